@@ -1,0 +1,25 @@
+# The third-party libraries, which scripts/setup builds from the recipes in scripts/libraries.
+
+set(CORVANE_LIBRARIES "" CACHE PATH "Where scripts/setup installed the third-party libraries")
+if(NOT EXISTS "${CORVANE_LIBRARIES}/include")
+    message(FATAL_ERROR "The third-party libraries are missing: build with scripts/build.")
+endif()
+include_directories(SYSTEM ${CORVANE_LIBRARIES}/include)
+link_directories(${CORVANE_LIBRARIES}/lib)
+
+# Declares the target external::NAME for the archives and system libraries that follow.
+function(corvane_external name)
+    add_library(external::${name} INTERFACE IMPORTED GLOBAL)
+    list(TRANSFORM ARGN PREPEND -l)
+    target_link_libraries(external::${name} INTERFACE ${ARGN})
+endfunction()
+
+corvane_external(googletest gmock gtest)
+corvane_external(openssl ssl crypto ws2_32 crypt32)
+corvane_external(tinyxml tinyxml)
+corvane_external(zlib z)
+
+# Only what a binary calls ends up among its imports.
+corvane_external(windows
+    comctl32 comdlg32 crypt32 gdiplus imagehlp iphlpapi msimg32 ole32 oleaut32 psapi rpcrt4 shell32 shlwapi uuid
+    uxtheme version wininet winmm wintrust ws2_32)

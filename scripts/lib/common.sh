@@ -1,0 +1,33 @@
+# Shared by all scripts: where things are, and how to fail.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+CACHE=${CORVANE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/corvane}
+JOBS=${CORVANE_JOBS:-$(nproc)}
+mkdir -p "$CACHE"
+
+say() { echo "== $*" >&2; }
+
+die() {
+    echo "error: $*" >&2
+    exit 1
+}
+
+# Runs a command while no other checkout changes the cache.
+with_cache_lock() {
+    (
+        flock 8
+        "$@" 8>&-
+    ) 8>"$CACHE/lock"
+}
+
+. "$ROOT/scripts/lib/packages.sh"
+ensure_packages
+
+# The product is 32-bit. Some virtual machines cannot run 32-bit code at all; there the same sources are run and
+# tested as a 64-bit build.
+if (/lib/ld-linux.so.2 --version) >/dev/null 2>&1; then RUNNABLE_ARCH=i686; else RUNNABLE_ARCH=x86_64; fi
+export CORVANE_ARCH=${CORVANE_ARCH:-$RUNNABLE_ARCH}
+TARGET=$CORVANE_ARCH-w64-mingw32
+PREFIX=$CACHE/$TARGET # where the third-party libraries are installed
+BUILD=${CORVANE_BUILD:-$ROOT/build$([ "$CORVANE_ARCH" = $RUNNABLE_ARCH ] || echo "-$CORVANE_ARCH")}

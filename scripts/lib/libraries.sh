@@ -1,0 +1,91 @@
+# Cross-builds the third-party libraries into the cache. Each has a recipe in scripts/libraries, which runs in an
+# empty folder, installs into $PREFIX, and runs again only when it has changed.
+
+LIBRARY_FLAGS="-O2 -msse2 -mfpmath=sse -fstack-protector-strong -ffunction-sections -D_WIN32_WINNT=0x0501"
+
+# Runs an apt tool on a private list of source packages, so that the system's configuration stays as it is.
+source_apt() {
+    "$1" -o Dir::Etc::SourceParts="$CACHE/apt/sources" -o Dir::Etc::SourceList=/dev/null \
+        -o Dir::State::Lists="$CACHE/apt/lists" -o Dir::Cache="$CACHE/apt/cache" -o APT::Sandbox::User="$(id -un)" \
+        -o Acquire::Retries=3 "${@:2}"
+}
+
+# Derives the list of source packages from the machine's own lists, in the one-line and in the deb822 form.
+update_source_list() {
+    local list
+    rm -rf "$CACHE/apt/sources"
+    mkdir -p "$CACHE"/apt/{sources,lists/partial,cache}
+    for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.{list,sources}; do
+        [ -f "$list" ] || continue
+        case $list in
+        *.list) sed -n 's/^deb /deb-src /p' "$list" ;;
+        *) sed 's/^Types:.*/Types: deb-src/' "$list" ;;
+        esac >"$CACHE/apt/sources/${list##*/}"
+    done
+    source_apt apt-get update
+}
+
+# Tries one version of a source package: whole, with Debian's patches, or else its upstream archive alone.
+fetch_version() {
+    local package=$1 version=$2 need=$3
+    rm -rf source ./*.tar.* ./*.dsc
+    source_apt apt-get source --download-only "$package=$version" && dpkg-source -x ./*.dsc source && return
+    [ "$need" != --patched ] || return 1
+    source_apt apt-get source --download-only --tar-only "$package=$version" || true
+    mkdir -p source && tar -xf "$(ls ./*.orig.tar.* | grep -v "\.asc$")" -C source --strip-components=1
+}
+
+# fetch_source PACKAGE [--patched]: unpacks a Debian source package and enters it. A mirror can lack single files of
+# a version, so each is tried in turn. With --patched the upstream archive alone will not do.
+fetch_source() {
+    local version
+    update_source_list
+    for version in $(source_apt apt-cache showsrc --only-source "$1" | sed -n 's/^Version: //p' | sort -urV); do
+        if fetch_version "$1" "$version" "${2:-}"; then
+            cd source
+            return
+        fi
+    done
+    die "the source package $1 could not be downloaded"
+}
+
+# cmake_install FOLDER [OPTION...]: cross-builds and installs a CMake project.
+cmake_install() {
+    cmake -S "$1" -B cross-build -G Ninja --toolchain "$ROOT/cmake/MinGW.cmake" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_C_FLAGS="$LIBRARY_FLAGS" -DCMAKE_CXX_FLAGS="$LIBRARY_FLAGS" "${@:2}"
+    cmake --build cross-build --target install
+}
+
+stamp_of() { echo "$PREFIX/built/$(basename "$1" .sh)-$(sha256sum <"$1" | cut -c1-16)"; }
+
+build_library() {
+    local recipe=$1 name work status
+    name=$(basename "$recipe" .sh)
+    work=$CACHE/work/$name
+    [ ! -e "$(stamp_of "$recipe")" ] || return 0
+    say "building $name"
+    rm -rf "$work"
+    mkdir -p "$work" "$PREFIX"/{built,include,lib}
+    # Not in a condition, where the recipe would run on after an error.
+    set +e
+    (
+        set -e
+        cd "$work"
+        . "$recipe"
+    ) >"$work.log" 2>&1
+    status=$?
+    set -e
+    if [ $status != 0 ]; then
+        tail -n 30 "$work.log" >&2
+        die "$name could not be built; see $work.log"
+    fi
+    rm -rf "$work"
+    touch "$(stamp_of "$recipe")"
+}
+
+ensure_libraries() {
+    local recipe
+    for recipe in "$ROOT"/scripts/libraries/*.sh; do
+        [ -e "$(stamp_of "$recipe")" ] || with_cache_lock build_library "$recipe"
+    done
+}

@@ -1,0 +1,39 @@
+# Wine prefixes, made in a moment as copies of one template in the cache.
+
+if [ "$CORVANE_ARCH" = i686 ]; then
+    export WINEARCH=win32
+else
+    export WINEARCH=win64 PATH=$ROOT/scripts/lib/wine64:$PATH
+fi
+export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+export LC_ALL=C.UTF-8 # so that file names can hold any character
+
+WINE_TEMPLATE=$CACHE/wine-$WINEARCH-$(sha256sum <"${BASH_SOURCE[0]}" | cut -c1-16)
+
+make_wine_template() {
+    [ ! -d "$WINE_TEMPLATE" ] || return 0
+    say "making the Wine prefix"
+    export WINEPREFIX=$WINE_TEMPLATE.new
+    rm -rf "$WINEPREFIX"
+    {
+        wine wineboot --init &&
+            wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f &&
+            wineserver -w
+    } >"$CACHE/wine.log" 2>&1 || die "Wine could not make a prefix; see $CACHE/wine.log"
+
+    # Wine links the per-user folders to the real home folder.
+    find "$WINEPREFIX/drive_c/users" -type l -exec sh -c 'rm "$1" && mkdir "$1"' _ {} \;
+    echo disable >"$WINEPREFIX/.update-timestamp"
+    mv "$WINEPREFIX" "$WINE_TEMPLATE"
+}
+
+# new_wine_prefix FOLDER: the folder must be on the cache's file system.
+new_wine_prefix() {
+    local file
+    [ -d "$WINE_TEMPLATE" ] || with_cache_lock make_wine_template
+    cp -al "$WINE_TEMPLATE" "$1"
+    # What programs write to must not be shared with the template.
+    for file in "$1"/*.reg "$1"/drive_c/windows/*.ini; do
+        cp --remove-destination "$WINE_TEMPLATE${file#"$1"}" "$file"
+    done
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "framework/Win32.h"
+
+#include <gdiplus.h>

@@ -1,0 +1,26 @@
+#include "support/Waiting.h"
+
+#include "framework/Win32.h"
+
+void PumpMessages()
+{
+    MSG message;
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
+    {
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+    }
+}
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    constexpr DWORD kPollMs = 5;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (PumpMessages(); !condition(); PumpMessages())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, kPollMs, QS_ALLINPUT);
+    }
+    return true;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+/// Dispatches the messages that are waiting for this thread.
+void PumpMessages();
+
+/// Dispatches this thread's messages until the condition holds. False when the time ran out first.
+[[nodiscard]] bool WaitUntil(const std::function<bool()>& condition,
+                             std::chrono::milliseconds limit = std::chrono::seconds(30));
