@@ -1,0 +1,47 @@
+#pragma once
+// Hosts and names that differ between installations, and the web links built on them.
+//
+// Each is a text value, named like its enumerator, directly below RegistryKey::kProduct whatever the settings profile;
+// the user's value overrides the machine's. None has a default: while one is unset, nothing is opened or sent.
+// Any thread may call these functions.
+
+#include <string>
+
+enum class DeploymentSetting
+{
+    HostedServiceHost,      // master server of one-touch share's "create" and "join"
+    HostedServiceAccount,   // the service account used there
+    SupportServiceHost,     // master server of support sessions, and one-touch share's default
+    HelpHost,               // online help
+    WebSiteHost,            // the pages of ProductWebPage
+    UsageStatisticsHost,    // receives the usage record
+    WelcomeCommWindowTitle, // title of the partner's welcome-centre window
+    TopBarWindowTitle,      // title of the top-bar tool
+};
+
+// Empty when unset.
+std::wstring GetDeploymentSetting(DeploymentSetting setting);
+
+inline constexpr int kOneTouchSharePort = 80;
+
+enum class ProductWebPage
+{
+    Products,
+    PrivacyPolicy,
+    ContactSupport,
+    BoardSoftware,
+};
+
+// Empty when the web site's host is unset.
+std::wstring GetProductWebPageUrl(ProductWebPage page);
+
+struct HelpLinkValues
+{
+    std::wstring language;
+    std::wstring project;
+    std::wstring version;
+    std::wstring system;
+};
+
+// The address of the online help, at one context if that is not empty. Empty when the help host is unset.
+std::wstring BuildHelpUrl(const HelpLinkValues& values, const std::wstring& context = {});
