@@ -159,7 +159,7 @@ StringsFile ParseStringsFile(std::span<const uint8_t> data)
         }
         const std::optional<std::wstring> value = reader.ReadStringToken();
         file.truncated = !value;
-        file.entries.push_back({std::move(*key), value.value_or(L"")});
+        file.entries.push_back({std::move(*key), value.value_or(std::wstring())});
     }
     file.truncated = file.truncated || reader.EndedUnclosed() || data.size() % kUnitSize != 0;
     return file;
