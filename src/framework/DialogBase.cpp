@@ -1,0 +1,141 @@
+#include "framework/DialogBase.h"
+
+#include "framework/WinApp.h"
+
+namespace
+{
+// A dialog can end inside GetMessage, through a sent message; the loop notices only when that call returns.
+void WakeMessageLoop()
+{
+    ::PostMessageW(nullptr, WM_NULL, 0, 0);
+}
+} // namespace
+
+CDialogBase::CDialogBase(CWindow parent) : m_parent(parent)
+{
+    On<WM_INITDIALOG>(&CDialogBase::HandleInitDialog);
+}
+
+int CDialogBase::DoModal()
+{
+    if (m_hWnd)
+        return kCreationFailed;
+    if (std::exchange(m_hasRun, true))
+        m_result.reset();
+    if (m_result)
+        return *m_result;
+
+    const Activation activation(*this);
+    const CWindow owner = FindOwner();
+    const bool ownerWasEnabled = owner.IsEnabled();
+    InitialiseCommonControls();
+    m_modal = true;
+
+    owner.Enable(false);
+    const bool created = CreateDialogWindow(owner);
+    if (created)
+        RunModalLoop(activation);
+
+    // Enabled before the dialog goes, or Windows would activate another program.
+    if (ownerWasEnabled)
+        owner.Enable(true);
+    if (!activation.IsAlive())
+        return IDCANCEL;
+
+    const int result = m_result.value_or(created ? IDCANCEL : kCreationFailed);
+    m_modal = false;
+    DestroyWindow();
+    return result;
+}
+
+void CDialogBase::RunModalLoop(const Activation& activation)
+{
+    if (!m_result)
+        ShowWindow(SW_SHOWNORMAL);
+
+    MSG message{};
+    while (activation.IsAlive() && m_hWnd && !m_result)
+    {
+        const BOOL status = ::GetMessageW(&message, nullptr, 0, 0);
+        if (status == 0)
+        {
+            ::PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        if (status != -1)
+            DispatchQueuedMessage(message, activation.IsAlive() ? m_hWnd : nullptr);
+    }
+}
+
+void CDialogBase::EndDialog(int result)
+{
+    if (!m_result)
+        m_result = result;
+    if (m_modal)
+        WakeMessageLoop();
+    else
+        Show(false);
+}
+
+bool CDialogBase::CreateModeless(CWindow parent)
+{
+    if (m_hWnd)
+        return false;
+
+    const Activation activation(*this);
+    InitialiseCommonControls();
+    m_hasRun = true;
+    m_result.reset();
+    if (!CreateDialogWindow(parent ? parent : m_parent))
+        return false;
+    if (m_templateVisible && !m_result)
+        ShowWindow(SW_SHOWNORMAL);
+    return true;
+}
+
+// The window is always created hidden, so that it can be placed, or ended, before anything is seen.
+void CDialogBase::PrepareTemplate(void* dialogTemplate)
+{
+    DialogStyles styles = GetDialogStyles(dialogTemplate);
+    AdjustStyles(styles);
+    m_templateVisible = styles.style & WS_VISIBLE;
+    styles.style &= ~WS_VISIBLE;
+    SetDialogStyles(dialogTemplate, styles);
+}
+
+void CDialogBase::CenterUnlessMoved() const
+{
+    if (!(GetStyle() & WS_CHILD) && GetWindowRect().TopLeft() == m_initialPosition)
+        CenterWindow();
+}
+
+LRESULT CDialogBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCDESTROY && m_modal)
+        WakeMessageLoop();
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+bool CDialogBase::IsOwnKeyMessage(const MSG& message) const
+{
+    return message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST && IsSelfOrChild(message.hwnd);
+}
+
+CWindow CDialogBase::FindOwner() const
+{
+    if (m_parent.IsWindow())
+        return m_parent == ::GetDesktopWindow() ? CWindow() : m_parent.GetTopLevel();
+
+    const CWindow main = CWinApp::Get() ? CWinApp::Get()->GetMainWnd() : nullptr;
+    if (!main.IsVisible())
+        return {};
+
+    // A disabled main window already has a modal dialog, over which this one belongs.
+    return main.IsEnabled() ? main : CWindow(::GetLastActivePopup(main));
+}
+
+bool CDialogBase::HandleInitDialog()
+{
+    m_initialPosition = GetWindowRect().TopLeft();
+    return OnInitDialog();
+}
