@@ -1,0 +1,123 @@
+#include "foundation/ServerAddress.h"
+
+#include "foundation/StringUtils.h"
+#include "framework/Handles.h"
+
+namespace
+{
+constexpr wchar_t kNoAddressError[] = L"No address specified";
+
+struct ParsedAddress
+{
+    std::wstring host;
+    int port = kDefaultServerPort;
+    bool numeric = false;
+};
+
+bool IsBracketed(const std::wstring& text)
+{
+    return text.starts_with(L'[') && text.ends_with(L']');
+}
+
+std::wstring WithoutBrackets(const std::wstring& text)
+{
+    return IsBracketed(text) ? text.substr(1, text.size() - 2) : text;
+}
+
+std::wstring WithoutTrailingColon(const std::wstring& text)
+{
+    return text.ends_with(L':') ? text.substr(0, text.size() - 1) : text;
+}
+
+int ParsePortAfter(const std::wstring& address, size_t colon)
+{
+    return wcstol(address.c_str() + colon + 1, nullptr, 10);
+}
+
+ParsedAddress ParseBracketedAddress(const std::wstring& address, size_t colon)
+{
+    const std::wstring host = address.substr(0, colon);
+    if (colon + 1 == address.size() || !IsNumericAddress(host))
+        return {WithoutTrailingColon(address)};
+    return {WithoutBrackets(host), ParsePortAfter(address, colon), true};
+}
+
+ParsedAddress ParsePlainAddress(const std::wstring& address)
+{
+    if (IsNumericAddress(address))
+        return {WithoutBrackets(address), kDefaultServerPort, true};
+
+    const size_t colon = address.rfind(L':');
+    if (colon == std::wstring::npos || colon == 0 || colon + 1 == address.size())
+        return {WithoutTrailingColon(address)};
+
+    const std::wstring host = address.substr(0, colon);
+    const bool numeric = IsNumericAddress(host);
+    return {numeric ? host : WithoutTrailingColon(host), ParsePortAfter(address, colon), numeric};
+}
+} // namespace
+
+HRESULT ParseServerAddress(const std::wstring& address, std::wstring& host, int& port, bool& numeric,
+                           std::wstring& error)
+{
+    if (address.empty())
+    {
+        host.clear();
+        port = -1;
+        numeric = false;
+        error = kNoAddressError;
+        return E_FAIL;
+    }
+
+    const size_t bracket = address.find(L"]:");
+    const ParsedAddress parsed = bracket != std::wstring::npos && bracket > 0
+                                     ? ParseBracketedAddress(address, bracket + 1)
+                                     : ParsePlainAddress(address);
+    host = parsed.host;
+    port = parsed.port;
+    numeric = parsed.numeric;
+    return S_OK;
+}
+
+HRESULT FormatServerAddress(const std::wstring& host, int port, std::wstring& address, std::wstring& error)
+{
+    address = FormatServerAddress(host, port);
+    if (!address.empty())
+        return S_OK;
+    error = kNoAddressError;
+    return E_FAIL;
+}
+
+std::wstring FormatServerAddress(const std::wstring& host, int port)
+{
+    if (host.empty() || port == kDefaultServerPort)
+        return host;
+    const bool needsBrackets = host.find(L':') != std::wstring::npos && !IsBracketed(host);
+    return (needsBrackets ? L'[' + host + L']' : host) + L':' + std::to_wstring(port);
+}
+
+bool IsNumericAddress(const std::wstring& text)
+{
+    // The resolver takes an empty name for the local host, and on some systems accepts brackets with a port.
+    const std::wstring literal = WithoutBrackets(text);
+    if (literal.empty() || literal.find(L'[') != std::wstring::npos)
+        return false;
+
+    addrinfo hints{};
+    hints.ai_flags = AI_NUMERICHOST;
+    hints.ai_family = IsBracketed(text) ? AF_INET6 : AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+
+    // Addresses are also parsed before the application starts Winsock and after it has ended it.
+    WSADATA winsock;
+    if (WSAStartup(MAKEWORD(2, 0), &winsock) != 0)
+        return false;
+    const CScopeExit endWinsock([] { WSACleanup(); });
+
+    addrinfo* results = nullptr;
+    if (getaddrinfo(WideToAnsi(literal).c_str(), nullptr, &hints, &results) != 0)
+        return false;
+    freeaddrinfo(results);
+    return true;
+}
