@@ -140,6 +140,6 @@ std::wstring LookUpBoardIniSettingsFile()
     if (driversFolder.empty())
         return file;
 
-    RegWriteString(HKEY_CURRENT_USER, kCompanyKey, kIniFileValue, L"");
+    RegWriteString(HKEY_CURRENT_USER, kCompanyKey, kIniFileValue, {});
     return {};
 }
