@@ -124,7 +124,8 @@ function(corvane_tests suite)
     _corvane_executable(${suite}_tests precompiled_for_tests)
     target_link_libraries(${suite}_tests PRIVATE test_runner test_support)
     # Tests are compiled far more often than they are worth optimising.
-    target_compile_options(${suite}_tests PRIVATE -Og)
+    # At this level GCC 12 mistakes std::wstring(L"") for a read past the end.
+    target_compile_options(${suite}_tests PRIVATE -Og -Wno-stringop-overread)
     set_target_properties(${suite}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
     set_property(GLOBAL APPEND PROPERTY CORVANE_SUITES ${suite})
 endfunction()

@@ -1,0 +1,35 @@
+// Headers and colour tables of device-independent bitmaps, and the drawing of packed ones.
+#pragma once
+
+#include "framework/Geometry.h"
+
+#include <span>
+
+inline constexpr size_t kColorTableEntries = 256;
+
+// A BITMAPINFO with room for a whole colour table.
+struct DibHeader
+{
+    BITMAPINFOHEADER bmiHeader{};
+    RGBQUAD bmiColors[kColorTableEntries]{};
+
+    BITMAPINFO* AsBitmapInfo() { return reinterpret_cast<BITMAPINFO*>(this); }
+    const BITMAPINFO* AsBitmapInfo() const { return reinterpret_cast<const BITMAPINFO*>(this); }
+};
+
+// Bytes in a row: a multiple of four. 64 bits wide, so that no width from the network overflows it.
+int64_t GetDibStride(int width, int bitsPerPixel);
+
+// An uncompressed header; one of 8 bits per pixel carries the standard colour table.
+DibHeader CreateBitmapInfoHeader(int width, int height, int bitsPerPixel);
+
+// The 256 colours that 8-bit pictures use, here and at every peer.
+void FillStandardColorTable(std::span<RGBQUAD, kColorTableEntries> colors);
+
+// `header` is a BITMAPCOREHEADER or a BITMAPINFOHEADER, as its size field says. Both give 0 for null.
+DWORD GetDibColorCount(const void* header);
+// In bytes, with the colour masks if there are any.
+DWORD GetDibColorTableSize(const void* header);
+
+// Draws a packed bitmap (header, colour table, rows) from a global memory block. False also for a truncated one.
+bool DrawGlobalDib(HGLOBAL packedDib, HDC dc, const CRect& destination, const CRect& source, DWORD rasterOperation);

@@ -1,0 +1,187 @@
+#include "foundation/Log.h"
+
+#include "foundation/EventLog.h"
+#include "foundation/Locks.h"
+#include "foundation/LogSinks.h"
+#include "foundation/StringUtils.h"
+
+#include <shlobj.h>
+
+#include <atomic>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <utility>
+
+namespace
+{
+constexpr wchar_t kComponentName[] = L"Corvane Client";
+constexpr size_t kTimeStampLength = 24;
+
+std::string_view BaseName(std::string_view path)
+{
+    return path.substr(path.find_last_of("\\/") + 1);
+}
+
+class CDebuggerLoggingKit : public ILoggingKit
+{
+public:
+    void RegisterComponent(std::wstring_view name) override { m_component = name; }
+
+    void LogMessage(const char* file, int line, LogLevel level, const std::wstring& text) override
+    {
+        OutputDebugStringW(Format(L"%s [%d] %S(%d): %s\n", m_component, level, file, line, text).c_str());
+    }
+
+private:
+    std::wstring m_component;
+};
+
+void Introduce(ILoggingKit& kit)
+{
+    kit.CreateLoggingContext();
+    kit.RegisterComponent(kComponentName);
+}
+
+struct LogState
+{
+    LogState() { Introduce(debuggerKit); }
+
+    CCriticalSection lock;
+    CDebuggerLoggingKit debuggerKit;
+    ILoggingKit* kit = &debuggerKit;
+    std::filesystem::path filePath;
+};
+
+// Never destroyed: destructors of other globals and threads that outlive main() still log.
+LogState& State()
+{
+    static LogState* const state = std::make_unique<LogState>().release();
+    return *state;
+}
+
+constinit std::atomic<bool> g_logToFile = false;
+constinit CLogHistory g_history;
+
+std::string LocalTimeStamp()
+{
+    const time_t now = time(nullptr);
+    const tm* local = localtime(&now);
+    const char* text = local ? asctime(local) : nullptr;
+    return text ? std::string(text, kTimeStampLength) : std::string(kTimeStampLength, '?');
+}
+
+std::wstring MakeLine(const char* file, int line, const std::wstring& text)
+{
+    return Format(L"%S -- %s (%S:%d) (pid:%d tid:%d)", LocalTimeStamp(), text, std::string(BaseName(file)), line,
+                  GetCurrentProcessId(), GetCurrentThreadId());
+}
+
+// The file is closed after each line, so that a crash loses nothing. Text mode ends the line with CR LF.
+void AppendToFile(const std::filesystem::path& path, const std::wstring& line)
+{
+    std::ofstream(path, std::ios::app) << WideToAnsi(line) + '\n';
+}
+
+void WriteToKitOnly(const char* file, int line, LogLevel level, const std::wstring& text)
+{
+    LogState& state = State();
+    const CCriticalSectionLock lock(state.lock);
+    state.kit->LogMessage(file, line, level, text);
+}
+} // namespace
+
+std::wstring logging::WithoutTrailingLineBreaks(const wchar_t* format)
+{
+    if (!format)
+        throw std::invalid_argument("no log format");
+    return TrimRight(format, L"\r\n");
+}
+
+void logging::Write(const char* file, int line, LogLevel level, bool alsoEventLog, const std::wstring& text)
+{
+    LogState& state = State();
+    const CCriticalSectionLock lock(state.lock);
+    state.kit->LogMessage(file, line, level, text);
+    if (alsoEventLog)
+        ReportEventLogEntry(EventLogIdForLevel(level), text);
+
+    const std::wstring finishedLine = MakeLine(file, line, text);
+    if (g_logToFile)
+        AppendToFile(state.filePath, finishedLine);
+    g_history.AddToLogHistory(finishedLine);
+}
+
+void logging::ReportIncorrectArguments(const char* file, int line)
+{
+    WriteToKitOnly(file, line, LogLevel::Severe, L"Incorrect arguments to Log");
+}
+
+LogScopeTrace::LogScopeTrace(std::wstring name, std::source_location where)
+    : m_name(name.empty() ? Utf8ToWide(where.function_name()) : std::move(name)), m_where(where)
+{
+    Trace(L"Entering ");
+}
+
+LogScopeTrace::~LogScopeTrace()
+{
+    Trace(L"Leaving ");
+}
+
+void LogScopeTrace::Trace(const wchar_t* step) const
+{
+    WriteToKitOnly(m_where.file_name(), static_cast<int>(m_where.line()), LogLevel::Trace, step + m_name);
+}
+
+std::wstring FormatColorRGB(COLORREF color)
+{
+    return Format(L"RGB(%d,%d,%d)", GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+ILoggingKit& SetLoggingKit(ILoggingKit& kit)
+{
+    LogState& state = State();
+    const CCriticalSectionLock lock(state.lock);
+    Introduce(kit);
+    return *std::exchange(state.kit, &kit);
+}
+
+std::wstring GetLogFilePath()
+{
+    wchar_t folder[MAX_PATH] = {};
+    const bool found = SHGetSpecialFolderPathW(nullptr, folder, CSIDL_PERSONAL, TRUE);
+    return std::wstring(found ? folder : L"C:") + L"\\Corvane_Log.txt";
+}
+
+void SetLogFilePath(const std::wstring& path)
+{
+    LogState& state = State();
+    const CCriticalSectionLock lock(state.lock);
+    state.filePath = path;
+}
+
+void SetLogToFile(bool enabled)
+{
+    g_logToFile = enabled;
+}
+
+bool IsLoggingToFile()
+{
+    return g_logToFile;
+}
+
+void CLogHistory::AddToLogHistory(std::wstring_view line)
+{
+    constexpr size_t kMaxLength = kSlotSize - 1;
+    auto& slot = m_slots[m_next];
+    slot[WideToAnsi(line.substr(0, kMaxLength)).copy(slot.data(), kMaxLength)] = '\0';
+
+    m_next = Following(m_next);
+    if (m_next == m_oldest)
+        m_oldest = Following(m_oldest);
+}
+
+const CLogHistory& GetLogHistory()
+{
+    return g_history;
+}

@@ -1,0 +1,139 @@
+#include "foundation/EventLog.h"
+#include "foundation/LogSinks.h"
+#include "foundation/MessageTrace.h"
+#include "foundation/StringUtils.h"
+#include "framework/Com.h"
+#include "support/LogCapture.h"
+#include "support/ScratchFile.h"
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::StartsWith;
+
+namespace
+{
+constexpr size_t kTimeStampLength = 24;
+
+std::vector<std::string> LinesOf(const CLogHistory& history)
+{
+    std::vector<std::string> lines;
+    history.ForEachLine([&](const char* line) { lines.push_back(line); });
+    return lines;
+}
+
+class LogFile : public testing::Test
+{
+protected:
+    void SetUp() override { SetLogFilePath(m_file.Path()); }
+    void TearDown() override { SetLogToFile(false); }
+
+    CScratchFile m_file;
+};
+} // namespace
+
+TEST(Log, GivesTheKitTheTextAndTheCallersPlace)
+{
+    const CLogCapture log;
+    SetLastError(ERROR_DISK_FULL);
+    const int line = __LINE__ + 1;
+    LogWarning(L"%s\n%S 100%%\r\n", std::wstring(L"wide %d"), "narrow");
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_DISK_FULL});
+    LogTrace(nullptr);
+
+    const auto entries = log.Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].text, L"wide %d\nnarrow 100%");
+    EXPECT_EQ(entries[0].level, LogLevel::Warning);
+    EXPECT_EQ(entries[0].line, line);
+    EXPECT_THAT(entries[0].file, EndsWith("LogTests.cpp"));
+    EXPECT_EQ(entries[1].text, L"Incorrect arguments to Log");
+    EXPECT_EQ(entries[1].level, LogLevel::Severe);
+}
+
+TEST(Log, TracesEnteringAndLeavingAScope)
+{
+    const CLogCapture log;
+    {
+        const LogScopeTrace trace(L"Join");
+        EXPECT_FALSE(log.Contains(L"Leaving"));
+    }
+    EXPECT_TRUE(log.Contains(L"Entering Join") && log.Contains(L"Leaving Join"));
+}
+
+TEST(Log, ChoosesTheEventLogIdByLevel)
+{
+    EXPECT_EQ(static_cast<DWORD>(EventLogIdForLevel(LogLevel::Notice)), 0x40020001u);
+    EXPECT_EQ(static_cast<DWORD>(EventLogIdForLevel(LogLevel::Warning)), 0x80020002u);
+    EXPECT_EQ(static_cast<DWORD>(EventLogIdForLevel(LogLevel::Severe)), 0xC0020003u);
+}
+
+TEST_F(LogFile, GetsStampedLinesOnlyWhileSwitchedOn)
+{
+    LogTrace(L"unseen");
+    EXPECT_FALSE(m_file.Exists());
+
+    SetLogToFile(true);
+    Log("..\\SharedViewCode\\AutoUpgradeHelpers", 535, LogLevel::Error, true, L"%s", FormatColorRGB(0x00FF8000));
+    EXPECT_EQ(m_file.Content().substr(kTimeStampLength),
+              FormatNarrow(" -- RGB(0,128,255) (AutoUpgradeHelpers:535) (pid:%d tid:%d)\r\n", GetCurrentProcessId(),
+                           GetCurrentThreadId()));
+
+    SetLogFilePath(L"");
+    LogTrace(L"still kept for the crash log");
+    EXPECT_THAT(LinesOf(GetLogHistory()).back().substr(kTimeStampLength), StartsWith(" -- still kept"));
+}
+
+TEST_F(LogFile, NeverInterleavesTheLinesOfManyThreads)
+{
+    constexpr int kLinesPerThread = 40;
+    constexpr size_t kTextLength = 5000;
+    SetLogToFile(true);
+    std::vector<std::jthread> threads;
+    for (const wchar_t letter : std::wstring_view(L"abcdef"))
+        threads.emplace_back([letter] {
+            for (int i = 0; i < kLinesPerThread; ++i)
+                LogTrace(L"%s", std::wstring(kTextLength, letter));
+        });
+    threads.clear();
+
+    const auto lines = Split(Trim(m_file.Content()), '\n');
+    ASSERT_EQ(lines.size(), 6u * kLinesPerThread);
+    for (const std::string& line : lines)
+    {
+        const std::string text = line.substr(kTimeStampLength + 4);
+        ASSERT_TRUE(text.starts_with(std::string(kTextLength, text[0]) + " (LogTests.cpp:") &&
+                    text.find(')') != text.npos);
+    }
+}
+
+TEST(LogHistory, KeepsTheLast99LinesCutToTheSlot)
+{
+    CLogHistory history;
+    for (int i = 1; i < 150; ++i)
+        history.AddToLogHistory(std::to_wstring(i));
+    history.AddToLogHistory(std::wstring(1000, L'x'));
+
+    const auto lines = LinesOf(history);
+    ASSERT_EQ(lines.size(), 99u);
+    EXPECT_EQ(lines.front(), "52");
+    EXPECT_EQ(lines.back(), std::string(259, 'x'));
+}
+
+TEST(MessageTrace, PostsLinesOnlyToAWindowThatIsSet)
+{
+    const CScopedHandle<HWND, DestroyWindow> window(
+        CreateWindowW(L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
+    SetMessageTraceWindow(window);
+    TraceText(TraceChannel::ConferenceMessages, L"SEND", "Join");
+    SetMessageTraceWindow(nullptr);
+    TraceText(TraceChannel::ConferenceMessages, L"SEND", "Leave");
+
+    std::vector<std::wstring> lines;
+    for (MSG message; PeekMessageW(&message, nullptr, 0x506, 0x506, PM_REMOVE);)
+        lines.push_back(CBstr(reinterpret_cast<BSTR>(message.wParam)).Get() + wcslen(L"[00:00:00.000"));
+    EXPECT_THAT(lines, ElementsAre(L"] SEND - Join"));
+}

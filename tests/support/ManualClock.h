@@ -1,0 +1,19 @@
+// A clock that moves only when the test says so. Any thread may read it.
+#pragma once
+
+#include "foundation/Clock.h"
+
+#include <atomic>
+
+class CManualClock : public ISystemFunctions
+{
+public:
+    // Starts a second before the tick count wraps, so that every test also crosses the wrap.
+    explicit CManualClock(DWORD start = MAXDWORD - 999) : m_now(start) {}
+
+    DWORD GetTickCount() const override { return m_now; }
+    void Advance(DWORD milliseconds) { m_now += milliseconds; }
+
+private:
+    std::atomic<DWORD> m_now;
+};
