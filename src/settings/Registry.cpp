@@ -104,3 +104,16 @@ LONG RegWriteDWORD(HKEY root, const std::wstring& key, const std::wstring& name,
 {
     return WithCreatedKey(root, key, [&](const CRegistryKey& open) { return open.WriteDWORD(name, number); });
 }
+
+bool ReadRegistryStringValue(HKEY root, const std::wstring& key, const std::wstring& name, std::wstring& text)
+{
+    constexpr DWORD kMaxSize = 1024 * sizeof(wchar_t);
+    const auto readShortString = [&](const CRegistryKey& open) -> LONG {
+        DWORD type = REG_NONE;
+        DWORD size = 0;
+        RegQueryValueExW(open.Get(), name.c_str(), nullptr, &type, nullptr, &size);
+        const bool isString = type == REG_SZ || type == REG_EXPAND_SZ;
+        return isString && size <= kMaxSize ? open.ReadString(name, text) : ERROR_INVALID_DATA;
+    };
+    return WithOpenKey(root, key, KEY_QUERY_VALUE, readShortString) == ERROR_SUCCESS;
+}

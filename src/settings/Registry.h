@@ -23,3 +23,6 @@ LONG RegReadDWORD(HKEY root, const std::wstring& key, const std::wstring& name, 
 // The writes create missing keys.
 LONG RegWriteString(HKEY root, const std::wstring& key, const std::wstring& name, const std::wstring& text);
 LONG RegWriteDWORD(HKEY root, const std::wstring& key, const std::wstring& name, DWORD number);
+
+// Stricter than RegReadString: false unless the value is stored as a string, of at most 1,023 characters.
+bool ReadRegistryStringValue(HKEY root, const std::wstring& key, const std::wstring& name, std::wstring& text);

@@ -1,7 +1,9 @@
+#include "foundation/EventLog.h"
 #include "foundation/FileVersionInfo.h"
 #include "foundation/Identifiers.h"
 #include "foundation/StringUtils.h"
 #include "foundation/WindowsVersion.h"
+#include "settings/Registry.h"
 #include "support/ScratchFile.h"
 
 #include <gtest/gtest.h>
@@ -90,4 +92,29 @@ TEST(Identifiers, TheMacAddressIsTwelveHexadecimalDigitsOrEmpty)
 {
     const std::wstring address = CIPHelper::GetMacAddress();
     EXPECT_TRUE(address.empty() || (address.size() == 12 && Trim(address, L"0123456789ABCDEF").empty()));
+}
+
+TEST(RegistryString, IsReadOnlyWhenItIsAShortString)
+{
+    const std::wstring key = L"Software\\CorvaneTests\\RegistryString";
+    RegWriteString(HKEY_CURRENT_USER, key, L"", std::wstring(1023, L'x'));
+    RegWriteString(HKEY_CURRENT_USER, key, L"long", std::wstring(1024, L'x'));
+    RegWriteDWORD(HKEY_CURRENT_USER, key, L"number", 'x');
+
+    std::wstring text;
+    EXPECT_TRUE(ReadRegistryStringValue(HKEY_CURRENT_USER, key, L"", text));
+    for (const wchar_t* name : {L"long", L"number", L"missing"})
+        EXPECT_FALSE(ReadRegistryStringValue(HKEY_CURRENT_USER, key, name, text)) << name;
+    EXPECT_EQ(text.size(), 1023u);
+    RegDeleteKeyTree(HKEY_CURRENT_USER, key);
+}
+
+TEST(EventLog, NamesTheProgramAsTheMessageFileOfASource)
+{
+    const std::wstring key = L"SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\CorvaneTests";
+    ASSERT_TRUE(RegisterEventLogSource(L"CorvaneTests"));
+    std::wstring program;
+    RegReadString(HKEY_LOCAL_MACHINE, key, L"EventMessageFile", program);
+    EXPECT_TRUE(program.ends_with(L"\\foundation_tests.exe"));
+    RegDeleteKeyTree(HKEY_LOCAL_MACHINE, key);
 }
