@@ -6,6 +6,10 @@ set(CORVANE_DIST ${PROJECT_BINARY_DIR}/dist)
 # Everything under src, without the tests and tools.
 add_custom_target(product)
 
+# The product and the other programs that the scenarios run.
+add_custom_target(scenarios_tests)
+add_dependencies(scenarios_tests product)
+
 # Adds every folder with a CMakeLists.txt below the given ones.
 function(corvane_add_folders)
     foreach(top ${ARGN})
@@ -128,6 +132,11 @@ function(corvane_tests suite)
     target_compile_options(${suite}_tests PRIVATE -Og -Wno-stringop-overread)
     set_target_properties(${suite}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
     set_property(GLOBAL APPEND PROPERTY CORVANE_SUITES ${suite})
+endfunction()
+
+# corvane_scenarios_need(TARGET...): binaries beside the product that the scenarios run.
+function(corvane_scenarios_need)
+    add_dependencies(scenarios_tests ${ARGN})
 endfunction()
 
 # corvane_benchmark(NAME LINKS ... [NEEDS targets]): the program, entered at main, that scripts/bench runs as NAME.

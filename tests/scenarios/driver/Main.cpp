@@ -1,0 +1,158 @@
+// The scenarios' eyes and hands on a Windows desktop. Each line of input is a command and its arguments, separated by
+// blanks, each of them UTF-16 in hexadecimal; each answer is a line of JSON.
+#include "framework/Format.h"
+#include "framework/Win32.h"
+
+#include <shlwapi.h>
+
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+namespace
+{
+using Words = std::vector<std::wstring>;
+
+constexpr UINT kAnswerTimeoutMs = 20000;
+
+Words ParseLine(const std::string& line)
+{
+    constexpr size_t kDigits = 4;
+    Words words;
+    std::istringstream input(line);
+    for (std::string word; std::getline(input, word, ' ');)
+    {
+        std::wstring& text = words.emplace_back();
+        for (size_t at = 0; at + kDigits <= word.size(); at += kDigits)
+            text += static_cast<wchar_t>(std::stoi(word.substr(at, kDigits), nullptr, 16));
+    }
+    return words;
+}
+
+std::string Quote(std::wstring_view text)
+{
+    std::string json = "\"";
+    for (const wchar_t character : text)
+    {
+        const bool plain = character >= L' ' && character <= L'~' && character != L'"' && character != L'\\';
+        json += plain ? std::string(1, static_cast<char>(character)) : FormatNarrow("\\u%04x", character);
+    }
+    return json + '"';
+}
+
+std::string Array(const std::vector<std::string>& items)
+{
+    std::string json;
+    for (const std::string& item : items)
+        json += (json.empty() ? "" : ",") + item;
+    return "[" + json + "]";
+}
+
+LPARAM Number(const std::wstring& word)
+{
+    return static_cast<LPARAM>(std::stoll(word));
+}
+
+HWND Window(const std::wstring& word)
+{
+    return reinterpret_cast<HWND>(Number(word));
+}
+
+LRESULT Ask(HWND window, UINT message, WPARAM first = 0, const void* second = nullptr)
+{
+    DWORD_PTR answer = 0;
+    SendMessageTimeout(window, message, first, reinterpret_cast<LPARAM>(second), SMTO_NORMAL, kAnswerTimeoutMs,
+                       &answer);
+    return answer;
+}
+
+std::string Text(const Words& words)
+{
+    const HWND window = Window(words.at(1));
+    std::wstring text(Ask(window, WM_GETTEXTLENGTH) + 1, L'\0');
+    Ask(window, WM_GETTEXT, text.size(), text.data());
+    return Quote(text.c_str());
+}
+
+std::string DescribeChildren(HWND parent);
+
+std::string Describe(HWND window)
+{
+    wchar_t className[256] = {};
+    wchar_t caption[1024] = {};
+    RECT rect{};
+    GetClassName(window, className, std::size(className));
+    InternalGetWindowText(window, caption, std::size(caption));
+    GetWindowRect(window, &rect);
+    return FormatNarrow(R"({"handle":%u,"cls":%s,"caption":%s,"id":%d,"rect":[%d,%d,%d,%d],"visible":%d,)"
+                        R"("enabled":%d,"children":%s})",
+                        HandleToUlong(window), Quote(className), Quote(caption), GetDlgCtrlID(window), rect.left,
+                        rect.top, rect.right, rect.bottom, IsWindowVisible(window), IsWindowEnabled(window),
+                        DescribeChildren(window));
+}
+
+std::string DescribeChildren(HWND parent)
+{
+    std::vector<std::string> children;
+    for (HWND child = GetTopWindow(parent); child; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(Describe(child));
+    return Array(children);
+}
+
+std::string Windows(const Words&)
+{
+    return DescribeChildren(nullptr);
+}
+
+std::string Send(const Words& words)
+{
+    const auto second = reinterpret_cast<const void*>(Number(words.at(4)));
+    return std::to_string(Ask(Window(words.at(1)), Number(words.at(2)), Number(words.at(3)), second));
+}
+
+std::string SendText(const Words& words)
+{
+    return std::to_string(Ask(Window(words.at(1)), Number(words.at(2)), Number(words.at(3)), words.at(4).c_str()));
+}
+
+std::string ReceiveText(const Words& words)
+{
+    std::wstring text(4096, L'\0');
+    Ask(Window(words.at(1)), Number(words.at(2)), Number(words.at(3)), text.data());
+    return Quote(text.c_str());
+}
+
+std::string Post(const Words& words)
+{
+    return std::to_string(
+        PostMessage(Window(words.at(1)), Number(words.at(2)), Number(words.at(3)), Number(words.at(4))));
+}
+
+/// Arguments: HKCU or HKLM, key, name, "number" or "text", value.
+std::string SetRegistry(const Words& words)
+{
+    const HKEY root = words.at(1) == L"HKLM" ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+    const std::wstring& value = words.at(5);
+    const auto write = [&](DWORD type, const void* data, size_t size) {
+        return std::to_string(SHSetValue(root, words[2].c_str(), words[3].c_str(), type, data, size));
+    };
+    if (words[4] == L"text")
+        return write(REG_SZ, value.c_str(), (value.size() + 1) * sizeof(wchar_t));
+    const DWORD number = Number(value);
+    return write(REG_DWORD, &number, sizeof number);
+}
+} // namespace
+
+int wmain()
+{
+    const std::map<std::wstring, std::string (*)(const Words&)> commands = {
+        {L"windows", Windows},         {L"text", Text}, {L"send", Send},           {L"sendtext", SendText},
+        {L"receivetext", ReceiveText}, {L"post", Post}, {L"registry", SetRegistry}};
+    for (std::string line; std::getline(std::cin, line);)
+    {
+        const Words words = ParseLine(line);
+        std::cout << commands.at(words.at(0))(words) << std::endl;
+    }
+    return 0;
+}

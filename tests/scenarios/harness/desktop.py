@@ -1,0 +1,94 @@
+import json
+import os
+import subprocess
+from pathlib import Path
+
+from .paths import BUILD, ROOT, SCREENSHOTS
+from .window import Searchable, Window
+
+
+class Desktop(Searchable):
+    """One person's PC: an X display and a Wine prefix of its own (see scripts/desktop)."""
+
+    def __init__(self, name, screen="1280x1024", dpi=None, environment=None):
+        self.name = name
+        self._programs = []
+        options = {"CORVANE_SCREEN": screen, **({"CORVANE_DPI": str(dpi)} if dpi else {}), **(environment or {})}
+        report_environment = "/usr/bin/python3 -c 'import json, os; print(json.dumps(dict(os.environ)))'"
+        self._driver = subprocess.Popen(
+            [ROOT / "scripts/desktop", "sh", "-c", report_environment + ' && exec wine "$0"',
+             BUILD / "tests/scenario_driver.exe"],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, env={**os.environ, **options})
+        self.environment = json.loads(self._driver.stdout.readline())
+        self.drive_c = Path(self.environment["WINEPREFIX"]) / "drive_c"
+        self.user_folder = next(path for path in (self.drive_c / "users").iterdir() if path.name != "Public")
+
+    def close(self):
+        self._driver.terminate()
+        self._driver.communicate()
+        for program in self._programs:
+            program.kill()
+            program.communicate()
+
+    def ask(self, *words):
+        """Gives a command to the driver (tests/scenarios/driver) and returns its answer."""
+        print(*(str(word).encode("utf-16-be").hex() or "-" for word in words), file=self._driver.stdin, flush=True)
+        return json.loads(self._driver.stdout.readline())
+
+    def start(self, program, *arguments, **options):
+        """Starts a Windows program, which ends with the desktop at the latest. Returns its Popen."""
+        options.setdefault("stdin", subprocess.DEVNULL)
+        process = subprocess.Popen(["wine", str(program), *map(str, arguments)], env=self.environment, **options)
+        self._programs.append(process)
+        return process
+
+    def run(self, *command):
+        """Runs a command of this machine against the desktop, and returns its output as bytes."""
+        return subprocess.run(list(map(str, command)), env=self.environment, check=True, stdout=subprocess.PIPE).stdout
+
+    def set_registry(self, key, name, value):
+        """The key starts with HKCU or HKLM; the value is a number or a text."""
+        root, _, path = key.partition("\\")
+        assert self.ask("registry", root, path, name, "number" if isinstance(value, int) else "text", value) == 0
+
+    def export_registry(self, key):
+        self.run("wine", "reg", "export", key, r"C:\export.reg", "/y")
+        return (self.drive_c / "export.reg").read_text("utf-16")
+
+    def windows(self):
+        return [Window(self, description) for description in self.ask("windows")]
+
+    def descendants(self):
+        return [window for top in self.windows() for window in top.walk()]
+
+    def outline(self):
+        return "\n".join(window.outline() for window in self.windows() if window.visible)
+
+    def move_mouse(self, x, y):
+        self.run("xdotool", "mousemove", x, y)
+
+    def click(self, x, y, button=1):
+        self.run("xdotool", "mousemove", x, y, "click", button)
+
+    def drag(self, *points):
+        """Holds the left button from the first point to the last."""
+        moves = [word for x, y in points[1:] for word in ("sleep", 0.05, "mousemove", x, y)]
+        self.run("xdotool", "mousemove", *points[0], "mousedown", 1, *moves, "sleep", 0.05, "mouseup", 1)
+
+    def type(self, text):
+        self.run("xdotool", "type", "--", text)
+
+    def press_keys(self, *keys):
+        """Keys as xdotool names them: "Return", "alt+F4"."""
+        self.run("xdotool", "key", *keys)
+
+    def pixels(self, rect):
+        """A rectangle of the screen as red, green and blue bytes, row by row."""
+        geometry = f"{rect.width}x{rect.height}+{rect.left}+{rect.top}"
+        return self.run("import", "-silent", "-window", "root", "-crop", geometry, "-depth", 8, "rgb:-")
+
+    def screenshot(self, title):
+        SCREENSHOTS.mkdir(exist_ok=True)
+        path = SCREENSHOTS / f"{title}-{self.name}.png"
+        self.run("import", "-silent", "-window", "root", path)
+        return path

@@ -1,0 +1,21 @@
+import unittest
+
+from .desktop import Desktop
+
+
+class Scenario(unittest.TestCase):
+    """A test of whole programs. All that it starts through these methods ends with it."""
+
+    def setUp(self):
+        self.desktops = []
+
+    def new_desktop(self, name, **options):
+        desktop = Desktop(name, **options)
+        self.addCleanup(desktop.close)
+        self.desktops.append(desktop)
+        return desktop
+
+    def describe_failure(self):
+        """Called while the programs still run."""
+        for desktop in self.desktops:
+            print(f"{desktop.name} shows {desktop.screenshot('failed-' + self._testMethodName)}:\n{desktop.outline()}")

@@ -1,0 +1,112 @@
+import re
+from collections import namedtuple
+
+from .waiting import DEFAULT_SECONDS, wait_until
+
+WM_SETTEXT, WM_CLOSE, WM_COMMAND = 0x000C, 0x0010, 0x0111
+BM_GETCHECK = 0x00F0
+CB_GETCOUNT, CB_GETLBTEXT = 0x0146, 0x0148
+
+
+class Rect(namedtuple("Rect", "left top right bottom")):
+    width = property(lambda self: self.right - self.left)
+    height = property(lambda self: self.bottom - self.top)
+    centre = property(lambda self: (self.left + self.width // 2, self.top + self.height // 2))
+
+
+class Searchable:
+    """Finds visible windows at any depth.
+
+    A search takes a caption (a text that it contains, mnemonics aside, or a compiled pattern) and attributes of Window
+    that must be equal, such as id=1 or cls="Edit".
+    """
+
+    def find_all(self, caption=None, **attributes):
+        attributes.setdefault("visible", True)
+        return [window for window in self.descendants() if window.matches(caption, attributes)]
+
+    def find(self, caption=None, **attributes):
+        return next(iter(self.find_all(caption, **attributes)), None)
+
+    def wait_for(self, caption=None, seconds=DEFAULT_SECONDS, **attributes):
+        return wait_until(lambda: self.find(caption, **attributes), f"a window {caption!r} {attributes}", seconds)
+
+    def wait_for_no(self, caption=None, seconds=DEFAULT_SECONDS, **attributes):
+        wait_until(lambda: not self.find(caption, **attributes), f"the end of {caption!r} {attributes}", seconds)
+
+
+class Window(Searchable):
+    """A window. Its attributes are as they were when it was found; its methods see the present."""
+
+    def __init__(self, desktop, description, parent=None):
+        self.desktop = desktop
+        self.parent = parent
+        self.handle = description["handle"]
+        self.cls = description["cls"]
+        self.caption = description["caption"]
+        self.id = description["id"]
+        self.rect = Rect(*description["rect"])
+        self.visible = bool(description["visible"])
+        self.enabled = bool(description["enabled"])
+        self.children = [Window(desktop, child, self) for child in description["children"]]
+
+    def __repr__(self):
+        return f"<{self.cls} {self.caption!r} id={self.id} {tuple(self.rect)}{'' if self.enabled else ' disabled'}>"
+
+    @property
+    def top_level(self):
+        return self.parent.top_level if self.parent else self
+
+    def walk(self):
+        yield self
+        for child in self.children:
+            yield from child.walk()
+
+    def now(self):
+        """This window as it is now, or None when it is gone."""
+        return next((window for window in self.desktop.descendants() if window.handle == self.handle), None)
+
+    def descendants(self):
+        now = self.now()
+        return list(now.walk())[1:] if now else []
+
+    def matches(self, caption, attributes):
+        pattern = re.escape(caption) if isinstance(caption, str) else caption
+        if pattern and not re.search(pattern, self.caption.replace("&", "")):
+            return False
+        return all(getattr(self, name) == value for name, value in attributes.items())
+
+    def outline(self, depth=0):
+        lines = ["  " * depth + repr(self)] + [child.outline(depth + 1) for child in self.children if child.visible]
+        return "\n".join(lines)
+
+    def send(self, message, first=0, second=0):
+        return self.desktop.ask("send", self.handle, message, first, second)
+
+    def post(self, message, first=0, second=0):
+        self.desktop.ask("post", self.handle, message, first, second)
+
+    def text(self):
+        return self.desktop.ask("text", self.handle)
+
+    def set_text(self, text):
+        self.desktop.ask("sendtext", self.handle, WM_SETTEXT, 0, text)
+
+    def is_checked(self):
+        return self.send(BM_GETCHECK) == 1
+
+    def combo_items(self):
+        count = self.send(CB_GETCOUNT)
+        return [self.desktop.ask("receivetext", self.handle, CB_GETLBTEXT, index) for index in range(count)]
+
+    def click(self, button=1):
+        """Clicks the middle with the real mouse."""
+        self.desktop.click(*self.now().rect.centre, button)
+
+    def press(self):
+        """Reports a click on this button to its parent, whatever covers it."""
+        wait_until(lambda: self.now().enabled, f"{self} to be enabled")
+        self.parent.post(WM_COMMAND, self.id, self.handle)
+
+    def close(self):
+        self.post(WM_CLOSE)

@@ -1,0 +1,43 @@
+"""Runs the scenarios of one file for scripts/test, and reports as GoogleTest does: run.py NAME [PATTERN]"""
+import signal
+import sys
+import time
+import traceback
+import unittest
+
+
+class Report(unittest.TestResult):
+    def startTest(self, test):
+        super().startTest(test)
+        self.started = time.monotonic()
+        self.passed = True
+        print("[ RUN      ]", test.id())
+
+    def addError(self, test, error):
+        super().addError(test, error)
+        traceback.print_exception(*error, file=sys.stdout)
+        if self.passed and hasattr(test, "describe_failure"):
+            test.describe_failure()
+        self.passed = False
+
+    addFailure = addError
+
+    def addSubTest(self, test, _subtest, error):
+        if error:
+            self.addError(test, error)
+
+    def stopTest(self, test):
+        verdict = "[       OK ]" if self.passed else "[  FAILED  ]"
+        print(verdict, test.id(), f"({(time.monotonic() - self.started) * 1000:.0f} ms)")
+
+
+def main(name, pattern="*"):
+    sys.stdout.reconfigure(line_buffering=True)
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
+    loader = unittest.TestLoader()
+    loader.testNamePatterns = [f"*{pattern}*"]
+    return 0 if loader.loadTestsFromName(f"test_{name}").run(Report()).wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))
