@@ -23,6 +23,8 @@ make_wine_template() {
 
     # Wine links the per-user folders to the real home folder.
     find "$WINEPREFIX/drive_c/users" -type l -exec sh -c 'rm "$1" && mkdir "$1"' _ {} \;
+    # Debian's Wine does not find its own fonts, among them Tahoma, on which GDI+ falls back, and Marlett.
+    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts"
     echo disable >"$WINEPREFIX/.update-timestamp"
     mv "$WINEPREFIX" "$WINE_TEMPLATE"
 }
