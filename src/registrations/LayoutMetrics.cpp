@@ -1,6 +1,6 @@
 #include "registrations/LayoutMetrics.h"
 
-#include "framework/Win32.h"
+#include "framework/Gdi.h"
 
 #include <algorithm>
 
@@ -17,12 +17,9 @@ ScreenDpi& LayoutDpi()
 
 ScreenDpi GetScreenDpi()
 {
-    const HDC screen = GetDC(nullptr);
-    if (!screen)
-        return {kDesignDpi, kDesignDpi};
+    const CAutoScreenDC screen;
     const ScreenDpi dpi = {GetDeviceCaps(screen, LOGPIXELSX), GetDeviceCaps(screen, LOGPIXELSY)};
-    ReleaseDC(nullptr, screen);
-    return dpi;
+    return dpi.x > 0 && dpi.y > 0 ? dpi : ScreenDpi{kDesignDpi, kDesignDpi};
 }
 
 int GetScreenDpiX()

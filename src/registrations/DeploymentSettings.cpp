@@ -1,0 +1,78 @@
+#include "registrations/DeploymentSettings.h"
+
+#include "framework/Format.h"
+#include "registrations/RegistryNames.h"
+#include "settings/Registry.h"
+
+namespace
+{
+
+const wchar_t* ValueName(DeploymentSetting setting)
+{
+    switch (setting)
+    {
+    case DeploymentSetting::HostedServiceHost:
+        return L"HostedServiceHost";
+    case DeploymentSetting::HostedServiceAccount:
+        return L"HostedServiceAccount";
+    case DeploymentSetting::SupportServiceHost:
+        return L"SupportServiceHost";
+    case DeploymentSetting::HelpHost:
+        return L"HelpHost";
+    case DeploymentSetting::WebSiteHost:
+        return L"WebSiteHost";
+    case DeploymentSetting::UsageStatisticsHost:
+        return L"UsageStatisticsHost";
+    case DeploymentSetting::WelcomeCommWindowTitle:
+        return L"WelcomeCommWindowTitle";
+    case DeploymentSetting::TopBarWindowTitle:
+        return L"TopBarWindowTitle";
+    }
+    return L"";
+}
+
+const wchar_t* PathAndQuery(ProductWebPage page)
+{
+    switch (page)
+    {
+    case ProductWebPage::Products:
+        return L"/redirect/?Action=ProductSection";
+    case ProductWebPage::PrivacyPolicy:
+        return L"/redirect/?Action=PrivacyPolicy";
+    case ProductWebPage::ContactSupport:
+        return L"/contactsupport";
+    case ProductWebPage::BoardSoftware:
+        return L"/customers/software.htm";
+    }
+    return L"/";
+}
+
+std::wstring BuildUrl(DeploymentSetting hostSetting, const std::wstring& pathAndQuery)
+{
+    const std::wstring host = GetDeploymentSetting(hostSetting);
+    return host.empty() ? std::wstring() : L"http://" + host + pathAndQuery;
+}
+
+} // namespace
+
+std::wstring GetDeploymentSetting(DeploymentSetting setting)
+{
+    std::wstring value;
+    if (RegReadString(HKEY_CURRENT_USER, RegistryKey::kProduct, ValueName(setting), value) != ERROR_SUCCESS)
+        RegReadString(HKEY_LOCAL_MACHINE, RegistryKey::kProduct, ValueName(setting), value);
+    return value;
+}
+
+std::wstring GetProductWebPageUrl(ProductWebPage page)
+{
+    return BuildUrl(DeploymentSetting::WebSiteHost, PathAndQuery(page));
+}
+
+std::wstring BuildHelpUrl(const HelpLinkValues& values, const std::wstring& context)
+{
+    std::wstring query = Format(L"/redirect/?lang=%s&project=%s&version=%s&system=%s", values.language, values.project,
+                                values.version, values.system);
+    if (!context.empty())
+        query += Format(L"&context=%s", context);
+    return BuildUrl(DeploymentSetting::HelpHost, query);
+}
