@@ -48,3 +48,6 @@ private:
     std::array<int, FieldCount> m_parts{};
     bool m_valid = true;
 };
+
+// This client's own version; the same as in the project's CMakeLists.txt.
+inline constexpr CVersion kClientVersion(4, 6, 0, 206);
