@@ -63,8 +63,10 @@ std::optional<size_t> FindSecurityEntry(const std::string& image)
     if (signature == std::string::npos || image.size() - signature < sizeof(IMAGE_NT_HEADERS64))
         return std::nullopt;
 
-    const bool is64Bit = ReadAt<IMAGE_NT_HEADERS32>(image, signature).OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC;
-    const size_t directory = is64Bit ? offsetof(IMAGE_NT_HEADERS64, OptionalHeader.DataDirectory) : offsetof(IMAGE_NT_HEADERS32, OptionalHeader.DataDirectory);
+    const bool is64Bit =
+        ReadAt<IMAGE_NT_HEADERS32>(image, signature).OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC;
+    const size_t directory = is64Bit ? offsetof(IMAGE_NT_HEADERS64, OptionalHeader.DataDirectory)
+                                     : offsetof(IMAGE_NT_HEADERS32, OptionalHeader.DataDirectory);
     return signature + directory + IMAGE_DIRECTORY_ENTRY_SECURITY * sizeof(IMAGE_DATA_DIRECTORY);
 }
 

@@ -49,7 +49,8 @@ std::wstring ProtectPassword(const std::wstring& password)
     if (password.empty())
         return {};
 
-    DATA_BLOB plain{static_cast<DWORD>(password.size() * sizeof(wchar_t)), reinterpret_cast<BYTE*>(const_cast<wchar_t*>(password.data()))};
+    DATA_BLOB plain{static_cast<DWORD>(password.size() * sizeof(wchar_t)),
+                    reinterpret_cast<BYTE*>(const_cast<wchar_t*>(password.data()))};
     OutputBlob encrypted;
     if (!CryptProtectData(&plain, L"", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &encrypted))
     {
