@@ -122,3 +122,10 @@ private:
     static constexpr LONG Lower(LONG a, LONG b) { return a < b ? a : b; }
     static constexpr LONG Higher(LONG a, LONG b) { return a < b ? b : a; }
 };
+
+// `inner`, moved to the centre of `outer`.
+constexpr CRect FitRectIntoRect(const CRect& outer, const CRect& inner)
+{
+    return {outer.TopLeft() + CSize((outer.Width() - inner.Width()) / 2, (outer.Height() - inner.Height()) / 2),
+            inner.Size()};
+}

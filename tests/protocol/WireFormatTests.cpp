@@ -1,0 +1,119 @@
+#include "framework/Win32.h"
+#include "protocol/AllocationMeter.h"
+#include "protocol/WireSamples.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <set>
+
+namespace CorvaneClient
+{
+namespace
+{
+
+constexpr std::uint32_t kVersions[] = {0x03030000, 0x03030001, 0x03030002, kCurrentVersion};
+
+// Memory that ends at a page which may not be touched, so that reading too far crashes.
+class CGuardedMemory
+{
+public:
+    CGuardedMemory() { VirtualAlloc(m_memory, kSize, MEM_COMMIT, PAGE_READWRITE); }
+    ~CGuardedMemory() { VirtualFree(m_memory, 0, MEM_RELEASE); }
+
+    std::span<const std::uint8_t> PlaceAtEnd(std::span<const std::uint8_t> bytes)
+    {
+        std::uint8_t* const start = m_memory + kSize - bytes.size();
+        std::ranges::copy(bytes, start);
+        return {start, bytes.size()};
+    }
+
+private:
+    static constexpr std::size_t kSize = 0x10000;
+
+    std::uint8_t* m_memory = static_cast<std::uint8_t*>(VirtualAlloc(nullptr, 2 * kSize, MEM_RESERVE, PAGE_NOACCESS));
+};
+
+template <class Check>
+void ForEachSampleAndVersion(Check check)
+{
+    for (WireSample& sample : MakeWireSamples())
+    {
+        for (const std::uint32_t version : kVersions)
+        {
+            SCOPED_TRACE(testing::Message() << "type " << sample.typeId << ", version " << std::hex << version);
+            sample.message->version = version;
+            check(sample, sample.GetBytes(version));
+        }
+    }
+}
+
+// Overwrites a place after the version with a value that is dangerous as a count.
+void Mutate(std::vector<std::uint8_t>& bytes, std::mt19937& random)
+{
+    const std::uint32_t values[] = {0, 1, 1024, 0x10000, 10'240'000, 0x40000000, 0x80000001, 0xFFFFFFFF, random()};
+    const std::uint32_t value = values[random() % std::size(values)];
+    const std::size_t width = random() % 2 ? 1 : sizeof value;
+    const std::size_t position = sizeof value + random() % (bytes.size() - sizeof value);
+    std::memcpy(&bytes[position], &value, std::min(width, bytes.size() - position));
+}
+
+TEST(WireFormat, EveryMessageEncodesToItsBytes)
+{
+    ForEachSampleAndVersion([](const WireSample& sample, const auto& bytes) {
+        EXPECT_EQ(sample.message->Encode(), bytes);
+        EXPECT_EQ(sample.message->GetEncodedSize(), bytes.size());
+    });
+}
+
+TEST(WireFormat, EveryMessageDecodesFromItsBytes)
+{
+    ForEachSampleAndVersion([](const WireSample& sample, const auto& bytes) {
+        const auto message = sample.makeEmpty();
+        EXPECT_EQ(message->typeId, MessageType(sample.typeId));
+        EXPECT_TRUE(message->Decode(bytes));
+        EXPECT_EQ(message->Encode(), bytes);
+    });
+}
+
+TEST(WireFormat, EncodingAllocatesOnceUnlessThereIsAMeetingListToFormat)
+{
+    ForEachSampleAndVersion([](const WireSample& sample, const auto&) {
+        if (std::set{10, 123, 160, 161}.contains(sample.typeId))
+            return;
+        const CAllocationMeter allocations;
+        const auto encoded = sample.message->Encode();
+        EXPECT_EQ(allocations.GetCount(), 1u);
+    });
+}
+
+TEST(WireFormat, EveryTruncationFailsWithinThePayload)
+{
+    CGuardedMemory memory;
+    ForEachSampleAndVersion([&](const WireSample& sample, const auto& bytes) {
+        for (std::size_t size = 0; size < bytes.size(); ++size)
+            ASSERT_FALSE(sample.makeEmpty()->Decode(memory.PlaceAtEnd({bytes.data(), size}))) << size << " bytes";
+    });
+}
+
+TEST(WireFormat, MutationsStayWithinThePayloadAndAllocateInProportion)
+{
+    CGuardedMemory memory;
+    std::mt19937 random(20121205);
+    ForEachSampleAndVersion([&](const WireSample& sample, const auto& bytes) {
+        for (int round = 0; round < 300; ++round)
+        {
+            auto mutated = bytes;
+            for (int i = 0; i <= round % 3; ++i)
+                Mutate(mutated, random);
+            const auto message = sample.makeEmpty();
+            const CAllocationMeter allocations;
+            std::ignore = message->Decode(memory.PlaceAtEnd(mutated));
+            ASSERT_LE(allocations.GetBytes(), 4096 + 32 * bytes.size()) << "round " << round;
+        }
+    });
+}
+
+} // namespace
+} // namespace CorvaneClient
