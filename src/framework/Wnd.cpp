@@ -97,7 +97,7 @@ CWnd::~CWnd()
         ::DestroyWindow(window);
 }
 
-void CWnd::operator delete(CWnd* window, std::destroying_delete_t, std::size_t size)
+void CWnd::DestroyAndDelete(CWnd* window, std::size_t size)
 {
     // Member windows are told by their address, as they may have lost their handles already.
     const auto start = reinterpret_cast<std::uintptr_t>(dynamic_cast<void*>(window));

@@ -38,7 +38,11 @@ public:
     // Deleting an object (unique_ptr::reset) first destroys its window, so the WM_DESTROY handler meets a whole object.
     // When a handler or the modal loop of the object or of one of its children is running, the destructor is put off
     // until that has returned: a handler may go on using its members, with a null window handle.
-    static void operator delete(CWnd* window, std::destroying_delete_t, std::size_t size);
+    // (Inlined, or the compiler takes it for a plain release and warns where CWnd is not the first base.)
+    [[gnu::always_inline]] static void operator delete(CWnd* window, std::destroying_delete_t, std::size_t size)
+    {
+        DestroyAndDelete(window, size);
+    }
     static void operator delete(void* memory) { ::operator delete(memory); }
     static void* operator new(std::size_t size) { return ::operator new(size); }
 
@@ -259,6 +263,7 @@ private:
     Answer ReflectOwnerDrawing(UINT message, WPARAM wParam, LPARAM lParam);
     Activation* FindActivation() const;
 
+    static void DestroyAndDelete(CWnd* window, std::size_t size);
     void Attach(HWND window);
     void Detach();
     static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

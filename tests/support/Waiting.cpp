@@ -1,15 +1,12 @@
 #include "support/Waiting.h"
 
-#include "framework/Win32.h"
+#include "framework/WinApp.h"
 
 void PumpMessages()
 {
     MSG message;
     while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
-    {
-        TranslateMessage(&message);
-        DispatchMessage(&message);
-    }
+        DispatchQueuedMessage(message);
 }
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)

@@ -1,0 +1,239 @@
+#include "support/WindowDriver.h"
+
+#include "framework/Callback.h"
+#include "framework/Gdi.h"
+#include "framework/GdiPlus.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace
+{
+constexpr UINT kTickMs = 10;
+constexpr auto kPatience = std::chrono::seconds(30);
+constexpr wchar_t kDialogClass[] = L"#32770";
+constexpr CLSID kPngEncoder = {0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+constexpr LPARAM kKeyPressed = 1;
+constexpr LPARAM kKeyReleased = MAKELPARAM(1, KF_UP | KF_REPEAT);
+
+std::map<UINT_PTR, CModalScript*> g_scripts;
+
+BOOL CALLBACK Collect(HWND window, LPARAM list)
+{
+    reinterpret_cast<std::vector<CWindow>*>(list)->push_back(window);
+    return TRUE;
+}
+
+template <class Predicate>
+CWindow FindDescendant(CWindow parent, Predicate matches)
+{
+    std::vector<CWindow> windows;
+    if (parent)
+        ::EnumChildWindows(parent, Collect, ToMessageValue(&windows));
+    std::ranges::stable_partition(windows, &CWindow::IsVisible);
+    const auto found = std::ranges::find_if(windows, matches);
+    return found == windows.end() ? CWindow() : *found;
+}
+
+bool TakesInput(CWindow window)
+{
+    const bool reachable = window.IsVisible() && window.IsEnabled() && window.GetTopLevel().IsEnabled();
+    EXPECT_TRUE(reachable) << "Window " << window.GetId() << " " << testing::PrintToString(window.GetText())
+                           << " is missing, hidden or disabled";
+    return reachable;
+}
+
+void NotifyParent(CWindow control, UINT code)
+{
+    control.GetParent().Post(WM_COMMAND, MAKEWPARAM(control.GetId(), code), control.Handle());
+}
+
+void SavePng(HBITMAP bitmap, const std::wstring& path)
+{
+    const Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &input, nullptr), Gdiplus::Ok);
+    const CScopeExit shutDown([token] { Gdiplus::GdiplusShutdown(token); });
+    Gdiplus::Bitmap image(bitmap, nullptr);
+    EXPECT_EQ(image.Save(path.c_str(), &kPngEncoder, nullptr), Gdiplus::Ok) << path.c_str();
+}
+} // namespace
+
+CWindow FindWindowByTitle(const std::wstring& title)
+{
+    std::vector<CWindow> windows;
+    ::EnumWindows(Collect, ToMessageValue(&windows));
+    const auto found =
+        std::ranges::find_if(windows, [&](CWindow window) { return window.IsVisible() && window.GetText() == title; });
+    return found == windows.end() ? CWindow() : *found;
+}
+
+CWindow WaitForWindow(const std::wstring& title)
+{
+    CWindow window;
+    return WaitUntil([&] { return (window = FindWindowByTitle(title)).IsWindow(); }) ? window : CWindow();
+}
+
+CWindow FindControl(CWindow parent, int id)
+{
+    return FindDescendant(parent, [id](CWindow control) { return control.GetId() == id; });
+}
+
+CWindow FindControlByText(CWindow parent, const std::wstring& text)
+{
+    return FindDescendant(parent, [&](CWindow control) { return control.GetText() == text; });
+}
+
+void Click(CWindow window)
+{
+    Click(window, window.GetClientRect().CenterPoint());
+}
+
+void Click(CWindow window, CPoint client)
+{
+    if (!TakesInput(window))
+        return;
+    window.Post(WM_LBUTTONDOWN, MK_LBUTTON, client.ToLParam());
+    window.Post(WM_LBUTTONUP, 0, client.ToLParam());
+    PumpMessages();
+}
+
+void ClickControl(CWindow parent, int id)
+{
+    SCOPED_TRACE("Control " + std::to_string(id));
+    Click(FindControl(parent, id));
+}
+
+void Type(CWindow window, const std::wstring& text)
+{
+    if (!TakesInput(window))
+        return;
+    window.SetFocus();
+    for (const wchar_t character : text)
+        window.Post(WM_CHAR, character, kKeyPressed);
+    PumpMessages();
+}
+
+void ReplaceText(CWindow edit, const std::wstring& text)
+{
+    edit.SetFocus();
+    edit.Send(EM_SETSEL, 0, -1);
+    edit.Send(WM_CLEAR);
+    Type(edit, text);
+}
+
+void PressKey(CWindow window, UINT key)
+{
+    if (!TakesInput(window))
+        return;
+    window.Post(WM_KEYDOWN, key, kKeyPressed);
+    PumpMessages(); // The character that the key makes comes before its release.
+    window.Post(WM_KEYUP, key, kKeyReleased);
+    PumpMessages();
+}
+
+void ChooseItem(CWindow list, int index)
+{
+    if (!TakesInput(list))
+        return;
+    if (list.GetWindowClass() == L"ComboBox")
+    {
+        list.Send(CB_SETCURSEL, index);
+        for (const UINT code : {CBN_SELENDOK, CBN_SELCHANGE, CBN_CLOSEUP})
+            NotifyParent(list, code);
+    }
+    else
+    {
+        list.Send(LB_SETCURSEL, index);
+        NotifyParent(list, LBN_SELCHANGE);
+    }
+    PumpMessages();
+}
+
+void SaveScreenshot(CWindow window, const std::wstring& name)
+{
+    wchar_t folder[MAX_PATH] = {};
+    if (!::GetEnvironmentVariableW(L"CORVANE_SCREENSHOTS", folder, MAX_PATH))
+        return;
+
+    // Nothing tells when the window manager has drawn the frame.
+    constexpr auto kSettlingTime = std::chrono::milliseconds(700);
+    static_cast<void>(WaitUntil([] { return false; }, kSettlingTime));
+
+    const CRect area = window.GetWindowRect();
+    const CAutoScreenDC screen;
+    const CBitmap bitmap(::CreateCompatibleBitmap(screen, area.Width(), area.Height()));
+    {
+        const CAutoCompatibleDC memory(screen);
+        const CAutoSelectObject selection(memory, bitmap);
+        ::BitBlt(memory, 0, 0, area.Width(), area.Height(), screen, area.left, area.top, SRCCOPY | CAPTUREBLT);
+    }
+    ::CreateDirectoryW(folder, nullptr);
+    SavePng(bitmap, std::wstring(folder) + L"/" + name + L".png");
+}
+
+CModalScript::CModalScript() : m_timer(::SetTimer(nullptr, 0, kTickMs, OnTick))
+{
+    g_scripts[m_timer] = this;
+}
+
+CModalScript::~CModalScript()
+{
+    ::KillTimer(nullptr, m_timer);
+    g_scripts.erase(m_timer);
+    for (const auto& [title, step] : m_steps)
+        ADD_FAILURE() << "No window " << testing::PrintToString(title) << " came up";
+}
+
+CModalScript& CModalScript::When(const std::wstring& title, Step step)
+{
+    m_steps.emplace_back(title, std::move(step));
+    m_lastProgress = std::chrono::steady_clock::now();
+    return *this;
+}
+
+void CALLBACK CModalScript::OnTick(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    if (const auto found = g_scripts.find(timer); found != g_scripts.end())
+    {
+        EXPECT_TRUE(GuardCallback([script = found->second] { script->Advance(); })) << "A step threw";
+    }
+}
+
+void CModalScript::Advance()
+{
+    const CWindow window = m_steps.empty() ? CWindow() : FindWindowByTitle(m_steps.front().first);
+    if (!window.IsEnabled() || std::ranges::count(m_busyWindows, window.Handle()) > 0)
+    {
+        if (std::chrono::steady_clock::now() - m_lastProgress > kPatience)
+            GiveUp();
+        return;
+    }
+
+    const Step step = std::move(m_steps.front().second);
+    m_steps.pop_front();
+    m_busyWindows.push_back(window);
+    m_lastProgress = std::chrono::steady_clock::now();
+    const CScopeExit finish([this] {
+        m_busyWindows.pop_back();
+        m_lastProgress = std::chrono::steady_clock::now();
+    });
+    step(window);
+}
+
+void CModalScript::GiveUp()
+{
+    m_lastProgress = std::chrono::steady_clock::now();
+    std::vector<CWindow> windows;
+    ::EnumThreadWindows(::GetCurrentThreadId(), Collect, ToMessageValue(&windows));
+    for (const CWindow window : windows)
+    {
+        if (window.IsVisible() && window.GetWindowClass() == kDialogClass)
+        {
+            ADD_FAILURE() << "The dialog " << testing::PrintToString(window.GetText()) << " is still open";
+            ::DestroyWindow(window);
+        }
+    }
+}

@@ -1,0 +1,69 @@
+// Works real windows as a user would. Input is posted and the queue is then emptied, so it passes through
+// PreTranslateMessage and has taken effect when the call returns. Input for a window that is missing, hidden or
+// disabled fails the test.
+#pragma once
+
+#include "framework/Window.h"
+#include "support/Waiting.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+// A visible top-level window; null when there is none (in time).
+CWindow FindWindowByTitle(const std::wstring& title);
+CWindow WaitForWindow(const std::wstring& title);
+
+// A control at any depth, a visible one if there are several; null when there is none.
+CWindow FindControl(CWindow parent, int id);
+CWindow FindControlByText(CWindow parent, const std::wstring& text);
+
+// With the left button, in the middle or at a client position.
+void Click(CWindow window);
+void Click(CWindow window, CPoint client);
+void ClickControl(CWindow parent, int id);
+
+// Both give the window the focus. ReplaceText first empties an edit control.
+void Type(CWindow window, const std::wstring& text);
+void ReplaceText(CWindow edit, const std::wstring& text);
+
+// A virtual key, down and up.
+void PressKey(CWindow window, UINT key);
+
+// Picks an item of a combo box or list box, with the notifications that this brings.
+void ChooseItem(CWindow list, int index);
+
+// Writes NAME.png into the folder that the environment variable CORVANE_SCREENSHOTS names; without it, does nothing.
+void SaveScreenshot(CWindow window, const std::wstring& name);
+
+// Steps that run while the test itself is held up in a modal loop:
+//
+//     CModalScript script;
+//     script.When(L"Password", [](CWindow dialog) { ClickControl(dialog, IDOK); });
+//     EXPECT_EQ(dialog.DoModal(), IDOK);
+//
+// They run in order, each once a window with its title is visible and enabled. A step may open another modal window,
+// which the following steps then work. When nothing happens for 30 seconds the test fails and the thread's dialogs are
+// destroyed; a step that never ran fails it too.
+class CModalScript
+{
+public:
+    using Step = std::function<void(CWindow)>;
+
+    CModalScript();
+    CModalScript(const CModalScript&) = delete;
+    CModalScript& operator=(const CModalScript&) = delete;
+    ~CModalScript();
+
+    CModalScript& When(const std::wstring& title, Step step);
+
+private:
+    static void CALLBACK OnTick(HWND, UINT, UINT_PTR timer, DWORD);
+    void Advance();
+    void GiveUp();
+
+    std::deque<std::pair<std::wstring, Step>> m_steps;
+    std::vector<HWND> m_busyWindows;
+    std::chrono::steady_clock::time_point m_lastProgress = std::chrono::steady_clock::now();
+    UINT_PTR m_timer;
+};
