@@ -15,16 +15,13 @@ protected:
     void TearDown() override
     {
         SelectSettingsProfile(SettingsProfile::Standard);
-        for (const auto& [root, name] : m_values)
-            RegDeleteNamedValue(root, RegistryKey::kProduct, name);
         for (const HWND window : m_windows)
             DestroyWindow(window);
     }
 
-    void Configure(HKEY root, const wchar_t* name, const wchar_t* value)
+    static void Configure(HKEY root, const wchar_t* name, const wchar_t* value)
     {
         ASSERT_EQ(RegWriteString(root, RegistryKey::kProduct, name, value), ERROR_SUCCESS);
-        m_values.emplace_back(root, name);
     }
 
     HWND Open(const wchar_t* className, const wchar_t* title)
@@ -38,7 +35,6 @@ protected:
     }
 
 private:
-    std::vector<std::pair<HKEY, const wchar_t*>> m_values;
     std::vector<HWND> m_windows;
 };
 
