@@ -44,7 +44,3 @@ inline constexpr int kMaxSimultaneousTalkers = 9;
 inline constexpr wchar_t kNoMacAddress[] = L"No MAC address"; // identifies a machine without a network adapter
 inline constexpr wchar_t kDownloadMediaType[] = L"application/octet-stream";
 inline constexpr wchar_t kResolvedAddressSeparator[] = L"|";
-
-// Booleans in XML.
-inline constexpr char kXmlTrue[] = "true";
-inline constexpr char kXmlFalse[] = "false";
