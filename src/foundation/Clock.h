@@ -4,6 +4,7 @@
 // CManualClock (support/ManualClock.h).
 #pragma once
 
+#include "framework/OleDateTime.h"
 #include "framework/Win32.h"
 
 #include <cstdint>
@@ -15,12 +16,16 @@ public:
 
     // Milliseconds since the system started. Wraps every 49.7 days: subtract two counts, never compare them.
     virtual DWORD GetTickCount() const = 0;
+
+    // The local date and time.
+    virtual COleDateTime Now() const = 0;
 };
 
 class CSystemFunctions : public ISystemFunctions
 {
 public:
     DWORD GetTickCount() const override { return ::GetTickCount(); }
+    COleDateTime Now() const override { return COleDateTime::Now(); }
 };
 
 const ISystemFunctions& SystemClock();

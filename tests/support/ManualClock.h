@@ -9,11 +9,13 @@ class CManualClock : public ISystemFunctions
 {
 public:
     // Starts a second before the tick count wraps, so that every test also crosses the wrap.
-    explicit CManualClock(DWORD start = MAXDWORD - 999) : m_now(start) {}
+    explicit CManualClock(DWORD start = MAXDWORD - 999) : m_start(start), m_now(start) {}
 
     DWORD GetTickCount() const override { return m_now; }
+    COleDateTime Now() const override { return COleDateTime(2020, 6, 1, 12, 0, 0).PlusSeconds((m_now - m_start) / 1000.0); }
     void Advance(DWORD milliseconds) { m_now += milliseconds; }
 
 private:
+    const DWORD m_start;
     std::atomic<DWORD> m_now;
 };

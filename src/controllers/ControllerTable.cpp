@@ -1,0 +1,157 @@
+// The controllers of each group, in the order of their creation: a controller may use, from its constructor to its
+// destructor, every one that stands above it.
+#include "controllers/ControllerManager.h"
+
+// Application
+#include "controllers/application/AboutBoxController.h"
+#include "controllers/application/AutoJoinController.h"
+#include "controllers/application/EnableUIController.h"
+#include "controllers/application/ExitController.h"
+#include "controllers/application/ExternalCommandController.h"
+#include "controllers/application/LanguageController.h"
+#include "controllers/application/OneTouchShareController.h"
+#include "controllers/application/SimpleMessageController.h"
+#include "controllers/application/VardelIntegrationController.h"
+
+// Servers
+#include "controllers/server/ConferenceServerConnectionController.h"
+#include "controllers/server/LogToServerController.h"
+#include "controllers/server/MasterServerConnectionController.h"
+#include "controllers/server/MasterServerUserDataController.h"
+#include "controllers/server/PostMessageToServerController.h"
+#include "controllers/server/ProtocolDefinitionController.h"
+#include "controllers/server/SendMessageToServerController.h"
+#include "controllers/server/ServiceInfoController.h"
+
+// Meeting
+#include "controllers/meeting/ConferenceInfoController.h"
+#include "controllers/meeting/ConferenceListController.h"
+#include "controllers/meeting/ControlSettingsController.h"
+#include "controllers/meeting/KnockToJoinController.h"
+#include "controllers/meeting/SearchHistoryController.h"
+#include "controllers/meeting/UserInfoController.h"
+
+// Displays and windows
+#include "controllers/display/MonitorController.h"
+
+// Sharing and remote control
+
+// Annotation and the board
+
+// Participants and chat
+
+// Audio
+
+// Video
+
+// Files
+
+#include "foundation/StatCollector.h"
+
+namespace CorvaneClient
+{
+
+void CControllerManager::CreateGlobalControllers()
+{
+    // The application and its servers
+    m_global.Add(GetExitController);
+    m_global.Add(GetAutoJoinController);
+    m_global.Add(GetConferenceInfoController, *this);
+    m_global.Add(GetConferenceServerConnectionController, *this);
+    m_global.Add(GetMasterServerConnectionController);
+    m_global.Add(GetMasterServerUserDataController);
+    m_global.Add(GetUserInfoController);
+    m_global.Add(GetSendMessageToServerController);
+    m_global.Add(GetPostMessageToServerController);
+    m_global.Add(GetLogToServerController);
+
+    // Monitors and sharing settings
+    auto& monitors = m_global.Add(GetMonitorController, m_services.monitors, m_services.overlay, *GetExitController());
+    monitors.CheckMonitors();
+    GetStatCollector()->Record(StatCategory::Application, "si", "NumberOfMonitors", monitors.GetModel().GetMonitorCount());
+
+    // Other programs
+    m_global.Add(GetExternalCommandController);
+
+    // Participants
+
+    // Video devices
+
+    // Audio
+
+    // The account and the board
+    m_global.Add(GetServiceInfoController);
+
+    // Window positions
+
+    // Delay
+
+    // Integration and debug commands
+    m_global.Add(GetVardelIntegrationController);
+
+    // What both sides support
+    m_global.Add(GetProtocolDefinitionController).FillClientDefinition();
+    m_global.Add(GetServerProtocolDefinitionController);
+    m_global.Add(GetAboutBoxController, *this);
+
+    // Files
+
+    // The user interface
+    m_global.Add(GetLanguageController);
+    m_global.Add(GetOneTouchShareController, *this);
+    m_global.Add(GetSimpleMessageController);
+    m_global.Add(GetSearchHistoryController, GetClock());
+    m_global.Add(GetEnableUIController);
+}
+
+void CControllerManager::CreateConfListControllers()
+{
+    m_meetingList.Add(GetConferenceListController);
+    m_meetingList.Add(GetKnockToJoinController, *this);
+}
+
+void CControllerManager::CreateConferenceControllers()
+{
+    // The shared desktop
+
+    // Permissions
+    m_conference.Add(GetControlSettingsController, *this);
+
+    // Remote control
+
+    // Hatching
+
+    // The cursor
+
+    // Annotations, tools and pointers
+
+    // Raised hands
+
+    // Video streams
+
+    // The tab and the toolbar
+
+    // Layers over the shared desktop
+
+    // The video window
+
+    // Chat, knocks and notifications
+}
+
+void CControllerManager::CreateViewerControllers()
+{
+    // Layers over the shared desktop
+
+    // The presenter's desktop
+
+    // Conference windows
+}
+
+void CControllerManager::CreatePresenterControllers()
+{
+    // Layers over the shared desktop
+
+    // The local desktop
+}
+
+} // namespace CorvaneClient

@@ -1,0 +1,39 @@
+// Why the client is about to end. The application observes it and starts the shutdown.
+#pragma once
+
+#include "models/Observer.h"
+
+#include <string>
+
+namespace CorvaneClient
+{
+
+enum class ExitCode
+{
+    None = 0,          // running, or the user cancelled the exit
+    Quit = 1,          // a quiet end: leaving, expelled, moved to another meeting
+    WindowClosed = 2,  // the user closed the conference window or the tab, and has yet to confirm
+    OfferShortcut = 3, // leaving, once the user has been offered a shortcut to the meeting
+    EndedByServer = 4, // the reason is for the user
+    EndedByOwner = 5,  // also when Windows logs off or shuts down
+    Unexpected = 6     // the reason is for the user
+};
+
+class CExitState : public CObservable<>
+{
+public:
+    ExitCode GetExitCode() const { return m_code; }
+    const std::wstring& GetExitReason() const { return m_reason; }
+
+    // Notifies when the code or the reason changes.
+    void SetExitState(ExitCode code, const std::wstring& reason);
+
+private:
+    ExitCode m_code = ExitCode::None;
+    std::wstring m_reason;
+};
+
+using IExitModel = const CExitState;
+using IExitObserver = CObserver<CExitState>;
+
+} // namespace CorvaneClient

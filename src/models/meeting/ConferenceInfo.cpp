@@ -1,0 +1,35 @@
+#include "models/meeting/ConferenceInfo.h"
+
+#include "foundation/Log.h"
+
+#include <algorithm>
+
+namespace CorvaneClient
+{
+
+bool CConferenceInfo::IsAdministrator(std::uint32_t id) const
+{
+    return std::ranges::find(m_info.administratorIds, id) != m_info.administratorIds.end();
+}
+
+void CConferenceInfo::SetOwnerID(std::uint32_t id)
+{
+    LogTrace(L"CConferenceInfo::SetOwnerID %d", id);
+    SetIfChanged(m_info.ownerId, id, Hint::OwnerId);
+}
+
+void CConferenceInfo::AddAdministrator(std::uint32_t id)
+{
+    if (IsAdministrator(id))
+        return;
+    m_info.administratorIds.push_back(id);
+    NotifyObservers(Hint::Administrators);
+}
+
+void CConferenceInfo::RemoveAdministrator(std::uint32_t id)
+{
+    if (std::erase(m_info.administratorIds, id) > 0)
+        NotifyObservers(Hint::Administrators);
+}
+
+} // namespace CorvaneClient

@@ -1,0 +1,112 @@
+#include "models/meeting/ConferenceList.h"
+
+#include "foundation/Log.h"
+#include "foundation/StringUtils.h"
+
+#include <algorithm>
+
+namespace CorvaneClient
+{
+
+namespace
+{
+
+void SortByName(std::vector<CConferenceListEntry>& entries)
+{
+    std::ranges::stable_sort(entries, [](const CConferenceListEntry& a, const CConferenceListEntry& b) {
+        return CompareNoCase(a.conferenceName, b.conferenceName) < 0;
+    });
+}
+
+void LogEntry(std::size_t position, const CConferenceListEntry& entry)
+{
+    if (entry.conferenceName.empty() && entry.ownerName.empty())
+        LogError(L"Received null string for conference name and owners name. server=%s conference id=%s ",
+                 entry.serverName, entry.conferenceId);
+    else
+        LogTrace(L"Conference list. %d. server=%s conference=%s conference id=%s owner=%s ", position, entry.serverName,
+                 entry.conferenceName, entry.conferenceId, entry.ownerName);
+}
+
+} // namespace
+
+std::vector<CConferenceListEntry> CConferenceList::GetAllConferences() const
+{
+    std::vector<CConferenceListEntry> entries;
+    for (const auto& [id, entry] : m_byId)
+        entries.push_back(entry);
+    SortByName(entries);
+    return entries;
+}
+
+std::optional<CConferenceListEntry> CConferenceList::FindConference(const std::wstring& conferenceId) const
+{
+    const auto found = std::ranges::find(m_filtered, conferenceId, &CConferenceListEntry::conferenceId);
+    if (conferenceId.empty() || found == m_filtered.end())
+        return std::nullopt;
+    return *found;
+}
+
+void CConferenceList::SetConferencesForServer(const std::vector<CConferenceListEntry>& entries,
+                                              const std::wstring& serverName)
+{
+    m_byServer[serverName] = entries;
+    MergeServerLists();
+    RebuildIndex();
+    ApplyFilter();
+}
+
+void CConferenceList::SetFilterText(const std::wstring& text)
+{
+    m_filterText = text;
+    ApplyFilter();
+}
+
+void CConferenceList::ClearConferences()
+{
+    m_byServer.clear();
+    m_byId.clear();
+    RebuildIndex();
+    ApplyFilter();
+}
+
+void CConferenceList::MergeServerLists()
+{
+    m_byId.clear();
+    for (const auto& [server, entries] : m_byServer)
+    {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+        {
+            LogEntry(i, entries[i]);
+            m_byId[entries[i].conferenceId] = entries[i];
+        }
+    }
+    LogTrace(L"Total conference count %d ", m_byId.size());
+}
+
+void CConferenceList::RebuildIndex()
+{
+    m_index.Clear();
+    for (const auto& [id, entry] : m_byId)
+        m_index.Add(entry.conferenceName, id);
+}
+
+void CConferenceList::ApplyFilter()
+{
+    if (m_filterText.empty())
+    {
+        m_filtered = GetAllConferences();
+    }
+    else
+    {
+        std::vector<std::wstring> ids;
+        m_index.Search(m_filterText, ids);
+        m_filtered.clear();
+        for (const std::wstring& id : ids)
+            m_filtered.push_back(m_byId.at(id));
+        SortByName(m_filtered);
+    }
+    NotifyObservers();
+}
+
+} // namespace CorvaneClient

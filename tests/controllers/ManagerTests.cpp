@@ -1,0 +1,94 @@
+#include "controllers/meeting/ConferenceInfoController.h"
+#include "controllers/meeting/ConferenceListController.h"
+#include "controllers/meeting/ControlSettingsController.h"
+#include "controllers/server/MasterServerConnectionController.h"
+#include "support/LogCapture.h"
+#include "support/controllers/TestClient.h"
+
+namespace CorvaneClient
+{
+
+TEST(ControllerManager, KeepsEachGroupForItsStatesOnly)
+{
+    CTestClient client;
+    CControllerManager& manager = client.manager;
+    const auto ignore = [] {};
+    IConferenceInfoObserver global(ignore);
+    IConferenceListObserver meetingList(ignore);
+    IControlSettingsObserver conference(ignore);
+    global.Subscribe(manager.GetConferenceInfoController());
+    meetingList.Subscribe(manager.GetConferenceListController());
+    EXPECT_TRUE(meetingList.IsSubscribed());
+    EXPECT_EQ(manager.GetControlSettingsController(false), nullptr);
+
+    client.JoinMeeting(1, 7);
+    EXPECT_FALSE(meetingList.IsSubscribed());
+    conference.Subscribe(manager.GetControlSettingsController());
+
+    client.ChangeState(AppState::Presenter);
+    client.ChangeState(AppState::Viewer);
+    EXPECT_TRUE(conference.IsSubscribed());
+
+    client.ChangeState(AppState::MeetingList);
+    EXPECT_FALSE(conference.IsSubscribed());
+    EXPECT_NE(manager.GetConferenceListController(), nullptr);
+    ASSERT_TRUE(global.IsSubscribed());
+    EXPECT_EQ(global->GetOwnerID(), 0u);
+
+    manager.DestroyData(AppState::None, AppState::MeetingList);
+    EXPECT_FALSE(global.IsSubscribed());
+    EXPECT_EQ(manager.GetConferenceListController(false), nullptr);
+}
+
+TEST(ControllerManager, DestroysAControllerWhileThoseBeforeItStillExist)
+{
+    struct CFirst
+    {
+    };
+    struct CSecond
+    {
+        ~CSecond() { foundFirst = first(false) != nullptr; }
+        CControllerSlot<CFirst>& first;
+        bool& foundFirst;
+    };
+    CControllerSlot<CFirst> first("First");
+    CControllerSlot<CSecond> second("Second");
+    bool foundFirst = false;
+    {
+        CControllerGroup group(L"Test");
+        group.Add(first);
+        group.Add(second, first, foundFirst);
+    }
+    EXPECT_TRUE(foundFirst);
+    EXPECT_EQ(first(false), nullptr);
+}
+
+TEST(ControllerManager, LogsAMissingControllerUnlessTheCallerExpectsIt)
+{
+    CTestClient client;
+    CLogCapture log;
+    client.manager.GetAnnotationsController(false);
+    EXPECT_FALSE(log.Contains(L"GetController"));
+    client.manager.GetAnnotationsController();
+    EXPECT_TRUE(log.Contains(L"In GetController(Annotations) macro"));
+}
+
+TEST(ControllerManager, GrantsAllRightsUnlessAPortalLimitsThem)
+{
+    CTestClient client;
+    CMasterServerConnectionController& master = *client.manager.GetMasterServerConnectionController();
+    master.SetPermissions(kRightShareWebcam);
+    EXPECT_EQ(client.manager.GetMasterServerRights(), 0xFFFFFFFFu);
+    master.SetPortalMode(true);
+    EXPECT_EQ(client.manager.GetMasterServerRights(), 16u);
+}
+
+TEST(ApplicationState, RefusesAClientModeThatIsNotTheApplications)
+{
+    CApplicationState state;
+    state.SetClientMode(ClientMode::MeetingRoom);
+    state.SetClientMode(ClientMode::NoAudio);
+    EXPECT_EQ(state.GetClientMode(), ClientMode::MeetingRoom);
+}
+
+} // namespace CorvaneClient
