@@ -58,7 +58,8 @@ public:
     Slot<class CExitController> GetExitController{"Exit"};
     Slot<class CAutoJoinController> GetAutoJoinController{"AutoJoin"};
     Slot<class CConferenceInfoController> GetConferenceInfoController{"ConferenceInfo"};
-    Slot<class CConferenceServerConnectionController> GetConferenceServerConnectionController{"ConferenceServerConnection"};
+    Slot<class CConferenceServerConnectionController> GetConferenceServerConnectionController{
+        "ConferenceServerConnection"};
     Slot<class CMasterServerConnectionController> GetMasterServerConnectionController{"MasterServerConnection"};
     Slot<class CMasterServerUserDataController> GetMasterServerUserDataController{"MasterServerUserData"};
     Slot<class CUserInfoController> GetUserInfoController{"UserInfo"};
@@ -104,7 +105,8 @@ public:
     Slot<class CCurrentToolController> GetCurrentToolController{"CurrentTool"};
     Slot<class CPointerDataController> GetPointerDataController{"PointerData"};
     Slot<class CRaiseHandController> GetRaiseHandController{"RaiseHand"};
-    Slot<class CVideoDecompressorFrameQueueController> GetVideoDecompressorFrameQueueController{"VideoDecompressorFrameQueue"};
+    Slot<class CVideoDecompressorFrameQueueController> GetVideoDecompressorFrameQueueController{
+        "VideoDecompressorFrameQueue"};
     Slot<class CVideoCompressorController> GetVideoCompressorController{"VideoCompressor"};
     Slot<class CVideoCaptureCommandController> GetVideoCaptureCommandController{"VideoCaptureCommand"};
     Slot<class CVideoDecompressorController> GetVideoDecompressorController{"VideoDecompressor"};

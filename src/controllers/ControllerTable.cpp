@@ -68,7 +68,8 @@ void CControllerManager::CreateGlobalControllers()
     // Monitors and sharing settings
     auto& monitors = m_global.Add(GetMonitorController, m_services.monitors, m_services.overlay, *GetExitController());
     monitors.CheckMonitors();
-    GetStatCollector()->Record(StatCategory::Application, "si", "NumberOfMonitors", monitors.GetModel().GetMonitorCount());
+    GetStatCollector()->Record(StatCategory::Application, "si", "NumberOfMonitors",
+                               monitors.GetModel().GetMonitorCount());
 
     // Other programs
     m_global.Add(GetExternalCommandController);

@@ -99,7 +99,8 @@ TEST(OneTouchShare, TakesTheHostedServiceUnlessAServerWasChosen)
 TEST(Language, MatchesAWindowsLanguageByFamilyAndChineseByScript)
 {
     // Hong Kong, Singapore, Brazil, the United Kingdom, Austria.
-    for (const auto& [system, expected] : {std::pair(3076, 1028), {4100, 2052}, {1046, 2070}, {2057, 4105}, {3079, 1031}})
+    for (const auto& [system, expected] :
+         {std::pair(3076, 1028), {4100, 2052}, {1046, 2070}, {2057, 4105}, {3079, 1031}})
     {
         CLanguageController selecting;
         CLanguageController storing;

@@ -220,7 +220,8 @@ TEST(KnockResult, HasATextForRefusalsOnly)
 
     CKnockToJoinController::ShowKnockResult(KnockStatus::TimedOut, title, text);
     EXPECT_EQ(title, L"No Response");
-    EXPECT_EQ(text, L"There was no response to your knock.\n\nAsk a meeting participant for the password or knock again.");
+    EXPECT_EQ(text,
+              L"There was no response to your knock.\n\nAsk a meeting participant for the password or knock again.");
 }
 
 } // namespace CorvaneClient

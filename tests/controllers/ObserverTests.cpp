@@ -116,8 +116,11 @@ TEST(Observer, MayDestroyTheModelAndOtherObserversDuringANotification)
 
 TEST(InputStreamId, DividesTheIntegersAmongMouseWindowsAndBoardPointers)
 {
-    for (const auto& [id, text] : {std::pair(-5, L"IS_BOARDPOINTER"), {0, L"IS_MOUSE"}, {1, L"IS_CORVANEWINDOW"},
-                                   {650, L"IS_CORVANEWINDOW"}, {651, L"IS_BOARDPOINTER"}})
+    for (const auto& [id, text] : {std::pair(-5, L"IS_BOARDPOINTER"),
+                                   {0, L"IS_MOUSE"},
+                                   {1, L"IS_CORVANEWINDOW"},
+                                   {650, L"IS_CORVANEWINDOW"},
+                                   {651, L"IS_BOARDPOINTER"}})
         EXPECT_STREQ(InputStreamIdClassToText(id), text) << id;
 
     EXPECT_EQ(StreamIdToWindowIndex(10), 0);

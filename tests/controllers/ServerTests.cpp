@@ -24,7 +24,9 @@ TEST(SendToServer, AsksViewsInOrderUntilOneTakesTheMessage)
         const char* asked;
         const wchar_t* error;
     };
-    for (const Case& test : {Case{NotMine, Sent, true, "12", L""}, {Sent, Failed, true, "1", L""}, {Failed, Sent, false, "1", L""},
+    for (const Case& test : {Case{NotMine, Sent, true, "12", L""},
+                             {Sent, Failed, true, "1", L""},
+                             {Failed, Sent, false, "1", L""},
                              {NotMine, NotMine, false, "12", L"Failed to locate server to send message"}})
     {
         CSendMessageToServerController controller;
@@ -48,7 +50,8 @@ TEST(SendToServer, BringsBackTheReply)
     client.server.Answer<CMeetingStartedTimestampMessage>([](auto& message) { message.elapsedMilliseconds += 5; });
     CMeetingStartedTimestampMessage reply;
     std::wstring error;
-    EXPECT_TRUE(client.manager.GetSendMessageToServerController()->SendMessageToServer(CMeetingStartedTimestampMessage(1), reply, error));
+    EXPECT_TRUE(client.manager.GetSendMessageToServerController()->SendMessageToServer(
+        CMeetingStartedTimestampMessage(1), reply, error));
     EXPECT_EQ(reply.elapsedMilliseconds, 6);
 }
 
@@ -58,7 +61,8 @@ TEST(LogToServer, OffersTheFormattedLine)
     CClientLogToServerMessage offered;
     ILogToServerObserver view([&](const CClientLogToServerMessage* message) { offered = *message; });
     view.Subscribe(&controller);
-    controller.LogToServer(L"Client", 12, LogLevel::Trace, L"Old: %d  New: %d", AppState::MeetingList, AppState::Viewer);
+    controller.LogToServer(L"Client", 12, LogLevel::Trace, L"Old: %d  New: %d", AppState::MeetingList,
+                           AppState::Viewer);
     EXPECT_EQ(offered.text, L"Old: 2  New: 3");
     EXPECT_EQ(offered.line, 12);
     EXPECT_EQ(offered.level, 2);
@@ -162,7 +166,8 @@ TEST(MasterServerUserData, ANetworkReplacesThoseItOverlapsAndNamesStayUnique)
 
     userData.SetGCNServerList({{L"C", 81}, {L"a", 80}});
     EXPECT_EQ(userData.GetModel().GetGCNServerLists(),
-              (std::vector<GCNServerList>{{L"GCN1", {{L"b", 80}}}, {L"GCN2", {{L"C", 81}, {L"a", 80}}}, {L"GCN3", {{L"d", 80}}}}));
+              (std::vector<GCNServerList>{
+                  {L"GCN1", {{L"b", 80}}}, {L"GCN2", {{L"C", 81}, {L"a", 80}}}, {L"GCN3", {{L"d", 80}}}}));
 
     CHintRecorder hints(userData.GetModel());
     userData.RemoveGCNServerList(L"unknown");

@@ -12,7 +12,10 @@ public:
     explicit CManualClock(DWORD start = MAXDWORD - 999) : m_start(start), m_now(start) {}
 
     DWORD GetTickCount() const override { return m_now; }
-    COleDateTime Now() const override { return COleDateTime(2020, 6, 1, 12, 0, 0).PlusSeconds((m_now - m_start) / 1000.0); }
+    COleDateTime Now() const override
+    {
+        return COleDateTime(2020, 6, 1, 12, 0, 0).PlusSeconds((m_now - m_start) / 1000.0);
+    }
     void Advance(DWORD milliseconds) { m_now += milliseconds; }
 
 private:

@@ -34,7 +34,8 @@ public:
     // Leaves the link as it is until both the master server and the conference id are known.
     void UpdateJoinLink();
 
-    // From the local user, who must own the meeting or present, this only asks the server; its answer changes the model.
+    // From the local user, who must own the meeting or present, this only asks the server; its answer changes the
+    // model.
     void SetConferenceNamePassword(const std::wstring& name, const std::wstring& password, bool fromServer);
 
 private:

@@ -92,7 +92,8 @@ void CControlSettingsController::HandleSetChatAllowedByOwnerMessage(const CSetCh
     SetChatAllowed(message.chatAllowed, message.privateChatAllowed);
 }
 
-void CControlSettingsController::SetPermission(void (CControlSettings::*setter)(bool), const char* statistic, bool value)
+void CControlSettingsController::SetPermission(void (CControlSettings::*setter)(bool), const char* statistic,
+                                               bool value)
 {
     if (!m_manager.IsLocalUserOwnerOrPresenter())
         return;

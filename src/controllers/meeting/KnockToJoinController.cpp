@@ -34,7 +34,8 @@ constexpr RefusalText kRefusalTexts[] = {
     {KnockStatus::Blocked, L"Knocking Blocked", L"You've been blocked from knocking to join this meeting again.",
      kAskForPassword},
     {KnockStatus::TimedOut, L"No Response", L"There was no response to your knock.", kAskOrKnockAgain},
-    {KnockStatus::Disabled, L"Knocking Disabled", L"You're unable to knock to join this meeting again.", kAskForPassword},
+    {KnockStatus::Disabled, L"Knocking Disabled", L"You're unable to knock to join this meeting again.",
+     kAskForPassword},
     {KnockStatus::MeetingEnded, kUnableToJoin, L"The meeting has ended.",
      L"Ask a meeting participant for more information."},
 };

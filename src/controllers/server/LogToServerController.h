@@ -12,7 +12,8 @@ class CLogToServerController : public CController<CLogToServer>
 {
 public:
     template <class... Args>
-    void LogToServer(const std::wstring& sourceFile, int line, LogLevel level, const wchar_t* format, const Args&... args)
+    void LogToServer(const std::wstring& sourceFile, int line, LogLevel level, const wchar_t* format,
+                     const Args&... args)
     {
         SendLog(sourceFile, line, static_cast<int>(level), Format(format, args...));
     }

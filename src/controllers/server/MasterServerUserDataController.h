@@ -15,8 +15,9 @@ public:
     using CMasterServerUserData::SetGCNServerList;
     using CMasterServerUserData::SetPickFastestServer;
 
-    void SetMRUList(const std::vector<CServerListEntry>& recentServers, const std::vector<MasterServerAddress>& addresses,
-                    bool pickFastestServer, const std::vector<GCNServerList>& gcnLists);
+    void SetMRUList(const std::vector<CServerListEntry>& recentServers,
+                    const std::vector<MasterServerAddress>& addresses, bool pickFastestServer,
+                    const std::vector<GCNServerList>& gcnLists);
 };
 
 } // namespace CorvaneClient

@@ -39,7 +39,8 @@ public:
     void SetState(AppState state);
     std::size_t RequestState(AppState state);
 
-    // Refuses all but Normal and MeetingRoom, in which the meeting-room product places and shows the windows. Does not notify.
+    // Refuses all but Normal and MeetingRoom, in which the meeting-room product places and shows the windows. Does not
+    // notify.
     void SetClientMode(ClientMode mode);
 
 private:

@@ -91,7 +91,10 @@ public:
     void SetCipherStrength(int bits) { SetAndNotify(m_cipherStrength, bits); }
     void SetSchedulingEnabled(bool enabled) { SetAndNotify(m_schedulingEnabled, enabled); }
     void SetExtraFieldNames(const std::vector<std::wstring>& names) { SetAndNotify(m_extraFieldNames, names); }
-    void SetExtraOwnerFieldNames(const std::vector<std::wstring>& names) { SetAndNotify(m_extraOwnerFieldNames, names); }
+    void SetExtraOwnerFieldNames(const std::vector<std::wstring>& names)
+    {
+        SetAndNotify(m_extraOwnerFieldNames, names);
+    }
     void SetPortalMode(bool portalMode) { SetAndNotify(m_portalMode, portalMode); }
     void SetPortalUserName(const std::wstring& name) { SetAndNotify(m_portalUserName, name); }
     void SetPortalUserNames(const std::vector<std::wstring>& names) { SetAndNotify(m_portalUserNames, names); }

@@ -27,8 +27,8 @@ auto FindServer(Records& records, const std::wstring& host, int port = kAnyPort)
 template <class Records>
 auto FindExactServer(Records& records, const std::wstring& host, int port)
 {
-    return std::ranges::find_if(records,
-                                [&](const auto& record) { return EqualsNoCase(record.host, host) && record.port == port; });
+    return std::ranges::find_if(
+        records, [&](const auto& record) { return EqualsNoCase(record.host, host) && record.port == port; });
 }
 
 template <class Record>

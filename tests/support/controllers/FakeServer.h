@@ -3,7 +3,8 @@
 //
 // To look at what was posted, Take it. To join two clients, route each type to its handler and Deliver:
 //
-//     alice.server.Route<CPointerMessage>([&](auto& message) { bob.manager.GetPointerDataController()->Handle(message); });
+//     alice.server.Route<CPointerMessage>([&](auto& message) { bob.manager.GetPointerDataController()->Handle(message);
+//     });
 //     ...
 //     alice.server.Deliver();
 #pragma once
