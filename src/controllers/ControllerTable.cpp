@@ -34,9 +34,13 @@
 // Displays and windows
 #include "controllers/display/MonitorController.h"
 
-// Sharing and remote control
+// Sharing
 
-// Annotation and the board
+// Remote control
+
+// Annotation
+
+// The board
 
 // Participants and chat
 
