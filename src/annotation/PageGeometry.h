@@ -1,0 +1,48 @@
+// Small operations on the points and rectangles of a page.
+#pragma once
+
+#include "annotation/AnnotationTypes.h"
+#include "graphics/PlaneGeometry.h"
+
+// Far beyond any desktop, and small enough that nothing derived from it overflows or takes long to draw.
+inline constexpr float kMaxCoordinate = 100000;
+inline constexpr int kMaxStrokeWidth = 2000;
+
+// For numbers from outside: the nearest value within kMaxCoordinate either way, and 0 for one that is not a number.
+float LimitCoordinate(float value);
+PointF LimitPoint(PointF point);
+
+// Toward zero; safe for any value.
+int TruncateToInt(float value);
+CPoint TruncatePoint(PointF point);
+// Truncates each edge.
+CRect ToCRect(const RectF& rect);
+PointF ToPointF(POINT point);
+RectF ToRectF(const CRect& rect);
+
+inline bool AreNearlyEqual(PointF a, PointF b)
+{
+    return AreNearlyEqual(a.X, b.X) && AreNearlyEqual(a.Y, b.Y);
+}
+
+PointF CentreOf(const RectF& rect);
+// Clockwise from the top left.
+Quad CornersOf(const RectF& rect);
+RectF BoxAround(std::span<const PointF> points);
+RectF BoxBetween(PointF a, PointF b);
+RectF SquareAround(PointF centre, float side);
+// By `margin` on every side; a negative one shrinks.
+RectF Grown(RectF rect, float margin);
+
+// Where the point lies once `from` is stretched onto `to`. An axis on which `from` has no extent is only moved.
+PointF MapBetweenFrames(PointF point, const RectF& from, const RectF& to);
+
+// The angle within one turn, drawn to a right angle that is less than about 2.5 degrees away.
+float SnapAngle(float degrees);
+
+// How much of `subject` lies in `area`. A subject that is a mere line counts as two units thick.
+Coverage MeasureCoverage(RectF subject, const RectF& area);
+
+std::vector<PointF> PositionsOf(const InkPoints& points);
+// The unbroken runs of a stroke.
+std::vector<std::vector<PointF>> SplitIntoRuns(const InkPoints& points);
