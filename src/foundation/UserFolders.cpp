@@ -113,7 +113,7 @@ void CreateDesktopShortcut()
         return;
 
     const std::wstring copy = SaveClientIfNecessary();
-    if (!FileExists(copy))
+    if (GetFileSize(copy) <= 0)
     {
         LogError(L"No desktop shortcut is made, because the client could not be copied");
         return;

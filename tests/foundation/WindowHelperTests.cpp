@@ -1,0 +1,103 @@
+#include "foundation/MessageBoxes.h"
+#include "foundation/WindowHelpers.h"
+#include "framework/Window.h"
+
+namespace
+{
+using CTestWindow = CScopedHandle<HWND, ::DestroyWindow>;
+
+CTestWindow ShowPopup(const CRect& rect, const wchar_t* className = L"Plain", DWORD exStyle = 0)
+{
+    const WNDCLASSW windowClass{.lpfnWndProc = DefWindowProcW, .lpszClassName = className};
+    RegisterClassW(&windowClass);
+    return CTestWindow(CreateWindowExW(exStyle, className, nullptr, WS_POPUP | WS_VISIBLE, rect.left, rect.top,
+                                       rect.Width(), rect.Height(), nullptr, nullptr, nullptr, nullptr));
+}
+
+// Runs the action from inside the modal loop of the box with that caption, as soon as it shows.
+void WhenBoxShows(const wchar_t* caption, std::function<void(CWindow)> action)
+{
+    static std::map<UINT_PTR, std::pair<const wchar_t*, std::function<void(CWindow)>>> pending;
+    const TIMERPROC poll = [](HWND, UINT, UINT_PTR timer, DWORD) {
+        const CWindow box = FindWindowW(nullptr, pending[timer].first);
+        if (!box.IsVisible())
+            return;
+        KillTimer(nullptr, timer);
+        pending.extract(timer).mapped().second(box);
+    };
+    pending[SetTimer(nullptr, 0, USER_TIMER_MINIMUM, poll)] = {caption, std::move(action)};
+}
+} // namespace
+
+TEST(WindowHelpers, OnlyOrdinaryWindowsAboveCoverAWindow)
+{
+    const CRect area(100, 100, 300, 200);
+    const CTestWindow window = ShowPopup(area);
+    const CTestWindow tools = ShowPopup(area, L"QUELM_FTOOL_6");
+    EXPECT_TRUE(GetVisibleWindowRegion(window).IsEqual(CRegion(area)));
+
+    const CTestWindow cover = ShowPopup(area);
+    EXPECT_FALSE(IsWindowPartlyVisible(window));
+
+    SetWindowRgn(cover, CreateRectRgn(0, 0, 50, 100), FALSE);
+    EXPECT_TRUE(GetVisibleWindowRegion(window).IsEqual(CRegion(150, 100, 300, 200)));
+    EXPECT_FALSE(IsWindowRegionPartlyVisible(window, CRegion(100, 100, 150, 150)));
+}
+
+TEST(WindowHelpers, TopmostWindowsComeBackEvenAfterTwoHides)
+{
+    const CTestWindow topmost = ShowPopup({0, 0, 50, 50}, L"Plain", WS_EX_TOPMOST);
+    const CTestWindow spared = ShowPopup({0, 0, 50, 50}, L"BASEBAR", WS_EX_TOPMOST);
+    SetTopMostWindowsHidden(true);
+    SetTopMostWindowsHidden(true);
+    EXPECT_FALSE(IsWindowVisible(topmost));
+    EXPECT_TRUE(IsWindowVisible(spared));
+    SetTopMostWindowsHidden(false);
+    EXPECT_TRUE(IsWindowVisible(topmost));
+}
+
+TEST(WindowHelpers, RectanglesAreCentredAndKeptOnTheMonitor)
+{
+    CRect wide(0, 0, 200, 10);
+    CenterRectInRect(wide, {100, 100, 200, 150});
+    EXPECT_EQ(wide, CRect(100, 120, 300, 130));
+
+    const int right = GetSystemMetrics(SM_CXSCREEN);
+    EXPECT_EQ(KeepRectOnMonitorOfPoint({right - 5, -5, right + 15, 5}, 0, 0), CRect(right - 20, 0, right, 10));
+}
+
+TEST(MessageBoxes, ButtonsFitTheirCaptionsInACentredRow)
+{
+    WhenBoxShows(L"Question", [](CWindow box) {
+        const CRect yes = box.GetDlgItem(IDYES).GetRectInParent();
+        const CRect no = box.GetDlgItem(IDNO).GetRectInParent();
+        EXPECT_EQ(yes.Size(), CSize(60, 24));
+        EXPECT_GT(no.Width(), 100);
+        EXPECT_EQ(no.left - yes.right, 12);
+        EXPECT_EQ(box.GetClientRect().bottom - no.bottom, 12);
+        EXPECT_NEAR(yes.left, box.GetClientRect().right - no.right, 1);
+        EXPECT_TRUE(IsTopMostWindow(box));
+        box.GetDlgItem(IDNO).Send(BM_CLICK);
+    });
+    EXPECT_EQ(ShowQuestionMessageBox(nullptr, L"Question", L"Upgrade now?", L"Yes", L"Remind me the next time I start"),
+              IDNO);
+}
+
+TEST(MessageBoxes, ANestedBoxLeavesTheOuterOneWorking)
+{
+    WhenBoxShows(L"Outer", [](CWindow outer) {
+        WhenBoxShows(L"Inner", [](CWindow inner) { inner.Post(WM_CLOSE); });
+        EXPECT_EQ(ShowTemplateMessageBox(outer, L"Inner", L"Two", IDI_HAND, L"OK"), IDCANCEL);
+        EXPECT_EQ(outer.GetDlgItemText(IDYES), L"First");
+        outer.GetDlgItem(IDYES).Post(WM_KEYDOWN, VK_RETURN);
+    });
+    EXPECT_EQ(ShowTemplateMessageBox(nullptr, L"Outer", L"One", IDI_HAND, L"First", L"Second"), IDYES);
+}
+
+TEST(MessageBoxes, FailureCodesAreDescribedInOneLine)
+{
+    EXPECT_EQ(FormatErrorDescription(S_FALSE), L"");
+    EXPECT_EQ(FormatErrorDescription(0x80040200 + ERROR_ACCESS_DENIED), L"Access denied.");
+    EXPECT_EQ(FormatErrorDescription(0x8004FFFF), L"IDispatch error #65023");
+    EXPECT_EQ(FormatErrorDescription(0xA0FF0001), L"Unknown error 0xA0FF0001");
+}

@@ -1,0 +1,5 @@
+// The smallest program that can be signed.
+int wmain()
+{
+    return 0;
+}
