@@ -1,0 +1,135 @@
+// A client interface's direct connection: its requests, the thread that carries its posts, and its recovery.
+#include "libSecureSockets/SocketClientInterface.h"
+
+#include "foundation/Log.h"
+
+namespace libSecureSockets
+{
+
+std::optional<Bytes> CSocketClientInterface::SendClientUpdateAndWait(ByteView data, std::wstring& error)
+{
+    const CSocketMessageHolder response = SendRequest(MakeFrame(CClientUpdateMessage{data}));
+    if (!response)
+    {
+        error = kNoResponseText;
+        return std::nullopt;
+    }
+    return Bytes(response->GetPayload().begin(), response->GetPayload().end());
+}
+
+std::optional<Bytes> CSocketClientInterface::SendUpdateAndWait(ByteView data, std::wstring& error)
+{
+    if (!CheckActive(error))
+        return std::nullopt;
+    const CSocketMessageHolder response =
+        SendRequest(MakeFrame(CClientUpdate2Message{.clientId = m_clientId, .data = data}));
+    const auto answer = response ? ReadPayload<CClientUpdate2Message>(*response) : std::nullopt;
+    if (!answer)
+        return EndWithError(kNoResponseText, error);
+    return Bytes(answer->data.begin(), answer->data.end());
+}
+
+void CSocketClientInterface::RunDirectPostThread()
+{
+    LogTrace(L"Direct post message thread created.");
+    // A link that is dropped wakes the queue too: what it had not delivered must not have to wait for the next post.
+    while (m_postQueue.Wait() && PostDirectWithRecovery())
+    {
+    }
+    m_postQueue.Close();
+    LogTrace(L"Direct post message thread shutdown.");
+}
+
+// Carries one post, if there is one. False when the connection has ended.
+bool CSocketClientInterface::PostDirectWithRecovery()
+{
+    const std::lock_guard lock(m_requestLock);
+    const auto connection = GetConnection();
+    if (!connection->IsAlive())
+        return RecoverDirectConnection();
+
+    if (auto post = m_postQueue.Pop())
+    {
+        if (!connection->PostFrame(MakeFrame(CClientUpdate2Message{m_clientId, post->priority, post->data}),
+                                   post->priority))
+            m_postQueue.PutBack(std::move(*post));
+    }
+    return true;
+}
+
+bool CSocketClientInterface::RecoverDirectConnection()
+{
+    if (IsOldDirectServer() || !ChangeState(RecoveryState::Active, RecoveryState::Recovering))
+        return false;
+    LogTrace(L"Attempting connection recovery...");
+
+    const CDeadline window(kRecoveryWindowMs, m_clock);
+    const FrameBackup backup = RetireConnection();
+    RecoveryStep step = RecoveryStep::TryAgain;
+    while (step == RecoveryStep::TryAgain && !window.HasExpired() && Pause(kRecoveryPauseMs))
+        step = TryToResume(backup);
+
+    if (step == RecoveryStep::Recovered && ChangeState(RecoveryState::Recovering, RecoveryState::Active))
+    {
+        LogTrace(L"Connection recovered.");
+        return true;
+    }
+    Disconnect();
+    m_postQueue.Close();
+    m_recoveryState = RecoveryState::Inactive;
+    if (!IsClosing())
+        LogError(L"Connection recovery attempt failed.");
+    return false;
+}
+
+FrameBackup CSocketClientInterface::RetireConnection()
+{
+    const auto connection = GetConnection();
+    Disconnect();
+    // A link on which nothing arrived leaves the mark of the one before it.
+    if (const std::uint32_t id = connection->GetLastReceivedMessageId(); id != kNoMessageId)
+        m_lastReceivedMessageId = id;
+    return connection->GetOutgoingQueue().TakeBackup();
+}
+
+CSocketClientInterface::RecoveryStep CSocketClientInterface::TryToResume(const FrameBackup& backup)
+{
+    Disconnect();
+    std::wstring error;
+    if (!ConnectDirect([this] { return IsClosing(); }, error) || !DoSSLHandshake(error))
+    {
+        LogError(L"%s", error);
+        return RecoveryStep::TryAgain;
+    }
+
+    // The server may have acted on a hello whose answer was lost, so its marks cannot be trusted a second time.
+    const auto lastServerReceived = SendClientHello(error);
+    if (!lastServerReceived)
+    {
+        LogError(L"%s Drop connection to ensure data integrity.", error);
+        return RecoveryStep::GiveUp;
+    }
+    if (m_cancelSecureChannel)
+    {
+        CancelSecureChannel();
+        LogTrace(L"Secure channel cancelled.");
+    }
+
+    LogTrace(L"Last server's received message ID= %d. Searching messages in backup queues...", *lastServerReceived);
+    const auto missed = backup.GetPostsAfter(*lastServerReceived);
+    if (!missed)
+    {
+        LogError(L"Failed to locate server's last received message ID. Drop connection to ensure data integrity.");
+        return RecoveryStep::GiveUp;
+    }
+    const auto connection = GetConnection();
+    for (const CSocketMessageHolder& frame : *missed)
+    {
+        // The cancel belongs to its own link; this one has just sent another.
+        if (frame->GetDataType() != DataType::CancelSecureChannel2)
+            connection->Repost(frame);
+    }
+    return RecoveryStep::Recovered;
+}
+
+} // namespace libSecureSockets
