@@ -5,6 +5,7 @@
 #include "controllers/server/MasterServerConnectionController.h"
 #include "foundation/Log.h"
 #include "foundation/StatCollector.h"
+#include "libSecureSockets/SocketCrypto.h"
 
 namespace CorvaneClient
 {
@@ -91,7 +92,9 @@ void CControllerManager::ForgetLastMeeting()
 void CControllerManager::RecordMeetingStart() const
 {
     const std::wstring& meetingId = GetConferenceInfoController()->GetModel().GetConferenceId();
+    const std::wstring& server = GetMasterServerConnectionController()->GetDataModel().GetConnectedServerName();
     GetStatCollector()->Record(StatCategory::Meeting, "ss", "MeetingID", meetingId);
+    GetStatCollector()->Record(StatCategory::Meeting, "ss", "ServerID", libSecureSockets::HashPassword(server));
     GetStatCollector()->Record(StatCategory::Application, "s", "StartMeetingTick");
 }
 

@@ -2,8 +2,12 @@
 #include "controllers/meeting/ConferenceListController.h"
 #include "controllers/meeting/ControlSettingsController.h"
 #include "controllers/server/MasterServerConnectionController.h"
+#include "foundation/StatCollector.h"
 #include "support/LogCapture.h"
 #include "support/controllers/TestClient.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace CorvaneClient
 {
@@ -81,6 +85,27 @@ TEST(ControllerManager, GrantsAllRightsUnlessAPortalLimitsThem)
     EXPECT_EQ(client.manager.GetMasterServerRights(), 0xFFFFFFFFu);
     master.SetPortalMode(true);
     EXPECT_EQ(client.manager.GetMasterServerRights(), 16u);
+}
+
+TEST(ControllerManager, RecordsAMeetingOnceAndNeverItsServersName)
+{
+    DestroyStatCollector();
+    CreateStatCollector(true, L"ManagerTests");
+    {
+        CTestClient client;
+        client.manager.GetMasterServerConnectionController()->SetConnectedServer(L"private.example", 80);
+        client.JoinMeeting(1, 1);
+        client.ChangeState(AppState::Presenter);
+    }
+    std::string record;
+    const auto& collector = dynamic_cast<CCorvaneStatCollector&>(*GetStatCollector());
+    std::getline(std::ifstream(std::filesystem::path(collector.GetFilePath())), record, '\0');
+    DestroyStatCollector();
+
+    EXPECT_TRUE(record.starts_with("10,State,2,")) << record;
+    EXPECT_NE(record.find("20,ServerID,"), record.npos);
+    EXPECT_EQ(record.find("20,ServerID,"), record.rfind("20,ServerID,"));
+    EXPECT_EQ(record.find("private.example"), record.npos);
 }
 
 TEST(ApplicationState, RefusesAClientModeThatIsNotTheApplications)
