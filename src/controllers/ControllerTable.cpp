@@ -35,6 +35,10 @@
 #include "controllers/display/MonitorController.h"
 
 // Sharing
+// Sharing and remote control
+#include "controllers/sharing/DesktopBitmapController.h"
+#include "controllers/sharing/HatchingController.h"
+#include "controllers/sharing/SharingSettingsController.h"
 
 // Remote control
 
@@ -74,6 +78,7 @@ void CControllerManager::CreateGlobalControllers()
     monitors.CheckMonitors();
     GetStatCollector()->Record(StatCategory::Application, "si", "NumberOfMonitors",
                                monitors.GetModel().GetMonitorCount());
+    m_global.Add(GetSharingSettingsController);
 
     // Other programs
     m_global.Add(GetExternalCommandController);
@@ -118,6 +123,7 @@ void CControllerManager::CreateConfListControllers()
 void CControllerManager::CreateConferenceControllers()
 {
     // The shared desktop
+    m_conference.Add(GetDesktopBitmapController);
 
     // Permissions
     m_conference.Add(GetControlSettingsController, *this);
@@ -125,6 +131,7 @@ void CControllerManager::CreateConferenceControllers()
     // Remote control
 
     // Hatching
+    m_conference.Add(GetHatchingController, *this);
 
     // The cursor
 
