@@ -1,0 +1,344 @@
+#include "sharing/codec/DesktopCompressionTileset.h"
+
+#include "foundation/Log.h"
+#include "foundation/OSBitmap.h"
+#include "foundation/Region.h"
+#include "sharing/codec/BlobRecords.h"
+#include "sharing/codec/EqualBytes.h"
+
+#include <algorithm>
+#include <array>
+#include <random>
+
+namespace CorvaneClient
+{
+namespace
+{
+constexpr int kFallbackTileSize = 84;
+constexpr int kStripCount = 2;
+constexpr int kMaxJpegWidth = 32000;
+constexpr size_t kSampleCount = 20;
+constexpr size_t kColorsOfAPhotograph = 10;
+
+struct Sample
+{
+    unsigned x, y;
+};
+
+std::array<Sample, kSampleCount> DrawSamples()
+{
+    std::minstd_rand random;
+    std::array<Sample, kSampleCount> samples;
+    for (Sample& sample : samples)
+        sample = {static_cast<unsigned>(random()), static_cast<unsigned>(random())};
+    return samples;
+}
+
+uint32_t ReadPixel(const COSBitmap& bitmap, int x, int y)
+{
+    const BYTE* bytes = bitmap.GetPixelAddress(x, y);
+    uint32_t value = 0;
+    for (int index = 0; index < bitmap.GetBytesPerPixel(); ++index)
+        value |= uint32_t{bytes[index]} << (index * CHAR_BIT);
+    return value;
+}
+
+bool IsPhotographic(const COSBitmap& bitmap, const CRect& rect)
+{
+    static const std::array<Sample, kSampleCount> samples = DrawSamples();
+
+    std::array<uint32_t, kColorsOfAPhotograph> colors;
+    auto end = colors.begin();
+    for (const auto& [x, y] : samples)
+    {
+        const uint32_t color = ReadPixel(bitmap, rect.left + x % rect.Width(), rect.top + y % rect.Height());
+        if (std::find(colors.begin(), end, color) == end)
+            *end++ = color;
+        if (end == colors.end())
+            return true;
+    }
+    return false;
+}
+
+int CountPixels(const CRect& rect)
+{
+    return rect.Width() * rect.Height();
+}
+
+void AppendToRuns(std::vector<CRect>& runs, const CRect& rect)
+{
+    if (!runs.empty() && runs.back().top == rect.top && runs.back().right == rect.left)
+        runs.back().right = rect.right;
+    else
+        runs.push_back(rect);
+}
+
+// Removes the rectangles of the first band from the list, and returns them.
+std::span<const CRect> TakeBand(std::span<const CRect>& rects)
+{
+    const auto end = std::ranges::upper_bound(rects, rects.front().top, {}, &CRect::top);
+    const std::span<const CRect> band(rects.begin(), end);
+    rects = rects.subspan(band.size());
+    return band;
+}
+
+// Joins each band with the next when that continues it exactly.
+std::vector<CRect> JoinBands(std::span<const CRect> runs)
+{
+    const auto isContinuedBy = [](const CRect& rect, const CRect& next) {
+        return rect.bottom == next.top && rect.left == next.left && rect.right == next.right;
+    };
+    std::vector<CRect> joined;
+    size_t lastBandSize = 0;
+    while (!runs.empty())
+    {
+        const std::span<const CRect> band = TakeBand(runs);
+        const std::span<CRect> lastBand = std::span(joined).last(lastBandSize);
+        if (std::ranges::equal(lastBand, band, isContinuedBy))
+        {
+            for (CRect& rect : lastBand)
+                rect.bottom = band.front().bottom;
+        }
+        else
+            joined.insert(joined.end(), band.begin(), band.end());
+        lastBandSize = band.size();
+    }
+    return joined;
+}
+} // namespace
+
+CDesktopCompressionTileset::CDesktopCompressionTileset(const COSBitmap& current, COSBitmap& previous, int tileSize)
+    : m_current(current), m_previous(previous), m_tileSize(tileSize > 0 ? tileSize : kFallbackTileSize),
+      m_columns(current.GetWidth() / m_tileSize), m_rows(std::abs(current.GetHeight()) / m_tileSize),
+      m_rightStrip(m_columns * m_tileSize, 0, current.GetWidth(), m_rows * m_tileSize),
+      m_bottomStrip(0, m_rows * m_tileSize, current.GetWidth(), current.GetHeight()),
+      m_states(GetTileCount() + kStripCount)
+{
+    LogTrace(L"Constructed compression tileset. Bitmap %dx%d tiles %dx%d tileset %dx%d", current.GetWidth(),
+             current.GetHeight(), m_tileSize, m_tileSize, m_columns, m_rows);
+    if (m_columns == 0 && m_rows == 0)
+        LogTrace(L"Only one untiled strip");
+    else
+    {
+        LogTrace(L"Untiled strips - Right Strip %d pixels wide. Bottom Strip %d pixels high. Total Untiled pixels: %d",
+                 m_rightStrip.Width(), m_bottomStrip.Height(), GetUntiledPixelCount());
+    }
+}
+
+CRect CDesktopCompressionTileset::GetRect(int tile) const
+{
+    if (tile >= GetTileCount())
+        return tile == GetRightStrip() ? m_rightStrip : m_bottomStrip;
+    return {CPoint(tile % m_columns * m_tileSize, tile / m_columns * m_tileSize), CSize(m_tileSize, m_tileSize)};
+}
+
+void CDesktopCompressionTileset::BeginFrame()
+{
+    for (const int tile : m_touched)
+        m_states[tile].isTouched = m_states[tile].isChanged = false;
+    m_touched.clear();
+    m_changed.clear();
+}
+
+void CDesktopCompressionTileset::MarkAllChanged()
+{
+    BeginFrame();
+    Touch(GetBounds(m_current));
+    m_changed = m_touched;
+    for (const int tile : m_changed)
+        m_states[tile].isChanged = true;
+}
+
+bool CDesktopCompressionTileset::FindChanges(const CRegion& reported)
+{
+    BeginFrame();
+    for (const CRect& rect : reported.GetRects())
+        Touch(FlipRows(rect & GetBounds(m_current), m_current.GetHeight()));
+    if (!std::ranges::is_sorted(m_touched))
+        std::ranges::sort(m_touched);
+
+    for (const CRect& run : JoinIntoRuns(m_touched))
+        CompareTiles(run);
+    for (const int strip : {GetRightStrip(), GetBottomStrip()})
+        m_states[strip].isChanged = m_states[strip].isTouched && HasChanged(GetRect(strip));
+
+    std::ranges::copy_if(m_touched, std::back_inserter(m_changed),
+                         [this](int tile) { return m_states[tile].isChanged; });
+    return !m_changed.empty();
+}
+
+void CDesktopCompressionTileset::Touch(int tile)
+{
+    if (!std::exchange(m_states[tile].isTouched, true))
+        m_touched.push_back(tile);
+}
+
+void CDesktopCompressionTileset::Touch(const CRect& rect)
+{
+    if (rect.IsRectEmpty())
+        return;
+
+    // The pixels just beyond the right and the lower edge of the screen rectangle count too.
+    const int lastColumn = std::min<int>(m_columns - 1, rect.right / m_tileSize);
+    const int lastRow = std::min<int>(m_rows - 1, (rect.bottom - 1) / m_tileSize);
+    for (int row = std::max<int>(0, rect.top - 1) / m_tileSize; row <= lastRow; ++row)
+    {
+        for (int column = rect.left / m_tileSize; column <= lastColumn; ++column)
+            Touch(row * m_columns + column);
+    }
+    for (const int strip : {GetRightStrip(), GetBottomStrip()})
+    {
+        if (!(rect & GetRect(strip)).IsRectEmpty())
+            Touch(strip);
+    }
+}
+
+// Along the rows of pixels rather than tile by tile, so that memory is read in order.
+void CDesktopCompressionTileset::CompareTiles(const CRect& run)
+{
+    const size_t tileRowSize = m_tileSize * m_current.GetBytesPerPixel();
+    const size_t runRowSize = run.Width() * m_current.GetBytesPerPixel();
+    TileState* const states = &m_states[run.top / m_tileSize * m_columns + run.left / m_tileSize];
+    for (int y = run.top; y < run.bottom; ++y)
+    {
+        const BYTE* const current = m_current.GetPixelAddress(run.left, y);
+        const BYTE* const previous = m_previous.GetPixelAddress(run.left, y);
+        size_t offset = 0;
+        while ((offset += CountEqualBytes(current + offset, previous + offset, runRowSize - offset)) < runRowSize)
+        {
+            const size_t tile = offset / tileRowSize;
+            states[tile].isChanged = true;
+            offset = (tile + 1) * tileRowSize;
+        }
+    }
+}
+
+bool CDesktopCompressionTileset::HasChanged(const CRect& rect) const
+{
+    const size_t size = rect.Width() * m_current.GetBytesPerPixel();
+    for (int y = rect.top; y < rect.bottom; ++y)
+    {
+        if (CountEqualBytes(m_current.GetPixelAddress(rect.left, y), m_previous.GetPixelAddress(rect.left, y), size) <
+            size)
+            return true;
+    }
+    return false;
+}
+
+bool CDesktopCompressionTileset::ClassifyChanges()
+{
+    bool hasReturningTile = false;
+    for (const int tile : m_changed)
+    {
+        const bool isJpeg = IsPhotographic(m_current, GetRect(tile));
+        hasReturningTile |= std::exchange(m_states[tile].isJpeg, isJpeg) && !isJpeg;
+    }
+    return hasReturningTile;
+}
+
+void CDesktopCompressionTileset::MoveChangesToJpeg()
+{
+    for (const int tile : m_changed)
+        m_states[tile].isJpeg = true;
+}
+
+void CDesktopCompressionTileset::UpdatePreviousFrame()
+{
+    for (const CRect& rect : Unite(m_changed))
+        m_previous.CopyRect(m_current, rect, rect.TopLeft());
+}
+
+std::vector<CRect> CDesktopCompressionTileset::GetScreenCodecArea() const
+{
+    return Unite(GetChangedTiles(false));
+}
+
+std::vector<CRect> CDesktopCompressionTileset::GetUnchangedArea() const
+{
+    TileList unchanged;
+    for (int tile = 0; tile <= GetBottomStrip(); ++tile)
+    {
+        if (!m_states[tile].isChanged && !GetRect(tile).IsRectEmpty())
+            unchanged.push_back(tile);
+    }
+    return Unite(unchanged);
+}
+
+std::vector<std::vector<CRect>> CDesktopCompressionTileset::GetJpegStrips() const
+{
+    const int tileLimit = (kMaxJpegWidth - m_current.GetWidth()) / m_tileSize;
+    const std::vector<CRect> runs = JoinIntoRuns(GetChangedTiles(true));
+
+    std::vector<std::vector<CRect>> strips;
+    int tileCount = 0;
+    for (std::span<const CRect> rest = runs; !rest.empty();)
+    {
+        if (strips.empty() || tileCount > tileLimit)
+        {
+            strips.emplace_back();
+            tileCount = 0;
+        }
+        for (const CRect& run : TakeBand(rest))
+        {
+            strips.back().push_back(run);
+            tileCount += run.Width() / m_tileSize;
+        }
+    }
+    for (const int strip : {GetRightStrip(), GetBottomStrip()})
+    {
+        if (m_states[strip].isChanged && m_states[strip].isJpeg)
+            strips.push_back({GetRect(strip)});
+    }
+    return strips;
+}
+
+int CDesktopCompressionTileset::CountScreenCodecTiles() const
+{
+    const auto isCounted = [this](int tile) { return tile < GetTileCount() && !m_states[tile].isJpeg; };
+    return static_cast<int>(std::ranges::count_if(m_changed, isCounted));
+}
+
+int CDesktopCompressionTileset::GetUntiledPixelCount() const
+{
+    return CountPixels(m_rightStrip) + CountPixels(m_bottomStrip);
+}
+
+CDesktopCompressionTileset::TileList CDesktopCompressionTileset::GetChangedTiles(bool isJpeg) const
+{
+    TileList tiles;
+    std::ranges::copy_if(m_changed, std::back_inserter(tiles),
+                         [&](int tile) { return m_states[tile].isJpeg == isJpeg; });
+    return tiles;
+}
+
+std::vector<CRect> CDesktopCompressionTileset::JoinIntoRuns(const TileList& tiles) const
+{
+    std::vector<CRect> runs;
+    for (const int tile : tiles)
+    {
+        if (tile < GetTileCount())
+            AppendToRuns(runs, GetRect(tile));
+    }
+    return runs;
+}
+
+std::vector<CRect> CDesktopCompressionTileset::Unite(const TileList& tiles) const
+{
+    std::vector<CRect> runs = JoinIntoRuns(tiles);
+    if (std::ranges::binary_search(tiles, GetRightStrip()))
+    {
+        // The strip adds a piece to the end of every row of tiles.
+        const std::vector<CRect> tileRuns = std::exchange(runs, {});
+        auto next = tileRuns.begin();
+        for (int top = 0; top < m_rightStrip.bottom; top += m_tileSize)
+        {
+            while (next != tileRuns.end() && next->top == top)
+                runs.push_back(*next++);
+            AppendToRuns(runs, CRect(m_rightStrip.left, top, m_rightStrip.right, top + m_tileSize));
+        }
+    }
+    if (std::ranges::binary_search(tiles, GetBottomStrip()))
+        runs.push_back(m_bottomStrip);
+    return JoinBands(runs);
+}
+} // namespace CorvaneClient

@@ -1,0 +1,82 @@
+// Cuts the presenter's bitmap into square tiles, finds those that changed, and decides which travel as JPEG.
+//
+// What is left beside and above the full tiles forms two strips, each of which is treated like one tile. Rows count in
+// memory order, so the "bottom" strip lies along the top of the screen. The work follows the area that is reported as
+// changed, not the size of the bitmap.
+#pragma once
+
+#include "framework/Geometry.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class COSBitmap;
+class CRegion;
+
+namespace CorvaneClient
+{
+class CDesktopCompressionTileset
+{
+public:
+    // Both bitmaps have the same layout, and outlive the tileset.
+    CDesktopCompressionTileset(const COSBitmap& current, COSBitmap& previous, int tileSize);
+
+    // A frame begins with one of these two. The region is in top-down coordinates; false when nothing in it changed.
+    void MarkAllChanged();
+    bool FindChanges(const CRegion& reported);
+    // Chooses JPEG for the changed tiles that look like a photograph. True when a tile was JPEG and is so no longer.
+    bool ClassifyChanges();
+    void MoveChangesToJpeg();
+    // Ends the frame.
+    void UpdatePreviousFrame();
+
+    // Both list their rectangles as a region does: in bands of increasing rows, each from left to right.
+    std::vector<CRect> GetScreenCodecArea() const;
+    std::vector<CRect> GetUnchangedArea() const;
+    // For each JPEG image to be made, its rectangles, which have the same height.
+    std::vector<std::vector<CRect>> GetJpegStrips() const;
+
+    // These two leave out the strips.
+    int GetTileCount() const { return m_columns * m_rows; }
+    int CountScreenCodecTiles() const;
+    int GetUntiledPixelCount() const;
+
+private:
+    // Tiles are numbered row by row, and the right and the bottom strip follow them. Lists of them are sorted.
+    using TileList = std::vector<int>;
+
+    struct TileState
+    {
+        bool isTouched = false;
+        bool isChanged = false;
+        bool isJpeg = false;
+    };
+
+    int GetRightStrip() const { return GetTileCount(); }
+    int GetBottomStrip() const { return GetTileCount() + 1; }
+    CRect GetRect(int tile) const;
+
+    void BeginFrame();
+    void Touch(int tile);
+    void Touch(const CRect& rect);
+    void CompareTiles(const CRect& run);
+    bool HasChanged(const CRect& rect) const;
+
+    TileList GetChangedTiles(bool isJpeg) const;
+    // Joins neighbours within each row, and leaves out the strips.
+    std::vector<CRect> JoinIntoRuns(const TileList& tiles) const;
+    std::vector<CRect> Unite(const TileList& tiles) const;
+
+    const COSBitmap& m_current;
+    COSBitmap& m_previous;
+    int m_tileSize;
+    int m_columns;
+    int m_rows;
+    CRect m_rightStrip;
+    CRect m_bottomStrip;
+    std::vector<TileState> m_states;
+    TileList m_touched;
+    TileList m_changed;
+};
+} // namespace CorvaneClient

@@ -1,0 +1,208 @@
+#include "sharing/codec/ImageCompressor.h"
+
+#include "foundation/Log.h"
+#include "foundation/OSBitmap.h"
+#include "sharing/codec/BlobRecords.h"
+#include "sharing/codec/JpegHeaders.h"
+#include "sharing/codec/JpegStrip.h"
+
+#include <algorithm>
+
+namespace CorvaneClient
+{
+namespace
+{
+constexpr int kScreenCodecQuality = 5;
+
+// A display of 1024 x 768 may take 150 KB a frame, and others in proportion.
+constexpr uint64_t kReferenceBudget = 153600;
+constexpr uint64_t kReferencePixels = 1024 * 768;
+constexpr uint64_t kLeastFrameBudget = 1000;
+constexpr uint64_t kLeastTileShare = 5000;
+constexpr uint64_t kUntiledPixelsPerByte = 5;
+
+size_t GetTiledFrameBudget(const COSBitmap& bitmap)
+{
+    const uint64_t pixels = static_cast<uint64_t>(bitmap.GetWidth()) * bitmap.GetHeight();
+    return static_cast<size_t>(std::max(pixels * kReferenceBudget / kReferencePixels, kLeastFrameBudget));
+}
+} // namespace
+
+CImageCompressor::CImageCompressor() = default;
+CImageCompressor::~CImageCompressor() = default;
+
+void CImageCompressor::Start(std::shared_ptr<COSBitmap> bitmap)
+{
+    Stop();
+    m_bitmap = std::move(bitmap);
+    if (!m_bitmap)
+        return;
+
+    m_format = m_nextFormat;
+    m_forceKeyFrame = true;
+    if (m_format == ImageFormat::TsccOnly)
+        StartScreenCodec(m_bitmap->GetImageSize());
+    else if (m_format == ImageFormat::TiledTsccJpeg)
+    {
+        StartScreenCodec(GetTiledFrameBudget(*m_bitmap));
+        m_tileset.emplace(*m_bitmap, *m_previousFrame, m_tileSize);
+    }
+}
+
+void CImageCompressor::StartScreenCodec(size_t frameBudget)
+{
+    m_previousFrame = std::make_unique<COSBitmap>();
+    m_previousFrame->Create(m_bitmap->GetWidth(), m_bitmap->GetHeight(), m_bitmap->GetBitsPerPixel());
+    m_codedFrame.resize(frameBudget);
+    m_codedHeader = MakeTsccHeader(*m_bitmap, kTsccFourCc);
+
+    m_screenCodec = TsccOpen();
+    TsccSetQuality(*m_screenCodec, kScreenCodecQuality);
+    const TsccResult result = TsccCompressBegin(*m_screenCodec, MakeTsccHeader(*m_bitmap, BI_RGB), &m_codedHeader);
+    if (result != TsccResult::Ok)
+        LogError(L"Error starting compressor: %d", result);
+}
+
+void CImageCompressor::Stop()
+{
+    if (m_screenCodec)
+        TsccCompressEnd(*m_screenCodec);
+    m_screenCodec.reset();
+    m_tileset.reset();
+    m_previousFrame.reset();
+    m_codedFrame = std::vector<uint8_t>();
+    m_blob = std::vector<uint8_t>();
+    m_format.reset();
+}
+
+bool CImageCompressor::Compress(const CRegion& changed)
+{
+    if (!m_format || !FitsBlobCoordinates(*m_bitmap))
+        return false;
+    // The bitmap is shared, and its owner may have created it anew.
+    const auto hasReference = [this] { return !m_previousFrame || HaveSameLayout(*m_previousFrame, *m_bitmap); };
+    if (!hasReference())
+        Start(m_bitmap);
+    if (!hasReference())
+        return false;
+
+    const bool isKeyFrame = m_forceKeyFrame || !m_screenCodec;
+    m_blob.assign(1, static_cast<uint8_t>(*m_format));
+    const bool isComplete = CompressBody(changed, isKeyFrame);
+    m_wasKeyFrame = isKeyFrame && isComplete;
+    // Only a key frame brings the viewers what they missed.
+    m_forceKeyFrame = !isComplete;
+    return m_blob.size() > 1;
+}
+
+bool CImageCompressor::CompressBody(const CRegion& changed, bool isKeyFrame)
+{
+    switch (*m_format)
+    {
+    case ImageFormat::RawPixels:
+        AppendBytes(m_blob, {m_bitmap->GetBits(), m_bitmap->GetImageSize()});
+        return true;
+    case ImageFormat::JpegOnly:
+        AppendBytes(m_blob, EncodeJpegStrip(std::array{GetBounds(*m_bitmap)}));
+        return m_blob.size() > 1;
+    case ImageFormat::TsccOnly:
+        return CompressWholeWithScreenCodec(isKeyFrame);
+    case ImageFormat::TiledTsccJpeg:
+        return CompressTiled(changed, isKeyFrame);
+    }
+    return false;
+}
+
+bool CImageCompressor::CompressWholeWithScreenCodec(bool isKeyFrame)
+{
+    const CRect bounds = GetBounds(*m_bitmap);
+    if (EncodeFrame(std::array{bounds}, !isKeyFrame, m_codedFrame.size()) != TsccResult::Ok)
+        return false;
+    m_previousFrame->CopyRect(*m_bitmap, bounds, bounds.TopLeft());
+    if (GetCodedFrame().size() > kTsccEmptyFrameSize)
+        AppendBytes(m_blob, GetCodedFrame());
+    return true;
+}
+
+bool CImageCompressor::CompressTiled(const CRegion& changed, bool isKeyFrame)
+{
+    if (isKeyFrame)
+        m_tileset->MarkAllChanged();
+    else if (!m_tileset->FindChanges(changed))
+        return true;
+
+    const bool hasReturningTile = m_tileset->ClassifyChanges() && !isKeyFrame;
+    const bool hasScreenCodecPart = AppendScreenCodecRecords(isKeyFrame, hasReturningTile);
+    const bool hasJpegPart = AppendJpegRecords();
+    m_tileset->UpdatePreviousFrame();
+    return hasScreenCodecPart && hasJpegPart;
+}
+
+// The viewers' copy of a tile that returns from JPEG is not exact, so it cannot serve as a reference. A frame without
+// reference covers the whole bitmap, however, and the viewers must then preserve all that has not changed.
+bool CImageCompressor::AppendScreenCodecRecords(bool isKeyFrame, bool hasReturningTile)
+{
+    const std::vector<CRect> area = m_tileset->GetScreenCodecArea();
+    const TsccResult result = EncodeFrame(area, !isKeyFrame && !hasReturningTile, GetScreenCodecBudget());
+    if (result == TsccResult::DoesNotFit)
+    {
+        m_tileset->MoveChangesToJpeg();
+        return true;
+    }
+    if (result != TsccResult::Ok)
+        return false;
+    if (GetCodedFrame().size() <= kTsccEmptyFrameSize)
+        return true;
+
+    if (hasReturningTile)
+        AppendRecord(m_blob, RecordType::PreservedRects, m_tileset->GetUnchangedArea());
+    for (const CRect& rect : area)
+        AppendRecord(m_blob, RecordType::ChangedRect, std::array{rect});
+    AppendRecord(m_blob, RecordType::ScreenCodecFrame, std::array{GetBounds(*m_bitmap)}, GetCodedFrame());
+    return true;
+}
+
+bool CImageCompressor::AppendJpegRecords()
+{
+    bool isComplete = true;
+    for (const std::vector<CRect>& rects : m_tileset->GetJpegStrips())
+    {
+        const std::vector<uint8_t> strip = EncodeJpegStrip(rects);
+        if (strip.empty())
+            isComplete = false;
+        else
+            AppendRecord(m_blob, RecordType::JpegStrip, rects, strip);
+    }
+    return isComplete;
+}
+
+TsccResult CImageCompressor::EncodeFrame(std::span<const CRect> area, bool withReference, size_t budget)
+{
+    m_codedHeader.biSizeImage = static_cast<DWORD>(budget);
+    DWORD frameFlags = 0;
+    return TsccCompress(*m_screenCodec, m_codedHeader, m_codedFrame.data(), MakeTsccHeader(*m_bitmap, BI_RGB),
+                        m_bitmap->GetBits(), frameFlags, withReference ? m_previousFrame->GetBits() : nullptr, area);
+}
+
+std::span<const uint8_t> CImageCompressor::GetCodedFrame() const
+{
+    return std::span(m_codedFrame).first(m_codedHeader.biSizeImage);
+}
+
+size_t CImageCompressor::GetScreenCodecBudget() const
+{
+    const uint64_t frameBudget = m_codedFrame.size();
+    const int tileCount = m_tileset->GetTileCount();
+    const uint64_t share = tileCount > 0 ? frameBudget * m_tileset->CountScreenCodecTiles() / tileCount : 0;
+    const uint64_t untiledShare = m_tileset->GetUntiledPixelCount() / kUntiledPixelsPerByte;
+    return static_cast<size_t>(std::min(frameBudget, std::max(share, kLeastTileShare) + untiledShare));
+}
+
+std::vector<uint8_t> CImageCompressor::EncodeJpegStrip(std::span<const CRect> rects) const
+{
+    std::vector<uint8_t> strip = SaveRectsAsJpeg(*m_bitmap, rects);
+    if (m_abbreviateJpegHeaders)
+        AbbreviateJpegHeader(strip);
+    return strip;
+}
+} // namespace CorvaneClient

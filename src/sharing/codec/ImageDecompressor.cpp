@@ -1,0 +1,160 @@
+#include "sharing/codec/ImageDecompressor.h"
+
+#include "foundation/Log.h"
+#include "foundation/OSBitmap.h"
+#include "sharing/codec/BlobRecords.h"
+#include "sharing/codec/JpegHeaders.h"
+#include "sharing/codec/JpegStrip.h"
+
+#include <algorithm>
+
+namespace CorvaneClient
+{
+namespace
+{
+// By halves, since adding thousands of rectangles one by one takes quadratic time.
+CRegion Unite(std::span<const CRect> rects)
+{
+    if (rects.size() <= 1)
+        return CRegion(rects.empty() ? CRect() : rects.front());
+    const size_t half = rects.size() / 2;
+    CRegion region = Unite(rects.first(half));
+    region.Union(Unite(rects.subspan(half)));
+    return region;
+}
+
+void CopyRects(COSBitmap& destination, const COSBitmap& source, std::span<const CRect> rects)
+{
+    for (const CRect& rect : rects)
+        destination.CopyRect(source, rect, rect.TopLeft());
+}
+} // namespace
+
+CImageDecompressor::CImageDecompressor() = default;
+CImageDecompressor::~CImageDecompressor() = default;
+
+void CImageDecompressor::Start(std::shared_ptr<COSBitmap> bitmap)
+{
+    Stop();
+    SetTarget(std::move(bitmap));
+}
+
+void CImageDecompressor::Stop()
+{
+    if (m_screenCodec)
+        TsccDecompressEnd(*m_screenCodec);
+    m_screenCodec.reset();
+    m_canvas.reset();
+}
+
+void CImageDecompressor::SetTarget(std::shared_ptr<COSBitmap> bitmap)
+{
+    m_target = std::move(bitmap);
+    m_hasDecoded = false;
+    if (!m_screenCodec)
+    {
+        m_screenCodec = TsccOpen();
+        m_canvas = std::make_unique<COSBitmap>();
+    }
+}
+
+void CImageDecompressor::DecompressInto(std::shared_ptr<COSBitmap> bitmap, std::span<const uint8_t> blob)
+{
+    SetTarget(std::move(bitmap));
+    Decompress(blob);
+}
+
+void CImageDecompressor::Decompress(std::span<const uint8_t> blob)
+{
+    const bool isReady = m_screenCodec && m_target && FitsBlobCoordinates(*m_target);
+    if (isReady && !blob.empty() && DecodeBody(static_cast<ImageFormat>(blob.front()), blob.subspan(1)))
+        m_hasDecoded = true;
+    else
+        LogError(L"A desktop image of %u bytes could not be decoded", static_cast<unsigned>(blob.size()));
+}
+
+bool CImageDecompressor::DecodeBody(ImageFormat format, std::span<const uint8_t> body)
+{
+    const CRect bounds = GetBounds(*m_target);
+    switch (format)
+    {
+    case ImageFormat::RawPixels:
+        m_updatedRegion = CRegion(bounds);
+        return DecodeRawPixels(body);
+    case ImageFormat::JpegOnly:
+        m_updatedRegion = CRegion(bounds);
+        return DecodeJpegStrip(body, std::array{bounds});
+    case ImageFormat::TsccOnly:
+        if (body.empty())
+            return true;
+        m_updatedRegion = CRegion(bounds);
+        return DecodeFrame(body);
+    case ImageFormat::TiledTsccJpeg:
+        return DecodeRecords(body);
+    }
+    return false;
+}
+
+bool CImageDecompressor::DecodeRawPixels(std::span<const uint8_t> pixels)
+{
+    if (pixels.size() != m_target->GetImageSize())
+        return false;
+    std::ranges::copy(pixels, m_target->GetBits());
+    return true;
+}
+
+bool CImageDecompressor::DecodeRecords(std::span<const uint8_t> body)
+{
+    m_updatedRegion.SetEmpty();
+    const auto records = ReadRecords(body, GetBounds(*m_target));
+    if (!records)
+        return false;
+
+    // A damaged frame or strip does not keep the others from being shown.
+    bool isComplete = true;
+    std::vector<CRect> preserved;
+    std::vector<CRect> updated;
+    for (const auto& [type, rects, data] : *records)
+    {
+        if (type == RecordType::PreservedRects)
+            preserved.insert(preserved.end(), rects.begin(), rects.end());
+        else if (type == RecordType::ScreenCodecFrame)
+            isComplete &= DecodeFrameAround(preserved, data);
+        else
+        {
+            for (const CRect& rect : rects)
+                updated.push_back(FlipRows(rect, m_target->GetHeight()));
+            if (type == RecordType::JpegStrip)
+                isComplete &= DecodeJpegStrip(data, rects);
+        }
+    }
+    m_updatedRegion = Unite(updated);
+    return isComplete;
+}
+
+bool CImageDecompressor::DecodeFrame(std::span<const uint8_t> frame)
+{
+    BITMAPINFOHEADER codedHeader = MakeTsccHeader(*m_target, kTsccFourCc);
+    codedHeader.biSizeImage = static_cast<DWORD>(frame.size());
+    const BITMAPINFOHEADER targetHeader = MakeTsccHeader(*m_target, BI_RGB);
+    return TsccDecompress(*m_screenCodec, codedHeader, frame.data(), targetHeader, m_target->GetBits()) ==
+           TsccResult::Ok;
+}
+
+bool CImageDecompressor::DecodeFrameAround(std::span<const CRect> preserved, std::span<const uint8_t> frame)
+{
+    const bool needsCanvas = !preserved.empty() && !HaveSameLayout(*m_canvas, *m_target);
+    if (needsCanvas && !m_canvas->Create(m_target->GetWidth(), m_target->GetHeight(), m_target->GetBitsPerPixel()))
+        return false;
+
+    CopyRects(*m_canvas, *m_target, preserved);
+    const bool isDecoded = DecodeFrame(frame);
+    CopyRects(*m_target, *m_canvas, preserved);
+    return isDecoded;
+}
+
+bool CImageDecompressor::DecodeJpegStrip(std::span<const uint8_t> strip, std::span<const CRect> rects)
+{
+    return LoadRectsFromJpeg(*m_target, rects, RestoreJpegHeader(strip));
+}
+} // namespace CorvaneClient

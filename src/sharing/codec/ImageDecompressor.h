@@ -1,0 +1,42 @@
+// A viewer's end of the desktop image codec, for one display. The target bitmap is the reference for the next blob, so
+// nothing else may draw on it.
+#pragma once
+
+#include "sharing/codec/ImageCompressDecompress.h"
+#include "sharing/codec/ScreenCodec.h"
+
+namespace CorvaneClient
+{
+class CImageDecompressor final : public IImageCompressDecompress
+{
+public:
+    CImageDecompressor();
+    ~CImageDecompressor() override;
+
+    std::shared_ptr<COSBitmap> GetBitmap() const override { return m_target; }
+    void Start(std::shared_ptr<COSBitmap> bitmap) override;
+    void Stop() override;
+
+    void Decompress(std::span<const uint8_t> blob) override;
+    void DecompressInto(std::shared_ptr<COSBitmap> bitmap, std::span<const uint8_t> blob) override;
+    bool HasDecoded() const override { return m_hasDecoded; }
+    CRegion GetUpdatedRegion() const override { return m_updatedRegion; }
+
+private:
+    void SetTarget(std::shared_ptr<COSBitmap> bitmap);
+
+    // These return false when the data is bad.
+    bool DecodeBody(ImageFormat format, std::span<const uint8_t> body);
+    bool DecodeRawPixels(std::span<const uint8_t> pixels);
+    bool DecodeRecords(std::span<const uint8_t> body);
+    bool DecodeFrame(std::span<const uint8_t> frame);
+    bool DecodeFrameAround(std::span<const CRect> preserved, std::span<const uint8_t> frame);
+    bool DecodeJpegStrip(std::span<const uint8_t> strip, std::span<const CRect> rects);
+
+    std::shared_ptr<COSBitmap> m_target;
+    std::unique_ptr<COSBitmap> m_canvas; // Holds the areas to preserve while a frame is decoded.
+    TsccHandle m_screenCodec;            // Null while stopped.
+    CRegion m_updatedRegion;
+    bool m_hasDecoded = false;
+};
+} // namespace CorvaneClient

@@ -1,0 +1,345 @@
+#include "sharing/codec/RunLength.h"
+
+#include "sharing/codec/EqualBytes.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace CorvaneClient
+{
+namespace
+{
+// A command has two bytes: the length of a run, or the escape and then one of these or the length of a literal.
+constexpr uint8_t kEscape = 0;
+constexpr uint8_t kEndOfLine = 0;
+constexpr uint8_t kEndOfBitmap = 1;
+constexpr uint8_t kDelta = 2;
+constexpr int kCommandSize = 2;
+constexpr int kDeltaSize = 4;
+
+constexpr int kMaxCount = 255;
+constexpr int kShortestLiteral = 3;
+// So many equal pixels end a literal, and so many unchanged ones a changed stretch.
+constexpr int kPixelsWorthACommand = 4;
+
+constexpr int GetLiteralPadding(int count, int bytesPerPixel)
+{
+    return bytesPerPixel == 1 ? count % 2 : 0;
+}
+
+// At worst each pixel has a command of its own, and the row needs an end of line and a move besides.
+size_t GetMaxRowSize(const PixelLayout& layout)
+{
+    return static_cast<size_t>(layout.width) * (layout.bytesPerPixel + kCommandSize) + kCommandSize + kDeltaSize;
+}
+
+template <class Action>
+auto WithPixelSize(int bytesPerPixel, Action action)
+{
+    switch (bytesPerPixel)
+    {
+    case 1:
+        return action(std::integral_constant<int, 1>());
+    case 2:
+        return action(std::integral_constant<int, 2>());
+    case 3:
+        return action(std::integral_constant<int, 3>());
+    default:
+        return action(std::integral_constant<int, 4>());
+    }
+}
+
+template <int PixelSize>
+class CStreamWriter
+{
+public:
+    CStreamWriter(const RunLengthInput& input, bool findsRuns, std::vector<uint8_t>& buffer)
+        : m_input(input), m_layout(input.layout), m_findsRuns(findsRuns), m_buffer(buffer), m_out(buffer.data())
+    {
+    }
+
+    std::optional<std::span<const uint8_t>> Write(size_t limit)
+    {
+        if (!(m_input.reference ? WriteChangedRows(limit) : WriteAllRows(limit)))
+            return std::nullopt;
+        MakeRoom(kCommandSize);
+        Put(kEscape, kEndOfBitmap);
+        return std::span(m_buffer).first(GetSize());
+    }
+
+private:
+    // Narrow pixels are compared with the reference a 32-bit word at a time.
+    static constexpr int kGroupSize = sizeof(uint32_t) / PixelSize;
+
+    size_t GetSize() const { return m_out - m_buffer.data(); }
+
+    void MakeRoom(size_t count)
+    {
+        const size_t size = GetSize();
+        if (m_buffer.size() < size + count)
+            m_buffer.resize(size + count);
+        m_out = m_buffer.data() + size;
+    }
+
+    void Put(int first, int second)
+    {
+        *m_out++ = static_cast<uint8_t>(first);
+        *m_out++ = static_cast<uint8_t>(second);
+    }
+
+    // False when the area ends before the row.
+    bool SkipToRow(int y)
+    {
+        while (!m_area.empty() && m_area.front().bottom <= y)
+            m_area = m_area.subspan(1);
+        return !m_area.empty();
+    }
+
+    // The rectangles of the area that cross a row. Rows must be asked for in order.
+    std::span<const CRect> GetBand(int y)
+    {
+        SkipToRow(y);
+        return {m_area.begin(), std::ranges::upper_bound(m_area, y, {}, &CRect::top)};
+    }
+
+    bool WriteAllRows(size_t limit)
+    {
+        std::vector<uint8_t> masked(m_layout.stride);
+        for (int y = 0; y < m_layout.height; ++y)
+        {
+            MakeRoom(GetMaxRowSize(m_layout));
+            if (y > 0)
+                Put(kEscape, kEndOfLine);
+            WriteSegment(MaskRow(y, masked), m_layout.width);
+            if (GetSize() > limit)
+                return false;
+        }
+        return true;
+    }
+
+    // The row, with zeros outside the area.
+    const uint8_t* MaskRow(int y, std::vector<uint8_t>& masked)
+    {
+        const uint8_t* const row = m_input.pixels + y * m_layout.stride;
+        const std::span<const CRect> band = GetBand(y);
+        if (!band.empty() && band.front().Width() == m_layout.width)
+            return row;
+        std::ranges::fill(masked, uint8_t{0});
+        for (const CRect& rect : band)
+            std::memcpy(&masked[rect.left * PixelSize], row + rect.left * PixelSize, rect.Width() * PixelSize);
+        return masked.data();
+    }
+
+    bool WriteChangedRows(size_t limit)
+    {
+        for (int y = 0; SkipToRow(y); ++y)
+        {
+            y = std::max<int>(y, m_area.front().top);
+            const int skippedRows = y - m_cursor.y;
+            MakeRoom(GetMaxRowSize(m_layout) + (skippedRows / kMaxCount + 1) * kDeltaSize);
+            for (const CRect& rect : GetBand(y))
+                WriteChanges(y, rect.left, rect.right);
+            if (GetSize() > limit)
+                return false;
+        }
+        return true;
+    }
+
+    void WriteChanges(int y, int x, int end)
+    {
+        const uint8_t* const row = m_input.pixels + y * m_layout.stride;
+        const uint8_t* const reference = m_input.reference + y * m_layout.stride;
+        // The last pixels of a row are compared one by one.
+        const int groupsEnd = x + (std::min(end, m_layout.width - 1) - x) / kGroupSize * kGroupSize;
+        while (true)
+        {
+            const int unchanged = CountEqualPixels(row + x * PixelSize, reference + x * PixelSize, end - x);
+            if (x + unchanged == end)
+                return;
+            const int start = x + (x + unchanged < groupsEnd ? unchanged / kGroupSize * kGroupSize : unchanged);
+
+            int equal = 0;
+            for (x = start; x < end && equal < kPixelsWorthACommand;)
+            {
+                const bool isGroup = x < groupsEnd;
+                const bool isEqual = isGroup ? AreEqual<kGroupSize>(row + x * PixelSize, reference + x * PixelSize)
+                                             : AreEqual<1>(row + x * PixelSize, reference + x * PixelSize);
+                const int step = isGroup ? kGroupSize : 1;
+                equal = isEqual ? equal + step : 0;
+                x += step;
+            }
+            const bool runsToEndOfRow = x == m_layout.width && equal < kPixelsWorthACommand;
+            const int stop = runsToEndOfRow ? x : x - equal;
+            MoveTo(start, y);
+            WriteSegment(row + start * PixelSize, stop - start);
+            m_cursor.x = stop;
+        }
+    }
+
+    void MoveTo(int x, int y)
+    {
+        if (x < m_cursor.x)
+        {
+            Put(kEscape, kEndOfLine);
+            m_cursor = CPoint(0, m_cursor.y + 1);
+        }
+        while (m_cursor != CPoint(x, y))
+        {
+            const CSize step(std::min<int>(x - m_cursor.x, kMaxCount), std::min<int>(y - m_cursor.y, kMaxCount));
+            Put(kEscape, kDelta);
+            Put(step.cx, step.cy);
+            m_cursor += step;
+        }
+    }
+
+    void WriteSegment(const uint8_t* pixels, int count)
+    {
+        while (count > 0)
+        {
+            const int most = std::min(count, kMaxCount);
+            int length = m_findsRuns ? MeasureRun(pixels, most) : 1;
+            if (length > 1 || most < kShortestLiteral)
+                PutRun(pixels, length);
+            else
+            {
+                length = MeasureLiteral(pixels, most);
+                PutLiteral(pixels, length);
+            }
+            pixels += length * PixelSize;
+            count -= length;
+        }
+    }
+
+    static int MeasureRun(const uint8_t* pixels, int most)
+    {
+        if (most == 1 || !AreEqual<1>(pixels, pixels + PixelSize))
+            return 1;
+        return 1 + CountEqualPixels(pixels, pixels + PixelSize, most - 1);
+    }
+
+    int MeasureLiteral(const uint8_t* pixels, int most) const
+    {
+        const int longest = std::max(kShortestLiteral, most - (kPixelsWorthACommand - 1));
+        int length = m_findsRuns ? kShortestLiteral : longest;
+        while (length < longest &&
+               !AreEqual<kPixelsWorthACommand - 1>(pixels + length * PixelSize, pixels + (length + 1) * PixelSize))
+            ++length;
+        return length;
+    }
+
+    void PutRun(const uint8_t* pixel, int length)
+    {
+        *m_out++ = static_cast<uint8_t>(length);
+        m_out = std::copy_n(pixel, PixelSize, m_out);
+    }
+
+    void PutLiteral(const uint8_t* pixels, int length)
+    {
+        Put(kEscape, length);
+        m_out = std::copy_n(pixels, length * PixelSize, m_out);
+        m_out = std::fill_n(m_out, GetLiteralPadding(length, PixelSize), uint8_t{0});
+    }
+
+    template <int Count>
+    static bool AreEqual(const uint8_t* first, const uint8_t* second)
+    {
+        return std::memcmp(first, second, Count * PixelSize) == 0;
+    }
+
+    static int CountEqualPixels(const uint8_t* first, const uint8_t* second, int count)
+    {
+        return static_cast<int>(CountEqualBytes(first, second, count * PixelSize) / PixelSize);
+    }
+
+    const RunLengthInput& m_input;
+    const PixelLayout m_layout;
+    const bool m_findsRuns;
+    std::span<const CRect> m_area = m_input.area; // What has not been passed yet.
+    std::vector<uint8_t>& m_buffer;
+    uint8_t* m_out;
+    CPoint m_cursor;
+};
+
+std::optional<std::span<const uint8_t>> WriteStream(const RunLengthInput& input, bool findsRuns, size_t limit,
+                                                    std::vector<uint8_t>& buffer)
+{
+    return WithPixelSize(input.layout.bytesPerPixel, [&](auto pixelSize) {
+        return CStreamWriter<pixelSize>(input, findsRuns, buffer).Write(limit);
+    });
+}
+
+// Calls paint(offset, source, count, isRun) for each run and literal, until the stream ends or proves bad.
+template <int PixelSize, class Paint>
+bool WalkStream(std::span<const uint8_t> stream, const PixelLayout& layout, Paint paint)
+{
+    CPoint cursor;
+    while (stream.size() >= kCommandSize && cursor.x <= layout.width && cursor.y <= layout.height)
+    {
+        const bool isRun = stream[0] != kEscape;
+        const int code = stream[isRun ? 0 : 1];
+        size_t size = kCommandSize;
+        if (isRun || code >= kShortestLiteral)
+        {
+            size = isRun ? 1 + PixelSize : kCommandSize + code * PixelSize + GetLiteralPadding(code, PixelSize);
+            if (size > stream.size() || cursor.y == layout.height || code > layout.width - cursor.x)
+                return false;
+            paint(cursor.y * layout.stride + cursor.x * PixelSize, &stream[isRun ? 1 : kCommandSize], code, isRun);
+            cursor.x += code;
+        }
+        else if (code == kEndOfBitmap)
+            return true;
+        else if (code == kEndOfLine)
+            cursor = CPoint(0, cursor.y + 1);
+        else
+        {
+            size = kDeltaSize;
+            if (size > stream.size())
+                return false;
+            cursor.Offset(stream[kCommandSize], stream[kCommandSize + 1]);
+        }
+        stream = stream.subspan(size);
+    }
+    return false;
+}
+
+template <int PixelSize>
+bool ExecuteStream(std::span<const uint8_t> stream, const PixelLayout& layout, uint8_t* pixels)
+{
+    const auto paint = [pixels](size_t offset, const uint8_t* source, int count, bool isRun) {
+        if (!isRun)
+        {
+            std::memcpy(pixels + offset, source, count * PixelSize);
+            return;
+        }
+        uint8_t pixel[PixelSize];
+        std::memcpy(pixel, source, PixelSize);
+        for (int index = 0; index < count; ++index)
+            std::memcpy(pixels + offset + index * PixelSize, pixel, PixelSize);
+    };
+    const bool isValid = WalkStream<PixelSize>(stream, layout, [](auto...) {});
+    return isValid && WalkStream<PixelSize>(stream, layout, paint);
+}
+} // namespace
+
+std::optional<std::span<const uint8_t>> WriteRuns(const RunLengthInput& input, size_t limit,
+                                                  std::vector<uint8_t>& buffer)
+{
+    return WriteStream(input, true, limit, buffer);
+}
+
+std::span<const uint8_t> WriteLiterals(const RunLengthInput& input, std::vector<uint8_t>& buffer)
+{
+    return *WriteStream(input, false, SIZE_MAX, buffer);
+}
+
+uint64_t GetMaxStreamSize(const PixelLayout& layout)
+{
+    return uint64_t{GetMaxRowSize(layout)} * layout.height + kCommandSize;
+}
+
+bool ExecuteStream(std::span<const uint8_t> stream, const PixelLayout& layout, uint8_t* pixels)
+{
+    return WithPixelSize(layout.bytesPerPixel,
+                         [&](auto pixelSize) { return ExecuteStream<pixelSize>(stream, layout, pixels); });
+}
+} // namespace CorvaneClient

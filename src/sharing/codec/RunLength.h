@@ -1,0 +1,42 @@
+// The run-length stream inside a screen-codec frame: the commands of BI_RLE8, with pixels of one to four bytes.
+#pragma once
+
+#include "framework/Geometry.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace CorvaneClient
+{
+struct PixelLayout
+{
+    int width;
+    int height;
+    int bytesPerPixel;
+    size_t stride;
+};
+
+struct RunLengthInput
+{
+    PixelLayout layout;
+    const uint8_t* pixels;
+    // Null for a frame that stands alone.
+    const uint8_t* reference;
+    // See TsccCompress.
+    std::span<const CRect> area;
+};
+
+// Both write into `buffer`, which grows as needed, and return the part of it that holds the stream.
+// The first gives up once the stream has passed `limit` bytes; the second does not look for runs of equal pixels.
+std::optional<std::span<const uint8_t>> WriteRuns(const RunLengthInput& input, size_t limit,
+                                                  std::vector<uint8_t>& buffer);
+std::span<const uint8_t> WriteLiterals(const RunLengthInput& input, std::vector<uint8_t>& buffer);
+
+// No sensible stream for this layout is longer.
+uint64_t GetMaxStreamSize(const PixelLayout& layout);
+
+// False, with the pixels unchanged, for a stream that is cut short or leaves the picture.
+bool ExecuteStream(std::span<const uint8_t> stream, const PixelLayout& layout, uint8_t* pixels);
+} // namespace CorvaneClient

@@ -1,0 +1,183 @@
+#include "sharing/codec/ScreenCodec.h"
+
+#include "foundation/OSBitmap.h"
+#include "sharing/codec/RunLength.h"
+#include "sharing/codec/ZlibStreams.h"
+
+#include <algorithm>
+
+namespace CorvaneClient
+{
+namespace
+{
+constexpr int kDefaultQuality = 6;
+constexpr size_t kLongestUndeflatedFrame = 10;
+constexpr int kMaxBitsPerPixel = 32;
+} // namespace
+
+struct TsccContext
+{
+    int quality = kDefaultQuality;
+    // All are made on first use, and kept from frame to frame.
+    std::vector<uint8_t> workBuffer;
+    std::optional<CDeflater> deflater;
+    std::optional<CInflater> inflater;
+};
+
+namespace
+{
+bool IsPlainBitmap(const BITMAPINFOHEADER& header)
+{
+    const int bits = header.biBitCount;
+    return header.biCompression == BI_RGB && bits >= CHAR_BIT && bits <= kMaxBitsPerPixel && bits % CHAR_BIT == 0 &&
+           header.biWidth > 0 && header.biHeight > 0;
+}
+
+bool IsCodedFormOf(const BITMAPINFOHEADER& coded, const BITMAPINFOHEADER& plain)
+{
+    return IsPlainBitmap(plain) && coded.biCompression == kTsccFourCc && coded.biBitCount == plain.biBitCount &&
+           coded.biWidth == plain.biWidth && coded.biHeight == plain.biHeight;
+}
+
+PixelLayout GetLayout(const BITMAPINFOHEADER& header)
+{
+    return {header.biWidth, header.biHeight, header.biBitCount / CHAR_BIT,
+            static_cast<size_t>(GetDibStride(header.biWidth, header.biBitCount))};
+}
+
+size_t GetImageSize(const PixelLayout& layout)
+{
+    return layout.stride * layout.height;
+}
+
+// Shrinks `frame` to the part that was used.
+TsccResult EncodeFrame(TsccContext& context, const RunLengthInput& input, std::span<uint8_t>& frame)
+{
+    // Where runs save less than half, they only get in the way of deflation.
+    const auto runs = WriteRuns(input, GetImageSize(input.layout) / 2, context.workBuffer);
+    const std::span<const uint8_t> stream = runs ? *runs : WriteLiterals(input, context.workBuffer);
+    if (stream.size() <= kLongestUndeflatedFrame)
+    {
+        if (stream.size() > frame.size())
+            return TsccResult::DoesNotFit;
+        frame = {frame.begin(), std::ranges::copy(stream, frame.begin()).out};
+        return TsccResult::Ok;
+    }
+
+    if (!context.deflater)
+        context.deflater.emplace();
+    const int status =
+        context.deflater->Deflate(stream, context.quality, runs ? Z_FILTERED : Z_DEFAULT_STRATEGY, frame);
+    return status == Z_OK ? TsccResult::Ok : status == Z_BUF_ERROR ? TsccResult::DoesNotFit : TsccResult::Failed;
+}
+
+TsccResult DecodeFrame(TsccContext& context, std::span<const uint8_t> frame, const PixelLayout& layout, uint8_t* pixels)
+{
+    std::optional stream = frame;
+    if (frame.size() > kLongestUndeflatedFrame)
+    {
+        if (!context.inflater)
+            context.inflater.emplace();
+        stream = context.inflater->Inflate(frame, GetMaxStreamSize(layout));
+    }
+    return stream && ExecuteStream(*stream, layout, pixels) ? TsccResult::Ok : TsccResult::Failed;
+}
+
+template <class Work>
+TsccResult FailWithoutMemory(Work work)
+{
+    try
+    {
+        return work();
+    }
+    catch (const std::bad_alloc&)
+    {
+        return TsccResult::Failed;
+    }
+}
+} // namespace
+
+TsccHandle TsccOpen()
+{
+    return TsccHandle(std::make_unique<TsccContext>().release());
+}
+
+void TsccClose::operator()(TsccContext* context) const
+{
+    std::default_delete<TsccContext>()(context);
+}
+
+TsccResult TsccSetQuality(TsccContext& context, int quality)
+{
+    if (quality < Z_BEST_SPEED || quality > Z_BEST_COMPRESSION)
+        return TsccResult::OutOfRange;
+    context.quality = quality;
+    return TsccResult::Ok;
+}
+
+BITMAPINFOHEADER MakeTsccHeader(const COSBitmap& bitmap, DWORD compression)
+{
+    return {.biSize = sizeof(BITMAPINFOHEADER),
+            .biWidth = bitmap.GetWidth(),
+            .biHeight = bitmap.GetHeight(),
+            .biPlanes = 1,
+            .biBitCount = static_cast<WORD>(bitmap.GetBitsPerPixel()),
+            .biCompression = compression};
+}
+
+TsccResult TsccCompressBegin(TsccContext& context, const BITMAPINFOHEADER& input, const BITMAPINFOHEADER* output)
+{
+    if (!(output ? IsCodedFormOf(*output, input) : IsPlainBitmap(input)))
+        return TsccResult::BadFormat;
+    TsccCompressEnd(context);
+    return TsccResult::Ok;
+}
+
+void TsccCompressEnd(TsccContext& context)
+{
+    context.workBuffer = std::vector<uint8_t>();
+    context.deflater.reset();
+}
+
+TsccResult TsccDecompressBegin(TsccContext& context, const BITMAPINFOHEADER& coded, BITMAPINFOHEADER& output)
+{
+    if (!IsCodedFormOf(coded, output))
+        return TsccResult::BadFormat;
+    if (output.biSizeImage == 0)
+        output.biSizeImage = static_cast<DWORD>(GetImageSize(GetLayout(output)));
+    TsccDecompressEnd(context);
+    return TsccResult::Ok;
+}
+
+void TsccDecompressEnd(TsccContext& context)
+{
+    context.inflater.reset();
+}
+
+TsccResult TsccCompress(TsccContext& context, BITMAPINFOHEADER& output, uint8_t* frame, const BITMAPINFOHEADER& input,
+                        const uint8_t* pixels, DWORD& frameFlags, const uint8_t* reference, std::span<const CRect> area)
+{
+    if (!IsCodedFormOf(output, input))
+        return TsccResult::BadFormat;
+
+    std::span<uint8_t> room(frame, output.biSizeImage);
+    const RunLengthInput source{GetLayout(input), pixels, reference, area};
+    const TsccResult result = FailWithoutMemory([&] { return EncodeFrame(context, source, room); });
+    if (result == TsccResult::Ok)
+    {
+        output.biSizeImage = static_cast<DWORD>(room.size());
+        frameFlags |= reference ? kTsccCodedFrame : kTsccCodedFrame | kTsccKeyFrame;
+    }
+    return result;
+}
+
+TsccResult TsccDecompress(TsccContext& context, const BITMAPINFOHEADER& coded, const uint8_t* frame,
+                          const BITMAPINFOHEADER& output, uint8_t* pixels)
+{
+    if (!IsCodedFormOf(coded, output))
+        return TsccResult::BadFormat;
+    return FailWithoutMemory([&] {
+        return DecodeFrame(context, {frame, coded.biSizeImage}, GetLayout(output), pixels);
+    });
+}
+} // namespace CorvaneClient

@@ -1,0 +1,61 @@
+// The lossless screen codec: a run-length stream of the pixels that differ from a reference, deflated unless it is
+// tiny. It keeps no picture of its own. Rows count in memory order. A context serves one thread at a time.
+#pragma once
+
+#include "framework/Geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+class COSBitmap;
+
+namespace CorvaneClient
+{
+inline constexpr DWORD kTsccFourCc = 't' | 's' << 8 | 'c' << 16 | 'c' << 24;
+// The size of a frame that changes nothing.
+inline constexpr size_t kTsccEmptyFrameSize = 2;
+// Frame flags.
+inline constexpr DWORD kTsccCodedFrame = 0x02;
+inline constexpr DWORD kTsccKeyFrame = 0x10;
+
+enum class TsccResult
+{
+    Ok = 0,
+    OutOfRange = -1,
+    BadFormat = -2,
+    Failed = -4, // No memory, or damaged data.
+    DoesNotFit = -6,
+};
+
+struct TsccContext;
+struct TsccClose
+{
+    void operator()(TsccContext* context) const;
+};
+using TsccHandle = std::unique_ptr<TsccContext, TsccClose>;
+
+TsccHandle TsccOpen();
+// The level of deflation, from 1 to 9; 6 at first.
+TsccResult TsccSetQuality(TsccContext& context, int quality);
+
+// Describes the bitmap's pixels (BI_RGB) or a coded frame of them (kTsccFourCc).
+BITMAPINFOHEADER MakeTsccHeader(const COSBitmap& bitmap, DWORD compression);
+
+// Beginning checks the headers, and ending frees the buffers. A frame can be coded or decoded without either.
+TsccResult TsccCompressBegin(TsccContext& context, const BITMAPINFOHEADER& input, const BITMAPINFOHEADER* output);
+void TsccCompressEnd(TsccContext& context);
+TsccResult TsccDecompressBegin(TsccContext& context, const BITMAPINFOHEADER& coded, BITMAPINFOHEADER& output);
+void TsccDecompressEnd(TsccContext& context);
+
+// The image size of `output` is the room in `frame` on entry, and the frame's size after a success.
+// Only pixels within `area` are read: the others count as unchanged, or as zero when there is no reference. Its
+// rectangles lie within the bitmap and are listed as a region lists them.
+TsccResult TsccCompress(TsccContext& context, BITMAPINFOHEADER& output, uint8_t* frame, const BITMAPINFOHEADER& input,
+                        const uint8_t* pixels, DWORD& frameFlags, const uint8_t* reference,
+                        std::span<const CRect> area);
+
+// The image size of `coded` is the frame's size. `pixels` hold the reference, and stay unchanged after a failure.
+TsccResult TsccDecompress(TsccContext& context, const BITMAPINFOHEADER& coded, const uint8_t* frame,
+                          const BITMAPINFOHEADER& output, uint8_t* pixels);
+} // namespace CorvaneClient
