@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "foundation/StringUtils.h"
 #include "libSecureSockets/SocketClientInterface.h"
+#include "libSecureSockets/SocketProxyInfo.h"
 #include "libSecureSockets/TestConnection.h"
 #include "libSecureSockets/UserCancel.h"
 #include "settings/Registry.h"
@@ -40,7 +41,8 @@ private:
     {
         if (m_bypassProxy)
             return TrySystemProxy();
-        return TryLastProxy() || TrySystemProxy();
+        return TryLastProxy() || TrySystemProxy() || TryBrowserProxies(L"Netscape", ReadNetscapeProxyInfo) ||
+               TryBrowserProxies(L"Opera", ReadOperaProxyInfo);
     }
 
     bool TryDirect()
