@@ -121,9 +121,7 @@ HWND OwnerIfVisible(HWND owner)
 void ShowResultBox(HWND owner, const std::wstring& caption, const std::wstring& text, const wchar_t* icon,
                    const std::wstring& button, HRESULT code)
 {
-    const std::wstring shown =
-        FAILED(code) ? Format(L"%s\n(0x%x - %s)", text, code, FormatErrorDescription(code)) : text;
-    ShowTemplateMessageBox(OwnerIfVisible(owner), caption, shown, icon, button);
+    ShowTemplateMessageBox(OwnerIfVisible(owner), caption, AppendErrorCode(text, code), icon, button);
 }
 
 // Empty when the system has none.
@@ -206,4 +204,9 @@ std::wstring FormatErrorDescription(HRESULT code)
     if (!text.empty())
         return text;
     return dispatchError != 0 ? Format(L"IDispatch error #%d", dispatchError) : Format(L"Unknown error 0x%0lX", code);
+}
+
+std::wstring AppendErrorCode(const std::wstring& text, HRESULT code)
+{
+    return FAILED(code) ? Format(L"%s\n(0x%x - %s)", text, code, FormatErrorDescription(code)) : text;
 }

@@ -25,3 +25,6 @@ int ShowQuestionMessageBox(HWND owner, const std::wstring& caption, const std::w
 
 // One line; empty for a code that is not a failure.
 std::wstring FormatErrorDescription(HRESULT code);
+
+// Adds a line with a failure code and its description; any other code leaves the text as it is.
+std::wstring AppendErrorCode(const std::wstring& text, HRESULT code);

@@ -1,0 +1,51 @@
+// Where a text-and-icon button puts its icons and its caption. All sizes are pixels.
+#pragma once
+
+#include "framework/Geometry.h"
+
+#include <optional>
+
+namespace CorvaneClient
+{
+
+enum class ButtonArrangement
+{
+    IconBeforeText,
+    IconAfterText,
+    IconBelowText,
+    IconAboveText,
+    TextOnly
+};
+
+// The additional icon that follows the caption.
+enum class ExtraIcon
+{
+    None,
+    Small,
+    Trailing
+};
+
+struct ButtonContent
+{
+    ButtonArrangement arrangement = ButtonArrangement::IconBeforeText;
+    CSize iconSize;
+    std::optional<CSize> captionSize{}; // As it lies on the button; none for a button without a caption.
+    ExtraIcon extraIcon = ExtraIcon::None;
+    bool leadingIcon = false;
+    bool leftAligned = false;
+    bool vertical = false;
+};
+
+// What is not shown is empty.
+struct ButtonContentPlaces
+{
+    CRect icon;
+    CRect caption;
+    CRect leadingIcon;
+    CRect extraIcon;
+};
+
+// A caption that does not fit beside the icon is left out.
+ButtonContentPlaces ArrangeButtonContent(const ButtonContent& content, const CRect& face);
+
+} // namespace CorvaneClient

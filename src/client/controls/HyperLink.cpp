@@ -1,0 +1,100 @@
+#include "client/controls/HyperLink.h"
+
+#include "client/controls/ControlDrawing.h"
+#include "foundation/WindowsVersion.h"
+
+namespace CorvaneClient
+{
+
+namespace
+{
+constexpr COLORREF kNormalColour = RGB(0, 0, 255);
+constexpr COLORREF kFocusedColour = RGB(128, 0, 128);
+constexpr COLORREF kHotColour = RGB(100, 100, 255);
+constexpr COLORREF kPressedColour = RGB(0, 0, 128);
+} // namespace
+
+CHyperLink::CHyperLink()
+{
+    LOGFONTW description = GetLogFont(nullptr);
+    description.lfUnderline = TRUE;
+    CreateLinkFont(description);
+
+    On<WM_CREATE>(&CHyperLink::EnableClicks);
+    On<WM_SETCURSOR>(&CHyperLink::OnSetCursor);
+    On<WM_MOUSELEAVE>(&CHyperLink::OnMouseLeave);
+    On<WM_SETTEXT>(&CHyperLink::OnSetText);
+    On<WM_PAINT>(&CHyperLink::OnPaint);
+    On<WM_LBUTTONDOWN>([this] { ChangeState(m_pressed, true); });
+    On<WM_LBUTTONUP>([this] { ChangeState(m_pressed, false); });
+    On<WM_SETFOCUS>([this] { ChangeState(m_focused, true); });
+    On<WM_KILLFOCUS>([this] { ChangeState(m_focused, false); });
+}
+
+void CHyperLink::SetLinkFont(HFONT font)
+{
+    CreateLinkFont(GetLogFont(font));
+}
+
+// Smoothed edges would darken each time the text is drawn over itself in another colour.
+void CHyperLink::CreateLinkFont(LOGFONTW description)
+{
+    description.lfQuality = NONANTIALIASED_QUALITY;
+    m_linkFont.Reset(CreateFontIndirectW(&description));
+}
+
+bool CHyperLink::OnSetCursor()
+{
+    TrackMouseLeave();
+    SetCursor(LoadCursorW(nullptr, IsWindows95() || IsWindowsNT4() ? IDC_ARROW : IDC_HAND));
+    if (!std::exchange(m_hot, true))
+        Invalidate();
+    return false;
+}
+
+void CHyperLink::OnMouseLeave()
+{
+    m_pressed = false;
+    ChangeState(m_hot, false);
+}
+
+void CHyperLink::ChangeState(bool& state, bool value)
+{
+    state = value;
+    Invalidate();
+    Default();
+}
+
+// The standard label would paint the new text itself, as plain text; and only the parent can wipe out the old one.
+LRESULT CHyperLink::OnSetText(WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = DefWindowProcW(m_hWnd, WM_SETTEXT, wParam, lParam);
+    GetParent().InvalidateRect(GetRectInParent());
+    Invalidate();
+    return result;
+}
+
+COLORREF CHyperLink::GetTextColour() const
+{
+    if (m_pressed)
+        return kPressedColour;
+    if (m_hot)
+        return kHotColour;
+    return m_focused ? kFocusedColour : kNormalColour;
+}
+
+void CHyperLink::OnPaint()
+{
+    const CPaintDC dc(m_hWnd);
+    if (m_backgroundColour)
+        dc.FillSolidRect(GetClientRect(), *m_backgroundColour);
+    else if (GetParent().GetStyle() & WS_CLIPCHILDREN)
+        FillWithParentBackground(this, dc);
+
+    const CAutoSelectObject font(dc, m_linkFont.Get());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetTextColour());
+    dc.DrawText(GetText(), GetClientRect(), DT_SINGLELINE | DT_NOPREFIX);
+}
+
+} // namespace CorvaneClient

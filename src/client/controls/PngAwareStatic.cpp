@@ -1,0 +1,41 @@
+#include "client/controls/PngAwareStatic.h"
+
+#include "client/controls/ControlDrawing.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Startup.h"
+
+namespace CorvaneClient
+{
+
+CPngAwareStatic::CPngAwareStatic()
+{
+    On<WM_PAINT>(&CPngAwareStatic::OnPaint);
+}
+
+void CPngAwareStatic::SetImageId(UINT id)
+{
+    m_imageId = id;
+    m_image.reset();
+    Invalidate();
+}
+
+void CPngAwareStatic::OnPaint()
+{
+    if (m_imageId != 0 && !m_image && QDStarted())
+    {
+        m_image = QDBitmapFromResource(m_imageId);
+        if (!m_image)
+            m_imageId = 0;
+    }
+    if (!m_image)
+    {
+        Default();
+        return;
+    }
+
+    const CPaintDC dc(m_hWnd);
+    FillWithParentBackground(this, dc);
+    DrawScaledImage(dc, {0, 0, m_image->GetWidth(), m_image->GetHeight()}, m_image);
+}
+
+} // namespace CorvaneClient

@@ -1,0 +1,26 @@
+// A static control that shows a PNG resource at its own size. Without one that loads, it shows its icon or text.
+#pragma once
+
+#include "framework/Controls.h"
+
+class QDBitmap;
+
+namespace CorvaneClient
+{
+
+class CPngAwareStatic : public CStatic
+{
+public:
+    CPngAwareStatic();
+
+    // 0 for none.
+    void SetImageId(UINT id);
+
+private:
+    void OnPaint();
+
+    UINT m_imageId = 0;
+    std::shared_ptr<QDBitmap> m_image;
+};
+
+} // namespace CorvaneClient
