@@ -4,8 +4,8 @@
 #include "graphics/Bitmap.h"
 #include "graphics/Brush.h"
 #include "graphics/GraphicsContext.h"
-#include "graphics/Startup.h"
 #include "localisation/GUILang.h"
+#include "support/GraphicsEnvironment.h"
 
 #include <gmock/gmock.h>
 
@@ -14,21 +14,6 @@ inline constexpr ARGB kGreen = 0xFF00FF00;
 inline constexpr ARGB kBlue = 0xFF0000FF;
 inline constexpr ARGB kYellow = 0xFFFFFF00;
 inline constexpr ARGB kCyan = 0xFF00FFFF;
-
-class CGraphicsEnvironment : public testing::Environment
-{
-    void SetUp() override { ASSERT_EQ(QDStartup(m_token), S_OK); }
-    void TearDown() override
-    {
-        EXPECT_TRUE(QDStarted());
-        QDShutdown(m_token);
-        EXPECT_FALSE(QDStarted());
-    }
-
-    ULONG_PTR m_token = 0;
-};
-inline const auto* const g_graphicsEnvironment =
-    testing::AddGlobalTestEnvironment(std::make_unique<CGraphicsEnvironment>().release());
 
 class CScopedRightToLeftLanguage : public CGenericGUILang
 {

@@ -1,0 +1,197 @@
+#include "client/controls/ControlSizing.h"
+#include "client/controls/Icons.h"
+#include "client/controls/TextIconButton.h"
+#include "client/resources/common/CommonIds.h"
+#include "controls/ControlTest.h"
+#include "support/GdiObjectCount.h"
+
+namespace CorvaneClient
+{
+namespace
+{
+using enum ButtonArrangement;
+
+constexpr COLORREF kLogoBlue = RGB(0x1f, 0x6f, 0xd0);
+constexpr COLORREF kBadgeGreen = RGB(0x2e, 0x9e, 0x5b);
+constexpr int kButtonId = 100;
+
+TEST(ButtonContent, PlacesIconAndCaptionForEachArrangement)
+{
+    const struct
+    {
+        ButtonContent content;
+        CPoint icon;
+        CPoint caption;
+    } cases[] = {
+        {{IconBeforeText, {16, 16}, CSize(40, 12)}, {20, 22}, {40, 24}},
+        {{IconBeforeText, {16, 16}, CSize(40, 12), ExtraIcon::Small}, {14, 22}, {34, 24}},
+        {{IconBeforeText, {16, 16}, CSize(40, 12), ExtraIcon::None, true}, {28, 22}, {48, 24}},
+        {{IconBeforeText, {16, 16}, CSize(40, 12), ExtraIcon::None, false, true}, {9, 22}, {30, 24}},
+        {{IconAfterText, {16, 16}, CSize(40, 12)}, {64, 22}, {20, 24}},
+        {{IconBelowText, {16, 16}, CSize(40, 12)}, {42, 30}, {30, 14}},
+        {{IconAboveText, {16, 16}, CSize(40, 12)}, {42, 14}, {30, 32}},
+        {{TextOnly, {16, 16}, CSize(40, 12)}, {}, {30, 24}},
+        {{IconBeforeText, {16, 16}, CSize(81, 12)}, {42, 22}, {}},
+        {{IconAboveText, {16, 16}, CSize(40, 43)}, {42, 22}, {}},
+        {{IconBeforeText, {16, 16}, {}, ExtraIcon::Trailing}, {32, 22}, {}},
+        {{IconBeforeText, {16, 16}, {}, ExtraIcon::Small, false, false, true}, {42, 16}, {}},
+    };
+    for (const auto& each : cases)
+    {
+        const ButtonContentPlaces places = ArrangeButtonContent(each.content, {0, 0, 100, 60});
+        EXPECT_EQ(places.icon.TopLeft(), each.icon) << &each - cases;
+        EXPECT_EQ(places.caption.TopLeft(), each.caption) << &each - cases;
+    }
+}
+
+class TextIconButton : public testing::Test
+{
+protected:
+    TextIconButton()
+    {
+        host.OnCommand(kButtonId, [this] { ++clicks; });
+        Create(button, L"Share", {10, 10, 110, 60}, kButtonId);
+    }
+    void Create(CTextIconButton& target, const std::wstring& text, const CRect& rect, UINT id = CControl::kNoId)
+    {
+        target.Create(text, WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, rect, host, id);
+    }
+    void MoveMouse(CPoint point) { button.Send(WM_MOUSEMOVE, 0, point.ToLParam()); }
+
+    CIconHandle icon = LoadIconResourceAtSize(IDI_CONNECTED, 16);
+    CHostDialog host;
+    CTextIconButton button;
+    int clicks = 0;
+};
+
+TEST_F(TextIconButton, ClicksOnlyWhenActiveAndReleasedInside)
+{
+    Click(button);
+    EXPECT_EQ(clicks, 1);
+
+    button.Send(WM_LBUTTONDOWN, MK_LBUTTON, CPoint(5, 5).ToLParam());
+    button.Send(WM_LBUTTONUP, 0, CPoint(-5, 5).ToLParam());
+    EXPECT_FALSE(button.HasCapture());
+
+    button.Send(WM_LBUTTONDOWN, MK_LBUTTON, CPoint(5, 5).ToLParam());
+    button.SetInactive(true);
+    button.Send(WM_LBUTTONUP, 0, CPoint(5, 5).ToLParam());
+    EXPECT_FALSE(button.HasCapture());
+
+    Click(button);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(TextIconButton, AnInactiveOnePassesTheFocusOn)
+{
+    CTextIconButton inactive, active;
+    Create(inactive, L"", {120, 10, 140, 30});
+    Create(active, L"", {150, 10, 170, 30});
+    button.SetInactive(true);
+    inactive.SetInactive(true);
+    button.SetFocus();
+    EXPECT_TRUE(active.HasFocus());
+}
+
+TEST_F(TextIconButton, DerivesHoverAndDisabledLooksFromItsImage)
+{
+    button.SetShowTextAndIcon(true, false);
+    button.SetFlatStyle(true);
+    button.SetBackgroundColor(RGB(0, 0, 0));
+    button.SetIconSize(32, 32);
+    button.SetImageResource(IDB_LOGO);
+    button.SetImageResource(1);
+    EXPECT_EQ(button.GetImageResource(), UINT{IDB_LOGO});
+    EXPECT_EQ(FindColour(button, kLogoBlue), CRect(34, 9, 66, 41));
+
+    MoveMouse({5, 5});
+    EXPECT_EQ(PixelAt(button, 36, 25), RGB(64, 142, 239));
+    EXPECT_EQ(PixelAt(button, 0, 25), GetSysColor(COLOR_BTNHIGHLIGHT));
+    MoveMouse({-1, 5});
+    EXPECT_FALSE(button.HasCapture());
+    EXPECT_EQ(PixelAt(button, 36, 25), kLogoBlue);
+
+    button.SetPressed(true);
+    EXPECT_EQ(PixelAt(button, 0, 25), GetSysColor(COLOR_BTNSHADOW));
+
+    button.SetInactive(true);
+    EXPECT_NEAR(GetBValue(PixelAt(button, 36, 25)), 0xd0 * 107 / 255, 2);
+}
+
+TEST_F(TextIconButton, LosesItsHoverLookWhenThePointerLeaves)
+{
+    button.SetHoverIcon(icon);
+    MoveMouse({5, 5});
+    EXPECT_FALSE(FindColour(button, kBadgeGreen).IsRectEmpty());
+    button.Send(WM_MOUSELEAVE);
+    EXPECT_TRUE(FindColour(button, kBadgeGreen).IsRectEmpty());
+}
+
+TEST_F(TextIconButton, ShowsASilhouetteWhenMonochrome)
+{
+    const CIconHandle logo = LoadIconResourceAtSize(IDI_LOGO, 16);
+    button.SetShowTextAndIcon(true, false);
+    button.SetIcon(logo);
+    EXPECT_EQ(FindColour(button, kLogoBlue), CRect(42, 17, 58, 33));
+    button.SetMonochrome(true);
+    EXPECT_EQ(PixelAt(button, 42, 25), GetSysColor(COLOR_BTNTEXT));
+}
+
+TEST_F(TextIconButton, LeaksNothingInThousandsOfRepaints)
+{
+    button.SetImageResource(IDB_TOOL_PEN);
+    button.SetSmallIcon(icon);
+    const auto repaint = [&](int times) {
+        for (int index = 0; index < times; ++index)
+        {
+            button.SetInactive(index % 2);
+            button.UpdateWindow();
+        }
+    };
+    repaint(10);
+    const int before = CountGdiObjects();
+    repaint(2000);
+    EXPECT_LE(CountGdiObjects(), before);
+}
+
+TEST_F(TextIconButton, ShowsItsContentInEveryArrangementAndState)
+{
+    const std::function<void(CTextIconButton&)> arrangements[] = {
+        &CTextIconButton::SetIconBeforeText, &CTextIconButton::SetIconAfterText, &CTextIconButton::SetIconBelowText,
+        &CTextIconButton::SetIconAboveText, [](CTextIconButton& each) { each.SetShowTextAndIcon(false, true); }};
+    const std::function<void(CTextIconButton&)> states[] = {
+        [&](CTextIconButton& each) { each.SetImageResource(IDB_TOOL_PEN); },
+        [&](CTextIconButton& each) { each.SetIcon(icon), each.SetFlatStyle(true), each.SetPressed(true); },
+        [&](CTextIconButton& each) { each.SetImageResource(IDB_TOOL_POINTER), each.SetFlatStyle(true, true); },
+        [&](CTextIconButton& each) { each.SetImageResource(IDB_TOOL_PEN), each.Enable(false); }};
+
+    button.Show(false);
+    std::deque<CTextIconButton> buttons;
+    for (int row = 0; row < std::ssize(states); ++row)
+    {
+        for (int column = 0; column < std::ssize(arrangements); ++column)
+        {
+            CTextIconButton& each = buttons.emplace_back();
+            Create(each, L"&Share", {CPoint(10 + 90 * column, 10 + 55 * row), CSize(80, 48)});
+            arrangements[column](each);
+            states[row](each);
+            each.Invalidate();
+            EXPECT_EQ(FindColour(each, kBadgeGreen).IsRectEmpty(), row != 1 || column == 4);
+        }
+    }
+    SaveScreenshot(host, L"buttons");
+}
+
+TEST(XPButton, PaintsItsIconOverAnEmptyFace)
+{
+    const CIconHandle icon = LoadIconResource(IDI_LOGO);
+    const CHostDialog host;
+    CXPButton button;
+    button.Create(L"Text", WS_VISIBLE, {0, 0, 100, 50}, host);
+    button.SetIcon(icon);
+    EXPECT_EQ(button.GetText(), L"");
+    EXPECT_EQ(FindColour(button, kLogoBlue).Size(), GetIconResourceSize(IDI_LOGO));
+    EXPECT_EQ(FindColour(button, kLogoBlue).CenterPoint(), CPoint(50, 25));
+}
+} // namespace
+} // namespace CorvaneClient
