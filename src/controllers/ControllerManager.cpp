@@ -2,6 +2,7 @@
 
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/UserInfoController.h"
+#include "controllers/participants/ParticipantListController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "foundation/Log.h"
 #include "foundation/StatCollector.h"
@@ -86,6 +87,7 @@ std::uint32_t CControllerManager::GetMasterServerRights() const
 
 void CControllerManager::ForgetLastMeeting()
 {
+    GetParticipantListController()->ResetList();
     GetConferenceInfoController()->Reset();
 }
 

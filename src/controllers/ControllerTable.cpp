@@ -5,6 +5,7 @@
 // Application
 #include "controllers/application/AboutBoxController.h"
 #include "controllers/application/AutoJoinController.h"
+#include "controllers/application/CommandLineInterpreterController.h"
 #include "controllers/application/EnableUIController.h"
 #include "controllers/application/ExitController.h"
 #include "controllers/application/ExternalCommandController.h"
@@ -33,6 +34,10 @@
 
 // Displays and windows
 #include "controllers/display/MonitorController.h"
+#include "controllers/windows/ConferenceWindowUIController.h"
+#include "controllers/windows/CorvaneTabController.h"
+#include "controllers/windows/CorvaneToolbarController.h"
+#include "controllers/windows/WindowPositionController.h"
 
 // Sharing
 // Sharing and remote control
@@ -47,6 +52,11 @@
 // The board
 
 // Participants and chat
+#include "controllers/chat/ConversationDataController.h"
+#include "controllers/participants/KnockController.h"
+#include "controllers/participants/NotificationController.h"
+#include "controllers/participants/ParticipantListController.h"
+#include "controllers/participants/RaiseHandController.h"
 
 // Audio
 
@@ -84,6 +94,7 @@ void CControllerManager::CreateGlobalControllers()
     m_global.Add(GetExternalCommandController);
 
     // Participants
+    m_global.Add(GetParticipantListController, *this);
 
     // Video devices
 
@@ -93,11 +104,13 @@ void CControllerManager::CreateGlobalControllers()
     m_global.Add(GetServiceInfoController);
 
     // Window positions
+    m_global.Add(GetWindowPositionController, *this);
 
     // Delay
 
     // Integration and debug commands
     m_global.Add(GetVardelIntegrationController);
+    m_global.Add(GetCommandLineInterpreterController, *this);
 
     // What both sides support
     m_global.Add(GetProtocolDefinitionController).FillClientDefinition();
@@ -138,16 +151,22 @@ void CControllerManager::CreateConferenceControllers()
     // Annotations, tools and pointers
 
     // Raised hands
+    m_conference.Add(GetRaiseHandController, *this).QueryRaiseHandEnabledOnServer();
 
     // Video streams
 
     // The tab and the toolbar
+    m_conference.Add(GetCorvaneTabController, *this);
+    m_conference.Add(GetCorvaneToolbarController);
 
     // Layers over the shared desktop
 
     // The video window
 
     // Chat, knocks and notifications
+    m_conference.Add(GetConversationDataController, *this);
+    m_conference.Add(GetKnockController, *this);
+    m_conference.Add(GetNotificationController, *this);
 }
 
 void CControllerManager::CreateViewerControllers()
@@ -157,6 +176,7 @@ void CControllerManager::CreateViewerControllers()
     // The presenter's desktop
 
     // Conference windows
+    m_viewer.Add(GetConferenceWindowUIController, GetMonitorController()->GetModel());
 }
 
 void CControllerManager::CreatePresenterControllers()

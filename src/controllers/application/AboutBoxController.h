@@ -14,6 +14,8 @@ public:
     // Opens the master server's page on source distribution.
     void OpenServerWebPage();
 
+    void ShowTroubleShootDialog(int monitor);
+
 private:
     CControllerManager& m_manager;
 };

@@ -9,6 +9,7 @@ constexpr int kNoDisplay = -1;
 
 // A window key is the index of one of the client's own windows, see InputStreamId.h.
 constexpr int kNoWindowKey = -1;
+constexpr int kAllWindows = -1; // for the operations that say so
 
 constexpr int kNoMonitor = -1;
 

@@ -1,0 +1,112 @@
+#include "controllers/chat/ConversationDataController.h"
+
+#include "controllers/ControllerManager.h"
+#include "controllers/meeting/ControlSettingsController.h"
+#include "controllers/participants/ParticipantListController.h"
+#include "controllers/server/PostMessageToServerController.h"
+#include "controllers/server/SendMessageToServerController.h"
+#include "controllers/server/ServerFeatureQuery.h"
+#include "foundation/Clock.h"
+#include "foundation/Log.h"
+#include "foundation/StatCollector.h"
+#include "foundation/StringUtils.h"
+
+namespace CorvaneClient
+{
+
+CConversationDataController::CConversationDataController(CControllerManager& manager) : m_manager(manager)
+{
+    SetChatEnabledOnServer(QueryServerFeature(manager, CChatEnabledOnServerMessage()));
+}
+
+std::optional<std::uint32_t> CConversationDataController::CreateConversation()
+{
+    if (!m_manager.GetControlSettingsController()->GetModel().IsPrivateChatAllowed())
+        return std::nullopt;
+
+    const CCreateNewConversationMessage request;
+    CCreateNewConversationMessage answer;
+    std::wstring error;
+    if (!m_manager.GetSendMessageToServerController()->SendMessageToServer(request, answer, error))
+        return std::nullopt;
+
+    // What is meant to be private must never go to the conversation with all users.
+    const std::uint32_t id = answer.conversationId;
+    if (id == CCreateNewConversationMessage::kRefused || id == kMeetingConversationId)
+        return std::nullopt;
+
+    LogTrace(L"Created new conversation - server gave us ID %d", id);
+    CConversationData::CreateConversation(id, false);
+    GetStatCollector()->Record(StatCategory::Chat, "sb", "CreateConversation", true);
+    return id;
+}
+
+void CConversationDataController::AddConversation(std::uint32_t conversationId)
+{
+    CConversationData::CreateConversation(conversationId, true);
+    GetStatCollector()->Record(StatCategory::Chat, "sb", "CreateConversation", false);
+}
+
+void CConversationDataController::AddUser(std::uint32_t conversationId, std::uint32_t participantId, bool fromServer)
+{
+    if (!fromServer)
+        Post(CAddUserToConversationMessage(conversationId, participantId));
+    CConversationData::AddUser(conversationId, {GetParticipantName(participantId), participantId}, fromServer);
+    GetStatCollector()->Record(StatCategory::Chat, "s", "AddUser");
+}
+
+void CConversationDataController::RemoveUser(std::uint32_t conversationId, std::uint32_t participantId, bool fromServer)
+{
+    if (conversationId == kMeetingConversationId)
+        return;
+    if (participantId == m_manager.GetMyUserId())
+        RemoveConversation(conversationId);
+    else
+        CConversationData::RemoveUser(conversationId, participantId, fromServer);
+    if (!fromServer)
+        Post(CRemoveUserFromConversationMessage(conversationId, participantId));
+    GetStatCollector()->Record(StatCategory::Chat, "s", "RemoveUser");
+}
+
+void CConversationDataController::SendChatMessage(const std::wstring& text)
+{
+    Post(CSendChatMessageMessage(GetCurrentConversationId(), m_manager.GetMyUserId(), text));
+    const bool isPrivate = GetCurrentConversationId() != kMeetingConversationId;
+    GetStatCollector()->Record(StatCategory::Chat, "si", "ReceiveMessage", isPrivate);
+}
+
+void CConversationDataController::ReceiveMessage(std::uint32_t conversationId, std::uint32_t senderId,
+                                                 const std::wstring& text)
+{
+    NotifyMessage(conversationId, senderId, text);
+    AddMessage(conversationId, {GetParticipantName(senderId), text, m_manager.GetClock().Now()});
+}
+
+void CConversationDataController::SetMinimized(bool minimized)
+{
+    CConversationData::SetMinimized(minimized);
+    GetStatCollector()->Record(StatCategory::Chat, "sb", "Minimized", minimized);
+}
+
+std::wstring CConversationDataController::GetConversationUserNames(std::uint32_t conversationId) const
+{
+    std::vector<std::wstring> names;
+    for (const SConversationUser& user : GetConversationUsers(conversationId))
+    {
+        if (user.id != m_manager.GetMyUserId())
+            names.push_back(user.name);
+    }
+    return Join(names, L", ");
+}
+
+std::wstring CConversationDataController::GetParticipantName(std::uint32_t participantId) const
+{
+    return m_manager.GetParticipantListController()->GetModel().FindParticipant(participantId).name;
+}
+
+void CConversationDataController::Post(const CConferenceMessage& message) const
+{
+    m_manager.GetPostMessageToServerController()->PostMessageToServer(message);
+}
+
+} // namespace CorvaneClient

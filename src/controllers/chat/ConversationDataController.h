@@ -1,0 +1,54 @@
+// Runs the chat of a meeting. Where an operation takes fromServer, false means that the local user did it, and the
+// server is told.
+#pragma once
+
+#include "controllers/Controller.h"
+#include "models/chat/ConversationData.h"
+
+#include <optional>
+
+namespace CorvaneClient
+{
+
+class CConversationDataController : public CController<CConversationData>
+{
+public:
+    // Asks the server whether it offers chat, and waits for the answer.
+    explicit CConversationDataController(CControllerManager& manager);
+
+    using CConversationData::ClearMessages;
+    using CConversationData::RemoveConversation;
+    using CConversationData::SetChatEnabledOnServer;
+    using CConversationData::SetChatWindowShown;
+    using CConversationData::SetCurrentConversation;
+
+    // Starts a private conversation and waits for the server to number it; nothing when that is not allowed or fails.
+    std::optional<std::uint32_t> CreateConversation();
+
+    // One that another participant started.
+    void AddConversation(std::uint32_t conversationId);
+
+    void AddUser(std::uint32_t conversationId, std::uint32_t participantId, bool fromServer);
+
+    // Removing the local user removes the conversation.
+    void RemoveUser(std::uint32_t conversationId, std::uint32_t participantId, bool fromServer);
+
+    // What the user typed, to the current conversation. It appears when the server relays it back.
+    void SendChatMessage(const std::wstring& text);
+
+    // What the server relays.
+    void ReceiveMessage(std::uint32_t conversationId, std::uint32_t senderId, const std::wstring& text);
+
+    void SetMinimized(bool minimized);
+
+    // The others in the conversation, for the title of its tab.
+    std::wstring GetConversationUserNames(std::uint32_t conversationId) const;
+
+private:
+    std::wstring GetParticipantName(std::uint32_t participantId) const;
+    void Post(const CConferenceMessage& message) const;
+
+    CControllerManager& m_manager;
+};
+
+} // namespace CorvaneClient

@@ -1,0 +1,59 @@
+// Decides which conference windows a viewer has and which display each shows, as the presenter's displays come and go
+// and as the user or the meeting-room product asks. Rectangles are in screen coordinates.
+#pragma once
+
+#include "controllers/Controller.h"
+#include "models/sharing/HostInfo.h"
+#include "models/windows/ConferenceWindowUI.h"
+
+namespace CorvaneClient
+{
+
+class CMonitorData;
+
+class CConferenceWindowUIController : public CController<CConferenceWindowUI>
+{
+public:
+    explicit CConferenceWindowUIController(const CMonitorData& monitors) : m_monitors(monitors) {}
+
+    // The application calls these when it creates and destroys the viewer's views.
+    void SubscribeToHostInfo(IHostInfoModel& hostInfo) { m_hostInfo.Subscribe(hostInfo); }
+    void UnsubscribeFromHostInfo() { m_hostInfo.Unsubscribe(); }
+
+    // With kAllWindows, every window gets the opposite of what the first has. Full screen needs a presenter.
+    void ToggleFullScreen(int key);
+    void ToggleFitToWindow(int key);
+    void ToggleKeepOnTop(int key);
+
+    // Collapses or expands the window's thumbnails.
+    void ToggleDisplayFlag(int key) { SetDisplayFlag(!GetDisplayFlag(key), key); }
+
+    // Shows or hides the window.
+    void SetDisplayViewFlag(int key, bool visible) { SetWindowVisible(key, visible); }
+
+    // Chooses the display that the window shows.
+    void SetDisplayViewValue(int key, int displayId) { SetWindowDisplayId(key, displayId); }
+
+    void SetConferenceWindowRect(int key, const CRect& rect, bool notify);
+
+    // Moves the window of the rectangle's monitor there, and gives it the display unless that is kNoDisplay. On a
+    // monitor without a window, it creates one.
+    void HandleShowConferenceWindowAtRect(const CRect& rect, int displayId);
+
+    // Creates a hidden window, unless that monitor has one.
+    void HandleCreateConferenceWindowAtRect(const CRect& rect);
+    void HandleHideConferenceWindowAtRect(const CRect& rect);
+
+    // The first display that no visible window shows, else the very first; kNoDisplay when nothing is shared.
+    int ChooseDisplayForWindow() const;
+
+private:
+    void UpdateHostInfo(HostInfoHint hint, const HostInfoNote& note);
+    void FollowPresenter();
+
+    const CMonitorData& m_monitors;
+    std::uint32_t m_lastPresenterId = 0;
+    IHostInfoObserver m_hostInfo{this, &CConferenceWindowUIController::UpdateHostInfo};
+};
+
+} // namespace CorvaneClient

@@ -1,0 +1,110 @@
+#include "controllers/windows/CorvaneTabController.h"
+
+#include "controllers/ControllerManager.h"
+#include "controllers/participants/RaiseHandController.h"
+#include "controllers/windows/ConferenceWindowUIController.h"
+#include "foundation/Log.h"
+#include "protocol/AnnotationMessages.h"
+
+namespace CorvaneClient
+{
+
+namespace
+{
+
+constexpr int kMaxTabDistance = SHRT_MAX; // no screen is longer
+
+bool IsPossible(const TabPlacement& placement)
+{
+    const bool edgesMeet = (IsHorizontalEdge(placement.edge) && IsVerticalEdge(placement.distanceEdge)) ||
+                           (IsVerticalEdge(placement.edge) && IsHorizontalEdge(placement.distanceEdge));
+    return edgesMeet && placement.distance >= 0 && placement.distance <= kMaxTabDistance;
+}
+
+} // namespace
+
+CCorvaneTabController::CCorvaneTabController(CControllerManager& manager) : m_manager(manager)
+{
+    SetElementShown(TabElement::RaiseHandButton, manager.GetRaiseHandController()->IsRaiseHandEnabled());
+}
+
+void CCorvaneTabController::BeginViewerTabs(IHostInfoModel& hostInfo)
+{
+    m_conferenceWindows.Subscribe(m_manager.GetConferenceWindowUIController());
+    m_hostInfo.Subscribe(hostInfo);
+    ClearTabData();
+    SetTabMovable(false);
+}
+
+void CCorvaneTabController::EndViewerTabs()
+{
+    m_conferenceWindows.Unsubscribe();
+    m_hostInfo.Unsubscribe();
+}
+
+void CCorvaneTabController::BeginPresenterTabs()
+{
+    ClearTabData();
+    SetTabMovable(true);
+}
+
+void CCorvaneTabController::HandleInitializeTab(int windowId)
+{
+    InitializeTab(windowId);
+
+    // A window that is opened during the sharing has had its display from the start.
+    if (m_conferenceWindows.IsSubscribed())
+        UpdateConferenceWindows(ConferenceWindowHint::DisplayId, windowId);
+}
+
+void CCorvaneTabController::SetParentRect(const CRect& rect, bool reset, int windowId)
+{
+    SetScaleToWindow(IsPictureFitted());
+    CCorvaneTabData::SetParentRect(rect, reset, windowId);
+}
+
+void CCorvaneTabController::SetTabMovable(bool movable)
+{
+    SetScaleToWindow(IsPictureFitted());
+    CCorvaneTabData::SetTabMovable(movable);
+}
+
+void CCorvaneTabController::HandleTabMoveMessage(const CTabMoveMessage& message)
+{
+    if (!m_hostInfo.IsSubscribed() || m_manager.GetApplicationState() == AppState::Presenter)
+        return;
+    const TabPlacement placement{TabEdge{message.edge}, TabEdge{message.closestEdge}, message.distance};
+    if (!IsPossible(placement))
+    {
+        LogWarning(L"Ignored a tab move to edge %d, %d from edge %d", message.edge, message.distance,
+                   message.closestEdge);
+        return;
+    }
+    SetDisplayPlacement(placement, m_hostInfo->GetSharedRect(message.displayId), message.displayId);
+}
+
+// There is one answer for all tabs, so the first window decides.
+bool CCorvaneTabController::IsPictureFitted() const
+{
+    const CConferenceWindowUIController* windows = m_manager.GetConferenceWindowUIController(false);
+    return windows && m_manager.GetApplicationState() == AppState::Viewer && windows->GetModel().IsFitToWindow(0);
+}
+
+void CCorvaneTabController::UpdateConferenceWindows(ConferenceWindowHint hint, int key)
+{
+    if (hint == ConferenceWindowHint::DisplayId)
+        SetWindowDisplay(m_conferenceWindows->GetWindowDisplayId(key), key);
+    else if (hint == ConferenceWindowHint::FitToWindow)
+        SetTabMovable(!IsPictureFitted());
+}
+
+void CCorvaneTabController::UpdateHostInfo(HostInfoHint hint)
+{
+    if (hint != HostInfoHint::HostId)
+        return;
+    const std::vector<SharedDisplay> displays = m_hostInfo->GetDisplays();
+    for (const SharedDisplay& display : displays)
+        SetDisplayRect(display.sharedRect, display.displayId);
+}
+
+} // namespace CorvaneClient

@@ -1,0 +1,70 @@
+// Changes the tabs. The presenter drags their own; a viewer's follow the presenter's while the picture is fitted to
+// the window, and can be dragged otherwise.
+#pragma once
+
+#include "controllers/Controller.h"
+#include "models/sharing/HostInfo.h"
+#include "models/windows/ConferenceWindowUI.h"
+#include "models/windows/CorvaneTabData.h"
+
+namespace CorvaneClient
+{
+
+class CTabMoveMessage;
+
+class CCorvaneTabController : public CController<CCorvaneTabData>
+{
+public:
+    explicit CCorvaneTabController(CControllerManager& manager);
+
+    using CCorvaneTabData::DragTo;
+    using CCorvaneTabData::EndDrag;
+    using CCorvaneTabData::NotifyTabChanged;
+    using CCorvaneTabData::RemoveDisplay;
+    using CCorvaneTabData::RemoveWindow;
+    using CCorvaneTabData::SetCompactPanel;
+    using CCorvaneTabData::SetElementShown;
+    using CCorvaneTabData::SetGlobalToolTipPoint;
+    using CCorvaneTabData::SetMenuButtonLength;
+    using CCorvaneTabData::SetPanelContentLength;
+    using CCorvaneTabData::SetPanelShown;
+    using CCorvaneTabData::SetShareDesktopButtonLength;
+    using CCorvaneTabData::SetShareRegionButtonLength;
+    using CCorvaneTabData::SetTabShown;
+    using CCorvaneTabData::SetToolButtonsShown;
+    using CCorvaneTabData::StartDrag;
+
+    // The application calls these when it creates and destroys the views of a state, before it creates the windows.
+    void BeginViewerTabs(IHostInfoModel& hostInfo);
+    void EndViewerTabs();
+    void BeginPresenterTabs();
+
+    // Called by a tab window when it is created.
+    void HandleInitializeTab(int windowId);
+
+    // The parent's client rectangle. `reset` sends the tab back to the place of a new one.
+    void SetParentRect(const CRect& rect, bool reset, int windowId);
+    void SetTabMovable(bool movable);
+    void TogglePanel(int windowId) { SetPanelShown(!IsPanelShown(windowId), windowId); }
+
+    // As if the user had clicked the button; the button, which observes the model, does the rest.
+    void ActivateAudioButton(int windowId) { NotifyObservers(Hint::AudioButtonActivated, windowId); }
+    void ActivateVideoButton(int windowId) { NotifyObservers(Hint::VideoButtonActivated, windowId); }
+    void ActivateParticipantsButton(int windowId) { NotifyObservers(Hint::ParticipantsButtonActivated, windowId); }
+
+    // Where the presenter's tab is. Ignored while the local user presents.
+    void HandleTabMoveMessage(const CTabMoveMessage& message);
+
+    void DumpTabData(std::vector<std::wstring>& lines) const { CCorvaneTabData::DumpTabData(lines); }
+
+private:
+    bool IsPictureFitted() const;
+    void UpdateConferenceWindows(ConferenceWindowHint hint, int key);
+    void UpdateHostInfo(HostInfoHint hint);
+
+    CControllerManager& m_manager;
+    IConferenceWindowUIObserver m_conferenceWindows{this, &CCorvaneTabController::UpdateConferenceWindows};
+    IHostInfoObserver m_hostInfo{this, &CCorvaneTabController::UpdateHostInfo};
+};
+
+} // namespace CorvaneClient

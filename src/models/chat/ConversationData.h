@@ -1,0 +1,106 @@
+// The chat of this meeting. The conversation with all users, kMeetingConversationId, comes first and is always there;
+// the others are private, and the server numbers them.
+#pragma once
+
+#include "framework/OleDateTime.h"
+#include "models/Observer.h"
+#include "protocol/ChatMessages.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace CorvaneClient
+{
+
+struct SConversationUser
+{
+    std::wstring name;
+    std::uint32_t id = 0;
+};
+
+struct CChatMessageEntry
+{
+    std::wstring senderName; // when the message arrived
+    std::wstring text;
+    COleDateTime receivedAt; // local time
+};
+
+struct CConversation
+{
+    std::uint32_t conversationId = kMeetingConversationId;
+    std::vector<SConversationUser> users{};
+    std::vector<CChatMessageEntry> messages{};
+};
+
+enum class ConversationHint
+{
+    Created = 0,
+    UserAdded = 1,   // data: the user's id and name
+    UserRemoved = 2, // the same; the name is empty when the user was not there
+    Removed = 3,
+    Message = 5,       // data: the sender's id and the text. It is stored after the notification
+    CurrentChanged = 6 // no data
+};
+
+struct SConversationUpdate
+{
+    std::uint32_t conversationId = kMeetingConversationId;
+    std::uint32_t userId = 0;
+    std::wstring text{};
+    bool fromServer = false;
+};
+
+class CConversationData : public CObservable<ConversationHint, SConversationUpdate>
+{
+public:
+    int GetConversationCount() const { return static_cast<int>(m_conversations.size()); }
+    std::vector<std::uint32_t> GetConversationIds() const;
+
+    // Throws std::out_of_range.
+    std::uint32_t GetConversationIdAt(int index) const { return m_conversations.at(index).conversationId; }
+
+    // Nothing, for a conversation that does not exist.
+    std::vector<SConversationUser> GetConversationUsers(std::uint32_t conversationId) const;
+    std::vector<CChatMessageEntry> GetMessages(std::uint32_t conversationId) const;
+    bool IsUserInConversation(std::uint32_t conversationId, std::uint32_t participantId) const;
+
+    // The selected tab and its conversation, to which what the user types goes.
+    int GetCurrentTabIndex() const { return m_currentTabIndex; }
+    std::uint32_t GetCurrentConversationId() const { return m_currentConversationId; }
+
+    bool IsChatEnabledOnServer() const { return m_enabledOnServer; }
+    bool IsChatWindowShown() const { return m_windowShown; }
+    bool IsMinimized() const { return m_minimized; }
+
+    // These ignore a conversation or a user that is there already.
+    void CreateConversation(std::uint32_t conversationId, bool fromServer);
+    void AddUser(std::uint32_t conversationId, const SConversationUser& user, bool fromServer);
+
+    // These ignore the conversation with all users.
+    void RemoveUser(std::uint32_t conversationId, std::uint32_t participantId, bool fromServer);
+    void RemoveConversation(std::uint32_t conversationId);
+
+    void NotifyMessage(std::uint32_t conversationId, std::uint32_t senderId, const std::wstring& text);
+    void SetCurrentConversation(int tabIndex, std::uint32_t conversationId);
+
+    // None of these notifies.
+    void AddMessage(std::uint32_t conversationId, const CChatMessageEntry& entry);
+    void ClearMessages(std::uint32_t conversationId);
+    void SetChatEnabledOnServer(bool enabled) { m_enabledOnServer = enabled; }
+    void SetChatWindowShown(bool shown) { m_windowShown = shown; }
+    void SetMinimized(bool minimized) { m_minimized = minimized; }
+
+private:
+    std::vector<CConversation> m_conversations{CConversation{}};
+    int m_currentTabIndex = 0;
+    std::uint32_t m_currentConversationId = kMeetingConversationId;
+    bool m_enabledOnServer = false;
+    bool m_windowShown = false;
+    bool m_minimized = false;
+};
+
+using IConversationDataModel = const CConversationData;
+using IConversationDataObserver = CObserver<CConversationData>;
+
+} // namespace CorvaneClient

@@ -1,0 +1,48 @@
+#include "models/participants/KnockData.h"
+
+#include "foundation/Log.h"
+
+namespace CorvaneClient
+{
+
+std::optional<CKnockRequest> CKnockData::FindRequest(std::uint32_t requestId) const
+{
+    const auto request = std::ranges::find(m_requests, requestId, &CKnockRequest::requestId);
+    if (request == m_requests.end())
+        return std::nullopt;
+    return *request;
+}
+
+void CKnockData::AddRequest(const CKnockRequest& request)
+{
+    const auto earlier = std::ranges::find(m_requests, request.requestId, &CKnockRequest::requestId);
+    if (earlier != m_requests.end())
+        *earlier = request;
+    else
+        m_requests.push_back(request);
+    NotifyObservers(Hint::RequestAdded, request);
+}
+
+void CKnockData::AnswerRequest(std::uint32_t requestId, KnockStatus response)
+{
+    if (auto request = FindRequest(requestId))
+    {
+        request->response = response;
+        NotifyObservers(Hint::AnsweredByUser, *request);
+    }
+}
+
+void CKnockData::HandleResponse(std::uint32_t requestId, KnockStatus response)
+{
+    auto request = FindRequest(requestId);
+    if (!request)
+    {
+        LogError(L"Did not find a matching Knock Request for Knock Response %d", response);
+        return;
+    }
+    std::erase_if(m_requests, [&](const CKnockRequest& listed) { return listed.requestId == requestId; });
+    request->response = response;
+    NotifyObservers(Hint::AnsweredByServer, *request);
+}
+
+} // namespace CorvaneClient

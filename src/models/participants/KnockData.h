@@ -1,0 +1,69 @@
+// The people who are knocking at this meeting, as those inside see them. The knocker's side is CKnockToJoinData.
+#pragma once
+
+#include "models/Observer.h"
+#include "protocol/ProtocolCodes.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace CorvaneClient
+{
+
+struct CKnockRequest
+{
+    std::uint32_t requestId = 0; // the knocking client's id
+
+    // These go back in the answer, by which the servers find the knocker.
+    std::wstring conferenceId;
+    std::wstring listEntryText;
+    std::wstring masterServerName;
+
+    std::wstring userName;
+    std::wstring loginName;
+    std::wstring knockMessage;
+    bool enableBlocking = false;
+    KnockStatus response = KnockStatus::None; // set only in the data of the two Answered hints
+};
+
+enum class KnockDataHint
+{
+    Subscribed = 0,
+    RequestAdded = 1,     // or repeated. Data: the request
+    AnsweredByServer = 2, // data: the request, which is no longer listed
+    AnsweredByUser = 3,   // data: the request; the conference-server view sends the answer
+    EnabledChanged = 4
+};
+
+class CKnockData : public CObservable<KnockDataHint, CKnockRequest>
+{
+public:
+    int GetRequestCount() const { return static_cast<int>(m_requests.size()); }
+
+    // Oldest first.
+    const std::vector<CKnockRequest>& GetRequests() const { return m_requests; }
+    std::optional<CKnockRequest> FindRequest(std::uint32_t requestId) const;
+
+    // By the server.
+    bool IsKnockEnabled() const { return m_enabled; }
+
+    // Takes the place of an earlier request with the same id.
+    void AddRequest(const CKnockRequest& request);
+
+    // A request stays listed after the user's answer, until the server's.
+    void AnswerRequest(std::uint32_t requestId, KnockStatus response);
+    void HandleResponse(std::uint32_t requestId, KnockStatus response);
+
+    void SetKnockEnabled(bool enabled) { SetIfChanged(m_enabled, enabled, Hint::EnabledChanged); }
+
+private:
+    std::vector<CKnockRequest> m_requests;
+    bool m_enabled = false;
+};
+
+using IKnockDataModel = const CKnockData;
+using IKnockDataObserver = CObserver<CKnockData>;
+
+} // namespace CorvaneClient

@@ -1,0 +1,145 @@
+#include "models/participants/ParticipantList.h"
+
+#include "foundation/StatCollector.h"
+
+namespace CorvaneClient
+{
+
+namespace
+{
+
+constexpr int kMsPerSecond = 1000;
+
+// When both change at once, the talking is what is reported.
+TalkChange GetTalkChange(const CParticipantEntry& before, bool talking, bool requesting)
+{
+    if (talking != (before.talking != 0))
+        return talking ? TalkChange::StartedTalking : TalkChange::StoppedTalking;
+    if (requesting != (before.requesting != 0))
+        return requesting ? TalkChange::StartedRequesting : TalkChange::StoppedRequesting;
+    return TalkChange::None;
+}
+
+void RecordTalkChange(TalkChange change, bool otherParticipant)
+{
+    static constexpr struct
+    {
+        TalkChange change;
+        const char* byOther;
+        const char* byUser;
+    } kEvents[] = {
+        {TalkChange::StartedTalking, "StartTalking", "UserStartTalking"},
+        {TalkChange::StoppedTalking, "StopTalking", "UserStopTalking"},
+        {TalkChange::StartedRequesting, "StartRequesting", "UserStartRequesting"},
+        {TalkChange::StoppedRequesting, "StopRequesting", "UserStopRequesting"},
+    };
+    for (const auto& event : kEvents)
+    {
+        if (event.change == change)
+            GetStatCollector()->Record(StatCategory::Audio, "s", otherParticipant ? event.byOther : event.byUser);
+    }
+}
+
+} // namespace
+
+CParticipantEntry* CParticipantList::Find(std::uint32_t id)
+{
+    const auto entry = std::ranges::find(m_participants, id, &CParticipantEntry::id);
+    return entry != m_participants.end() ? &*entry : nullptr;
+}
+
+template <class Value>
+void CParticipantList::SetField(std::uint32_t id, Value CParticipantEntry::*field, const Value& value, Hint hint)
+{
+    if (CParticipantEntry* entry = Find(id))
+    {
+        entry->*field = value;
+        NotifyObservers(hint, {id});
+    }
+}
+
+CParticipantEntry CParticipantList::FindParticipant(std::uint32_t id) const
+{
+    const auto entry = std::ranges::find(m_participants, id, &CParticipantEntry::id);
+    return entry != m_participants.end() ? *entry : CParticipantEntry{};
+}
+
+int CParticipantList::GetTalkingCount() const
+{
+    return static_cast<int>(std::ranges::count_if(m_participants, [](const auto& entry) { return entry.talking > 0; }));
+}
+
+bool CParticipantList::IsAnyoneRequesting() const
+{
+    return std::ranges::any_of(m_participants, [](const auto& entry) { return entry.requesting != 0; });
+}
+
+std::vector<std::uint32_t> CParticipantList::GetNoAudioVideoClientIds(std::uint32_t excludedId) const
+{
+    std::vector<std::uint32_t> ids;
+    for (const CParticipantEntry& entry : m_participants)
+    {
+        if (entry.clientType == ClientType::NoAudioVideo && entry.id != excludedId)
+            ids.push_back(entry.id);
+    }
+    return ids;
+}
+
+void CParticipantList::AddParticipant(CParticipantEntry entry)
+{
+    m_participants.push_back(entry);
+    NotifyObservers(Hint::Added, {.participantId = entry.id, .entry = &entry});
+}
+
+void CParticipantList::RemoveParticipant(std::uint32_t id)
+{
+    const auto position = std::ranges::find(m_participants, id, &CParticipantEntry::id);
+    if (position == m_participants.end())
+        return;
+    const CParticipantEntry removed = std::move(*position);
+    m_participants.erase(position);
+    NotifyObservers(Hint::Removed, {.participantId = id, .entry = &removed});
+}
+
+void CParticipantList::SetParticipantDelay(std::uint32_t id, int milliseconds)
+{
+    CParticipantEntry* entry = Find(id);
+    if (entry && std::exchange(entry->delayMs, milliseconds) / kMsPerSecond != milliseconds / kMsPerSecond)
+        NotifyObservers(Hint::Delay, {id});
+}
+
+void CParticipantList::UpdateTalkingState(std::uint32_t id, int talking, int requesting, bool otherParticipant)
+{
+    CParticipantEntry* entry = Find(id);
+    if (!entry)
+        return;
+    const TalkChange change = GetTalkChange(*entry, talking != 0, requesting != 0);
+    entry->talking = talking;
+    entry->requesting = requesting;
+    RecordTalkChange(change, otherParticipant);
+    NotifyObservers(Hint::TalkState, {id, change});
+    GetStatCollector()->Record(StatCategory::Audio, "si", "NumTalkers", GetTalkingCount());
+}
+
+void CParticipantList::SetPenColor(std::uint32_t id, std::uint32_t color)
+{
+    SetField(id, &CParticipantEntry::penColor, color, Hint::PenColor);
+}
+
+void CParticipantList::SetPhoneNumberById(std::uint32_t id, const std::wstring& number)
+{
+    SetField(id, &CParticipantEntry::phoneNumber, number, Hint::PhoneNumber);
+}
+
+void CParticipantList::SetHandRaised(std::uint32_t id, bool raised)
+{
+    SetField(id, &CParticipantEntry::handRaised, raised, raised ? Hint::HandRaised : Hint::HandLowered);
+}
+
+void CParticipantList::ResetList()
+{
+    m_participants.clear();
+    m_listFlag = false;
+}
+
+} // namespace CorvaneClient

@@ -1,0 +1,113 @@
+// The participants of the meeting, in the order in which the server announced them.
+#pragma once
+
+#include "models/Observer.h"
+#include "protocol/ProtocolCodes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace CorvaneClient
+{
+
+struct CParticipantEntry
+{
+    std::wstring name;
+    std::vector<std::wstring> stringList; // what else the participant told the server about themselves
+    std::uint32_t id = 0;                 // 0 is nobody
+    std::uint32_t penColor = 0;           // 0x00BBGGRR
+    int talking = 0;                      // non-zero: holds the floor
+    int requesting = 0;                   // non-zero: asks for the floor
+    bool clientModeFlag = true;           // false for a client that joined without audio
+    bool handRaised = false;
+    int delayMs = 0;
+    ClientMode clientMode = ClientMode::Normal; // never NoAudio, see clientModeFlag
+    ClientType clientType = ClientType::Desktop;
+    std::wstring fastestServer;
+    std::wstring startingServer;
+    std::wstring conferenceServer;
+    std::wstring phoneNumber;
+};
+
+// The data of all but Subscribed and ListFlag names the participant.
+enum class ParticipantListHint
+{
+    Subscribed = 0,
+    Added = 1,
+    Removed = 2,
+    Delay = 3, // in whole seconds
+    TalkState = 4,
+    ListFlag = 5,
+    PenColor = 6,
+    PhoneNumber = 7,
+    HandRaised = 8,
+    HandLowered = 9
+};
+
+enum class TalkChange
+{
+    None = 0,
+    StartedTalking = 1,
+    StoppedTalking = 2,
+    StartedRequesting = 3,
+    StoppedRequesting = 4
+};
+
+struct ParticipantChange
+{
+    std::uint32_t participantId = 0;
+    TalkChange change = TalkChange::None;     // with TalkState
+    const CParticipantEntry* entry = nullptr; // with Added and Removed; valid during the notification
+};
+
+class CParticipantList : public CObservable<ParticipantListHint, ParticipantChange>
+{
+public:
+    int GetParticipantCount() const { return static_cast<int>(m_participants.size()); }
+    const std::vector<CParticipantEntry>& GetParticipants() const { return m_participants; }
+
+    // Throws std::out_of_range.
+    CParticipantEntry GetParticipantAt(int index) const { return m_participants.at(index); }
+
+    // An entry with id 0 when there is no such participant.
+    CParticipantEntry FindParticipant(std::uint32_t id) const;
+
+    int GetTalkingCount() const;
+    bool IsAnyoneRequesting() const;
+
+    // Whether answers to the presenter's delay probe are overdue.
+    bool GetListFlag() const { return m_listFlag; }
+
+    // Those who receive neither audio nor video.
+    std::vector<std::uint32_t> GetNoAudioVideoClientIds(std::uint32_t excludedId = 0) const;
+
+    void AddParticipant(CParticipantEntry entry);
+
+    // These ignore an id that is not listed.
+    void RemoveParticipant(std::uint32_t id);
+    void SetParticipantDelay(std::uint32_t id, int milliseconds);
+    void UpdateTalkingState(std::uint32_t id, int talking, int requesting, bool otherParticipant);
+    void SetPenColor(std::uint32_t id, std::uint32_t color);
+    void SetPhoneNumberById(std::uint32_t id, const std::wstring& number);
+    void SetHandRaised(std::uint32_t id, bool raised);
+
+    void SetListFlag(bool flag) { SetAndNotify(m_listFlag, flag, Hint::ListFlag); }
+
+    // Does not notify.
+    void ResetList();
+
+private:
+    CParticipantEntry* Find(std::uint32_t id);
+
+    template <class Value>
+    void SetField(std::uint32_t id, Value CParticipantEntry::*field, const Value& value, Hint hint);
+
+    std::vector<CParticipantEntry> m_participants;
+    bool m_listFlag = false;
+};
+
+using IParticipantListModel = const CParticipantList;
+using IParticipantListObserver = CObserver<CParticipantList>;
+
+} // namespace CorvaneClient

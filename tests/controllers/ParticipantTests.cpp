@@ -1,0 +1,325 @@
+#include "controllers/application/SimpleMessageController.h"
+#include "controllers/chat/ConversationDataController.h"
+#include "controllers/meeting/ConferenceInfoController.h"
+#include "controllers/meeting/ControlSettingsController.h"
+#include "controllers/participants/KnockController.h"
+#include "controllers/participants/NotificationController.h"
+#include "controllers/participants/ParticipantListController.h"
+#include "controllers/participants/RaiseHandController.h"
+#include "protocol/AudioMessages.h"
+#include "protocol/KnockMessages.h"
+#include "protocol/LifecycleMessages.h"
+#include "protocol/RaiseHandMessages.h"
+#include "support/controllers/HintRecorder.h"
+#include "support/controllers/TestClient.h"
+
+namespace CorvaneClient
+{
+
+namespace
+{
+
+constexpr std::uint32_t kAnn = 1; // the owner
+constexpr std::uint32_t kBob = 2;
+constexpr std::uint32_t kCy = 3;
+
+CParticipantMessage Presence(std::uint32_t id, const std::wstring& name, bool present = true)
+{
+    CParticipantMessage message;
+    message.userId = id;
+    message.userName = name;
+    message.present = present;
+    return message;
+}
+
+// A client in the meeting of Ann and Bob.
+struct CAttendee : CTestClient
+{
+    explicit CAttendee(std::uint32_t id)
+    {
+        JoinMeeting(id, kAnn);
+        People().HandleParticipantMessage(Presence(kAnn, L"Ann"));
+        People().HandleParticipantMessage(Presence(kBob, L"Bob"));
+    }
+
+    CParticipantListController& People() { return *manager.GetParticipantListController(); }
+    CRaiseHandController& Hands() { return *manager.GetRaiseHandController(); }
+    CKnockController& Knocks() { return *manager.GetKnockController(); }
+    CConversationDataController& Chat() { return *manager.GetConversationDataController(); }
+    INotificationDataModel& Notices() { return manager.GetNotificationController()->GetModel(); }
+
+    bool SeesHandOf(std::uint32_t id) { return People().GetModel().FindParticipant(id).handRaised; }
+
+    void KnockedAtBy(std::uint32_t id)
+    {
+        Knocks().AddKnockRequest(
+            {L"meeting", id, L"Eve", L"eve", L"Hello", L"entry", L"master", KnockKind::Knock, true});
+    }
+
+    void Wait(DWORD milliseconds)
+    {
+        clock.Advance(milliseconds);
+        manager.GetNotificationController()->OnTimer(CNotificationController::kExpiryTimer);
+    }
+};
+
+// The server relays hands and chat to everyone, the sender included.
+struct TwoAttendees : testing::Test
+{
+    TwoAttendees()
+    {
+        for (CAttendee* from : {&ann, &bob})
+        {
+            for (CAttendee* to : {&ann, &bob})
+            {
+                from->server.Route<CRaiseHandMessage>([to](const auto& message) {
+                    to->Hands().HandleRaiseHandMessage(message.raiseHandType, message.userId);
+                });
+                from->server.Route<CSendChatMessageMessage>([to](const auto& message) {
+                    to->Chat().ReceiveMessage(message.conversationId, message.senderId, message.text);
+                });
+            }
+        }
+    }
+
+    void BobRaisesHisHand()
+    {
+        bob.Hands().ToggleLocalHand();
+        bob.server.Deliver();
+    }
+
+    CAttendee ann{kAnn};
+    CAttendee bob{kBob};
+};
+
+} // namespace
+
+TEST(ParticipantList, KeepsTheConferenceInfoInStepAndIsForgottenAfterTheMeeting)
+{
+    CAttendee bob(kBob);
+    IConferenceInfoModel& conference = bob.manager.GetConferenceInfoController()->GetModel();
+    CParticipantMessage room = Presence(kCy, L"Room");
+    room.isOwner = room.inConferenceIdList = true;
+    room.clientMode = ClientMode::MeetingRoom;
+    bob.People().HandleParticipantMessage(room);
+    EXPECT_EQ(conference.GetOwnerID(), kCy);
+    EXPECT_TRUE(conference.IsAdministrator(kCy));
+    EXPECT_EQ(conference.GetMeetingRoomParticipantCount(), 1);
+
+    room.present = false;
+    bob.People().HandleParticipantMessage(room);
+    bob.People().HandleParticipantMessage(room);
+    EXPECT_FALSE(conference.IsAdministrator(kCy));
+    EXPECT_EQ(conference.GetMeetingRoomParticipantCount(), 0);
+    EXPECT_EQ(bob.People().GetModel().GetParticipantCount(), 2);
+
+    bob.ChangeState(AppState::MeetingList);
+    EXPECT_EQ(bob.People().GetModel().GetParticipantCount(), 0);
+}
+
+TEST(ParticipantList, ReportsOneChangeOfTalkStateAndDelaysInWholeSeconds)
+{
+    CAttendee bob(kBob);
+    CHintRecorder hints(bob.People().GetModel());
+    const struct
+    {
+        int requesting, talking;
+        TalkChange change;
+    } steps[] = {{1, 0, TalkChange::StartedRequesting},
+                 {0, 1, TalkChange::StartedTalking},
+                 {0, 1, TalkChange::None},
+                 {1, 0, TalkChange::StoppedTalking},
+                 {0, 0, TalkChange::StoppedRequesting}};
+    for (const auto& step : steps)
+    {
+        bob.People().HandleTalkStateMessage({kAnn, step.requesting, step.talking});
+        EXPECT_EQ(hints.Take(), std::vector{ParticipantListHint::TalkState});
+        EXPECT_EQ(hints.GetLastData().change, step.change);
+        EXPECT_EQ(bob.People().GetModel().IsAnyoneRequesting(), step.requesting != 0);
+    }
+
+    for (const int delay : {999, 1500, 1999})
+        bob.People().SetParticipantDelay(kAnn, delay);
+    EXPECT_EQ(hints.Take(), std::vector{ParticipantListHint::Delay});
+    EXPECT_EQ(bob.People().GetModel().FindParticipant(kAnn).delayMs, 1999);
+}
+
+TEST(ParticipantList, WarnsOnceWhenTheUserTalksToADeviceWithoutAudio)
+{
+    CAttendee bob(kBob);
+    CHintRecorder alerts(bob.manager.GetSimpleMessageController()->GetModel());
+    CParticipantMessage device = Presence(kCy, L"Phone");
+    device.clientType = ClientType::NoAudioVideo;
+    bob.People().HandleParticipantMessage(device);
+    bob.People().HandleTalkStateMessage({kAnn, 0, 1});
+    EXPECT_TRUE(alerts.Take().empty());
+
+    bob.People().HandleTalkStateMessage({kBob, 0, 1});
+    bob.People().HandleTalkStateMessage({kBob, 0, 1});
+    EXPECT_EQ(alerts.Take().size(), 1u);
+}
+
+TEST(MeetingFeatures, AreOnOnlyWhenTheServerSaysSo)
+{
+    for (const bool answers : {false, true})
+    {
+        CTestClient client;
+        if (answers)
+        {
+            const auto enable = [](auto& message) { message.enabled = true; };
+            client.server.Answer<CRaiseHandEnabledOnServerMessage>(enable);
+            client.server.Answer<CKnockEnabledOnServerMessage>(enable);
+            client.server.Answer<CChatEnabledOnServerMessage>(enable);
+        }
+        client.JoinMeeting(kBob, kAnn);
+        EXPECT_EQ(client.manager.GetRaiseHandController()->IsRaiseHandEnabled(), answers);
+        EXPECT_EQ(client.manager.GetKnockController()->GetModel().IsKnockEnabled(), answers);
+        EXPECT_EQ(client.manager.GetConversationDataController()->GetModel().IsChatEnabledOnServer(), answers);
+    }
+}
+
+TEST_F(TwoAttendees, AHandGoesUpOnceOnBothSidesAndOnlyItsUserAndTheOwnerMayLowerIt)
+{
+    CHintRecorder hints(bob.Hands().GetModel());
+    BobRaisesHisHand();
+    EXPECT_EQ(hints.Take(), std::vector{RaiseHandHint::Raised});
+    for (CAttendee* attendee : {&ann, &bob})
+    {
+        EXPECT_TRUE(attendee->SeesHandOf(kBob));
+        const auto& notice = *attendee->Notices().GetNotificationAt(0).As<CRaiseHandNotificationItem>();
+        EXPECT_EQ(notice.participantName, L"Bob");
+        EXPECT_TRUE(notice.canLower);
+    }
+
+    ann.Hands().ToggleLocalHand();
+    ann.server.Deliver();
+    EXPECT_FALSE(bob.Notices().GetNotificationAt(1).As<CRaiseHandNotificationItem>()->canLower);
+}
+
+TEST_F(TwoAttendees, AHandComesDownOnBothSidesWhoeverLowersIt)
+{
+    const auto timeOut = [&] {
+        for (CAttendee* attendee : {&ann, &bob})
+            attendee->Hands().HandleRaiseHandMessage(RaiseHandType::LoweredByTimeout, kBob);
+    };
+    const std::pair<RaiseHandHint, std::function<void()>> ways[] = {
+        {RaiseHandHint::LoweredByUser, [&] { bob.Hands().ToggleLocalHand(); }},
+        {RaiseHandHint::LoweredByOwner, [&] { ann.Hands().UserLoweredSomeonesHand(kBob); }},
+        {RaiseHandHint::LoweredByTimeout, timeOut}};
+    for (const auto& [reason, lower] : ways)
+    {
+        BobRaisesHisHand();
+        CHintRecorder annHints(ann.Hands().GetModel());
+        CHintRecorder bobHints(bob.Hands().GetModel());
+        lower();
+        ann.server.Deliver();
+        bob.server.Deliver();
+        EXPECT_EQ(annHints.Take(), std::vector{reason});
+        EXPECT_EQ(bobHints.Take(), std::vector{reason});
+        EXPECT_FALSE(ann.SeesHandOf(kBob) || bob.SeesHandOf(kBob) || bob.Hands().GetModel().IsHandRaised());
+        EXPECT_FALSE(ann.Notices().AreNotificationsShown() || bob.Notices().AreNotificationsShown());
+    }
+}
+
+TEST_F(TwoAttendees, ForbiddingHandsAndPrivateChatBindsTheGuest)
+{
+    for (CAttendee* attendee : {&ann, &bob})
+    {
+        auto& settings = *attendee->manager.GetControlSettingsController();
+        settings.HandleRaiseHandMessage(CSetConferenceControlRaiseHandMessage(false));
+        settings.HandleSetChatAllowedByOwnerMessage({true, false});
+    }
+    bob.server.Answer<CCreateNewConversationMessage>([](auto&) { ADD_FAILURE(); });
+    BobRaisesHisHand();
+    EXPECT_FALSE(bob.SeesHandOf(kBob));
+    EXPECT_FALSE(bob.Chat().CreateConversation());
+    EXPECT_TRUE(ann.Hands().CanRaiseHand());
+}
+
+TEST_F(TwoAttendees, HandsAreListedBeforeKnocksAndAnEqualIdDoesNotConfuseThem)
+{
+    ann.KnockedAtBy(kBob);
+    CHintRecorder hints(ann.Notices());
+    BobRaisesHisHand();
+    EXPECT_EQ(hints.Take(), (std::vector{NotificationHint::Inserted, NotificationHint::ShownSet}));
+
+    ann.Knocks().HandleKnockResponse(kBob, KnockStatus::Allowed);
+    ASSERT_EQ(ann.Notices().GetNotificationCount(), 1);
+    EXPECT_TRUE(ann.Notices().GetNotificationAt(0).As<CRaiseHandNotificationItem>());
+
+    ann.People().HandleParticipantMessage(Presence(kBob, L"Bob", false));
+    EXPECT_EQ(ann.Notices().GetNotificationCount(), 0);
+}
+
+TEST(Knock, LosesItsButtonsWhenAnsweredAndARefusalStaysForFiveSeconds)
+{
+    CAttendee ann(kAnn);
+    ann.KnockedAtBy(kCy);
+    EXPECT_TRUE(ann.Notices().GetNotificationAt(0).As<CKnockRequestNotificationItem>()->showBlockButton);
+
+    CHintRecorder knocks(ann.Knocks().GetModel());
+    ann.Knocks().DenyRequest(kCy);
+    EXPECT_EQ(knocks.GetLastData().response, KnockStatus::Denied);
+    EXPECT_EQ(knocks.GetLastData().masterServerName, L"master");
+    EXPECT_EQ(ann.Knocks().GetModel().GetRequestCount(), 1);
+    EXPECT_FALSE(ann.Notices().GetNotificationAt(0).As<CKnockRequestNotificationItem>()->showAnswerButtons);
+
+    ann.Knocks().HandleKnockResponse(kCy, KnockStatus::Denied);
+    EXPECT_EQ(ann.Knocks().GetModel().GetRequestCount(), 0);
+    ann.Wait(4900);
+    EXPECT_TRUE(ann.Notices().GetNotificationAt(0).As<CKnockResponseNotificationItem>());
+    ann.Wait(300);
+    EXPECT_EQ(ann.Notices().GetNotificationCount(), 0);
+}
+
+TEST(Knock, OneThatFollowsARefusalDoesNotExpireWithIt)
+{
+    CAttendee ann(kAnn);
+    ann.KnockedAtBy(kCy);
+    ann.Knocks().HandleKnockResponse(kCy, KnockStatus::Denied);
+    ann.KnockedAtBy(kCy);
+    ann.Wait(6000);
+    EXPECT_EQ(ann.Notices().GetKnockRequestNotifications().size(), 1u);
+}
+
+TEST_F(TwoAttendees, AChatMessageIsStoredWhenTheServerRelaysIt)
+{
+    bob.Chat().SendChatMessage(L"Grüße");
+    EXPECT_TRUE(bob.Chat().GetModel().GetMessages(kMeetingConversationId).empty());
+    bob.server.Deliver();
+    for (CAttendee* attendee : {&ann, &bob})
+    {
+        const auto messages = attendee->Chat().GetModel().GetMessages(kMeetingConversationId);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].senderName + L": " + messages[0].text, L"Bob: Grüße");
+    }
+}
+
+TEST(Chat, APrivateConversationNeedsAnIdFromTheServerAndEndsWhenTheUserLeavesIt)
+{
+    CAttendee bob(kBob);
+    EXPECT_FALSE(bob.Chat().CreateConversation());
+    std::uint32_t id = CCreateNewConversationMessage::kRefused;
+    bob.server.Answer<CCreateNewConversationMessage>([&](auto& message) { message.conversationId = id; });
+    EXPECT_FALSE(bob.Chat().CreateConversation());
+    id = 7;
+    ASSERT_EQ(bob.Chat().CreateConversation(), id);
+
+    bob.Chat().AddUser(id, kBob, true);
+    bob.Chat().AddUser(id, kAnn, false);
+    bob.Chat().AddUser(id, kAnn, true);
+    EXPECT_EQ(bob.server.Take<CAddUserToConversationMessage>().size(), 1u);
+    EXPECT_EQ(bob.Chat().GetConversationUserNames(id), L"Ann");
+
+    bob.Chat().SetCurrentConversation(1, id);
+    bob.Chat().SendChatMessage(L"Psst");
+    EXPECT_EQ(bob.server.Take<CSendChatMessageMessage>().at(0).conversationId, id);
+
+    bob.Chat().RemoveUser(id, kBob, false);
+    bob.Chat().RemoveUser(kMeetingConversationId, kBob, false);
+    bob.Chat().RemoveConversation(kMeetingConversationId);
+    EXPECT_EQ(bob.server.Take<CRemoveUserFromConversationMessage>().size(), 1u);
+    EXPECT_EQ(bob.Chat().GetModel().GetConversationIds(), std::vector{kMeetingConversationId});
+}
+
+} // namespace CorvaneClient
