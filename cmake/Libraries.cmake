@@ -14,6 +14,7 @@ function(corvane_external name)
     target_link_libraries(external::${name} INTERFACE ${ARGN})
 endfunction()
 
+corvane_external(ffmpeg avcodec swscale avutil)
 corvane_external(googletest gmock gtest)
 corvane_external(openssl ssl crypto ws2_32 crypt32)
 corvane_external(tinyxml tinyxml)

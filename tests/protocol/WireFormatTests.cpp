@@ -1,6 +1,6 @@
-#include "framework/Win32.h"
 #include "protocol/AllocationMeter.h"
 #include "protocol/WireSamples.h"
+#include "support/GuardedBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -14,26 +14,6 @@ namespace
 {
 
 constexpr std::uint32_t kVersions[] = {0x03030000, 0x03030001, 0x03030002, kCurrentVersion};
-
-// Memory that ends at a page which may not be touched, so that reading too far crashes.
-class CGuardedMemory
-{
-public:
-    CGuardedMemory() { VirtualAlloc(m_memory, kSize, MEM_COMMIT, PAGE_READWRITE); }
-    ~CGuardedMemory() { VirtualFree(m_memory, 0, MEM_RELEASE); }
-
-    std::span<const std::uint8_t> PlaceAtEnd(std::span<const std::uint8_t> bytes)
-    {
-        std::uint8_t* const start = m_memory + kSize - bytes.size();
-        std::ranges::copy(bytes, start);
-        return {start, bytes.size()};
-    }
-
-private:
-    static constexpr std::size_t kSize = 0x10000;
-
-    std::uint8_t* m_memory = static_cast<std::uint8_t*>(VirtualAlloc(nullptr, 2 * kSize, MEM_RESERVE, PAGE_NOACCESS));
-};
 
 template <class Check>
 void ForEachSampleAndVersion(Check check)
@@ -90,16 +70,16 @@ TEST(WireFormat, EncodingAllocatesOnceUnlessThereIsAMeetingListToFormat)
 
 TEST(WireFormat, EveryTruncationFailsWithinThePayload)
 {
-    CGuardedMemory memory;
+    CGuardedBuffer memory;
     ForEachSampleAndVersion([&](const WireSample& sample, const auto& bytes) {
         for (std::size_t size = 0; size < bytes.size(); ++size)
-            ASSERT_FALSE(sample.makeEmpty()->Decode(memory.PlaceAtEnd({bytes.data(), size}))) << size << " bytes";
+            ASSERT_FALSE(sample.makeEmpty()->Decode(memory.Place({bytes.data(), size}))) << size << " bytes";
     });
 }
 
 TEST(WireFormat, MutationsStayWithinThePayloadAndAllocateInProportion)
 {
-    CGuardedMemory memory;
+    CGuardedBuffer memory;
     std::mt19937 random(20121205);
     ForEachSampleAndVersion([&](const WireSample& sample, const auto& bytes) {
         for (int round = 0; round < 300; ++round)
@@ -109,7 +89,7 @@ TEST(WireFormat, MutationsStayWithinThePayloadAndAllocateInProportion)
                 Mutate(mutated, random);
             const auto message = sample.makeEmpty();
             const CAllocationMeter allocations;
-            std::ignore = message->Decode(memory.PlaceAtEnd(mutated));
+            std::ignore = message->Decode(memory.Place(mutated));
             ASSERT_LE(allocations.GetBytes(), 4096 + 32 * bytes.size()) << "round " << round;
         }
     });

@@ -1,0 +1,343 @@
+#include "desktop_codec/Pictures.h"
+#include "graphics/Startup.h"
+#include "sharing/codec/BlobRecords.h"
+#include "sharing/codec/ImageCompressor.h"
+#include "sharing/codec/ImageDecompressor.h"
+#include "sharing/codec/JpegHeaders.h"
+#include "sharing/codec/JpegStrip.h"
+#include "support/GuardedBuffer.h"
+
+#include <gmock/gmock.h>
+
+namespace CorvaneClient
+{
+namespace
+{
+using Bytes = std::vector<uint8_t>;
+using Rects = std::vector<CRect>;
+using enum RecordType;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::Not;
+
+constexpr int kDepths[] = {8, 16, 24, 32};
+// In the mean, for each colour of a pixel.
+constexpr double kJpegError = 20;
+
+Bytes PixelsOf(const COSBitmap& bitmap)
+{
+    return {bitmap.GetBits(), bitmap.GetBits() + bitmap.GetImageSize()};
+}
+
+Bytes Join(std::initializer_list<Bytes> pieces)
+{
+    Bytes joined;
+    for (const Bytes& piece : pieces)
+        AppendBytes(joined, piece);
+    return joined;
+}
+
+// A presenter and a viewer.
+class ImageCodec : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_EQ(QDStartup(m_graphics), S_OK); }
+    void TearDown() override { QDShutdown(m_graphics); }
+
+    void Start(CSize size, int depth, ImageFormat format = ImageFormat::TiledTsccJpeg)
+    {
+        m_bounds = CRect(CPoint(), size);
+        m_source = MakeBitmap(size, depth);
+        m_copy = MakeBitmap(size, depth);
+        m_compressor.SetFormat(format);
+        m_compressor.Start(m_source);
+        m_decompressor.Start(m_copy);
+        PaintText(*m_source, m_bounds, 0);
+    }
+
+    // Empty when there was nothing to send.
+    Bytes Send(const CRect& changed)
+    {
+        const Bytes before = PixelsOf(*m_source);
+        const bool hasBlob = m_compressor.Compress(CRegion(changed));
+        EXPECT_TRUE(PixelsOf(*m_source) == before);
+        if (!hasBlob)
+            return {};
+        const std::span<const uint8_t> blob = m_compressor.GetCompressedData();
+        m_decompressor.Decompress(blob);
+        return {blob.begin(), blob.end()};
+    }
+
+    std::vector<RecordType> TypesIn(const Bytes& blob) const
+    {
+        std::vector<RecordType> types;
+        const auto records = blob.empty() ? std::nullopt : ReadRecords(std::span(blob).subspan(1), m_bounds);
+        for (const BlobRecord& record : records.value_or(std::vector<BlobRecord>()))
+            types.push_back(record.type);
+        return types;
+    }
+
+    bool IsExact() const { return PixelsOf(*m_copy) == PixelsOf(*m_source); }
+
+    Bytes ColorsIn(const COSBitmap& bitmap, const CRect& rect) const
+    {
+        const auto colors = MakeBitmap(rect.Size(), 24);
+        PaintOn(*colors, [&](const CDC& dc) { bitmap.Draw(dc, m_bounds - rect.TopLeft()); });
+        return PixelsOf(*colors);
+    }
+
+    double GetError(const CRect& rect) const
+    {
+        const Bytes source = ColorsIn(*m_source, rect);
+        const Bytes copy = ColorsIn(*m_copy, rect);
+        double sum = 0;
+        for (size_t index = 0; index < source.size(); ++index)
+            sum += std::abs(source[index] - copy[index]);
+        return sum / source.size();
+    }
+
+    ULONG_PTR m_graphics = 0;
+    CRect m_bounds;
+    std::shared_ptr<COSBitmap> m_source;
+    std::shared_ptr<COSBitmap> m_copy;
+    CImageCompressor m_compressor;
+    CImageDecompressor m_decompressor;
+};
+
+TEST_F(ImageCodec, TextArrivesExactlyAtEveryDepthSizeAndTileSize)
+{
+    const std::pair<CSize, int> cases[] = {{{320, 240}, 16}, {{333, 211}, 16}, {{301, 203}, 0}, {{97, 61}, 7},
+                                           {{1, 300}, 16},   {{300, 3}, 16},   {{5, 5}, 16},    {{23, 19}, 1}};
+    std::mt19937 random(1);
+    for (const int depth : kDepths)
+    {
+        for (const auto& [size, tileSize] : cases)
+        {
+            SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy << " x " << depth);
+            m_compressor.SetTileSize(tileSize);
+            Start(size, depth);
+            Send(CRect());
+            ASSERT_TRUE(IsExact() && m_compressor.WasKeyFrame() && m_decompressor.HasDecoded());
+            for (unsigned frame = 1; frame < 25; ++frame)
+            {
+                const CRect rect(CPoint(random() % size.cx, random() % size.cy) - CSize(20, 10), CSize(90, 40));
+                PaintText(*m_source, rect, frame);
+                Send(rect);
+                ASSERT_TRUE(IsExact() && !m_compressor.WasKeyFrame()) << frame;
+            }
+        }
+    }
+}
+
+TEST_F(ImageCodec, WritesRecordsBottomUpAndReportsThemTopDown)
+{
+    Start({40, 40}, 8);
+    Send(m_bounds);
+    EXPECT_EQ(Send(m_bounds), Bytes());
+
+    std::fill_n(m_source->GetPixelAddress(16, 1), 4, 77);
+    EXPECT_EQ(Send(m_bounds), Join({{3},
+                                    {8, 0, 0, 0, 4, 0, 0, 0, 16, 0, 0, 0, 32, 0, 16, 0},
+                                    {16, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 40, 0, 40, 0},
+                                    {0, 2, 16, 1, 4, 77, 0, 1}}));
+    EXPECT_EQ(m_decompressor.GetUpdatedRegion().GetRects(), Rects{CRect(16, 24, 32, 40)});
+
+    m_compressor.ForceKeyFrame();
+    EXPECT_THAT(TypesIn(Send(CRect())), ElementsAre(ChangedRect, ScreenCodecFrame));
+    EXPECT_TRUE(m_compressor.WasKeyFrame());
+}
+
+TEST_F(ImageCodec, APhotographTravelsAsJpegAndTheRestIsPreservedWhenItTurnsFlat)
+{
+    constexpr CRect kPhotograph(32, 38, 160, 134);
+    constexpr CRect kHalf(32, 38, 96, 134);
+    constexpr CRect kOtherHalf(96, 38, 160, 134);
+    for (const int depth : kDepths)
+    {
+        SCOPED_TRACE(depth);
+        Start({203, 150}, depth);
+        Send(m_bounds);
+        PaintPhotograph(*m_source, kPhotograph, 1, depth == 8 ? 110 : 24);
+        EXPECT_THAT(TypesIn(Send(m_bounds)), Contains(JpegStrip));
+        EXPECT_THAT(GetError(kPhotograph), testing::AllOf(testing::Gt(0), testing::Lt(depth == 8 ? 33 : kJpegError)));
+        EXPECT_EQ(m_decompressor.GetUpdatedRegion().GetRects(), Rects{kPhotograph});
+
+        const Bytes lossy = ColorsIn(*m_copy, kOtherHalf);
+        PaintFlat(*m_source, kHalf, RGB(0, 0, 0));
+        EXPECT_THAT(TypesIn(Send(m_bounds)), ElementsAre(PreservedRects, ChangedRect, ScreenCodecFrame));
+        EXPECT_FALSE(m_compressor.WasKeyFrame());
+        EXPECT_TRUE(ColorsIn(*m_copy, kOtherHalf) == lossy);
+
+        PaintText(*m_source, kOtherHalf, 2);
+        Send(kOtherHalf);
+        EXPECT_TRUE(IsExact());
+    }
+}
+
+TEST_F(ImageCodec, ALargePhotographIsSplitAndTheUntiledStripsFollow)
+{
+    // The limit is 1935 tiles, which the 30th row of 65 passes.
+    Start({1040 + 15, 512 + 15}, 32);
+    PaintPhotograph(*m_source, m_bounds, 1);
+    const Bytes blob = Send(m_bounds);
+    const auto records = ReadRecords(std::span(blob).subspan(1), m_bounds).value();
+    ASSERT_THAT(TypesIn(blob), ElementsAre(ScreenCodecFrame, JpegStrip, JpegStrip, JpegStrip, JpegStrip));
+    EXPECT_EQ(records[1].rects.size(), 30u);
+    EXPECT_EQ(records[3].rects, Rects{CRect(1040, 0, 1055, 512)});
+    EXPECT_EQ(records[4].rects, Rects{CRect(0, 512, 1055, 527)});
+    EXPECT_LT(GetError(m_bounds), kJpegError);
+}
+
+TEST_F(ImageCodec, NineColoursAreNoPhotographButGoToJpegOverBudget)
+{
+    Start({320, 240}, 32);
+    Send(m_bounds);
+    std::mt19937 random(1);
+    const auto speckle = [&](int width, int height) {
+        for (int y = 0; y < height; ++y)
+        {
+            for (int x = 0; x < width; ++x)
+                std::fill_n(m_source->GetPixelAddress(x, y), 3, 100 + random() % 9);
+        }
+    };
+    speckle(32, 32);
+    EXPECT_THAT(TypesIn(Send(m_bounds)), Not(Contains(JpegStrip)));
+    speckle(320, 240);
+    EXPECT_THAT(TypesIn(Send(m_bounds)), ElementsAre(JpegStrip));
+    EXPECT_LT(GetError(m_bounds), kJpegError);
+
+    PaintText(*m_source, m_bounds, 1);
+    Send(m_bounds);
+    EXPECT_TRUE(IsExact());
+}
+
+TEST_F(ImageCodec, AKeyFrameFollowsAFailure)
+{
+    Start({64, 64}, 32);
+    Send(m_bounds);
+    PaintPhotograph(*m_source, m_bounds, 1);
+    QDShutdown(m_graphics);
+    EXPECT_EQ(Send(m_bounds), Bytes());
+
+    ASSERT_EQ(QDStartup(m_graphics), S_OK);
+    Send(CRect());
+    EXPECT_TRUE(m_compressor.WasKeyFrame());
+    EXPECT_LT(GetError(m_bounds), kJpegError);
+}
+
+TEST_F(ImageCodec, FollowsABitmapThatIsCreatedAnew)
+{
+    Start({64, 64}, 32);
+    Send(m_bounds);
+    m_source->Create(200, 100, 16);
+    PaintText(*m_source, {0, 0, 200, 100}, 1);
+    ASSERT_TRUE(m_compressor.Compress(CRegion()));
+    m_copy = MakeBitmap({200, 100}, 16);
+    m_decompressor.DecompressInto(m_copy, m_compressor.GetCompressedData());
+    EXPECT_TRUE(IsExact());
+}
+
+TEST_F(ImageCodec, TheWholePictureFormatsDecode)
+{
+    for (const ImageFormat format : {ImageFormat::RawPixels, ImageFormat::JpegOnly, ImageFormat::TsccOnly})
+    {
+        const bool isLossy = format == ImageFormat::JpegOnly;
+        const bool hasReference = format == ImageFormat::TsccOnly;
+        Start({101, 70}, 24, format);
+        Send(CRect());
+        PaintPhotograph(*m_source, {0, 0, 80, 50}, 1);
+        EXPECT_EQ(Send(CRect()).at(0), static_cast<uint8_t>(format));
+        EXPECT_LE(GetError(m_bounds), isLossy ? kJpegError : 0);
+        EXPECT_EQ(m_decompressor.GetUpdatedRegion().GetRects(), Rects{m_bounds});
+        EXPECT_EQ(m_compressor.WasKeyFrame(), !hasReference);
+        EXPECT_EQ(Send(m_bounds).empty(), hasReference);
+    }
+}
+
+TEST_F(ImageCodec, BothAbbreviatedHeadersDecode)
+{
+    // One block whose luminance has a DC coefficient of 63. The headers scale that by 10 and by 6.
+    const Bytes scan{0xFF, 0xDA, 0, 12,   3,    1,    0x00, 2,    0x11, 3,   0x11,
+                     0,    63,   0, 0xEF, 0xE8, 0xA2, 0x8A, 0x00, 0xFF, 0xD9};
+    const Bytes first = Join({{1, 0, 8, 0, 16, 0xFA}, scan});
+    const Bytes second = Join({{2, 0, 8, 0, 16, 0xF9, 0xFA}, scan});
+    for (const auto& [strip, growth, grey] : {std::tuple(first, 603u, 207), std::tuple(second, 632u, 175)})
+    {
+        Start({16, 8}, 24);
+        m_decompressor.Decompress(Join({{1}, strip}));
+        EXPECT_TRUE(PixelsOf(*m_copy) == Bytes(16 * 8 * 3, grey)) << int{*m_copy->GetBits()};
+
+        Bytes jpeg = RestoreJpegHeader(strip);
+        EXPECT_EQ(jpeg.size(), strip.size() + growth);
+        const Bytes whole = jpeg;
+        AbbreviateJpegHeader(jpeg);
+        EXPECT_EQ(jpeg, strip == first ? strip : whole);
+    }
+}
+
+TEST_F(ImageCodec, RejectsBadBlobsWithoutTouchingThePicture)
+{
+    Start({16, 16}, 8);
+    const Bytes frame{12, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 16, 0, 16, 0, 1, 9, 0, 1};
+    const Bytes blobs[] = {
+        {},
+        {5, 0},
+        Bytes(256, 0),
+        Bytes(258, 0),
+        {1, 1, 0, 16},
+        Join({{1}, SaveRectsAsJpeg(*m_source, std::array{CRect(0, 0, 16, 15)})}),
+        Join({{1}, SaveRectsAsJpeg(*MakeBitmap({99, 99}, 24), std::array{CRect(0, 0, 99, 99)})}),
+        Bytes(20, 2),
+        Join({{3}, frame, {0xF8, 0xFF, 0xFF, 0xFF, 4, 0, 0, 0, 0}}),
+        Join({{3}, frame, {4, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0}}),
+        Join({{3}, frame, {8, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 17, 0, 16, 0}}),
+        Join({{3}, frame, {4, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0x20}}),
+    };
+    for (const Bytes& blob : blobs)
+    {
+        m_decompressor.Decompress(blob);
+        ASSERT_FALSE(m_decompressor.HasDecoded()) << &blob - blobs;
+        ASSERT_EQ(PixelsOf(*m_copy), Bytes(256));
+    }
+
+    // The payload of an unknown record is not taken for records.
+    m_decompressor.Decompress(Join({{3}, {20, 0, 0, 0, 7, 0, 0, 0}, frame}));
+    EXPECT_TRUE(m_decompressor.HasDecoded());
+    EXPECT_EQ(*m_copy->GetBits(), 0);
+    m_decompressor.Decompress(Join({{3}, frame}));
+    EXPECT_EQ(*m_copy->GetBits(), 9);
+}
+
+TEST_F(ImageCodec, MutatedBlobsStayWithinTheBlobAndTheBitmap)
+{
+    constexpr CSize kSize(128, 32); // Whole pages at every depth, so that both ends are guarded.
+    std::mt19937 random(1);
+    for (const int depth : kDepths)
+    {
+        Start(kSize, depth);
+        std::vector<Bytes> blobs{Send(m_bounds)};
+        PaintPhotograph(*m_source, {0, 0, 64, 32}, 1, 110);
+        blobs.push_back(Send(m_bounds));
+        PaintText(*m_source, {0, 0, 32, 32}, 1);
+        blobs.push_back(Send(m_bounds));
+        blobs.push_back({2, 0, 2, 120, 31, 8, 1, 0, 1, 0, 1});
+
+        CGuardedBuffer input;
+        CGuardedBuffer pixels(m_copy->GetImageSize());
+        const DibHeader header = CreateBitmapInfoHeader(kSize.cx, kSize.cy, depth);
+        m_decompressor.Start(std::make_shared<COSBitmap>(header, CreateBitmap(1, 1, 1, 1, nullptr),
+                                                         pixels.GetLast(m_copy->GetImageSize()).data()));
+        for (int round = 0; round < 2000; ++round)
+        {
+            Bytes blob = blobs[round % blobs.size()];
+            const size_t reach = random() % 2 ? blob.size() : std::min<size_t>(blob.size(), 64);
+            for (int count = 1 + random() % 3; count > 0; --count)
+                blob[random() % reach] = random() % 2 ? random() : random() % 5 - 1;
+            if (random() % 4 == 0)
+                blob.resize(random() % blob.size());
+            m_decompressor.Decompress(input.Place(blob));
+        }
+    }
+}
+} // namespace
+} // namespace CorvaneClient
