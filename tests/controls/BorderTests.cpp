@@ -90,6 +90,7 @@ TEST(TabbedColorBorderStyle, JoinsTheNeighbouringEdgeInEachCorner)
         CFixedTabStyle(tabs[index]).Draw(dc, frame, BorderScheme::Green);
         if (index == 0)
         {
+            EXPECT_NE(GetPixel(dc, 9, 25), kOuter);
             EXPECT_EQ(GetPixel(dc, 10, 25), kOuter);
             EXPECT_EQ(GetPixel(dc, 11, 26), kMiddle);
             EXPECT_EQ(GetPixel(dc, 12, 27), kInner);

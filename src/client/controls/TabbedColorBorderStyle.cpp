@@ -194,6 +194,7 @@ void CTabbedColorBorderStyle::Draw(HDC target, const CRect& rect, BorderScheme s
     const CAutoSaveDC saved(dc);
     if (clip)
         SelectClipRgn(dc, clip->GetHandle());
+    IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
 
     tab.rect.OffsetRect(rect.TopLeft());
     const Corner corner = FindCorner(rect, tab);
