@@ -2,8 +2,8 @@
 #pragma once
 
 #include "components/videocodec/VideoCodecApi.h"
-#include "foundation/Dib.h"
 #include "foundation/ModulePaths.h"
+#include "framework/Geometry.h"
 #include "framework/Handles.h"
 
 #include <cmath>
@@ -27,16 +27,16 @@ Function* FindExport(const char* name)
 
 inline size_t GetPictureSize(CSize size)
 {
-    return static_cast<size_t>(GetDibStride(size.cx, 24) * size.cy);
+    return size.cx * size.cy * 3;
 }
 
 // A textured scene that drifts and shimmers. It grows redder to the right and bluer with the rows.
 inline Bytes MakeScene(CSize size, int time)
 {
     Bytes pixels(GetPictureSize(size));
+    uint8_t* pixel = pixels.data();
     for (int y = 0; y < size.cy; ++y)
     {
-        uint8_t* pixel = &pixels[static_cast<size_t>(GetDibStride(size.cx, 24)) * y];
         for (int x = 0; x < size.cx; ++x)
         {
             const double light = 25 * std::sin((x + 3 * time) / 5.0) * std::cos((y + time) / 7.0) +

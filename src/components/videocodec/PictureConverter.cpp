@@ -8,7 +8,6 @@ constexpr int kBytesPerPixel = 3;
 constexpr int kMaxWidth = 2048;
 constexpr int kMaxHeight = 1152;
 constexpr int kSizeAlignment = 4;
-constexpr int kRowAlignment = 4;
 } // namespace
 
 bool PictureSize::IsSupported() const
@@ -23,7 +22,7 @@ PictureSize PictureSize::GetCodedSize() const
 
 int PictureSize::GetStride() const
 {
-    return FFALIGN(width * kBytesPerPixel, kRowAlignment);
+    return width * kBytesPerPixel;
 }
 
 AvHandle<AVFrame> AllocateFrame(PictureSize size, AVPixelFormat format)
@@ -50,7 +49,7 @@ bool CPictureConverter::ToFrame(const uint8_t* pixels, AVFrame& frame)
     for (int y = 0; y < m_bgr->height; ++y)
     {
         const uint8_t* const row = pixels + std::max(m_size.height - 1 - y, 0) * m_size.GetStride();
-        uint8_t* end = std::copy_n(row, m_size.width * kBytesPerPixel, m_bgr->data[0] + y * m_bgr->linesize[0]);
+        uint8_t* end = std::copy_n(row, m_size.GetStride(), m_bgr->data[0] + y * m_bgr->linesize[0]);
         for (int x = m_size.width; x < m_bgr->width; ++x)
             end = std::copy_n(end - kBytesPerPixel, kBytesPerPixel, end);
     }
@@ -63,7 +62,7 @@ bool CPictureConverter::FromFrame(const AVFrame& frame, uint8_t* pixels)
         return false;
     for (int y = 0; y < m_size.height; ++y)
     {
-        std::copy_n(m_bgr->data[0] + y * m_bgr->linesize[0], m_size.width * kBytesPerPixel,
+        std::copy_n(m_bgr->data[0] + y * m_bgr->linesize[0], m_size.GetStride(),
                     pixels + (m_size.height - 1 - y) * m_size.GetStride());
     }
     return true;

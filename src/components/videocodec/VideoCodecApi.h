@@ -1,6 +1,6 @@
 // What the webcam codec library exports. Clients load it at run time, so these declarations serve them for decltype.
 //
-// Pictures are bottom-up, with three bytes to a pixel (blue, green, red) and rows padded to four bytes, as in a DIB.
+// Pictures are bottom-up, with three bytes to a pixel (blue, green, red) and no padding between rows.
 // A handle serves one thread at a time; different handles may be used at once. A null handle is harmless.
 #pragma once
 
