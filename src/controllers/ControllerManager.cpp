@@ -70,7 +70,7 @@ bool CControllerManager::IsLocalUserConferenceOwner() const
 
 bool CControllerManager::IsLocalUserOwnerOrPresenter() const
 {
-    return IsLocalUserConferenceOwner();
+    return IsLocalUserConferenceOwner() || IsLocalUserPresenter();
 }
 
 bool CControllerManager::IsInConferenceInfoIdList(std::uint32_t participantId) const

@@ -42,7 +42,15 @@ public:
     // The local user's participant id.
     std::uint32_t GetMyUserId() const;
     bool IsLocalUserConferenceOwner() const;
+    bool IsLocalUserPresenter() const;
     bool IsLocalUserOwnerOrPresenter() const;
+
+    // The sharing model of the local user's role; null outside a meeting.
+    const class CHostInfo* GetHostInfo() const;
+    bool CanShareDesktop() const;
+
+    // With checkSharedMonitors, also false while a shared monitor is still being prepared.
+    bool CanUseAnnotationTools(bool checkSharedMonitors) const;
 
     // Whether the participant is one of the meeting's administrators.
     bool IsInConferenceInfoIdList(std::uint32_t participantId) const;

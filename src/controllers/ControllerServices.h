@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/Win32.h"
+#include "models/files/Download.h"
 
 class ISystemFunctions;
 
@@ -47,6 +48,7 @@ struct ControllerServices
     const IMonitorList& monitors;
     IOverlayCapture& overlay;
     const ISystemFunctions& clock;
+    DownloadOpener openDownload; // the product's is OpenServerDownload
 };
 
 } // namespace CorvaneClient

@@ -40,12 +40,17 @@
 #include "controllers/windows/WindowPositionController.h"
 
 // Sharing
-// Sharing and remote control
+#include "controllers/sharing/DelayController.h"
+#include "controllers/sharing/HostInfoClientController.h"
+#include "controllers/sharing/HostInfoPresenterController.h"
+#include "controllers/sharing/ImageCompressorController.h"
+#include "controllers/sharing/ImageDecompressorController.h"
 #include "controllers/sharing/DesktopBitmapController.h"
 #include "controllers/sharing/HatchingController.h"
 #include "controllers/sharing/SharingSettingsController.h"
 
 // Remote control
+#include "controllers/remotecontrol/RemoteControlController.h"
 
 // Annotation
 
@@ -63,6 +68,8 @@
 // Video
 
 // Files
+#include "controllers/files/FileTransferController.h"
+#include "controllers/files/FileVersionController.h"
 
 #include "foundation/StatCollector.h"
 
@@ -107,6 +114,7 @@ void CControllerManager::CreateGlobalControllers()
     m_global.Add(GetWindowPositionController, *this);
 
     // Delay
+    m_global.Add(GetDelayController, *this);
 
     // Integration and debug commands
     m_global.Add(GetVardelIntegrationController);
@@ -118,6 +126,8 @@ void CControllerManager::CreateGlobalControllers()
     m_global.Add(GetAboutBoxController, *this);
 
     // Files
+    m_global.Add(GetFileTransferController, m_services.openDownload);
+    m_global.Add(GetFileVersionController, *this);
 
     // The user interface
     m_global.Add(GetLanguageController);
@@ -142,6 +152,7 @@ void CControllerManager::CreateConferenceControllers()
     m_conference.Add(GetControlSettingsController, *this);
 
     // Remote control
+    m_conference.Add(GetRemoteControlController, *this);
 
     // Hatching
     m_conference.Add(GetHatchingController, *this);
@@ -174,6 +185,8 @@ void CControllerManager::CreateViewerControllers()
     // Layers over the shared desktop
 
     // The presenter's desktop
+    m_viewer.Add(GetImageDecompressorController, *this);
+    m_viewer.Add(GetHostInfoClientController, *this);
 
     // Conference windows
     m_viewer.Add(GetConferenceWindowUIController, GetMonitorController()->GetModel());
@@ -184,6 +197,8 @@ void CControllerManager::CreatePresenterControllers()
     // Layers over the shared desktop
 
     // The local desktop
+    m_presenter.Add(GetImageCompressorController, *this);
+    m_presenter.Add(GetHostInfoPresenterController, *this);
 }
 
 } // namespace CorvaneClient

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controllers/Controller.h"
+#include "models/participants/ParticipantList.h"
 #include "models/sharing/HatchingData.h"
 #include "models/sharing/HostInfo.h"
 
@@ -12,6 +13,12 @@ class CHatchingController : public CController<CHatchingData>
 {
 public:
     explicit CHatchingController(CControllerManager& manager);
+
+    // The application calls these as it enters and leaves the viewer and the presenter state.
+    void SubscribeToHostInfoClient();
+    void SubscribeToHostInfoPresenter();
+    void UnsubscribeFromHostInfoClient() { m_viewerHostInfo.Unsubscribe(); }
+    void UnsubscribeFromHostInfoPresenter() { m_presenterHostInfo.Unsubscribe(); }
 
     // For a window that is created while the local user presents. The margin is in pixels.
     void AddHatchedWindow(HWND window, HatchedRegionKind context = HatchedRegionKind::PresenterWindow, int margin = 0)
@@ -27,10 +34,15 @@ public:
     void ClearUpdateNeeded() { SetUpdateNeeded(false); }
 
 private:
-    void OnHostInfoUpdate(HostInfoHint hint);
+    void OnParticipantListUpdate(ParticipantListHint hint);
+    void OnHostInfoUpdate(const CHostInfo& hostInfo, HostInfoHint hint);
 
     CControllerManager& m_manager;
-    IHostInfoObserver m_hostInfo{this, &CHatchingController::OnHostInfoUpdate};
+    IParticipantListObserver m_participants{this, &CHatchingController::OnParticipantListUpdate};
+    IHostInfoObserver m_viewerHostInfo{
+        [this](HostInfoHint hint) { OnHostInfoUpdate(*m_viewerHostInfo.GetModel(), hint); }};
+    IHostInfoObserver m_presenterHostInfo{
+        [this](HostInfoHint hint) { OnHostInfoUpdate(*m_presenterHostInfo.GetModel(), hint); }};
 };
 
 } // namespace CorvaneClient

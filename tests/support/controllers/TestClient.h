@@ -5,6 +5,7 @@
 #include "controllers/ControllerManager.h"
 #include "models/display/MonitorList.h"
 #include "support/ManualClock.h"
+#include "support/controllers/FakeDownloads.h"
 #include "support/controllers/FakeServer.h"
 
 namespace CorvaneClient
@@ -54,7 +55,8 @@ public:
     CFakeMonitors monitors;
     CFakeOverlay overlay;
     CFakeServer server;
-    CControllerManager manager{{*this, *this, monitors, overlay, clock}};
+    CFakeDownloads downloads;
+    CControllerManager manager{{*this, *this, monitors, overlay, clock, downloads.GetOpener()}};
 
 private:
     void TriggerPossibleMajorStateChangeNow() override;

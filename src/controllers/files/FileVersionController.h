@@ -1,0 +1,32 @@
+// Checks the component files at each login to the master server, and downloads one from there on request.
+#pragma once
+
+#include "controllers/Controller.h"
+#include "models/files/FileTransferData.h"
+#include "models/files/FileVersionData.h"
+#include "models/server/MasterServerConnection.h"
+
+namespace CorvaneClient
+{
+
+class CFileVersionController : public CController<CFileVersionData>
+{
+public:
+    explicit CFileVersionController(CControllerManager& manager);
+
+    // The model notifies the file's id: at once if it is up to date, else when its download has ended, well or not.
+    void MakeFileUpToDate(ComponentFile id);
+    void RefreshFileIfOutOfDate(ComponentFile id);
+
+private:
+    FileTransferEntry GetTransferEntry(ComponentFile id) const { return {GetFileName(id), GetFileFolder(id)}; }
+    void SettleEndedDownloads();
+    void OnMasterServerStateUpdate();
+
+    CControllerManager& m_manager;
+    std::vector<ComponentFile> m_pending; // in the order of their downloads
+    IFileTransferObserver m_transfer{this, &CFileVersionController::SettleEndedDownloads};
+    IMasterServerConnectionStateObserver m_masterServer{this, &CFileVersionController::OnMasterServerStateUpdate};
+};
+
+} // namespace CorvaneClient

@@ -1,0 +1,309 @@
+#include "controllers/remotecontrol/RemoteControlController.h"
+
+#include "controllers/ControllerManager.h"
+#include "controllers/display/MonitorController.h"
+#include "controllers/sharing/HatchingController.h"
+#include "controllers/sharing/HostInfoPresenterController.h"
+#include "foundation/Log.h"
+#include "foundation/StatCollector.h"
+#include "models/server/MasterServerConnection.h"
+
+namespace CorvaneClient
+{
+namespace
+{
+
+constexpr UINT kPauseMs = 3000;
+constexpr std::int64_t kAbsoluteInputRange = 65535;
+
+// How far the replayed pointer may go from the shared area's edges.
+constexpr int kReachBeforeNearEdge = 1;
+constexpr int kGapBeforeFarEdge = 3;
+
+bool IsButtonRelease(std::uint32_t type)
+{
+    return type == MOUSEEVENTF_LEFTUP || type == MOUSEEVENTF_RIGHTUP || type == MOUSEEVENTF_MIDDLEUP;
+}
+
+// From a point of the picture to the screen.
+CPoint ClampPointIntoRect(CPoint point, const CRect& sharedRect)
+{
+    const auto clamp = [](int offset, int length) {
+        return std::max(std::min(offset, length - kGapBeforeFarEdge), -kReachBeforeNearEdge);
+    };
+    return sharedRect.TopLeft() + CSize(clamp(point.x, sharedRect.Width()), clamp(point.y, sharedRect.Height()));
+}
+
+} // namespace
+
+CRemoteControlController::~CRemoteControlController()
+{
+    if (IsTimerRunning(kPauseTimer))
+        HandleDeactivatePause();
+}
+
+bool CRemoteControlController::IsPresenting() const
+{
+    return m_manager.GetApplicationState() == AppState::Presenter;
+}
+
+bool CRemoteControlController::IsViewing() const
+{
+    return m_manager.GetApplicationState() == AppState::Viewer;
+}
+
+void CRemoteControlController::SubscribeToHostInfoPresenter()
+{
+    SetRole(RemoteControlRole::Presenter);
+    m_hostInfo.Subscribe(m_manager.GetHostInfoPresenterController());
+}
+
+void CRemoteControlController::UnsubscribeFromHostInfoPresenter()
+{
+    SetRole(RemoteControlRole::Viewer);
+    m_hostInfo.Unsubscribe();
+}
+
+void CRemoteControlController::OnHostInfoUpdate()
+{
+    if (m_hostInfo->GetPresenterId() == 0)
+        TurnOff();
+}
+
+void CRemoteControlController::TurnOn()
+{
+    StopTimer(kPauseTimer);
+    StartRemoteControl();
+}
+
+void CRemoteControlController::TurnOff()
+{
+    StopTimer(kPauseTimer);
+    StopRemoteControl();
+}
+
+void CRemoteControlController::HandleToggleRemoteControl()
+{
+    if (!IsPresenting())
+    {
+        LogError(L"Try to HandleToggleRemoteControl while not in Presenter mode.");
+        return;
+    }
+    if (!IsEnabledOnServer())
+        return;
+
+    const bool wasRunning = IsRunning();
+    if (wasRunning)
+        TurnOff();
+    else
+        TurnOn();
+    GetStatCollector()->Record(StatCategory::RemoteControl, "s", wasRunning ? "Stop" : "Start");
+}
+
+bool CRemoteControlController::StartRemoteControlIfEnabled()
+{
+    if (!IsPresenting() || !IsEnabledOnServer())
+        return false;
+    TurnOn();
+    return true;
+}
+
+void CRemoteControlController::HandleActivatePause()
+{
+    if (!IsPresenting())
+    {
+        LogSevere(L"Try to HandleActivatePause while not in Presenter mode.");
+        return;
+    }
+    if (IsControlActive())
+        HandleRevokeRemoteControl();
+    RestartTimer(kPauseTimer, kPauseMs, false);
+    if (!IsPaused())
+        StartHostPause();
+}
+
+void CRemoteControlController::HandleDeactivatePause()
+{
+    if (!IsPresenting())
+    {
+        LogSevere(L"Try to HandleDeactivatePause while not in Presenter mode.");
+        return;
+    }
+    StopTimer(kPauseTimer);
+    if (IsRunning())
+        EndHostPause();
+}
+
+void CRemoteControlController::OnTimer(int timerId)
+{
+    if (m_manager.IsExiting() || timerId != kPauseTimer)
+        return;
+    if (IsPaused())
+        HandleDeactivatePause();
+    StopTimer(kPauseTimer);
+}
+
+void CRemoteControlController::HandleRevokeRemoteControl()
+{
+    StopTimer(kPauseTimer);
+    GrantControl(GetPendingId());
+}
+
+void CRemoteControlController::SetRemoteControlAllowed(bool withdraw)
+{
+    IHostInfoModel* hostInfo = m_manager.GetHostInfo();
+    if (!IsViewing() || (hostInfo && hostInfo->GetPresenterId() != 0))
+        RequestControl(withdraw);
+}
+
+bool CRemoteControlController::CanSendRemoteInput([[maybe_unused]] int windowIndex) const
+{
+    return IsControlActive() && (m_manager.GetMasterServerRights() & kRightRemoteControl) &&
+           GetRemoteId() == m_manager.GetMyUserId();
+}
+
+void CRemoteControlController::HandleRemoteKeyEvent(std::uint32_t flags, std::uint32_t virtualKey, int windowIndex)
+{
+    if (CanSendRemoteInput(windowIndex))
+        SendKeyEvent(flags, virtualKey);
+}
+
+void CRemoteControlController::HandleRemoteMouseEvent(std::uint32_t type, CPoint point, int displayId, int windowIndex,
+                                                      int wheelDelta)
+{
+    if (!CanSendRemoteInput(windowIndex))
+        return;
+
+    // A drag that ends over a hatched window must still let go of the button.
+    if (IsPointHatched(point, displayId))
+    {
+        if (!IsButtonRelease(type) || IsPointHatched(m_lastSentPoint, displayId))
+            return;
+        point = m_lastSentPoint;
+    }
+
+    const auto send = [&](std::uint32_t eventType, int wheel) {
+        m_lastSentPoint = point;
+        SendMouseEvent({m_manager.GetMyUserId(), eventType, point.x, point.y, displayId, wheel});
+    };
+    if (std::exchange(m_firstEventAfterGrant, false))
+    {
+        send(MOUSEEVENTF_MOVE, 0);
+        // This is the end of the click that asked for control.
+        if (type == MOUSEEVENTF_LEFTUP)
+            return;
+    }
+    if (type != MOUSEEVENTF_MOVE || point != m_lastSentPoint)
+        send(type, wheelDelta);
+}
+
+bool CRemoteControlController::IsPointHatched(CPoint point, int displayId) const
+{
+    return m_manager.GetHatchingController()->GetModel().IsPointHatched(point, displayId);
+}
+
+void CRemoteControlController::ProcessRemoteControlEnabledOnServerMessage(
+    const CRemoteControlEnabledOnServerMessage& message)
+{
+    SetRemoteControlEnabledOnServer(message.enabled);
+}
+
+void CRemoteControlController::ProcessRemoteControlStartMessage()
+{
+    if (IsPresenting())
+        LogError(L"Try to ProcessRemoteControlStartMessage while in Presenter mode.");
+    else
+        StartRemoteControl();
+}
+
+void CRemoteControlController::ProcessRemoteControlStopMessage()
+{
+    if (IsViewing())
+        TurnOff();
+}
+
+void CRemoteControlController::ProcessRemoteControlPauseMessage(const CRemoteControlPauseMessage& message)
+{
+    if (!IsViewing())
+    {
+        LogError(L"Try to ProcessRemoteControlPauseMessage while not in Viewer mode.");
+        return;
+    }
+    if (!message.paused)
+        StopTimer(kPauseTimer);
+    SetViewerPause(message.paused);
+}
+
+void CRemoteControlController::ProcessRemoteControlRequestMessage(const CRemoteControlRequestMessage& message)
+{
+    if (IsRunning())
+        SetPendingRequest(message.userId);
+}
+
+void CRemoteControlController::ProcessRemoteControlResponseMessage(const CRemoteControlResponseMessage& message)
+{
+    ApplyResponse(message.accepted);
+}
+
+void CRemoteControlController::ProcessRemoteControlPendingMessage(const CRemoteControlPendingMessage& message)
+{
+    SetPending(message.pending, message.userId);
+}
+
+void CRemoteControlController::ProcessRemoteControlPermissionChangeMessage(
+    const CRemoteControlPermissionChangeMessage& message)
+{
+    const std::uint32_t localUserId = m_manager.GetMyUserId();
+    if (message.controllerId == localUserId)
+        m_firstEventAfterGrant = true;
+    StopTimer(kPauseTimer);
+    ApplyPermissionChange(message.controllerId, localUserId);
+}
+
+void CRemoteControlController::ProcessRemoteControlKeyMessage(const CRemoteControlKeyMessage& message)
+{
+    if (IsPresenting())
+        ApplyKeyMessage(message);
+    else
+        LogError(L"Received ProcessRemoteControlKeyMessage from user while current user [%d] is not Presenter.",
+                 m_manager.GetMyUserId());
+}
+
+void CRemoteControlController::ProcessRemoteControlMouseMessage(CRemoteControlMouseMessage message)
+{
+    if (message.senderId != GetRemoteId())
+        return;
+    if (!IsPresenting())
+    {
+        LogError(L"Received ProcessRemoteControlMouseMessage from user[%d] while current user [%d] is not Presenter.",
+                 message.senderId, m_manager.GetMyUserId());
+        return;
+    }
+    IHostInfoModel* hostInfo = m_manager.GetHostInfo();
+    const CRect sharedRect = hostInfo ? hostInfo->GetSharedRect(message.displayId) : CRect();
+    if (sharedRect.IsRectEmpty())
+        return;
+
+    // The pointer may cross the presenter's own windows, but nothing may be done to them.
+    const CPoint screenPoint = ClampPointIntoRect({message.x, message.y}, sharedRect);
+    if (message.eventType != MOUSEEVENTF_MOVE && IsPointHatched(screenPoint, message.displayId))
+        return;
+
+    const CPoint absolute = ToAbsoluteInputCoordinates(screenPoint);
+    message.x = absolute.x;
+    message.y = absolute.y;
+    ApplyMouseMessage(message);
+}
+
+// Absolute coordinates span the primary monitor, and go on beyond it for the others.
+CPoint CRemoteControlController::ToAbsoluteInputCoordinates(CPoint screenPoint) const
+{
+    IMonitorModel& monitors = m_manager.GetMonitorController()->GetModel();
+    const CRect primary = monitors.GetMonitorRect(monitors.GetPrimaryMonitor());
+    const auto scale = [](int value, int length) {
+        return static_cast<int>(value * kAbsoluteInputRange / std::max(length, 1));
+    };
+    return {scale(screenPoint.x, primary.Width()), scale(screenPoint.y, primary.Height())};
+}
+
+} // namespace CorvaneClient
