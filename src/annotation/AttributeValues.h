@@ -29,8 +29,8 @@ void WriteDashArrayAttribute(IQuelmXMLWriter& writer, LineDash dash, int strokeW
 HRESULT ReadDuvizeReference(const TiXmlElement& element, const char* name, LineEnd& lineEnd);
 // A name that this process has not used before; empty for no line end.
 std::string MakeLineEndName(LineEnd lineEnd, bool atStart);
-void WriteLineEndDefinition(IQuelmXMLWriter& writer, const std::string& name, LineEnd lineEnd, bool atStart,
-                            COLORREF color);
+HRESULT WriteLineEndDefinition(IQuelmXMLWriter& writer, const std::string& name, LineEnd lineEnd, bool atStart,
+                               COLORREF color);
 
 // On failure the outputs are 0 and false.
 HRESULT ParseTransformAttribute(const TiXmlElement& element, const char* name, float& degrees,
@@ -40,3 +40,14 @@ HRESULT ParseTransformAttribute(const TiXmlElement& element, const char* name, f
 void WriteOptionalText(IQuelmXMLWriter& writer, const char* name, const std::wstring& text);
 // Writes nothing for a flag that is clear.
 void WriteFlag(IQuelmXMLWriter& writer, const char* name, bool flag);
+
+// What stands between the first `open` and the next `close`; empty when either is missing.
+std::string TextBetween(std::string_view text, std::string_view open, char close);
+// The number with which the text begins, or 0.
+float ParseNumber(const std::string& text);
+// From a fraction of 1 to an alpha of 0 to 255, truncated, and back.
+int OpacityFromFraction(float fraction);
+float FractionFromOpacity(int opacity);
+
+// "x", "y", "width" and "height".
+void WriteRectAttributes(IQuelmXMLWriter& writer, const RectF& rect);
