@@ -1,5 +1,6 @@
 #include "controllers/ControllerManager.h"
 
+#include "controllers/audio/AudioInfoController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/ParticipantListController.h"
@@ -83,6 +84,16 @@ std::uint32_t CControllerManager::GetMasterServerRights() const
 {
     const CMasterServerConnectionController* master = GetMasterServerConnectionController();
     return master && master->GetDataModel().IsPortalMode() ? master->GetDataModel().GetPermissions() : kAllRights;
+}
+
+bool CControllerManager::IsAudioAvailable() const
+{
+    const CAudioInfoController* controller = GetAudioInfoController();
+    if (!controller || !controller->GetModel().IsAudioActive())
+        return false;
+    const CAudioInfo& audio = controller->GetModel();
+    return audio.GetAudioMode() == AudioMode::VoiceBridge ||
+           (audio.GetAudioMode() == AudioMode::GenericPhone && audio.IsConferenceGenericPhoneSet());
 }
 
 void CControllerManager::ForgetLastMeeting()

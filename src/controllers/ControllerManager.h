@@ -59,6 +59,9 @@ public:
     // MasterServerRight bits: what the portal grants, or all of them when there is no portal.
     std::uint32_t GetMasterServerRights() const;
 
+    // Whether there is a telephone conference for the local user to dial into. Computer audio does not count.
+    bool IsAudioAvailable() const;
+
     template <class Controller>
     using Slot = CControllerSlot<Controller>;
 

@@ -64,8 +64,16 @@
 #include "controllers/participants/RaiseHandController.h"
 
 // Audio
+#include "controllers/audio/AudioDataController.h"
+#include "controllers/audio/AudioInfoController.h"
 
 // Video
+#include "controllers/video/VideoCommandControllers.h"
+#include "controllers/video/VideoCompressorController.h"
+#include "controllers/video/VideoDecompressorController.h"
+#include "controllers/video/VideoDecompressorFrameQueueController.h"
+#include "controllers/video/VideoInfoController.h"
+#include "controllers/video/VideoWindowLayoutHighResController.h"
 
 // Files
 #include "controllers/files/FileTransferController.h"
@@ -104,8 +112,12 @@ void CControllerManager::CreateGlobalControllers()
     m_global.Add(GetParticipantListController, *this);
 
     // Video devices
+    m_global.Add(GetVideoInfoController);
+    m_global.Add(GetVideoSelectionCommandController);
 
     // Audio
+    m_global.Add(GetAudioInfoController, *this);
+    m_global.Add(GetAudioDataController);
 
     // The account and the board
     m_global.Add(GetServiceInfoController);
@@ -165,14 +177,19 @@ void CControllerManager::CreateConferenceControllers()
     m_conference.Add(GetRaiseHandController, *this).QueryRaiseHandEnabledOnServer();
 
     // Video streams
+    m_conference.Add(GetVideoDecompressorFrameQueueController);
+    m_conference.Add(GetVideoCompressorController, *this);
+    m_conference.Add(GetVideoCaptureCommandController);
+    m_conference.Add(GetVideoDecompressorController, *this);
 
     // The tab and the toolbar
     m_conference.Add(GetCorvaneTabController, *this);
-    m_conference.Add(GetCorvaneToolbarController);
+    m_conference.Add(GetCorvaneToolbarController, *this);
 
     // Layers over the shared desktop
 
     // The video window
+    m_conference.Add(GetVideoWindowLayoutHighResController, *this);
 
     // Chat, knocks and notifications
     m_conference.Add(GetConversationDataController, *this);

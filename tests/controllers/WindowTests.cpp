@@ -276,7 +276,9 @@ TEST_F(DraggedTab, IsMeasuredFromTheNearerEndAndStaysWhenLetGo)
 
 TEST(Toolbar, LaysOutThePartsThatAreShown)
 {
-    CCorvaneToolbarController toolbar;
+    CTestClient client;
+    client.JoinMeeting(1, 1);
+    CCorvaneToolbarController& toolbar = *client.manager.GetCorvaneToolbarController();
     ICorvaneToolbarModel& model = toolbar.GetModel();
     toolbar.SetToolbarRect({0, 0, 500, 60});
     toolbar.SetMenuButtonWidth(50);

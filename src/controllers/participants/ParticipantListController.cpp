@@ -1,6 +1,7 @@
 #include "controllers/participants/ParticipantListController.h"
 
 #include "controllers/ControllerManager.h"
+#include "controllers/video/VideoCompressorController.h"
 #include "controllers/application/SimpleMessageController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "foundation/Log.h"
@@ -118,7 +119,8 @@ void CParticipantListController::CountMeetingRooms(int change)
 
 bool CParticipantListController::IsLocalUserSendingMedia() const
 {
-    return FindParticipant(m_manager.GetMyUserId()).talking > 0;
+    const CVideoCompressorController* webcam = m_manager.GetVideoCompressorController(false);
+    return FindParticipant(m_manager.GetMyUserId()).talking > 0 || (webcam && webcam->GetModel().IsSharing());
 }
 
 } // namespace CorvaneClient

@@ -18,13 +18,6 @@ namespace
 
 constexpr int kReducedBitsPerPixel = 8;
 
-// With the other codes the user is still to be asked.
-bool IsExitCertain(ExitCode code)
-{
-    return code == ExitCode::Quit || code == ExitCode::EndedByServer || code == ExitCode::EndedByOwner ||
-           code == ExitCode::Unexpected;
-}
-
 } // namespace
 
 CHostInfoPresenterController::CHostInfoPresenterController(CControllerManager& manager) : m_manager(manager)
@@ -208,7 +201,7 @@ void CHostInfoPresenterController::HandleSharingPendingHost(const CSharingPendin
 void CHostInfoPresenterController::UpdateExit()
 {
     LogNotice(L"CHostInfoPresenterController::UpdateExit (state=%d) enter", m_exit->GetExitCode());
-    if (IsExitCertain(m_exit->GetExitCode()))
+    if (m_exit->IsExitDecided())
     {
         SetDisplayCaptureCommand(CaptureCommand::EndCapture, kAllDisplays);
         SetHostInfo(0, {{}, 0, kNoDisplay}, true);

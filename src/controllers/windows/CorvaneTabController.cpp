@@ -1,6 +1,8 @@
 #include "controllers/windows/CorvaneTabController.h"
 
 #include "controllers/ControllerManager.h"
+#include "controllers/audio/AudioInfoController.h"
+#include "controllers/video/VideoDecompressorController.h"
 #include "controllers/participants/RaiseHandController.h"
 #include "controllers/windows/ConferenceWindowUIController.h"
 #include "foundation/Log.h"
@@ -25,6 +27,9 @@ bool IsPossible(const TabPlacement& placement)
 
 CCorvaneTabController::CCorvaneTabController(CControllerManager& manager) : m_manager(manager)
 {
+    m_video.Subscribe(manager.GetVideoDecompressorController());
+    UpdateVideo(VideoDecompressorHint::EnabledOnServer);
+    SetElementShown(TabElement::AudioButton, manager.GetAudioInfoController()->GetModel().IsAudioActive());
     SetElementShown(TabElement::RaiseHandButton, manager.GetRaiseHandController()->IsRaiseHandEnabled());
 }
 
@@ -105,6 +110,12 @@ void CCorvaneTabController::UpdateHostInfo(HostInfoHint hint)
     const std::vector<SharedDisplay> displays = m_hostInfo->GetDisplays();
     for (const SharedDisplay& display : displays)
         SetDisplayRect(display.sharedRect, display.displayId);
+}
+
+void CCorvaneTabController::UpdateVideo(VideoDecompressorHint hint)
+{
+    if (hint == VideoDecompressorHint::EnabledOnServer)
+        SetElementShown(TabElement::VideoButton, m_video->IsVideoEnabledOnServer());
 }
 
 } // namespace CorvaneClient

@@ -4,6 +4,7 @@
 
 #include "controllers/Controller.h"
 #include "models/sharing/HostInfo.h"
+#include "models/video/VideoDecompressor.h"
 #include "models/windows/ConferenceWindowUI.h"
 #include "models/windows/CorvaneTabData.h"
 
@@ -61,10 +62,12 @@ private:
     bool IsPictureFitted() const;
     void UpdateConferenceWindows(ConferenceWindowHint hint, int key);
     void UpdateHostInfo(HostInfoHint hint);
+    void UpdateVideo(VideoDecompressorHint hint);
 
     CControllerManager& m_manager;
     IConferenceWindowUIObserver m_conferenceWindows{this, &CCorvaneTabController::UpdateConferenceWindows};
     IHostInfoObserver m_hostInfo{this, &CCorvaneTabController::UpdateHostInfo};
+    IVideoDecompressorObserver m_video{this, &CCorvaneTabController::UpdateVideo};
 };
 
 } // namespace CorvaneClient

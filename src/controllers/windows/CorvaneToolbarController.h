@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controllers/Controller.h"
+#include "models/video/VideoDecompressor.h"
 #include "models/windows/CorvaneToolbarData.h"
 
 namespace CorvaneClient
@@ -10,6 +11,8 @@ namespace CorvaneClient
 class CCorvaneToolbarController : public CController<CCorvaneToolbarData>
 {
 public:
+    explicit CCorvaneToolbarController(CControllerManager& manager);
+
     using CCorvaneToolbarData::SetAudioContentWidth;
     using CCorvaneToolbarData::SetAudioControlsShown;
     using CCorvaneToolbarData::SetAudioType;
@@ -20,6 +23,11 @@ public:
     using CCorvaneToolbarData::SetToolbarShown;
     using CCorvaneToolbarData::SetVideoControlsShown;
     using CCorvaneToolbarData::SetVideoTextWidth;
+
+private:
+    void UpdateVideo(VideoDecompressorHint hint);
+
+    IVideoDecompressorObserver m_video{this, &CCorvaneToolbarController::UpdateVideo};
 };
 
 } // namespace CorvaneClient

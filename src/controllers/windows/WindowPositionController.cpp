@@ -1,6 +1,7 @@
 #include "controllers/windows/WindowPositionController.h"
 
 #include "controllers/ControllerManager.h"
+#include "controllers/video/VideoWindowLayoutHighResController.h"
 #include "controllers/application/VardelIntegrationController.h"
 #include "controllers/display/MonitorController.h"
 #include "foundation/Log.h"
@@ -30,11 +31,17 @@ void CWindowPositionController::HandleSetWindowPos(WindowKind kind, const CRect&
     if (kind == kPopup)
         RecordPopupResize(rect);
     StoreWindowRect(kind, rect, maximized);
+    auto* videoLayout = m_manager.GetVideoWindowLayoutHighResController(false);
+    if (videoLayout && kind == WindowKind::VideoPopup && IsStoredWindowVisible(kind))
+        videoLayout->LogWindowThird(rect);
 }
 
 void CWindowPositionController::HandleSetWindowVisible(WindowKind kind, bool visible)
 {
     StoreWindowVisible(kind, visible);
+    auto* videoLayout = m_manager.GetVideoWindowLayoutHighResController(false);
+    if (videoLayout && kind == WindowKind::VideoPopup)
+        videoLayout->OnWindowVisible(visible);
 }
 
 void CWindowPositionController::ToggleWindowVisible(WindowKind kind)

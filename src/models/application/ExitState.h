@@ -25,6 +25,13 @@ public:
     ExitCode GetExitCode() const { return m_code; }
     const std::wstring& GetExitReason() const { return m_reason; }
 
+    // The client is leaving, and the user is not going to be asked about it.
+    bool IsExitDecided() const
+    {
+        return m_code == ExitCode::Quit || m_code == ExitCode::EndedByServer || m_code == ExitCode::EndedByOwner ||
+               m_code == ExitCode::Unexpected;
+    }
+
     // Notifies when the code or the reason changes.
     void SetExitState(ExitCode code, const std::wstring& reason);
 

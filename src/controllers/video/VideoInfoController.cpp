@@ -1,0 +1,20 @@
+#include "controllers/video/VideoInfoController.h"
+
+#include "foundation/StatCollector.h"
+
+namespace CorvaneClient
+{
+
+void CVideoInfoController::SetDeviceList(const VideoDeviceList& devices)
+{
+    CVideoInfo::SetDeviceList(devices);
+    GetStatCollector()->Record(StatCategory::Video, "si", "DeviceList", GetDeviceCount());
+}
+
+void CVideoInfoController::SetDeviceSelection(const std::wstring& name)
+{
+    SetSelectedDevice(name);
+    GetStatCollector()->Record(StatCategory::Video, "s", "DeviceSelection");
+}
+
+} // namespace CorvaneClient

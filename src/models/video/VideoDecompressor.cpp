@@ -1,0 +1,105 @@
+#include "models/video/VideoDecompressor.h"
+
+#include "foundation/Log.h"
+#include "foundation/OSBitmap.h"
+#include "models/video/DecodedVideoStream.h"
+
+namespace CorvaneClient
+{
+
+CVideoDecompressor::~CVideoDecompressor()
+{
+    RemoveStream(kAllVideoStreams);
+    LogTrace(L"~CVideoDecompressor");
+}
+
+CVideoDecompressor::StreamPtr CVideoDecompressor::FindStream(std::uint32_t streamId) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto stream = std::ranges::find(m_streams, streamId, &CDecodedVideoStream::GetId);
+    return stream == m_streams.end() ? nullptr : *stream;
+}
+
+std::vector<CVideoDecompressor::StreamPtr> CVideoDecompressor::SelectStreams(std::uint32_t streamId) const
+{
+    const std::lock_guard lock(m_mutex);
+    std::vector<StreamPtr> streams = m_streams;
+    if (streamId != kAllVideoStreams)
+        std::erase_if(streams, [&](const StreamPtr& stream) { return stream->GetId() != streamId; });
+    return streams;
+}
+
+bool CVideoDecompressor::EraseStream(std::uint32_t streamId)
+{
+    const std::lock_guard lock(m_mutex);
+    return std::erase_if(m_streams, [&](const StreamPtr& stream) { return stream->GetId() == streamId; }) > 0;
+}
+
+std::vector<std::uint32_t> CVideoDecompressor::GetStreamIds() const
+{
+    std::vector<std::uint32_t> ids;
+    for (const StreamPtr& stream : SelectStreams(kAllVideoStreams))
+        ids.push_back(stream->GetId());
+    return ids;
+}
+
+std::shared_ptr<COSBitmap> CVideoDecompressor::GetStreamBitmap(std::uint32_t streamId) const
+{
+    const StreamPtr stream = FindStream(streamId);
+    return stream ? stream->GetBitmap() : std::make_shared<COSBitmap>();
+}
+
+bool CVideoDecompressor::AddStream(std::uint32_t streamId, const BITMAPINFOHEADER& format, VideoCodecType codecType,
+                                   const std::wstring& libraryPath)
+{
+    StreamPtr stream = CDecodedVideoStream::Create(streamId, format, codecType, libraryPath);
+    if (!stream)
+    {
+        if (FindStream(streamId))
+            RemoveStream(streamId);
+        return false;
+    }
+
+    const bool replaced = EraseStream(streamId);
+    {
+        const std::lock_guard lock(m_mutex);
+        m_streams.push_back(std::move(stream));
+    }
+    NotifyObservers(replaced ? Hint::StreamReplaced : Hint::StreamAdded, streamId);
+    return true;
+}
+
+void CVideoDecompressor::RemoveStream(std::uint32_t streamId)
+{
+    for (const StreamPtr& stream : SelectStreams(streamId))
+    {
+        NotifyObservers(Hint::StreamRemoved, stream->GetId());
+        EraseStream(stream->GetId());
+    }
+}
+
+void CVideoDecompressor::SetStreamInSync(std::uint32_t streamId, bool inSync)
+{
+    for (const StreamPtr& stream : SelectStreams(streamId))
+        stream->SetInSync(inSync);
+}
+
+void CVideoDecompressor::DecodeFrame(std::uint32_t streamId, std::span<const std::uint8_t> frame)
+{
+    if (const StreamPtr stream = FindStream(streamId); stream && stream->Decode(frame))
+        m_framesDecoded.Raise();
+}
+
+void CVideoDecompressor::AnnounceFrames()
+{
+    for (const StreamPtr& stream : SelectStreams(kAllVideoStreams))
+    {
+        const CDecodedVideoStream::News news = stream->TakeNews();
+        if (news.bitmapReplaced)
+            NotifyObservers(Hint::StreamReplaced, stream->GetId());
+        if (news.frameDecoded)
+            NotifyObservers(Hint::FrameDecoded, stream->GetId());
+    }
+}
+
+} // namespace CorvaneClient

@@ -1,0 +1,76 @@
+// The webcams that the other participants share, each with its latest picture.
+//
+// DecodeFrame is for the streams' worker threads, which never wait for each other. Everything else, and every
+// notification, belongs to the user-interface thread: it hears of decoded frames through its message loop.
+#pragma once
+
+#include "foundation/ThreadSignal.h"
+#include "models/Observer.h"
+#include "models/video/VideoFrame.h"
+
+#include <mutex>
+#include <span>
+#include <string>
+
+class COSBitmap;
+
+namespace CorvaneClient
+{
+
+class CDecodedVideoStream;
+
+// The data is the stream's id, but for the last.
+enum class VideoDecompressorHint
+{
+    StreamAdded = 0,
+    StreamReplaced = 1, // it has a new bitmap
+    StreamRemoved = 2,  // it is still listed during the call
+    FrameDecoded = 3,   // once for all the frames since the last time
+    EnabledOnServer = 4
+};
+
+class CVideoDecompressor : public CObservable<VideoDecompressorHint, std::uint32_t>
+{
+public:
+    ~CVideoDecompressor();
+
+    bool IsVideoEnabledOnServer() const { return m_enabledOnServer; }
+
+    // In the order of their arrival.
+    std::vector<std::uint32_t> GetStreamIds() const;
+
+    // Never null: an unknown stream gives an empty bitmap. Frames are decoded straight into it, so what is drawn from
+    // it may be part of one frame and part of the next. It stays valid when the stream goes.
+    std::shared_ptr<COSBitmap> GetStreamBitmap(std::uint32_t streamId) const;
+
+    // Replaces a stream of the same id. False for a format that cannot be shown, which just ends such a stream.
+    bool AddStream(std::uint32_t streamId, const BITMAPINFOHEADER& format, VideoCodecType codecType,
+                   const std::wstring& libraryPath);
+
+    // These two take kAllVideoStreams.
+    void RemoveStream(std::uint32_t streamId);
+    void SetStreamInSync(std::uint32_t streamId, bool inSync);
+
+    // One thread for each stream. A frame that is damaged, or of an unknown stream, is dropped.
+    void DecodeFrame(std::uint32_t streamId, std::span<const std::uint8_t> frame);
+
+    void SetVideoEnabledOnServer(bool enabled) { SetIfChanged(m_enabledOnServer, enabled, Hint::EnabledOnServer); }
+
+private:
+    using StreamPtr = std::shared_ptr<CDecodedVideoStream>;
+
+    StreamPtr FindStream(std::uint32_t streamId) const;
+    std::vector<StreamPtr> SelectStreams(std::uint32_t streamId) const;
+    bool EraseStream(std::uint32_t streamId);
+    void AnnounceFrames();
+
+    bool m_enabledOnServer = false;
+    mutable std::mutex m_mutex; // guards the list, not the streams
+    std::vector<StreamPtr> m_streams;
+    CThreadSignal m_framesDecoded{[this] { AnnounceFrames(); }};
+};
+
+using IVideoDecompressorModel = const CVideoDecompressor;
+using IVideoDecompressorObserver = CObserver<CVideoDecompressor>;
+
+} // namespace CorvaneClient

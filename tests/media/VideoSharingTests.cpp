@@ -1,0 +1,432 @@
+// Webcam video between real sets of controllers, with the real codec library.
+#include "controllers/application/ExitController.h"
+#include "controllers/application/SimpleMessageController.h"
+#include "controllers/meeting/ControlSettingsController.h"
+#include "controllers/server/ConferenceServerConnectionController.h"
+#include "controllers/server/MasterServerConnectionController.h"
+#include "controllers/video/VideoCommandControllers.h"
+#include "controllers/video/VideoCompressorController.h"
+#include "controllers/video/VideoDecompressorController.h"
+#include "controllers/video/VideoDecompressorFrameQueueController.h"
+#include "controllers/video/VideoInfoController.h"
+#include "controllers/video/VideoWindowLayoutHighResController.h"
+#include "controllers/windows/CorvaneTabController.h"
+#include "foundation/ModulePaths.h"
+#include "foundation/OSBitmap.h"
+#include "foundation/UserFolders.h"
+#include "graphics/GraphicsTest.h"
+#include "graphics/ImageFiles.h"
+#include "media/MediaClient.h"
+#include "settings/Version.h"
+#include "support/LogCapture.h"
+#include "support/ScratchFolder.h"
+#include "support/Waiting.h"
+
+#include <atomic>
+
+namespace CorvaneClient
+{
+namespace
+{
+
+using Frame = std::vector<std::uint8_t>;
+using Request = VideoSharingRequestType;
+
+constexpr int kWidth = 174; // its rows are padded
+constexpr int kHeight = 144;
+
+std::wstring ShippedLibrary()
+{
+    return GetModuleDirectory() + L"\\..\\dist\\libffmpeg.dll";
+}
+
+std::wstring InstallLibrary()
+{
+    std::wstring folder;
+    EnsureVersionDataFolder(folder, kClientVersion);
+    CopyFileW(ShippedLibrary().c_str(), (folder + L"libffmpeg.dll").c_str(), FALSE);
+    return folder + L"libffmpeg.dll";
+}
+
+BITMAPINFOHEADER PictureFormat(int width = kWidth, int height = kHeight, int depth = 24)
+{
+    return CreateBitmapInfoHeader(width, height, depth).bmiHeader;
+}
+
+// Whether the upper right is this red, and the lower left blue.
+bool Shows(const COSBitmap& picture, int red)
+{
+    const auto isNear = [&](int x, int y, int wantedBlue, int wantedRed) {
+        const BYTE* pixel = picture.GetPixelAddress(x, y);
+        return std::abs(pixel[0] - wantedBlue) < 20 && std::abs(pixel[2] - wantedRed) < 20;
+    };
+    return picture.GetBits() && isNear(picture.GetWidth() - 1, picture.GetHeight() - 1, 0, red) && isNear(0, 0, 200, 0);
+}
+
+// A client with stand-ins for its capture view and its conference-server view.
+struct CWebcamClient : CMediaClient
+{
+    explicit CWebcamClient(std::uint32_t id) : CMediaClient(id)
+    {
+        picture->Create(kWidth, kHeight, 24);
+        capture.Subscribe(manager.GetVideoCaptureCommandController());
+        serverView.Subscribe(&sender);
+    }
+
+    void Share()
+    {
+        sender.HandleShareVideo();
+        sender.HandleVideoSharingResponse(VideoSharingResult::Granted);
+    }
+
+    Frame Film(BYTE red)
+    {
+        picture->ClearRect({0, 0, kWidth, kHeight});
+        for (int y = 0; y < kHeight; ++y)
+        {
+            for (int x = 0; x < kWidth; ++x)
+                picture->GetPixelAddress(x, y)[y < kHeight / 2 ? 0 : 2] = y < kHeight / 2 ? 200 : red;
+        }
+        sender.CompressFrame();
+        return {sending.GetEncodedFrame().begin(), sending.GetEncodedFrame().end()};
+    }
+
+    void Receive(const Frame& frame)
+    {
+        manager.GetVideoDecompressorFrameQueueController()->QueueFrame(kAnn, frame, false);
+    }
+    bool Sees(int red) const { return Shows(*receiver.GetModel().GetStreamBitmap(kAnn), red); }
+    void AllowWebcams(bool allowed)
+    {
+        manager.GetControlSettingsController()->HandleWebcamMessage(CSetConferenceControlVideoMessage(allowed));
+    }
+
+    CVideoCompressorController& sender = *manager.GetVideoCompressorController();
+    IVideoCompressorModel& sending = sender.GetModel();
+    CVideoDecompressorController& receiver = *manager.GetVideoDecompressorController();
+    std::wstring library = InstallLibrary();
+    std::shared_ptr<COSBitmap> picture = std::make_shared<COSBitmap>();
+    bool capturing = false;
+    std::vector<Request> requests;
+    IVideoCaptureCommandObserver capture{[this] {
+        capturing = capture->GetCommand().start;
+        if (capturing)
+            sender.StartEncoder(picture, capture->GetCommand().codecType, library);
+    }};
+    IVideoCompressorObserver serverView{[this](VideoCompressorHint hint, Request request) {
+        if (hint == VideoCompressorHint::SendSharingRequest)
+            requests.push_back(request);
+    }};
+};
+
+TEST(VideoSharing, APictureReachesAViewerAndANewcomer)
+{
+    CWebcamClient ann(kAnn), bob(kBob), cy(kCy);
+    ann.Share();
+    bob.receiver.HandleVideoStartMessage(ann.server.Take<CVideoStartMessage>().at(0));
+    const DWORD userInterface = GetCurrentThreadId();
+    int announced = 0;
+    IVideoDecompressorObserver tile([&] { announced += GetCurrentThreadId() == userInterface; });
+    tile.Subscribe(&bob.receiver);
+
+    bob.Receive(ann.Film(100));
+    EXPECT_TRUE(ann.sending.IsKeyFrame());
+    EXPECT_EQ(ann.sending.GetFrameCount(), 2u);
+    bob.Receive(ann.Film(100));
+    EXPECT_FALSE(ann.sending.IsKeyFrame());
+    bob.Receive(ann.Film(160));
+    EXPECT_TRUE(WaitUntil([&] { return announced > 0 && bob.Sees(160); }));
+
+    ann.SetPresent(kCy, true);
+    const CVideoStartMessage welcome = ann.server.Take<CVideoStartMessage>().at(0);
+    EXPECT_EQ(welcome.recipientId, kCy);
+    cy.receiver.HandleVideoStartMessage(welcome);
+    cy.Receive(ann.Film(160));
+    EXPECT_TRUE(WaitUntil([&] { return cy.Sees(160); }));
+
+    for (const CWebcamClient* client : {&ann, &bob})
+        EXPECT_TRUE(client->manager.GetVideoWindowLayoutHighResController()->GetModel().HasStream(kAnn));
+    bob.SetPresent(kAnn, false);
+    EXPECT_EQ(bob.manager.GetVideoWindowLayoutHighResController()->GetModel().GetStreamCount(), 0);
+}
+
+TEST(VideoSharing, ALostOrDamagedFrameFreezesThePictureUntilAKeyFrame)
+{
+    const std::function<void(Frame&)> mishaps[] = {
+        [](Frame& frame) { ++frame[4]; },
+        [](Frame& frame) { frame.pop_back(); },
+        [](Frame& frame) { frame.resize(12); },
+        [](Frame& frame) { std::fill_n(&frame[8], 4, 0xFF); },
+        [](Frame& frame) { std::fill(frame.begin() + 13, frame.end(), 0xFF); },
+    };
+    CWebcamClient ann(kAnn);
+    ann.Share();
+    CVideoDecompressor viewer;
+    viewer.AddStream(kAnn, PictureFormat(), VideoCodecType::Library, ann.library);
+    for (const auto& mishap : mishaps)
+    {
+        ann.sender.SetForceKeyFrame(true);
+        viewer.DecodeFrame(kAnn, ann.Film(100));
+        Frame frame = ann.Film(140);
+        mishap(frame);
+        viewer.DecodeFrame(kAnn, frame);
+        viewer.DecodeFrame(kAnn, ann.Film(180));
+        EXPECT_TRUE(Shows(*viewer.GetStreamBitmap(kAnn), 100));
+
+        ann.sender.SetForceKeyFrame(true);
+        viewer.DecodeFrame(kAnn, ann.Film(220));
+        EXPECT_TRUE(Shows(*viewer.GetStreamBitmap(kAnn), 220));
+    }
+}
+
+TEST(VideoSharing, AStreamComesAliveWhenTheLibraryArrives)
+{
+    CWebcamClient ann(kAnn);
+    ann.Share();
+    const Frame keyFrame = ann.Film(100);
+    const CScratchFolder folder;
+    CVideoDecompressor viewer;
+    viewer.AddStream(kAnn, PictureFormat(), VideoCodecType::Library, folder / L"libffmpeg.dll");
+    viewer.DecodeFrame(kAnn, keyFrame);
+    folder.Write(L"libffmpeg.dll", ReadWholeFile(ShippedLibrary()));
+    viewer.DecodeFrame(kAnn, keyFrame);
+    EXPECT_TRUE(Shows(*viewer.GetStreamBitmap(kAnn), 100));
+}
+
+TEST(VideoSharing, AMissingOrTamperedLibraryGivesTheSlotBack)
+{
+    const CScratchFolder folder;
+    std::string tampered = ReadWholeFile(ShippedLibrary());
+    tampered.at(tampered.size() / 2) ^= 1;
+    for (const std::wstring& library : {folder / L"missing.dll", folder.Write(L"tampered.dll", tampered)})
+    {
+        CWebcamClient ann(kAnn);
+        ann.library = library;
+        ann.Share();
+        EXPECT_EQ(ann.requests, (std::vector{Request::RequestSlot, Request::ReleaseSlot}));
+        EXPECT_FALSE(ann.capturing);
+        EXPECT_TRUE(ann.Film(100).empty());
+        EXPECT_TRUE(ann.server.Take<CVideoStartMessage>().empty());
+    }
+}
+
+TEST(VideoSharing, RightsGateTheRequest)
+{
+    CWebcamClient bob(kBob);
+    CHintRecorder alerts(bob.manager.GetSimpleMessageController()->GetModel());
+    bob.AllowWebcams(false);
+    bob.sender.HandleShareVideo();
+    EXPECT_TRUE(alerts.Take().empty());
+
+    bob.AllowWebcams(true);
+    bob.manager.GetMasterServerConnectionController()->SetPortalMode(true);
+    bob.manager.GetMasterServerConnectionController()->SetPermissions(kRightShareDesktop);
+    bob.sender.HandleShareVideo();
+    EXPECT_EQ(alerts.Take().size(), 1u);
+    EXPECT_TRUE(bob.requests.empty());
+
+    bob.manager.GetMasterServerConnectionController()->SetPermissions(kRightShareWebcam);
+    bob.sender.HandleShareVideo();
+    bob.sender.HandleShareVideo();
+    bob.AllowWebcams(false);
+    bob.sender.HandleVideoSharingResponse(VideoSharingResult::Granted);
+    EXPECT_EQ(bob.requests, (std::vector{Request::RequestSlot, Request::ReleaseSlot}));
+}
+
+TEST(VideoSharing, ARefusalIsShownAndALateGrantIgnored)
+{
+    CWebcamClient bob(kBob);
+    bob.sender.HandleShareVideo();
+    bob.sender.HandleVideoSharingResponse(VideoSharingResult::Refused);
+    EXPECT_EQ(bob.manager.GetSimpleMessageController()->GetModel().GetMessage().caption, L"Unable To Share Webcam");
+
+    bob.sender.HandleShareVideo();
+    bob.sender.OnTimer(CVideoCompressorController::kRequestTimer);
+    bob.sender.HandleVideoSharingResponse(VideoSharingResult::Granted);
+    EXPECT_EQ(bob.sending.GetSharingRequestState(), VideoSharingRequestState::TimedOut);
+    EXPECT_FALSE(bob.capturing);
+}
+
+TEST(VideoSharing, WhatEndsIt)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(CWebcamClient&)> event;
+        bool stops;
+        std::size_t requests = 1;
+    } cases[] = {
+        {"button", [](auto& c) { c.sender.HandleShareVideo(); }, true},
+        {"forbidden", [](auto& c) { c.AllowWebcams(false); }, true},
+        {"quit", [](auto& c) { c.manager.GetExitController()->SetExitState(ExitCode::Quit); }, true},
+        {"asked to quit", [](auto& c) { c.manager.GetExitController()->SetExitState(ExitCode::WindowClosed); }, false},
+        {"same webcam", [](auto& c) { c.manager.GetVideoInfoController()->SetDeviceSelection(L"FRONT"); }, false},
+        {"other webcam", [](auto& c) { c.manager.GetVideoInfoController()->SetDeviceSelection(L"Back"); }, true, 2},
+        {"unplugged",
+         [](auto& c) {
+             c.manager.GetVideoInfoController()->SetDeviceList({{L"b", L"Back"}});
+         },
+         true},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        CWebcamClient bob(kBob);
+        bob.manager.GetVideoInfoController()->SetDeviceList({{L"f", L"Front"}, {L"b", L"Back"}});
+        bob.Share();
+        test.event(bob);
+        EXPECT_EQ(bob.capturing, !test.stops);
+        EXPECT_EQ(bob.server.Take<CVideoStopMessage>().size(), test.stops ? 1u : 0u);
+        EXPECT_EQ(bob.requests.size(), test.requests);
+    }
+}
+
+TEST(VideoSharing, ARecoveryAnnouncesTheStreamAgain)
+{
+    CWebcamClient ann(kAnn);
+    ann.Share();
+    ann.Film(100);
+    for (const auto state : {ConferenceServerState::Recovering, ConferenceServerState::Connected})
+        ann.manager.GetConferenceServerConnectionController()->SetConnectionState(state);
+    ann.Film(100);
+    EXPECT_EQ(ann.server.Take<CVideoStartMessage>().size(), 2u);
+    EXPECT_TRUE(ann.sending.IsKeyFrame());
+}
+
+TEST(VideoSharing, TheServerSaysWhetherThereIsVideoAndHowMuch)
+{
+    CTestClient client;
+    client.server.Answer<CVideoEnabledOnServerMessage>([](auto& message) { message.enabled = true; });
+    client.JoinMeeting(kBob, kAnn);
+    const auto& tab = client.manager.GetCorvaneTabController()->GetModel();
+    EXPECT_TRUE(tab.IsElementShown(TabElement::VideoButton));
+    client.manager.GetVideoDecompressorController()->SetVideoEnabledOnServer(false);
+    EXPECT_FALSE(tab.IsElementShown(TabElement::VideoButton));
+
+    CVideoCompressorController& sender = *client.manager.GetVideoCompressorController();
+    CHintRecorder hints(sender.GetModel());
+    for (const std::uint32_t count : {8, 9, 10})
+        sender.HandleVideoStreamCounterMessage({9, count});
+    EXPECT_EQ(hints.Take(), std::vector{VideoCompressorHint::StreamSlotFree});
+
+    sender.HandleVideoConfigurationMessage({15, 320, 240});
+    sender.HandleVideoConfigurationMessage({0, 640, 480});
+    sender.HandleVideoConfigurationMessage({15, 640, 0xFFFFFFFF});
+    EXPECT_EQ(sender.GetModel().GetWidth(), 320);
+}
+
+TEST(VideoStreams, ImpossibleFormatsAreRefused)
+{
+    CVideoDecompressor viewer;
+    for (const auto& format :
+         {PictureFormat(0, 8), PictureFormat(8, -8), PictureFormat(30000, 8), PictureFormat(8, 8, 8)})
+        EXPECT_FALSE(viewer.AddStream(kAnn, format, VideoCodecType::QuarterSize, {}));
+    EXPECT_TRUE(viewer.GetStreamIds().empty());
+}
+
+TEST(VideoStreams, ABitmapOutlivesItsStream)
+{
+    using enum VideoDecompressorHint;
+    CVideoDecompressor viewer;
+    CHintRecorder hints(viewer);
+    viewer.AddStream(kAnn, PictureFormat(), VideoCodecType::QuarterSize, {});
+    const auto held = viewer.GetStreamBitmap(kAnn);
+    viewer.AddStream(kBob, PictureFormat(), VideoCodecType::QuarterSize, {});
+    viewer.AddStream(kAnn, PictureFormat(8, 8), VideoCodecType::QuarterSize, {});
+    viewer.RemoveStream(kAllVideoStreams);
+    EXPECT_EQ(hints.Take(), (std::vector{StreamAdded, StreamAdded, StreamReplaced, StreamRemoved, StreamRemoved}));
+    EXPECT_EQ(held->GetWidth(), kWidth);
+}
+
+TEST(VideoStreams, AQuarterSizeFrameIsShownOnlyWhenWhole)
+{
+    CWebcamClient ann(kAnn);
+    ann.sender.StartEncoder(ann.picture, VideoCodecType::QuarterSize, {});
+    const Frame frame = ann.Film(100);
+    EXPECT_EQ(frame.size(), 4u + 43 * 36 * 3);
+
+    CVideoDecompressor viewer;
+    viewer.AddStream(kAnn, PictureFormat(), VideoCodecType::QuarterSize, {});
+    viewer.DecodeFrame(kAnn, std::span(frame).first(frame.size() - 1));
+    EXPECT_FALSE(Shows(*viewer.GetStreamBitmap(kAnn), 100));
+    viewer.DecodeFrame(kAnn, frame);
+    EXPECT_TRUE(Shows(*viewer.GetStreamBitmap(kAnn), 100));
+}
+
+TEST(VideoStreams, AJpegFrameBringsItsOwnSize)
+{
+    const auto image = std::make_shared<QDBitmap>(30, 32, PixelFormat24bppRGB);
+    for (int i = 0; i < 30 * 32; ++i)
+        image->SetPixel(i % 30, i / 30, i / 30 < 16 ? 0xFF640000 : 0xFF0000C8);
+    const CScratchFolder folder;
+    ASSERT_EQ(SaveImageToFile(image, folder / L"frame.jpg"), S_OK);
+    const std::string file = "...." + ReadWholeFile(folder / L"frame.jpg");
+
+    CVideoDecompressor viewer;
+    viewer.AddStream(kAnn, PictureFormat(), VideoCodecType::Jpeg, {});
+    CHintRecorder hints(viewer);
+    viewer.DecodeFrame(kAnn, Frame(file.begin(), file.end()));
+    viewer.DecodeFrame(kAnn, Frame(20, 0xFF));
+    PumpMessages();
+    EXPECT_EQ(hints.Take(), (std::vector{VideoDecompressorHint::StreamReplaced, VideoDecompressorHint::FrameDecoded}));
+    EXPECT_EQ(viewer.GetStreamBitmap(kAnn)->GetWidth(), 30);
+    EXPECT_TRUE(Shows(*viewer.GetStreamBitmap(kAnn), 100));
+}
+
+TEST(VideoFrameQueue, KeepsTheNewestTenFramesOrTheKeyFrame)
+{
+    CVideoDecompressorFrameQueueController queue;
+    queue.QueueFrame(kAnn, Frame{99}, false);
+    queue.AddStream(kAnn);
+    EXPECT_FALSE(queue.PopFrame(kAnn));
+    for (std::uint8_t i = 0; i <= 10; ++i)
+        queue.QueueFrame(kAnn, Frame{i}, false);
+    EXPECT_EQ(queue.PopFrame(kAnn), Frame{1});
+
+    const CLogCapture log;
+    queue.QueueFrame(kAnn, Frame{42}, true);
+    queue.QueueFrame(kAnn, {}, true);
+    queue.QueueFrame(kAnn, Frame(4194305), true);
+    EXPECT_EQ(log.Count(L"Invalid image data"), 2);
+    EXPECT_EQ(queue.PopFrame(kAnn), Frame{42});
+    EXPECT_FALSE(queue.PopFrame(kAnn));
+}
+
+TEST(VideoFrameQueue, AStuckStreamHoldsUpNoOther)
+{
+    CVideoDecompressorFrameQueue queue;
+    const CHandle released(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    std::atomic<int> served = 0;
+    IVideoDecompressorFrameQueueObserver decoder([&](std::uint32_t id) {
+        if (id == kAnn)
+            WaitForSingleObject(released, INFINITE);
+        served += queue.PopFrame(id).has_value();
+    });
+    decoder.Subscribe(queue);
+    for (const std::uint32_t id : {kAnn, kBob})
+    {
+        queue.AddStream(id);
+        queue.PushFrame(id, {1}, false);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return served == 1; }));
+    SetEvent(released);
+    queue.StopWorkers();
+}
+
+TEST(VideoFrameQueue, AMeetingEndsUnderNineBusyStreams)
+{
+    CWebcamClient ann(kAnn);
+    ann.Share();
+    const Frame keyFrame = ann.Film(100);
+    CMediaClient bob(kBob);
+    for (std::uint32_t id = 10; id < 19; ++id)
+        bob.manager.GetVideoDecompressorController()->SetupStream(id, PictureFormat(), VideoCodecType::Library,
+                                                                  ann.library);
+    for (std::uint32_t i = 0; i < 90; ++i)
+        bob.manager.GetVideoDecompressorFrameQueueController()->QueueFrame(10 + i % 9, keyFrame, false);
+    bob.ChangeState(AppState::MeetingList);
+    PumpMessages();
+}
+
+} // namespace
+} // namespace CorvaneClient
