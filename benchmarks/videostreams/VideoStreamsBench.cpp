@@ -12,15 +12,18 @@ int main()
     constexpr std::uint32_t kSlow = 1;
     constexpr std::uint32_t kFast = 2;
     constexpr int kFastSide = 64;
+    constexpr int kRounds = 501;
 
     CVideoDecompressor decompressor;
     CVideoDecompressorFrameQueue queue;
     const CHandle fastDecoded(CreateEventW(nullptr, FALSE, FALSE, nullptr));
     IVideoDecompressorFrameQueueObserver decoder([&](std::uint32_t id) {
-        if (const auto frame = queue.PopFrame(id))
-            decompressor.DecodeFrame(id, *frame);
+        const CQueuedVideoFrame frame = queue.PopFrame(id).value_or(CQueuedVideoFrame());
+        decompressor.DecodeFrame(id, frame);
         if (id == kFast)
             SetEvent(fastDecoded);
+        else
+            queue.PushFrame(id, frame, false); // The slow stream never rests.
     });
     decoder.Subscribe(queue);
 
@@ -35,12 +38,12 @@ int main()
     const CQueuedVideoFrame fastFrame = addStream(kFast, kFastSide);
     const double slow = MeasureSeconds([&] { decompressor.DecodeFrame(kSlow, slowFrame); });
 
-    for (std::size_t i = 0; i < CVideoDecompressorFrameQueue::kCapacity; ++i)
-        queue.PushFrame(kSlow, slowFrame, false);
-    const double wait = MeasureSeconds([&] {
+    queue.PushFrame(kSlow, slowFrame, false);
+    const auto passFastFrame = [&] {
         queue.PushFrame(kFast, fastFrame, true);
         WaitForSingleObject(fastDecoded, INFINITE);
-    });
+    };
+    const double wait = MeasureSeconds(passFastFrame, 1, kRounds);
     queue.StopWorkers();
     ReportAtMost("a fast stream's frame beside a busy slow one / one slow frame", wait / slow, 0.25);
 }
