@@ -59,11 +59,11 @@ bool CSocketClientInterface::PostDirectWithRecovery()
 
 bool CSocketClientInterface::RecoverDirectConnection()
 {
+    const CDeadline window(kRecoveryWindowMs, m_clock);
     if (IsOldDirectServer() || !ChangeState(RecoveryState::Active, RecoveryState::Recovering))
         return false;
     LogTrace(L"Attempting connection recovery...");
 
-    const CDeadline window(kRecoveryWindowMs, m_clock);
     const FrameBackup backup = RetireConnection();
     RecoveryStep step = RecoveryStep::TryAgain;
     while (step == RecoveryStep::TryAgain && !window.HasExpired() && Pause(kRecoveryPauseMs))

@@ -10,9 +10,8 @@ namespace libSecureSockets
 namespace
 {
 
-// Small buffers bound what can be lost in flight, and so what the sent history has to keep.
-constexpr int kSocketBufferSize = 8192;
-constexpr int kHistorySlack = 8000;
+// Buffer sizes are only a wish: both systems, and the server's own reading, hold more than they say.
+constexpr int kHistorySlack = 256 * 1024;
 
 // The size that the buffer has afterwards.
 int SetBufferSize(SOCKET socket, int option, const wchar_t* direction)

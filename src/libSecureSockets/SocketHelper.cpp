@@ -81,6 +81,9 @@ int GetPendingError(SOCKET socket)
 // The socket error, or 0 once connected.
 int Connect(SOCKET socket, const addrinfo& address, const std::function<bool()>& giveUp)
 {
+    // Shrunk only later, the buffer would be smaller than the window that the server was promised, and segments lost.
+    ::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&kSocketBufferSize),
+                 sizeof kSocketBufferSize);
     SetBlocking(socket, false);
     if (::connect(socket, address.ai_addr, address.ai_addrlen) != 0 && ::WSAGetLastError() != WSAEWOULDBLOCK)
         return ::WSAGetLastError();

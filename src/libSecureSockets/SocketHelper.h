@@ -47,6 +47,10 @@ struct Endpoint
 };
 std::optional<Endpoint> ToEndpoint(const sockaddr* address, std::size_t size);
 
+// Of each direction of a TCP socket, in bytes. Small buffers bound what can be lost in flight, and so what the sent
+// history has to keep.
+inline constexpr int kSocketBufferSize = 8192;
+
 struct TCPConnection
 {
     CSocketHandle socket; // Blocking, and open to overlapped I/O.

@@ -165,7 +165,7 @@ ProbeResult ProbeTunnel(const Route& route, bool isTest, std::wstring& error)
     while (const CInternetHandle request = SendProbe(route, session->connection, error))
     {
         const DWORD status = QueryHttpNumber(request, HTTP_QUERY_STATUS_CODE).value_or(0);
-        if (status < HTTP_STATUS_AMBIGUOUS)
+        if (status >= HTTP_STATUS_CONTINUE && status < HTTP_STATUS_AMBIGUOUS)
             return ProbeResult::Reached;
         if (status != HTTP_STATUS_PROXY_AUTH_REQ && status != HTTP_STATUS_DENIED)
         {
