@@ -171,7 +171,7 @@ TEST_P(Route, GivesUpAfterThreeMinutes)
         m_clock.Advance(20);
         return HasEnded();
     }));
-    EXPECT_TRUE(m_log.Contains(L"Connection recovery attempt failed"));
+    EXPECT_TRUE(WaitUntil([&] { return m_log.Contains(L"Connection recovery attempt failed"); }));
     EXPECT_FALSE(Ask("anyone?"));
 }
 
