@@ -4,8 +4,8 @@
 #include "annotation/AnnotationTypes.h"
 #include "graphics/PlaneGeometry.h"
 
-// Far beyond any desktop, and small enough that nothing derived from it overflows or takes long to draw.
-inline constexpr float kMaxCoordinate = 100000;
+// No desktop is larger, and it is small enough that nothing derived from it overflows or takes long to draw.
+inline constexpr float kMaxCoordinate = 32767;
 inline constexpr int kMaxStrokeWidth = 2000;
 
 // For numbers from outside: the nearest value within kMaxCoordinate either way, and 0 for one that is not a number.

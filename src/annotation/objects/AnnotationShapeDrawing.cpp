@@ -28,6 +28,19 @@ constexpr HalfEllipse kHalfEllipses[] = {
     {90, 0, 0, 2, 1},  // left
     {270, -1, 0, 2, 1} // right
 };
+
+// GDI+ breaks a curve into lines before it transforms them. Far from the origin floats are too coarse for that, and it
+// may never finish; so the curve is drawn around the origin, and the context moved.
+template <class Draw>
+void DrawCurveAroundOrigin(QDGraphicsContext& context, RectF box, Draw draw)
+{
+    const PointF centre = CentreOf(box);
+    QDMatrix toCentre;
+    toCentre.Translate(centre.X, centre.Y);
+    const CScopedTransform transform(context, toCentre);
+    box.Offset(-centre.X, -centre.Y);
+    draw(box);
+}
 } // namespace
 
 void CoAnnotationShape::DrawPlaced(QDGraphicsContext& context, const RectF&, bool, float)
@@ -62,7 +75,7 @@ void CoAnnotationShape::DrawEllipse(QDGraphicsContext& context, const QDPen* pen
     for (const auto& brush : MakeFillBrushes({rect.X, rect.Y}))
         context.FillEllipse(brush.get(), Grown(rect, oneColor ? halfStroke : -halfStroke));
     if (pen && !oneColor)
-        context.DrawEllipse(pen, rect);
+        DrawCurveAroundOrigin(context, rect, [&](const RectF& box) { context.DrawEllipse(pen, box); });
 }
 
 void CoAnnotationShape::DrawPolygon(QDGraphicsContext& context, const QDPen* pen, std::span<const PointF> outline)
@@ -97,8 +110,11 @@ void CoAnnotationShape::DrawArc(QDGraphicsContext& context, const QDPen* pen) co
     if (!pen || half == std::end(kHalfEllipses) || m_sweepAngle != kHalfTurn)
         return;
     const RectF& rect = m_placement.rect;
-    context.DrawArc(pen, rect.X + half->left * rect.Width, rect.Y + half->top * rect.Height, half->width * rect.Width,
-                    half->height * rect.Height, m_startAngle, m_sweepAngle);
+    const RectF whole(rect.X + half->left * rect.Width, rect.Y + half->top * rect.Height, half->width * rect.Width,
+                      half->height * rect.Height);
+    DrawCurveAroundOrigin(context, whole, [&](const RectF& box) {
+        context.DrawArc(pen, box.X, box.Y, box.Width, box.Height, m_startAngle, m_sweepAngle);
+    });
 }
 
 std::vector<std::unique_ptr<QDBrush>> CoAnnotationShape::MakeFillBrushes(PointF origin)
