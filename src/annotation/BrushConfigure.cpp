@@ -11,7 +11,10 @@ namespace
 {
 constexpr CSize kSizeWithoutPicture(32, 32);
 
-unsigned g_lastBrushId = 1;
+// A page must not be able to push the counter to where it overflows.
+constexpr int kHighestCountedId = 1 << 30;
+
+int g_lastBrushId = 1;
 
 void WriteGradientAxis(IQuelmXMLWriter& writer, int mode)
 {
@@ -51,13 +54,14 @@ bool IsLocalFilePath(const std::wstring& path)
 
 void QDBrushConfigure::AssignNewId()
 {
-    id = static_cast<int>(++g_lastBrushId);
+    id = ++g_lastBrushId;
 }
 
 void QDBrushConfigure::AdoptId(int brushId)
 {
     id = brushId;
-    g_lastBrushId = std::max(g_lastBrushId, static_cast<unsigned>(brushId));
+    if (brushId <= kHighestCountedId)
+        g_lastBrushId = std::max(g_lastBrushId, brushId);
 }
 
 std::string QDBrushConfigure::GetDefinitionId() const
