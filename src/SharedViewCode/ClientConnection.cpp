@@ -69,7 +69,7 @@ bool CClientConnection::Open(State state, const Opener& open, std::wstring& erro
         return false;
     if (closeCount != m_closeCount)
         return Fail(L"Connection terminated", error);
-    m_socketClient = std::move(client);
+    SetHandles(std::move(client), nullptr);
     m_state = state;
     return true;
 }
@@ -83,8 +83,10 @@ bool CClientConnection::OpenUDPAudio(std::wstring& error)
                              .serverPort = m_audio.udpPort,
                              .receiveCallback = m_audio.udpReceiveCallback,
                              .clock = m_audio.connect.clock};
-    if (FAILED(SocketClientConnectUDP(options, m_udpChannel, error)))
+    UDPChannelHandle channel;
+    if (FAILED(SocketClientConnectUDP(options, channel, error)))
         return false;
+    SetHandles(nullptr, std::move(channel));
     m_state = State::AudioChannel;
     return true;
 }
@@ -109,14 +111,19 @@ void CClientConnection::Close()
 {
     ++m_closeCount;
     m_fallBack = {};
-    m_udpChannel.reset();
-    m_socketClient.reset();
+    SetHandles(nullptr, nullptr);
+}
+
+void CClientConnection::SetHandles(SocketClientHandle client, UDPChannelHandle channel)
+{
+    const std::lock_guard lock(m_handlesMutex);
+    m_socketClient.swap(client);
+    m_udpChannel.swap(channel);
 }
 
 void CClientConnection::TakeOver(CClientConnection& other)
 {
-    m_socketClient = std::move(other.m_socketClient);
-    m_udpChannel = std::move(other.m_udpChannel);
+    SetHandles(std::move(other.m_socketClient), std::move(other.m_udpChannel));
     m_audio = other.m_audio;
     m_state = other.m_state;
 }
@@ -147,6 +154,7 @@ bool CClientConnection::SendAndWait(const CConferenceMessage& request, CConferen
 
 void CClientConnection::PostAudioMessage(const CConferenceMessage& message, bool priority, bool skipOnUDP)
 {
+    const std::lock_guard lock(m_handlesMutex);
     if (!m_udpChannel)
         Post(message, priority);
     else if (!skipOnUDP)
@@ -206,7 +214,7 @@ bool CClientConnection::AttemptFallBack()
 {
     m_fallBack.active = true;
     m_fallBack.lastAttemptTime = m_audio.connect.clock->GetTickCount();
-    m_udpChannel.reset();
+    SetHandles(nullptr, nullptr);
 
     std::wstring error;
     const bool replaced = OpenTCPAudio(error);

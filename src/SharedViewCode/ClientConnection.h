@@ -11,6 +11,8 @@
 #include "libSecureSockets/SocketClient.h"
 #include "libSecureSockets/UDPSocketClient.h"
 
+#include <mutex>
+
 namespace CorvaneClient
 {
 
@@ -49,9 +51,9 @@ public:
 
     // --- Opening and closing. An open first closes what the object holds, and blocks. ---
 
-    bool Connect(const libSecureSockets::ConnectOptions& options, std::wstring& error);
+    virtual bool Connect(const libSecureSockets::ConnectOptions& options, std::wstring& error);
     // Over UDP if the server answers there, else over TCP.
-    bool ConnectAudioChannel(const AudioChannelOptions& options, std::wstring& error);
+    virtual bool ConnectAudioChannel(const AudioChannelOptions& options, std::wstring& error);
     // `fileName` has slashes for separators.
     bool ConnectForDownload(HWND window, const std::wstring& serverName, int port, const std::wstring& fileName,
                             const std::wstring& registryKey, std::uint32_t& fileSize, std::wstring& error,
@@ -59,7 +61,7 @@ public:
     // Up to `count` bytes; none at the end of the file.
     bool ReadDownloadData(libSecureSockets::Bytes& data, std::size_t count, std::wstring& error);
     // Drops what is still queued: call FlushQueue first. No callback runs afterwards.
-    void Close();
+    virtual void Close();
     // Leaves `other` without a connection.
     void TakeOver(CClientConnection& other);
 
@@ -81,29 +83,29 @@ public:
     // Blocks for up to 20 seconds, and through a recovery. Fails when the answer does not decode. `request` and
     // `response` may be one object.
     virtual bool SendAndWait(const CConferenceMessage& request, CConferenceMessage* response, std::wstring& error);
-    // Drops the message while the channel is moving to TCP.
-    void PostAudioMessage(const CConferenceMessage& message, bool priority, bool skipOnUDP);
-    void PurgeQueuedVideoData();
+    // Drops the message while the channel is moving to TCP. Any thread may call this one, whatever the owner is doing.
+    virtual void PostAudioMessage(const CConferenceMessage& message, bool priority, bool skipOnUDP);
+    virtual void PurgeQueuedVideoData();
     // Waits for up to 30 seconds, and only while the connection is up, until all posts have left.
     void FlushQueue();
-    void SetReceiveCallback(libSecureSockets::ReceiveCallback callback);
+    virtual void SetReceiveCallback(libSecureSockets::ReceiveCallback callback);
 
     // --- State. False without `recovering` is final. ---
 
     State GetState() const { return m_state; }
-    bool IsConnected(bool& recovering);
+    virtual bool IsConnected(bool& recovering);
     // Call it on every tick: it replaces a dead UDP channel, with attempts three seconds apart, and reports
     // `recovering` up to and including the call that succeeds. True also when there is no channel.
-    bool CheckAudioChannel(bool& recovering);
+    virtual bool CheckAudioChannel(bool& recovering);
     // False while a replacement is being attempted.
     bool IsAudioChannelSettled() const { return !m_fallBack.active; }
     // The server's port that the audio channel uses; 0 when it runs over TCP.
-    int GetAudioUDPPort() const { return m_audio.udpPort; }
+    virtual int GetAudioUDPPort() const { return m_audio.udpPort; }
 
     // --- Properties and queries: see SocketClient.h. A UDP channel has none. ---
 
     bool IsHTTPTunneling() const;
-    std::uint32_t GetClientID() const;
+    virtual std::uint32_t GetClientID() const;
     std::wstring GetServerName() const;
     int GetServerPort() const;
     std::wstring GetServerAddress() const;
@@ -114,7 +116,7 @@ public:
     void GetCipherInfo(std::wstring& description, int& bits) const;
 
     bool GetExternalIP(std::wstring& first, std::wstring& second, std::wstring& error);
-    bool GetUDPPort(int ipVersion, int& udpPort, std::wstring& error);
+    virtual bool GetUDPPort(int ipVersion, int& udpPort, std::wstring& error);
     bool GetServerVersion(std::uint32_t& code, std::wstring& error);
     bool GetServerVersion2(libSecureSockets::ServerVersion& version, std::wstring& error);
 
@@ -135,7 +137,11 @@ private:
     // False when it is time to give up.
     bool AttemptFallBack();
 
-    // At most one of the two is set.
+    // Destroys the old ones outside the lock, as that waits for their callbacks.
+    void SetHandles(libSecureSockets::SocketClientHandle client, libSecureSockets::UDPChannelHandle channel);
+
+    // At most one of the two is set. The owner locks to change them, PostAudioMessage to use them.
+    std::mutex m_handlesMutex;
     libSecureSockets::SocketClientHandle m_socketClient;
     libSecureSockets::UDPChannelHandle m_udpChannel;
 
@@ -146,5 +152,7 @@ private:
     AudioChannelOptions m_audio;
     FallBack m_fallBack;
 };
+
+using ConnectionFactory = std::function<std::unique_ptr<CClientConnection>()>;
 
 } // namespace CorvaneClient
