@@ -1,0 +1,84 @@
+// Completes an automatic join, modally, once the meeting's conference server is connected: asks for the user's name,
+// the password and whatever else the server wants to know. IDOK means that the client is in the meeting; IDCANCEL has
+// dropped the connection.
+#pragma once
+
+#include "client/controls/HyperLink.h"
+#include "client/controls/PngAwareStatic.h"
+#include "controllers/server/KeepAliveSender.h"
+#include "framework/Dialog.h"
+#include "framework/Gdi.h"
+#include "models/application/LanguageInfo.h"
+#include "models/files/FileTransferData.h"
+
+#include <deque>
+
+namespace CorvaneClient
+{
+
+class CJoinDlg : public CDialog
+{
+public:
+    explicit CJoinDlg(CWindow parent = {});
+
+private:
+    // The rows that the master server defines: what it says about the meeting, and what it asks about the user.
+    struct ConferenceField
+    {
+        CStatic label;
+        CStatic value;
+    };
+    struct UserField
+    {
+        CStatic label;
+        CStatic portalValue;
+        CEdit edit;
+    };
+
+    // A label and the control beside it.
+    struct Row
+    {
+        CWindow label;
+        CWindow field;
+        bool isText = false;
+    };
+
+    bool OnInitDialog() override;
+    void FillFixedFields();
+    void ApplyAutoJoin();
+    void CreateOwnerKeyRow();
+    void CreateExtraRows();
+    void CreateEdit(CEdit& edit, UINT id);
+    void SetTabOrder() const;
+
+    void LocalizeAndLayout();
+    void Localize() const;
+    std::vector<Row> GetRows() const;
+    int LayOutRow(const Row& row, int valueLeft, int right, int top) const;
+
+    void OnOK() override;
+    void OnCancel() override;
+    void OnAutoSubmitTimer();
+    void StoreUserDetails() const;
+    void Join();
+
+    void OnFileTransferUpdate();
+    void OnLanguageUpdate(LanguageHint hint);
+
+    CKeepAliveSender m_keepAliveSender;
+    CFont m_meetingNameFont;
+    CEdit m_nameEdit;
+    CEdit m_passwordEdit;
+    CPngAwareStatic m_picture;
+    CHyperLink m_sameRoomLink;
+    CStatic m_ownerKeyLabel; // These two have a window only when the meeting has no owner.
+    CEdit m_ownerKeyEdit;
+    std::deque<ConferenceField> m_conferenceFields;
+    std::deque<UserField> m_userFields;
+    bool m_joining = false;
+
+    IFileTransferObserver m_fileTransfer{this, &CJoinDlg::OnFileTransferUpdate};
+    ILanguageObserver m_language{this, &CJoinDlg::OnLanguageUpdate};
+};
+
+} // namespace CorvaneClient
