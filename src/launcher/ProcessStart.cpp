@@ -1,0 +1,221 @@
+#include "launcher/ProcessStart.h"
+
+#include "foundation/Launch.h"
+#include "foundation/StringUtils.h"
+#include "foundation/SystemLibraries.h"
+#include "framework/Format.h"
+#include "framework/Handles.h"
+
+namespace
+{
+constexpr DWORD kLongIdleWaitMs = 6000;
+constexpr DWORD kShortIdleWaitMs = 2000;
+constexpr int kMostPrompts = 5;
+
+const wchar_t* TextOrNull(const std::wstring& text)
+{
+    return text.empty() ? nullptr : text.c_str();
+}
+
+// `create` is one of the process-creating calls: BOOL (STARTUPINFOW&, PROCESS_INFORMATION&).
+template <class Create>
+DWORD StartProcess(const ProcessStart& start, DWORD idleWaitMs, Create create)
+{
+    if (!IsFullPath(start.path))
+        return ERROR_FILE_NOT_FOUND;
+
+    STARTUPINFOW startup{
+        .cb = sizeof startup, .dwFlags = STARTF_USESHOWWINDOW, .wShowWindow = static_cast<WORD>(start.showCommand)};
+    PROCESS_INFORMATION created{};
+    if (!create(startup, created))
+        return GetLastError();
+
+    const CHandle process(created.hProcess);
+    const CHandle thread(created.hThread);
+    if (start.waitForIdle)
+        WaitForInputIdle(process, idleWaitMs);
+    return ERROR_SUCCESS;
+}
+
+DWORD StartOnDesktop(const ProcessStart& start, std::wstring desktop, DWORD idleWaitMs)
+{
+    const std::wstring commandLine = start.CommandLine();
+    return StartProcess(start, idleWaitMs, [&](STARTUPINFOW& startup, PROCESS_INFORMATION& created) {
+        startup.lpDesktop = desktop.empty() ? nullptr : desktop.data();
+        return CreateProcessUsingAppPaths(start.path.c_str(), commandLine.c_str(), nullptr, nullptr, FALSE, 0, nullptr,
+                                          TextOrNull(start.workingFolder), &startup, &created);
+    });
+}
+
+class CSystemAccountLogon : public IAccountLogon
+{
+    DWORD StartAsCurrentUser(const ProcessStart& start) override { return LaunchProcess(start); }
+
+    DWORD Prompt(std::wstring& name, std::wstring& password) override
+    {
+        CREDUI_INFOW texts{.cbSize = sizeof texts,
+                           .pszMessageText =
+                               L"Enter the user account information with the permission to open this file.",
+                           .pszCaptionText = L"Open"};
+        name.assign(CREDUI_MAX_USERNAME_LENGTH + 1, L'\0');
+        password.assign(CREDUI_MAX_PASSWORD_LENGTH + 1, L'\0');
+        BOOL save = FALSE;
+        const DWORD result = CCredUiDll().CredUIPromptForCredentialsW(
+            &texts, L"", nullptr, 0, name.data(), name.size(), password.data(), password.size(), &save,
+            CREDUI_FLAGS_GENERIC_CREDENTIALS | CREDUI_FLAGS_ALWAYS_SHOW_UI | CREDUI_FLAGS_DO_NOT_PERSIST);
+        name.resize(wcslen(name.c_str()));
+        password.resize(wcslen(password.c_str()));
+        return result;
+    }
+
+    DWORD LogOn(const std::wstring& name, const std::wstring& password) override
+    {
+        CHandle token;
+        return LogonUserW(name.c_str(), nullptr, password.c_str(), LOGON32_LOGON_INTERACTIVE, LOGON32_PROVIDER_DEFAULT,
+                          token.Put())
+                   ? ERROR_SUCCESS
+                   : GetLastError();
+    }
+
+    DWORD StartAs(const std::wstring& user, const std::wstring& domain, const std::wstring& password,
+                  const ProcessStart& start) override
+    {
+        std::wstring commandLine = start.CommandLine();
+        return StartProcess(start, kShortIdleWaitMs, [&](STARTUPINFOW& startup, PROCESS_INFORMATION& created) {
+            return CreateProcessWithLogonW(user.c_str(), domain.c_str(), password.c_str(), LOGON_WITH_PROFILE,
+                                           start.path.c_str(), commandLine.data(), CREATE_NEW_PROCESS_GROUP, nullptr,
+                                           TextOrNull(start.workingFolder), &startup, &created);
+        });
+    }
+
+    void ShowLogonFailure(DWORD error) override
+    {
+        CLocalMemory<wchar_t> text;
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
+                           FORMAT_MESSAGE_MAX_WIDTH_MASK,
+                       nullptr, error, LANG_USER_DEFAULT, reinterpret_cast<wchar_t*>(text.Put()), 0, nullptr);
+        if (text)
+            MessageBoxW(nullptr, text, L"Logon Failure", MB_OK);
+    }
+
+    void ShowWrongCredentials() override
+    {
+        MessageBoxW(GetForegroundWindow(), L"The user name or password was incorrect. Please try again.", nullptr,
+                    MB_OK);
+    }
+};
+
+// "domain\user" becomes "user@domain".
+std::wstring ToPrincipalName(const std::wstring& name)
+{
+    const std::vector<std::wstring> parts = Tokenize(name, L"\\");
+    return parts.size() >= 2 ? Format(L"%s@%s", parts[1], parts[0]) : name;
+}
+
+struct Attempt
+{
+    DWORD result;
+    bool worthRepeating;
+};
+
+Attempt StartUnderEnteredAccount(const ProcessStart& start, IAccountLogon& logon)
+{
+    std::wstring name;
+    std::wstring password;
+    const CScopeExit wipe([&] { SecureZeroMemory(password.data(), password.capacity() * sizeof(wchar_t)); });
+
+    DWORD result = logon.Prompt(name, password);
+    if (result != ERROR_SUCCESS)
+        return {result, false};
+
+    name = ToPrincipalName(name);
+    result = logon.LogOn(name, password);
+    if (result != ERROR_SUCCESS)
+    {
+        logon.ShowLogonFailure(result);
+        return {result, true};
+    }
+
+    const std::vector<std::wstring> parts = Tokenize(name, L"@");
+    result = parts.size() >= 2 ? logon.StartAs(parts[0], parts[1], password, start)
+                               : logon.StartAs(name, {}, password, start);
+    const bool refused =
+        result == ERROR_LOGON_FAILURE || result == ERROR_ACCESS_DENIED || result == ERROR_INVALID_PARAMETER;
+    if (refused)
+        logon.ShowWrongCredentials();
+    return {result, refused};
+}
+} // namespace
+
+std::wstring ProcessStart::CommandLine() const
+{
+    return Format(L"\"%s\" %s", path, arguments);
+}
+
+std::wstring PathInFolder(const std::wstring& folder, const std::wstring& file)
+{
+    const std::wstring path = TrimRight(folder, L"\\") + L'\\' + file;
+    return IsFullPath(path) ? path : std::wstring();
+}
+
+bool IsFullPath(const std::wstring& path)
+{
+    return path.starts_with(L"\\\\") || (path.size() > 2 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/'));
+}
+
+DWORD LaunchProcess(const ProcessStart& start)
+{
+    return StartOnDesktop(start, {}, kLongIdleWaitMs);
+}
+
+DWORD LaunchExecutable(const std::wstring& path)
+{
+    return LaunchProcess({path});
+}
+
+DWORD ShellLaunch(const ProcessStart& start)
+{
+    if (!IsFullPath(start.path))
+        return ERROR_FILE_NOT_FOUND;
+
+    SHELLEXECUTEINFOW request{.cbSize = sizeof request,
+                              .fMask = SEE_MASK_NOCLOSEPROCESS,
+                              .lpVerb = L"open",
+                              .lpFile = start.path.c_str(),
+                              .lpParameters = start.arguments.c_str(),
+                              .lpDirectory = TextOrNull(start.workingFolder),
+                              .nShow = start.showCommand};
+    if (!ShellExecuteExW(&request))
+        return GetLastError();
+
+    const CHandle process(request.hProcess);
+    if (process && start.waitForIdle)
+        WaitForInputIdle(process, kShortIdleWaitMs);
+    return ERROR_SUCCESS;
+}
+
+DWORD LaunchOnDesktop(const ProcessStart& start, const std::wstring& windowStation, const std::wstring& desktop)
+{
+    if (desktop == L"Screen-saver")
+        return ERROR_SUCCESS;
+    const bool named = !windowStation.empty() && !desktop.empty();
+    return StartOnDesktop(start, named ? windowStation + L'\\' + desktop : std::wstring(), kShortIdleWaitMs);
+}
+
+IAccountLogon& SystemAccountLogon()
+{
+    static CSystemAccountLogon logon;
+    return logon;
+}
+
+DWORD LaunchProcessAsUser(const ProcessStart& start, IAccountLogon& logon)
+{
+    Attempt attempt{ERROR_ACCESS_DENIED, true};
+    for (int prompts = 0; attempt.worthRepeating && prompts < kMostPrompts; ++prompts)
+    {
+        if (const DWORD result = logon.StartAsCurrentUser(start); result != ERROR_ACCESS_DENIED)
+            return result;
+        attempt = StartUnderEnteredAccount(start, logon);
+    }
+    return attempt.result;
+}

@@ -1,0 +1,209 @@
+#include "launcher/SiblingAppLauncher.h"
+
+#include "framework/Format.h"
+#include "framework/Wnd.h"
+#include "launcher/RunningProcesses.h"
+#include "launcher/ToolWindows.h"
+#include "settings/Registry.h"
+#include "support/Waiting.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const fs::path kDummyTool = fs::absolute("dummy_tool.exe");
+
+void Record(const wchar_t* key, const wchar_t* name, const std::wstring& folder)
+{
+    ASSERT_EQ(RegWriteString(HKEY_LOCAL_MACHINE, key, name, folder), ERROR_SUCCESS);
+}
+
+// Each test has a folder of its own, as a tool of an earlier one may still be ending.
+fs::path Install(const wchar_t* executable)
+{
+    const fs::path folder = fs::path("C:\\Quelm Tools") / testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::create_directories(folder);
+    fs::copy_file(kDummyTool, folder / executable);
+    return folder;
+}
+
+std::string AwaitStart(const fs::path& executable)
+{
+    const fs::path record = executable.wstring() + L".started";
+    std::string line;
+    if (WaitUntil([&] { return fs::exists(record); }))
+        std::getline(std::ifstream(record), line);
+    return line;
+}
+
+class CToolWindow : public CWnd
+{
+public:
+    explicit CToolWindow(const SiblingToolEntry& tool, DWORD style = 0)
+    {
+        On<WM_CLOSE>([this] { ++closeRequests; });
+        OnMessage(WM_USER + 99, [this] { return version; });
+        CreateEx(0, RegisterWindowClass(tool.windowClass), L"Tool", WS_OVERLAPPEDWINDOW | style, {0, 0, 200, 200}, {});
+    }
+
+    int closeRequests = 0;
+    LRESULT version = 0;
+};
+
+class CMockLogon : public IAccountLogon
+{
+public:
+    CMockLogon()
+    {
+        using namespace testing;
+        ON_CALL(*this, StartAsCurrentUser).WillByDefault(Return(ERROR_ACCESS_DENIED));
+        ON_CALL(*this, Prompt)
+            .WillByDefault(DoAll(SetArgReferee<0>(L"office\\ann"), SetArgReferee<1>(L"secret"), Return(0)));
+    }
+
+    using Text = const std::wstring&;
+    MOCK_METHOD(DWORD, StartAsCurrentUser, (const ProcessStart&));
+    MOCK_METHOD(DWORD, Prompt, (std::wstring&, std::wstring&));
+    MOCK_METHOD(DWORD, LogOn, (Text, Text));
+    MOCK_METHOD(DWORD, StartAs, (Text, Text, Text, const ProcessStart&));
+    MOCK_METHOD(void, ShowLogonFailure, (DWORD));
+    MOCK_METHOD(void, ShowWrongCredentials, ());
+};
+} // namespace
+
+TEST(Launcher, StartsAToolThatIsNotRunningFromItsInstallFolder)
+{
+    const fs::path folder = Install(L"Beamora.exe");
+    Record(InstallKey::kInkwold, L"InkwoldExePath", folder.wstring() + L'\\');
+
+    EXPECT_EQ(CSiblingAppLauncher().StartBeamora(false), 0u);
+    EXPECT_EQ(AwaitStart(folder / "Beamora.exe"), "5 \"" + (folder / "Beamora.exe").string() + "\" ");
+}
+
+TEST(Launcher, ShowsARunningToolInsteadOfStartingAnother)
+{
+    CToolWindow beamora(SiblingTool::kBeamora);
+    EXPECT_EQ(CSiblingAppLauncher().StartBeamora(false), 0u);
+    EXPECT_TRUE(IsToolWindowShown(SiblingTool::kBeamora));
+
+    CToolWindow duvize(SiblingTool::kDuvize, WS_VISIBLE);
+    EXPECT_EQ(CSiblingAppLauncher().LaunchTool(SiblingTool::kDuvize), 0u);
+    EXPECT_TRUE(IsToolWindowShown(SiblingTool::kDuvize)) << "a tool that starts hidden is left alone when it runs";
+}
+
+TEST(Launcher, TogglesTheMagnifier)
+{
+    CToolWindow magnifier(SiblingTool::kMagnifier);
+    CSiblingAppLauncher().StartMagnifier(false);
+    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == magnifier; }));
+    CSiblingAppLauncher().StartMagnifier(false);
+    EXPECT_FALSE(IsToolWindowShown(SiblingTool::kMagnifier));
+    CSiblingAppLauncher().StartMagnifier(false);
+    EXPECT_TRUE(IsToolWindowShown(SiblingTool::kMagnifier));
+}
+
+TEST(Launcher, RunsNothingPlantedInTheCurrentFolderOrTheDriveRoot)
+{
+    const fs::path before = fs::current_path();
+    fs::current_path(Install(L"Beamora.exe"));
+    fs::copy_file(kDummyTool, "C:\\Beamora.exe");
+    const CScopeExit restore([&] { fs::current_path(before); });
+
+    for (const wchar_t* folder : {L"", L"\\", L".", L"C:\\Nowhere"})
+    {
+        Record(InstallKey::kInkwold, L"InkwoldExePath", folder);
+        EXPECT_NE(CSiblingAppLauncher().StartBeamora(false), 0u) << folder;
+    }
+    EXPECT_FALSE(CSiblingAppLauncher().BoardToolFileExists(L"Beamora.exe"));
+    EXPECT_EQ(CSiblingAppLauncher().StartZorbelMenuBar({}, false), DWORD{ERROR_FILE_NOT_FOUND});
+    EXPECT_EQ(CSiblingAppLauncher().StartSoftwareUpdate(1033), DWORD{ERROR_FILE_NOT_FOUND});
+}
+
+TEST(Launcher, ChoosesTheFolderByWhatIsInstalledAndRunning)
+{
+    const auto automatic = [] { return CSiblingAppLauncher().ResolveToolFolder(FolderKind::Automatic); };
+    EXPECT_FALSE(IsQuelmBoardSoftwareInstalled());
+    Record(InstallKey::kBoardService, L"Drivers Directory", L"C:\\Service");
+    EXPECT_EQ(automatic(), L"C:\\Service");
+    EXPECT_TRUE(IsQuelmBoardSoftwareInstalled());
+
+    Record(InstallKey::kBoardDrivers, L"Drivers Directory", L"C:\\Drivers");
+    Record(InstallKey::kMeetingRoom, L"App Path", L"C:\\Room");
+    EXPECT_EQ(automatic(), L"C:\\Drivers");
+    {
+        CToolWindow toolbar(SiblingTool::kScratchPad);
+        EXPECT_EQ(automatic(), L"C:\\Room");
+    }
+
+    const fs::path inkwold = Install(L"Inkwold.exe");
+    Record(InstallKey::kInkwold, L"InkwoldExePath", inkwold);
+    EXPECT_EQ(automatic(), inkwold.wstring());
+    EXPECT_EQ(CSiblingAppLauncher().ResolveToolFolder(FolderKind::BoardDrivers), L"C:\\Drivers");
+}
+
+TEST(Launcher, StartsThroughTheShellAndOnTheInputDesktop)
+{
+    const fs::path folder = Install(SiblingTool::kKeyboard.executable);
+    Install(SiblingTool::kController.executable);
+    Record(InstallKey::kBoardDrivers, L"Drivers Directory", folder);
+    const CSiblingAppLauncher launcher;
+
+    EXPECT_EQ(launcher.LaunchOnInputDesktop(SiblingTool::kKeyboard, false, {L"/numbers"}, L"SYSTEM"), 0u);
+    EXPECT_THAT(AwaitStart(folder / SiblingTool::kKeyboard.executable), testing::EndsWith("\" /numbers"));
+    EXPECT_EQ(launcher.LaunchOnInputDesktop(SiblingTool::kController, true, {L"/shell"}, L"ann"), 0u);
+    EXPECT_THAT(AwaitStart(folder / SiblingTool::kController.executable), testing::EndsWith("/shell"));
+    EXPECT_NE(launcher.LaunchOnInputDesktop(SiblingTool::kBoardTools, false, {}, L"SYSTEM"), 0u);
+}
+
+TEST(ToolWindows, AsksEachWindowToCloseOnceEvenIfItStays)
+{
+    CToolWindow first(SiblingTool::kSnapshot), second(SiblingTool::kSnapshot);
+    CloseAllToolWindows(SiblingTool::kSnapshot);
+    PumpMessages();
+    EXPECT_EQ(first.closeRequests, 1);
+    EXPECT_EQ(second.closeRequests, 1);
+    EXPECT_FALSE(CloseToolWindow(SiblingTool::kController)) << "a tool without a class matches no window";
+}
+
+TEST(ToolWindows, IgnoresAnInkwoldOlderThanVersion2)
+{
+    CToolWindow inkwold(SiblingTool::kInkwold);
+    inkwold.version = 0x1FFFF;
+    EXPECT_FALSE(FindVersionedToolWindow());
+    inkwold.version = 0x20000;
+    EXPECT_TRUE(FindVersionedToolWindow());
+}
+
+TEST(RunAsUser, AsksAgainAfterAWrongPasswordAndStartsUnderThePrincipalName)
+{
+    using testing::Return;
+    using Text = std::wstring;
+    testing::NiceMock<CMockLogon> logon;
+    EXPECT_CALL(logon, LogOn(Text(L"ann@office"), Text(L"secret"))).WillOnce(Return(1326)).WillOnce(Return(0));
+    EXPECT_CALL(logon, ShowLogonFailure(1326));
+    EXPECT_CALL(logon, StartAs(Text(L"ann"), Text(L"office"), Text(L"secret"), testing::_));
+    EXPECT_EQ(LaunchProcessAsUser({L"C:\\Tool.exe"}, logon), 0u);
+}
+
+TEST(RunAsUser, GivesUpWhenCancelledOrAlwaysRefused)
+{
+    testing::NiceMock<CMockLogon> logon;
+    ON_CALL(logon, StartAs).WillByDefault(testing::Return(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(LaunchProcessAsUser({L"C:\\Tool.exe"}, logon), DWORD{ERROR_ACCESS_DENIED});
+
+    EXPECT_CALL(logon, Prompt).WillOnce(testing::Return(ERROR_CANCELLED));
+    EXPECT_EQ(LaunchProcessAsUser({L"C:\\Tool.exe"}, logon), DWORD{ERROR_CANCELLED});
+}
+
+TEST(RunningProcesses, MatchesPathsWithCaseAndNameEndingsWithout)
+{
+    EXPECT_EQ(CountRunningProcesses(L"launcher_tests.exe"), 1);
+    EXPECT_EQ(CountRunningProcesses(L"LAUNCHER_TESTS.EXE"), 0);
+    EXPECT_TRUE(FindProcessByExeName(L"CHER_TESTS.EXE"));
+    EXPECT_FALSE(FindProcessByExeName(L"launcher_tests"));
+}
