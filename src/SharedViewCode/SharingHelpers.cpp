@@ -1,0 +1,95 @@
+#include "SharedViewCode/SharingHelpers.h"
+
+#include "controllers/ControllerManager.h"
+#include "controllers/application/SimpleMessageController.h"
+#include "controllers/board/QuelmBoardController.h"
+#include "controllers/display/MonitorController.h"
+#include "controllers/files/FileVersionController.h"
+#include "controllers/sharing/HatchingController.h"
+#include "controllers/sharing/HostInfoClientController.h"
+#include "controllers/sharing/HostInfoPresenterController.h"
+#include "controllers/sharing/SharingSettingsController.h"
+#include "foundation/Desktop.h"
+#include "foundation/Log.h"
+#include "foundation/Region.h"
+#include "localisation/LocalizedString.h"
+#include "registrations/ProductConstants.h"
+
+namespace CorvaneClient
+{
+namespace
+{
+constexpr wchar_t kInkToolProcess[] = L"VERARIVU.EXE";
+} // namespace
+
+void HandleStartSharingResponse(bool granted)
+{
+    CControllerManager& manager = *g_pControllerManager;
+    if (!granted)
+    {
+        manager.GetSimpleMessageController()->ShowErrorAlert(
+            LoadLocalizedString(L"Your request to share your desktop has been declined."), kProductSoftwareName);
+        return;
+    }
+
+    CMonitorController& monitors = *manager.GetMonitorController();
+    monitors.CheckMonitors();
+    if (monitors.GetModel().GetSharedMonitors().empty())
+    {
+        LogSevere(L"All \"shared\" monitors do not exist anymore; trying to recover");
+        if (CHostInfoClientController* hostInfo = manager.GetHostInfoClientController())
+            hostInfo->CancelSharingRequest();
+        return;
+    }
+    manager.GetApplicationStateModel().RequestState(AppState::Presenter);
+    manager.TriggerPossibleMajorStateChangeNow();
+}
+
+bool AreRedrawHooksSupported(const WindowsVersion& windows, bool wow64)
+{
+    return !wow64 && !IsWindows7OrLater(windows);
+}
+
+bool ShouldUseRedrawHooks(const WindowsVersion& windows, bool wow64)
+{
+    IFileVersionModel& files = g_pControllerManager->GetFileVersionController()->GetModel();
+    return g_pControllerManager->GetSharingSettingsController()->GetModel().IsRedrawHooksEnabled() &&
+           files.GetUpToDateStatus(ComponentFile::RedrawHooks) == FileStatus::UpToDate &&
+           AreRedrawHooksSupported(windows, wow64) && !IsInkToolRunning();
+}
+
+bool IsInkToolRunning()
+{
+    return IsProcessRunning(kInkToolProcess);
+}
+
+bool IsDisplayZeroShared()
+{
+    const CHostInfoPresenterController* presenter = g_pControllerManager->GetHostInfoPresenterController(false);
+    return presenter && presenter->GetModel().IsDisplayShared(0);
+}
+
+bool IsPointInUsableArea(CPoint point, bool check, int displayId)
+{
+    return !check || (!g_pControllerManager->GetHatchingController()->GetModel().IsPointHatched(point, displayId) &&
+                      g_pControllerManager->GetQuelmBoardController()->GetModel().IsPointOnAwareArea(point, displayId));
+}
+
+bool IsPointInRegionAndUsableArea(CPoint point, bool check, int displayId, const CRegion& region)
+{
+    return (region.IsEmpty() || region.ContainsPoint(point.x, point.y)) && IsPointInUsableArea(point, check, displayId);
+}
+
+int PrepareDCMapping(HDC dc, const CRect& source, const CRect& destination)
+{
+    const int saved = SaveDC(dc);
+    if (!source.IsRectEmpty() && !destination.IsRectEmpty())
+    {
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetWindowExtEx(dc, source.Width(), source.Height(), nullptr);
+        SetViewportExtEx(dc, destination.Width(), destination.Height(), nullptr);
+    }
+    return saved;
+}
+
+} // namespace CorvaneClient

@@ -1,0 +1,49 @@
+#include "client/shell/OnlineHelp.h"
+
+#include "controllers/ControllerManager.h"
+#include "controllers/application/ExternalCommandController.h"
+#include "controllers/application/LanguageController.h"
+#include "controllers/server/MasterServerConnectionController.h"
+#include "localisation/LocaleNames.h"
+#include "registrations/ProductConstants.h"
+
+namespace CorvaneClient
+{
+namespace
+{
+void OpenPage(const std::wstring& url)
+{
+    if (!url.empty())
+        g_pControllerManager->GetExternalCommandController()->Help(url);
+}
+} // namespace
+
+std::wstring CProductHelpCorvaneApplication::GetLanguage() const
+{
+    return GetSupportedLanguageCode(g_pControllerManager->GetLanguageController()->GetModel().GetLanguageId());
+}
+
+std::wstring CProductHelpCorvaneApplication::GetProject() const
+{
+    std::wstring project = CProductHelpCorvane::GetProject();
+    if (g_pControllerManager->GetMasterServerConnectionController()->GetDataModel().IsAccountMode())
+        project += kHelpServiceProjectSuffix;
+    return project;
+}
+
+std::wstring CProductHelpCorvaneApplication::GetSystem() const
+{
+    return kHelpSystem;
+}
+
+void OpenHelp()
+{
+    OpenPage(CProductHelpCorvaneApplication().GetHelpURL());
+}
+
+void OpenWhatsNew()
+{
+    OpenPage(CProductHelpCorvaneApplication().GetWhatsNewURL());
+}
+
+} // namespace CorvaneClient
