@@ -90,13 +90,19 @@ HRESULT ReadPointList(const TiXmlElement& element, std::vector<PointF>& points)
     std::string text;
     if (const HRESULT result = XmlGetStringAttributeA(&element, "points", text); FAILED(result))
         return result;
-    points.clear();
+    points = ParsePointList(text);
+    return S_OK;
+}
+
+std::vector<PointF> ParsePointList(const std::string& text)
+{
+    std::vector<PointF> points;
     for (const std::string& token : Split(text, ' '))
     {
         if (const size_t comma = token.find(','); comma != std::string::npos)
             points.emplace_back(ParseNumber(token.substr(0, comma)), ParseNumber(token.substr(comma + 1)));
     }
-    return S_OK;
+    return points;
 }
 
 std::string FormatPointList(std::span<const PointF> points)

@@ -15,6 +15,7 @@ HRESULT ReadNumber(const TiXmlElement& element, const char* name, float& value);
 
 // The "points" attribute: "x,y x,y ".
 HRESULT ReadPointList(const TiXmlElement& element, std::vector<PointF>& points);
+std::vector<PointF> ParsePointList(const std::string& text);
 std::string FormatPointList(std::span<const PointF> points);
 
 // The "d" attribute: "Mx y Lx y z", with one outline for each M.

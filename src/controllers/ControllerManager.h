@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+class CLayeredDisplay;
+
 namespace CorvaneClient
 {
 
@@ -51,6 +53,11 @@ public:
 
     // With checkSharedMonitors, also false while a shared monitor is still being prepared.
     bool CanUseAnnotationTools(bool checkSharedMonitors) const;
+
+    // The annotation layers of a window; null outside a meeting, or when it has none and `create` is false. A change
+    // of role destroys them, so ask each time.
+    CLayeredDisplay* GetLayeredDisplay(int windowKey, bool create) const;
+    void RemoveLayeredDisplay(int windowKey) const;
 
     // Whether the participant is one of the meeting's administrators.
     bool IsInConferenceInfoIdList(std::uint32_t participantId) const;

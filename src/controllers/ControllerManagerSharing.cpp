@@ -1,5 +1,6 @@
-// CControllerManager: the questions whose answers depend on who presents.
+// CControllerManager: the questions about sharing and annotation.
 #include "controllers/ControllerManager.h"
+#include "controllers/annotation/LayeredDisplayController.h"
 #include "controllers/display/MonitorController.h"
 #include "controllers/meeting/ControlSettingsController.h"
 #include "controllers/sharing/HostInfoClientController.h"
@@ -57,6 +58,18 @@ bool CControllerManager::CanUseAnnotationTools(bool checkSharedMonitors) const
     };
     return !checkSharedMonitors ||
            std::ranges::none_of(GetMonitorController()->GetModel().GetSharedMonitors(), isPreparing);
+}
+
+CLayeredDisplay* CControllerManager::GetLayeredDisplay(int windowKey, bool create) const
+{
+    CLayeredDisplayController* displays = GetLayeredDisplayController(false);
+    return displays ? displays->GetLayeredDisplay(windowKey, create) : nullptr;
+}
+
+void CControllerManager::RemoveLayeredDisplay(int windowKey) const
+{
+    if (CLayeredDisplayController* displays = GetLayeredDisplayController(false))
+        displays->RemoveLayeredDisplay(windowKey);
 }
 
 } // namespace CorvaneClient

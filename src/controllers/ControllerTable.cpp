@@ -53,8 +53,14 @@
 #include "controllers/remotecontrol/RemoteControlController.h"
 
 // Annotation
+#include "controllers/annotation/AnnotationsController.h"
+#include "controllers/annotation/CurrentToolController.h"
+#include "controllers/annotation/CursorController.h"
+#include "controllers/annotation/LayeredDisplayController.h"
+#include "controllers/annotation/PointerDataController.h"
 
 // The board
+#include "controllers/board/QuelmBoardController.h"
 
 // Participants and chat
 #include "controllers/chat/ConversationDataController.h"
@@ -121,6 +127,7 @@ void CControllerManager::CreateGlobalControllers()
 
     // The account and the board
     m_global.Add(GetServiceInfoController);
+    m_global.Add(GetQuelmBoardController, *this);
 
     // Window positions
     m_global.Add(GetWindowPositionController, *this);
@@ -170,8 +177,12 @@ void CControllerManager::CreateConferenceControllers()
     m_conference.Add(GetHatchingController, *this);
 
     // The cursor
+    m_conference.Add(GetCursorController, *this);
 
     // Annotations, tools and pointers
+    m_conference.Add(GetAnnotationsController, *this);
+    m_conference.Add(GetCurrentToolController, *this);
+    m_conference.Add(GetPointerDataController, *this);
 
     // Raised hands
     m_conference.Add(GetRaiseHandController, *this).QueryRaiseHandEnabledOnServer();
@@ -187,6 +198,7 @@ void CControllerManager::CreateConferenceControllers()
     m_conference.Add(GetCorvaneToolbarController, *this);
 
     // Layers over the shared desktop
+    m_conference.Add(GetLayeredDisplayController, *this);
 
     // The video window
     m_conference.Add(GetVideoWindowLayoutHighResController, *this);
@@ -199,7 +211,7 @@ void CControllerManager::CreateConferenceControllers()
 
 void CControllerManager::CreateViewerControllers()
 {
-    // Layers over the shared desktop
+    GetLayeredDisplayController()->RemoveAllLayeredDisplays();
 
     // The presenter's desktop
     m_viewer.Add(GetImageDecompressorController, *this);
@@ -211,7 +223,7 @@ void CControllerManager::CreateViewerControllers()
 
 void CControllerManager::CreatePresenterControllers()
 {
-    // Layers over the shared desktop
+    GetLayeredDisplayController()->RemoveAllLayeredDisplays();
 
     // The local desktop
     m_presenter.Add(GetImageCompressorController, *this);

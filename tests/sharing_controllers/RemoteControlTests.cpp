@@ -1,3 +1,5 @@
+#include "controllers/annotation/AnnotationsController.h"
+#include "controllers/annotation/CurrentToolController.h"
 #include "controllers/remotecontrol/RemoteControlController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/sharing/HatchingController.h"
@@ -132,6 +134,22 @@ TEST_F(RemoteControl, TranslatesMacintoshKeys)
     for (const std::uint32_t macKey : {0, 55, 58, 91, 111, 10, 0x1D7, 0x100})
         host.ProcessRemoteControlKeyMessage({0, macKey, 1});
     EXPECT_EQ(TakeReplayed(), (Events{'A', 0xA4, 0x12, 0x68, 0x7B, 0xFF, 0xFF, 'A'}));
+}
+
+TEST_F(RemoteControl, GivesWayToInk)
+{
+    CAnnotationsController& ink = *presenter.manager.GetAnnotationsController();
+    Mouse(MOUSEEVENTF_MOVE, {10, 10});
+    TakeReplayed();
+    ink.DoShowAcetate(0);
+    Mouse(MOUSEEVENTF_LEFTDOWN, {10, 10});
+    EXPECT_EQ(ink.GetModel().GetAcetateType(0), AcetateType::None);
+    EXPECT_EQ(TakeReplayed(), Events{});
+    Mouse(MOUSEEVENTF_LEFTDOWN, {10, 10});
+    EXPECT_EQ(TakeReplayed(), Events{MOUSEEVENTF_LEFTDOWN});
+
+    viewer.manager.GetCurrentToolController()->SelectPen(0);
+    EXPECT_FALSE(guest.CanSendRemoteInput(0));
 }
 
 } // namespace

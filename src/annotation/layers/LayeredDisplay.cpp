@@ -66,6 +66,12 @@ void CLayeredDisplay::RemoveParent(IPageParent* parent)
         m_controller->RemoveParent(parent);
 }
 
+void CLayeredDisplay::RemoveAllParents()
+{
+    for (IPageParent* parent : m_parents.GetAll())
+        RemoveParent(parent);
+}
+
 HRESULT CLayeredDisplay::Paint(QDGraphicsContext& context, const CRect& area)
 {
     return PaintLayers(&CPageLayer::Paint, context, area);

@@ -83,6 +83,7 @@ public:
     void SetAnnotationCallback(IAnnotationCallbackLD* callback) override;
     void AddParent(IPageParent* parent) override;
     void RemoveParent(IPageParent* parent) override;
+    void RemoveAllParents();
 
     void SetScale(float scale) override { m_scale = scale; }
     HRESULT Paint(QDGraphicsContext& context, const CRect& area) override;

@@ -29,6 +29,7 @@ public:
     }
 
     void Remove(IPageParent* parent) { std::erase(m_parents, parent); }
+    std::vector<IPageParent*> GetAll() const { return m_parents; }
     bool IsEmpty() const { return m_parents.empty(); }
 
     void Invalidate(const RECT* rect, bool defer) const

@@ -2,10 +2,11 @@
 // pointer input of a stream of its own; an element that arrives whole goes straight to the page.
 #pragma once
 
+#include "graphics/GraphicsTypes.h"
 #include "protocol/AnnotationMessages.h"
 
+#include <list>
 #include <string>
-#include <vector>
 
 namespace CorvaneClient
 {
@@ -17,7 +18,7 @@ class CAnnotationReplay
 public:
     explicit CAnnotationReplay(CControllerManager& manager) : m_manager(manager) {}
 
-    // The middle pieces of a stroke wait until the server has told this client all about the meeting.
+    // The middle pieces of a stroke wait until it ends, or the server has told this client all about the meeting.
     void Process(const CAnnotationMessage& message);
     void ProcessDeferred();
 
@@ -34,31 +35,24 @@ private:
         bool operator==(const StrokeKey&) const = default;
     };
 
-    struct Piece
-    {
-        StrokeKey key;
-        std::string text;
-    };
-
     struct RemoteStroke
     {
         StrokeKey key;
-        std::string text; // all pieces so far
         int streamId;
-        bool live = false; // its pointer is down on the layered display
+        std::string text;                  // all pieces so far
+        std::size_t drawnLength;           // of `text`
+        std::optional<PointF> lastPoint{}; // set when the stroke is drawn live
     };
 
-    RemoteStroke* Find(const StrokeKey& key);
     int FindFreeStreamId() const;
     bool TakeUpSendersPen(const RemoteStroke& stroke);
-    void StartRemoteStroke(const Piece& piece);
-    void ContinueRemoteStroke(const Piece& piece);
-    void FinishRemoteStroke(const Piece& piece);
+    void StartRemoteStroke(RemoteStroke& stroke);
+    void ContinueRemoteStroke(RemoteStroke& stroke);
+    void FinishRemoteStroke(RemoteStroke& stroke);
     void LoadElement(const std::string& text, int windowKey);
 
     CControllerManager& m_manager;
-    std::vector<RemoteStroke> m_strokes;
-    std::vector<Piece> m_deferred;
+    std::list<RemoteStroke> m_strokes;
 };
 
 } // namespace CorvaneClient

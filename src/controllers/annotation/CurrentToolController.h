@@ -39,9 +39,10 @@ public:
 
     // The reference is good until RemoveAllTools.
     CCurrentToolForInputStream& FindToolForInputStream(int streamId) { return GetStreams().GetOrCreate(streamId); }
-    using CCurrentTool::DumpToolTable;
     using CCurrentTool::GetToolManager;
     using CCurrentTool::SetInputStreamWindow;
+
+    void DumpToolTable(std::vector<std::wstring>& lines) { GetStreams().DumpTable(lines); }
 
 private:
     SInkSource DescribeLocalUser() const;

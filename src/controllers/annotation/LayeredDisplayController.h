@@ -28,13 +28,13 @@ public:
     void RemoveAllLayeredDisplays();
 
 private:
-    struct Entry;
+    class CEntry;
 
     void SetEraserMode(bool circleAndTap);
     void OnParticipantListUpdate(ParticipantListHint hint);
 
     CControllerManager& m_manager;
-    std::map<int, std::unique_ptr<Entry>> m_entries;
+    std::map<int, std::unique_ptr<CEntry>> m_entries;
     bool m_circleAndTap = true;
     IParticipantListObserver m_participants{this, &CLayeredDisplayController::OnParticipantListUpdate};
 };

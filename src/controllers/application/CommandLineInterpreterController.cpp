@@ -1,6 +1,8 @@
 #include "controllers/application/CommandLineInterpreterController.h"
 
 #include "controllers/ControllerManager.h"
+#include "controllers/annotation/CurrentToolController.h"
+#include "controllers/board/QuelmBoardController.h"
 #include "controllers/windows/CorvaneTabController.h"
 #include "foundation/StringUtils.h"
 #include "framework/Format.h"
@@ -68,7 +70,7 @@ struct DataLayer
     const wchar_t* name;
     const wchar_t* alias;
     const wchar_t* notReady;
-    bool (*dump)(const CControllerManager& manager, Lines& output) = nullptr; // false without the controller
+    bool (*dump)(const CControllerManager& manager, Lines& output); // false without the controller
 };
 
 template <auto GetController, auto DumpTable>
@@ -81,8 +83,10 @@ bool Dump(const CControllerManager& manager, Lines& output)
 }
 
 constexpr DataLayer kDataLayers[] = {
-    {L"QUELMBOARD", L"QB", L"Quelm Board Controller is NOT ready."},
-    {L"CURRENTTOOL", L"CT", L"Current Tool Controller is NOT ready."},
+    {L"QUELMBOARD", L"QB", L"Quelm Board Controller is NOT ready.",
+     Dump<&CControllerManager::GetQuelmBoardController, &CQuelmBoardController::DumpBoardTable>},
+    {L"CURRENTTOOL", L"CT", L"Current Tool Controller is NOT ready.",
+     Dump<&CControllerManager::GetCurrentToolController, &CCurrentToolController::DumpToolTable>},
     {L"CORVANETAB", L"KT", L"Corvane Tab Controller is NOT ready.",
      Dump<&CControllerManager::GetCorvaneTabController, &CCorvaneTabController::DumpTabData>},
 };
@@ -145,7 +149,7 @@ void RunDisplay(const CControllerManager& manager, Arguments arguments, Lines& o
         output.push_back(L"Error: This data layer is not supported by DISP.");
         ListDataLayers(output);
     }
-    else if (!layer->dump || !layer->dump(manager, output))
+    else if (!layer->dump(manager, output))
     {
         output.push_back(layer->notReady);
     }

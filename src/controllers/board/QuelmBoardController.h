@@ -56,7 +56,7 @@ public:
     int FindBoardOnDisplay(int displayId) const;
     int FindDisplayForBoard(int boardId) const;
 
-    using CQuelmBoard::DumpBoardTable;
+    void DumpBoardTable(std::vector<std::wstring>& lines) const { CQuelmBoard::DumpBoardTable(lines); }
 
 private:
     bool IsPresenting() const;

@@ -1,6 +1,8 @@
 #include "controllers/remotecontrol/RemoteControlController.h"
 
 #include "controllers/ControllerManager.h"
+#include "controllers/annotation/AnnotationsController.h"
+#include "controllers/annotation/CurrentToolController.h"
 #include "controllers/display/MonitorController.h"
 #include "controllers/sharing/HatchingController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
@@ -56,18 +58,27 @@ void CRemoteControlController::SubscribeToHostInfoPresenter()
 {
     SetRole(RemoteControlRole::Presenter);
     m_hostInfo.Subscribe(m_manager.GetHostInfoPresenterController());
+    m_currentTool.Subscribe(m_manager.GetCurrentToolController());
 }
 
 void CRemoteControlController::UnsubscribeFromHostInfoPresenter()
 {
     SetRole(RemoteControlRole::Viewer);
     m_hostInfo.Unsubscribe();
+    m_currentTool.Unsubscribe();
 }
 
 void CRemoteControlController::OnHostInfoUpdate()
 {
     if (m_hostInfo->GetPresenterId() == 0)
         TurnOff();
+}
+
+// A presenter who picks up a pen at the board is using the machine.
+void CRemoteControlController::OnCurrentToolUpdate(const SToolUpdateData& update)
+{
+    if (update.fromBoard)
+        HandleActivatePause();
 }
 
 void CRemoteControlController::TurnOn()
@@ -156,10 +167,11 @@ void CRemoteControlController::SetRemoteControlAllowed(bool withdraw)
         RequestControl(withdraw);
 }
 
-bool CRemoteControlController::CanSendRemoteInput([[maybe_unused]] int windowIndex) const
+bool CRemoteControlController::CanSendRemoteInput(int windowIndex) const
 {
     return IsControlActive() && (m_manager.GetMasterServerRights() & kRightRemoteControl) &&
-           GetRemoteId() == m_manager.GetMyUserId();
+           GetRemoteId() == m_manager.GetMyUserId() &&
+           m_manager.GetCurrentToolController()->GetModel().GetToolClass(windowIndex) == ToolClass::Cursor;
 }
 
 void CRemoteControlController::HandleRemoteKeyEvent(std::uint32_t flags, std::uint32_t virtualKey, int windowIndex)
@@ -284,6 +296,10 @@ void CRemoteControlController::ProcessRemoteControlMouseMessage(CRemoteControlMo
     if (sharedRect.IsRectEmpty())
         return;
 
+    const bool pressed = message.eventType == MOUSEEVENTF_LEFTDOWN || message.eventType == MOUSEEVENTF_RIGHTDOWN;
+    if (pressed && DismissInk(message.displayId))
+        return;
+
     // The pointer may cross the presenter's own windows, but nothing may be done to them.
     const CPoint screenPoint = ClampPointIntoRect({message.x, message.y}, sharedRect);
     if (message.eventType != MOUSEEVENTF_MOVE && IsPointHatched(screenPoint, message.displayId))
@@ -293,6 +309,21 @@ void CRemoteControlController::ProcessRemoteControlMouseMessage(CRemoteControlMo
     message.x = absolute.x;
     message.y = absolute.y;
     ApplyMouseMessage(message);
+}
+
+// Puts the presenter's tool down, so that a remote press does not draw. True when the press is used up by hiding the
+// acetate.
+bool CRemoteControlController::DismissInk(int displayId)
+{
+    CAnnotationsController& annotations = *m_manager.GetAnnotationsController();
+    const AcetateType acetate = annotations.GetModel().GetAcetateType(displayId);
+    if (acetate != AcetateType::None)
+        m_manager.GetCurrentToolController()->HandleChangePen({}, displayId);
+    if (acetate != AcetateType::Corvane)
+        return false;
+    LogTrace(L"hiding acetate because of remote mousedown event");
+    annotations.HandleHideAcetate(displayId);
+    return true;
 }
 
 // Absolute coordinates span the primary monitor, and go on beyond it for the others.

@@ -5,6 +5,7 @@
 
 #include "controllers/Controller.h"
 #include "foundation/Timerable.h"
+#include "models/annotation/CurrentTool.h"
 #include "models/remotecontrol/RemoteControl.h"
 #include "models/sharing/HostInfo.h"
 
@@ -65,12 +66,15 @@ private:
     CPoint ToAbsoluteInputCoordinates(CPoint screenPoint) const;
     void TurnOn();
     void TurnOff();
+    bool DismissInk(int displayId);
     void OnHostInfoUpdate();
+    void OnCurrentToolUpdate(const SToolUpdateData& update);
 
     CControllerManager& m_manager;
     CPoint m_lastSentPoint{-1, -1};
     bool m_firstEventAfterGrant = false;
     IHostInfoObserver m_hostInfo{this, &CRemoteControlController::OnHostInfoUpdate};
+    ICurrentToolObserver m_currentTool{this, &CRemoteControlController::OnCurrentToolUpdate};
 };
 
 } // namespace CorvaneClient

@@ -1,6 +1,7 @@
 #include "controllers/sharing/ImageCompressorController.h"
 
 #include "controllers/ControllerManager.h"
+#include "controllers/annotation/AnnotationsController.h"
 #include "controllers/display/MonitorController.h"
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/server/ConferenceServerConnectionController.h"
@@ -24,6 +25,7 @@ void CImageCompressorController::Subscribe()
 {
     m_participants.Subscribe(m_manager.GetParticipantListController());
     m_bitmaps.Subscribe(m_manager.GetDesktopBitmapController());
+    m_annotations.Subscribe(m_manager.GetAnnotationsController());
     m_settings.Subscribe(m_manager.GetSharingSettingsController());
     m_server.Subscribe(m_manager.GetConferenceServerConnectionController()->GetStateModel());
 }
@@ -65,6 +67,24 @@ void CImageCompressorController::OnParticipantListUpdate(ParticipantListHint hin
         return;
     AdaptToViewers();
     SendKeyFrames({change.participantId}, kAllDisplays);
+    RefreshAnnotatedPicture();
+}
+
+// Once for each showing of an acetate.
+void CImageCompressorController::RefreshAnnotatedPicture()
+{
+    const auto isAnnotated = [this](int display) {
+        return m_annotations->GetAcetateType(display) == AcetateType::Corvane;
+    };
+    const auto shared = m_manager.GetMonitorController()->GetModel().GetSharedMonitors();
+    if (std::ranges::any_of(shared, isAnnotated) && !std::exchange(m_annotationRefreshDone, true))
+        CompressAllFull();
+}
+
+void CImageCompressorController::OnAnnotationsUpdate(AnnotationsHint hint, const AnnotationsNote& note)
+{
+    if (hint == AnnotationsHint::AcetateType && m_annotations->GetAcetateType(note.windowKey) == AcetateType::Corvane)
+        m_annotationRefreshDone = false;
 }
 
 void CImageCompressorController::OnDesktopBitmapUpdate(const DisplayNote& note)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "controllers/Controller.h"
+#include "models/annotation/Annotations.h"
 #include "models/participants/ParticipantList.h"
 #include "models/server/ConferenceServerConnection.h"
 #include "models/sharing/DesktopBitmap.h"
@@ -27,12 +28,16 @@ private:
     void Subscribe();
     void SendKeyFrame(std::uint32_t addressee, int displayId);
     void AdaptToViewers();
+    void RefreshAnnotatedPicture();
+    void OnAnnotationsUpdate(AnnotationsHint hint, const AnnotationsNote& note);
     void OnParticipantListUpdate(ParticipantListHint hint, const ParticipantChange& change);
     void OnDesktopBitmapUpdate(const DisplayNote& note);
     void OnSharingSettingsUpdate(SharingSettingsHint hint);
     void OnConferenceServerStateUpdate();
 
     CControllerManager& m_manager;
+    bool m_annotationRefreshDone = false;
+    IAnnotationsObserver m_annotations{this, &CImageCompressorController::OnAnnotationsUpdate};
     IParticipantListObserver m_participants{this, &CImageCompressorController::OnParticipantListUpdate};
     IDesktopBitmapObserver m_bitmaps{this, &CImageCompressorController::OnDesktopBitmapUpdate};
     ISharingSettingsObserver m_settings{this, &CImageCompressorController::OnSharingSettingsUpdate};

@@ -8,6 +8,7 @@
 #include "protocol/ProtocolCodes.h"
 
 #include <map>
+#include <optional>
 #include <span>
 
 namespace CorvaneClient
@@ -74,7 +75,6 @@ public:
     // A window without an acetate answers None.
     AcetateType GetAcetateType(int windowKey) const { return StatusOf(windowKey).type; }
     AcetateSwitch GetAcetateSwitching(int windowKey) const { return StatusOf(windowKey).switching; }
-    AcetateSwitch GetPreviousAcetateSwitching(int windowKey) const { return StatusOf(windowKey).previousSwitching; }
     AcetateSwitch GetBlockedAcetateAction(int windowKey) const { return StatusOf(windowKey).blockedAction; }
 
     // Whether anything was drawn or erased since the type was last None. With kAllWindows: on any acetate.
@@ -110,7 +110,6 @@ private:
         AcetateType type = AcetateType::None;
         bool hasAnnotations = false;
         AcetateSwitch switching = AcetateSwitch::None;
-        AcetateSwitch previousSwitching = AcetateSwitch::None;
         AcetateSwitch blockedAction = AcetateSwitch::None;
     };
 

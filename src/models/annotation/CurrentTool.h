@@ -20,8 +20,6 @@ public:
     COLORREF GetToolColor(int windowIndex) const { return ToolOf(windowIndex).GetToolColor(); }
     bool IsHighlighter(int windowIndex) const { return ToolOf(windowIndex).IsHighlighter(); }
 
-    void DumpToolTable(std::vector<std::wstring>& lines) const { m_streams.DumpTable(lines); }
-
     CCurrentToolForInputStream& GetToolForWindow(int windowIndex) { return ToolOf(windowIndex); }
     CCurrentToolForInputStreamManager& GetStreams() { return m_streams; }
     CToolManager& GetToolManager() { return m_toolManager; }

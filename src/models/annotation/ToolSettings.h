@@ -13,6 +13,12 @@ enum class ToolClass
     Eraser = 2
 };
 
+constexpr const wchar_t* ToolClassToText(ToolClass toolClass)
+{
+    constexpr const wchar_t* kTexts[] = {L"cursor", L"pen", L"eraser"};
+    return kTexts[static_cast<int>(toolClass)];
+}
+
 // The default value is the cursor.
 struct ToolSettings
 {

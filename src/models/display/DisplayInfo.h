@@ -11,6 +11,11 @@ constexpr int kNoDisplay = -1;
 constexpr int kNoWindowKey = -1;
 constexpr int kAllWindows = -1; // for the operations that say so
 
+constexpr bool SelectsWindow(int selection, int windowKey)
+{
+    return selection == kAllWindows || selection == windowKey;
+}
+
 constexpr int kNoMonitor = -1;
 
 class CDisplayInfo

@@ -1,0 +1,41 @@
+#include "controllers/annotation/PointerDataController.h"
+
+#include "controllers/ControllerManager.h"
+#include "controllers/annotation/CurrentToolController.h"
+#include "foundation/StatCollector.h"
+#include "models/sharing/HostInfo.h"
+
+namespace CorvaneClient
+{
+
+void CPointerDataController::AddPointer(int displayId)
+{
+    IHostInfoModel* hostInfo = m_manager.GetHostInfo();
+    if (!hostInfo || !m_manager.GetCurrentToolController()->HasToolPermission())
+        return;
+
+    CRect area = hostInfo->GetSharedRect(displayId);
+    if (m_manager.GetApplicationState() == AppState::Presenter)
+        area.MoveToXY(0, 0);
+    CPointerData::AddPointer({m_manager.GetMyUserId(), displayId}, area);
+    GetStatCollector()->Record(StatCategory::Participants, "s", "AddPointer");
+}
+
+void CPointerDataController::RemovePointer(std::uint32_t ownerId, int displayId)
+{
+    if (m_manager.GetApplicationState() == AppState::Presenter || ownerId == m_manager.GetMyUserId())
+        CPointerData::RemovePointer(ownerId, displayId);
+}
+
+void CPointerDataController::RemoveAllPointers()
+{
+    while (!GetPointers().empty())
+        CPointerData::RemovePointer(GetPointers().front().key.ownerId, kAllDisplays);
+}
+
+void CPointerDataController::MoveLocalPointer(CPoint point, int displayId)
+{
+    BeginPointerDrag(point, displayId, m_manager.GetMyUserId());
+}
+
+} // namespace CorvaneClient
