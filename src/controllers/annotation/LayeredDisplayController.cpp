@@ -8,6 +8,7 @@
 #include "controllers/annotation/AnnotationsController.h"
 #include "controllers/annotation/CurrentToolController.h"
 #include "controllers/participants/ParticipantListController.h"
+#include "launcher/GestureTools.h"
 
 namespace CorvaneClient
 {
@@ -69,7 +70,7 @@ public:
                           &annotations.GetAcetateForWindow(windowKey));
         m_display.AddLayer(std::make_unique<CForegroundLayer>());
         m_display.AddLayer(std::move(eraser));
-        m_display.AddLayer(std::make_unique<CAnnotationCreationLayer>(tools));
+        m_display.AddLayer(std::make_unique<CAnnotationCreationLayer>(tools, &InstalledGestureTools()));
         m_display.SetAnnotationCallback(&m_callback);
     }
 
