@@ -42,3 +42,14 @@ HWND FindOtherCommunicationWindow(HWND own)
     }
     return found;
 }
+
+bool IsAnotherClientRunning()
+{
+    for (HWND window = nullptr; (window = FindWindowExW(nullptr, window, kInvisibleWindowClass, nullptr));)
+    {
+        DWORD processId = 0;
+        if (GetWindowThreadProcessId(window, &processId) && processId != GetCurrentProcessId())
+            return true;
+    }
+    return false;
+}

@@ -35,3 +35,6 @@ HWND FindTopBarWindow();
 
 // Another client's communication window, or null.
 HWND FindOtherCommunicationWindow(HWND own);
+
+// Whether another client process has its find-us window.
+bool IsAnotherClientRunning();

@@ -1,0 +1,133 @@
+#include "client/shell/ClientApp.h"
+
+#include "SharedViewCode/ServerDownload.h"
+#include "client/shell/ClientAppViews.h"
+#include "controllers/application/VardelIntegrationController.h"
+#include "controllers/windows/CorvaneTabController.h"
+#include "foundation/Clock.h"
+#include "foundation/MessageBoxes.h"
+#include "graphics/Startup.h"
+#include "localisation/LocalizedString.h"
+#include "registrations/ProductConstants.h"
+
+namespace CorvaneClient
+{
+
+CClientApp* g_clientApp = nullptr;
+
+namespace
+{
+ULONG_PTR g_gdiplusToken = 0;
+
+// Leaves the display adapter's overlay to the video players.
+class CNoOverlayCapture : public IOverlayCapture
+{
+    void Start() override {}
+    void Stop() override {}
+};
+
+bool IsKeyDown(int key)
+{
+    return GetKeyState(key) < 0;
+}
+} // namespace
+
+CClientApp::CClientApp(std::vector<std::wstring> arguments, const IMonitorList& monitors)
+    : m_monitorList(monitors), m_overlay(std::make_unique<CNoOverlayCapture>()),
+      m_manager(std::make_unique<CControllerManager>(
+          ControllerServices{*this, *this, monitors, *m_overlay, SystemClock(), OpenServerDownload})),
+      m_views(std::make_unique<ClientAppViews>())
+{
+    m_commandLine.arguments = std::move(arguments);
+    g_clientApp = this;
+    g_pControllerManager = m_manager.get();
+}
+
+CClientApp::~CClientApp()
+{
+    LogTrace(L"CClientApp dtor");
+    g_pControllerManager = nullptr;
+    g_clientApp = nullptr;
+}
+
+HWND CClientApp::GetMessageBoxParent()
+{
+    if (const HWND focus = GetFocus())
+        return focus;
+    const HWND mainWindow = g_pControllerManager ? g_pControllerManager->GetMainWindowHandle() : nullptr;
+    return mainWindow ? mainWindow : GetDesktopWindow();
+}
+
+ClientMode CClientApp::GetClientMode()
+{
+    return g_pControllerManager ? g_pControllerManager->GetApplicationStateModel().GetClientMode() : ClientMode::Normal;
+}
+
+void CClientApp::SetClientMode(ClientMode mode)
+{
+    g_pControllerManager->GetApplicationStateModel().SetClientMode(mode);
+}
+
+bool CClientApp::LoadGdiplus()
+{
+    if (QDStarted())
+        return true;
+    const HRESULT result = QDStartup(g_gdiplusToken);
+    LogTrace(L"called initquelmdraw; ulp %d", static_cast<int>(g_gdiplusToken));
+    return SUCCEEDED(result);
+}
+
+void CClientApp::ShutDownGdiplus()
+{
+    if (g_gdiplusToken)
+        QDShutdown(std::exchange(g_gdiplusToken, 0));
+}
+
+IntegrationMode CClientApp::GetIntegrationMode() const
+{
+    return m_manager->GetVardelIntegrationController()->GetModel().GetIntegrationMode();
+}
+
+void CClientApp::OnHelp()
+{
+    if (IsKeyDown(VK_CONTROL) && IsKeyDown(VK_SHIFT))
+        ShowDebugWindow();
+}
+
+void CClientApp::OnTimer(int timerId)
+{
+    if (m_manager->IsExiting())
+        return;
+
+    switch (timerId)
+    {
+    case StateChangeTimer:
+        LogTrace(L"TimerTicked for safe state change");
+        TriggerPossibleMajorStateChangeNow();
+        break;
+    case VideoPopupTimer:
+        m_manager->GetCorvaneTabController()->ActivateVideoButton(GetMainWindowKey());
+        break;
+    case StalePresenterWindowsTimer:
+        RemoveStalePresenterWindows();
+        break;
+    case DeleteLoaderTimer:
+        DeleteCorvaneLoader(true, false);
+        break;
+    case ParticipantPopupTimer:
+        m_manager->GetCorvaneTabController()->ActivateParticipantsButton(GetMainWindowKey());
+        break;
+    }
+}
+
+void ShowClientError(const std::wstring& text)
+{
+    ShowErrorMessageBox(CClientApp::GetMessageBoxParent(), kProductName, text, LoadLocalizedString(L"OK"));
+}
+
+void ShowClientWarning(const std::wstring& text)
+{
+    ShowWarningMessageBox(CClientApp::GetMessageBoxParent(), kProductName, text, LoadLocalizedString(L"OK"));
+}
+
+} // namespace CorvaneClient

@@ -1,0 +1,167 @@
+// The application object: it starts the client, moves it between the application states, owns the views and windows of
+// each state, and ends it. User-interface thread only. docs/application.md says which file holds what.
+#pragma once
+
+#include "client/shell/CommandLine.h"
+#include "controllers/ControllerManager.h"
+#include "foundation/Timerable.h"
+#include "framework/WinApp.h"
+#include "framework/Wnd.h"
+#include "models/application/ExitState.h"
+#include "models/display/MonitorData.h"
+#include "models/sharing/HostInfo.h"
+#include "models/windows/WindowPosition.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace CorvaneClient
+{
+
+struct ClientAppViews;
+
+class CClientApp : public CWinApp, public IApplicationStateChanger, public IApplicationMainWindow, private CTimerable
+{
+public:
+    // The arguments begin with the program's path. The monitor list must outlive the object.
+    CClientApp(std::vector<std::wstring> arguments, const IMonitorList& monitors);
+    ~CClientApp() override;
+
+    // The two halves of Run, around the message loop. A refusal to start ends the process inside InitInstance.
+    bool InitInstance() override;
+    int ExitInstance() override;
+
+    // Entering AppState::Exiting ends the process inside the call.
+    void TriggerPossibleMajorStateChangeNow() override;
+    void TriggerPossibleMajorStateChangeSafe() override;
+    bool IsStateChangePending() const { return IsTimerRunning(StateChangeTimer); }
+
+    HWND GetMainWindowHandle() const override { return CWindow(GetMainWnd()); }
+
+    // These four need only the controller manager, so they also serve a window that is tested on its own.
+    static HWND GetMessageBoxParent();
+    static ClientMode GetClientMode();
+    static void SetClientMode(ClientMode mode);
+    // Starts GDI+ unless it runs already.
+    static bool LoadGdiplus();
+
+    // What the command line asked for.
+    const std::wstring& GetServerName() const { return m_commandLine.serverName; }
+    const std::wstring& GetMeetingId() const { return m_commandLine.meetingId; }
+    const std::wstring& GetRemovedConferenceId() const { return m_commandLine.removedConferenceId; }
+    bool IsVardelMeetingRequest() const { return m_commandLine.IsVardelMeetingRequest(); }
+    bool IsFakingSlowConnection() const { return m_commandLine.slowConnection; }
+
+    bool GetEnableRemoteControlOnStart() const { return m_enableRemoteControlOnStart; }
+    void SetEnableRemoteControlOnStart(bool enable) { m_enableRemoteControlOnStart = enable; }
+
+    // The executable carries connection data, which is to be removed when the client ends.
+    void SetConnectionDataFound(bool found) { m_connectionDataFound = found; }
+
+    // Warns of 256 colours and refuses 16. Ends the client unless the user may, and wants to, go on.
+    void CheckColorDepth();
+
+    // Starts another executable on the errand of this one. With `copy` it first replaces this executable; with `wait`
+    // it waits for this process. The caller ends this client, but only when the result is true.
+    [[nodiscard]] bool LaunchNewClient(const std::wstring& path, bool copy, bool wait);
+
+    void OnHelp() override;
+
+private:
+    enum Timer
+    {
+        StateChangeTimer = 0,
+        VideoPopupTimer = 2,
+        StalePresenterWindowsTimer = 4,
+        DeleteLoaderTimer = 5,
+        ParticipantPopupTimer = 7,
+        TimerCount = 8
+    };
+
+    // ClientApp.cpp
+    void OnTimer(int timerId) override;
+    static void ShutDownGdiplus();
+
+    // ClientAppStartup.cpp
+    void ParseCommandLine();
+    void DeleteCorvaneLoader(bool retryNow, bool retryLater);
+    void AskForUsageStatistics();
+    void CreateFindUsWindow();
+    void ApplyCommandLine();
+    void ApplyCommandLineAutoJoin();
+    void ApplyCommandLineOneTouchShare();
+    void ApplyVardelRequest();
+    void CheckForOtherInstances();
+    void StartAutomaticAction();
+
+    // ClientAppStates.cpp
+    void ChangeState_Internal(AppState newState);
+    void CreateData(AppState newState, AppState oldState);
+    void CreateParentViews(AppState newState, AppState oldState);
+    void DestroyParentViews(AppState newState, AppState oldState);
+    void DestroyData(AppState newState, AppState oldState);
+    void CreateGlobalViews();
+    void DestroyGlobalViews();
+    void ResetTools();
+    void CreateMeetingViews();
+    void CreateViewerViews();
+    void DestroyViewerViews();
+    void CreatePresenterViews();
+    void DestroyPresenterViews();
+    void EnterViewerState();
+    void EnterPresenterState();
+    void OfferRemoteControl();
+
+    // ClientAppWindows.cpp
+    void CreateChildWindows(AppState newState, AppState oldState);
+    void DestroyChildWindows(AppState newState, AppState oldState);
+    void PlaceMeetingList();
+    void CreateViewerWindows();
+    CRect GetFirstConferenceWindowRect() const;
+    void CreatePresenterWindows();
+    void DestroyPresenterWindows();
+    int GetMainWindowKey() const;
+    // For a pop-up that is about to be created again: hides it and, if it was visible, has the timer bring it back.
+    bool ReopenPopupLater(WindowKind kind, Timer timer);
+    void ShowDebugWindow();
+
+    // ClientAppObservers.cpp
+    void UpdateExit();
+    void UpdateMonitor();
+    void RemoveStalePresenterWindows();
+    void UpdateHostInfo(HostInfoHint hint, const HostInfoNote& note);
+    void OnStoppedSharingDisplay(int displayId);
+
+    // ClientAppShutdown.cpp
+    [[noreturn]] void DoClose_Internal();
+    std::wstring DescribeEndOfMeeting() const;
+    void LeaveCurrentState();
+    void Cleanup();
+
+    OneTouchShareMode GetOneTouchShareMode() const { return m_commandLine.oneTouchShareMode; }
+    IntegrationMode GetIntegrationMode() const;
+
+    const IMonitorList& m_monitorList;
+    CommandLine m_commandLine;
+    bool m_enableRemoteControlOnStart = true;
+    bool m_connectionDataFound = false;
+    bool m_showInvitationPending = true;
+    std::unique_ptr<CWnd> m_findUsWindow;
+    std::unique_ptr<IOverlayCapture> m_overlay;
+    std::unique_ptr<CControllerManager> m_manager;
+    std::unique_ptr<ClientAppViews> m_views;
+
+    IExitObserver m_exit{this, &CClientApp::UpdateExit};
+    IMonitorObserver m_monitors{this, &CClientApp::UpdateMonitor};
+    IHostInfoObserver m_hostInfo{this, &CClientApp::UpdateHostInfo};
+};
+
+// Set for the life of the application object. Null in a test that has none.
+extern CClientApp* g_clientApp;
+
+// A message box with the product's name and "OK", owned by CClientApp::GetMessageBoxParent. The text is translated.
+void ShowClientError(const std::wstring& text);
+void ShowClientWarning(const std::wstring& text);
+
+} // namespace CorvaneClient

@@ -1,0 +1,77 @@
+// How the application follows the models.
+#include "client/shell/ClientApp.h"
+
+#include "controllers/application/SimpleMessageController.h"
+#include "controllers/display/MonitorController.h"
+#include "controllers/sharing/DesktopBitmapController.h"
+#include "controllers/sharing/HostInfoPresenterController.h"
+#include "foundation/Log.h"
+#include "registrations/ProductConstants.h"
+
+namespace CorvaneClient
+{
+
+// Only requests the state: whoever set the exit code triggers the change.
+void CClientApp::UpdateExit()
+{
+    const ExitCode code = m_exit->GetExitCode();
+    LogTrace(L"CClientApp::UpdateExit (state=%d) enter.", code);
+    switch (code)
+    {
+    case ExitCode::Unexpected:
+        if (!m_exit->GetExitReason().empty() && GetClientMode() != ClientMode::MeetingRoom)
+            m_manager->GetSimpleMessageController()->ShowErrorMessage(m_exit->GetExitReason(), kProductSoftwareName);
+        [[fallthrough]];
+    case ExitCode::Quit:
+    case ExitCode::EndedByServer:
+    case ExitCode::EndedByOwner:
+        m_manager->GetApplicationStateModel().RequestState(AppState::Exiting);
+        break;
+    default:
+        break;
+    }
+    LogTrace(L"CClientApp::UpdateExit exit.");
+}
+
+void CClientApp::UpdateMonitor()
+{
+    StartTimer(StalePresenterWindowsTimer, 0, false);
+}
+
+// Stopping a display takes its windows away, by way of OnStoppedSharingDisplay.
+void CClientApp::RemoveStalePresenterWindows()
+{
+    if (!m_hostInfo.IsSubscribed())
+        return;
+
+    const std::vector<int> wanted = m_monitors->GetSharedMonitors();
+    const std::vector<SharedDisplay> displays = m_hostInfo->GetDisplays();
+    for (const SharedDisplay& display : displays)
+    {
+        if (m_manager->GetApplicationStateModel().GetRequestedState() != AppState::Presenter)
+            break;
+        if (std::ranges::find(wanted, display.displayId) == wanted.end())
+            m_manager->GetHostInfoPresenterController()->HandleTryToStopSharing(display.displayId, true);
+    }
+    TriggerPossibleMajorStateChangeSafe();
+}
+
+void CClientApp::UpdateHostInfo(HostInfoHint hint, const HostInfoNote& note)
+{
+    if (m_manager->GetApplicationState() != AppState::Presenter)
+        return;
+
+    if (hint == HostInfoHint::StoppedSharingDisplay)
+        OnStoppedSharingDisplay(note.displayId);
+}
+
+// The last display keeps its windows until the state changes.
+void CClientApp::OnStoppedSharingDisplay(int displayId)
+{
+    LogTrace(L"UPDATE_STOPPED_SHARING_DISPLAY %d destroying presenter stuffs", displayId);
+    if (m_hostInfo->GetDisplayCount() > 0)
+        m_manager->GetDesktopBitmapController()->RemoveDisplayBitmap(displayId);
+    m_manager->GetMonitorController()->ClearSharedMonitor(displayId);
+}
+
+} // namespace CorvaneClient

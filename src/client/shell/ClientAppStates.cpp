@@ -1,0 +1,249 @@
+// The change from one application state to the next, and the views that each state has.
+#include "client/shell/ClientApp.h"
+
+#include "client/controls/CorvaneAutoHatchedAlert.h"
+#include "client/shell/ClientAppViews.h"
+#include "controllers/annotation/AnnotationsController.h"
+#include "controllers/annotation/CurrentToolController.h"
+#include "controllers/annotation/PointerDataController.h"
+#include "controllers/board/QuelmBoardController.h"
+#include "controllers/display/MonitorController.h"
+#include "controllers/remotecontrol/RemoteControlController.h"
+#include "controllers/server/LogToServerController.h"
+#include "controllers/sharing/DesktopBitmapController.h"
+#include "controllers/sharing/HatchingController.h"
+#include "controllers/sharing/HostInfoClientController.h"
+#include "controllers/sharing/HostInfoPresenterController.h"
+#include "controllers/windows/ConferenceWindowUIController.h"
+#include "controllers/windows/CorvaneTabController.h"
+#include "controllers/windows/WindowPositionController.h"
+#include "launcher/ToolWindows.h"
+#include "localisation/LocalizedString.h"
+#include "registrations/ProductConstants.h"
+
+namespace CorvaneClient
+{
+
+void CClientApp::TriggerPossibleMajorStateChangeNow()
+{
+    CApplicationState& state = m_manager->GetApplicationStateModel();
+    const AppState requested = state.GetRequestedState();
+    if (requested == state.GetState() || m_manager->IsExiting())
+        return;
+
+    LogTrace(L"TriggerPossibleMajorStateChangeNow %d->%d", state.GetState(), requested);
+    if (requested != AppState::Exiting)
+        return ChangeState_Internal(requested);
+
+    state.RequestState(state.GetState());
+    m_manager->SetExiting();
+    SetTimersEnabled(false);
+    DoClose_Internal();
+}
+
+void CClientApp::TriggerPossibleMajorStateChangeSafe()
+{
+    IApplicationStateModel& state = m_manager->GetApplicationStateModel();
+    if (state.GetRequestedState() == state.GetState())
+        return;
+    LogTrace(L"TriggerPossibleMajorStateChangeSafe");
+    RestartTimer(StateChangeTimer, 0, false);
+}
+
+// The new state is built before the old one is taken down, so the client is never without a main window.
+void CClientApp::ChangeState_Internal(AppState newState)
+{
+    const AppState oldState = m_manager->GetApplicationState();
+    LogTrace(L"ChangeState_Internal %d -> %d", oldState, newState);
+    if (IsMeetingState(oldState))
+        m_manager->GetPointerDataController()->RemoveAllPointers();
+    m_manager->GetApplicationStateModel().SetState(newState);
+
+    CreateData(newState, oldState);
+    CreateParentViews(newState, oldState);
+    DestroyChildWindows(newState, oldState);
+    CreateChildWindows(newState, oldState);
+    DestroyParentViews(newState, oldState);
+    DestroyData(newState, oldState);
+
+    m_manager->GetLogToServerController()->LogToServer(L"Client", __LINE__, LogLevel::Trace,
+                                                       L"Major State Change. Old: %d  New: %d", oldState, newState);
+    LogTrace(L"About to enter new state %d", newState);
+    if (newState == AppState::Viewer)
+        EnterViewerState();
+    else if (newState == AppState::Presenter)
+        EnterPresenterState();
+    LogTrace(L"ChangeState_Internal done");
+}
+
+void CClientApp::CreateData(AppState newState, AppState oldState)
+{
+    LogTrace(L"CreateData %d -> %d", oldState, newState);
+    if (IsMeetingState(newState) && !LoadGdiplus())
+    {
+        ShowClientError(FormatLocalized(
+            L"The GDIPlus.dll file did not load from the %s Server. Contact the %s Server administrator.", kProductName,
+            kProductName));
+        std::exit(EXIT_FAILURE);
+    }
+
+    m_manager->CreateData(newState, oldState);
+    if (newState == AppState::MeetingList)
+        ApplyCommandLine();
+}
+
+void CClientApp::DestroyData(AppState newState, AppState oldState)
+{
+    LogTrace(L"DestroyData %d -> %d", oldState, newState);
+    m_manager->DestroyData(newState, oldState);
+}
+
+void CClientApp::CreateParentViews(AppState newState, AppState oldState)
+{
+    LogTrace(L"CreateParentViews %d -> %d", oldState, newState);
+    if (newState == AppState::MeetingList)
+        CreateGlobalViews();
+    else if (newState == AppState::Viewer)
+        CreateViewerViews();
+    else if (newState == AppState::Presenter)
+        CreatePresenterViews();
+    LogTrace(L"CreateParentViews - Finished");
+}
+
+void CClientApp::DestroyParentViews(AppState newState, AppState oldState)
+{
+    LogTrace(L"DestroyParentViews %d -> %d", oldState, newState);
+    if (oldState == AppState::Viewer)
+        DestroyViewerViews();
+    else if (oldState == AppState::Presenter)
+        DestroyPresenterViews();
+
+    if (newState == AppState::None)
+        DestroyGlobalViews();
+}
+
+void CClientApp::CreateGlobalViews()
+{
+    m_views->externalCommand = std::make_unique<CExternalCommandView>();
+
+    PlaceMeetingList();
+
+    m_views->simpleMessage = std::make_unique<CSimpleMessageView>();
+}
+
+void CClientApp::DestroyGlobalViews()
+{
+    // The exit may have been triggered from inside one of its boxes.
+    if (!m_views->simpleMessage->IsShowingMessage())
+        DestroyView(m_views->simpleMessage, L"SimpleMessageView");
+    m_views->externalCommand.reset();
+    m_views->debugWindow.reset();
+}
+
+void CClientApp::ResetTools()
+{
+    m_manager->GetCurrentToolController()->RemoveAllTools();
+    m_manager->GetQuelmBoardController()->ClearToolStates();
+    m_manager->GetCurrentToolController()->ApplyLocalParticipantColor();
+}
+
+// What is made here lasts until the shutdown, whoever presents.
+void CClientApp::CreateMeetingViews()
+{
+    if (GetClientMode() == ClientMode::MeetingRoom || IsZorbelRunning())
+        m_manager->GetQuelmBoardController()->SetMeetingRoomMode(true);
+}
+
+void CClientApp::CreateViewerViews()
+{
+    IHostInfoModel& hostInfo = m_manager->GetHostInfoClientController()->GetModel();
+    m_manager->GetAnnotationsController()->SubscribeToHostInfoClient();
+    m_manager->GetHatchingController()->SubscribeToHostInfoClient();
+    m_manager->GetQuelmBoardController()->ResetForConference();
+    m_manager->GetWindowPositionController()->SubscribeToHostInfo(hostInfo);
+    m_manager->GetConferenceWindowUIController()->SubscribeToHostInfo(hostInfo);
+    m_manager->GetCorvaneTabController()->BeginViewerTabs(hostInfo);
+    ResetTools();
+
+    CreateMeetingViews();
+    CreateViewerWindows();
+}
+
+void CClientApp::DestroyViewerViews()
+{
+    m_manager->GetAnnotationsController()->UnsubscribeFromHostInfoClient();
+    m_manager->GetHatchingController()->UnsubscribeFromHostInfoClient();
+    m_manager->GetQuelmBoardController()->Unsubscribe();
+    m_manager->GetWindowPositionController()->UnsubscribeFromHostInfo();
+    m_manager->GetConferenceWindowUIController()->UnsubscribeFromHostInfo();
+    m_manager->GetCorvaneTabController()->EndViewerTabs();
+}
+
+void CClientApp::CreatePresenterViews()
+{
+    IHostInfoModel& hostInfo = m_manager->GetHostInfoPresenterController()->GetModel();
+    CQuelmBoardController& board = *m_manager->GetQuelmBoardController();
+    m_manager->GetRemoteControlController()->SubscribeToHostInfoPresenter();
+    m_manager->GetAnnotationsController()->SubscribeToHostInfoPresenter(board.GetModel().IsMeetingRoomMode());
+    m_manager->GetHatchingController()->SubscribeToHostInfoPresenter();
+    board.ResetForConference();
+    m_manager->GetWindowPositionController()->SubscribeToHostInfo(hostInfo);
+    m_manager->GetCorvaneTabController()->BeginPresenterTabs();
+    ResetTools();
+
+    CreateMeetingViews();
+    CreatePresenterWindows();
+
+    m_hostInfo.Subscribe(hostInfo);
+    m_monitors.Subscribe(m_manager->GetMonitorController());
+}
+
+void CClientApp::DestroyPresenterViews()
+{
+    m_hostInfo.Unsubscribe();
+    m_monitors.Unsubscribe();
+
+    m_manager->GetRemoteControlController()->UnsubscribeFromHostInfoPresenter();
+    m_manager->GetAnnotationsController()->UnsubscribeFromHostInfoPresenter();
+    m_manager->GetHatchingController()->UnsubscribeFromHostInfoPresenter();
+    m_manager->GetQuelmBoardController()->Unsubscribe();
+    m_manager->GetWindowPositionController()->UnsubscribeFromHostInfo();
+
+    DestroyPresenterWindows();
+    m_manager->GetDesktopBitmapController()->DeleteAllBitmaps();
+}
+
+void CClientApp::EnterViewerState()
+{
+    CWindow(GetMainWnd()).SetFocus();
+}
+
+void CClientApp::EnterPresenterState()
+{
+    if (GetOneTouchShareMode() == OneTouchShareMode::Create && std::exchange(m_showInvitationPending, false))
+        return m_manager->GetWindowPositionController()->HandleSetWindowVisible(WindowKind::Invite, true);
+
+    CWindow(GetMainWnd()).SetFocus();
+    if (GetOneTouchShareMode() == OneTouchShareMode::Support && !m_enableRemoteControlOnStart)
+        OfferRemoteControl();
+}
+
+void CClientApp::OfferRemoteControl()
+{
+    CRemoteControlController& remoteControl = *m_manager->GetRemoteControlController();
+    if (remoteControl.GetModel().IsRunning() || !remoteControl.GetModel().IsEnabledOnServer())
+        return;
+
+    const std::wstring text =
+        LoadLocalizedString(L"Do you want to allow remote control of your desktop?",
+                            L"context: remote control: a remote participant takes control of the presenter's desktop");
+    const std::wstring caption =
+        LoadLocalizedString(L"Enable remote control?",
+                            L"context: should participants be allowed to take control of the presenter's desktop");
+    const int answer =
+        DoQuestionAlert(GetMainWindowHandle(), caption, text, LoadLocalizedString(L"Yes"), LoadLocalizedString(L"No"));
+    if (answer == IDYES && m_manager->GetApplicationState() == AppState::Presenter)
+        remoteControl.HandleToggleRemoteControl();
+}
+
+} // namespace CorvaneClient

@@ -1,0 +1,34 @@
+// The views and windows that the application owns. Only the application's own files include this, so a new member
+// recompiles nothing else.
+#pragma once
+
+// From start-up to shutdown
+#include "client/shell/DebugDlg.h"
+#include "client/shell/ExternalCommandView.h"
+#include "client/shell/SimpleMessageView.h"
+
+#include "foundation/Log.h"
+
+#include <memory>
+
+namespace CorvaneClient
+{
+
+struct ClientAppViews
+{
+    // From start-up to shutdown
+    std::unique_ptr<CExternalCommandView> externalCommand;
+    std::unique_ptr<CSimpleMessageView> simpleMessage;
+    std::unique_ptr<DebugDlg> debugWindow;
+};
+
+template <class View>
+void DestroyView(std::unique_ptr<View>& view, const wchar_t* name)
+{
+    LogTrace(L"Destroying %s", name);
+    if (!view)
+        LogError(L"%s member is NULL", name);
+    view.reset();
+}
+
+} // namespace CorvaneClient

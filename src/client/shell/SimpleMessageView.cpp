@@ -1,0 +1,81 @@
+#include "client/shell/SimpleMessageView.h"
+
+#include "controllers/ControllerManager.h"
+#include "controllers/application/SimpleMessageController.h"
+#include "localisation/LocalizedString.h"
+
+namespace CorvaneClient
+{
+namespace
+{
+constexpr int kAlertTimer = 5;
+constexpr UINT kAlertDelayMs = 100;
+constexpr std::size_t kLongestWord = 40;
+} // namespace
+
+std::wstring WrapLongWords(std::wstring_view text)
+{
+    std::wstring wrapped;
+    while (!text.empty())
+    {
+        const std::size_t wordLength = std::min(text.find_first_of(L" \n\t"), text.size());
+        const bool tooLong = wordLength > kLongestWord;
+        const std::wstring_view piece = text.substr(0, tooLong ? kLongestWord - 1 : wordLength + 1);
+        wrapped += piece;
+        if (tooLong)
+            wrapped += L"-\n";
+        text.remove_prefix(piece.size());
+    }
+    return wrapped;
+}
+
+CSimpleMessageView::CSimpleMessageView()
+{
+    m_message.Subscribe(g_pControllerManager->GetSimpleMessageController());
+}
+
+void CSimpleMessageView::Update(SimpleMessageHint hint)
+{
+    if (hint == SimpleMessageHint::Cleared)
+    {
+        m_pending.clear();
+        if (m_currentAlert)
+            m_currentAlert->EndDialog(IDCANCEL);
+        return;
+    }
+
+    const SimpleMessageData message = m_message->GetMessage();
+    if (message.kind == SimpleMessageData::Kind::Message)
+        return ShowSimpleMessage(message);
+
+    m_pending.push_back(message);
+    if (!m_currentAlert)
+        StartTimer(kAlertTimer, kAlertDelayMs, false);
+}
+
+void CSimpleMessageView::OnTimer(int)
+{
+    while (!m_pending.empty() && g_pControllerManager && !g_pControllerManager->IsExiting())
+    {
+        const SimpleMessageData message = std::move(m_pending.front());
+        m_pending.pop_front();
+        ShowSimpleMessage(message);
+    }
+}
+
+void CSimpleMessageView::ShowSimpleMessage(const SimpleMessageData& message)
+{
+    // The window that asked for a queued alert may have gone since.
+    const HWND owner = IsWindow(message.parent) ? message.parent : g_pControllerManager->GetMainWindowHandle();
+    const AlertIcon icon = message.error ? AlertIcon::Error : AlertIcon::Information;
+    AlertPtr plainBox;
+    AlertPtr& box = message.kind == SimpleMessageData::Kind::Alert ? m_currentAlert : plainBox;
+    box = CreateAlertWithErrorCode(owner, message.caption, WrapLongWords(message.text), LoadLocalizedString(L"OK"),
+                                   S_OK, icon);
+    ++m_openBoxes;
+    box->DoModal();
+    --m_openBoxes;
+    box.reset();
+}
+
+} // namespace CorvaneClient

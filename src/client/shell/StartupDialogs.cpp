@@ -1,0 +1,125 @@
+#include "client/shell/StartupDialogs.h"
+
+#include "client/controls/ControlSizing.h"
+#include "client/resources/shell/ShellIds.h"
+#include "client/shell/ShellExecute.h"
+#include "localisation/LocalizedString.h"
+#include "registrations/DeploymentSettings.h"
+#include "registrations/ProductConstants.h"
+
+namespace CorvaneClient
+{
+namespace
+{
+constexpr int kButtonGap = 8;
+
+struct CaptionedButton
+{
+    int id;
+    std::wstring caption;
+};
+
+void SetCenteredButtons(CWindow dialog, std::initializer_list<CaptionedButton> buttons)
+{
+    int rowWidth = -kButtonGap;
+    for (const auto& [id, caption] : buttons)
+    {
+        const CWindow button = dialog.GetDlgItem(id);
+        button.SetText(caption);
+        SizeButtonToTextWithMinWidth(button, button.GetWindowRect().Width());
+        rowWidth += button.GetWindowRect().Width() + kButtonGap;
+    }
+
+    int left = (dialog.GetWindowRect().Width() - rowWidth) / 2;
+    for (const CaptionedButton& entry : buttons)
+    {
+        const CWindow button = dialog.GetDlgItem(entry.id);
+        const CRect rect = button.GetRectInParent();
+        button.SetPosition({left, rect.top});
+        left += rect.Width() + kButtonGap;
+    }
+}
+} // namespace
+
+CCorvaneAlreadyRunningDlg::CCorvaneAlreadyRunningDlg(bool presenting, CWindow parent)
+    : CDialog(IDD_ALREADY_RUNNING, parent), m_presenting(presenting)
+{
+    OnCommand(IDYES, [this] { EndDialog(IDYES); });
+    OnCommand(IDNO, [this] { EndDialog(IDNO); });
+}
+
+bool CCorvaneAlreadyRunningDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    if (m_presenting)
+    {
+        SetText(LoadLocalizedString(L"Already Presenting"));
+        SetDlgItemText(IDC_STARTUP_TEXT, LoadLocalizedString(L"You are already presenting a meeting on this computer. "
+                                                             L"Do you want to start another client?"));
+    }
+    else
+    {
+        SetText(LoadLocalizedString(L"Already Conferencing"));
+        SetDlgItemText(
+            IDC_STARTUP_TEXT,
+            FormatLocalized(L"You are already running %s. Do you want to start another client?", kProductName));
+    }
+    SetCenteredButtons(this, {{IDYES, LoadLocalizedString(L"Yes")}, {IDNO, LoadLocalizedString(L"No")}});
+    return true;
+}
+
+CColorDepthWarningDlg::CColorDepthWarningDlg(int bitsPerPixel, CWindow parent)
+    : CDialog(IDD_COLOR_DEPTH_WARNING, parent), m_bitsPerPixel(bitsPerPixel)
+{
+    OnCommand(IDC_COLOR_DEPTH_CONTINUE, [this] { EndDialog(IDOK); });
+}
+
+bool CColorDepthWarningDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SetText(LoadLocalizedString(L"Color Depth Warning"));
+    SetDlgItemText(IDC_COLOR_DEPTH_TEXT,
+                   FormatLocalized(L"You are using a %d color display. It is recommended that you switch to True Color "
+                                   L"or High Color and then restart %s software. Otherwise the image quality of your "
+                                   L"shared desktop may be very poor.",
+                                   1 << m_bitsPerPixel, kProductName));
+    SetCenteredButtons(this, {{IDC_COLOR_DEPTH_CONTINUE, LoadLocalizedString(L"C&ontinue")},
+                              {IDCANCEL, LoadLocalizedString(L"&Close")}});
+    return true;
+}
+
+CBoardVersionDlg::CBoardVersionDlg(CWindow parent)
+    : CDialog(IDD_BOARD_VERSION, parent), m_downloadPage(GetProductWebPageUrl(ProductWebPage::BoardSoftware))
+{
+    Bind(IDC_BOARD_VERSION_LINK, m_link);
+    OnCommand(IDC_BOARD_VERSION_LINK, &CBoardVersionDlg::OnLinkClicked);
+    OnMessage(kEnterOnLinkMessage, &CBoardVersionDlg::OnLinkClicked);
+}
+
+bool CBoardVersionDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SetText(LoadLocalizedString(L"Incompatible Quelm Board Software Version"));
+    SetDlgItemText(IDC_STARTUP_TEXT,
+                   FormatLocalized(L"The version of Quelm Board software on this computer does not fully support %s "
+                                   L"software. You may experience problems when you write or draw.\n\nYou can download "
+                                   L"the free upgrade from the Quelm Technologies website at:",
+                                   kProductName));
+    m_link.SetText(m_downloadPage);
+    m_link.Show(!m_downloadPage.empty());
+    SetCenteredButtons(this, {{IDOK, LoadLocalizedString(L"OK")}});
+    return true;
+}
+
+void CBoardVersionDlg::OnCancel()
+{
+    EndDialog(IDOK);
+}
+
+void CBoardVersionDlg::OnLinkClicked()
+{
+    ShellExecuteOnThread(nullptr, L"open", m_downloadPage);
+    EndDialog(IDOK);
+}
+
+} // namespace CorvaneClient

@@ -1,0 +1,132 @@
+#include "client/shell/Leftovers.h"
+#include "client/shell/OperatingSystem.h"
+#include "client/shell/Relaunch.h"
+#include "foundation/Files.h"
+#include "framework/Handles.h"
+#include "support/LogCapture.h"
+#include "support/ScratchFolder.h"
+
+#include <shellapi.h>
+
+namespace CorvaneClient
+{
+namespace
+{
+CommandLine Parse(ArgumentList arguments)
+{
+    arguments.insert(arguments.begin(), L"Corvane.exe");
+    return CommandLine::Parse(arguments);
+}
+
+TEST(CommandLine, ReadsKeywordsExactlyAndKeepsTheLastValue)
+{
+    const CommandLine line = Parse({L"SERVERNAME:a", L"SERVERNAME:b:81", L"meetingid:7", L"MONITOR:2x",
+                                    L"PARENTPID:-12", L"PARENTPID:12a", L"DEREVUDAZERA:limitedui_moved"});
+    EXPECT_EQ(line.serverName, L"b:81");
+    EXPECT_TRUE(line.meetingId.empty());
+    EXPECT_EQ(line.monitorIndex, 2);
+    EXPECT_EQ(line.parent.processId, DWORD(-12));
+    EXPECT_TRUE(line.partnerBranded && line.GetIntegrationRequest().moved);
+    EXPECT_FALSE(line.GetIntegrationRequest().joinWithAudio || line.IsVardelMeetingRequest());
+}
+
+TEST(CommandLine, DecidesHowTheRunGoes)
+{
+    const std::pair<ArgumentList, StartupAction> cases[] = {
+        {{L"--copyx", L"--slow"}, StartupAction::Run},
+        {{L"--wait"}, StartupAction::WaitAndRun},
+        {{L"COPY:C:\\a.exe", L"--wait"}, StartupAction::CopySelf},
+        {{L"--delete-copy-and-end", L"--copy"}, StartupAction::DeleteLeftovers},
+        {{L"SERVERNAME:", L"--copy"}, StartupAction::RefuseServerName},
+        {{L"ONETOUCHSHARE:Create"}, StartupAction::RefuseOneTouchShare}};
+    for (const auto& [arguments, action] : cases)
+        EXPECT_EQ(Parse(arguments).action, action) << arguments[0];
+}
+
+TEST(CommandLine, SharesOnlyAWellFormedRectangleOf300OrMore)
+{
+    EXPECT_EQ(Parse({L"STARTSHARE:10,20,300,300"}).sharedRect, CRect(10, 20, 310, 320));
+    for (const std::wstring bad :
+         {L"10,20,299,400", L",20,300,300", L"1,,300,300", L"1,2,300", L"2147483647,0,300,300"})
+        EXPECT_FALSE(Parse({L"STARTSHARE:" + bad}).sharedRect) << bad;
+}
+
+TEST(Relaunch, HandsOnTheErrand)
+{
+    const RelaunchRequest copy{.copy = true,
+                               .self = {reinterpret_cast<HWND>(77), 8, L"C:\\a b.exe"},
+                               .autoJoinPending = true,
+                               .currentMonitor = 1};
+    const RelaunchRequest wait{.wait = true, .currentMonitor = 1, .masterServer = L"host"};
+    const auto arguments = [](ArgumentList own, const RelaunchRequest& request) {
+        return BuildNewClientArguments(Parse(own), request);
+    };
+
+    EXPECT_EQ(arguments({L"MEETINGID:7", L"SERVERNAME:s", L"PASSWORD:p"}, copy),
+              (ArgumentList{L"SERVERNAME:s", L"MEETINGID:7", L"PASSWORD:p", L"--copy", L"COPY:C:\\a b.exe",
+                            L"PARENTHWND:77", L"PARENTPID:8"}));
+    EXPECT_EQ(arguments({L"MEETINGID:7", L"SERVERNAME:s"}, wait), ArgumentList{L"--wait"});
+    EXPECT_EQ(arguments({L"ONETOUCHSHARE:join"}, wait), (ArgumentList{L"ONETOUCHSHARE:join", L"--wait"}));
+    EXPECT_EQ(arguments({L"VARDEL:join"}, wait), (ArgumentList{L"VARDEL:join", L"host", L"MONITOR:1"}));
+    EXPECT_EQ(arguments({L"DEREVUDAZERA:roommeeting", L"USERNAME:u"}, wait),
+              (ArgumentList{L"DEREVUDAZERA:roommeeting", L"MONITOR:1", L"USERNAME:u", L"--wait"}));
+    EXPECT_EQ(arguments({L"VARDEL:vardel_moved", L"x"}, copy),
+              (ArgumentList{L"VARDEL:vardel_moved", L"x", L"MONITOR:0"}));
+}
+
+TEST(Relaunch, NoValueCanBecomeAnotherArgument)
+{
+    const ArgumentList hostile = {L"USERNAME:a\" DELETEFILE:C:\\x", L"COPY:C:\\a b\\", {}, L"a\\\\\"b", L"tab\there"};
+    int count = 0;
+    const CLocalMemory<wchar_t*> split(CommandLineToArgvW(BuildCommandLine(L"C:\\a b.exe", hostile).c_str(), &count));
+    EXPECT_EQ(ArgumentList(split.Get() + 1, split.Get() + count), hostile);
+}
+
+TEST(Relaunch, ReportsAFailedStartAndNeverLogsThePassword)
+{
+    const CLogCapture log;
+    const CommandLine own = Parse({L"VARDEL:corvane_moved", L"PASSWORD:secret"});
+    EXPECT_FALSE(SpawnProcess(L"C:\\missing.exe", BuildNewClientArguments(own, {})));
+    EXPECT_EQ(log.Count(L"PASSWORD:"), 3);
+    EXPECT_FALSE(log.Contains(L"secret"));
+}
+
+TEST(Leftovers, ADownloadFolderInUseStaysWhole)
+{
+    const CScratchFolder data;
+    for (const std::wstring folder : {L"corvane_temp_download_1", L"corvane_temp_download_2", L"other"})
+    {
+        data.Write(folder + L"\\Corvane.exe");
+        data.Write(folder + L"\\notes");
+    }
+    const StdioFile running = OpenStdioFile(data / L"corvane_temp_download_2\\Corvane.exe", "rb");
+
+    DeleteTempDownloadFolders(data.Path() + L'\\');
+    EXPECT_FALSE(FileExists(data / L"corvane_temp_download_1"));
+    EXPECT_TRUE(FileExists(data / L"corvane_temp_download_2\\notes"));
+    EXPECT_TRUE(FileExists(data / L"other\\Corvane.exe"));
+}
+
+TEST(OperatingSystem, IsJudgedAndNamed)
+{
+    constexpr DWORD nt = VER_PLATFORM_WIN32_NT, win9x = VER_PLATFORM_WIN32_WINDOWS;
+    const std::tuple<OSDetails, OSSupport, const wchar_t*> cases[] = {
+        {{{win9x, 4, 0}}, OSSupport::None, L""},
+        {{{win9x, 4, 90}}, OSSupport::Partial, L"WinME"},
+        {{{nt, 4, 0, 0, L"Service Pack 5"}}, OSSupport::None, L"WinNT4"},
+        {{{nt, 4, 0, 0, L"Service Pack 6a"}}, OSSupport::Partial, L"WinNT4SP6"},
+        {{{nt, 5, 1, 0, L"Service Pack 1"}, 1}, OSSupport::Partial, L"WinXPSP1"},
+        {{{nt, 5, 1, 0, L"Service Pack 2"}, 2}, OSSupport::Full, L"WinXPSP2"},
+        {{{nt, 5, 2}, 0, true, 0, true}, OSSupport::Full, L"Win2003(64-bit)"},
+        {{{nt, 6, 1}, 0, true, 48}, OSSupport::Full, L"Windows 7 "},
+        {{{nt, 6, 1}, 0, false, 10}, OSSupport::Full, L"Windows Server 2008 R2Enterprise Edition"},
+        {{{nt, 6, 2}, 0, true, 4}, OSSupport::Full, L"Enterprise Edition"},
+        {{{}}, OSSupport::Partial, L"Win<Unknown>"}};
+    for (const auto& [system, support, name] : cases)
+    {
+        EXPECT_EQ(GetOSDescription(system), name);
+        EXPECT_EQ(GetOSSupport(system.version), support) << name;
+    }
+}
+} // namespace
+} // namespace CorvaneClient

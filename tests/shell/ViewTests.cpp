@@ -1,0 +1,96 @@
+#include "client/resources/shell/ShellIds.h"
+#include "client/shell/DebugDlg.h"
+#include "client/shell/ExternalCommandView.h"
+#include "client/shell/SimpleMessageView.h"
+#include "client/shell/StartupDialogs.h"
+#include "controllers/application/SimpleMessageController.h"
+#include "foundation/MessageTrace.h"
+#include "registrations/RegistryNames.h"
+#include "settings/Preference.h"
+#include "support/LayoutCheck.h"
+#include "support/WindowDriver.h"
+#include "support/controllers/TestClient.h"
+
+namespace CorvaneClient
+{
+namespace
+{
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+// Checks the dialog's layout and presses one of its buttons.
+int Answer(CDialog&& dialog, const std::wstring& title, int button)
+{
+    CModalScript script;
+    script.When(title, [&](CWindow window) {
+        EXPECT_THAT(FindLayoutFaults(window), IsEmpty());
+        SaveScreenshot(window, title);
+        ClickControl(window, button);
+    });
+    return dialog.DoModal();
+}
+
+TEST(StartupDialogs, FitTheirTextsAndReportTheAnswer)
+{
+    CStringPreference(kPerUser, RegistryKey::kProduct, L"WebSiteHost").Set(L"www.example.com");
+    EXPECT_EQ(Answer(CCorvaneAlreadyRunningDlg(true, nullptr), L"Already Presenting", IDYES), IDYES);
+    EXPECT_EQ(Answer(CCorvaneAlreadyRunningDlg(false, nullptr), L"Already Conferencing", IDNO), IDNO);
+    EXPECT_EQ(Answer(CColorDepthWarningDlg(8, nullptr), L"Color Depth Warning", IDC_COLOR_DEPTH_CONTINUE), IDOK);
+    EXPECT_EQ(Answer(CBoardVersionDlg(nullptr), L"Incompatible Quelm Board Software Version", IDOK), IDOK);
+}
+
+TEST(SimpleMessageView, ShowsAlertsInTurnUntilTheyAreWithdrawn)
+{
+    CTestClient client;
+    CSimpleMessageView view;
+    CSimpleMessageController& messages = *client.manager.GetSimpleMessageController();
+    bool withdrawn = false;
+    CModalScript script;
+    script.When(L"First", [&](CWindow box) {
+        messages.ShowErrorAlert(L"text", L"Never");
+        EXPECT_TRUE(view.IsShowingMessage());
+        ClickControl(box, IDYES);
+    });
+    script.When(L"Second", [&](CWindow) {
+        messages.ClearMessage();
+        withdrawn = true;
+    });
+
+    messages.ShowInformationAlert(L"text", L"First");
+    messages.ShowErrorAlert(L"text", L"Second");
+    EXPECT_TRUE(WaitUntil([&] { return withdrawn; }));
+    EXPECT_FALSE(view.IsShowingMessage());
+}
+
+TEST(SimpleMessageView, HyphenatesOnlyWordsOverFortyCharacters)
+{
+    const auto word = [](int length) { return std::wstring(length, L'x'); };
+    EXPECT_EQ(WrapLongWords(word(40) + L"\t" + word(40)), word(40) + L"\t" + word(40));
+    EXPECT_EQ(WrapLongWords(word(45) + L" a"), word(39) + L"-\n" + word(6) + L" a");
+    EXPECT_EQ(WrapLongWords(word(100)), word(39) + L"-\n" + word(39) + L"-\n" + word(22));
+}
+
+TEST(ExternalCommandView, EscapesWhatWouldEndAFieldOfTheLink)
+{
+    EXPECT_EQ(BuildMailtoLink(L"a@b", L"Q&A?", L"\"x\"%0d"), L"mailto:a@b?subject=Q%26A%3F&body=%22x%22%0d");
+    EXPECT_EQ(BuildMailtoLink(L"a@b", L"subject", {}), L"mailto:a@b");
+}
+
+TEST(DebugDlg, ShowsTraceLinesAndAnswersCommandsWhileItExists)
+{
+    CTestClient client;
+    auto window = std::make_unique<DebugDlg>();
+    ASSERT_TRUE(window->Create());
+    PostTraceLine(TraceChannel::ConferenceMessages, L"SEND", L"hello");
+    Type(window->GetDlgItem(IDC_DEBUG_COMMAND), L"help");
+    ClickControl(*window, IDOK);
+
+    EXPECT_THAT(window->GetDlgItemText(IDC_DEBUG_TRACE_4), HasSubstr(L"SEND - hello"));
+    EXPECT_THAT(window->GetDlgItemText(IDC_DEBUG_OUTPUT), HasSubstr(L"LOGMASK"));
+    EXPECT_THAT(FindLayoutFaults(*window), IsEmpty());
+    SaveScreenshot(*window, L"Debug");
+    window.reset();
+    EXPECT_EQ(GetMessageTraceWindow(), nullptr);
+}
+} // namespace
+} // namespace CorvaneClient
