@@ -6,7 +6,7 @@
 #include "registrations/RegistryNames.h"
 #include "settings/Preference.h"
 #include "support/LogCapture.h"
-#include "support/Waiting.h"
+#include "support/WindowDriver.h"
 #include "support/controllers/TestClient.h"
 
 namespace CorvaneClient
@@ -82,6 +82,32 @@ TEST_F(Application, OnlyAFinalExitCodeRequestsTheExit)
     EXPECT_EQ(State().GetRequestedState(), AppState::MeetingList);
     manager.GetExitController()->SetExitState(ExitCode::Unexpected);
     EXPECT_EQ(State().GetRequestedState(), AppState::Exiting);
+}
+
+void BeToldThatTheMeetingEnded()
+{
+    CIntPreference(kPerUser, RegistryKey::kProduct, RegistryValue::kUELogging).Set(0);
+    const CFakeMonitors monitors;
+    CClientApp app({L"Corvane.exe"}, monitors);
+    app.InitInstance();
+    CControllerManager& manager = *g_pControllerManager;
+    manager.GetUserInfoController()->SetParticipantId(1);
+    manager.GetApplicationStateModel().RequestState(AppState::Viewer);
+    app.TriggerPossibleMajorStateChangeNow();
+
+    CModalScript script;
+    script.When(L"Quelm Corvane", [](CWindow box) {
+        if (FindControlByText(box, L"The owner has ended this meeting."))
+            std::cerr << "told" << std::endl;
+        ClickControl(box, IDYES);
+    });
+    manager.GetExitController()->SetExitState(ExitCode::EndedByOwner);
+    app.TriggerPossibleMajorStateChangeNow();
+}
+
+TEST(ApplicationDeathTest, TellsWhyTheMeetingEndedAndEndsInsideTheTrigger)
+{
+    EXPECT_EXIT(BeToldThatTheMeetingEnded(), testing::ExitedWithCode(0), "told");
 }
 } // namespace
 } // namespace CorvaneClient

@@ -2,6 +2,7 @@
 
 #include "SharedViewCode/ServerDownload.h"
 #include "client/shell/ClientAppViews.h"
+#include "client/shell/OnlineHelp.h"
 #include "controllers/application/VardelIntegrationController.h"
 #include "controllers/windows/CorvaneTabController.h"
 #include "foundation/Clock.h"
@@ -92,6 +93,8 @@ void CClientApp::OnHelp()
 {
     if (IsKeyDown(VK_CONTROL) && IsKeyDown(VK_SHIFT))
         ShowDebugWindow();
+    else
+        OpenHelp();
 }
 
 void CClientApp::OnTimer(int timerId)
