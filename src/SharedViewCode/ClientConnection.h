@@ -93,6 +93,7 @@ public:
     // --- State. False without `recovering` is final. ---
 
     State GetState() const { return m_state; }
+    virtual bool HasAudioChannel() const { return m_state == State::AudioChannel && (m_socketClient || m_udpChannel); }
     virtual bool IsConnected(bool& recovering);
     // Call it on every tick: it replaces a dead UDP channel, with attempts three seconds apart, and reports
     // `recovering` up to and including the call that succeeds. True also when there is no channel.

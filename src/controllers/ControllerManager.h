@@ -11,6 +11,7 @@
 #include "controllers/ControllerServices.h"
 #include "models/application/ApplicationState.h"
 
+#include <atomic>
 #include <cstdint>
 
 class CLayeredDisplay;
@@ -158,7 +159,7 @@ private:
 
     const ControllerServices m_services;
     CApplicationState m_applicationState;
-    bool m_exiting = false;
+    std::atomic<bool> m_exiting = false; // read by the connections' threads too
 
     // Last, and in this order, so that controllers are destroyed before anything that they use.
     CControllerGroup m_global{L"Global"};

@@ -102,6 +102,7 @@ private:
     void DestroyParentViews(AppState newState, AppState oldState);
     void DestroyData(AppState newState, AppState oldState);
     void CreateGlobalViews();
+    void CreateConferenceServerView();
     void DestroyGlobalViews();
     void ResetTools();
     void CreateMeetingViews();

@@ -126,9 +126,18 @@ void CClientApp::CreateGlobalViews()
 {
     m_views->externalCommand = std::make_unique<CExternalCommandView>();
 
+    CreateConferenceServerView();
     PlaceMeetingList();
 
     m_views->simpleMessage = std::make_unique<CSimpleMessageView>();
+}
+
+void CClientApp::CreateConferenceServerView()
+{
+    ConferenceViewServices services;
+    services.fakeSlowConnection = IsFakingSlowConnection();
+    services.getMessageBoxParent = GetMessageBoxParent;
+    m_views->conferenceServer = std::make_unique<CConferenceServerView>(*m_manager, std::move(services));
 }
 
 void CClientApp::DestroyGlobalViews()
@@ -138,6 +147,9 @@ void CClientApp::DestroyGlobalViews()
         DestroyView(m_views->simpleMessage, L"SimpleMessageView");
     m_views->externalCommand.reset();
     m_views->debugWindow.reset();
+
+    m_views->conferenceServer->Disconnect();
+    DestroyView(m_views->conferenceServer, L"ConferenceServerView");
 }
 
 void CClientApp::ResetTools()
@@ -157,6 +169,7 @@ void CClientApp::CreateMeetingViews()
 void CClientApp::CreateViewerViews()
 {
     IHostInfoModel& hostInfo = m_manager->GetHostInfoClientController()->GetModel();
+    m_views->conferenceServer->EnterConferenceState();
     m_manager->GetAnnotationsController()->SubscribeToHostInfoClient();
     m_manager->GetHatchingController()->SubscribeToHostInfoClient();
     m_manager->GetQuelmBoardController()->ResetForConference();
@@ -171,6 +184,7 @@ void CClientApp::CreateViewerViews()
 
 void CClientApp::DestroyViewerViews()
 {
+    m_views->conferenceServer->UnsubscribeMeetingObservers();
     m_manager->GetAnnotationsController()->UnsubscribeFromHostInfoClient();
     m_manager->GetHatchingController()->UnsubscribeFromHostInfoClient();
     m_manager->GetQuelmBoardController()->Unsubscribe();
@@ -183,6 +197,7 @@ void CClientApp::CreatePresenterViews()
 {
     IHostInfoModel& hostInfo = m_manager->GetHostInfoPresenterController()->GetModel();
     CQuelmBoardController& board = *m_manager->GetQuelmBoardController();
+    m_views->conferenceServer->EnterPresenterState();
     m_manager->GetRemoteControlController()->SubscribeToHostInfoPresenter();
     m_manager->GetAnnotationsController()->SubscribeToHostInfoPresenter(board.GetModel().IsMeetingRoomMode());
     m_manager->GetHatchingController()->SubscribeToHostInfoPresenter();
@@ -203,6 +218,7 @@ void CClientApp::DestroyPresenterViews()
     m_hostInfo.Unsubscribe();
     m_monitors.Unsubscribe();
 
+    m_views->conferenceServer->LeavePresenterState();
     m_manager->GetRemoteControlController()->UnsubscribeFromHostInfoPresenter();
     m_manager->GetAnnotationsController()->UnsubscribeFromHostInfoPresenter();
     m_manager->GetHatchingController()->UnsubscribeFromHostInfoPresenter();

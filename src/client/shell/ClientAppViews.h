@@ -3,6 +3,7 @@
 #pragma once
 
 // From start-up to shutdown
+#include "SharedViewCode/ConferenceServerView.h"
 #include "client/shell/DebugDlg.h"
 #include "client/shell/ExternalCommandView.h"
 #include "client/shell/SimpleMessageView.h"
@@ -18,6 +19,7 @@ struct ClientAppViews
 {
     // From start-up to shutdown
     std::unique_ptr<CExternalCommandView> externalCommand;
+    std::unique_ptr<CConferenceServerView> conferenceServer;
     std::unique_ptr<CSimpleMessageView> simpleMessage;
     std::unique_ptr<DebugDlg> debugWindow;
 };

@@ -96,6 +96,7 @@ public:
     void PurgeQueuedVideoData() override { ++videoPurges; }
     void SetReceiveCallback(libSecureSockets::ReceiveCallback callback) override { m_callback = std::move(callback); }
 
+    bool HasAudioChannel() const override { return open; }
     bool IsConnected(bool& isRecovering) override
     {
         isRecovering = recovering;

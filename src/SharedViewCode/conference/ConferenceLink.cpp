@@ -1,0 +1,267 @@
+#include "SharedViewCode/conference/ConferenceLink.h"
+
+#include "controllers/audio/AudioDataController.h"
+#include "controllers/audio/AudioInfoController.h"
+#include "controllers/participants/ParticipantListController.h"
+#include "controllers/server/ConferenceServerConnectionController.h"
+#include "controllers/server/LogToServerController.h"
+#include "controllers/server/MasterServerConnectionController.h"
+#include "controllers/server/PostMessageToServerController.h"
+#include "controllers/server/ProtocolDefinitionController.h"
+#include "controllers/sharing/DelayController.h"
+#include "framework/Handles.h"
+#include "libSecureSockets/SocketMessage.h"
+#include "protocol/AudioMessages.h"
+#include "protocol/SessionMessages.h"
+#include "protocol/SharingMessages.h"
+
+namespace CorvaneClient
+{
+
+using namespace libSecureSockets;
+
+namespace
+{
+
+constexpr DWORD kKeepAliveIntervalMs = 10'000;
+constexpr DWORD kDelayCheckIntervalMs = 10'000;
+constexpr int kPurgeDelayMs = 30'000;
+
+// A proxy hands voice packets over in bursts, which these spread out again.
+constexpr DWORD kVoiceBurstMs = 5;
+constexpr DWORD kVoiceThrottleMs = 10;
+
+// From the oldest key frame up to the next of the same display, which makes all that obsolete. Without such a pair,
+// nothing is.
+std::vector<std::size_t> FindStaleSharingData(const CPriorityMessageQueue::Entries& entries)
+{
+    std::vector<std::size_t> stale;
+    std::optional<CSharingDataMessage> first;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
+        const std::optional<MessageType> type = PeekMessageType(entries[i].bytes);
+        if (type && type != MessageType::SharingData)
+            continue;
+        CSharingDataMessage block;
+        if (!block.Decode(entries[i].bytes))
+            break;
+
+        const bool startsKeyFrame = block.imageKind != ImageKind::Changes && block.blockIndex == 0;
+        if (!first && !startsKeyFrame)
+            continue;
+        if (!first)
+            first = block;
+        else if (block.senderId == first->senderId && block.displayId != first->displayId)
+            continue;
+        else if (block.senderId == first->senderId && startsKeyFrame)
+            return stale;
+        stale.push_back(i);
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<MessageType> PeekMessageType(std::span<const std::uint8_t> bytes)
+{
+    CConferenceMessage header;
+    return header.Decode(bytes) ? std::optional(header.typeId) : std::nullopt;
+}
+
+void ForEachBlock(std::span<const std::uint8_t> bytes,
+                  const std::function<void(std::uint32_t, std::uint32_t, std::span<const std::uint8_t>)>& visit)
+{
+    const auto count = static_cast<std::uint32_t>((bytes.size() + kMaxBlockSize - 1) / kMaxBlockSize);
+    for (std::uint32_t index = 0; index < count; ++index)
+    {
+        const auto rest = bytes.subspan(index * kMaxBlockSize);
+        visit(index, count, rest.first(std::min(rest.size(), kMaxBlockSize)));
+    }
+}
+
+CConferenceLink::CConferenceLink(CControllerManager& manager, const ConferenceViewServices& services)
+    : m_manager(manager), m_services(services), m_main(services.createConnection()),
+      m_audio(services.createConnection()), m_sinceKeepAlive(manager.GetClock()), m_sinceDelayCheck(manager.GetClock()),
+      m_sinceVoice(manager.GetClock())
+{
+    m_posts.Subscribe(manager.GetPostMessageToServerController());
+    m_logLines.Subscribe(manager.GetLogToServerController());
+    m_audioInfo.Subscribe(manager.GetAudioInfoController(), NotifyNow::Yes);
+}
+
+CConferenceLink::~CConferenceLink()
+{
+    CloseConnections();
+}
+
+ReceiveCallback CConferenceLink::GetMessageReceivedCallback()
+{
+    m_throughProxy = m_manager.GetMasterServerConnectionController()->GetDataModel().IsUsingProxy();
+    return [this](ReceiveStatus status, const CSocketMessage* frame) {
+        if (status == ReceiveStatus::FrameReceived && !m_manager.IsExiting())
+            OnMessageReceived(*frame);
+    };
+}
+
+ReceiveCallback CConferenceLink::GetAudioMessageReceivedCallback()
+{
+    return [this](ReceiveStatus status, const CSocketMessage* frame) {
+        if (status == ReceiveStatus::FrameReceived && !m_manager.IsExiting())
+            OnAudioMessageReceived(*frame);
+    };
+}
+
+bool CConferenceLink::IsConnected() const
+{
+    bool recovering = false;
+    return m_main->IsConnected(recovering);
+}
+
+bool CConferenceLink::IsRecovering() const
+{
+    bool recovering = false;
+    m_main->IsConnected(recovering);
+    return recovering;
+}
+
+void CConferenceLink::CloseConnections()
+{
+    m_audio->Close();
+    m_main->Close();
+}
+
+void CConferenceLink::PostToServer(const CConferenceMessage& message, bool urgent, bool force)
+{
+    if (message.typeId == m_currentIncomingType && !force)
+    {
+        LogDetail(L"Didn't post message to server because of matching types for incoming and outgoing messages "
+                  L"matched. Message Type: %d",
+                  message.typeId);
+        return;
+    }
+    m_main->Post(message, urgent);
+    if (message.typeId == MessageType::SharingData)
+        m_manager.GetDelayController()->OnSharingDataSent(message.GetEncodedSize());
+}
+
+bool CConferenceLink::SendToServerAndWait(const CConferenceMessage& request, CConferenceMessage& response,
+                                          std::wstring& error)
+{
+    return m_manager.GetServerProtocolDefinitionController()->GetModel().SupportsMessage(request.typeId) &&
+           m_main->SendAndWait(request, &response, error);
+}
+
+void CConferenceLink::SendAudioKeepAlive()
+{
+    if (m_sinceKeepAlive.ElapsedMs() <= kKeepAliveIntervalMs)
+        return;
+    m_sinceKeepAlive.Restart();
+
+    const CClientKeepAliveMessage keepAlive;
+    m_main->Post(keepAlive);
+    m_audio->PostAudioMessage(keepAlive, /*priority*/ false, /*skipOnUDP*/ true);
+}
+
+void CConferenceLink::PurgeIfDelayed()
+{
+    if (m_sinceDelayCheck.ElapsedMs() <= kDelayCheckIntervalMs)
+        return;
+    m_sinceDelayCheck.Restart();
+
+    const CParticipantList& participants = m_manager.GetParticipantListController()->GetModel();
+    if (participants.FindParticipant(m_manager.GetMyUserId()).delayMs >= kPurgeDelayMs)
+        PurgeQueuedSharingData();
+}
+
+void CConferenceLink::PurgeQueuedSharingData()
+{
+    if (const std::size_t count = m_incoming.RemoveIndices(FindStaleSharingData))
+        LogTrace(L"Purged %d %s messages on client", count, L"data sharing");
+}
+
+AfterMessage CConferenceLink::HandleReceivedMessage(std::span<const std::uint8_t> bytes)
+{
+    const std::optional<MessageType> type = PeekMessageType(bytes);
+    if (!type)
+        return AfterMessage::Continue;
+
+    m_currentIncomingType = *type;
+    const CScopeExit handled([this] { m_currentIncomingType = MessageType::BaseTypeInvalid; });
+    return DispatchReceivedMessage(bytes);
+}
+
+AfterMessage CConferenceLink::DispatchReceivedMessage(std::span<const std::uint8_t> bytes)
+{
+    if (const auto handler = m_handlers.find(m_currentIncomingType); handler != m_handlers.end())
+        return handler->second(bytes);
+    LogTrace(L"Got message type %d we can't handle. Ignoring it for now", m_currentIncomingType);
+    return AfterMessage::Continue;
+}
+
+bool CConferenceLink::IsNow(When when) const
+{
+    const AppState state = m_manager.GetApplicationState();
+    switch (when)
+    {
+    case When::InMeeting:
+        return IsMeetingState(state);
+    case When::Viewing:
+        return state == AppState::Viewer;
+    case When::Presenting:
+        return state == AppState::Presenter;
+    default:
+        return true;
+    }
+}
+
+// Voice does not wait for the timer.
+void CConferenceLink::OnMessageReceived(const CSocketMessage& frame)
+{
+    const UpdateData update = SocketMessageGetUpdateData(frame);
+    const std::optional<MessageType> type = PeekMessageType(update.data);
+    if (type == MessageType::AudioData)
+        DeliverVoice(update.data, m_throughProxy);
+    else if (type)
+        m_incoming.Push({{update.data.begin(), update.data.end()}, update.priority});
+}
+
+void CConferenceLink::OnAudioMessageReceived(const CSocketMessage& frame)
+{
+    const UpdateData update = SocketMessageGetUpdateData(frame);
+    if (PeekMessageType(update.data) == MessageType::AudioData)
+        DeliverVoice(update.data, false);
+}
+
+void CConferenceLink::DeliverVoice(std::span<const std::uint8_t> bytes, bool throttle)
+{
+    CAudioDataMessage packet;
+    if (!m_voiceEnabled || !packet.Decode(bytes))
+        return;
+    if (throttle)
+    {
+        if (m_sinceVoice.ElapsedMs() < kVoiceBurstMs)
+            m_services.sleep(kVoiceThrottleMs);
+        m_sinceVoice.Restart();
+    }
+    m_manager.GetAudioDataController()->SetReceivedPacket(packet.senderId, packet.data);
+}
+
+void CConferenceLink::UpdatePostMessageToServer(const PostedMessage& posted)
+{
+    const std::wstring& server = m_manager.GetConferenceServerConnectionController()->GetDataModel().GetServerName();
+    // A delay probe is answered with a message of its own type.
+    if (posted.serverName.empty() || posted.serverName == server)
+        PostToServer(*posted.message, /*urgent*/ false, /*force*/ posted.message->typeId == MessageType::Delay);
+}
+
+void CConferenceLink::UpdateLogToServer(const CClientLogToServerMessage* message)
+{
+    PostToServer(*message);
+}
+
+void CConferenceLink::UpdateAudioInfo()
+{
+    m_voiceEnabled = m_audioInfo->IsComputerAudioAvailable();
+}
+
+} // namespace CorvaneClient

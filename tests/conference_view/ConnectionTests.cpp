@@ -1,0 +1,197 @@
+#include "conference_view/ViewClient.h"
+#include "controllers/audio/AudioInfoController.h"
+#include "controllers/server/ProtocolDefinitionController.h"
+#include "libSecureSockets/SocketCrypto.h"
+#include "protocol/ControlMessages.h"
+#include "protocol/ServerNetworkMessages.h"
+#include "protocol/SessionMessages.h"
+#include "support/LogCapture.h"
+
+namespace CorvaneClient
+{
+namespace
+{
+
+TEST(Entering, AnUnreachableServerIsReportedWithoutEndingTheClient)
+{
+    CViewClient client(kGuest);
+    client.main->reachable = false;
+    client.Server().ConnectToServer(L"host", 443);
+
+    EXPECT_EQ(client.shown, Texts{L"The 'host' server is not available.\nTry again later or select another server."});
+    EXPECT_EQ(client.State(), ConferenceServerState::NotConnected);
+    EXPECT_EQ(client.Exit().GetExitCode(), ExitCode::None);
+}
+
+TEST(Entering, CreatingSendsThePasswordAndKeepsTheIdAndTheSecrets)
+{
+    const CLogCapture log;
+    CViewClient client(kOwner);
+    client.manager.GetConferenceInfoController()->SetConferencePassword(L"sesame");
+    client.main->Answer<CCreateConferenceMessage>([](auto& message) {
+        EXPECT_EQ(message.password, L"sesame");
+        EXPECT_EQ(message.resultCode, ConferenceResult::Error);
+        EXPECT_EQ(message.udpPort, 5004u);
+        EXPECT_EQ(message.connectedServer, L"host (Fastest server selection disabled)");
+        message.resultCode = ConferenceResult::Success;
+        message.conferenceUrl = L"http://host/CL?cid=m42";
+        message.ownerKey = 987654;
+        message.audioText = L"voicekey";
+    });
+    client.Server().ConnectToServer(L"host", 443);
+    client.Server().CreateConference();
+
+    const CConferenceInfo& meeting = client.manager.GetConferenceInfoController()->GetModel();
+    EXPECT_EQ(client.State(), ConferenceServerState::InMeeting);
+    EXPECT_EQ(meeting.GetConferenceId(), L"m42");
+    EXPECT_EQ(meeting.GetOwnerKey(), 987654u);
+    EXPECT_EQ(client.manager.GetAudioInfoController()->GetModel().GetAudioKeyText(), L"voicekey");
+    EXPECT_TRUE(client.audio->open);
+    EXPECT_FALSE(log.Contains(L"987654") || log.Contains(L"sesame") || log.Contains(L"voicekey"));
+}
+
+TEST(Entering, AWrongPasswordIsRefusedAndTheRightOneThenAdmitted)
+{
+    CViewClient client(kGuest);
+    client.main->Answer<CParticipantMessage>([](auto& message) {
+        const bool right = message.passwordHash == libSecureSockets::HashPassword(L"right");
+        message.resultCode = right ? ConferenceResult::SuccessWithoutAudio : ConferenceResult::WrongPassword;
+    });
+    client.Server().ConnectToServer(L"host", 443);
+    client.Server().JoinConference();
+    EXPECT_EQ(client.shown, Texts{L"The password is incorrect. Please try again."});
+    EXPECT_EQ(client.State(), ConferenceServerState::Connected);
+
+    client.manager.GetConferenceInfoController()->SetConferencePassword(L"right");
+    client.manager.GetConferenceInfoController()->SetOwnerKey(7);
+    client.Server().JoinConference();
+    EXPECT_EQ(client.State(), ConferenceServerState::InMeeting);
+    EXPECT_FALSE(client.manager.GetAudioInfoController()->GetModel().IsAudioEnabledOnServer());
+    EXPECT_EQ(client.main->Take<CChangeOwnerMessage>().size(), 1u);
+}
+
+TEST(Entering, AMeetingOfAnotherServerIsJoinedWithRetriesAndReleased)
+{
+    CViewClient client(kGuest);
+    int refusals = 100;
+    client.main->Answer<CCreateGCNOptimizedConferenceMessage>([&](auto& message) {
+        message.gcnResult = refusals-- > 0 ? GCNResult::TryAgainLater : GCNResult::Success;
+        message.participant.resultCode = ConferenceResult::Success;
+        message.participant.userId = 77;
+    });
+    client.Server().ConnectToServer(L"elsewhere", 443);
+    client.Server().JoinConference();
+    EXPECT_EQ(client.main->Take<CCreateGCNOptimizedConferenceMessage>().size(), 20u);
+    EXPECT_EQ(client.shown, Texts{L"Unable to create optimized connection"});
+
+    refusals = 1;
+    client.Server().JoinConference();
+    EXPECT_EQ(client.manager.GetMyUserId(), 77u);
+    client.Server().Disconnect();
+
+    const auto requests = client.main->Take<CCreateGCNOptimizedConferenceMessage>();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_TRUE(!requests[0].retry && requests[1].retry && !requests[2].registerClient);
+    EXPECT_FALSE(client.main->open || client.audio->open);
+}
+
+TEST(Watching, ARecoveryIsShownAndALossEndsTheClient)
+{
+    CViewClient client(kGuest);
+    client.Join();
+    client.clock.Advance(10'001);
+    client.main->recovering = true;
+    client.Tick();
+    EXPECT_EQ(client.State(), ConferenceServerState::Recovering);
+    EXPECT_TRUE(client.main->sent.empty());
+
+    client.main->recovering = false;
+    client.Tick();
+    client.Tick();
+    EXPECT_EQ(client.State(), ConferenceServerState::Connected);
+    EXPECT_EQ(client.main->TakeTypes(), std::vector{MessageType::ClientKeepAlive});
+
+    client.main->open = false;
+    client.Tick();
+    EXPECT_EQ(client.Exit().GetExitCode(), ExitCode::Unexpected);
+    EXPECT_FALSE(client.view->IsTimerRunning(CConferenceServerView::kQueueTimer));
+}
+
+TEST(Watching, TheMoveOfVoiceToTCPIsAnnouncedOnce)
+{
+    CViewClient client(kGuest);
+    client.Join();
+    client.audio->recovering = true;
+    client.audio->udpPort = 0;
+    client.Tick();
+    client.Tick();
+
+    const auto announcements = client.main->Take<CSetUDPPortMessage>();
+    ASSERT_EQ(announcements.size(), 1u);
+    EXPECT_EQ(announcements[0].udpPort, 0);
+}
+
+TEST(Leaving, TheEndOfTheMeetingSetsTheExitStateByReasonRoleAndMode)
+{
+    const struct
+    {
+        std::uint32_t user;
+        ClientMode mode;
+        EndReason reason;
+        ExitCode code;
+        const wchar_t* text;
+        std::size_t launches;
+    } cases[] = {
+        {kGuest, ClientMode::Normal, EndReason::Administrator, ExitCode::EndedByServer, L"why", 0},
+        {kGuest, ClientMode::Normal, EndReason::Owner, ExitCode::EndedByOwner, L"", 0},
+        {kOwner, ClientMode::Normal, EndReason::Owner, ExitCode::None, L"", 0},
+        {kGuest, ClientMode::Normal, EndReason::SenderLeft, ExitCode::None, L"", 0},
+        {kGuest, ClientMode::MeetingRoom, EndReason::Owner, ExitCode::Quit, L"VARDEL:by_self", 0},
+        {kGuest, ClientMode::MeetingRoom, EndReason::SenderLeft, ExitCode::Quit, L"VARDEL:by_owner", 1},
+        {kGuest, ClientMode::MeetingRoom, EndReason{9}, ExitCode::None, L"", 0},
+    };
+    for (const auto& one : cases)
+    {
+        SCOPED_TRACE(&one - cases);
+        CViewClient client(one.user);
+        client.Join();
+        client.manager.GetApplicationStateModel().SetClientMode(one.mode);
+        client.Receive(CEndConferenceMessage(L"m", false, kOwner, L"why", one.reason));
+        EXPECT_EQ(client.Exit().GetExitCode(), one.code);
+        EXPECT_EQ(client.Exit().GetExitReason(), one.text);
+        EXPECT_EQ(client.launches.size(), one.launches);
+    }
+}
+
+TEST(Leaving, OnlyTheOwnerInAMeetingEndsItForEveryone)
+{
+    CViewClient owner(kOwner), guest(kGuest), outsider(kGuest);
+    owner.Join();
+    guest.Join();
+    for (CViewClient* client : {&owner, &guest, &outsider})
+    {
+        client->manager.GetServerProtocolDefinitionController()->AddMessage(MessageType::EndConference, 1);
+        client->main->Answer<CEndConferenceMessage>([](auto&) {});
+        client->manager.GetExitController()->SetExitState(ExitCode::EndedByOwner);
+        EXPECT_EQ(client->main->Take<CEndConferenceMessage>().size(), client == &owner ? 1u : 0u);
+        EXPECT_TRUE(client->shown.empty());
+    }
+}
+
+TEST(Leaving, AMoveStartsANewClientAndAnExpulsionSaysWhy)
+{
+    CViewClient moved(kGuest), expelled(kGuest);
+    moved.Join();
+    moved.Receive(CMoveToConferenceMessage(L"other", L"a\" --copy", L"m2"));
+    EXPECT_EQ(moved.launches, (std::vector<Texts>{Texts{L"SERVERNAME:other", L"MEETINGID:m2", L"PASSWORD:a\" --copy",
+                                                        L"USERNAME:Ann Lee", L"VARDEL:corvane_moved", L"MONITOR:0"}}));
+    EXPECT_EQ(moved.Exit().GetExitCode(), ExitCode::Quit);
+
+    expelled.Join();
+    expelled.Receive(CExpelledFromConferenceMessage(kGuest, kOwner, L"Out"));
+    EXPECT_EQ(expelled.shown, Texts{L"Out"});
+    EXPECT_EQ(expelled.Exit().GetExitCode(), ExitCode::Quit);
+}
+
+} // namespace
+} // namespace CorvaneClient

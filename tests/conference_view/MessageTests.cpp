@@ -1,0 +1,337 @@
+#include "SharedViewCode/conference/VideoTopic.h"
+#include "conference_view/ViewClient.h"
+#include "controllers/annotation/AnnotationsController.h"
+#include "controllers/annotation/PointerDataController.h"
+#include "controllers/audio/AudioDataController.h"
+#include "controllers/chat/ConversationDataController.h"
+#include "controllers/display/MonitorController.h"
+#include "controllers/meeting/ControlSettingsController.h"
+#include "controllers/participants/KnockController.h"
+#include "controllers/participants/ParticipantListController.h"
+#include "controllers/remotecontrol/RemoteControlController.h"
+#include "controllers/sharing/DesktopBitmapController.h"
+#include "controllers/sharing/HatchingController.h"
+#include "controllers/sharing/HostInfoClientController.h"
+#include "controllers/sharing/HostInfoPresenterController.h"
+#include "controllers/sharing/SharingSettingsController.h"
+#include "graphics/Startup.h"
+#include "protocol/ChatMessages.h"
+#include "protocol/ControlMessages.h"
+#include "protocol/KnockMessages.h"
+#include "protocol/SessionMessages.h"
+#include "protocol/SharingMessages.h"
+#include "support/LogCapture.h"
+
+#include <random>
+
+namespace CorvaneClient
+{
+namespace
+{
+
+using Bytes = std::vector<std::uint8_t>;
+
+class Meeting : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(QDStartup(s_graphics), S_OK); }
+    static void TearDownTestSuite() { QDShutdown(s_graphics); }
+
+    Meeting()
+    {
+        presenter.Join(AppState::Presenter);
+        viewer.Join();
+    }
+
+    CHostInfoPresenterController& Host() { return *presenter.manager.GetHostInfoPresenterController(); }
+
+    void StartSharing(int displayId = 0)
+    {
+        presenter.manager.GetMonitorController()->SetSharedMonitor(displayId);
+        Host().StartSharingDisplay({{100, 200, 356, 392}, 32, displayId});
+        Host().SetCaptureMethod(CaptureMethod::ScreenGrab, displayId);
+        Host().SetDisplayCaptureState(DisplayWindowState::Ready, displayId);
+    }
+
+    // As the server does, which fills in the sender of a picture.
+    void Relay()
+    {
+        for (const auto& sent : std::exchange(presenter.main->sent, {}))
+        {
+            CSharingDataMessage block;
+            if (sent.type == MessageType::SharingData && block.Decode(sent.bytes))
+            {
+                block.senderId = kOwner;
+                viewer.main->Push(block);
+            }
+            else
+                viewer.main->Push(sent.bytes);
+        }
+        viewer.Tick();
+    }
+
+    static inline ULONG_PTR s_graphics = 0;
+    CViewClient presenter{kOwner};
+    CViewClient viewer{kGuest};
+    CLogCapture log;
+};
+
+TEST(IncomingQueue, UrgentMessagesOvertakeTheOthersInTheirOwnOrder)
+{
+    CPriorityMessageQueue queue;
+    for (const std::uint8_t id : {1, 2, 3, 4, 5})
+        queue.Push({{id}, id == 3 || id == 5});
+    Bytes order;
+    while (const auto entry = queue.PopFront())
+        order.push_back(entry->bytes[0]);
+    EXPECT_EQ(order, (Bytes{3, 5, 1, 2, 4}));
+}
+
+TEST(VideoFrames, OnlyWholeFramesInOrderAreAssembled)
+{
+    CVideoFrameAssembler assembler;
+    const auto add = [&](std::uint32_t sender, std::uint32_t index, std::uint32_t size, Bytes data) {
+        return assembler.Add({sender, index, 3, size, data, false});
+    };
+    for (const std::uint8_t index : {0, 1})
+        EXPECT_FALSE(add(7, index, 3, {index}) || add(8, index, 3, {9}));
+    EXPECT_EQ(add(7, 2, 3, {2}), (Bytes{0, 1, 2}));
+    EXPECT_FALSE(add(8, 2, 3, {9, 9})) << "too long";
+    EXPECT_FALSE(add(7, 0, 3, {0}) || add(7, 2, 3, {1, 2})) << "a block is missing";
+    EXPECT_FALSE(add(7, 0, 4, {0}) || add(7, 1, 4, {1}) || add(7, 2, 4, {2})) << "too short";
+}
+
+TEST_F(Meeting, EveryTypeOfTheConferenceServerHasAHandlerThatSurvivesGarbage)
+{
+    const std::pair<int, int> handled[] = {{8, 8},     {13, 24},   {26, 28},   {32, 32},   {37, 41},   {43, 44},
+                                           {46, 52},   {54, 55},   {57, 58},   {73, 73},   {75, 76},   {80, 83},
+                                           {85, 85},   {89, 96},   {106, 107}, {109, 114}, {117, 119}, {132, 132},
+                                           {140, 144}, {147, 147}, {153, 159}, {162, 165}};
+    std::mt19937 random(1);
+    for (CViewClient* client : {&presenter, &viewer})
+    {
+        client->MakeCurrent();
+        for (const auto& [first, last] : handled)
+        {
+            for (int attempt = 0; attempt < (last - first + 1) * 20; ++attempt)
+            {
+                Bytes bytes = CConferenceMessage(static_cast<MessageType>(first + attempt / 20)).Encode();
+                for (int i = attempt % 20 * 4; i > 0; --i)
+                    bytes.push_back(random() % 4 == 0 ? random() : 0);
+                client->manager.GetApplicationStateModel().RequestState(client->manager.GetApplicationState());
+                client->main->Push(bytes);
+                client->Tick();
+            }
+        }
+    }
+    presenter.MakeCurrent();
+    EXPECT_FALSE(log.Contains(L"we can't handle"));
+    viewer.Receive(CConferenceMessage(MessageType::ListOfConferences));
+    EXPECT_TRUE(log.Contains(L"Got message type 10 we can't handle"));
+}
+
+TEST_F(Meeting, ASettingIsSentOnceAndNotEchoedButAProbeIsAnswered)
+{
+    presenter.manager.GetControlSettingsController()->SetAnnotateAllowed(false);
+    EXPECT_EQ(presenter.main->Take<CSetConferenceControlAnnotateMessage>().size(), 1u);
+    presenter.Receive(CSetConferenceControlAnnotateMessage(true));
+    EXPECT_TRUE(presenter.manager.GetControlSettingsController()->GetModel().IsAnnotateAllowed());
+    EXPECT_TRUE(presenter.main->Take<CSetConferenceControlAnnotateMessage>().empty());
+
+    viewer.Receive(CMeetingStartedTimestampMessage(1000));
+    viewer.Receive(CDelayMessage(0, 500, 1, kOwner));
+    EXPECT_EQ(viewer.main->Take<CDelayMessage>().size(), 1u);
+}
+
+TEST_F(Meeting, MessagesWaitForACaptureAndForAPendingChangeOfState)
+{
+    const auto lines = [&] {
+        return viewer.manager.GetConversationDataController()->GetModel().GetMessages(kMeetingConversationId).size();
+    };
+    viewer.manager.GetAnnotationsController()->SetBlockingSharingUpdates(true);
+    viewer.Receive(CSendChatMessageMessage(kMeetingConversationId, kOwner, L"hello"));
+    viewer.manager.GetAnnotationsController()->StopBlockingSharingUpdates();
+    viewer.manager.GetApplicationStateModel().RequestState(AppState::Presenter);
+    viewer.Tick();
+    EXPECT_EQ(lines(), 0u);
+
+    viewer.ChangeState(AppState::Presenter);
+    viewer.Tick();
+    EXPECT_EQ(lines(), 1u);
+}
+
+TEST_F(Meeting, ChangingRolesLeavesEachModelObservedOnce)
+{
+    presenter.ChangeState(AppState::Viewer);
+    presenter.view->EnterConferenceState();
+    presenter.view->LeavePresenterState();
+    presenter.manager.GetControlSettingsController()->SetShareAllowed(false);
+    presenter.manager.GetHostInfoClientController()->RequestToShare();
+    EXPECT_EQ(presenter.main->TakeTypes(),
+              (std::vector{MessageType::SetConferenceControlShare, MessageType::SharingRequest}));
+}
+
+TEST_F(Meeting, APictureTravelsInBlocksWithItsHatchingSentOnce)
+{
+    StartSharing();
+    std::vector<HatchedRegionEntry> window(1);
+    window[0].region.AddRect(110, 220, 130, 240);
+    presenter.manager.GetHatchingController()->AddHatchedArea(1, {110, 220, 130, 240});
+    presenter.manager.GetHatchingController()->SetHatchedRegion(window);
+
+    CDesktopBitmapController& bitmaps = *presenter.manager.GetDesktopBitmapController();
+    const auto picture = bitmaps.GetModel().GetBitmap(0);
+    std::mt19937 random(1);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        std::generate_n(picture->GetBits(), 256 * 192 * 4, random);
+        bitmaps.HandleBitmapChanged(CRegion(0, 0, 256, 192), 0);
+    }
+    const auto count = [&](MessageType type) {
+        return std::ranges::count(presenter.main->sent, type, &CFakeConnection::Sent::type);
+    };
+    EXPECT_GT(count(MessageType::SharingData), 2);
+    EXPECT_EQ(count(MessageType::Hatching), 1);
+
+    Relay();
+    EXPECT_TRUE(viewer.manager.GetHostInfo()->HasDisplayData(0));
+    const auto& regions = viewer.manager.GetHatchingController()->GetModel().GetHatchedRegionRecords();
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_EQ(regions[0].region.GetBoundingBox(), CRect(10, 20, 30, 40));
+
+    Host().HandleTryToStopSharing(kAllDisplays, false);
+    Relay();
+    EXPECT_EQ(viewer.manager.GetHostInfo()->GetPresenterId(), 0u);
+}
+
+TEST_F(Meeting, APointerAppearsAndGoesOnTheOtherSideWithoutAnEcho)
+{
+    StartSharing();
+    const CPointerData& seen = viewer.manager.GetPointerDataController()->GetModel();
+    presenter.manager.GetPointerDataController()->AddPointer(0);
+    Relay();
+    EXPECT_TRUE(seen.FindPointer(kOwner, 0));
+
+    presenter.manager.GetPointerDataController()->RemovePointer(kOwner, 0);
+    Relay();
+    EXPECT_FALSE(seen.FindPointer(kOwner, 0));
+    EXPECT_TRUE(viewer.main->Take<CPointerMessage>().empty());
+}
+
+TEST_F(Meeting, AViewerGivenControlSendsItsKeysAheadOfOtherTraffic)
+{
+    CRemoteControlController& host = *presenter.manager.GetRemoteControlController();
+    CRemoteControlController& guest = *viewer.manager.GetRemoteControlController();
+    host.SubscribeToHostInfoPresenter();
+    StartSharing();
+    for (CViewClient* client : {&presenter, &viewer})
+        client->Receive(CRemoteControlEnabledOnServerMessage(true, true));
+    host.StartRemoteControlIfEnabled();
+    Relay();
+
+    guest.SetRemoteControlAllowed(false);
+    for (const auto& request : viewer.main->Take<CRemoteControlRequestMessage>())
+        presenter.Receive(request);
+    host.HandleRevokeRemoteControl();
+    Relay();
+
+    viewer.main->sent.clear();
+    guest.HandleRemoteKeyEvent(0, 'A', 0);
+    ASSERT_EQ(viewer.main->sent.size(), 1u);
+    EXPECT_EQ(viewer.main->sent[0].type, MessageType::RemoteControlKey);
+    EXPECT_TRUE(viewer.main->sent[0].urgent);
+}
+
+TEST_F(Meeting, AViewerFarBehindDropsWhatALaterKeyFrameReplaces)
+{
+    const auto push = [&](std::uint32_t sender, ImageKind kind, int displayId) {
+        viewer.main->Push(CSharingDataMessage(sender, 0, kind, 0, 1, 1, Bytes{0}, displayId));
+    };
+    const auto checkWithDelay = [&](int delayMs) {
+        viewer.manager.GetParticipantListController()->SetParticipantDelay(kGuest, delayMs);
+        viewer.clock.Advance(10'001);
+        viewer.Tick();
+    };
+    viewer.manager.GetAnnotationsController()->SetBlockingSharingUpdates(true);
+    push(5, ImageKind::Complete, 1);
+    push(5, ImageKind::Changes, 1);
+    push(5, ImageKind::Changes, 2);
+    push(7, ImageKind::Changes, 1);
+    checkWithDelay(30'000);
+    push(5, ImageKind::Complete, 1);
+    push(5, ImageKind::Changes, 1);
+    checkWithDelay(29'000);
+    EXPECT_FALSE(log.Contains(L"Purged"));
+
+    checkWithDelay(30'000);
+    EXPECT_TRUE(log.Contains(L"Purged 3 data sharing messages"));
+}
+
+TEST_F(Meeting, VoiceSkipsTheQueueWhileComputerAudioIsOn)
+{
+    int heard = 0;
+    IAudioDataObserver speaker([&](AudioDataHint hint) { heard += hint == AudioDataHint::Received; });
+    speaker.Subscribe(viewer.manager.GetAudioDataController()->GetModel());
+    const CAudioDataMessage packet(kOwner, Bytes{1, 2});
+    viewer.main->Push(packet);
+    viewer.audio->Push(packet);
+    viewer.Receive(CAudioEnabledOnServerMessage(true, AudioMode::VoiceBridge));
+    viewer.audio->Push(packet);
+    EXPECT_EQ(heard, 2);
+
+    viewer.manager.GetAudioDataController()->SetSentPacket(0, packet.data);
+    EXPECT_EQ(viewer.audio->TakeTypes(), std::vector{MessageType::AudioData});
+}
+
+TEST_F(Meeting, CallOutcomesAreToldByTheCodesOfTheirOwnKind)
+{
+    viewer.Receive(CPSTNOutboundCallMessage(L"55", PSTNCallStatus{4}));
+    viewer.Receive(CMakeOutboundCallMessage(L"55", kGuest, OutboundCallStatus{4}));
+    viewer.Receive(CMakeOutboundCallMessage(L"55", kGuest, OutboundCallStatus{0}));
+    EXPECT_EQ(viewer.shown, (Texts{L"Outbound call to 55 failed due to line busy", L"Outbound call to 55 succeeded"}));
+}
+
+TEST_F(Meeting, AKnockIsAnsweredWithWhatFindsTheKnocker)
+{
+    presenter.Receive(
+        CKnockToJoinRequestMessage(L"m", 9, L"Bo", L"bo", L"hi", L"entry", L"master", KnockKind::Knock, true));
+    presenter.manager.GetKnockController()->AllowRequest(9);
+    const auto answers = presenter.main->Take<CKnockToJoinResponseMessage>();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].Encode(),
+              CKnockToJoinResponseMessage(L"m", 9, L"entry", L"master", KnockStatus::Allowed).Encode());
+}
+
+TEST_F(Meeting, OnlyTheFirstOtherParticipantBehindAProxyIsWarnedOf)
+{
+    CParticipantMessage participant;
+    participant.present = participant.throughProxy = true;
+    for (const std::uint32_t id : {kGuest, 3u, 4u})
+    {
+        participant.userId = id;
+        participant.userName = std::to_wstring(id);
+        viewer.Receive(participant);
+    }
+    EXPECT_EQ(viewer.proxyWarnings, Texts{L"3"});
+}
+
+TEST_F(Meeting, PresentingPutsBackOnlyTheDesktopSettingsThatItChanged)
+{
+    const auto isDraggingFullWindows = [] {
+        BOOL full = FALSE;
+        SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &full, 0);
+        return full != FALSE;
+    };
+    for (const bool before : {true, false})
+    {
+        SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, before, nullptr, 0);
+        presenter.view->EnterPresenterState();
+        presenter.manager.GetSharingSettingsController()->SetRemoveDesktopOnShare(true);
+        EXPECT_FALSE(isDraggingFullWindows());
+        presenter.view->LeavePresenterState();
+        EXPECT_EQ(isDraggingFullWindows(), before);
+    }
+}
+
+} // namespace
+} // namespace CorvaneClient
