@@ -17,6 +17,10 @@ const wchar_t* ValueName(DeploymentSetting setting)
         return L"HostedServiceAccount";
     case DeploymentSetting::SupportServiceHost:
         return L"SupportServiceHost";
+    case DeploymentSetting::SupportAccessPhrase:
+        return L"SupportAccessPhrase";
+    case DeploymentSetting::SupportCreationPhrase:
+        return L"SupportCreationPhrase";
     case DeploymentSetting::HelpHost:
         return L"HelpHost";
     case DeploymentSetting::WebSiteHost:
@@ -29,6 +33,19 @@ const wchar_t* ValueName(DeploymentSetting setting)
         return L"TopBarWindowTitle";
     }
     return L"";
+}
+
+const wchar_t* DefaultValue(DeploymentSetting setting)
+{
+    switch (setting)
+    {
+    case DeploymentSetting::SupportAccessPhrase:
+        return L"BRAVEJOLTWIND:kestrel4";
+    case DeploymentSetting::SupportCreationPhrase:
+        return L"BRAVEJOLTWIND:kestrel9";
+    default:
+        return L"";
+    }
 }
 
 const wchar_t* PathAndQuery(ProductWebPage page)
@@ -60,7 +77,7 @@ std::wstring GetDeploymentSetting(DeploymentSetting setting)
     std::wstring value;
     if (RegReadString(HKEY_CURRENT_USER, RegistryKey::kProduct, ValueName(setting), value) != ERROR_SUCCESS)
         RegReadString(HKEY_LOCAL_MACHINE, RegistryKey::kProduct, ValueName(setting), value);
-    return value;
+    return value.empty() ? DefaultValue(setting) : value;
 }
 
 std::wstring GetProductWebPageUrl(ProductWebPage page)

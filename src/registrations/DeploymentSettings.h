@@ -2,8 +2,8 @@
 // Hosts and names that differ between installations, and the web links built on them.
 //
 // Each is a text value, named like its enumerator, directly below RegistryKey::kProduct whatever the settings profile;
-// the user's value overrides the machine's. None has a default: while one is unset, nothing is opened or sent.
-// Any thread may call these functions.
+// the user's value overrides the machine's. Only the pass phrases have defaults: while another is unset, nothing is
+// opened or sent. Any thread may call these functions.
 
 #include <string>
 
@@ -12,6 +12,8 @@ enum class DeploymentSetting
     HostedServiceHost,      // master server of one-touch share's "create" and "join"
     HostedServiceAccount,   // the service account used there
     SupportServiceHost,     // master server of support sessions, and one-touch share's default
+    SupportAccessPhrase,    // what a support session gives as that server's access password
+    SupportCreationPhrase,  // and as its creation password
     HelpHost,               // online help
     WebSiteHost,            // the pages of ProductWebPage
     UsageStatisticsHost,    // receives the usage record
@@ -19,7 +21,7 @@ enum class DeploymentSetting
     TopBarWindowTitle,      // title of the top-bar tool
 };
 
-// Empty when unset.
+// Empty when there is neither a value nor a default.
 std::wstring GetDeploymentSetting(DeploymentSetting setting);
 
 inline constexpr int kOneTouchSharePort = 80;

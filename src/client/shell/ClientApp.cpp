@@ -111,6 +111,9 @@ void CClientApp::OnTimer(int timerId)
     case VideoPopupTimer:
         m_manager->GetCorvaneTabController()->ActivateVideoButton(GetMainWindowKey());
         break;
+    case DeleteMasterServerViewTimer:
+        TryDeleteMasterServerView();
+        break;
     case StalePresenterWindowsTimer:
         RemoveStalePresenterWindows();
         break;

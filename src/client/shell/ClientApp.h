@@ -73,6 +73,7 @@ private:
     {
         StateChangeTimer = 0,
         VideoPopupTimer = 2,
+        DeleteMasterServerViewTimer = 3,
         StalePresenterWindowsTimer = 4,
         DeleteLoaderTimer = 5,
         ParticipantPopupTimer = 7,
@@ -104,12 +105,16 @@ private:
     void CreateGlobalViews();
     void CreateConferenceServerView();
     void DestroyGlobalViews();
+    void CreateMasterServerView();
+    void DestroyMasterServerView();
+    void TryDeleteMasterServerView();
     void ResetTools();
     void CreateMeetingViews();
     void CreateViewerViews();
     void DestroyViewerViews();
     void CreatePresenterViews();
     void DestroyPresenterViews();
+    void PrepareFirstMeetingEntry();
     void EnterViewerState();
     void EnterPresenterState();
     void OfferRemoteControl();
@@ -117,6 +122,7 @@ private:
     // ClientAppWindows.cpp
     void CreateChildWindows(AppState newState, AppState oldState);
     void DestroyChildWindows(AppState newState, AppState oldState);
+    void CreateTroubleShootDialog(CWindow parent);
     void PlaceMeetingList();
     void CreateViewerWindows();
     CRect GetFirstConferenceWindowRect() const;

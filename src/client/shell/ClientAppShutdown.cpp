@@ -58,6 +58,8 @@ void CClientApp::LeaveCurrentState()
     DestroyChildWindows(AppState::None, state);
     DestroyParentViews(AppState::None, state);
 
+    if (IsTimerRunning(DeleteMasterServerViewTimer))
+        TryDeleteMasterServerView();
     if (IsTimerRunning(DeleteLoaderTimer))
         DeleteCorvaneLoader(false, false);
     for (int timer = 0; timer < TimerCount; ++timer)

@@ -1,15 +1,19 @@
 // The change from one application state to the next, and the views that each state has.
 #include "client/shell/ClientApp.h"
 
+#include "client/connection/ProxyWarningDlg.h"
 #include "client/controls/CorvaneAutoHatchedAlert.h"
 #include "client/shell/ClientAppViews.h"
+#include "client/shell/OperatingSystem.h"
 #include "controllers/annotation/AnnotationsController.h"
 #include "controllers/annotation/CurrentToolController.h"
 #include "controllers/annotation/PointerDataController.h"
 #include "controllers/board/QuelmBoardController.h"
 #include "controllers/display/MonitorController.h"
 #include "controllers/remotecontrol/RemoteControlController.h"
+#include "controllers/server/ConferenceServerConnectionController.h"
 #include "controllers/server/LogToServerController.h"
+#include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/sharing/DesktopBitmapController.h"
 #include "controllers/sharing/HatchingController.h"
 #include "controllers/sharing/HostInfoClientController.h"
@@ -69,6 +73,8 @@ void CClientApp::ChangeState_Internal(AppState newState)
     m_manager->GetLogToServerController()->LogToServer(L"Client", __LINE__, LogLevel::Trace,
                                                        L"Major State Change. Old: %d  New: %d", oldState, newState);
     LogTrace(L"About to enter new state %d", newState);
+    if (oldState == AppState::MeetingList)
+        PrepareFirstMeetingEntry();
     if (newState == AppState::Viewer)
         EnterViewerState();
     else if (newState == AppState::Presenter)
@@ -113,7 +119,9 @@ void CClientApp::CreateParentViews(AppState newState, AppState oldState)
 void CClientApp::DestroyParentViews(AppState newState, AppState oldState)
 {
     LogTrace(L"DestroyParentViews %d -> %d", oldState, newState);
-    if (oldState == AppState::Viewer)
+    if (oldState == AppState::MeetingList)
+        DestroyMasterServerView();
+    else if (oldState == AppState::Viewer)
         DestroyViewerViews();
     else if (oldState == AppState::Presenter)
         DestroyPresenterViews();
@@ -125,6 +133,7 @@ void CClientApp::DestroyParentViews(AppState newState, AppState oldState)
 void CClientApp::CreateGlobalViews()
 {
     m_views->externalCommand = std::make_unique<CExternalCommandView>();
+    CreateMasterServerView();
 
     CreateConferenceServerView();
     PlaceMeetingList();
@@ -150,6 +159,33 @@ void CClientApp::DestroyGlobalViews()
 
     m_views->conferenceServer->Disconnect();
     DestroyView(m_views->conferenceServer, L"ConferenceServerView");
+}
+
+void CClientApp::CreateMasterServerView()
+{
+    MasterServerViewServices services;
+    services.operatingSystem = GetOSDescription();
+    m_views->masterServer = std::make_unique<CMasterServerView>(std::move(services));
+}
+
+// The view may be on the stack, or have threads that are still testing servers.
+void CClientApp::DestroyMasterServerView()
+{
+    constexpr UINT kRetryMs = 1000;
+    LogTrace(L"Destroying %s", L"MasterServerView");
+    m_views->masterServer->StopAndClose();
+    LogTrace(L"DestroyMasterServerView setting timer to do final delete");
+    StartTimer(DeleteMasterServerViewTimer, kRetryMs, true);
+}
+
+void CClientApp::TryDeleteMasterServerView()
+{
+    LogTrace(L"Timer ticked to destroy masterserverview");
+    if (!m_views->masterServer->AreConnectionTestsDone())
+        return LogTrace(L"Waiting to delete MasterServerView: client connection threads are still open");
+    LogTrace(L"Delete MasterServerView: All client connection threads done");
+    StopTimer(DeleteMasterServerViewTimer);
+    m_views->masterServer.reset();
 }
 
 void CClientApp::ResetTools()
@@ -227,6 +263,17 @@ void CClientApp::DestroyPresenterViews()
 
     DestroyPresenterWindows();
     m_manager->GetDesktopBitmapController()->DeleteAllBitmaps();
+}
+
+void CClientApp::PrepareFirstMeetingEntry()
+{
+    CConferenceServerConnectionController& conference = *m_manager->GetConferenceServerConnectionController();
+    if (m_manager->GetMasterServerConnectionController()->GetDataModel().IsUsingProxy() &&
+        conference.GetDataModel().GetShowMeBehindProxyWarning())
+    {
+        CProxyWarningDlg::Open();
+        conference.SetProxyWarningPending(true);
+    }
 }
 
 void CClientApp::EnterViewerState()

@@ -8,6 +8,12 @@
 #include "client/shell/ExternalCommandView.h"
 #include "client/shell/SimpleMessageView.h"
 
+// In the meeting list
+#include "SharedViewCode/MasterServerView.h"
+
+// Below the main window
+#include "client/connection/TroubleShootDlg.h"
+
 #include "foundation/Log.h"
 
 #include <memory>
@@ -22,6 +28,12 @@ struct ClientAppViews
     std::unique_ptr<CConferenceServerView> conferenceServer;
     std::unique_ptr<CSimpleMessageView> simpleMessage;
     std::unique_ptr<DebugDlg> debugWindow;
+
+    // In the meeting list
+    std::unique_ptr<CMasterServerView> masterServer;
+
+    // Below the main window
+    std::unique_ptr<CTroubleShootDlg> troubleShoot;
 };
 
 template <class View>

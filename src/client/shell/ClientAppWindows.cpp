@@ -17,11 +17,20 @@ constexpr int kFirstConferenceWindowKey = 0;
 void CClientApp::CreateChildWindows(AppState newState, AppState oldState)
 {
     LogTrace(L"CreateChildWindows %d -> %d", oldState, newState);
+    CreateTroubleShootDialog(GetMainWnd());
 }
 
 void CClientApp::DestroyChildWindows(AppState newState, AppState oldState)
 {
     LogTrace(L"DestroyChildWindows %d -> %d", oldState, newState);
+    if (oldState != AppState::None)
+        DestroyView(m_views->troubleShoot, L"TroubleShootDialog");
+}
+
+void CClientApp::CreateTroubleShootDialog(CWindow parent)
+{
+    m_views->troubleShoot = std::make_unique<CTroubleShootDlg>();
+    m_views->troubleShoot->Create(parent);
 }
 
 void CClientApp::PlaceMeetingList()

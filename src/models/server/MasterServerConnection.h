@@ -152,6 +152,9 @@ public:
     const std::wstring& GetEnteredServerName() const { return m_enteredName; }
     int GetEnteredServerPort() const { return m_enteredPort; }
 
+    // The user's choice; where a link or the meeting-room product chose, theirs.
+    const std::wstring& GetStartingServerName() const { return m_enteredName.empty() ? m_serverName : m_enteredName; }
+
     // Notifies on a change only, so a command is carried out again only after it has been reset.
     void SetCommand(MasterServerCommand command);
 

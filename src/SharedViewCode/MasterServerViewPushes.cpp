@@ -1,0 +1,152 @@
+// What a master server sends unasked, and the user's knock, whose answer is one of those messages.
+#include "SharedViewCode/ClientConnection.h"
+#include "SharedViewCode/MasterServerView.h"
+#include "controllers/ControllerManager.h"
+#include "controllers/application/SimpleMessageController.h"
+#include "controllers/meeting/ConferenceInfoController.h"
+#include "controllers/meeting/ConferenceListController.h"
+#include "controllers/meeting/KnockToJoinController.h"
+#include "controllers/meeting/UserInfoController.h"
+#include "controllers/server/MasterServerConnectionController.h"
+#include "controllers/server/MasterServerUserDataController.h"
+#include "foundation/Log.h"
+#include "libSecureSockets/SocketMessage.h"
+#include "protocol/ConferenceListMessages.h"
+#include "protocol/KnockMessages.h"
+#include "protocol/ServerNetworkMessages.h"
+
+namespace CorvaneClient
+{
+
+namespace
+{
+template <class Message>
+void HandleMeetingList(const CControllerManager& controllers, std::span<const std::uint8_t> payload, LogFormat report)
+{
+    Message message;
+    CConferenceListController* meetings = controllers.GetConferenceListController();
+    if (!meetings || !message.Decode(payload))
+        return;
+
+    std::wstring server = controllers.GetMasterServerConnectionController()->GetDataModel().GetConnectedServerName();
+    if constexpr (std::is_base_of_v<CListOfGCNConferencesMessage, Message>)
+        server = message.serverName;
+    LogTrace(report, server, static_cast<int>(message.conferences.size()));
+    meetings->SetConferencesForServer(message.conferences, server);
+}
+
+void HandleKnockResponse(const CControllerManager& controllers, const CKnockToJoinResponseMessage& message)
+{
+    LogTrace(L"Received knock to join response[%d] for conference[%s]", message.responseType, message.conferenceId);
+    if (CKnockToJoinController* knock = controllers.GetKnockToJoinController())
+        knock->HandleKnockResponse(message.conferenceId, message.responseType);
+}
+} // namespace
+
+void CMasterServerView::ListenForPushes()
+{
+    using namespace libSecureSockets;
+
+    m_pushes.Purge(); // What is left there came from another server.
+    m_connection->SetReceiveCallback([&pushes = m_pushes](ReceiveStatus status, const CSocketMessage* frame) {
+        if (status != ReceiveStatus::FrameReceived)
+            return;
+        if (const UpdateData update = SocketMessageGetUpdateData(*frame); !update.data.empty())
+            pushes.Push({{update.data.begin(), update.data.end()}, update.priority});
+    });
+}
+
+void CMasterServerView::ProcessReceivedMessages()
+{
+    while (const auto push = m_pushes.PopFront())
+        HandleReceivedMessage(push->bytes);
+}
+
+void CMasterServerView::HandleReceivedMessage(std::span<const std::uint8_t> payload)
+{
+    CConferenceMessage header;
+    if (!header.Decode(payload))
+        return;
+
+    switch (header.typeId)
+    {
+    case MessageType::ListOfConferences:
+        return HandleMeetingList<CListOfConferencesMessage>(
+            m_controllers, payload, L"Received conference list from %s (local) server). Conference count=%d ");
+    case MessageType::XMLListOfConferences:
+        return HandleMeetingList<CXMLListOfConferencesMessage>(
+            m_controllers, payload, L"Received XML conference list from %s (local) server). Conference count=%d ");
+    case MessageType::ListOfGCNConferences:
+        return HandleMeetingList<CListOfGCNConferencesMessage>(
+            m_controllers, payload, L"Received GCN conference list from %s server. Conference count=%d ");
+    case MessageType::XMLListOfGCNConferences:
+        return HandleMeetingList<CXMLListOfGCNConferencesMessage>(
+            m_controllers, payload, L"Received XML GCN conference list from %s server. Conference count=%d ");
+    case MessageType::ListOfGCNServers:
+        if (CListOfGCNServersMessage message; message.Decode(payload))
+            HandleGCNServerListPush(message);
+        return;
+    case MessageType::KnockToJoinResponse:
+        if (CKnockToJoinResponseMessage message; message.Decode(payload))
+            HandleKnockResponse(m_controllers, message);
+        return;
+    default:
+        return;
+    }
+}
+
+void CMasterServerView::HandleGCNServerListPush(const CListOfGCNServersMessage& message)
+{
+    LogTrace(L"Received GCN server list. List Count=%d ", static_cast<int>(message.servers.size()));
+    IMasterServerConnectionDataModel& data = m_master.GetDataModel();
+    std::vector<CServerListEntry> network{{data.GetConnectedServerName(), data.GetConnectedServerPort()}};
+    LogTrace(L"Adding connected server %s:%d to GCN server list", network.front().host, network.front().port);
+
+    for (const GCNServerStatusRecord& server : message.servers)
+    {
+        if (server.status == GCNServerStatus::IncompatibleVersion)
+        {
+            LogWarning(L"RECEIVED GCN LIST. THE SERVER %s IS RUNNING INCOMPATIBLE VERSION. THE USER WON'T SEE "
+                       L"CONFERENCEING RUNNING ON THIS SERVER. PLEASE CONTACT YOUR ADMINISTRATOR.",
+                       server.address);
+            continue;
+        }
+        network.push_back({server.address, static_cast<int>(server.port)});
+        LogTrace(L"Adding received GCN server %s:%d to GCN server list", server.address, server.port);
+    }
+    m_controllers.GetMasterServerUserDataController()->SetGCNServerList(network);
+}
+
+void CMasterServerView::UpdateKnockToJoin(KnockToJoinHint hint)
+{
+    if (hint == KnockToJoinHint::RequestSet)
+        SendKnockRequest();
+    else if (hint == KnockToJoinHint::StatusChanged)
+        ShowKnockResult();
+}
+
+void CMasterServerView::SendKnockRequest()
+{
+    const KnockStatus status = m_knock->GetStatus();
+    if (status != KnockStatus::Knocking && status != KnockStatus::Cancelled)
+        return LogError(L"Knocker received an unexpected knock to join request [resp type %d].", status);
+    if (!m_connection)
+        return;
+
+    IConferenceInfoModel& meeting = m_controllers.GetConferenceInfoController()->GetModel();
+    const KnockToJoinRequest& knock = m_knock->GetRequest();
+    Post(CKnockToJoinRequestMessage(
+        meeting.GetConferenceId(), m_controllers.GetUserInfoController()->GetModel().GetMasterServerClientId(),
+        knock.name, knock.logonId, knock.message, meeting.GetServerName(), m_connection->GetServerName(),
+        m_knock->IsKnocking() ? KnockKind::Knock : KnockKind::Cancel, false));
+}
+
+void CMasterServerView::ShowKnockResult()
+{
+    std::wstring title;
+    std::wstring text;
+    if (CKnockToJoinController::ShowKnockResult(m_knock->GetStatus(), title, text))
+        m_controllers.GetSimpleMessageController()->ShowInformationAlert(text, title);
+}
+
+} // namespace CorvaneClient

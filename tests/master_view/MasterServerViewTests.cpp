@@ -1,0 +1,348 @@
+#include "SharedViewCode/MasterServerView.h"
+#include "controllers/application/AutoJoinController.h"
+#include "controllers/application/ExitController.h"
+#include "controllers/application/OneTouchShareController.h"
+#include "controllers/application/SimpleMessageController.h"
+#include "controllers/meeting/ConferenceInfoController.h"
+#include "controllers/meeting/ConferenceListController.h"
+#include "controllers/meeting/KnockToJoinController.h"
+#include "controllers/server/ConferenceServerConnectionController.h"
+#include "controllers/server/MasterServerConnectionController.h"
+#include "controllers/server/MasterServerUserDataController.h"
+#include "controllers/server/PostMessageToServerController.h"
+#include "controllers/server/ProtocolDefinitionController.h"
+#include "controllers/server/ServiceInfoController.h"
+#include "libSecureSockets/SocketCrypto.h"
+#include "master_view/ScriptedMaster.h"
+#include "protocol/ConferenceListMessages.h"
+#include "protocol/KnockMessages.h"
+#include "protocol/ServerNetworkMessages.h"
+#include "registrations/ProductConstants.h"
+#include "support/LogCapture.h"
+#include "support/Waiting.h"
+#include "support/WindowDriver.h"
+#include "support/controllers/TestClient.h"
+
+#include <gmock/gmock.h>
+
+using namespace CorvaneClient;
+using libSecureSockets::HashPassword;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+namespace
+{
+
+constexpr wchar_t kHost[] = L"127.0.0.1";
+constexpr DWORD kDayMs = 24 * 60 * 60 * 1000;
+
+// A step for a message box, which has to say that.
+CModalScript::Step Dismiss(std::string expected)
+{
+    return [expected](CWindow box) {
+        std::wstring text;
+        for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            text += CWindow(child).GetText();
+        EXPECT_THAT(WideToUtf8(text), HasSubstr(expected));
+        Click(FindControlByText(box, L"OK"));
+    };
+}
+
+GCNServerStatusRecord NetworkServer(const std::wstring& host, int port, GCNServerStatus status = {})
+{
+    GCNServerStatusRecord server;
+    server.address = host;
+    server.port = port;
+    server.status = status;
+    return server;
+}
+
+class MasterServerView : public testing::Test
+{
+protected:
+    MasterServerView()
+    {
+        m_messageObserver.Subscribe(m_manager.GetSimpleMessageController());
+        m_view.emplace(MasterServerViewServices{
+            .prompts = {[this] { return Next(m_passwords); }, [this](const std::wstring&) { return Next(m_accounts); }},
+            .checkServerVersion = [this](auto&, bool) {
+                return Next(m_versions).value_or(ServerVersionCheck::Continue);
+            }});
+    }
+
+    template <class T>
+    static std::optional<T> Next(std::deque<T>& queue)
+    {
+        if (queue.empty())
+            return std::nullopt;
+        T next = queue.front();
+        queue.pop_front();
+        return next;
+    }
+
+    bool Connect()
+    {
+        m_master.SetMasterServer(kHost, m_port);
+        m_master.Connect();
+        EXPECT_EQ(m_master.GetCommandModel().GetCommand(), MasterServerCommand::None);
+        if (State() != MasterServerState::LoggedIn)
+        {
+            EXPECT_EQ(State(), MasterServerState::NotConnected);
+        }
+        return State() == MasterServerState::LoggedIn;
+    }
+
+    void AutoJoin()
+    {
+        m_manager.GetAutoJoinController()->SetAutoJoin(Format(L"%s:%d", kHost, m_port), L"m1", L"Bob");
+        m_master.StartAutoJoin();
+    }
+
+    void UsePasswords(const std::wstring& access, const std::wstring& creation)
+    {
+        m_server.RequirePasswords(true, true);
+        m_server.Answer<CServerPasswordMessage>([=](auto& message) {
+            message.accessGranted = message.accessPassword == HashPassword(access);
+            message.creationGranted = message.creationPassword == HashPassword(creation);
+        });
+    }
+
+    MasterServerState State() const { return m_master.GetStateModel().GetConnectionState(); }
+    CServerListEntry Stored() const { return m_userData.GetModel().FindRecentServer(kHost, m_port); }
+
+    CLogCapture m_log;
+    CScriptedMaster m_server;
+    const int m_port = m_server.transport.GetPort();
+    CTestClient m_client;
+    CControllerManager& m_manager = m_client.manager;
+    CMasterServerConnectionController& m_master = *m_manager.GetMasterServerConnectionController();
+    CMasterServerUserDataController& m_userData = *m_manager.GetMasterServerUserDataController();
+    std::deque<TypedPassword> m_passwords;
+    std::deque<std::wstring> m_accounts;
+    std::deque<ServerVersionCheck> m_versions;
+    std::vector<std::string> m_messages;
+    ISimpleMessageObserver m_messageObserver{
+        [this] { m_messages.push_back(WideToUtf8(m_messageObserver->GetMessage().text)); }};
+    CModalScript m_script;
+    std::optional<CMasterServerView> m_view;
+};
+
+TEST_F(MasterServerView, LogsInAndListsTheServerUnderTheNameThatWasTyped)
+{
+    m_server.Answer<CGetMasterServerNameMessage>([](auto& message) { message.serverName = L"master.example"; });
+    m_server.Answer<CExtraFieldNamesMessage>([](auto& message) { message.extraFieldNames = {L"Room"}; });
+    ASSERT_TRUE(Connect());
+
+    IMasterServerConnectionDataModel& data = m_master.GetDataModel();
+    EXPECT_EQ(data.GetConnectedServerName(), L"master.example");
+    EXPECT_EQ(data.GetConnectedServerPort(), m_port);
+    EXPECT_THAT(data.GetExtraFieldNames(), ElementsAre(L"Room"));
+    EXPECT_GT(data.GetCipherStrength(), 0);
+    EXPECT_EQ(Stored().host, kHost);
+    EXPECT_THAT(m_server.Received<CServerPasswordMessage>(), IsEmpty());
+    EXPECT_TRUE(WaitUntil([&] { return !m_server.Received<CListOfConferencesMessage>().empty(); }));
+}
+
+TEST_F(MasterServerView, AsksUntilThePasswordIsRightAndRemembersOnlyItsHash)
+{
+    UsePasswords(L"look", L"create");
+    m_passwords = {{L"wrong", true}, {L"look", true}};
+    m_script.When(kProductName, Dismiss("The password is incorrect"));
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(Stored().accessPassword, HashPassword(L"look"));
+    EXPECT_EQ(Stored().creationPassword, L"");
+    EXPECT_TRUE(m_master.GetDataModel().IsCreationPasswordRequired());
+
+    EXPECT_TRUE(Connect()) << "without a prompt";
+    AutoJoin();
+    EXPECT_EQ(Stored().accessPassword, HashPassword(L"look"));
+}
+
+TEST_F(MasterServerView, ForgetsAPasswordUnlessAskedAndTakesACancelQuietly)
+{
+    UsePasswords(L"both", L"both");
+    m_passwords = {{L"both", false}};
+    ASSERT_TRUE(Connect());
+    EXPECT_FALSE(m_master.GetDataModel().IsCreationPasswordRequired());
+    EXPECT_FALSE(Connect());
+}
+
+TEST_F(MasterServerView, SupportSessionLogsInWithItsPassPhrases)
+{
+    UsePasswords(L"BRAVEJOLTWIND:kestrel4", L"BRAVEJOLTWIND:kestrel9");
+    m_manager.GetOneTouchShareController()->SetOneTouchShare(OneTouchShareMode::Support, L"support");
+    EXPECT_TRUE(Connect());
+    EXPECT_FALSE(m_master.GetDataModel().IsCreationPasswordRequired());
+}
+
+TEST_F(MasterServerView, AsksAgainForAnUnknownAccountButOnlyWhereItMayAsk)
+{
+    m_server.Answer<CGetServerOPModeMessage>([](auto& message) { message.opMode = message.kServiceMode; });
+    m_server.Answer<CServerPasswordMessage>([](auto& message) {
+        message = {message.accessPassword == L"acme", false, AccountStatus::Accepted, 0};
+    });
+    m_accounts = {L"nobody", L"acme"};
+    ASSERT_TRUE(Connect());
+    EXPECT_THAT(m_messages, ElementsAre(HasSubstr("That account does not exist")));
+    EXPECT_EQ(m_manager.GetServiceInfoController()->GetModel().GetAccountName(), L"acme");
+
+    m_manager.GetServiceInfoController()->SetAccountName(L"nobody");
+    m_manager.GetOneTouchShareController()->SetOneTouchShare(OneTouchShareMode::Create, L"create");
+    m_script.When(kProductName, Dismiss("That account")).When(kProductName, Dismiss("is not available"));
+    m_master.StartOneTouchShareConnect();
+    EXPECT_EQ(m_manager.GetExitController()->GetModel().GetExitCode(), ExitCode::Quit);
+}
+
+TEST_F(MasterServerView, SaysWhyAServerRefuses)
+{
+    m_script.When(kProductName, Dismiss("is not available")).When(kProductName, Dismiss("is not available"));
+    m_server.Answer<CClientConnectToMasterServerMessage>([](auto& message) { message.portalMode = true; });
+    EXPECT_FALSE(Connect());
+    m_server.Answer<COEMTypeMessage>([](auto& message) { message.oemType = 1; });
+    EXPECT_FALSE(Connect());
+    EXPECT_THAT(m_messages, ElementsAre(HasSubstr("from the portal"), HasSubstr("is not a Quelm Corvane server")));
+}
+
+TEST_F(MasterServerView, IsNotConnectedWhenTheLastQuestionFails)
+{
+    m_server.Garble(MessageType::GetMessageOfTheDay);
+    m_script.When(kProductName, Dismiss("connection problem")).When(kProductName, Dismiss("is not available"));
+    EXPECT_FALSE(Connect());
+}
+
+TEST_F(MasterServerView, CancelsQuietlyAndRefusesASecondAttemptMeanwhile)
+{
+    IMasterServerConnectionStateObserver canceller([&] {
+        if (State() != MasterServerState::Connecting)
+            return;
+        EXPECT_FALSE(m_view->AreConnectionTestsDone());
+        m_master.StartOneTouchShareConnect();
+        m_master.CancelConnect();
+    });
+    canceller.Subscribe(m_master.GetStateModel());
+    EXPECT_FALSE(Connect());
+    EXPECT_EQ(m_log.Count(L"--> Starting Server"), 1);
+
+    canceller.Unsubscribe();
+    EXPECT_TRUE(Connect());
+}
+
+TEST_F(MasterServerView, GivesUpOnAVersionCheckThatNeverSettles)
+{
+    m_versions = {ServerVersionCheck::UseStartingServer};
+    EXPECT_TRUE(Connect());
+    m_versions.assign(100, ServerVersionCheck::UseStartingServer);
+    m_script.When(kProductName, Dismiss("is not available"));
+    EXPECT_FALSE(Connect());
+}
+
+TEST_F(MasterServerView, RacesTheNetworkOnceItKnowsItAndAsksForThePasswordOnce)
+{
+    m_userData.SetPickFastestServer(true);
+    UsePasswords(L"both", L"both");
+    m_passwords = {{L"both", false}};
+    m_server.Answer<CGetMasterServerNameMessage>([](auto& message) { message.serverName = kHost; });
+    m_server.Answer<CListOfGCNServersMessage>([this](auto& message) {
+        message.servers = {NetworkServer(L"localhost", m_port),
+                           NetworkServer(L"newer", m_port, GCNServerStatus::IncompatibleVersion)};
+    });
+    m_script.When(kProductName, Dismiss("have been upgraded"));
+    ASSERT_TRUE(Connect());
+
+    EXPECT_THAT(m_server.Received<CClientConnectToMasterServerMessage>(), SizeIs(2));
+    EXPECT_GE(m_log.Count(L"Sending ping request"), 3);
+    EXPECT_EQ(m_userData.GetModel().GetGCNServerCount(kHost, m_port), 2);
+    EXPECT_TRUE(m_master.IsConnectedToGCN());
+    EXPECT_EQ(Stored().accessPassword, L"");
+}
+
+TEST_F(MasterServerView, ShowsTheMessageOfTheDayOnceADay)
+{
+    m_server.Answer<CGetMessageOfTheDayMessage>([](auto& message) {
+        message = {MessageOfTheDayMode::OncePerDay, L"Good\\nmorning"};
+    });
+    m_script.When(L"Message of the Day", Dismiss("Good\nmorning"));
+    EXPECT_TRUE(Connect());
+    EXPECT_TRUE(Connect());
+    m_client.clock.Advance(kDayMs);
+    m_script.When(L"Message of the Day", Dismiss("Good"));
+    EXPECT_TRUE(Connect());
+}
+
+TEST_F(MasterServerView, PreparesAnAutomaticJoinOrSaysWhyNot)
+{
+    UsePasswords(L"never", L"asked");
+    AutoJoin();
+    m_server.Answer<CIsScheduledConferenceMessage>([](auto& message) { message.scheduled = true; });
+    AutoJoin();
+    EXPECT_THAT(m_messages, ElementsAre(HasSubstr("no longer active"), HasSubstr("scheduled meeting")));
+    EXPECT_EQ(State(), MasterServerState::LoggedIn);
+
+    m_server.Answer<CFindConferenceServerMessage>([](auto& message) {
+        message = {L"m1", L"host", L"Plans", {}, true};
+    });
+    AutoJoin();
+    EXPECT_TRUE(m_manager.GetAutoJoinController()->GetModel().IsAutoJoinPending());
+    EXPECT_TRUE(m_manager.GetConferenceInfoController()->GetModel().IsPasswordProtected());
+    EXPECT_EQ(m_manager.GetConferenceServerConnectionController()->GetDataModel().GetServerName(), L"host");
+}
+
+TEST_F(MasterServerView, HandsOverToAConferenceServerOrEndsTheClient)
+{
+    ASSERT_TRUE(Connect());
+    CConferenceServerConnectionController& conference = *m_manager.GetConferenceServerConnectionController();
+    m_server.Answer<CSelectConferenceServerMessage>([](auto& message) { message.serverAddress = L"host"; });
+    conference.ConnectToServer({}, 0);
+    EXPECT_EQ(conference.GetDataModel().GetServerName(), L"host");
+    EXPECT_EQ(conference.GetDataModel().GetServerPort(), m_port);
+
+    m_server.Answer<CSelectConferenceServerMessage>([](auto&) {});
+    conference.ConnectToServer({}, 0);
+    IExitModel& exit = m_manager.GetExitController()->GetModel();
+    EXPECT_EQ(exit.GetExitCode(), ExitCode::Unexpected);
+    EXPECT_THAT(WideToUtf8(exit.GetExitReason()), HasSubstr("No available conference servers"));
+}
+
+TEST_F(MasterServerView, ListsAPushedMeetingAndKnocksOnIt)
+{
+    m_manager.GetServerProtocolDefinitionController()->FillClientDefinition();
+    m_server.Answer<CKnockEnabledOnServerMessage>([](auto& message) { message.enabled = true; });
+    ASSERT_TRUE(Connect());
+    CXMLListOfConferencesMessage list;
+    CConferenceListEntry& meeting = list.conferences.emplace_back();
+    meeting.conferenceId = meeting.conferenceName = L"m1";
+    meeting.knockEnabled = true;
+    m_server.Push(list);
+    ASSERT_TRUE(WaitUntil([&] { return m_manager.GetConferenceListController()->GetModel().HasConference(L"m1"); }));
+
+    m_manager.GetConferenceInfoController()->SetConferenceId(L"m1");
+    m_manager.GetKnockToJoinController()->StartKnock(L"Bob", L"corp\\bob", L"Hello");
+    ASSERT_TRUE(WaitUntil([&] { return !m_server.Received<CKnockToJoinRequestMessage>().empty(); }));
+    const auto knock = m_server.Received<CKnockToJoinRequestMessage>().front();
+    EXPECT_EQ(knock.knockKind, KnockKind::Knock);
+    EXPECT_NE(knock.clientId, 0u);
+
+    m_server.Push(CKnockToJoinResponseMessage(L"m1", knock.clientId, {}, {}, KnockStatus::Denied));
+    ASSERT_TRUE(WaitUntil([&] { return !m_messages.empty(); }));
+    EXPECT_THAT(m_messages.front(), HasSubstr("denied access"));
+}
+
+TEST_F(MasterServerView, PacesKeepAlivesAndNoticesADeadConnection)
+{
+    ASSERT_TRUE(Connect());
+    for (const DWORD elapsed : {10000, 1, 10000})
+    {
+        m_client.clock.Advance(elapsed);
+        m_manager.GetPostMessageToServerController()->PostMessageToServer(CClientKeepAliveMessage());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !m_server.Received<CClientKeepAliveMessage>().empty(); }));
+    EXPECT_THAT(m_server.Received<CClientKeepAliveMessage>(), SizeIs(1));
+
+    m_script.When(kProductName, Dismiss("connection problem"));
+    m_server.DropClient();
+    EXPECT_TRUE(WaitUntil([&] { return State() == MasterServerState::NotConnected; }));
+}
+
+} // namespace
