@@ -1,0 +1,49 @@
+// The machine's microphones and speakers, as the voice engine sees them. Called on the engine owner's thread.
+#pragma once
+
+#include "voice/VoiceTypes.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Voice
+{
+
+// An open device. Its destructor waits for a call of its handler to end.
+class ISoundStream
+{
+public:
+    virtual ~ISoundStream() = default;
+
+    // 0 to kMaxVolume. Nothing and false when the device has no volume control.
+    virtual std::optional<int> GetVolume() const = 0;
+    virtual bool SetVolume(int volume) = 0;
+};
+
+class ISoundDevices
+{
+public:
+    // Called on the stream's thread for each frame: with a recorded one, or with one to fill for playing.
+    using FrameHandler = std::function<void(Frame&)>;
+
+    virtual ~ISoundDevices() = default;
+
+    // In the order of the devices' indexes, which shift as devices come and go.
+    virtual std::vector<std::wstring> GetNames() const = 0;
+    // Null on failure.
+    virtual std::unique_ptr<ISoundStream> Open(int index, FrameHandler handler) = 0;
+};
+
+struct SoundSystem
+{
+    ISoundDevices& microphones;
+    ISoundDevices& speakers;
+};
+
+// The real devices, through waveIn and waveOut.
+SoundSystem GetWaveSoundSystem();
+
+} // namespace Voice

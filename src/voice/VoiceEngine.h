@@ -1,0 +1,87 @@
+// The voice engine: one send channel from the microphone to SRTP packets, and a fixed number of receive channels that
+// are mixed into the speaker. It needs no device to exist, and sends and accepts nothing until it has a key.
+//
+// The calls that name a channel may come from any thread; all others come from the owner's. See docs/voice.md.
+#pragma once
+
+#include "voice/SoundDevice.h"
+
+#include <mutex>
+
+namespace Voice
+{
+
+class CLevelMeter;
+class CLoopedSound;
+class CReceiveChannel;
+class CSendChannel;
+class CSpeechProcessor;
+
+class ITransport
+{
+public:
+    virtual ~ITransport() = default;
+
+    // Called on the microphone's thread, with no lock held. The owner's thread may be waiting for it to return.
+    virtual void SendPacket(Bytes packet) = 0;
+};
+
+class CVoiceEngine
+{
+public:
+    CVoiceEngine(SoundSystem sound, ITransport& transport, int receiveChannels);
+    ~CVoiceEngine();
+
+    CSoundDevice& GetMicrophone() { return m_microphone; }
+    CSoundDevice& GetSpeaker() { return m_speaker; }
+    // The speaker plays from now on; the microphone is opened by the next StartSend. Either may be kNoDevice.
+    Error SetSoundDevices(int recording, int playout);
+
+    Error StartSend();
+    void StopSend();
+    // 10000 to 32000 bit/s.
+    void SetSendBitRate(int bitsPerSecond);
+    // What follows is a new stream to its receivers, who need to know nothing of the packets before it.
+    void RestartSendStream();
+
+    // Both may be called again at any time, and then start afresh.
+    Error EnableSRTPSend(const SrtpKey& key);
+    Error EnableSRTPReceive(int channel, const SrtpKey& key);
+
+    void StartPlayout(int channel);
+    // Drops what has not been played yet.
+    void StopPlayout(int channel);
+    Error ReceivedRTPPacket(int channel, Bytes packet);
+
+    // Both are on at first. Noise is always suppressed.
+    void SetEchoCancellation(bool enable);
+    void SetGainControl(bool enable);
+
+    // 0 for silence, up to 9.
+    int GetSpeechInputLevel() const;
+    int GetSpeechOutputLevel() const;
+
+    // Plays a WAVE file of 16-bit samples in a loop.
+    Error StartPlayingFileLocally(const std::wstring& path);
+    void StopPlayingFileLocally();
+
+private:
+    void OnFrameRecorded(Frame& frame);
+    void OnFrameWanted(Frame& frame);
+    bool ReadFileFrame(Frame& frame);
+
+    ITransport& m_transport;
+    const std::unique_ptr<CSpeechProcessor> m_processor;
+    const std::unique_ptr<CSendChannel> m_sendChannel;
+    std::vector<std::unique_ptr<CReceiveChannel>> m_receiveChannels;
+    const std::unique_ptr<CLevelMeter> m_inputLevel;
+    const std::unique_ptr<CLevelMeter> m_outputLevel;
+    std::mutex m_fileLock;
+    std::unique_ptr<CLoopedSound> m_file;
+
+    // Last, so that their threads end before anything that they use.
+    CSoundDevice m_microphone;
+    CSoundDevice m_speaker;
+};
+
+} // namespace Voice

@@ -1,0 +1,37 @@
+// What all parts of the voice engine share: the one sound format, and the error codes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace Voice
+{
+
+// Sound is mono, and moves in frames of 10 ms.
+inline constexpr int kSampleRate = 16000;
+inline constexpr int kFrameMs = 10;
+inline constexpr int kFrameSamples = kSampleRate * kFrameMs / 1000;
+using Frame = std::array<std::int16_t, kFrameSamples>;
+
+using Bytes = std::span<const std::uint8_t>;
+
+inline constexpr int kNoDevice = -1;
+inline constexpr int kMaxVolume = 255;
+
+// The master key, followed by the master salt.
+using SrtpKey = std::array<std::uint8_t, 30>;
+
+enum class Error
+{
+    None = -1,
+    BadFile = 8016,
+    AlreadySending = 8018,
+    AlreadyPlaying = 8020,
+    SoundCardFailure = 8030,
+    InvalidPacket = 8032,
+    SrtpFailure = 8075,
+    CannotOpenRecording = 10002
+};
+
+} // namespace Voice
