@@ -127,7 +127,9 @@ std::optional<ClientInfo> CTransportServer::GetClientInfo(ClientId client) const
 {
     const auto lock = Lock();
     const auto found = m_state->clients.Find(client);
-    return found ? std::optional(ClientInfo{found->address, found->tunnel != nullptr}) : std::nullopt;
+    return found ? std::optional(
+                       ClientInfo{found->address, found->tunnel != nullptr, !found->tunnel && !found->GetCarrier()})
+                 : std::nullopt;
 }
 
 void CTransportServer::SetFaults(Faults faults)

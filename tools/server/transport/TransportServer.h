@@ -31,6 +31,7 @@ struct ClientInfo
 {
     std::wstring address; // Numeric; that of the proxy, if there is one.
     bool tunnelled = false;
+    bool recovering = false; // A direct client whose link broke, and who has not come back yet.
 };
 
 class CTransportServer

@@ -1,0 +1,141 @@
+// The development server as a program. It prints "port" and the number once it listens, takes commands on standard
+// input, and stops when that ends.
+#include "console/Console.h"
+#include "foundation/FileStreams.h"
+#include "foundation/StringUtils.h"
+#include "framework/Format.h"
+#include "server/roles/MeetingServer.h"
+
+#include <filesystem>
+
+using namespace CorvaneServer;
+using namespace CorvaneTools;
+
+namespace
+{
+
+struct Settings
+{
+    ServerOptions server;
+    std::wstring authorityFile;
+    std::wstring downloadFolder;
+};
+
+auto Text(std::wstring& target)
+{
+    return [&target](const std::wstring& value) { target = value; };
+}
+
+template <class Target>
+auto Number(Target& target)
+{
+    return [&target](const std::wstring& value) { target = static_cast<Target>(ParseNumber(value)); };
+}
+
+auto Off(bool& target)
+{
+    return [&target](const std::wstring&) { target = false; };
+}
+
+Settings ReadSettings(std::span<wchar_t*> arguments)
+{
+    Settings settings;
+    ServerOptions& server = settings.server;
+    const Option options[] = {
+        {L"--port", L"for TCP; a free one by default", Number(server.transport.port)},
+        {L"--address", L"to listen on; 127.0.0.1 by default", Text(server.transport.address)},
+        {L"--name", L"the host name by which clients reach it; localhost by default",
+         [&](const std::wstring& name) {
+             server.name = name;
+             server.transport.certificateNames += ",DNS:" + WideToUtf8(name);
+         }},
+        {L"--authority", L"the file to write the certificate to that clients must trust", Text(settings.authorityFile)},
+        {L"--downloads", L"a folder whose files it serves", Text(settings.downloadFolder)},
+        {L"--access-password", L"needed to list meetings", Text(server.accessPassword)},
+        {L"--creation-password", L"needed to create one", Text(server.creationPassword)},
+        {L"--account", L"service mode, with this one account", Text(server.account)},
+        {L"--rights", L"portal mode, with these permission bits", Number(server.rights)},
+        {L"--message-of-the-day", L"a text", Text(server.messageOfTheDay)},
+        {L"--scheduled-meeting", L"the id of one that does not run yet", Text(server.scheduledMeetingId)},
+        {L"--audio-mode", L"0 computer, 1 voice bridge, 2 the owner's telephone conference", Number(server.audioMode)},
+        {L"--max-webcams", L"in each meeting", Number(server.maxWebcams)},
+        {L"--recovery-ms", L"how long a client without a link is waited for",
+         Number(server.transport.recoveryWindowMs)},
+        {L"--no-udp", L"voice goes over TCP", Off(server.transport.offerUDP)},
+        {L"--no-audio", L"", Off(server.audio)},
+        {L"--no-chat", L"", Off(server.chat)},
+        {L"--no-hands", L"", Off(server.hands)},
+        {L"--no-knocks", L"", Off(server.knocks)},
+        {L"--no-remote-control", L"", Off(server.remoteControl)},
+        {L"--no-video", L"", Off(server.video)},
+    };
+    ApplyOptions(arguments, options);
+    return settings;
+}
+
+void OfferDownloads(CMeetingServer& server, const std::filesystem::path& folder)
+{
+    for (const auto& file : std::filesystem::recursive_directory_iterator(folder))
+    {
+        if (!file.is_regular_file())
+            continue;
+        Bytes content;
+        Require(SUCCEEDED(ReadWholeFile(file.path().wstring(), content)), L"cannot read " + file.path().wstring());
+        server.AddFile(WideToUtf8(file.path().lexically_relative(folder).generic_wstring()), std::move(content));
+    }
+}
+
+Faults ParseFault(const std::wstring& name)
+{
+    const std::map<std::wstring, Faults> faults = {{L"none", {}},
+                                                   {L"refuse-links", {.refuseLinks = true}},
+                                                   {L"only-http", {.refuseFrames = true}},
+                                                   {L"silent-udp", {.silentUDP = true}},
+                                                   {L"short-downloads", {.truncateDownloads = true}}};
+    Require(faults.contains(name), L"no such fault");
+    return faults.at(name);
+}
+
+void PrintMeetings(const CMeetingServer& server)
+{
+    for (const CConferenceListEntry& meeting : server.ListMeetings())
+        PrintLine(Format(L"%s\t%s\t%s\t%d", meeting.conferenceId, meeting.conferenceName, meeting.ownerName,
+                         meeting.participantCount));
+}
+
+void TakeCommands(CMeetingServer& server)
+{
+    const Command commands[] = {
+        {L"list", L"the meetings: id, name, owner, participants", [&](auto&) { PrintMeetings(server); }},
+        {L"announce", L"TEXT: the administrator's, to all meetings", [&](auto& words) { server.Announce(words[0]); }},
+        {L"end", L"REASON: ends all meetings", [&](auto& words) { server.EndMeetings(words[0]); }},
+        {L"cut", L"breaks all links; clients may come back", [&](auto&) { server.CutLinks(); }},
+        {L"fault", L"none, refuse-links, only-http, silent-udp or short-downloads",
+         [&](auto& words) { server.SetFaults(ParseFault(words[0])); }},
+        {L"delay", L"MILLISECONDS: holds back all TCP output, in place of any fault",
+         [&](auto& words) { server.SetFaults({.delayMs = ParseNumber(words[0])}); }},
+    };
+    RunCommands(commands);
+}
+
+void Serve(const Settings& settings)
+{
+    CMeetingServer server(settings.server);
+    if (!settings.downloadFolder.empty())
+        OfferDownloads(server, settings.downloadFolder);
+    std::wstring error;
+    const bool started = server.Start(error);
+    Require(started, error);
+    if (const std::wstring& file = settings.authorityFile; !file.empty())
+        Require(SUCCEEDED(WriteBufferToFile(file, libSecureSockets::AsBytes(server.GetAuthorityPem()))),
+                L"cannot write " + file);
+    PrintLine(Format(L"port\t%d", server.GetPort()));
+    TakeCommands(server);
+}
+
+} // namespace
+
+int wmain(int count, wchar_t* arguments[])
+{
+    return RunProgram([&] { Serve(ReadSettings({arguments + 1, arguments + count})); });
+}

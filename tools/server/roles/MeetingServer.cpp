@@ -1,0 +1,49 @@
+#include "server/roles/MeetingServer.h"
+
+#include "server/roles/ConferenceRole.h"
+#include "server/roles/MasterRole.h"
+#include "server/roles/MeetingDirectory.h"
+
+namespace CorvaneServer
+{
+
+struct CMeetingServer::Roles
+{
+    CTransportServer& transport;
+    const ServerOptions options;
+    CMeetingDirectory meetings{transport, options};
+    CMasterRole master{transport, options, meetings};
+    CConferenceRole conference{options, master, meetings};
+};
+
+CMeetingServer::CMeetingServer(const ServerOptions& options)
+    : CTransportServer(options.transport), m_roles(std::make_unique<Roles>(*this, options))
+{
+    AddProcess("TheOneAndOnlyCoordinator", m_roles->master);
+    AddProcess("ConferenceServer", m_roles->conference);
+}
+
+CMeetingServer::~CMeetingServer()
+{
+    Stop();
+}
+
+std::vector<CConferenceListEntry> CMeetingServer::ListMeetings() const
+{
+    const auto lock = Lock();
+    return m_roles->meetings.List();
+}
+
+void CMeetingServer::Announce(const std::wstring& text)
+{
+    const auto lock = Lock();
+    m_roles->meetings.ForEach([&](CMeeting& meeting) { meeting.SendToAll(CAdminTextMessage({}, 0, text)); });
+}
+
+void CMeetingServer::EndMeetings(const std::wstring& reason)
+{
+    const auto lock = Lock();
+    m_roles->meetings.ForEach([&](CMeeting& meeting) { meeting.End(EndReason::Administrator, reason); });
+}
+
+} // namespace CorvaneServer
