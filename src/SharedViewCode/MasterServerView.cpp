@@ -238,6 +238,9 @@ void CMasterServerView::UpdatePostMessageToServer(const PostedMessage& posted)
 
 SendResult CMasterServerView::UpdateSendMessageToServer(const SendRequest& request)
 {
+    // A meeting's controllers put their first questions to the conference server before this view is stopped.
+    if (IsMeetingState(m_controllers.GetApplicationState()))
+        return SendResult::NotMine;
     if (!request.serverName.empty() && request.serverName != m_master.GetDataModel().GetConnectedServerName())
         return SendResult::NotMine;
     return SendAndWait(*request.message, request.reply, *request.errorText) ? SendResult::Sent : SendResult::Failed;

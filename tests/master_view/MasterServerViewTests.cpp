@@ -11,6 +11,7 @@
 #include "controllers/server/MasterServerUserDataController.h"
 #include "controllers/server/PostMessageToServerController.h"
 #include "controllers/server/ProtocolDefinitionController.h"
+#include "controllers/server/SendMessageToServerController.h"
 #include "controllers/server/ServiceInfoController.h"
 #include "libSecureSockets/SocketCrypto.h"
 #include "master_view/ScriptedMaster.h"
@@ -327,6 +328,17 @@ TEST_F(MasterServerView, ListsAPushedMeetingAndKnocksOnIt)
     m_server.Push(CKnockToJoinResponseMessage(L"m1", knock.clientId, {}, {}, KnockStatus::Denied));
     ASSERT_TRUE(WaitUntil([&] { return !m_messages.empty(); }));
     EXPECT_THAT(m_messages.front(), HasSubstr("denied access"));
+}
+
+TEST_F(MasterServerView, TakesRequestsOnlyUntilAMeetingBegins)
+{
+    ASSERT_TRUE(Connect());
+    m_client.server.Detach();
+    CGetPrimaryPortMessage ping;
+    std::wstring error;
+    EXPECT_TRUE(m_manager.GetSendMessageToServerController()->SendMessageToServer(ping, ping, error));
+    m_client.JoinMeeting(1, 1);
+    EXPECT_FALSE(m_manager.GetSendMessageToServerController()->SendMessageToServer(ping, ping, error));
 }
 
 TEST_F(MasterServerView, PacesKeepAlivesAndNoticesADeadConnection)

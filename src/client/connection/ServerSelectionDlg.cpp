@@ -84,6 +84,8 @@ CServerSelectionDlg::CServerSelectionDlg(CWindow parent)
     Bind(IDC_SERVER_CONNECT, m_connect);
     Bind(IDC_SERVER_CANCEL, m_cancel);
     Bind(IDC_SERVER_PROGRESS, m_progress);
+    m_connect.SetShowTextAndIcon(false, true);
+    m_cancel.SetShowTextAndIcon(false, true);
 
     On<WM_DESTROY>(&CServerSelectionDlg::OnDestroy);
     On<WM_SHOWWINDOW>(&CServerSelectionDlg::OnShowWindow);

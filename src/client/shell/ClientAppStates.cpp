@@ -144,6 +144,7 @@ void CClientApp::CreateGlobalViews()
 void CClientApp::CreateConferenceServerView()
 {
     ConferenceViewServices services;
+    services.showProxyWarning = CProxyWarningDlg::Open;
     services.fakeSlowConnection = IsFakingSlowConnection();
     services.getMessageBoxParent = GetMessageBoxParent;
     m_views->conferenceServer = std::make_unique<CConferenceServerView>(*m_manager, std::move(services));

@@ -28,6 +28,8 @@ class CFakeServer
 {
 public:
     void Attach(const CControllerManager& manager);
+    // Leaves the requests to a real server view.
+    void Detach() { m_send.Unsubscribe(); }
 
     // Removes the posted messages of that type from the queue, and returns them in order.
     template <class Message>
