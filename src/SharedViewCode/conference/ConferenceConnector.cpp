@@ -212,11 +212,11 @@ bool CConferenceConnector::OpenAudioChannel()
 
 void CConferenceConnector::CheckConnections()
 {
+    const auto& state = m_manager.GetConferenceServerConnectionController()->GetStateModel();
     bool recovering = false;
     bool audioRecovering = false;
     if (m_connection.IsConnected(recovering) && m_link.GetAudioConnection().CheckAudioChannel(audioRecovering))
     {
-        const auto& state = m_manager.GetConferenceServerConnectionController()->GetStateModel();
         if (state.GetConnectionState() != ConferenceServerState::InMeeting)
             SetConnectionState(ConferenceServerState::Connected);
     }
@@ -226,7 +226,7 @@ void CConferenceConnector::CheckConnections()
         if (audioRecovering && m_link.GetAudioConnection().IsAudioChannelSettled())
             AnnounceAudioPort();
     }
-    else
+    else if (state.GetConnectionState() != ConferenceServerState::NotConnected)
     {
         m_stopTicking();
         ExitWithSocketError(ServerNotAvailableText(GetRequestedServerText()));
