@@ -5,6 +5,7 @@
 #include "framework/Handles.h"
 
 #include <iphlpapi.h>
+#include <lmcons.h>
 #include <rpc.h>
 
 #include <cwchar>
@@ -55,6 +56,13 @@ std::wstring CIPHelper::GetMacAddress()
     for (size_t i = 0; i < kMacAddressLength; ++i)
         address += Format(L"%02X", adapter->Address[i]);
     return address;
+}
+
+std::wstring GetLoggedOnUserName()
+{
+    wchar_t name[UNLEN + 1];
+    DWORD size = std::size(name);
+    return GetUserNameW(name, &size) ? name : std::wstring();
 }
 
 bool CreateUuidString(std::wstring& identifier, std::wstring& error)

@@ -1,4 +1,4 @@
-// Texts that identify this machine or one connection.
+// Texts that identify this machine, its user or one connection.
 #pragma once
 
 #include <string>
@@ -10,6 +10,9 @@ public:
     // Twelve upper-case hexadecimal digits: the first Ethernet adapter's, or else the last adapter's. Empty on failure.
     static std::wstring GetMacAddress();
 };
+
+// The name under which the user is logged on to Windows. Empty on failure.
+std::wstring GetLoggedOnUserName();
 
 // A new UUID in the form of EncodeShortId(). On failure `error` says why.
 bool CreateUuidString(std::wstring& identifier, std::wstring& error);

@@ -79,13 +79,6 @@ bool IsZorbelAppPathSet()
     return !GetProductFolder(FolderKind::MeetingRoom).empty();
 }
 
-std::wstring GetCurrentUserName()
-{
-    wchar_t name[256] = {};
-    DWORD size = std::size(name);
-    return GetUserNameW(name, &size) ? name : std::wstring();
-}
-
 CSiblingAppLauncher::CSiblingAppLauncher()
     : CSiblingAppLauncher(IsZorbelToolbarPresent() ? InstallKey::kMeetingRoom : InstallKey::kBoardDrivers)
 {

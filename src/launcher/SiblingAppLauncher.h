@@ -5,6 +5,7 @@
 // Folders are read through the settings library, so the board software's INI file can stand in for the registry.
 #pragma once
 
+#include "foundation/Identifiers.h"
 #include "launcher/ProcessStart.h"
 #include "launcher/ToolTable.h"
 
@@ -16,7 +17,6 @@ std::wstring GetProductUpdateFolder();
 std::wstring GetLanguageSetupFolder();
 bool IsQuelmBoardSoftwareInstalled();
 bool IsZorbelAppPathSet();
-std::wstring GetCurrentUserName();
 
 enum class CalculatorKind
 {
@@ -64,7 +64,7 @@ public:
 
     // Under the system account the tool comes up on the input desktop; under any other, as with LaunchTool.
     DWORD LaunchOnInputDesktop(const SiblingToolEntry& tool, bool throughShell, const LaunchOptions& options = {},
-                               const std::wstring& account = GetCurrentUserName()) const;
+                               const std::wstring& account = GetLoggedOnUserName()) const;
 
     // The tools of the ink gestures. Repeating the magnifier's toggles it.
     DWORD StartBeamora(bool wait) const;

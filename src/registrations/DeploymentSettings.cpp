@@ -31,6 +31,16 @@ const wchar_t* ValueName(DeploymentSetting setting)
         return L"WelcomeCommWindowTitle";
     case DeploymentSetting::TopBarWindowTitle:
         return L"TopBarWindowTitle";
+    case DeploymentSetting::SupportStreet:
+        return L"SupportStreet";
+    case DeploymentSetting::SupportCity:
+        return L"SupportCity";
+    case DeploymentSetting::SupportPostalCode:
+        return L"SupportPostalCode";
+    case DeploymentSetting::SupportCountry:
+        return L"SupportCountry";
+    case DeploymentSetting::SupportPhone:
+        return L"SupportPhone";
     }
     return L"";
 }

@@ -19,6 +19,13 @@ enum class DeploymentSetting
     UsageStatisticsHost,    // receives the usage record
     WelcomeCommWindowTitle, // title of the partner's welcome-centre window
     TopBarWindowTitle,      // title of the top-bar tool
+
+    // How to reach support, for the about box.
+    SupportStreet,
+    SupportCity,
+    SupportPostalCode,
+    SupportCountry,
+    SupportPhone,
 };
 
 // Empty when there is neither a value nor a default.

@@ -38,6 +38,11 @@ CPreferenceBoardInstallDir::CPreferenceBoardInstallDir()
 
 CPreferenceBoardLanguage::CPreferenceBoardLanguage() : CLanguagePreference(ChooseBoardLanguage()) {}
 
+CPreferenceZorbelLanguage::CPreferenceZorbelLanguage()
+    : CLanguagePreference(CIntPreference(kPerUser, RegistryKey::kZorbelLanguageSetup, RegistryValue::kLanguageID))
+{
+}
+
 CPreferenceZorbelCurrentVersion::CPreferenceZorbelCurrentVersion(bool perUser)
     : CStringPreference(perUser, RegistryKey::kZorbel, RegistryValue::kCurrentVersion)
 {

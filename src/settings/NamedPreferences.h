@@ -33,6 +33,13 @@ public:
     CPreferenceBoardLanguage();
 };
 
+// The language that the user chose for Zorbel.
+class CPreferenceZorbelLanguage : public CLanguagePreference
+{
+public:
+    CPreferenceZorbelLanguage();
+};
+
 // A text such as "Version 1.1", which also names the key of that version's values.
 class CPreferenceZorbelCurrentVersion : public CStringPreference
 {

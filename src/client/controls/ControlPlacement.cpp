@@ -84,6 +84,27 @@ void PlaceButtonsAtRight(const std::vector<CWindow>& buttons, int right, int gap
     }
 }
 
+void CenterInRow(const std::vector<CWindow>& controls, int gap)
+{
+    int width = -gap;
+    for (const CWindow control : controls)
+        width += WidthOf(control) + gap;
+
+    int left = (controls.front().GetParent().GetClientRect().Width() - width) / 2;
+    for (const CWindow control : controls)
+    {
+        MoveLeftEdgeTo(control, left);
+        left += WidthOf(control) + gap;
+    }
+}
+
+void CenterButtons(const std::vector<CWindow>& buttons, int gap)
+{
+    for (const CWindow button : buttons)
+        SizeButtonToText(button);
+    CenterInRow(buttons, gap);
+}
+
 CSize GetWindowSizeForClient(CWindow window, CSize client)
 {
     CRect rect(CPoint(), client);

@@ -25,6 +25,10 @@ void StretchTo(CWindow control, int right);
 // Sizes a dialog's buttons to their captions and lines them up, in the given order, so that the last ends at `right`.
 void PlaceButtonsAtRight(const std::vector<CWindow>& buttons, int right, int gap);
 
+// Lines controls up, in the given order, in the middle of their parent. The second first sizes them to their captions.
+void CenterInRow(const std::vector<CWindow>& controls, int gap);
+void CenterButtons(const std::vector<CWindow>& buttons, int gap);
+
 // The size of the whole window, frame and caption included, that has this client area.
 CSize GetWindowSizeForClient(CWindow window, CSize client);
 void SetClientSize(CWindow window, CSize client);

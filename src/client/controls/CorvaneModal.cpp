@@ -8,21 +8,21 @@ namespace CorvaneClient
 bool CCorvaneModalPropertySheet::OnInitDialog()
 {
     const bool result = CAutoHatchingPropertySheet::OnInitDialog();
-    TranslateButtons();
+    TranslateSheetButtons(*this);
     return result;
 }
 
-void CCorvaneModalPropertySheet::TranslateButtons() const
+void TranslateSheetButtons(const CPropertySheet& sheet)
 {
-    SetDlgItemText(IDOK, LoadLocalizedString(L"OK"));
-    SetDlgItemText(IDCANCEL, LoadLocalizedString(L"Cancel"));
-    SetDlgItemText(kApplyButton, LoadLocalizedString(L"Apply"));
-    if (!IsWizard())
+    sheet.SetDlgItemText(IDOK, LoadLocalizedString(L"OK"));
+    sheet.SetDlgItemText(IDCANCEL, LoadLocalizedString(L"Cancel"));
+    sheet.SetDlgItemText(CPropertySheet::kApplyButton, LoadLocalizedString(L"Apply"));
+    if (!sheet.IsWizard())
         return;
-    SetDlgItemText(kNextButton,
-                   Format(L"%s >", LoadLocalizedString(L"Next", L"context: proceed to the next settings page")));
-    SetDlgItemText(kBackButton, Format(L"< %s", LoadLocalizedString(L"Back")));
-    SetDlgItemText(kFinishButton, LoadLocalizedString(L"Finish"));
+    sheet.SetDlgItemText(CPropertySheet::kNextButton,
+                         Format(L"%s >", LoadLocalizedString(L"Next", L"context: proceed to the next settings page")));
+    sheet.SetDlgItemText(CPropertySheet::kBackButton, Format(L"< %s", LoadLocalizedString(L"Back")));
+    sheet.SetDlgItemText(CPropertySheet::kFinishButton, LoadLocalizedString(L"Finish"));
 }
 
 } // namespace CorvaneClient

@@ -39,7 +39,8 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    void TranslateButtons() const;
 };
+
+void TranslateSheetButtons(const CPropertySheet& sheet);
 
 } // namespace CorvaneClient

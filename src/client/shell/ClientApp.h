@@ -56,9 +56,6 @@ public:
     bool GetEnableRemoteControlOnStart() const { return m_enableRemoteControlOnStart; }
     void SetEnableRemoteControlOnStart(bool enable) { m_enableRemoteControlOnStart = enable; }
 
-    // The executable carries connection data, which is to be removed when the client ends.
-    void SetConnectionDataFound(bool found) { m_connectionDataFound = found; }
-
     // Warns of 256 colours and refuses 16. Ends the client unless the user may, and wants to, go on.
     void CheckColorDepth();
 
@@ -103,6 +100,7 @@ private:
     void DestroyParentViews(AppState newState, AppState oldState);
     void DestroyData(AppState newState, AppState oldState);
     void CreateGlobalViews();
+    void CreateExternalStorageView();
     void CreateConferenceServerView();
     void DestroyGlobalViews();
     void CreateMasterServerView();
@@ -122,7 +120,10 @@ private:
     // ClientAppWindows.cpp
     void CreateChildWindows(AppState newState, AppState oldState);
     void DestroyChildWindows(AppState newState, AppState oldState);
+    void CreatePreferencesDialog(CWindow parent);
+    void CreateAboutDialog(CWindow parent);
     void CreateTroubleShootDialog(CWindow parent);
+    void CreateDownloadingFileDialog(CWindow parent);
     void PlaceMeetingList();
     void CreateViewerWindows();
     CRect GetFirstConferenceWindowRect() const;
@@ -152,7 +153,7 @@ private:
     const IMonitorList& m_monitorList;
     CommandLine m_commandLine;
     bool m_enableRemoteControlOnStart = true;
-    bool m_connectionDataFound = false;
+    bool m_connectionDataFound = false; // in the executable, from which it is removed when the client ends
     bool m_showInvitationPending = true;
     std::unique_ptr<CWnd> m_findUsWindow;
     std::unique_ptr<IOverlayCapture> m_overlay;

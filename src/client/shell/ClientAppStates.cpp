@@ -3,6 +3,7 @@
 
 #include "client/connection/ProxyWarningDlg.h"
 #include "client/controls/CorvaneAutoHatchedAlert.h"
+#include "client/join/AccountInfoDlg.h"
 #include "client/shell/ClientAppViews.h"
 #include "client/shell/OperatingSystem.h"
 #include "controllers/annotation/AnnotationsController.h"
@@ -132,13 +133,24 @@ void CClientApp::DestroyParentViews(AppState newState, AppState oldState)
 
 void CClientApp::CreateGlobalViews()
 {
+    CreateExternalStorageView();
     m_views->externalCommand = std::make_unique<CExternalCommandView>();
+    m_views->language = std::make_unique<CLanguageHelperView>(*m_manager);
     CreateMasterServerView();
 
     CreateConferenceServerView();
     PlaceMeetingList();
 
     m_views->simpleMessage = std::make_unique<CSimpleMessageView>();
+}
+
+void CClientApp::CreateExternalStorageView()
+{
+    m_views->externalStorage =
+        std::make_unique<CExternalStorageView>(*m_manager, GetOneTouchShareMode() != OneTouchShareMode::None);
+    const StoredApplicationSettings stored = m_views->externalStorage->LoadAll();
+    m_enableRemoteControlOnStart = stored.enableRemoteControlOnStart.value_or(m_enableRemoteControlOnStart);
+    m_connectionDataFound = stored.connectionDataFound;
 }
 
 void CClientApp::CreateConferenceServerView()
@@ -155,7 +167,9 @@ void CClientApp::DestroyGlobalViews()
     // The exit may have been triggered from inside one of its boxes.
     if (!m_views->simpleMessage->IsShowingMessage())
         DestroyView(m_views->simpleMessage, L"SimpleMessageView");
+    m_views->externalStorage.reset();
     m_views->externalCommand.reset();
+    m_views->language.reset();
     m_views->debugWindow.reset();
 
     m_views->conferenceServer->Disconnect();
@@ -166,6 +180,10 @@ void CClientApp::CreateMasterServerView()
 {
     MasterServerViewServices services;
     services.operatingSystem = GetOSDescription();
+    services.prompts.askAccountName = [](const std::wstring& name) -> std::optional<std::wstring> {
+        CAccountInfoDlg dialog(name, GetMessageBoxParent());
+        return dialog.DoModal() == IDOK ? std::optional(dialog.GetAccountName()) : std::nullopt;
+    };
     m_views->masterServer = std::make_unique<CMasterServerView>(std::move(services));
 }
 

@@ -4,6 +4,8 @@
 
 // From start-up to shutdown
 #include "SharedViewCode/ConferenceServerView.h"
+#include "SharedViewCode/LanguageHelperView.h"
+#include "SharedViewCode/storage/ExternalStorageView.h"
 #include "client/shell/DebugDlg.h"
 #include "client/shell/ExternalCommandView.h"
 #include "client/shell/SimpleMessageView.h"
@@ -13,6 +15,9 @@
 
 // Below the main window
 #include "client/connection/TroubleShootDlg.h"
+#include "client/options/PreferencesDialog.h"
+#include "client/shell/AboutDlg.h"
+#include "client/shell/DownloadingFileDlg.h"
 
 #include "foundation/Log.h"
 
@@ -24,7 +29,9 @@ namespace CorvaneClient
 struct ClientAppViews
 {
     // From start-up to shutdown
+    std::unique_ptr<CExternalStorageView> externalStorage;
     std::unique_ptr<CExternalCommandView> externalCommand;
+    std::unique_ptr<CLanguageHelperView> language;
     std::unique_ptr<CConferenceServerView> conferenceServer;
     std::unique_ptr<CSimpleMessageView> simpleMessage;
     std::unique_ptr<DebugDlg> debugWindow;
@@ -33,7 +40,10 @@ struct ClientAppViews
     std::unique_ptr<CMasterServerView> masterServer;
 
     // Below the main window
+    std::unique_ptr<CPreferencesDialog> preferences;
+    std::unique_ptr<CAboutDlg> about;
     std::unique_ptr<CTroubleShootDlg> troubleShoot;
+    std::unique_ptr<CDownloadingFileDlg> downloadingFile;
 };
 
 template <class View>

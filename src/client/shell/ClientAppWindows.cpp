@@ -17,14 +17,42 @@ constexpr int kFirstConferenceWindowKey = 0;
 void CClientApp::CreateChildWindows(AppState newState, AppState oldState)
 {
     LogTrace(L"CreateChildWindows %d -> %d", oldState, newState);
+    if (IsMeetingState(newState))
+        CreatePreferencesDialog(GetMainWnd());
+    CreateAboutDialog(GetMainWnd());
     CreateTroubleShootDialog(GetMainWnd());
+    CreateDownloadingFileDialog(GetMainWnd());
 }
 
 void CClientApp::DestroyChildWindows(AppState newState, AppState oldState)
 {
     LogTrace(L"DestroyChildWindows %d -> %d", oldState, newState);
-    if (oldState != AppState::None)
-        DestroyView(m_views->troubleShoot, L"TroubleShootDialog");
+    if (oldState == AppState::None)
+        return;
+
+    if (IsMeetingState(oldState))
+        DestroyView(m_views->preferences, L"PreferencesWindow");
+    DestroyView(m_views->about, L"About Dialog");
+    DestroyView(m_views->troubleShoot, L"TroubleShootDialog");
+    DestroyView(m_views->downloadingFile, L"DownloadingFileDlg");
+}
+
+void CClientApp::CreatePreferencesDialog(CWindow parent)
+{
+    m_views->preferences = std::make_unique<CPreferencesDialog>();
+    m_views->preferences->Create(parent);
+}
+
+void CClientApp::CreateAboutDialog(CWindow parent)
+{
+    m_views->about = std::make_unique<CAboutDlg>();
+    m_views->about->Create(parent);
+}
+
+void CClientApp::CreateDownloadingFileDialog(CWindow parent)
+{
+    m_views->downloadingFile = std::make_unique<CDownloadingFileDlg>();
+    m_views->downloadingFile->Create(parent);
 }
 
 void CClientApp::CreateTroubleShootDialog(CWindow parent)

@@ -1,5 +1,5 @@
 // Changes what the participants may do: for the local user only if they own the meeting or present, for the server
-// always. It sends nothing; the settings page tells the server.
+// always. It sends nothing; the conference-server view tells the server.
 #pragma once
 
 #include "controllers/Controller.h"

@@ -34,9 +34,11 @@ private:
 // The bits of the permission word that a server in portal mode gives its user.
 enum MasterServerRight : std::uint32_t
 {
+    kRightCreateMeeting = 2,
     kRightShareDesktop = 8,
     kRightShareWebcam = 16,
     kRightAnnotate = 128,
+    kRightAllowRemoteControl = 256, // of the user's own desktop
     kRightRemoteControl = 512,
     kAllRights = 0xFFFFFFFF
 };
