@@ -85,7 +85,7 @@ protected:
     CTestClient client;
     CControllerManager& manager = client.manager;
     std::wstring openedUrl;
-    IExternalCommandObserver browser{[this] {
+    CObserver<CExternalCommandData> browser{[this] {
         if (!browser->GetUrl().empty())
             openedUrl = browser->GetUrl();
     }};

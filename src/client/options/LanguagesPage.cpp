@@ -60,6 +60,7 @@ void CLanguagesPage::Translate()
     StretchTo(group, width - kMargin);
     MoveLeftEdgeTo(m_list, RightOf(label) + kLabelGap);
     StretchTo(m_list, width - 2 * kMargin);
+    label.Invalidate(); // It may have grown over the place that the list has just left.
 }
 
 bool CLanguagesPage::IsOtherLanguageSelected() const
