@@ -14,18 +14,21 @@ CTestWindow ShowPopup(const CRect& rect, const wchar_t* className = L"Plain", DW
                                        rect.Width(), rect.Height(), nullptr, nullptr, nullptr, nullptr));
 }
 
+std::map<UINT_PTR, std::pair<const wchar_t*, std::function<void(CWindow)>>> g_pendingBoxActions;
+
+void CALLBACK PollForBox(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    const CWindow box = FindWindowW(nullptr, g_pendingBoxActions[timer].first);
+    if (!box.IsVisible())
+        return;
+    KillTimer(nullptr, timer);
+    g_pendingBoxActions.extract(timer).mapped().second(box);
+}
+
 // Runs the action from inside the modal loop of the box with that caption, as soon as it shows.
 void WhenBoxShows(const wchar_t* caption, std::function<void(CWindow)> action)
 {
-    static std::map<UINT_PTR, std::pair<const wchar_t*, std::function<void(CWindow)>>> pending;
-    const TIMERPROC poll = [](HWND, UINT, UINT_PTR timer, DWORD) {
-        const CWindow box = FindWindowW(nullptr, pending[timer].first);
-        if (!box.IsVisible())
-            return;
-        KillTimer(nullptr, timer);
-        pending.extract(timer).mapped().second(box);
-    };
-    pending[SetTimer(nullptr, 0, USER_TIMER_MINIMUM, poll)] = {caption, std::move(action)};
+    g_pendingBoxActions[SetTimer(nullptr, 0, USER_TIMER_MINIMUM, PollForBox)] = {caption, std::move(action)};
 }
 } // namespace
 
