@@ -1,0 +1,513 @@
+#include "client/conference/CorvaneMenu.h"
+
+#include "client/resources/frame/FrameIds.h"
+#include "client/shell/OnlineHelp.h"
+#include "client/shell/SharingStart.h"
+#include "controllers/ControllerManager.h"
+#include "controllers/annotation/CurrentToolController.h"
+#include "controllers/annotation/PointerDataController.h"
+#include "controllers/application/OneTouchShareController.h"
+#include "controllers/meeting/ControlSettingsController.h"
+#include "controllers/meeting/UserInfoController.h"
+#include "controllers/participants/RaiseHandController.h"
+#include "controllers/remotecontrol/RemoteControlController.h"
+#include "controllers/sharing/HostInfoClientController.h"
+#include "controllers/sharing/HostInfoPresenterController.h"
+#include "controllers/windows/ConferenceWindowUIController.h"
+#include "controllers/windows/CorvaneTabController.h"
+#include "controllers/windows/CorvaneToolbarController.h"
+#include "controllers/windows/WindowPositionController.h"
+#include "foundation/Log.h"
+#include "foundation/StatCollector.h"
+#include "localisation/LocalizedString.h"
+#include "localisation/MenuMnemonics.h"
+#include "models/server/MasterServerConnection.h"
+#include "registrations/ProductConstants.h"
+
+namespace CorvaneClient
+{
+
+namespace
+{
+
+constexpr int kToolCommandTimer = 0;
+constexpr UINT kToolCommandDelayMs = 10;
+
+// Positions in the main pop-up of the menu resource.
+constexpr int kToolsPlaceholderPosition = 6;
+constexpr int kRemoteControlPosition = 2;
+constexpr int kRaiseHandPosition = 4;
+constexpr int kRaiseHandPositionWithoutRemoteControl = 2;
+
+const wchar_t kHandContextLower[] =
+    L"context: This string is used in menu items, and the matching tooltip, and buttons "
+    L"where clicking it will lower the hand of a user other than yourself.";
+const wchar_t kHandContextRaise[] =
+    L"context: This string is used in a menu item, and the matching tooltip, where "
+    L"clicking it will raise the user's own hand. Removed the 'your' in English to keep "
+    L"the menu thin.";
+const wchar_t kRegionContext[] =
+    L"context: this is a menu item, and the matching tooltip, that can be clicked to start "
+    L"the 'Region Share/Selection' feature.";
+
+CControllerManager& Manager()
+{
+    return *g_pControllerManager;
+}
+
+void SetItem(CMenuHandle menu, UINT id, const std::wstring& text, bool enabled, bool checked = false)
+{
+    if (!menu.HasItem(id))
+        return;
+    menu.SetItemText(id, text);
+    menu.EnableItem(id, enabled);
+    menu.CheckItem(id, checked);
+}
+
+// The presenter's menu shows no shortcuts: while presenting, the keys go to the shared applications.
+void CutShortcutTexts(CMenuHandle menu)
+{
+    for (int position = 0; position < menu.GetItemCount(); ++position)
+    {
+        if (const CMenuHandle sub = menu.GetSubMenu(position); sub.Handle())
+        {
+            CutShortcutTexts(sub);
+            continue;
+        }
+        if (menu.GetItemId(position) == 0)
+            continue;
+        const std::wstring text = menu.GetItemText(position, MF_BYPOSITION);
+        if (const auto tab = text.find(L'\t'); tab != std::wstring::npos)
+            menu.SetItemText(position, text.substr(0, tab), MF_BYPOSITION);
+    }
+}
+
+void RecordMenuStatistic(const char* action)
+{
+    if (IStatCollector* const statistics = GetStatCollector())
+        statistics->Record(StatCategory::Menu, "s", action);
+}
+
+bool SomeonePresents()
+{
+    const CHostInfo* const hostInfo = Manager().GetHostInfo();
+    return hostInfo && hostInfo->GetPresenterId() != 0;
+}
+
+CRect Offset(CRect rect, CPoint by)
+{
+    rect.OffsetRect(by.x, by.y);
+    return rect;
+}
+
+} // namespace
+
+CCorvaneMenu::CCorvaneMenu(const CDisplayInfo& displayInfo) : m_displayInfo(displayInfo) {}
+
+CCorvaneMenu::~CCorvaneMenu()
+{
+    *m_alive = false;
+    StopTimer(kToolCommandTimer);
+}
+
+void CCorvaneMenu::Show(CPoint screen)
+{
+    const CUserInfoController* const userInfo = Manager().GetUserInfoController();
+    if (!userInfo || !userInfo->GetModel().IsInitialConnectComplete())
+        return;
+    if (std::exchange(m_suppressNextOpen, false))
+        return;
+
+    const CMenu menu = Build();
+    if (!menu.Handle())
+        return;
+
+    // The modal loop of the menu may delete the owner, and this menu with it.
+    const std::shared_ptr<bool> alive = m_alive;
+    m_showing = true;
+    const UINT command =
+        menu.GetSubMenu(0).TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, screen, Manager().GetMainWindowHandle());
+    if (!*alive)
+        return;
+    m_showing = false;
+
+    if (command != 0)
+        m_suppressNextOpen = false;
+    else
+        m_suppressNextOpen = IsPointOnOwnerButton();
+    if (command != 0)
+        OnMenuItemClicked(command, screen);
+}
+
+CMenu CCorvaneMenu::Build() const
+{
+    CMenu menu;
+    const CUserInfoController* const userInfo = Manager().GetUserInfoController(false);
+    if (!userInfo || !userInfo->GetModel().IsInitialConnectComplete())
+        return menu;
+    if (!menu.LoadFromResource(IDR_CONFERENCE_MENU))
+    {
+        LogError(L"Error loading menu? %d", ::GetLastError());
+        return menu;
+    }
+    CMenu tools;
+    if (!tools.LoadFromResource(IDR_TOOLS_MENU))
+    {
+        LogError(L"Error loading menu? %d", ::GetLastError());
+        return CMenu();
+    }
+    const CMenuHandle popup = menu.GetSubMenu(0);
+    const HMENU toolsPopup = tools.GetSubMenu(0);
+    ::RemoveMenu(tools, 0, MF_BYPOSITION); // the main menu owns the sub-menu from here on
+    popup.DeleteItem(kToolsPlaceholderPosition, MF_BYPOSITION);
+    ::InsertMenuW(popup, kToolsPlaceholderPosition, MF_BYPOSITION | MF_POPUP | MF_STRING,
+                  reinterpret_cast<UINT_PTR>(toolsPopup), LoadLocalizedString(L"Tools").c_str());
+
+    PrepareRemoteControlItems(popup);
+    UpdateItems(popup);
+    if (Manager().GetApplicationState() == AppState::Presenter)
+        CutShortcutTexts(popup);
+    LocalizeMenu(popup);
+    return menu;
+}
+
+void CCorvaneMenu::PrepareRemoteControlItems(CMenuHandle popup) const
+{
+    const CRemoteControlController* const remoteControl = Manager().GetRemoteControlController(false);
+    int raiseHandPosition = kRaiseHandPosition;
+    if (!remoteControl || !remoteControl->GetModel().IsEnabledOnServer())
+    {
+        popup.DeleteItem(kRemoteControlPosition, MF_BYPOSITION);
+        popup.DeleteItem(kRemoteControlPosition, MF_BYPOSITION);
+        raiseHandPosition = kRaiseHandPositionWithoutRemoteControl;
+    }
+    const CRaiseHandController* const raiseHand = Manager().GetRaiseHandController(false);
+    if (!raiseHand || !raiseHand->GetModel().IsRaiseHandEnabled())
+        popup.DeleteItem(raiseHandPosition, MF_BYPOSITION);
+}
+
+void CCorvaneMenu::UpdateItems(CMenuHandle popup) const
+{
+    UpdateSharingItems(popup);
+    UpdateToolItems(popup);
+    UpdateViewItems(popup);
+    UpdateRemoteControlItems(popup);
+    UpdateRaiseHandItem(popup);
+}
+
+void CCorvaneMenu::UpdateSharingItems(CMenuHandle popup) const
+{
+    const bool presenting = Manager().GetApplicationState() == AppState::Presenter;
+    if (presenting)
+    {
+        SetItem(popup, ID_MENU_SHARE, LoadLocalizedString(L"Stop Sharing this Desktop\tAlt+S"), true);
+    }
+    else
+    {
+        const CHostInfo* const hostInfo = Manager().GetHostInfo();
+        const bool pending = hostInfo && hostInfo->IsSharingRequestPending();
+        SetItem(popup, ID_MENU_SHARE, LoadLocalizedString(L"Share My Desktop"),
+                Manager().CanShareDesktop() && !pending);
+    }
+    SetItem(popup, ID_MENU_SHARE_REGION, LoadLocalizedString(L"Share Desktop Region", kRegionContext), presenting);
+    SetItem(popup, ID_MENU_OPTIONS, LoadLocalizedString(L"Options...\tAlt+O"), true);
+}
+
+void CCorvaneMenu::UpdateToolItems(CMenuHandle popup) const
+{
+    const bool allowed = Manager().CanUseAnnotationTools(false);
+    const int window = m_displayInfo.GetWindowKey();
+    ToolClass tool = ToolClass::Cursor;
+    bool highlighter = false;
+    if (const CCurrentToolController* const tools = Manager().GetCurrentToolController(false))
+    {
+        tool = tools->GetModel().GetToolClass(window);
+        highlighter = tools->GetModel().IsHighlighter(window);
+    }
+    bool pointing = false;
+    if (const CPointerDataController* const pointers = Manager().GetPointerDataController(false))
+        pointing = pointers->GetModel().FindPointer(Manager().GetMyUserId(), m_displayInfo.GetDisplayId()).has_value();
+
+    SetItem(popup, ID_TOOLS_MOUSE, LoadLocalizedString(L"&Mouse\tCtrl+M", L"context: & denotes a keyboard shortcut"),
+            allowed, tool == ToolClass::Cursor);
+    SetItem(
+        popup, ID_TOOLS_PEN,
+        LoadLocalizedString(L"&Pen\tCtrl+P", L"context: colored duvize/annotation tool; & denotes a keyboard shortcut"),
+        allowed, tool == ToolClass::Pen && !highlighter);
+    SetItem(
+        popup, ID_TOOLS_HIGHLIGHTER,
+        LoadLocalizedString(L"&Highlighter\tCtrl+H", L"context: semi-transparent pen; & denotes a keyboard shortcut"),
+        allowed, tool == ToolClass::Pen && highlighter);
+    SetItem(popup, ID_TOOLS_CUSTOMIZE_PEN,
+            LoadLocalizedString(L"&Customize Pen...",
+                                L"context: menu item for customizing pen attributes; & denotes a keyboard shortcut"),
+            allowed);
+    SetItem(popup, ID_TOOLS_ERASER, LoadLocalizedString(L"&Eraser\tCtrl+E", L"context: & denotes a keyboard shortcut"),
+            allowed, tool == ToolClass::Eraser);
+    SetItem(popup, ID_TOOLS_POINTER, LoadLocalizedString(L"Screen P&ointer"), allowed, pointing);
+}
+
+void CCorvaneMenu::UpdateViewItems(CMenuHandle popup) const
+{
+    const bool viewing = Manager().GetApplicationState() == AppState::Viewer;
+    bool fullScreen = true;
+    if (const CConferenceWindowUIController* const windows = Manager().GetConferenceWindowUIController(false);
+        viewing && windows)
+        fullScreen = windows->GetModel().IsFullScreen(m_displayInfo.GetWindowKey());
+    SetItem(popup, ID_MENU_FULL_SCREEN,
+            LoadLocalizedString(fullScreen ? L"Stop Viewing Full Screen\tAlt+F" : L"View Full Screen\tAlt+F"),
+            viewing && SomeonePresents());
+
+    const COneTouchShareController* const oneTouch = Manager().GetOneTouchShareController(false);
+    const bool supportSession = oneTouch && oneTouch->GetModel().GetOneTouchShareMode() == OneTouchShareMode::Support;
+    SetItem(popup, ID_MENU_EMAIL_INVITATION, LoadLocalizedString(L"E-mail Invitation..."), !supportSession);
+    SetItem(popup, ID_MENU_HELP, LoadLocalizedString(L"Help\tF1"), true);
+    SetItem(popup, ID_MENU_ABOUT, FormatLocalized(L"About %s", kProductName), true);
+    SetItem(popup, ID_MENU_EXIT, LoadLocalizedString(L"Exit") + L" " + kProductName, true);
+}
+
+void CCorvaneMenu::UpdateRemoteControlItems(CMenuHandle popup) const
+{
+    const CRemoteControlController* const controller = Manager().GetRemoteControlController(false);
+    if (!controller)
+        return;
+    const IRemoteControlModel& remoteControl = controller->GetModel();
+    const bool presenting = Manager().GetApplicationState() == AppState::Presenter;
+    const bool mayOffer = remoteControl.IsEnabledOnServer() &&
+                          (Manager().GetMasterServerRights() & kRightAllowRemoteControl) != 0 && presenting;
+    if (remoteControl.IsRunning())
+        SetItem(popup, ID_MENU_ENABLE_REMOTE_CONTROL, LoadLocalizedString(L"Disable Remote Control"), mayOffer);
+    else
+        SetItem(popup, ID_MENU_ENABLE_REMOTE_CONTROL,
+                LoadLocalizedString(L"Enable Remote Control",
+                                    L"context: when this option is selected, participants "
+                                    L"are allowed to take control of the presenter's desktop"),
+                mayOffer);
+
+    const std::wstring request = LoadLocalizedString(L"Request Remote Control");
+    const bool inControl = remoteControl.GetState() == RemoteControlState::InControl &&
+                           remoteControl.GetRemoteId() == Manager().GetMyUserId();
+    if (!remoteControl.IsRunning() || Manager().IsLocalUserPresenter())
+        SetItem(popup, ID_MENU_REQUEST_REMOTE_CONTROL, request, false);
+    else if (remoteControl.GetState() == RemoteControlState::On && !remoteControl.IsPending() &&
+             !remoteControl.IsPaused())
+        SetItem(popup, ID_MENU_REQUEST_REMOTE_CONTROL, request, true);
+    else if (inControl)
+        SetItem(popup, ID_MENU_REQUEST_REMOTE_CONTROL, LoadLocalizedString(L"Relinquish Remote Control"), true);
+    else
+        SetItem(popup, ID_MENU_REQUEST_REMOTE_CONTROL, request, false);
+}
+
+void CCorvaneMenu::UpdateRaiseHandItem(CMenuHandle popup) const
+{
+    const CRaiseHandController* const raiseHand = Manager().GetRaiseHandController(false);
+    const CControlSettingsController* const settings = Manager().GetControlSettingsController(false);
+    const bool raised = raiseHand && raiseHand->GetModel().IsHandRaised();
+    const bool allowed =
+        (settings && settings->GetModel().IsRaiseHandAllowed()) || Manager().IsLocalUserOwnerOrPresenter();
+    SetItem(popup, ID_MENU_RAISE_HAND,
+            raised ? LoadLocalizedString(L"Lower Hand", kHandContextLower)
+                   : LoadLocalizedString(L"Raise Hand", kHandContextRaise),
+            allowed);
+}
+
+// Whether the click that dismissed the menu fell on the logo or menu button that opens it.
+bool CCorvaneMenu::IsPointOnOwnerButton() const
+{
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    ::ScreenToClient(Manager().GetMainWindowHandle(), &cursor);
+    const AppState state = Manager().GetApplicationState();
+    if (state == AppState::Presenter || (state == AppState::Viewer && SomeonePresents()))
+    {
+        const CCorvaneTabController* const tabs = Manager().GetCorvaneTabController(false);
+        if (!tabs)
+            return false;
+        const int window = m_displayInfo.GetWindowKey();
+        const CPoint origin = tabs->GetModel().GetTabRect(TabFrame::Parent, window).TopLeft();
+        return Offset(tabs->GetModel().GetTabDataRect(window, TabElement::Icon), origin).PtInRect(cursor) ||
+               Offset(tabs->GetModel().GetTabDataRect(window, TabElement::MenuButton), origin).PtInRect(cursor);
+    }
+    const CCorvaneToolbarController* const toolbar = Manager().GetCorvaneToolbarController(false);
+    return toolbar && toolbar->GetModel().GetToolbarMenuRect().PtInRect(cursor);
+}
+
+void CCorvaneMenu::OnMenuItemClicked(UINT id, CPoint point)
+{
+    LogTrace(L"OnMenuItemClicked %d", id);
+    switch (id)
+    {
+    case ID_MENU_SHARE:
+        OnMenuClickedSharing();
+        RecordMenuStatistic("ShareDesktop");
+        break;
+    case ID_MENU_HELP:
+        RecordMenuStatistic("Help");
+        OpenHelp();
+        break;
+    case ID_MENU_EXIT:
+        RecordMenuStatistic("Exit");
+        OpenWindow(static_cast<int>(WindowKind::ConfirmExit), point);
+        break;
+    case ID_TOOLS_MOUSE:
+    case ID_TOOLS_CUSTOMIZE_PEN:
+    case ID_TOOLS_ERASER:
+    case ID_TOOLS_PEN:
+    case ID_TOOLS_HIGHLIGHTER:
+        // After the menu's modal loop has wound down, so that a tool dialog does not open inside it.
+        m_pendingToolCommand = id;
+        StartTimer(kToolCommandTimer, kToolCommandDelayMs, false);
+        break;
+    case ID_TOOLS_POINTER:
+        RecordMenuStatistic("Tools");
+        OnMenuClickedToolsPointer();
+        break;
+    case ID_MENU_ABOUT:
+        RecordMenuStatistic("About");
+        OpenWindow(static_cast<int>(WindowKind::About), point);
+        break;
+    case ID_MENU_OPTIONS:
+        RecordMenuStatistic("Options");
+        OpenWindow(static_cast<int>(WindowKind::Preferences), point);
+        break;
+    case ID_MENU_FULL_SCREEN:
+        RecordMenuStatistic("ViewFullScreen");
+        if (CConferenceWindowUIController* const windows = Manager().GetConferenceWindowUIController())
+            windows->ToggleFullScreen(kAllWindows);
+        break;
+    case ID_MENU_ENABLE_REMOTE_CONTROL:
+        OnMenuClickedRemoteControl();
+        break;
+    case ID_MENU_REQUEST_REMOTE_CONTROL:
+        OnMenuClickedRequestRemoteControl();
+        break;
+    case ID_MENU_EMAIL_INVITATION:
+        RecordMenuStatistic("SendEmail");
+        OpenWindow(static_cast<int>(WindowKind::Invite), point);
+        break;
+    case ID_MENU_SHARE_REGION:
+        if (CHostInfoPresenterController* const presenter = Manager().GetHostInfoPresenterController())
+            presenter->SetDisplayOption(true, m_displayInfo.GetDisplayId());
+        RecordMenuStatistic("SelectSharingRegion");
+        break;
+    case ID_MENU_RAISE_HAND:
+        if (CRaiseHandController* const raiseHand = Manager().GetRaiseHandController())
+            raiseHand->ToggleLocalHand();
+        RecordMenuStatistic("RaiseHand");
+        break;
+    default:
+        break;
+    }
+    LogTrace(L"OnMenuItemClicked done");
+}
+
+void CCorvaneMenu::OpenWindow(int kind, CPoint point)
+{
+    CWindowPositionController* const positions = Manager().GetWindowPositionController();
+    if (!positions)
+        return;
+    const auto windowKind = static_cast<WindowKind>(kind);
+    if (point != CPoint(0, 0))
+        positions->MoveWindowToMonitorAtPoint(windowKind, point, false);
+    else
+        positions->MoveWindowToMonitor(windowKind, m_displayInfo.GetMonitorIndex(), false);
+    positions->HandleSetWindowVisible(windowKind, true);
+}
+
+void CCorvaneMenu::OnMenuClickedSharing()
+{
+    LogTrace(L"OnMenuClickedSharing");
+    IStatCollector* const statistics = GetStatCollector();
+    switch (Manager().GetApplicationState())
+    {
+    case AppState::Viewer:
+        if (HandleTryToStartSharing())
+            if (CHostInfoClientController* const client = Manager().GetHostInfoClientController())
+                client->RequestToShare();
+        if (statistics)
+            statistics->Record(StatCategory::Sharing, "s", "MenuStartSharing");
+        break;
+    case AppState::Presenter:
+        if (CHostInfoPresenterController* const presenter = Manager().GetHostInfoPresenterController())
+            presenter->HandleTryToStopSharing(m_displayInfo.GetDisplayId(), true);
+        if (statistics)
+            statistics->Record(StatCategory::Sharing, "s", "MenuStopSharing");
+        break;
+    default:
+        break;
+    }
+    LogTrace(L"OnMenuClickedSharing done");
+}
+
+void CCorvaneMenu::OnMenuClickedToolsPointer()
+{
+    const int displayId = m_displayInfo.GetDisplayId();
+    LogTrace(L"OnMenuClickedToolsPointer with displayid %d", displayId);
+    CPointerDataController* const pointers = Manager().GetPointerDataController();
+    if (!pointers)
+        return;
+    const std::uint32_t me = Manager().GetMyUserId();
+    if (pointers->GetModel().FindPointer(me, displayId))
+        pointers->RemovePointer(me, displayId);
+    else
+        pointers->AddPointer(displayId);
+}
+
+void CCorvaneMenu::OnMenuClickedRemoteControl()
+{
+    if (Manager().GetApplicationState() != AppState::Presenter)
+    {
+        LogSevere(L"Try to OnMenuClickedRemoteControl while not in Presenter mode.");
+        return;
+    }
+    if (CRemoteControlController* const remoteControl = Manager().GetRemoteControlController())
+        remoteControl->HandleToggleRemoteControl();
+}
+
+void CCorvaneMenu::OnMenuClickedRequestRemoteControl()
+{
+    if (Manager().IsLocalUserPresenter())
+    {
+        LogSevere(L"Try to OnMenuClickedRequestRemoteControl while in Presenter mode.");
+        return;
+    }
+    CRemoteControlController* const controller = Manager().GetRemoteControlController();
+    if (!controller)
+        return;
+    const IRemoteControlModel& remoteControl = controller->GetModel();
+    if (remoteControl.GetState() == RemoteControlState::On && !remoteControl.IsPending())
+        controller->SetRemoteControlAllowed(false);
+    else if (remoteControl.GetState() == RemoteControlState::InControl &&
+             remoteControl.GetRemoteId() == Manager().GetMyUserId())
+        controller->HandleRevokeRemoteControl();
+}
+
+void CCorvaneMenu::OnTimer(int timerId)
+{
+    if (timerId != kToolCommandTimer || Manager().IsExiting())
+        return;
+    RunToolCommand(std::exchange(m_pendingToolCommand, 0));
+}
+
+void CCorvaneMenu::RunToolCommand(UINT id)
+{
+    CCurrentToolController* const tools = Manager().GetCurrentToolController();
+    if (!tools)
+        return;
+    const int window = m_displayInfo.GetWindowKey();
+    switch (id)
+    {
+    case ID_TOOLS_MOUSE:
+        return tools->SelectCursor(window);
+    case ID_TOOLS_PEN:
+        return tools->SelectPen(window);
+    case ID_TOOLS_HIGHLIGHTER:
+        return tools->SelectHighlighter(window);
+    case ID_TOOLS_ERASER:
+        return tools->SelectEraser(window);
+    default:
+        return;
+    }
+}
+
+} // namespace CorvaneClient

@@ -1,0 +1,61 @@
+// The meeting's command menu, which the tab's logo and the menu buttons open. It is built afresh each time from the
+// state of the meeting, so that every text, check mark and grey item is current, and it carries out the chosen command
+// through the controllers. User-interface thread only.
+#pragma once
+
+#include "foundation/Timerable.h"
+#include "framework/Menu.h"
+#include "models/display/DisplayInfo.h"
+
+#include <memory>
+
+namespace CorvaneClient
+{
+
+class CCorvaneMenu : public CTimerable
+{
+public:
+    // The display information stays the owner's and must outlive the menu.
+    explicit CCorvaneMenu(const CDisplayInfo& displayInfo);
+    ~CCorvaneMenu() override;
+
+    // Builds the menu, shows it at a screen point until the user has chosen, and carries out the choice. Nothing opens
+    // before the server has completed the initial connection, nor for the click on the owner's button that has just
+    // closed the menu. The owner may be deleted while the menu is open or while the command runs.
+    void Show(CPoint screen);
+    bool IsShowing() const { return m_showing; }
+
+    // The menu as Show would open it now; null before the initial connection is complete or when the resources are
+    // missing.
+    CMenu Build() const;
+
+    // `point` is where the menu was opened; windows that a command opens go to that monitor.
+    void OnMenuItemClicked(UINT id, CPoint point);
+
+    void OnTimer(int timerId) override;
+
+private:
+    void PrepareRemoteControlItems(CMenuHandle popup) const;
+    void UpdateItems(CMenuHandle popup) const;
+    void UpdateSharingItems(CMenuHandle popup) const;
+    void UpdateToolItems(CMenuHandle popup) const;
+    void UpdateViewItems(CMenuHandle popup) const;
+    void UpdateRemoteControlItems(CMenuHandle popup) const;
+    void UpdateRaiseHandItem(CMenuHandle popup) const;
+    bool IsPointOnOwnerButton() const;
+
+    void OnMenuClickedSharing();
+    void OnMenuClickedToolsPointer();
+    void OnMenuClickedRemoteControl();
+    void OnMenuClickedRequestRemoteControl();
+    void OpenWindow(int kind, CPoint point);
+    void RunToolCommand(UINT id);
+
+    const CDisplayInfo& m_displayInfo;
+    bool m_suppressNextOpen = false;
+    UINT m_pendingToolCommand = 0;
+    bool m_showing = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace CorvaneClient

@@ -1,0 +1,153 @@
+#include "client/conference/BubbleWindow.h"
+#include "support/WindowDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace CorvaneClient
+{
+namespace
+{
+
+class CFixedCell : public CBubbleCell
+{
+public:
+    CFixedCell(CWindow parent, CSize size) : m_size(size) { CreateChild(parent, WS_VISIBLE, {0, 0, size.cx, size.cy}); }
+    CSize GetDesiredSize() const override { return m_size; }
+
+private:
+    CSize m_size;
+};
+
+TEST(BubbleWindow, SizesAnEmptyBalloonWithAndWithoutItsTail)
+{
+    CBubbleWindow balloon;
+    ASSERT_TRUE(balloon.Create());
+    EXPECT_EQ(CSize(balloon.GetWidth(), balloon.GetHeight()), CSize(56, 26));
+    balloon.SetAnchor(CBubbleWindowBase::BOTTOM_RIGHT);
+    EXPECT_EQ(CSize(balloon.GetWidth(), balloon.GetHeight()), CSize(56, 46));
+}
+
+TEST(BubbleWindow, GrowsWithItsCellsAndHidesWithTheLastOne)
+{
+    CBubbleWindow balloon;
+    ASSERT_TRUE(balloon.Create());
+    balloon.Show();
+    balloon.AddChild(std::make_unique<CFixedCell>(balloon, CSize(200, 30)));
+    balloon.AddChild(std::make_unique<CFixedCell>(balloon, CSize(100, 40)));
+    EXPECT_EQ(balloon.ComputeSize(), CSize(200 + 2 * 8, 2 * 5 + 70));
+    EXPECT_EQ(balloon.GetWindowRect().Size(), CSize(216, 80));
+    EXPECT_EQ(balloon.GetMaxChildWidth(), 200);
+
+    balloon.RemoveChildAt(0);
+    EXPECT_TRUE(balloon.IsVisible());
+    EXPECT_THROW(balloon.RemoveChildAt(1), std::out_of_range);
+    balloon.RemoveChildAt(0);
+    EXPECT_FALSE(balloon.IsVisible());
+}
+
+TEST(BubbleWindow, ClickHidesOnlyABalloonWithoutCells)
+{
+    CBubbleWindow balloon;
+    ASSERT_TRUE(balloon.Create());
+    balloon.Show();
+    balloon.AddChild(std::make_unique<CFixedCell>(balloon, CSize(100, 20)));
+    balloon.Send(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    EXPECT_TRUE(balloon.IsVisible());
+    balloon.RemoveAllChildren();
+    balloon.Send(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    EXPECT_FALSE(balloon.IsVisible());
+}
+
+// Makes cells for raised hands only.
+struct CHandCells : IBubbleCellFactory
+{
+    std::unique_ptr<CBubbleCell> CreateNotificationCell(const CNotificationItem& item, const CDisplayInfo*,
+                                                        CWindow parent) override
+    {
+        if (!item.As<CRaiseHandNotificationItem>())
+            return nullptr;
+        return std::make_unique<CFixedCell>(parent, CSize(100, 20 + static_cast<int>(item.notificationId)));
+    }
+};
+
+TEST(BubbleWindow, KeepsTheModelsIndexesPastANotificationWithoutACell)
+{
+    CNotificationData model;
+    model.AddRaiseHandNotification(1, L"Ann", false);
+    CKnockRequest knock;
+    knock.requestId = 5;
+    model.AddKnockRequestNotification(knock, true, false);
+    CHandCells factory;
+    CBubbleWindow balloon;
+    ASSERT_TRUE(balloon.Create());
+    balloon.SetCellFactory(&factory, nullptr);
+    balloon.LoadNotifications(model);
+    ASSERT_EQ(balloon.GetChildCount(), 1);
+
+    // Hands come before knocks: Bob goes between Ann and the knock, which has no cell.
+    model.AddRaiseHandNotification(2, L"Bob", false);
+    ASSERT_EQ(model.GetNotificationAt(1).notificationId, 2u);
+    balloon.OnNotificationDataUpdate(model, NotificationHint::Inserted, 1);
+    EXPECT_EQ(balloon.GetChildCount(), 2);
+    balloon.OnNotificationDataUpdate(model, NotificationHint::Removing, 2); // the knock
+    EXPECT_EQ(balloon.GetChildCount(), 2);
+    balloon.OnNotificationDataUpdate(model, NotificationHint::Removing, 1); // Bob
+    EXPECT_EQ(balloon.GetChildCount(), 1);
+    EXPECT_EQ(balloon.ComputeSize().cy, 2 * 5 + 21); // Ann's cell is the one left
+    balloon.OnNotificationDataUpdate(model, NotificationHint::Removing, 99);
+    EXPECT_EQ(balloon.GetChildCount(), 1);
+}
+
+TEST(BubbleWindow, StandsBesideTheTabWithItsTailTowardsIt)
+{
+    struct Case
+    {
+        TabEdge edge;
+        TabEdge closest;
+        CPoint topLeft;
+        CBubbleWindowBase::TailPosition tail;
+    };
+    // A tab at (500, 0, 600, 24); the balloon is 56 by 46 with a tail; gaps 10 and 3.
+    const CRect tab(500, 0, 600, 24);
+    const Case cases[] = {
+        {TabEdge::Top, TabEdge::Right, {600 - 56 - 10, 24 + 3}, CBubbleWindowBase::TOP_RIGHT},
+        {TabEdge::Bottom, TabEdge::Left, {600 - 56 - 10, 0 - 46 - 3}, CBubbleWindowBase::BOTTOM_RIGHT},
+        {TabEdge::Right, TabEdge::Top, {500 - 56 - 10, 24 - 46 - 3}, CBubbleWindowBase::TOP_RIGHT},
+        {TabEdge::Right, TabEdge::Bottom, {500 - 56 - 10, 24 - 46 - 3}, CBubbleWindowBase::BOTTOM_RIGHT},
+        {TabEdge::Left, TabEdge::Top, {600 + 10, 24 - 46 - 3}, CBubbleWindowBase::TOP_LEFT},
+        {TabEdge::Left, TabEdge::Bottom, {600 + 10, 24 - 46 - 3}, CBubbleWindowBase::BOTTOM_LEFT},
+    };
+    for (const Case& test : cases)
+    {
+        CBubbleWindow balloon;
+        ASSERT_TRUE(balloon.Create());
+        balloon.SetAnchor(CBubbleWindowBase::TOP_LEFT);
+        CBubbleWindow::PlaceAtTab(balloon, 10, 3, tab, 150, test.edge, test.closest, true);
+        EXPECT_EQ(balloon.GetWindowRect().TopLeft(), test.topLeft) << static_cast<int>(test.edge);
+        EXPECT_EQ(balloon.GetAnchor(), test.tail);
+        EXPECT_EQ(balloon.GetTabRect(), tab);
+    }
+
+    CBubbleWindow stays;
+    ASSERT_TRUE(stays.Create());
+    stays.MoveTo(40, 50);
+    stays.SetAnchor(CBubbleWindowBase::TOP_LEFT);
+    CBubbleWindow::PlaceAtTab(stays, 10, 3, tab, 150, TabEdge::Top, TabEdge::None, true);
+    EXPECT_EQ(stays.GetWindowRect().TopLeft(), CPoint(40, 50));
+    EXPECT_EQ(stays.GetAnchor(), CBubbleWindowBase::NONE);
+}
+
+TEST(BubbleWindow, ShareRegionInstructionsLetTheMouseThrough)
+{
+    CBubbleWindow balloon;
+    balloon.SetBubbleType(BubbleType::ShareRegionInstructions);
+    ASSERT_TRUE(balloon.Create());
+    EXPECT_TRUE(balloon.GetExStyle() & WS_EX_LAYERED);
+    EXPECT_EQ(balloon.Send(WM_NCHITTEST, 0, MAKELPARAM(1, 1)), HTTRANSPARENT);
+    balloon.Show();
+    balloon.Send(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    EXPECT_TRUE(balloon.IsVisible());
+}
+
+} // namespace
+} // namespace CorvaneClient

@@ -1,0 +1,134 @@
+#include "client/conference/CorvaneMenu.h"
+#include "client/resources/frame/FrameIds.h"
+#include "controllers/meeting/UserInfoController.h"
+#include "controllers/participants/RaiseHandController.h"
+#include "controllers/remotecontrol/RemoteControlController.h"
+#include "protocol/RaiseHandMessages.h"
+#include "protocol/RemoteControlMessages.h"
+#include "support/controllers/TestClient.h"
+
+#include <gtest/gtest.h>
+
+namespace CorvaneClient
+{
+namespace
+{
+
+constexpr std::uint32_t kMe = 7;
+constexpr std::uint32_t kOwner = 9;
+
+struct MeetingMenu
+{
+    MeetingMenu(AppState state, bool remoteControl, bool raiseHand)
+    {
+        client.MakeCurrent();
+        client.JoinMeeting(kMe, kOwner, state);
+        client.manager.GetUserInfoController()->SetInitialConnectComplete();
+        client.manager.GetRemoteControlController()->ProcessRemoteControlEnabledOnServerMessage(
+            CRemoteControlEnabledOnServerMessage(false, remoteControl));
+        client.manager.GetRaiseHandController()->HandleRaiseHandEnabledMessage(
+            CRaiseHandEnabledOnServerMessage(false, raiseHand));
+        display.SetWindowKey(0);
+    }
+
+    std::vector<UINT> TopIds(const CMenu& menu) const
+    {
+        std::vector<UINT> ids;
+        const CMenuHandle popup = menu.GetSubMenu(0);
+        for (int position = 0; position < popup.GetItemCount(); ++position)
+            ids.push_back(popup.GetItemId(position));
+        return ids;
+    }
+
+    CTestClient client;
+    CDisplayInfo display;
+};
+
+// The text without the keyboard mnemonic that the menu chooses for each language.
+std::wstring Text(const CMenu& menu, UINT id)
+{
+    std::wstring text = menu.GetItemText(id);
+    std::erase(text, L'&');
+    return text;
+}
+
+constexpr UINT kSeparator = 0;
+constexpr UINT kSubMenu = static_cast<UINT>(-1);
+
+TEST(CorvaneMenu, OpensOnlyOnceTheInitialConnectionIsComplete)
+{
+    CTestClient client;
+    client.MakeCurrent();
+    client.JoinMeeting(kMe, kOwner);
+    CDisplayInfo display;
+    CCorvaneMenu menu(display);
+    EXPECT_EQ(menu.Build().Handle(), nullptr);
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    EXPECT_NE(menu.Build().Handle(), nullptr);
+}
+
+TEST(CorvaneMenu, LeavesOutWhatTheServerDoesNotOffer)
+{
+    struct Case
+    {
+        bool remoteControl;
+        bool raiseHand;
+        std::vector<UINT> firstIds;
+    };
+    const Case cases[] = {
+        {true,
+         true,
+         {ID_MENU_SHARE, ID_MENU_SHARE_REGION, ID_MENU_ENABLE_REMOTE_CONTROL, ID_MENU_REQUEST_REMOTE_CONTROL,
+          ID_MENU_RAISE_HAND, kSeparator, kSubMenu}},
+        {false, true, {ID_MENU_SHARE, ID_MENU_SHARE_REGION, ID_MENU_RAISE_HAND, kSeparator, kSubMenu}},
+        {true,
+         false,
+         {ID_MENU_SHARE, ID_MENU_SHARE_REGION, ID_MENU_ENABLE_REMOTE_CONTROL, ID_MENU_REQUEST_REMOTE_CONTROL,
+          kSeparator, kSubMenu}},
+        {false, false, {ID_MENU_SHARE, ID_MENU_SHARE_REGION, kSeparator, kSubMenu}},
+    };
+    for (const Case& test : cases)
+    {
+        MeetingMenu meeting(AppState::Viewer, test.remoteControl, test.raiseHand);
+        const CCorvaneMenu menu(meeting.display);
+        std::vector<UINT> ids = meeting.TopIds(menu.Build());
+        ids.resize(test.firstIds.size());
+        EXPECT_EQ(ids, test.firstIds) << test.remoteControl << test.raiseHand;
+    }
+}
+
+TEST(CorvaneMenu, FollowsTheLocalUsersRole)
+{
+    MeetingMenu viewer(AppState::Viewer, true, true);
+    {
+        const CMenu built = CCorvaneMenu(viewer.display).Build();
+        EXPECT_EQ(Text(built, ID_MENU_SHARE), L"Share My Desktop");
+        EXPECT_EQ(Text(built, ID_MENU_OPTIONS).find(L"\tAlt+O") != std::wstring::npos, true);
+        EXPECT_FALSE(built.IsItemEnabled(ID_MENU_SHARE_REGION));
+        EXPECT_FALSE(built.IsItemEnabled(ID_MENU_ENABLE_REMOTE_CONTROL));
+        EXPECT_TRUE(built.IsItemChecked(ID_TOOLS_MOUSE));
+        EXPECT_FALSE(built.IsItemChecked(ID_TOOLS_PEN));
+    }
+
+    MeetingMenu presenter(AppState::Presenter, true, true);
+    const CMenu built = CCorvaneMenu(presenter.display).Build();
+    EXPECT_TRUE(Text(built, ID_MENU_SHARE).starts_with(L"Stop Sharing this Desktop"));
+    EXPECT_EQ(Text(built, ID_MENU_OPTIONS).find(L'\t'), std::wstring::npos);
+    EXPECT_EQ(Text(built, ID_TOOLS_MOUSE).find(L'\t'), std::wstring::npos);
+    EXPECT_TRUE(built.IsItemEnabled(ID_MENU_SHARE_REGION));
+    EXPECT_TRUE(built.IsItemEnabled(ID_MENU_ENABLE_REMOTE_CONTROL));
+    EXPECT_FALSE(built.IsItemEnabled(ID_MENU_REQUEST_REMOTE_CONTROL));
+    EXPECT_TRUE(built.IsItemEnabled(ID_MENU_RAISE_HAND));
+}
+
+TEST(CorvaneMenu, RaiseHandTogglesTheLocalHand)
+{
+    MeetingMenu presenter(AppState::Presenter, false, true);
+    CCorvaneMenu menu(presenter.display);
+    menu.OnMenuItemClicked(ID_MENU_RAISE_HAND, {});
+    EXPECT_TRUE(presenter.client.manager.GetRaiseHandController()->GetModel().IsHandRaised());
+    EXPECT_EQ(Text(menu.Build(), ID_MENU_RAISE_HAND), L"Lower Hand");
+}
+
+} // namespace
+} // namespace CorvaneClient

@@ -1,0 +1,163 @@
+#include "client/conference/BubbleWindow.h"
+#include "client/conference/CorvaneMenu.h"
+#include "client/conference/CorvaneTab.h"
+#include "client/resources/common/CommonIds.h"
+#include "controllers/application/ExitController.h"
+#include "controllers/meeting/UserInfoController.h"
+#include "controllers/windows/CorvaneTabController.h"
+#include "support/Waiting.h"
+#include "support/WindowDriver.h"
+#include "support/controllers/TestClient.h"
+
+#include <gtest/gtest.h>
+
+namespace CorvaneClient
+{
+namespace
+{
+
+// A window that shows a display, with a tab on it.
+struct TabbedWindow
+{
+    TabbedWindow()
+    {
+        client.MakeCurrent();
+        parent.CreateEx(0, nullptr, L"Display", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 800, 600},
+                        nullptr);
+        client.mainWindow = parent;
+        client.JoinMeeting(7, 7);
+        client.manager.GetUserInfoController()->SetInitialConnectComplete();
+        tabs().SetTabShown(true);
+        tabs().SetTabMovable(true);
+        display.SetWindowKey(0);
+        tab = std::make_unique<CCorvaneTab>(parent, display);
+        for (const TabElement element : {TabElement::MenuButton, TabElement::PointerButton, TabElement::ToolButton,
+                                         TabElement::RaiseHandButton, TabElement::ParticipantsButton})
+        {
+            auto button = std::make_unique<CTextIconButton>();
+            button->SetImageResource(element == TabElement::PointerButton ? IDB_TOOL_POINTER : IDB_TOOL_PEN);
+            tab->SetButton(element, std::move(button));
+        }
+        tabs().SetParentRect(parent.GetClientRect(), false, 0);
+        PumpMessages();
+    }
+    ~TabbedWindow()
+    {
+        tab.reset();
+        parent.DestroyWindow();
+    }
+
+    CCorvaneTabController& tabs() { return *client.manager.GetCorvaneTabController(); }
+
+    // Takes the grip along a path of the parent's client area in small steps, as the user's mouse would.
+    void DragGripAlong(std::initializer_list<CPoint> path)
+    {
+        const CPoint grip = tabs().GetModel().GetTabDataRect(0, TabElement::Grip).CenterPoint();
+        tab->Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grip.x, grip.y));
+        CPoint at = tabs().GetModel().GetTabRect(TabFrame::Parent, 0).TopLeft() + CSize(grip.x, grip.y);
+        for (const CPoint& next : path)
+            for (int step = 1; step <= kSteps; ++step)
+            {
+                const CPoint point(at.x + (next.x - at.x) * step / kSteps, at.y + (next.y - at.y) * step / kSteps);
+                tab->Send(WM_MOUSEMOVE, MK_LBUTTON, ToTab(point));
+                if (step == kSteps)
+                    at = next;
+            }
+        tab->Send(WM_LBUTTONUP, 0, ToTab(at));
+        PumpMessages();
+    }
+
+    LPARAM ToTab(CPoint inParent)
+    {
+        const CPoint origin = tabs().GetModel().GetTabRect(TabFrame::Parent, 0).TopLeft();
+        return MAKELPARAM(inParent.x - origin.x, inParent.y - origin.y);
+    }
+
+    static constexpr int kSteps = 40;
+
+    CTestClient client;
+    CWnd parent;
+    CDisplayInfo display;
+    std::unique_ptr<CCorvaneTab> tab;
+};
+
+TEST(CorvaneTab, StartsOnTheTopEdgeAndFollowsItsModel)
+{
+    TabbedWindow window;
+    const ICorvaneTabModel& model = window.tabs().GetModel();
+    EXPECT_EQ(model.GetTabEdge(0), TabEdge::Top);
+    EXPECT_TRUE(window.tab->IsVisible());
+    EXPECT_EQ(window.tab->GetRectInParent(), model.GetTabRect(TabFrame::Parent, 0));
+    const CTextIconButton* const menu = window.tab->GetButton(TabElement::MenuButton);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetRectInParent(), model.GetTabDataRect(0, TabElement::MenuButton));
+    SaveScreenshot(window.parent, L"tab-top");
+}
+
+TEST(CorvaneTab, DragsToAllFourEdges)
+{
+    TabbedWindow window;
+    const CRect client = window.parent.GetClientRect();
+    const CPoint topLeft(1, 1), bottomLeft(1, client.bottom - 2), bottomRight(client.right - 2, client.bottom - 2),
+        topRight(client.right - 2, 1);
+    struct Case
+    {
+        CPoint corner;
+        CPoint target;
+        TabEdge edge;
+        const wchar_t* name;
+    };
+    // Round the window, turning at each corner.
+    const Case cases[] = {
+        {topLeft, {1, client.bottom / 2}, TabEdge::Left, L"tab-left"},
+        {bottomLeft, {client.right / 2, client.bottom - 2}, TabEdge::Bottom, L"tab-bottom"},
+        {bottomRight, {client.right - 2, client.bottom / 2}, TabEdge::Right, L"tab-right"},
+        {topRight, {client.right / 2, 1}, TabEdge::Top, L"tab-top-again"},
+    };
+    for (const Case& test : cases)
+    {
+        window.DragGripAlong({test.corner, test.target});
+        const ICorvaneTabModel& model = window.tabs().GetModel();
+        EXPECT_EQ(model.GetTabEdge(0), test.edge) << test.name;
+        EXPECT_FALSE(model.IsDragging(0));
+        EXPECT_EQ(window.tab->GetRectInParent(), model.GetTabRect(TabFrame::Parent, 0)) << test.name;
+        SaveScreenshot(window.parent, test.name);
+    }
+}
+
+TEST(CorvaneTab, IgnoresNotificationsForOtherWindows)
+{
+    TabbedWindow window;
+    const CRect before = window.tab->GetRectInParent();
+    window.tabs().SetParentRect({0, 0, 300, 200}, true, 5);
+    EXPECT_EQ(window.tab->GetRectInParent(), before);
+}
+
+TEST(CorvaneTab, ClosingItAsksToLeaveTheMeeting)
+{
+    TabbedWindow window;
+    window.tab->Send(WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(window.client.manager.GetExitController()->GetModel().GetExitCode(), ExitCode::WindowClosed);
+}
+
+TEST(CorvaneTab, BalloonStandsBelowATopTab)
+{
+    TabbedWindow window;
+    CBubbleWindow balloon(&window.display);
+    balloon.SetBubbleType(BubbleType::TabNotice);
+    ASSERT_TRUE(balloon.Create(window.parent));
+    balloon.SetText(L"You've received a chat message");
+    const ICorvaneTabModel& model = window.tabs().GetModel();
+    const CRect tab = window.parent.ClientToScreen(model.GetTabRect(TabFrame::Parent, 0));
+    balloon.Show();
+    CBubbleWindow::PlaceAtTab(balloon, 10, 3, tab, model.GetTabDistance(0), model.GetTabEdge(0),
+                              model.GetTabDistanceEdge(0), true);
+    PumpMessages();
+    EXPECT_EQ(balloon.GetAnchor(), CBubbleWindowBase::TOP_RIGHT);
+    EXPECT_EQ(balloon.GetWindowRect().top, tab.bottom + 3);
+    SaveScreenshot(window.parent, L"tab-balloon");
+    SaveScreenshot(balloon, L"balloon");
+}
+
+} // namespace
+} // namespace CorvaneClient
