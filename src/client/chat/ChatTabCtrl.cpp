@@ -1,0 +1,492 @@
+#include "client/chat/ChatTabCtrl.h"
+
+#include "client/controls/Icons.h"
+#include "client/resources/chat/ChatIds.h"
+#include "controllers/ControllerManager.h"
+#include "controllers/application/LanguageController.h"
+#include "controllers/chat/ConversationDataController.h"
+#include "controllers/meeting/ControlSettingsController.h"
+#include "controllers/participants/ParticipantListController.h"
+#include "foundation/Log.h"
+#include "localisation/LocalizedString.h"
+#include "registrations/LayoutMetrics.h"
+
+#include <algorithm>
+
+namespace CorvaneClient
+{
+namespace
+{
+
+constexpr VerticalMetric kPageMargin{10};
+constexpr ScaledMetric kTabFontHeight{16};
+constexpr ScaledMetric kLabelAllowance{32};
+constexpr ScaledMetric kTabRowHeight{23};
+constexpr int kBold = 700;
+constexpr const wchar_t* kCloseRoom = L"      "; // room for the close mark on the selected tab
+// Far beyond any meeting's chat; the control's own default would stop taking text after 32,767 characters.
+constexpr LPARAM kPageTextLimit = 0x7FFFFFFE;
+
+CConversationDataController* Chat()
+{
+    return g_pControllerManager ? g_pControllerManager->GetConversationDataController(false) : nullptr;
+}
+
+CHARFORMAT2W MakeFormat(COLORREF colour, bool bold)
+{
+    CHARFORMAT2W format{};
+    format.cbSize = sizeof(format);
+    format.dwMask = CFM_SIZE | CFM_COLOR | CFM_BOLD;
+    format.yHeight = 192;
+    format.crTextColor = colour;
+    format.dwEffects = bold ? CFE_BOLD : 0;
+    return format;
+}
+
+CFont MakeArial(int height, int weight)
+{
+    LOGFONTW font{};
+    font.lfHeight = -height;
+    font.lfWeight = weight;
+    wcscpy_s(font.lfFaceName, L"Arial");
+    return CFont(CreateFontIndirectW(&font));
+}
+
+void LogMissingPage(std::uint32_t conversationId)
+{
+    LogWarning(L"Unable to find chat tab page for conversation id %d  ", conversationId);
+}
+
+} // namespace
+
+CChatTabCtrl::CChatTabCtrl()
+    : m_pageFont(MakeArial(kTabFontHeight, FW_NORMAL)), m_labelFont(MakeArial(kTabFontHeight, kBold))
+{
+    On<WM_SIZE>(&CChatTabCtrl::OnSize);
+    On<WM_PAINT>(&CChatTabCtrl::OnPaint);
+    OnReflectedNotify(TCN_SELCHANGE, [this](NMHDR&) { OnSelectionChange(); });
+    m_conversations.Subscribe(Chat());
+    m_controlSettings.Subscribe(g_pControllerManager->GetControlSettingsController(false), NotifyNow::Yes);
+    m_language.Subscribe(g_pControllerManager->GetLanguageController(false), NotifyNow::Yes);
+}
+
+CChatTabCtrl::~CChatTabCtrl()
+{
+    StopTimer(kFlashTimer);
+}
+
+void CChatTabCtrl::Initialize(bool embedded)
+{
+    SetFont(m_labelFont, false);
+    m_embedded = embedded;
+    m_images.Create({kTabFontHeight, kTabFontHeight}, ILC_COLOR24 | ILC_MASK);
+    m_images.Add(LoadIconResourceAtSize(IDI_CHAT_READ, kTabFontHeight));
+    m_images.Add(LoadIconResourceAtSize(IDI_CHAT_UNREAD, kTabFontHeight));
+    SetImageList(m_images.Get());
+
+    auto* chat = Chat();
+    if (!chat)
+        return;
+    chat->SetCurrentConversation(0, kMeetingConversationId);
+    const std::vector<std::uint32_t> ids = chat->GetModel().GetConversationIds();
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        const int index = static_cast<int>(i);
+        InsertItem(index, ids[i] == kMeetingConversationId ? LoadLocalizedString(L"All Users") : std::wstring(),
+                   kReadImage);
+        CreatePage(ids[i], index);
+        for (const CChatMessageEntry& entry : chat->GetModel().GetMessages(ids[i]))
+            AddMessage(ids[i], entry);
+        m_pages.back()->edit.ShowWindow(SW_HIDE);
+        UpdateTabText(ids[i]);
+    }
+    if (!m_pages.empty())
+        m_pages.front()->edit.ShowWindow(SW_SHOW);
+}
+
+void CChatTabCtrl::CreatePage(std::uint32_t conversationId, int tabIndex)
+{
+    auto page = std::make_unique<CChatTabPage>();
+    page->conversationId = conversationId;
+    page->tabIndex = tabIndex;
+    page->edit.Create(WS_VISIBLE | WS_CLIPSIBLINGS | WS_VSCROLL | ES_MULTILINE | ES_READONLY, {}, *this, 0,
+                      WS_EX_CLIENTEDGE);
+    page->edit.Send(EM_EXLIMITTEXT, 0, kPageTextLimit);
+    page->edit.SetFont(m_pageFont);
+    m_pages.push_back(std::move(page));
+}
+
+CChatTabPage* CChatTabCtrl::FindPage(std::uint32_t conversationId) const
+{
+    const auto found = std::ranges::find(m_pages, conversationId, &CChatTabPage::conversationId);
+    return found == m_pages.end() ? nullptr : found->get();
+}
+
+void CChatTabCtrl::AddMessage(std::uint32_t conversationId, const CChatMessageEntry& entry)
+{
+    CChatTabPage* page = FindPage(conversationId);
+    if (!page)
+        return;
+    const bool endWasVisible = IsEndVisible(conversationId);
+    const CRichEditCtrl& edit = page->edit;
+    const auto atEnd = [&edit] { edit.SetSel(-1, -1); };
+    const auto paragraph = [&edit](LONG indent, LONG before) {
+        PARAFORMAT2 format{};
+        format.cbSize = sizeof(format);
+        format.dwMask = PFM_OFFSETINDENT | PFM_SPACEBEFORE | PFM_SPACEAFTER | PFM_OFFSET;
+        format.dxStartIndent = indent;
+        format.dySpaceBefore = before;
+        format.dySpaceAfter = kSpaceAfter;
+        edit.SetParaFormat(format);
+    };
+    // Reads the present indent, to bring a paragraph back to the left edge.
+    const auto currentIndent = [&edit] {
+        PARAFORMAT2 format{};
+        format.cbSize = sizeof(format);
+        edit.Send(EM_GETPARAFORMAT, 0, &format);
+        return (format.dwMask & PFM_OFFSETINDENT) && format.dxStartIndent > 0 ? format.dxStartIndent : 0;
+    };
+
+    // EM_REPLACESEL takes the text as it is: nothing that a sender writes is read as formatting.
+    if (!entry.senderName.empty())
+    {
+        const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+        atEnd();
+        edit.ReplaceSel(L"\n");
+        atEnd();
+        edit.SetSelectionCharFormat(MakeFormat(text, false));
+        edit.ReplaceSel(entry.senderName + L":");
+        paragraph(-currentIndent(), kSpaceBefore);
+        atEnd();
+        edit.ReplaceSel(L"\n");
+        atEnd();
+        edit.SetSelectionCharFormat(MakeFormat(text, false));
+        paragraph(kBodyIndent, 0);
+        atEnd();
+        edit.ReplaceSel(entry.text);
+    }
+    else
+    {
+        atEnd();
+        edit.ReplaceSel(L"\n");
+        edit.SetSelectionCharFormat(MakeFormat(kSystemColour, true));
+        atEnd();
+        paragraph(-currentIndent(), kSpaceBefore);
+        atEnd();
+        edit.ReplaceSel(entry.text);
+    }
+    if (m_sized && endWasVisible)
+        ScrollToEnd(conversationId);
+}
+
+bool CChatTabCtrl::IsEndVisible(std::uint32_t conversationId) const
+{
+    const CChatTabPage* page = FindPage(conversationId);
+    if (!page)
+    {
+        LogMissingPage(conversationId);
+        return false;
+    }
+    const LRESULT position = page->edit.Send(EM_POSFROMCHAR, page->edit.GetEndPosition(), 0);
+    return static_cast<short>(HIWORD(position)) < page->edit.GetClientRect().bottom;
+}
+
+void CChatTabCtrl::ScrollToEnd(std::uint32_t conversationId)
+{
+    const CChatTabPage* page = FindPage(conversationId);
+    if (!page)
+    {
+        LogMissingPage(conversationId);
+        return;
+    }
+    const auto endTop = [page] {
+        return static_cast<short>(HIWORD(page->edit.Send(EM_POSFROMCHAR, page->edit.GetEndPosition(), 0))) +
+               kEndAllowance;
+    };
+    const int bottom = page->edit.GetClientRect().bottom;
+    int previous = INT_MIN;
+    for (int y = endTop(); y > bottom && y != previous; y = endTop())
+    {
+        previous = y;
+        page->edit.Send(EM_SCROLL, SB_PAGEDOWN);
+    }
+}
+
+void CChatTabCtrl::ClearPage(std::uint32_t conversationId)
+{
+    if (const CChatTabPage* page = FindPage(conversationId))
+    {
+        page->edit.SelectAll();
+        page->edit.ReplaceSel({});
+    }
+}
+
+void CChatTabCtrl::UpdateTabText(std::uint32_t conversationId)
+{
+    CChatTabPage* page = FindPage(conversationId);
+    if (conversationId == kMeetingConversationId)
+    {
+        if (page)
+        {
+            SetItemText(page->tabIndex, LoadLocalizedString(L"All Users"));
+            SetItemImage(page->tabIndex, kReadImage);
+        }
+        return;
+    }
+    const auto* chat = Chat();
+    std::wstring label = chat ? chat->GetConversationUserNames(conversationId) : std::wstring();
+    if (label.empty())
+        label = LoadLocalizedString(L"No Users");
+    {
+        const CAutoDC dc(*this);
+        const CAutoSelectObject font(dc, DEFAULT_GUI_FONT);
+        const int limit = GetClientRect().Width() * 3 / 4;
+        if (dc.GetTextExtent(label).cx + kLabelAllowance > limit && label.size() > kLabelCut)
+            label = label.substr(0, kLabelCut) + L"...";
+    }
+    if (!page)
+    {
+        LogMissingPage(conversationId);
+        return;
+    }
+    SetItemText(page->tabIndex, label + kCloseRoom);
+    SetItemImage(page->tabIndex, kReadImage);
+}
+
+void CChatTabCtrl::LayoutPages()
+{
+    const int current = GetCurSel();
+    if (current < 0)
+        return;
+    const CRect tab = GetItemRect(current);
+    const CRect client = GetClientRect();
+    const CRect place(kPageMargin, kPageMargin + tab.bottom, client.right - kPageMargin, client.bottom - kPageMargin);
+    for (const auto& page : m_pages)
+        page->edit.MoveWindow(place, page->tabIndex == current);
+}
+
+void CChatTabCtrl::ShowOnly(const CChatTabPage* shown)
+{
+    for (const auto& page : m_pages)
+        page->edit.ShowWindow(page.get() == shown ? SW_SHOW : SW_HIDE);
+}
+
+void CChatTabCtrl::RenumberPages()
+{
+    for (size_t i = 0; i < m_pages.size(); ++i)
+        m_pages[i]->tabIndex = static_cast<int>(i);
+}
+
+void CChatTabCtrl::OnSelectionChange()
+{
+    const int focused = GetCurSel();
+    if (focused < 0 || focused >= static_cast<int>(m_pages.size()))
+        return;
+    CChatTabPage& page = *m_pages[focused];
+    page.flashing = false;
+    page.flashCount = 0;
+    const std::uint32_t id = page.conversationId;
+    if (auto* chat = Chat())
+        chat->SetCurrentConversation(focused, id);
+    for (const auto& each : m_pages)
+        UpdateTabText(each->conversationId);
+    LayoutPages();
+    ShowOnly(&page);
+    page.edit.RedrawWindow();
+    ScrollToEnd(id);
+}
+
+void CChatTabCtrl::OnSize(UINT, CSize client)
+{
+    Default();
+    if (client.cx <= 10 || client.cy <= 10)
+        return;
+    for (const auto& page : m_pages)
+        UpdateTabText(page->conversationId);
+    LayoutPages();
+    if (const auto* chat = Chat())
+        ScrollToEnd(chat->GetModel().GetCurrentConversationId());
+    m_sized = true;
+}
+
+void CChatTabCtrl::OnPaint()
+{
+    Default();
+    PaintTabs();
+}
+
+void CChatTabCtrl::PaintTabs()
+{
+    const int current = GetCurSel();
+    if (current >= 0 && current < static_cast<int>(m_pages.size()))
+        m_pages[current]->edit.RedrawWindow();
+}
+
+std::wstring CChatTabCtrl::GetParticipantName(std::uint32_t participantId) const
+{
+    const auto* participants = g_pControllerManager->GetParticipantListController(false);
+    return participants ? participants->GetModel().FindParticipant(participantId).name : std::wstring();
+}
+
+void CChatTabCtrl::UpdateConversationData(ConversationHint hint, const SConversationUpdate& update)
+{
+    LogTrace(L"CChatTabCtrl::UpdateConversationData");
+    if (!Handle())
+        return;
+    switch (hint)
+    {
+    case ConversationHint::Message:
+        OnMessage(update);
+        break;
+    case ConversationHint::Created:
+        OnConversationCreated(update);
+        break;
+    case ConversationHint::UserAdded:
+    case ConversationHint::UserRemoved: {
+        UpdateTabText(update.conversationId);
+        const std::wstring name = hint == ConversationHint::UserAdded ? GetParticipantName(update.userId) : update.text;
+        const wchar_t* format = hint == ConversationHint::UserAdded ? L"*** %s Has Joined the Conversation ***"
+                                                                    : L"*** %s Has Left the Conversation ***";
+        AddMessage(update.conversationId, {{}, FormatLocalized(format, name), {}});
+        LayoutPages();
+        Invalidate();
+        break;
+    }
+    case ConversationHint::Removed:
+        OnConversationRemoved(update.conversationId);
+        break;
+    default:
+        break;
+    }
+}
+
+void CChatTabCtrl::OnMessage(const SConversationUpdate& update)
+{
+    AddMessage(update.conversationId, {GetParticipantName(update.userId), update.text, {}});
+    const auto* chat = Chat();
+    if (!chat || update.conversationId == chat->GetModel().GetCurrentConversationId())
+        return;
+    CChatTabPage* page = FindPage(update.conversationId);
+    if (!page)
+    {
+        LogMissingPage(update.conversationId);
+        return;
+    }
+    StartTimer(kFlashTimer, kFlashPeriodMs, true);
+    page->flashing = true;
+    page->flashCount = 0;
+}
+
+void CChatTabCtrl::OnConversationCreated(const SConversationUpdate& update)
+{
+    const int index = GetItemCount();
+    InsertItem(index, std::wstring(), kReadImage);
+    CreatePage(update.conversationId, index);
+    CChatTabPage& page = *m_pages.back();
+    if (update.fromServer)
+    {
+        page.edit.ShowWindow(SW_HIDE);
+        LayoutPages();
+        return;
+    }
+    auto* chat = Chat();
+    const std::uint32_t previous = chat ? chat->GetModel().GetCurrentConversationId() : kMeetingConversationId;
+    SetCurSel(index);
+    ShowOnly(&page);
+    if (chat)
+        chat->SetCurrentConversation(index, update.conversationId);
+    UpdateTabText(previous);
+    UpdateTabText(update.conversationId);
+    Invalidate();
+    LayoutPages();
+}
+
+void CChatTabCtrl::OnConversationRemoved(std::uint32_t conversationId)
+{
+    if (conversationId == kMeetingConversationId)
+        return;
+    const auto found = std::find_if(m_pages.begin() + (m_pages.empty() ? 0 : 1), m_pages.end(),
+                                    [&](const auto& page) { return page->conversationId == conversationId; });
+    if (found != m_pages.end())
+    {
+        DeleteItem((*found)->tabIndex);
+        m_pages.erase(found);
+    }
+    if (auto* chat = Chat())
+        chat->SetCurrentConversation(0, kMeetingConversationId);
+    SetCurSel(0);
+    if (!m_pages.empty())
+    {
+        ShowOnly(m_pages.front().get());
+        m_pages.front()->edit.RedrawWindow();
+    }
+    RenumberPages();
+    for (size_t i = 1; i < m_pages.size(); ++i)
+        UpdateTabText(m_pages[i]->conversationId);
+    LayoutPages();
+    Invalidate();
+}
+
+void CChatTabCtrl::OnControlSettingsUpdate(ControlSettingsHint hint, const ChatPermissionChange& change)
+{
+    if (hint != ControlSettingsHint::Chat || !Handle() || !m_controlSettings.IsSubscribed())
+        return;
+    std::wstring line = L" ***";
+    if (change.privateChanged)
+    {
+        line = LoadLocalizedString(m_controlSettings->IsPrivateChatAllowed() ? L"Private chat is enabled."
+                                                                             : L"Private chat is disabled.") +
+               line;
+        line = L"*** " + line;
+    }
+    if (change.publicChanged)
+    {
+        if (change.privateChanged)
+            line = L" ***\n" + line;
+        if (m_controlSettings->IsPublicChatAllowed())
+            line = LoadLocalizedString(L"Public chat is enabled.") + line;
+        else
+        {
+            line = LoadLocalizedString(L"Chat is disabled.") + line;
+            ClearPage(kMeetingConversationId);
+            if (auto* chat = Chat())
+                chat->ClearMessages(kMeetingConversationId);
+        }
+        line = L"*** " + line;
+    }
+    AddMessage(kMeetingConversationId, {{}, L"\n" + line, {}});
+}
+
+void CChatTabCtrl::OnLanguageUpdate(LanguageHint hint)
+{
+    if (hint == LanguageHint::Loaded && Handle())
+        UpdateTabText(kMeetingConversationId);
+}
+
+void CChatTabCtrl::OnTimer(int timerId)
+{
+    if (timerId != kFlashTimer || g_pControllerManager->IsExiting())
+        return;
+    bool anyFlashing = false;
+    for (const auto& page : m_pages)
+    {
+        if (!page->flashing)
+            continue;
+        anyFlashing = true;
+        if (page->flashCount < kFlashSteps)
+        {
+            SetItemImage(page->tabIndex, page->flashCount % 2);
+            ++page->flashCount;
+        }
+        else
+        {
+            SetItemImage(page->tabIndex, kUnreadImage);
+            page->flashing = false;
+        }
+    }
+    if (!anyFlashing)
+        StopTimer(kFlashTimer);
+    PaintTabs();
+}
+
+} // namespace CorvaneClient

@@ -1,0 +1,93 @@
+// The conversations of the chat window: a tab and a read-only page for each conversation of the model, "All Users"
+// first. Pages follow the model: a page for each new conversation, a line when someone joins or leaves, each message
+// that the server delivers, and a line when the owner switches chat on or off. Text from others goes in as plain
+// text, and a page holds any amount of it.
+#pragma once
+
+#include "foundation/Timerable.h"
+#include "framework/CommonControls.h"
+#include "framework/Gdi.h"
+#include "framework/RichEditCtrl.h"
+#include "models/application/LanguageInfo.h"
+#include "models/chat/ConversationData.h"
+#include "models/meeting/ControlSettings.h"
+
+#include <memory>
+#include <vector>
+
+namespace CorvaneClient
+{
+
+struct CChatTabPage
+{
+    std::uint32_t conversationId = kMeetingConversationId;
+    int tabIndex = 0;
+    bool flashing = false;
+    int flashCount = 0;
+    CRichEditCtrl edit;
+};
+
+class CChatTabCtrl : public CTabCtrl, private CTimerable
+{
+public:
+    CChatTabCtrl();
+    ~CChatTabCtrl() override;
+
+    // Right after creation: builds the pages of the conversations that exist.
+    void Initialize(bool embedded);
+
+    // A message, or a system line when the sender's name is empty. Nothing for a conversation without a page.
+    void AddMessage(std::uint32_t conversationId, const CChatMessageEntry& entry);
+
+    CChatTabPage* FindPage(std::uint32_t conversationId) const;
+    size_t GetPageCount() const { return m_pages.size(); }
+    bool IsEndVisible(std::uint32_t conversationId) const;
+    void ScrollToEnd(std::uint32_t conversationId);
+    void PaintTabs();
+
+private:
+    static constexpr int kFlashTimer = 0;
+    static constexpr UINT kFlashPeriodMs = 1000;
+    static constexpr int kFlashSteps = 7;
+    static constexpr int kLabelCut = 25;
+    static constexpr int kEndAllowance = 16;
+    static constexpr LONG kHeightTwips = 192;
+    static constexpr LONG kSpaceBefore = 100;
+    static constexpr LONG kSpaceAfter = 50;
+    static constexpr LONG kBodyIndent = 300;
+    static constexpr COLORREF kSystemColour = RGB(140, 26, 26);
+    static constexpr int kReadImage = 0;
+    static constexpr int kUnreadImage = 1;
+
+    void CreatePage(std::uint32_t conversationId, int tabIndex);
+    void UpdateTabText(std::uint32_t conversationId);
+    void LayoutPages();
+    void ClearPage(std::uint32_t conversationId);
+    void RenumberPages();
+    void ShowOnly(const CChatTabPage* shown);
+    void OnSelectionChange();
+    void OnSize(UINT type, CSize client);
+    void OnPaint();
+    void OnTimer(int timerId) override;
+
+    void UpdateConversationData(ConversationHint hint, const SConversationUpdate& update);
+    void OnMessage(const SConversationUpdate& update);
+    void OnConversationCreated(const SConversationUpdate& update);
+    void OnConversationRemoved(std::uint32_t conversationId);
+    void OnControlSettingsUpdate(ControlSettingsHint hint, const ChatPermissionChange& change);
+    void OnLanguageUpdate(LanguageHint hint);
+    std::wstring GetParticipantName(std::uint32_t participantId) const;
+
+    std::vector<std::unique_ptr<CChatTabPage>> m_pages;
+    CImageList m_images;
+    CFont m_pageFont;
+    CFont m_labelFont;
+    bool m_embedded = false;
+    bool m_sized = false;
+
+    IConversationDataObserver m_conversations{this, &CChatTabCtrl::UpdateConversationData};
+    IControlSettingsObserver m_controlSettings{this, &CChatTabCtrl::OnControlSettingsUpdate};
+    CObserver<CLanguageInfo> m_language{this, &CChatTabCtrl::OnLanguageUpdate};
+};
+
+} // namespace CorvaneClient

@@ -1,0 +1,555 @@
+#include "client/participants/ParticipantListWnd.h"
+
+#include "client/chat/ChatIconButton.h"
+#include "client/controls/ToolTipRelay.h"
+#include "client/participants/RaiseHandIconButton.h"
+#include "client/participants/ToolTipWindow.h"
+#include "controllers/ControllerManager.h"
+#include "controllers/application/LanguageController.h"
+#include "controllers/application/SimpleMessageController.h"
+#include "controllers/meeting/ConferenceInfoController.h"
+#include "controllers/meeting/ControlSettingsController.h"
+#include "controllers/meeting/UserInfoController.h"
+#include "controllers/participants/KnockController.h"
+#include "controllers/participants/ParticipantListController.h"
+#include "controllers/remotecontrol/RemoteControlController.h"
+#include "controllers/sharing/HostInfoClientController.h"
+#include "foundation/Log.h"
+#include "localisation/LocalizedString.h"
+#include "client/resources/participants/ParticipantsIds.h"
+#include "registrations/LayoutMetrics.h"
+
+#include <algorithm>
+
+namespace CorvaneClient
+{
+namespace
+{
+
+constexpr int kKnockingButtonExtra = 20;
+constexpr int kInvitationButtonExtra = 32;
+constexpr ScaledMetric kTipWidth{500};
+
+int MeasureInDefaultFont(CDC dc, const std::wstring& text)
+{
+    const CAutoSelectObject font(dc, DEFAULT_GUI_FONT);
+    return dc.GetTextExtent(text).cx;
+}
+
+} // namespace
+
+std::wstring FormatKnockingText(int count)
+{
+    return FormatLocalized({L"Knocking (%d)", L"context: This button text is used to indicate how many pending knock "
+                                              L"requests there are, by the number in '%d'."},
+                           count);
+}
+
+int GetKnockingButtonWidth(CDC dc)
+{
+    return MeasureInDefaultFont(dc, FormatKnockingText(0)) + kKnockingButtonExtra;
+}
+
+int GetInvitationButtonWidth(CDC dc)
+{
+    return MeasureInDefaultFont(dc, LoadLocalizedString(L"E-mail Invitation...")) + kInvitationButtonExtra;
+}
+
+CParticipantListWnd::CParticipantListWnd(const CDisplayInfo* displayInfo) : m_displayInfo(displayInfo)
+{
+    On<WM_CREATE>(&CParticipantListWnd::OnCreate);
+    On<WM_DESTROY>(&CParticipantListWnd::OnDestroy);
+    On<WM_PAINT>(&CParticipantListWnd::OnPaint);
+    On<WM_ERASEBKGND>([](CDC) { return true; });
+    On<WM_SIZE>(&CParticipantListWnd::OnSize);
+    On<WM_VSCROLL>(&CParticipantListWnd::OnVScroll);
+    On<WM_MOUSEWHEEL>(&CParticipantListWnd::OnMouseWheel);
+    On<WM_RBUTTONUP>(&CParticipantListWnd::OnRButtonUp);
+    On<WM_MOUSEMOVE>(&CParticipantListWnd::OnMouseMove);
+}
+
+CParticipantListWnd::~CParticipantListWnd()
+{
+    StopTimer(kTipCleanupTimer);
+}
+
+int CParticipantListWnd::OnCreate()
+{
+    if (Default() == -1)
+    {
+        LogError(L"Error: CParticipantListWnd::OnCreate Failed");
+        return -1;
+    }
+    m_buttonTips.Create(*this, TTS_ALWAYSTIP);
+    m_buttonTips.Send(TTM_ACTIVATE, TRUE);
+    m_buttonTips.Send(TTM_SETMAXTIPWIDTH, 0, kTipWidth.Pixels());
+    MakeFonts();
+    m_microphoneOpen = ButtonImages::Load(IDB_MICROPHONE_OPEN);
+    m_microphoneClosed = ButtonImages::Load(IDB_MICROPHONE_CLOSED);
+    m_microphoneRequested = ButtonImages::Load(IDB_MICROPHONE_REQUESTED);
+    Subscribe();
+    StartTimer(kTipCleanupTimer, kTimerPeriodMs, true);
+    return 0;
+}
+
+void CParticipantListWnd::MakeFonts()
+{
+    constexpr VerticalMetric kNameHeight{16};
+    constexpr VerticalMetric kRoleHeight{14};
+    constexpr int kBold = 700;
+    LOGFONTW base{};
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(base), &base);
+    base.lfHeight = -kNameHeight;
+    m_nameFont.Reset(CreateFontIndirectW(&base));
+    base.lfWeight = kBold;
+    m_nameBoldFont.Reset(CreateFontIndirectW(&base));
+    base.lfWeight = FW_NORMAL;
+    base.lfHeight = -kRoleHeight;
+    m_roleFont.Reset(CreateFontIndirectW(&base));
+
+    const CAutoDC dc(*this);
+    const CAutoSelectObject font(dc, m_roleFont.Get());
+    m_roleLineHeight = dc.GetTextExtent(L"Ag").cy;
+}
+
+void CParticipantListWnd::Subscribe()
+{
+    const CControllerManager& manager = *g_pControllerManager;
+    m_participantList.Subscribe(manager.GetParticipantListController(false), NotifyNow::Yes);
+    m_controlSettings.Subscribe(manager.GetControlSettingsController(false), NotifyNow::Yes);
+    m_language.Subscribe(manager.GetLanguageController(false), NotifyNow::Yes);
+    m_userInfo.Subscribe(manager.GetUserInfoController(false), NotifyNow::Yes);
+    m_conferenceInfo.Subscribe(manager.GetConferenceInfoController(false));
+    m_remoteControl.Subscribe(manager.GetRemoteControlController(false), NotifyNow::Yes);
+    m_knockData.Subscribe(manager.GetKnockController(false));
+    if (manager.GetApplicationState() == AppState::Viewer)
+        m_hostInfo.Subscribe(manager.GetHostInfoClientController(false), NotifyNow::Yes);
+}
+
+void CParticipantListWnd::Unsubscribe()
+{
+    m_participantList.Unsubscribe();
+    m_controlSettings.Unsubscribe();
+    m_language.Unsubscribe();
+    m_userInfo.Unsubscribe();
+    m_conferenceInfo.Unsubscribe();
+    m_remoteControl.Unsubscribe();
+    m_knockData.Unsubscribe();
+    m_hostInfo.Unsubscribe();
+}
+
+void CParticipantListWnd::OnDestroy()
+{
+    Unsubscribe();
+    StopTimer(kTipCleanupTimer);
+    m_tipWindows.clear();
+}
+
+bool CParticipantListWnd::IsInitialConnectComplete() const
+{
+    return m_userInfo.IsSubscribed() && m_userInfo->IsInitialConnectComplete();
+}
+
+std::uint32_t CParticipantListWnd::GetPresenterId() const
+{
+    const CHostInfo* host = g_pControllerManager ? g_pControllerManager->GetHostInfo() : nullptr;
+    return host ? host->GetPresenterId() : 0;
+}
+
+ParticipantRoles CParticipantListWnd::GetRoles() const
+{
+    ParticipantRoles roles;
+    roles.presenterId = GetPresenterId();
+    if (const CConferenceInfo* info = m_conferenceInfo.GetModel())
+    {
+        roles.ownerId = info->GetOwnerID();
+        roles.administratorIds = info->GetAdministratorIds();
+    }
+    else if (const auto* controller = g_pControllerManager->GetConferenceInfoController(false))
+    {
+        roles.ownerId = controller->GetModel().GetOwnerID();
+        roles.administratorIds = controller->GetModel().GetAdministratorIds();
+    }
+    if (const CRemoteControl* control = m_remoteControl.GetModel(); control && control->IsControlActive())
+    {
+        roles.remoteControllerId = control->GetRemoteId();
+        roles.remoteControlPaused = control->IsPaused();
+    }
+    return roles;
+}
+
+void CParticipantListWnd::SortParticipants()
+{
+    m_rows.clear();
+    if (!m_participantList.IsSubscribed())
+        return;
+    const auto& participants = m_participantList->GetParticipants();
+    for (const int index : SortParticipantIndexes(participants, GetPresenterId()))
+        m_rows.push_back({participants[index].id, index, 0});
+    LayoutRows();
+}
+
+void CParticipantListWnd::AddRowFor(int modelIndex)
+{
+    const auto& participants = m_participantList->GetParticipants();
+    std::vector<int> order;
+    order.reserve(m_rows.size() + 1);
+    for (const Row& row : m_rows)
+        order.push_back(row.modelIndex);
+    InsertSorted(order, participants, modelIndex, GetPresenterId());
+    m_rows.clear();
+    for (const int index : order)
+        m_rows.push_back({participants[index].id, index, 0});
+    LayoutRows();
+}
+
+void CParticipantListWnd::OnParticipantListUpdate(ParticipantListHint hint, const ParticipantChange& change)
+{
+    if (!IsInitialConnectComplete())
+        return;
+    const auto& participants = m_participantList->GetParticipants();
+    const bool appended = hint == ParticipantListHint::Added && m_rows.size() + 1 == participants.size() &&
+                          !participants.empty() && participants.back().id == change.participantId;
+    if (appended)
+        AddRowFor(static_cast<int>(participants.size()) - 1);
+
+    UpdateScrollBar();
+    switch (hint)
+    {
+    case ParticipantListHint::HandRaised:
+        Repaint();
+        return;
+    case ParticipantListHint::HandLowered:
+        RemoveRaiseHandButton(change.participantId);
+        Repaint();
+        return;
+    case ParticipantListHint::Delay:
+        if (const auto top = FindRowTop(change.participantId))
+        {
+            const int y = *top - GetScrollPosition();
+            if (y >= 0 && y < GetClientRect().Height())
+            {
+                Repaint();
+                return;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    if (!appended)
+        SortParticipants();
+    if (hint == ParticipantListHint::Removed)
+        RemoveParticipantButtons(change.participantId);
+    UpdateScrollBar();
+    Repaint();
+    if (hint == ParticipantListHint::TalkState && IsVisible())
+        ShowMicrophoneNotice(change);
+}
+
+void CParticipantListWnd::Rebuild()
+{
+    OnParticipantListUpdate(ParticipantListHint::Subscribed, {});
+}
+
+void CParticipantListWnd::OnUserInfoUpdate()
+{
+    if (IsInitialConnectComplete())
+        Rebuild();
+}
+
+void CParticipantListWnd::OnConferenceInfoUpdate(ConferenceInfoHint hint)
+{
+    if (hint == ConferenceInfoHint::OwnerId || hint == ConferenceInfoHint::Administrators)
+        Rebuild();
+}
+
+void CParticipantListWnd::OnRemoteControlUpdate(RemoteControlHint hint)
+{
+    if (hint == RemoteControlHint::Paused || hint == RemoteControlHint::State || hint == RemoteControlHint::RemoteId)
+        Rebuild();
+}
+
+void CParticipantListWnd::OnHostInfoUpdate(HostInfoHint hint)
+{
+    if (hint == HostInfoHint::HostId)
+        SortParticipants();
+}
+
+void CParticipantListWnd::OnLanguageUpdate(LanguageHint hint)
+{
+    if (hint == LanguageHint::Loaded)
+        Invalidate();
+}
+
+void CParticipantListWnd::Repaint()
+{
+    if (Handle())
+        RedrawWindow(RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+std::optional<int> CParticipantListWnd::FindRowTop(std::uint32_t participantId) const
+{
+    const auto row = std::ranges::find(m_rows, participantId, &Row::participantId);
+    return row == m_rows.end() ? std::nullopt : std::optional(row->top);
+}
+
+std::vector<std::uint32_t> CParticipantListWnd::GetDisplayOrder() const
+{
+    std::vector<std::uint32_t> ids;
+    for (const Row& row : m_rows)
+        ids.push_back(row.participantId);
+    return ids;
+}
+
+std::vector<int> CParticipantListWnd::GetRowTops() const
+{
+    std::vector<int> tops;
+    for (const Row& row : m_rows)
+        tops.push_back(row.top);
+    return tops;
+}
+
+std::optional<std::uint32_t> CParticipantListWnd::HitTestRow(int contentY) const
+{
+    for (size_t i = 0; i < m_rows.size(); ++i)
+    {
+        const int bottom = i + 1 < m_rows.size() ? m_rows[i + 1].top : m_contentBottom;
+        if (m_rows[i].top < contentY && contentY < bottom)
+            return m_rows[i].participantId;
+    }
+    return std::nullopt;
+}
+
+void CParticipantListWnd::RemoveParticipantButtons(std::uint32_t participantId)
+{
+    std::erase_if(m_chatButtons, [&](const auto& button) { return button->GetParticipantId() == participantId; });
+    RemoveRaiseHandButton(participantId);
+}
+
+void CParticipantListWnd::RemoveRaiseHandButton(std::uint32_t participantId)
+{
+    std::erase_if(m_handButtons, [&](const auto& button) { return button->GetUserId() == participantId; });
+}
+
+CChatIconButton* CParticipantListWnd::FindChatButton(std::uint32_t participantId) const
+{
+    const auto found = std::ranges::find(m_chatButtons, participantId, &CChatIconButton::GetParticipantId);
+    return found == m_chatButtons.end() ? nullptr : found->get();
+}
+
+CRaiseHandIconButton* CParticipantListWnd::FindHandButton(std::uint32_t participantId) const
+{
+    const auto found = std::ranges::find(m_handButtons, participantId, &CRaiseHandIconButton::GetUserId);
+    return found == m_handButtons.end() ? nullptr : found->get();
+}
+
+void CParticipantListWnd::ShowMicrophoneNotice(const ParticipantChange& change)
+{
+    // The notices speak of the local user's own microphone.
+    if (change.participantId != g_pControllerManager->GetMyUserId())
+        return;
+    std::wstring text;
+    switch (change.change)
+    {
+    case TalkChange::StartedTalking:
+        text = LoadLocalizedString(L"Your microphone is open.",
+                                   L"context: the user's own microphone has been activated(opened)");
+        break;
+    case TalkChange::StoppedTalking:
+        text = LoadLocalizedString(L"Your microphone is closed.",
+                                   L"context: the user's own microphone has been deactivated(muted)");
+        break;
+    case TalkChange::StartedRequesting:
+        if (g_pControllerManager->IsLocalUserOwnerOrPresenter())
+            text = LoadLocalizedString(L"You requested a microphone.",
+                                       L"context: a participant has requested to activate(un-mute) his microphone");
+        break;
+    default:
+        break;
+    }
+    const auto top = FindRowTop(change.participantId);
+    if (text.empty() || !top)
+        return;
+    const int y = *top - GetScrollPosition();
+    if (y < 0 || y >= GetClientRect().Height())
+        return;
+    const CRect window = GetWindowRect();
+    CPoint point(window.left, window.top + y);
+    FindTopBarAnchor(point);
+    auto tip = std::make_unique<CToolTipWindow>(m_displayInfo);
+    if (!tip->CreateEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, nullptr, {}, WS_POPUP | WS_VISIBLE, {}, GetTopLevel()))
+        return;
+    tip->ShowTip(point, ToolTipAdd::Always, ToolTipIcon::None, text, true);
+    m_tipWindows.push_back(std::move(tip));
+}
+
+void CParticipantListWnd::OnTimer(int timerId)
+{
+    if (g_pControllerManager->IsExiting() || timerId != static_cast<int>(kTipCleanupTimer))
+        return;
+    std::erase_if(m_tipWindows, [](const auto& tip) { return tip->IsEmpty(); });
+}
+
+int CParticipantListWnd::GetContentHeight() const
+{
+    constexpr VerticalMetric kRowHeight{22};
+    constexpr ScaledMetric kTopMargin{3};
+    if (!m_participantList.IsSubscribed())
+        return kTopMargin;
+    const ParticipantRoles roles = GetRoles();
+    int lines = m_participantList->GetParticipantCount();
+    const auto& participants = m_participantList->GetParticipants();
+    const auto present = [&](std::uint32_t id) {
+        return id != 0 && std::ranges::find(participants, id, &CParticipantEntry::id) != participants.end();
+    };
+    lines += present(roles.ownerId) ? 1 : 0;
+    lines += roles.presenterId != 0 && roles.presenterId != roles.ownerId ? 1 : 0;
+    lines += roles.remoteControllerId != 0 ? 1 : 0;
+    lines += static_cast<int>(roles.administratorIds.size());
+    return lines * kRowHeight + kTopMargin;
+}
+
+int CParticipantListWnd::GetScrollPosition() const
+{
+    return m_scrollBarShown ? GetScrollPos(Handle(), SB_VERT) : 0;
+}
+
+void CParticipantListWnd::UpdateScrollBar()
+{
+    if (!Handle())
+        return;
+    const int height = GetClientRect().Height();
+    const int content = std::max(GetContentHeight(), m_contentBottom);
+    if (content > height)
+    {
+        SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE, 0, content, static_cast<UINT>(height)};
+        SetScrollInfo(Handle(), SB_VERT, &info, TRUE);
+        m_scrollBarShown = true;
+        ShowScrollBar(Handle(), SB_VERT, TRUE);
+    }
+    else
+    {
+        SetScrollPos(Handle(), SB_VERT, 0, TRUE);
+        ShowScrollBar(Handle(), SB_VERT, FALSE);
+        m_scrollBarShown = false;
+    }
+}
+
+void CParticipantListWnd::OnSize(UINT, CSize client)
+{
+    Default();
+    if (client.cx >= kMinimumSize && client.cy >= kMinimumSize)
+    {
+        UpdateScrollBar();
+        Invalidate();
+    }
+}
+
+void CParticipantListWnd::OnVScroll(UINT code, int position, HWND)
+{
+    SCROLLINFO info{sizeof(info), SIF_ALL};
+    GetScrollInfo(Handle(), SB_VERT, &info);
+    const int limit = std::max(0, info.nMax - static_cast<int>(info.nPage) + 1);
+    const int height = GetClientRect().Height();
+    int target = info.nPos;
+    switch (code)
+    {
+    case SB_LINEUP:
+        target -= kLineScroll;
+        break;
+    case SB_LINEDOWN:
+        target += kLineScroll;
+        break;
+    case SB_PAGEUP:
+        target -= height;
+        break;
+    case SB_PAGEDOWN:
+        target += height;
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        target = info.nTrackPos ? info.nTrackPos : position;
+        break;
+    case SB_TOP:
+        target = 0;
+        break;
+    case SB_BOTTOM:
+        target = limit;
+        break;
+    case SB_ENDSCROLL:
+        return;
+    default:
+        target = 0;
+        break;
+    }
+    SetScrollPos(Handle(), SB_VERT, std::clamp(target, 0, limit), TRUE);
+    Invalidate();
+}
+
+void CParticipantListWnd::OnMouseWheel(UINT, int delta, CPoint)
+{
+    const UINT code = delta > 0 ? SB_LINEUP : SB_LINEDOWN;
+    for (int step = 0; step < 3; ++step)
+        OnVScroll(code, 0, nullptr);
+}
+
+void CParticipantListWnd::OnMouseMove(UINT, CPoint)
+{
+    Default();
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+}
+
+void CParticipantListWnd::OnRButtonUp(UINT keys, CPoint point)
+{
+    if (!(keys & MK_CONTROL) || !m_participantList.IsSubscribed())
+        return;
+    const auto id = HitTestRow(point.y + GetScrollPosition());
+    if (!id)
+        return;
+    const CParticipantEntry participant = m_participantList->FindParticipant(*id);
+    const std::wstring text = Format(
+        L"%s\n%s %s\n%s %s\n%s %s", participant.name,
+        LoadLocalizedString(L"Starting server:", L"context: the server that was initially connected to by the user"),
+        participant.startingServer,
+        LoadLocalizedString(L"Fastest server:", L"context: the server that will provide the best performance"),
+        participant.fastestServer, L"Conference on server", participant.conferenceServer);
+    if (auto* messages = g_pControllerManager->GetSimpleMessageController(false))
+        messages->ShowInformationAlert(text, LoadLocalizedString(L"User Details"), Handle());
+}
+
+bool CParticipantListWnd::PreTranslateMessage(MSG& message)
+{
+    RelayToolTipMessage(message, m_buttonTips);
+    return CWnd::PreTranslateMessage(message);
+}
+
+void CParticipantListWnd::OnKnockDataUpdate()
+{
+    UpdateKnockButtonText();
+}
+
+void CParticipantListWnd::UpdateKnockButtonText()
+{
+    const auto* knocks = g_pControllerManager->GetKnockController(false);
+    if (!m_knockButton.IsWindow() || !knocks)
+        return;
+    const int pending = knocks->GetModel().GetRequestCount();
+    m_knockButton.SetText(FormatKnockingText(pending));
+    m_knockButton.Enable(pending > 0);
+}
+
+void CParticipantListWnd::RefreshKnockState()
+{
+    const auto* knocks = g_pControllerManager->GetKnockController(false);
+    if (!m_knockButton.IsWindow() || !knocks)
+        return;
+    if (!knocks->GetModel().IsKnockEnabled())
+    {
+        m_knockButton.Show(false);
+        return;
+    }
+    UpdateKnockButtonText();
+}
+
+} // namespace CorvaneClient

@@ -1,0 +1,170 @@
+// The list of who is in the meeting: one row per participant, presenter first, then those who talk, those who wait
+// for the microphone and everybody else by name. A row shows the microphone, a chat button, the name with the
+// participant's delay, a raised hand, and lines for roles and remote control. Hosted by the participant pop-up and
+// the viewer's conference window, which gives it a white background and its knock button.
+//
+// Rows are kept sorted as participants come and go, and only the rows in view are drawn and have buttons, so a join
+// costs about the same in a large meeting as in a small one.
+#pragma once
+
+#include "client/controls/ButtonImages.h"
+#include "client/participants/ParticipantOrder.h"
+#include "foundation/Timerable.h"
+#include "framework/Gdi.h"
+#include "framework/ToolTipCtrl.h"
+#include "framework/Wnd.h"
+#include "models/application/LanguageInfo.h"
+#include "models/meeting/ConferenceInfo.h"
+#include "models/meeting/ControlSettings.h"
+#include "models/meeting/UserInfo.h"
+#include "models/participants/KnockData.h"
+#include "models/participants/ParticipantList.h"
+#include "models/remotecontrol/RemoteControl.h"
+#include "models/sharing/HostInfo.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace CorvaneClient
+{
+
+class CChatIconButton;
+class CDisplayInfo;
+class CRaiseHandIconButton;
+class CToolTipWindow;
+
+// "Knocking (3)".
+std::wstring FormatKnockingText(int count);
+
+// The widths that hosts give their knock and invitation buttons.
+int GetKnockingButtonWidth(CDC dc);
+int GetInvitationButtonWidth(CDC dc);
+
+class CParticipantListWnd : public CWnd, private CTimerable
+{
+public:
+    static constexpr int kLineScroll = 10;
+
+    // The display information is passed on to the notices' windows; not owned.
+    explicit CParticipantListWnd(const CDisplayInfo* displayInfo);
+    ~CParticipantListWnd() override;
+
+    // Before creation.
+    void SetWhiteBackground(bool white) { m_whiteBackground = white; }
+
+    // The host's knock button, which the list keeps up to date; null for none.
+    void SetKnockButton(CWindow button) { m_knockButton = button; }
+    void RefreshKnockState();
+    void UpdateKnockButtonText();
+
+    // Rows in display order, as participant ids.
+    std::vector<std::uint32_t> GetDisplayOrder() const;
+
+    // The top of each row, in content coordinates, and where the last one ends.
+    std::vector<int> GetRowTops() const;
+    int GetContentBottom() const { return m_contentBottom; }
+
+    int GetContentHeight() const;
+    void SortParticipants();
+    void UpdateScrollBar();
+    int GetScrollPosition() const;
+    bool IsScrollBarShown() const { return m_scrollBarShown; }
+
+    // The participant whose row holds this content y, both row bounds excluded.
+    std::optional<std::uint32_t> HitTestRow(int contentY) const;
+
+    CChatIconButton* FindChatButton(std::uint32_t participantId) const;
+    CRaiseHandIconButton* FindHandButton(std::uint32_t participantId) const;
+    size_t GetChatButtonCount() const { return m_chatButtons.size(); }
+    size_t GetTipWindowCount() const { return m_tipWindows.size(); }
+
+    bool PreTranslateMessage(MSG& message) override;
+
+private:
+    struct Row
+    {
+        std::uint32_t participantId;
+        int modelIndex;
+        int top; // content coordinates
+    };
+
+    static constexpr UINT kTipCleanupTimer = 0;
+    static constexpr UINT kTimerPeriodMs = 500;
+    static constexpr int kMinimumSize = 10;
+
+    // ParticipantListWnd.cpp
+    int OnCreate();
+    void OnDestroy();
+    void OnSize(UINT type, CSize client);
+    void OnVScroll(UINT code, int position, HWND control);
+    void OnMouseWheel(UINT keys, int delta, CPoint screen);
+    void OnRButtonUp(UINT keys, CPoint point);
+    void OnMouseMove(UINT keys, CPoint point);
+    void OnTimer(int timerId) override;
+    void Subscribe();
+    void Unsubscribe();
+    void MakeFonts();
+
+    void OnParticipantListUpdate(ParticipantListHint hint, const ParticipantChange& change);
+    void OnUserInfoUpdate();
+    void OnConferenceInfoUpdate(ConferenceInfoHint hint);
+    void OnRemoteControlUpdate(RemoteControlHint hint);
+    void OnHostInfoUpdate(HostInfoHint hint);
+    void OnLanguageUpdate(LanguageHint hint);
+    void OnKnockDataUpdate();
+    void Rebuild();
+    void AddRowFor(int modelIndex);
+    void RemoveRowFor(std::uint32_t participantId);
+    void RemoveParticipantButtons(std::uint32_t participantId);
+    void RemoveRaiseHandButton(std::uint32_t participantId);
+    void ShowMicrophoneNotice(const ParticipantChange& change);
+    std::optional<int> FindRowTop(std::uint32_t participantId) const;
+    void Repaint();
+
+    // ParticipantListPainting.cpp
+    void OnPaint();
+    void LayoutRows();
+    int MeasureRow(const CParticipantEntry& participant, const ParticipantRoles& roles) const;
+    void PaintRow(CDC dc, const Row& row, const CParticipantEntry& participant, const ParticipantRoles& roles,
+                  int width);
+    void DrawMicrophone(CDC dc, const CParticipantEntry& participant, CPoint at) const;
+    void PlaceChatButton(const CParticipantEntry& participant, CPoint at);
+    void PlaceHandButton(const CParticipantEntry& participant, CPoint at);
+    void HideButtonsOutOfView(const std::vector<std::uint32_t>& inView);
+    ParticipantRoles GetRoles() const;
+    std::uint32_t GetPresenterId() const;
+    bool IsInitialConnectComplete() const;
+
+    const CDisplayInfo* m_displayInfo;
+    bool m_whiteBackground = false;
+    bool m_scrollBarShown = false;
+    CWindow m_knockButton;
+
+    CFont m_nameFont;
+    CFont m_nameBoldFont;
+    CFont m_roleFont;
+    int m_roleLineHeight = 0;
+
+    std::vector<Row> m_rows;
+    int m_contentBottom = 0;
+    std::vector<std::unique_ptr<CChatIconButton>> m_chatButtons;
+    std::vector<std::unique_ptr<CRaiseHandIconButton>> m_handButtons;
+    std::vector<std::unique_ptr<CToolTipWindow>> m_tipWindows;
+    CToolTipCtrl m_buttonTips;
+
+    std::optional<ButtonImages> m_microphoneOpen;
+    std::optional<ButtonImages> m_microphoneClosed;
+    std::optional<ButtonImages> m_microphoneRequested;
+
+    IParticipantListObserver m_participantList{this, &CParticipantListWnd::OnParticipantListUpdate};
+    IControlSettingsObserver m_controlSettings{[this] { Invalidate(); }};
+    CObserver<CLanguageInfo> m_language{this, &CParticipantListWnd::OnLanguageUpdate};
+    CObserver<CUserInfo> m_userInfo{this, &CParticipantListWnd::OnUserInfoUpdate};
+    CObserver<CConferenceInfo> m_conferenceInfo{this, &CParticipantListWnd::OnConferenceInfoUpdate};
+    CObserver<CRemoteControl> m_remoteControl{this, &CParticipantListWnd::OnRemoteControlUpdate};
+    IHostInfoObserver m_hostInfo{this, &CParticipantListWnd::OnHostInfoUpdate};
+    IKnockDataObserver m_knockData{this, &CParticipantListWnd::OnKnockDataUpdate};
+};
+
+} // namespace CorvaneClient

@@ -1,0 +1,189 @@
+#include "client/participants/ToolTipWindow.h"
+
+#include "controllers/ControllerManager.h"
+#include "controllers/windows/CorvaneTabController.h"
+#include "foundation/Log.h"
+#include "foundation/WindowHelpers.h"
+#include "framework/Gdi.h"
+#include "controllers/application/VardelIntegrationController.h"
+
+#include <algorithm>
+
+namespace CorvaneClient
+{
+namespace
+{
+
+constexpr const wchar_t* kTopBarClass = L"QuelmTopBarWindow";
+constexpr int kTopBarAnchorInset = 270;
+constexpr int kTopBarAnchorGap = 2;
+
+struct TopBarSearch
+{
+    CPoint point;
+    HMONITOR tabMonitor;
+};
+
+BOOL CALLBACK TopBarEnumProc(HWND window, LPARAM parameter)
+{
+    auto& search = *reinterpret_cast<TopBarSearch*>(parameter);
+    if (GetWindowClassName(window) != kTopBarClass)
+        return TRUE;
+    if (MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST) != search.tabMonitor)
+        return TRUE;
+    const CRect bar = CWindow(window).GetWindowRect();
+    search.point = {bar.right - kTopBarAnchorInset, bar.bottom + kTopBarAnchorGap};
+    return FALSE;
+}
+
+} // namespace
+
+bool HasToolTipLineExpired(DWORD now, DWORD expiry)
+{
+    // The difference, taken as signed, is right across the wrap of the 49-day counter.
+    return static_cast<std::int32_t>(now - expiry) > 0;
+}
+
+void FindTopBarAnchor(CPoint& point)
+{
+    const auto* integration =
+        g_pControllerManager ? g_pControllerManager->GetVardelIntegrationController(false) : nullptr;
+    if (!integration || integration->GetModel().GetIntegrationMode() == IntegrationMode::None)
+        return;
+    const auto* tab = g_pControllerManager->GetCorvaneTabController(false);
+    const CPoint tabPoint = tab ? tab->GetModel().GetGlobalToolTipPoint() : CPoint();
+    TopBarSearch search{point, MonitorFromPoint(tabPoint, MONITOR_DEFAULTTONEAREST)};
+    EnumWindows(TopBarEnumProc, reinterpret_cast<LPARAM>(&search));
+    point = search.point;
+}
+
+CToolTipWindow::CToolTipWindow(const CDisplayInfo* owner) : m_owner(owner)
+{
+    On<WM_CREATE>(&CToolTipWindow::OnCreate);
+    On<WM_PAINT>(&CToolTipWindow::OnPaint);
+    On<WM_TIMER>(&CToolTipWindow::OnTimer);
+}
+
+int CToolTipWindow::OnCreate()
+{
+    if (CAutoHatchingWnd::OnCreate() == -1)
+    {
+        LogError(L"Error: CToolTipWindow::OnCreate Failed");
+        return -1;
+    }
+    SetTimer(kExpiryTimer, kExpiryCheckMs);
+    if (!m_informationIcon)
+        m_informationIcon = LoadIconW(nullptr, IDI_INFORMATION);
+    if (!m_warningIcon)
+        m_warningIcon = LoadIconW(nullptr, IDI_WARNING);
+    return 0;
+}
+
+void CToolTipWindow::ShowTip(CPoint anchor, ToolTipAdd add, ToolTipIcon icon, const std::wstring& text, bool alignRight)
+{
+    if (!Handle())
+        return;
+    m_add = add;
+    m_icon = icon;
+    const CAutoDC dc(*this);
+    if (!dc)
+        return;
+    m_anchor = anchor;
+
+    const CAutoSelectObject font(dc, DEFAULT_GUI_FONT);
+    CRect measured(0, 0, kMeasureWidth, 0);
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+    const bool withIcon = icon != ToolTipIcon::None;
+    const Line line{text, GetTickCount() + kLineLifetimeMs, measured.Width() + (withIcon ? kIconWidth : 0)};
+    m_lineHeight = measured.Height() + (withIcon ? kIconExtraHeight : 0);
+
+    if (add == ToolTipAdd::Always || m_lines.empty())
+        m_lines.push_back(line);
+    if (alignRight)
+        m_anchor.x -= line.width;
+    Reposition();
+}
+
+void CToolTipWindow::Clear()
+{
+    m_lines.clear();
+    Reposition();
+}
+
+CWindow CToolTipWindow::GetCoordinateWindow() const
+{
+    // The meeting window that the owner's display belongs to: the main window, which is the presenter window of
+    // the first shared display while presenting.
+    return g_pControllerManager ? CWindow(g_pControllerManager->GetMainWindowHandle()) : CWindow(GetParent());
+}
+
+void CToolTipWindow::Reposition()
+{
+    if (!Handle())
+        return;
+    if (m_lines.empty())
+    {
+        ShowWindow(SW_HIDE);
+        return;
+    }
+    const int totalHeight = m_lineHeight * static_cast<int>(m_lines.size());
+    const int maxWidth = std::ranges::max(m_lines, {}, &Line::width).width;
+
+    CPoint point = m_anchor;
+    if (m_clientCoordinates)
+        point = GetCoordinateWindow().ClientToScreen(point);
+
+    const CRect monitor = GetMonitorRectOfWindow(GetParent() ? GetParent() : CWindow(*this));
+    if (point.x + kMarginX + maxWidth > monitor.right)
+        point.x = monitor.right - kMarginX - maxWidth;
+    if (point.y + 2 * kMarginY + totalHeight > monitor.bottom)
+        point.y = monitor.bottom - 2 * kMarginY - totalHeight;
+
+    const bool child = GetStyle() & WS_CHILD;
+    if (child)
+        point = GetParent().ScreenToClient(point);
+    MoveWindow({point.x, point.y, point.x + maxWidth + kMarginX, point.y + 2 * kMarginY + totalHeight});
+    Invalidate(false);
+    ShowWindow(SW_SHOWNOACTIVATE);
+}
+
+void CToolTipWindow::OnPaint()
+{
+    const CPaintDC dc(*this);
+    if (m_lines.empty())
+    {
+        ShowWindow(SW_HIDE);
+        return;
+    }
+    const CAutoBrush background(dc, GetSysColor(COLOR_INFOBK));
+    const CAutoSelectObject pen(dc, BLACK_PEN);
+    const CAutoSelectObject font(dc, DEFAULT_GUI_FONT);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    SetBkMode(dc, TRANSPARENT);
+
+    CRect text = GetClientRect();
+    Rectangle(dc, text.left, text.top, text.right, text.bottom);
+    text.DeflateRect(kMarginY, kMarginY);
+    if (m_icon != ToolTipIcon::None)
+    {
+        const HICON icon = m_icon == ToolTipIcon::Information ? m_informationIcon : m_warningIcon;
+        DrawIconEx(dc, text.left, text.top, icon, kIconSize, kIconSize, 0, nullptr, DI_NORMAL);
+        text.left += kIconWidth;
+    }
+    for (const Line& line : m_lines)
+    {
+        dc.DrawText(line.text, text, DT_SINGLELINE | DT_NOPREFIX);
+        text.top += m_lineHeight;
+    }
+}
+
+void CToolTipWindow::OnTimer(UINT id)
+{
+    if (id != kExpiryTimer || m_lines.empty())
+        return;
+    const DWORD now = GetTickCount();
+    if (std::erase_if(m_lines, [now](const Line& line) { return HasToolTipLineExpired(now, line.expiry); }) > 0)
+        Reposition();
+}
+
+} // namespace CorvaneClient

@@ -1,0 +1,97 @@
+// A small pop-up of one-line notices, stacked oldest first. Each line goes 3 seconds after it came, and the window
+// hides itself with the last one. It never takes the focus.
+//
+//     tip.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, {}, owner);
+//     tip.ShowTip(anchor, ToolTipAdd::Always, ToolTipIcon::None, text, true);
+#pragma once
+
+#include "client/controls/AutoHatching.h"
+#include "framework/Handles.h"
+
+#include <string>
+#include <vector>
+
+namespace CorvaneClient
+{
+
+class CDisplayInfo;
+
+enum class ToolTipAdd
+{
+    WhenEmpty = 0, // a window that shows lines only moves
+    Always = 1
+};
+
+enum class ToolTipIcon
+{
+    None = 0,
+    Information = 1,
+    Warning = 2
+};
+
+// Whether a line that expires at `expiry` has gone at `now`, both tick counts, across the counter's wrap too.
+bool HasToolTipLineExpired(DWORD now, DWORD expiry);
+
+// In the meeting-room partner's integration, the point beside the board's top bar on the tab's monitor; otherwise
+// the point stays as it is.
+void FindTopBarAnchor(CPoint& point);
+
+class CToolTipWindow : public CAutoHatchingWnd
+{
+public:
+    static constexpr DWORD kLineLifetimeMs = 3000;
+
+    // The owner says which window converts client coordinates; it is not owned and may be null.
+    explicit CToolTipWindow(const CDisplayInfo* owner);
+
+    // Does nothing before the window exists.
+    void ShowTip(CPoint anchor, ToolTipAdd add, ToolTipIcon icon, const std::wstring& text, bool alignRight);
+
+    // The anchor is then in client coordinates of the owner's meeting window.
+    void SetClientCoordinates(bool client) { m_clientCoordinates = client; }
+
+    bool IsEmpty() const { return m_lines.empty(); }
+    size_t GetLineCount() const { return m_lines.size(); }
+    void Clear();
+    void Reposition();
+
+protected:
+    int OnCreate();
+
+    // A derived window handles its own timers, then calls this one.
+    void OnTimer(UINT id);
+
+    const CDisplayInfo* GetOwner() const { return m_owner; }
+
+private:
+    struct Line
+    {
+        std::wstring text;
+        DWORD expiry;
+        int width;
+    };
+
+    static constexpr UINT kExpiryTimer = 1000;
+    static constexpr UINT kExpiryCheckMs = 500;
+    static constexpr int kMarginX = 8;
+    static constexpr int kMarginY = 3;
+    static constexpr int kIconWidth = 20;
+    static constexpr int kIconExtraHeight = 4;
+    static constexpr int kIconSize = 16;
+    static constexpr int kMeasureWidth = 100;
+
+    void OnPaint();
+    CWindow GetCoordinateWindow() const;
+
+    std::vector<Line> m_lines;
+    int m_lineHeight = 0;
+    CPoint m_anchor;
+    ToolTipAdd m_add = ToolTipAdd::WhenEmpty;
+    ToolTipIcon m_icon = ToolTipIcon::None;
+    HICON m_informationIcon = nullptr;
+    HICON m_warningIcon = nullptr;
+    bool m_clientCoordinates = false;
+    const CDisplayInfo* m_owner;
+};
+
+} // namespace CorvaneClient

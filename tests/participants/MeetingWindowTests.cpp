@@ -1,0 +1,199 @@
+// The participant list and the chat window in a meeting of scripted participants.
+#include "client/chat/ChatWnd.h"
+#include "client/participants/ParticipantListWnd.h"
+#include "client/participants/ParticipantOrder.h"
+#include "client/participants/ToolTipWindow.h"
+#include "controllers/chat/ConversationDataController.h"
+#include "controllers/meeting/UserInfoController.h"
+#include "controllers/participants/ParticipantListController.h"
+#include "framework/Format.h"
+#include "protocol/ChatMessages.h"
+#include "protocol/LifecycleMessages.h"
+#include "support/GraphicsEnvironment.h"
+#include "support/Waiting.h"
+#include "support/WindowDriver.h"
+#include "support/controllers/TestClient.h"
+
+#include <gmock/gmock.h>
+
+namespace CorvaneClient
+{
+namespace
+{
+
+using testing::ElementsAre;
+
+constexpr std::uint32_t kOwner = 1;
+constexpr std::uint32_t kLocal = 2;
+
+CParticipantEntry Person(std::uint32_t id, std::wstring name, int talking = 0, int requesting = 0)
+{
+    CParticipantEntry entry;
+    entry.id = id;
+    entry.name = std::move(name);
+    entry.talking = talking;
+    entry.requesting = requesting;
+    return entry;
+}
+
+TEST(ParticipantOrder, PutsPresenterTalkersAndWaitersFirstThenNamesWithoutRegardToCase)
+{
+    constexpr std::uint32_t kPresenter = 9;
+    const std::vector<CParticipantEntry> people = {
+        Person(1, L"zoe"),          Person(2, L"Bea", 0, 5), Person(3, L"adam", 0, 2), Person(4, L"yves", 1),
+        Person(kPresenter, L"Max"), Person(6, L"Carl", 1),   Person(7, L"Amy"),
+    };
+    std::vector<std::uint32_t> ids;
+    for (const int index : SortParticipantIndexes(people, kPresenter))
+        ids.push_back(people[index].id);
+    EXPECT_THAT(ids, ElementsAre(kPresenter, 6, 4, 3, 2, 7, 1));
+}
+
+TEST(ParticipantOrder, IsAStrictOrderEvenForTwinsAndThePresenterHimself)
+{
+    const CParticipantEntry a = Person(1, L"Sam");
+    const CParticipantEntry b = Person(2, L"sam");
+    EXPECT_FALSE(SortsBefore(a, a, 1));
+    EXPECT_NE(SortsBefore(a, b, 0), SortsBefore(b, a, 0));
+}
+
+TEST(ParticipantOrder, RoleLineNamesEachRoleThatApplies)
+{
+    const std::vector<std::uint32_t> administrators = {3, 4};
+    const ParticipantRoles roles{.presenterId = 3, .ownerId = 3, .administratorIds = administrators};
+    EXPECT_EQ(FormatRoleLine(Person(3, L"A"), roles), L"  Presenter / Owner / Administrator");
+    EXPECT_EQ(FormatRoleLine(Person(4, L"B"), roles), L"  Administrator");
+    EXPECT_EQ(FormatRoleLine(Person(5, L"C"), roles), L"");
+}
+
+TEST(ToolTipLines, ExpireAcrossTheWrapOfTheTickCount)
+{
+    constexpr DWORD kNearWrap = 0xFFFFFF00;
+    const DWORD expiry = kNearWrap + CToolTipWindow::kLineLifetimeMs; // wraps past zero
+    EXPECT_FALSE(HasToolTipLineExpired(kNearWrap, expiry));
+    EXPECT_FALSE(HasToolTipLineExpired(expiry, expiry));
+    EXPECT_TRUE(HasToolTipLineExpired(expiry + 1, expiry));
+}
+
+class Meeting : public testing::Test
+{
+protected:
+    Meeting()
+    {
+        client.MakeCurrent();
+        client.JoinMeeting(kLocal, kOwner);
+        Join(kOwner, L"Owen");
+        Join(kLocal, L"Lena");
+        client.manager.GetUserInfoController()->SetInitialConnectComplete();
+        Chat().SetChatEnabledOnServer(true);
+        host.CreateEx(0, nullptr, L"Meeting", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 640, 480}, nullptr);
+    }
+    ~Meeting() override { host.DestroyWindow(); }
+
+    void Join(std::uint32_t id, const std::wstring& name, bool present = true)
+    {
+        CParticipantMessage message;
+        message.userId = id;
+        message.userName = name;
+        message.present = present;
+        client.manager.GetParticipantListController()->HandleParticipantMessage(message);
+    }
+    CConversationDataController& Chat() { return *client.manager.GetConversationDataController(); }
+
+    CTestClient client;
+    CWnd host;
+};
+
+TEST_F(Meeting, ListShowsParticipantsInOrderAndDropsThoseWhoLeave)
+{
+    CParticipantListWnd list(nullptr);
+    ASSERT_TRUE(list.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE | WS_VSCROLL, {0, 0, 300, 400}, host));
+    Join(7, L"bert");
+    Join(8, L"Anna");
+    PumpMessages();
+    EXPECT_THAT(list.GetDisplayOrder(), ElementsAre(8, 7, kLocal, kOwner));
+    EXPECT_NE(list.FindChatButton(8), nullptr);
+
+    Join(8, L"Anna", false);
+    PumpMessages();
+    EXPECT_THAT(list.GetDisplayOrder(), ElementsAre(7, kLocal, kOwner));
+    EXPECT_EQ(list.FindChatButton(8), nullptr);
+    SaveScreenshot(host, L"participant-list");
+}
+
+TEST_F(Meeting, OwnersRowHasARoleLineAndRowsEndExclusively)
+{
+    CParticipantListWnd list(nullptr);
+    ASSERT_TRUE(list.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, {0, 0, 300, 400}, host));
+    PumpMessages();
+    const std::vector<int> tops = list.GetRowTops();
+    ASSERT_EQ(tops.size(), 2u);
+    EXPECT_GT(list.GetContentBottom() - tops[1], tops[1] - tops[0]); // Owen, last, also shows "Owner"
+    EXPECT_EQ(list.HitTestRow(tops[1]), std::nullopt);
+    EXPECT_EQ(list.HitTestRow(tops[1] + 1), kOwner);
+}
+
+TEST_F(Meeting, TwoHundredParticipantsAndFiveThousandLinesStillAnswerAndShowTheLastLine)
+{
+    CParticipantListWnd list(nullptr);
+    ASSERT_TRUE(list.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE | WS_VSCROLL, {0, 0, 280, 480}, host));
+    CChatWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, {280, 0, 640, 480}, host));
+    constexpr int kPeople = 200;
+    constexpr int kLines = 5000;
+    for (int i = 0; i < kPeople; ++i)
+        Join(100 + i, Format(L"Person %d", i));
+    for (int i = 0; i < kLines; ++i)
+        Chat().ReceiveMessage(kMeetingConversationId, 100 + i % kPeople, Format(L"Line %d Привет 你好", i));
+    PumpMessages();
+
+    EXPECT_EQ(list.GetDisplayOrder().size(), static_cast<size_t>(kPeople + 2));
+    EXPECT_TRUE(list.IsScrollBarShown());
+    DWORD_PTR answer = 0;
+    EXPECT_NE(SendMessageTimeoutW(host, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer), 0);
+
+    const CRichEditCtrl& page = chat.GetTabs().FindPage(kMeetingConversationId)->edit;
+    const std::wstring text = page.GetText();
+    EXPECT_TRUE(text.ends_with(Format(L"Line %d Привет 你好", kLines - 1)));
+    EXPECT_TRUE(chat.GetTabs().IsEndVisible(kMeetingConversationId));
+}
+
+TEST_F(Meeting, EnterSendsOnceAndEmptiesTheBoxButShiftEnterStartsALine)
+{
+    CChatWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, {0, 0, 400, 300}, host));
+    CChatEditBox& edit = chat.GetEditBox();
+    client.server.Take<CSendChatMessageMessage>();
+
+    Type(edit, L"héllo");
+    PressKey(edit, VK_RETURN);
+    std::vector<CSendChatMessageMessage> sent = client.server.Take<CSendChatMessageMessage>();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].text, L"héllo");
+    EXPECT_EQ(edit.GetText(), L"");
+
+    PressKey(edit, VK_RETURN); // nothing in the box
+    edit.ResetToPlaceholder();
+    chat.GetSendButton().Enable(true);
+    Click(chat.GetSendButton()); // the placeholder is not a message
+    EXPECT_TRUE(client.server.Take<CSendChatMessageMessage>().empty());
+}
+
+TEST_F(Meeting, OwnLineAppearsOnlyWhenTheServerEchoesIt)
+{
+    CChatWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, {0, 0, 400, 300}, host));
+    const CRichEditCtrl& page = chat.GetTabs().FindPage(kMeetingConversationId)->edit;
+    Type(chat.GetEditBox(), L"ping");
+    PressKey(chat.GetEditBox(), VK_RETURN);
+    EXPECT_EQ(page.GetText().find(L"ping"), std::wstring::npos);
+
+    for (const auto& message : client.server.Take<CSendChatMessageMessage>())
+        Chat().ReceiveMessage(message.conversationId, message.senderId, message.text);
+    const std::wstring text = page.GetText();
+    EXPECT_NE(text.find(L"Lena:"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"ping"), text.rfind(L"ping")); // once
+}
+
+} // namespace
+} // namespace CorvaneClient
