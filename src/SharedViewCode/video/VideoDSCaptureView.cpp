@@ -133,7 +133,7 @@ CVideoDSCaptureView::StartResult CVideoDSCaptureView::InitVideoCapture(VideoCode
     m_watcher = std::make_unique<CDirectShowWatcherWnd>(*this);
     m_watcher->CreateEx(0, nullptr, std::wstring(), 0, {}, {});
 
-    if (FAILED(control->Run()))
+    if (!RunGraph(*control))
     {
         control->Stop();
         ReleaseGraph();
@@ -148,6 +148,17 @@ CVideoDSCaptureView::StartResult CVideoDSCaptureView::InitVideoCapture(VideoCode
     m_postingTarget = m_watcher->Handle();
     m_running = true;
     return StartResult::Started;
+}
+
+// A graph may finish starting after Run has returned, and a filter that fails then is seen only in the graph's state.
+bool CVideoDSCaptureView::RunGraph(IMediaControl& control)
+{
+    constexpr LONG kSettleMs = 2000;
+    if (FAILED(control.Run()))
+        return false;
+    OAFilterState state = State_Stopped;
+    const HRESULT result = control.GetState(kSettleMs, &state);
+    return SUCCEEDED(result) && result != VFW_S_STATE_INTERMEDIATE && state == State_Running;
 }
 
 void CVideoDSCaptureView::StopCapture()

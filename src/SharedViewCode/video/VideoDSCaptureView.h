@@ -88,6 +88,7 @@ private:
         CVideoDSCaptureView& m_view;
     };
 
+    bool RunGraph(IMediaControl& control);
     void OnVideoCaptureCommandUpdate();
     void OnVideoCompressorUpdate(VideoCompressorHint hint);
     void OnFrame(const BYTE* buffer, long bufferLength);
