@@ -108,6 +108,7 @@ private:
     void TryDeleteMasterServerView();
     void ResetTools();
     void CreateMeetingViews();
+    void CreateDeviceViews();
     void CreateViewerViews();
     void DestroyViewerViews();
     void CreatePresenterViews();

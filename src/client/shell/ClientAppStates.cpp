@@ -142,6 +142,16 @@ void CClientApp::CreateGlobalViews()
     PlaceMeetingList();
 
     m_views->simpleMessage = std::make_unique<CSimpleMessageView>();
+    CreateDeviceViews();
+}
+
+void CClientApp::CreateDeviceViews()
+{
+    if (!m_views->videoDevices)
+        m_views->videoDevices = std::make_unique<CVideoDeviceSelectionManager>(*m_manager);
+    m_views->usb.reset();
+    m_views->usb = std::make_unique<CUSBView>(*m_manager);
+    m_views->usb->RegisterForDeviceNotifications();
 }
 
 void CClientApp::CreateExternalStorageView()
@@ -167,6 +177,9 @@ void CClientApp::DestroyGlobalViews()
     // The exit may have been triggered from inside one of its boxes.
     if (!m_views->simpleMessage->IsShowingMessage())
         DestroyView(m_views->simpleMessage, L"SimpleMessageView");
+    m_views->webcamCapture.reset();
+    m_views->usb.reset();
+    m_views->videoDevices.reset();
     m_views->externalStorage.reset();
     m_views->externalCommand.reset();
     m_views->language.reset();
@@ -219,6 +232,12 @@ void CClientApp::CreateMeetingViews()
 {
     if (GetClientMode() == ClientMode::MeetingRoom || IsZorbelRunning())
         m_manager->GetQuelmBoardController()->SetMeetingRoomMode(true);
+
+    // The capture view outlives the meeting; its commands and compressor do not.
+    if (!m_views->webcamCapture)
+        m_views->webcamCapture = std::make_unique<CVideoDSCaptureView>(*m_manager);
+    else
+        m_views->webcamCapture->EnterMeeting();
 }
 
 void CClientApp::CreateViewerViews()

@@ -6,6 +6,9 @@
 #include "SharedViewCode/ConferenceServerView.h"
 #include "SharedViewCode/LanguageHelperView.h"
 #include "SharedViewCode/storage/ExternalStorageView.h"
+#include "SharedViewCode/video/USBView.h"
+#include "SharedViewCode/video/VideoDSCaptureView.h"
+#include "SharedViewCode/video/VideoDeviceSelectionManager.h"
 #include "client/shell/DebugDlg.h"
 #include "client/shell/ExternalCommandView.h"
 #include "client/shell/SimpleMessageView.h"
@@ -35,6 +38,10 @@ struct ClientAppViews
     std::unique_ptr<CConferenceServerView> conferenceServer;
     std::unique_ptr<CSimpleMessageView> simpleMessage;
     std::unique_ptr<DebugDlg> debugWindow;
+    std::unique_ptr<CVideoDeviceSelectionManager> videoDevices;
+    std::unique_ptr<CUSBView> usb;
+    // From the first meeting on
+    std::unique_ptr<CVideoDSCaptureView> webcamCapture;
 
     // In the meeting list
     std::unique_ptr<CMasterServerView> masterServer;
