@@ -49,7 +49,7 @@ public:
     bool IsTimerRunning(int timerId) const { return CTimerable::IsTimerRunning(timerId); }
 
     // The views that capture with redraw hooks share one wrapper, which goes with the last of them.
-    static CRedrawHooksWrapper* GetRedrawHooksWrapper() { return s_redrawHooks.get(); }
+    static CRedrawHooksWrapper* GetRedrawHooksWrapper();
 
 private:
     enum class Source
@@ -141,8 +141,8 @@ private:
     bool m_hidingWindows = false; // other programs' windows are hidden until the unhide timer
     CMonitorPowerWatcher m_powerWatcher;
 
-    static inline std::unique_ptr<CRedrawHooksWrapper> s_redrawHooks;
-    static inline int s_redrawHooksUsers = 0;
+    static std::unique_ptr<CRedrawHooksWrapper> s_redrawHooks;
+    static int s_redrawHooksUsers;
 
     IScreenCaptureCommandObserver m_commands{this, &CScreenCaptureView::OnScreenCaptureCommand};
     IParticipantListObserver m_participants{this, &CScreenCaptureView::OnParticipantListUpdate};
