@@ -48,6 +48,9 @@ public:
     int GetDisplayId() const { return m_displayId; }
     bool IsTimerRunning(int timerId) const { return CTimerable::IsTimerRunning(timerId); }
 
+    // The capture tick, which the timers call with their id.
+    void TimerTicked(int timerId);
+
     // The views that capture with redraw hooks share one wrapper, which goes with the last of them.
     static CRedrawHooksWrapper* GetRedrawHooksWrapper();
 
@@ -75,7 +78,6 @@ private:
 
     // The tick
     void OnTimer(int timerId) override;
-    void TimerTicked(int timerId);
     void UnhideWindows();
     bool IsPresenting() const;
     bool IsCaptureAllowed() const;
