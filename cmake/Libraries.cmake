@@ -22,5 +22,5 @@ corvane_external(zlib z)
 
 # Only what a binary calls ends up among its imports.
 corvane_external(windows
-    comctl32 comdlg32 crypt32 dxguid gdiplus imagehlp iphlpapi msimg32 ole32 oleaut32 psapi rpcrt4 setupapi shell32 shlwapi uuid
+    comctl32 comdlg32 crypt32 gdiplus imagehlp iphlpapi msimg32 ole32 oleaut32 psapi rpcrt4 shell32 shlwapi uuid
     uxtheme version wininet winmm wintrust ws2_32)
