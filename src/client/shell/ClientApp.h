@@ -11,6 +11,7 @@
 #include "models/display/MonitorData.h"
 #include "models/sharing/HostInfo.h"
 #include "models/windows/WindowPosition.h"
+#include "sharing/capture/CaptureServices.h"
 
 #include <memory>
 #include <string>
@@ -21,7 +22,11 @@ namespace CorvaneClient
 
 struct ClientAppViews;
 
-class CClientApp : public CWinApp, public IApplicationStateChanger, public IApplicationMainWindow, private CTimerable
+class CClientApp : public CWinApp,
+                   public IApplicationStateChanger,
+                   public IApplicationMainWindow,
+                   private CTimerable,
+                   private ICaptureHost
 {
 public:
     // The arguments begin with the program's path. The monitor list must outlive the object.
@@ -135,6 +140,19 @@ private:
     bool ReopenPopupLater(WindowKind kind, Timer timer);
     void ShowDebugWindow();
 
+    // ClientAppCapture.cpp
+    void CreateScreenCaptureViews();
+    void CreateScreenCaptureView(int displayId);
+    void DestroyScreenCaptureViews();
+    void DestroyScreenCaptureView(int displayId);
+    void HideVisiblePopups();
+    void ShowHiddenPopups();
+    bool CanUseRedrawHooks() const override;
+    void HideClientWindows() override { HideVisiblePopups(); }
+    void ShowClientWindows() override { ShowHiddenPopups(); }
+    void ShowPresenterWindowBorder(bool show, int displayId) override;
+    CMirrorDriverController* GetMirrorDriverController() override;
+
     // ClientAppObservers.cpp
     void UpdateExit();
     void UpdateMonitor();
@@ -157,6 +175,8 @@ private:
     bool m_connectionDataFound = false; // in the executable, from which it is removed when the client ends
     bool m_showInvitationPending = true;
     std::unique_ptr<CWnd> m_findUsWindow;
+    CCaptureMachine m_captureMachine;
+    std::vector<HWND> m_hiddenPopups; // by HideVisiblePopups
     std::unique_ptr<IOverlayCapture> m_overlay;
     std::unique_ptr<CControllerManager> m_manager;
     std::unique_ptr<ClientAppViews> m_views;

@@ -35,6 +35,12 @@ void CClientApp::UpdateExit()
 
 void CClientApp::UpdateMonitor()
 {
+    // A display that becomes shared while presenting is captured from then on.
+    if (m_manager->GetApplicationState() == AppState::Presenter)
+    {
+        for (const int displayId : m_monitors->GetSharedMonitors())
+            CreateScreenCaptureView(displayId);
+    }
     StartTimer(StalePresenterWindowsTimer, 0, false);
 }
 
@@ -70,7 +76,10 @@ void CClientApp::OnStoppedSharingDisplay(int displayId)
 {
     LogTrace(L"UPDATE_STOPPED_SHARING_DISPLAY %d destroying presenter stuffs", displayId);
     if (m_hostInfo->GetDisplayCount() > 0)
+    {
+        DestroyScreenCaptureView(displayId);
         m_manager->GetDesktopBitmapController()->RemoveDisplayBitmap(displayId);
+    }
     m_manager->GetMonitorController()->ClearSharedMonitor(displayId);
 }
 

@@ -280,6 +280,7 @@ void CClientApp::CreatePresenterViews()
     m_manager->GetCorvaneTabController()->BeginPresenterTabs();
     ResetTools();
 
+    CreateScreenCaptureViews();
     CreateMeetingViews();
     CreatePresenterWindows();
 

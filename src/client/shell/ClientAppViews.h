@@ -13,6 +13,9 @@
 #include "client/shell/ExternalCommandView.h"
 #include "client/shell/SimpleMessageView.h"
 
+// While presenting
+#include "sharing/capture/ScreenCaptureView.h"
+
 // In the meeting list
 #include "SharedViewCode/MasterServerView.h"
 
@@ -45,6 +48,9 @@ struct ClientAppViews
 
     // In the meeting list
     std::unique_ptr<CMasterServerView> masterServer;
+
+    // While presenting: one for each shared display
+    std::vector<std::unique_ptr<CScreenCaptureView>> screenCaptures;
 
     // Below the main window
     std::unique_ptr<CPreferencesDialog> preferences;

@@ -101,6 +101,7 @@ void CClientApp::CreatePresenterWindows()
 
 void CClientApp::DestroyPresenterWindows()
 {
+    DestroyScreenCaptureViews();
     m_manager->GetMonitorController()->StopOverlayCapture();
 }
 

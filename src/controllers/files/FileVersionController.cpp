@@ -62,11 +62,6 @@ void CFileVersionController::OnMasterServerStateUpdate()
 {
     if (m_masterServer->GetConnectionState() != MasterServerState::LoggedIn)
         return;
-
-    // The question is part of every login, although no file's version depends on the answer.
-    CMirrorDriverVersionMessage reply;
-    std::wstring error;
-    m_manager.GetSendMessageToServerController()->SendMessageToServer(CMirrorDriverVersionMessage(), reply, error);
     SetExpectedVersions();
 }
 

@@ -6,6 +6,7 @@
 #include "models/Observer.h"
 
 #include <optional>
+#include <string>
 
 namespace CorvaneClient
 {
@@ -14,6 +15,13 @@ struct MirrorDriverChange
 {
     HBITMAP bitmap = nullptr; // the capture surface; it stays the driver's
     CRect rect;
+};
+
+enum class MirrorDriverInstallResult
+{
+    Installed = 0,
+    Failed = 1,
+    TimedOut = 2
 };
 
 // The driver itself, which screen capture provides.
@@ -37,6 +45,11 @@ public:
     virtual HBITMAP GetCaptureBitmap() const = 0;
     virtual const BITMAPINFO* GetCaptureBitmapInfo() const = 0;
     virtual void* GetCaptureBits() const = 0;
+
+    // Has the driver draw its whole surface from the screen.
+    virtual void Refresh() = 0;
+    // From the driver's files in the folder. Waits for the installation, but not forever.
+    virtual MirrorDriverInstallResult InstallMirrorDriver(const std::wstring& folder) = 0;
 };
 
 enum class MirrorDriverInstallState
