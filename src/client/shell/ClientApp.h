@@ -10,6 +10,7 @@
 #include "models/application/ExitState.h"
 #include "models/display/MonitorData.h"
 #include "models/sharing/HostInfo.h"
+#include "models/windows/ConferenceWindowUI.h"
 #include "models/windows/WindowPosition.h"
 
 #include <memory>
@@ -20,6 +21,7 @@ namespace CorvaneClient
 {
 
 struct ClientAppViews;
+class CConferenceWindow;
 
 class CClientApp : public CWinApp, public IApplicationStateChanger, public IApplicationMainWindow, private CTimerable
 {
@@ -64,6 +66,17 @@ public:
     [[nodiscard]] bool LaunchNewClient(const std::wstring& path, bool copy, bool wait);
 
     void OnHelp() override;
+
+    // The viewer's conference windows. Null, and logged, when there is none.
+    CConferenceWindow* GetFirstConferenceWindow() const;
+    int GetConferenceWindowCount() const;
+    bool IsFocusInConferenceWindow() const;
+    // The child of the conference window with that key that holds its tab, else that of the main window.
+    CWindow GetContentWindowForDisplayKey(int displayKey) const;
+    // At the end of a meeting: the windows stay until the exit, but show nothing.
+    void HideConferenceWindows();
+    // Starts sharing from the first conference window, for a request from outside.
+    void DoAutoShare();
 
 private:
     enum Timer
@@ -114,6 +127,8 @@ private:
     void DestroyPresenterViews();
     void PrepareFirstMeetingEntry();
     void EnterViewerState();
+    // A one-touch create or support share starts sharing as soon as the meeting has been entered.
+    bool IsAutoSharePending() const;
     void EnterPresenterState();
     void OfferRemoteControl();
 
@@ -127,6 +142,9 @@ private:
     void PlaceMeetingList();
     void CreateViewerWindows();
     CRect GetFirstConferenceWindowRect() const;
+    void CreateConferenceWindow(int displayKey);
+    void DestroyConferenceWindows();
+    void CreateConfirmExitDialog(CWindow parent);
     void CreatePresenterWindows();
     void DestroyPresenterWindows();
     int GetMainWindowKey() const;
@@ -136,6 +154,7 @@ private:
 
     // ClientAppObservers.cpp
     void UpdateExit();
+    void UpdateConferenceWindowUI(ConferenceWindowHint hint, int windowKey);
     void UpdateMonitor();
     void RemoveStalePresenterWindows();
     void UpdateHostInfo(HostInfoHint hint, const HostInfoNote& note);
@@ -155,6 +174,7 @@ private:
     bool m_enableRemoteControlOnStart = true;
     bool m_connectionDataFound = false; // in the executable, from which it is removed when the client ends
     bool m_showInvitationPending = true;
+    bool m_autoSharePending = true;
     std::unique_ptr<CWnd> m_findUsWindow;
     std::unique_ptr<IOverlayCapture> m_overlay;
     std::unique_ptr<CControllerManager> m_manager;
@@ -163,6 +183,7 @@ private:
     IExitObserver m_exit{this, &CClientApp::UpdateExit};
     IMonitorObserver m_monitors{this, &CClientApp::UpdateMonitor};
     IHostInfoObserver m_hostInfo{this, &CClientApp::UpdateHostInfo};
+    IConferenceWindowUIObserver m_conferenceWindowUI{this, &CClientApp::UpdateConferenceWindowUI};
 };
 
 // Set for the life of the application object. Null in a test that has none.

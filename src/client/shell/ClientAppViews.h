@@ -13,6 +13,10 @@
 // In the meeting list
 #include "SharedViewCode/MasterServerView.h"
 
+// In a meeting
+#include "client/conference/ConferenceWindow.h"
+#include "client/conference/ConfirmExitDialog.h"
+
 // Below the main window
 #include "client/connection/TroubleShootDlg.h"
 #include "client/options/PreferencesDialog.h"
@@ -22,6 +26,7 @@
 #include "foundation/Log.h"
 
 #include <memory>
+#include <vector>
 
 namespace CorvaneClient
 {
@@ -39,11 +44,15 @@ struct ClientAppViews
     // In the meeting list
     std::unique_ptr<CMasterServerView> masterServer;
 
+    // In state 3, one for each window of the conference-window UI model; the first is the main window.
+    std::vector<std::unique_ptr<CConferenceWindow>> conferenceWindows;
+
     // Below the main window
     std::unique_ptr<CPreferencesDialog> preferences;
     std::unique_ptr<CAboutDlg> about;
     std::unique_ptr<CTroubleShootDlg> troubleShoot;
     std::unique_ptr<CDownloadingFileDlg> downloadingFile;
+    std::unique_ptr<CConfirmExitDialog> confirmExit; // in a meeting
 };
 
 template <class View>
