@@ -28,7 +28,7 @@ namespace
 CFont CreateGuiFont(int height, int weight, bool underline = false)
 {
     LOGFONTW font = GetLogFont(nullptr);
-    font.lfHeight = -height;
+    font.lfHeight = height; // the cell, not the character
     font.lfWeight = weight;
     font.lfUnderline = underline;
     return CFont(CreateFontIndirectW(&font));
@@ -75,9 +75,12 @@ void CConferenceWindow::SetThumbnailSize(bool collapsed)
                           : CSize(LayoutMetrics::kDesktopThumbnailWidth, LayoutMetrics::kDesktopThumbnailHeight);
 }
 
+// The E-mail Invitation button, the knocking button and the help link. The invitation button's place is kept for it
+// while the participant list, which makes it, is missing.
 int CConferenceWindow::GetBottomRowWidth() const
 {
-    return kBottomRowGap + MeasureGuiText(GetHelpLinkText());
+    const int invitation = MeasureGuiText(LoadLocalizedString(L"E-mail Invitation...")) + kInvitationButtonPadding;
+    return invitation + kBottomRowGap + MeasureGuiText(GetHelpLinkText());
 }
 
 int CConferenceWindow::GetPanelHeight() const

@@ -52,6 +52,14 @@ void DrawHorizontalLine(CDC dc, int left, int right, int y, COLORREF colour)
     dc.DrawLine({left, y}, {right, y});
 }
 
+// The height of a line in the selected font.
+int GetLineHeight(CDC dc)
+{
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    return metrics.tmHeight;
+}
+
 void DrawFrame(CDC dc, const CRect& rect, COLORREF colour)
 {
     const CAutoPen pen(dc, PS_SOLID, 1, colour);
@@ -202,38 +210,36 @@ void CConferenceWindow::PaintMeetingName(CDC dc)
     const std::wstring name = g_pControllerManager->GetConferenceInfoController()->GetModel().GetConferenceName();
 
     int labelWidth = 0;
+    int lineHeight = 0;
     {
         const CAutoSelectObject font(dc, m_largeFont);
         labelWidth = dc.GetTextExtent(label).cx;
-        dc.DrawText(label, {text.left, text.top, text.right, text.top + kLargeTextHeight}, kOneLine);
+        lineHeight = GetLineHeight(dc);
+        dc.DrawText(label, {text.left, text.top, text.right, text.top + lineHeight}, kOneLine);
     }
     const CAutoSelectObject font(dc, m_largeBoldFont);
-    const int nameWidth = dc.GetTextExtent(name).cx;
-    CRect nameRect{text.left + labelWidth, text.top, text.right, text.top + kLargeTextHeight};
-    int nameBottom = nameRect.bottom;
-    if (nameRect.left + nameWidth > text.right && !chat && !audio)
+    lineHeight = std::max(lineHeight, GetLineHeight(dc));
+    CRect nameRect{text.left + labelWidth, text.top, text.right, text.top + lineHeight};
+    if (nameRect.left + dc.GetTextExtent(name).cx > text.right && !chat && !audio)
     {
         // A long name gets a line of its own.
-        nameRect = {text.left + kNameWrapIndent, text.top + kLargeTextHeight + kNameWrapGap, text.right,
-                    text.top + kLargeTextHeight + kNameWrapGap + kNameWrapHeight};
-        nameBottom = nameRect.bottom;
-        dc.DrawText(name, nameRect, kWrapped | DT_END_ELLIPSIS);
+        const int top = text.top + lineHeight + kNameWrapGap;
+        nameRect = {text.left + kNameWrapIndent, top, text.right, top + std::max<int>(kNameWrapHeight, lineHeight)};
     }
-    else
+    else if (!chat && audio)
     {
-        if (!chat && audio)
-            nameRect.right = m_layout.panel.right - kMargin;
-        dc.DrawText(name, nameRect, kOneLine | DT_END_ELLIPSIS);
+        nameRect.right = m_layout.panel.right - kMargin;
     }
+    dc.DrawText(name, nameRect, kOneLine | DT_END_ELLIPSIS);
     if (chat)
         return;
 
-    // The share button belongs here, below the name; the hint keeps its place below it.
-    const int buttonTop = (audio ? m_layout.audio.bottom : nameBottom) + kShareButtonBelowName;
+    // The hint takes the place below the name that the share button has when it is there.
+    const int top = (audio ? m_layout.audio.bottom : nameRect.bottom) + kShareButtonBelowName;
     const CAutoSelectObject normal(dc, m_normalFont);
     const std::wstring hint =
         LoadLocalizedString(L"To see someone else's desktop, simply wait for them to start sharing.");
-    dc.DrawText(hint, {text.left, buttonTop + kHintBelowButtonTop, text.right, text.bottom}, kWrapped);
+    dc.DrawText(hint, {text.left, top, text.right, text.bottom}, kWrapped);
 }
 
 void CConferenceWindow::PaintPresenterLostText(CDC dc)
@@ -268,10 +274,12 @@ void CConferenceWindow::PaintParticipants(CDC dc)
     const int captionLeft = chat ? area.left : area.left + kMargin;
     {
         const CAutoSelectObject font(dc, m_boldFont);
-        dc.DrawText(FormatLocalized(L"Participants: %d", count),
-                    {captionLeft, area.top + kParticipantsCaptionInset, area.right,
-                     area.top + kParticipantsListTop - kParticipantsCaptionInset},
-                    kOneLine | DT_END_ELLIPSIS);
+        const int top = area.top + kParticipantsCaptionInset;
+        dc.DrawText(
+            FormatLocalized(L"Participants: %d", count),
+            {captionLeft, top, area.right,
+             std::max<int>(top + GetLineHeight(dc), area.top + kParticipantsListTop - kParticipantsCaptionInset)},
+            kOneLine | DT_END_ELLIPSIS);
     }
     const int listTop = area.top + kParticipantsListTop;
     const int listBottom = area.bottom - (portalUser ? 0 : chat ? kListBottomReserveWithChat : kListBottomReserve);
