@@ -82,6 +82,7 @@ TEST_F(ConferenceWindow, ClosingAsksToLeaveAndCancellingKeepsTheMeeting)
 
 TEST_F(ConferenceWindow, ShowsTheMeetingPanelWithTheMeetingsNameInItsTitle)
 {
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
     const auto window = Open();
     EXPECT_EQ(window->GetText(), L"Quelm Corvane Software - Quarterly planning");
     const CWindow link = FindControl(*window, IDC_CONFERENCE_HELP_LINK);

@@ -211,6 +211,19 @@ void CConferenceWindow::OnClose()
 
 void CConferenceWindow::CreateMeetingPanelWindows()
 {
+    constexpr DWORD kPanelChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    if (!m_participantList)
+    {
+        m_participantList = std::make_unique<CParticipantListWnd>(&m_viewerDisplayInfo);
+        m_participantList->SetWhiteBackground(true);
+        m_participantList->CreateEx(0, nullptr, {}, kPanelChild | WS_VSCROLL, {}, this);
+    }
+    if (!m_chat && IsChatEnabled())
+    {
+        m_chat = std::make_unique<CChatWnd>();
+        m_chat->SetEmbedded(true);
+        m_chat->CreateEx(0, nullptr, {}, kPanelChild, {}, this);
+    }
     if (!m_hostConnectionLost)
     {
         // Owned by this window rather than the main window, which may be the meeting list that is about to go.
@@ -223,6 +236,8 @@ void CConferenceWindow::CreateMeetingPanelWindows()
 
 void CConferenceWindow::DestroyMeetingPanelWindows()
 {
+    m_participantList.reset();
+    m_chat.reset();
     m_hostConnectionLost.reset();
     m_meetingPanelWindowsExist = false;
 }

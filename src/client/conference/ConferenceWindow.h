@@ -13,6 +13,8 @@
 #include "client/connection/HostConnectionLostDlg.h"
 #include "client/controls/HyperLink.h"
 #include "client/controls/TabbedColorBorderStyle.h"
+#include "client/chat/ChatWnd.h"
+#include "client/participants/ParticipantListWnd.h"
 #include "controllers/windows/ViewerDisplayInfo.h"
 #include "foundation/Timerable.h"
 #include "framework/Gdi.h"
@@ -128,6 +130,7 @@ private:
     // ConferenceWindowLayout.cpp
     void RecomputeLayout(bool panelRefresh);
     void LayOutPanel();
+    void PlacePanelWindows();
     void LayOutDesktop();
     void HideDesktop();
     int GetBottomRowWidth() const;
@@ -200,6 +203,8 @@ private:
     PanelLayout m_layout;
     CTabbedColorBorderStyle m_borderStyle;
 
+    std::unique_ptr<CParticipantListWnd> m_participantList;
+    std::unique_ptr<CChatWnd> m_chat;
     std::unique_ptr<CHostConnectionLostDlg> m_hostConnectionLost;
     CToolTipCtrl m_toolTips;
     std::unique_ptr<CDesktopAndTabWindow> m_tabHolder;

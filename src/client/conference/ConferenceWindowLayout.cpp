@@ -5,6 +5,7 @@
 #include "client/resources/common/CommonIds.h"
 #include "client/shell/ClientApp.h"
 #include "controllers/ControllerManager.h"
+#include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/sharing/HostInfoClientController.h"
 #include "controllers/sharing/ImageDecompressorController.h"
 #include "controllers/windows/ConferenceWindowUIController.h"
@@ -99,6 +100,7 @@ void CConferenceWindow::RecomputeLayout(bool panelRefresh)
         toolbar.SetToolbarRect(GetClientRect());
 
     LayOutPanel();
+    PlacePanelWindows();
     LayOutDesktop();
     g_pControllerManager->GetCorvaneTabController()->SetParentRect(m_tabHolder->GetClientRect(), panelRefresh,
                                                                    GetDisplayId());
@@ -150,6 +152,23 @@ void CConferenceWindow::LayOutPanel()
                                layout.panel.bottom - m};
         layout.chat = {layout.participants.right + 2 * m, top, layout.panel.right - m, layout.panel.bottom - m};
     }
+}
+
+// The participant list below its caption and above the buttons, the chat beside it.
+void CConferenceWindow::PlacePanelWindows()
+{
+    const CRect& area = m_layout.participants;
+    const bool chat = IsChatEnabled();
+    const bool portalUser =
+        !g_pControllerManager->GetMasterServerConnectionController()->GetDataModel().GetPortalUserName().empty();
+    const int reserve = portalUser ? 0 : chat ? kListBottomReserveWithChat : kListBottomReserve;
+    if (m_participantList)
+    {
+        m_participantList->MoveWindow({chat ? area.left : area.left + kMargin, area.top + kParticipantsListTop,
+                                       area.right, area.bottom - reserve});
+    }
+    if (m_chat)
+        m_chat->MoveWindow(m_layout.chat);
 }
 
 void CConferenceWindow::LayOutDesktop()

@@ -22,6 +22,7 @@ namespace CorvaneClient
 
 struct ClientAppViews;
 class CConferenceWindow;
+class CDisplayInfo;
 
 class CClientApp : public CWinApp, public IApplicationStateChanger, public IApplicationMainWindow, private CTimerable
 {
@@ -145,6 +146,8 @@ private:
     void CreateConferenceWindow(int displayKey);
     void DestroyConferenceWindows();
     void CreateConfirmExitDialog(CWindow parent);
+    void CreateCorvaneTab(CWindow parent, const CDisplayInfo& displayInfo);
+    void DestroyCorvaneTabs();
     void CreatePresenterWindows();
     void DestroyPresenterWindows();
     int GetMainWindowKey() const;

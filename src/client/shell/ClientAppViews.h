@@ -16,6 +16,7 @@
 // In a meeting
 #include "client/conference/ConferenceWindow.h"
 #include "client/conference/ConfirmExitDialog.h"
+#include "client/conference/CorvaneTab.h"
 
 // Below the main window
 #include "client/connection/TroubleShootDlg.h"
@@ -46,6 +47,7 @@ struct ClientAppViews
 
     // In state 3, one for each window of the conference-window UI model; the first is the main window.
     std::vector<std::unique_ptr<CConferenceWindow>> conferenceWindows;
+    std::vector<std::unique_ptr<CCorvaneTab>> tabs; // one in the tab holder of each meeting window
 
     // Below the main window
     std::unique_ptr<CPreferencesDialog> preferences;

@@ -2,6 +2,7 @@
 #include "client/shell/ClientApp.h"
 
 #include "client/shell/ClientAppViews.h"
+#include "controllers/annotation/CurrentToolController.h"
 #include "controllers/display/MonitorController.h"
 #include "controllers/windows/ConferenceWindowUIController.h"
 #include "controllers/windows/CorvaneTabController.h"
@@ -17,6 +18,11 @@ constexpr int kFirstConferenceWindowKey = 0;
 void CClientApp::CreateChildWindows(AppState newState, AppState oldState)
 {
     LogTrace(L"CreateChildWindows %d -> %d", oldState, newState);
+    if (newState == AppState::Viewer && !m_views->conferenceWindows.empty())
+    {
+        const CConferenceWindow& first = *m_views->conferenceWindows.front();
+        CreateCorvaneTab(first.GetTabHolder(), first.GetDisplayInfo());
+    }
     if (IsMeetingState(newState))
         CreatePreferencesDialog(GetMainWnd());
     CreateAboutDialog(GetMainWnd());
@@ -38,7 +44,29 @@ void CClientApp::DestroyChildWindows(AppState newState, AppState oldState)
     DestroyView(m_views->troubleShoot, L"TroubleShootDialog");
     DestroyView(m_views->downloadingFile, L"DownloadingFileDlg");
     if (IsMeetingState(oldState))
+    {
+        DestroyCorvaneTabs();
         DestroyView(m_views->confirmExit, L"ConfirmExitDialog");
+    }
+}
+
+void CClientApp::CreateCorvaneTab(CWindow parent, const CDisplayInfo& displayInfo)
+{
+    if (GetClientMode() == ClientMode::MeetingRoom)
+        return;
+    auto tab = std::make_unique<CCorvaneTab>(parent, displayInfo);
+    LogTrace(L"CreateCorvaneTab parent %d display id: %d tab pointer: %d", reinterpret_cast<INT_PTR>(parent.Handle()),
+             displayInfo.GetDisplayId(), reinterpret_cast<INT_PTR>(tab.get()));
+    m_views->tabs.push_back(std::move(tab));
+    m_manager->GetCurrentToolController()->RefreshTool(displayInfo.GetWindowKey());
+}
+
+void CClientApp::DestroyCorvaneTabs()
+{
+    if (m_views->tabs.empty() || GetClientMode() == ClientMode::MeetingRoom)
+        return;
+    LogTrace(L"Destroying Corvane Tab(s).");
+    m_views->tabs.clear();
 }
 
 void CClientApp::CreateConfirmExitDialog(CWindow parent)
@@ -111,6 +139,9 @@ void CClientApp::CreateConferenceWindow(int displayKey)
     const CRect rect = m_manager->GetConferenceWindowUIController()->GetModel().GetWindowRect(displayKey);
     if (!window->Create(rect, GetClientMode()))
         return LogError(L"Error: CConferenceWindow::OnCreate Failed");
+    // The first window's tab comes with the dialogs of the state.
+    if (!m_views->conferenceWindows.empty())
+        CreateCorvaneTab(window->GetTabHolder(), window->GetDisplayInfo());
     m_views->conferenceWindows.push_back(std::move(window));
 }
 
