@@ -10,6 +10,7 @@
 #include "models/application/ExitState.h"
 #include "models/display/MonitorData.h"
 #include "models/sharing/HostInfo.h"
+#include "models/windows/ConferenceWindowUI.h"
 #include "models/windows/WindowPosition.h"
 #include "sharing/capture/CaptureServices.h"
 
@@ -21,6 +22,8 @@ namespace CorvaneClient
 {
 
 struct ClientAppViews;
+class CConferenceWindow;
+class CDisplayInfo;
 
 class CClientApp : public CWinApp,
                    public IApplicationStateChanger,
@@ -69,6 +72,17 @@ public:
     [[nodiscard]] bool LaunchNewClient(const std::wstring& path, bool copy, bool wait);
 
     void OnHelp() override;
+
+    // The viewer's conference windows. Null, and logged, when there is none.
+    CConferenceWindow* GetFirstConferenceWindow() const;
+    int GetConferenceWindowCount() const;
+    bool IsFocusInConferenceWindow() const;
+    // The child of the conference window with that key that holds its tab, else that of the main window.
+    CWindow GetContentWindowForDisplayKey(int displayKey) const;
+    // At the end of a meeting: the windows stay until the exit, but show nothing.
+    void HideConferenceWindows();
+    // Starts sharing from the first conference window, for a request from outside.
+    void DoAutoShare();
 
 private:
     enum Timer
@@ -120,6 +134,8 @@ private:
     void DestroyPresenterViews();
     void PrepareFirstMeetingEntry();
     void EnterViewerState();
+    // A one-touch create or support share starts sharing as soon as the meeting has been entered.
+    bool IsAutoSharePending() const;
     void EnterPresenterState();
     void OfferRemoteControl();
 
@@ -133,6 +149,11 @@ private:
     void PlaceMeetingList();
     void CreateViewerWindows();
     CRect GetFirstConferenceWindowRect() const;
+    void CreateConferenceWindow(int displayKey);
+    void DestroyConferenceWindows();
+    void CreateConfirmExitDialog(CWindow parent);
+    void CreateCorvaneTab(CWindow parent, const CDisplayInfo& displayInfo);
+    void DestroyCorvaneTabs();
     void CreatePresenterWindows();
     void DestroyPresenterWindows();
     int GetMainWindowKey() const;
@@ -155,6 +176,7 @@ private:
 
     // ClientAppObservers.cpp
     void UpdateExit();
+    void UpdateConferenceWindowUI(ConferenceWindowHint hint, int windowKey);
     void UpdateMonitor();
     void RemoveStalePresenterWindows();
     void UpdateHostInfo(HostInfoHint hint, const HostInfoNote& note);
@@ -174,6 +196,7 @@ private:
     bool m_enableRemoteControlOnStart = true;
     bool m_connectionDataFound = false; // in the executable, from which it is removed when the client ends
     bool m_showInvitationPending = true;
+    bool m_autoSharePending = true;
     std::unique_ptr<CWnd> m_findUsWindow;
     CCaptureMachine m_captureMachine;
     std::vector<HWND> m_hiddenPopups; // by HideVisiblePopups
@@ -184,6 +207,7 @@ private:
     IExitObserver m_exit{this, &CClientApp::UpdateExit};
     IMonitorObserver m_monitors{this, &CClientApp::UpdateMonitor};
     IHostInfoObserver m_hostInfo{this, &CClientApp::UpdateHostInfo};
+    IConferenceWindowUIObserver m_conferenceWindowUI{this, &CClientApp::UpdateConferenceWindowUI};
 };
 
 // Set for the life of the application object. Null in a test that has none.

@@ -33,6 +33,13 @@ void CClientApp::UpdateExit()
     LogTrace(L"CClientApp::UpdateExit exit.");
 }
 
+// A window for each that the model adds.
+void CClientApp::UpdateConferenceWindowUI(ConferenceWindowHint hint, int windowKey)
+{
+    if (hint == ConferenceWindowHint::Added)
+        CreateConferenceWindow(windowKey);
+}
+
 void CClientApp::UpdateMonitor()
 {
     // A display that becomes shared while presenting is captured from then on.

@@ -7,6 +7,7 @@
 #include "client/shell/ClientAppViews.h"
 #include "client/shell/OperatingSystem.h"
 #include "controllers/annotation/AnnotationsController.h"
+#include "controllers/application/ExitController.h"
 #include "controllers/annotation/CurrentToolController.h"
 #include "controllers/annotation/PointerDataController.h"
 #include "controllers/board/QuelmBoardController.h"
@@ -169,6 +170,7 @@ void CClientApp::CreateConferenceServerView()
     services.showProxyWarning = CProxyWarningDlg::Open;
     services.fakeSlowConnection = IsFakingSlowConnection();
     services.getMessageBoxParent = GetMessageBoxParent;
+    services.hideConferenceWindows = [this] { HideConferenceWindows(); };
     m_views->conferenceServer = std::make_unique<CConferenceServerView>(*m_manager, std::move(services));
 }
 
@@ -243,6 +245,7 @@ void CClientApp::CreateMeetingViews()
 void CClientApp::CreateViewerViews()
 {
     IHostInfoModel& hostInfo = m_manager->GetHostInfoClientController()->GetModel();
+    m_conferenceWindowUI.Subscribe(m_manager->GetConferenceWindowUIController());
     m_views->conferenceServer->EnterConferenceState();
     m_manager->GetAnnotationsController()->SubscribeToHostInfoClient();
     m_manager->GetHatchingController()->SubscribeToHostInfoClient();
@@ -265,6 +268,8 @@ void CClientApp::DestroyViewerViews()
     m_manager->GetWindowPositionController()->UnsubscribeFromHostInfo();
     m_manager->GetConferenceWindowUIController()->UnsubscribeFromHostInfo();
     m_manager->GetCorvaneTabController()->EndViewerTabs();
+    m_conferenceWindowUI.Unsubscribe();
+    DestroyConferenceWindows();
 }
 
 void CClientApp::CreatePresenterViews()
@@ -315,9 +320,21 @@ void CClientApp::PrepareFirstMeetingEntry()
     }
 }
 
+bool CClientApp::IsAutoSharePending() const
+{
+    const OneTouchShareMode mode = GetOneTouchShareMode();
+    return m_autoSharePending && (mode == OneTouchShareMode::Create || mode == OneTouchShareMode::Support);
+}
+
 void CClientApp::EnterViewerState()
 {
-    CWindow(GetMainWnd()).SetFocus();
+    if (!IsAutoSharePending())
+        return CWindow(GetMainWnd()).SetFocus();
+
+    m_autoSharePending = false;
+    CConferenceWindow* first = GetFirstConferenceWindow();
+    if (!first || !first->AutoShareDesktop())
+        m_manager->GetExitController()->SetExitState(ExitCode::Quit);
 }
 
 void CClientApp::EnterPresenterState()

@@ -19,6 +19,11 @@
 // In the meeting list
 #include "SharedViewCode/MasterServerView.h"
 
+// In a meeting
+#include "client/conference/ConferenceWindow.h"
+#include "client/conference/ConfirmExitDialog.h"
+#include "client/conference/CorvaneTab.h"
+
 // Below the main window
 #include "client/connection/TroubleShootDlg.h"
 #include "client/options/PreferencesDialog.h"
@@ -28,6 +33,7 @@
 #include "foundation/Log.h"
 
 #include <memory>
+#include <vector>
 
 namespace CorvaneClient
 {
@@ -52,11 +58,16 @@ struct ClientAppViews
     // While presenting: one for each shared display
     std::vector<std::unique_ptr<CScreenCaptureView>> screenCaptures;
 
+    // In state 3, one for each window of the conference-window UI model; the first is the main window.
+    std::vector<std::unique_ptr<CConferenceWindow>> conferenceWindows;
+    std::vector<std::unique_ptr<CCorvaneTab>> tabs; // one in the tab holder of each meeting window
+
     // Below the main window
     std::unique_ptr<CPreferencesDialog> preferences;
     std::unique_ptr<CAboutDlg> about;
     std::unique_ptr<CTroubleShootDlg> troubleShoot;
     std::unique_ptr<CDownloadingFileDlg> downloadingFile;
+    std::unique_ptr<CConfirmExitDialog> confirmExit; // in a meeting
 };
 
 template <class View>

@@ -2,6 +2,7 @@
 #include "client/shell/ClientApp.h"
 
 #include "client/shell/ClientAppViews.h"
+#include "controllers/annotation/CurrentToolController.h"
 #include "controllers/display/MonitorController.h"
 #include "controllers/windows/ConferenceWindowUIController.h"
 #include "controllers/windows/CorvaneTabController.h"
@@ -17,11 +18,18 @@ constexpr int kFirstConferenceWindowKey = 0;
 void CClientApp::CreateChildWindows(AppState newState, AppState oldState)
 {
     LogTrace(L"CreateChildWindows %d -> %d", oldState, newState);
+    if (newState == AppState::Viewer && !m_views->conferenceWindows.empty())
+    {
+        const CConferenceWindow& first = *m_views->conferenceWindows.front();
+        CreateCorvaneTab(first.GetTabHolder(), first.GetDisplayInfo());
+    }
     if (IsMeetingState(newState))
         CreatePreferencesDialog(GetMainWnd());
     CreateAboutDialog(GetMainWnd());
     CreateTroubleShootDialog(GetMainWnd());
     CreateDownloadingFileDialog(GetMainWnd());
+    if (IsMeetingState(newState))
+        CreateConfirmExitDialog(GetMainWnd());
 }
 
 void CClientApp::DestroyChildWindows(AppState newState, AppState oldState)
@@ -35,6 +43,36 @@ void CClientApp::DestroyChildWindows(AppState newState, AppState oldState)
     DestroyView(m_views->about, L"About Dialog");
     DestroyView(m_views->troubleShoot, L"TroubleShootDialog");
     DestroyView(m_views->downloadingFile, L"DownloadingFileDlg");
+    if (IsMeetingState(oldState))
+    {
+        DestroyCorvaneTabs();
+        DestroyView(m_views->confirmExit, L"ConfirmExitDialog");
+    }
+}
+
+void CClientApp::CreateCorvaneTab(CWindow parent, const CDisplayInfo& displayInfo)
+{
+    if (GetClientMode() == ClientMode::MeetingRoom)
+        return;
+    auto tab = std::make_unique<CCorvaneTab>(parent, displayInfo);
+    LogTrace(L"CreateCorvaneTab parent %d display id: %d tab pointer: %d", reinterpret_cast<INT_PTR>(parent.Handle()),
+             displayInfo.GetDisplayId(), reinterpret_cast<INT_PTR>(tab.get()));
+    m_views->tabs.push_back(std::move(tab));
+    m_manager->GetCurrentToolController()->RefreshTool(displayInfo.GetWindowKey());
+}
+
+void CClientApp::DestroyCorvaneTabs()
+{
+    if (m_views->tabs.empty() || GetClientMode() == ClientMode::MeetingRoom)
+        return;
+    LogTrace(L"Destroying Corvane Tab(s).");
+    m_views->tabs.clear();
+}
+
+void CClientApp::CreateConfirmExitDialog(CWindow parent)
+{
+    m_views->confirmExit = std::make_unique<CConfirmExitDialog>(CConfirmExitDialog::Use::Modeless, parent);
+    m_views->confirmExit->Create(parent);
 }
 
 void CClientApp::CreatePreferencesDialog(CWindow parent)
@@ -75,10 +113,97 @@ void CClientApp::PlaceMeetingList()
     m_manager->GetMonitorController()->SetCurrentMonitor(m_commandLine.monitorIndex);
 }
 
+// The model's notice of the new window creates it, before the controller returns.
 void CClientApp::CreateViewerWindows()
 {
     m_manager->GetCorvaneTabController()->SetTabShown(false);
-    m_manager->GetConferenceWindowUIController()->HandleCreateConferenceWindowAtRect(GetFirstConferenceWindowRect());
+    CConferenceWindowUIController& windows = *m_manager->GetConferenceWindowUIController();
+    windows.HandleCreateConferenceWindowAtRect(GetFirstConferenceWindowRect());
+    CConferenceWindow* first = GetFirstConferenceWindow();
+    if (!first)
+        return;
+    SetMainWnd(first);
+
+    if (IsAutoSharePending() || GetClientMode() == ClientMode::MeetingRoom)
+        return;
+    LogTrace(L"Not Vardel mode, so showing lobby screen");
+    if (m_manager->GetWindowPositionController()->GetModel().IsStoredWindowMaximized(WindowKind::Conference))
+        first->ShowWindow(SW_SHOWMAXIMIZED);
+    else
+        windows.SetDisplayViewFlag(first->GetDisplayId(), true);
+}
+
+void CClientApp::CreateConferenceWindow(int displayKey)
+{
+    auto window = std::make_unique<CConferenceWindow>(displayKey);
+    const CRect rect = m_manager->GetConferenceWindowUIController()->GetModel().GetWindowRect(displayKey);
+    if (!window->Create(rect, GetClientMode()))
+        return LogError(L"Error: CConferenceWindow::OnCreate Failed");
+    // The first window's tab comes with the dialogs of the state.
+    if (!m_views->conferenceWindows.empty())
+        CreateCorvaneTab(window->GetTabHolder(), window->GetDisplayInfo());
+    m_views->conferenceWindows.push_back(std::move(window));
+}
+
+void CClientApp::DestroyConferenceWindows()
+{
+    const bool fullScreen = m_manager->GetConferenceWindowUIController()->GetModel().IsFullScreen(0);
+    while (!m_views->conferenceWindows.empty())
+    {
+        std::unique_ptr<CConferenceWindow> window = std::move(m_views->conferenceWindows.front());
+        m_views->conferenceWindows.erase(m_views->conferenceWindows.begin());
+        if (!fullScreen)
+            window->SavePosition();
+        if (GetMainWnd() == window.get())
+            SetMainWnd(nullptr);
+    }
+}
+
+CConferenceWindow* CClientApp::GetFirstConferenceWindow() const
+{
+    if (m_views->conferenceWindows.empty())
+    {
+        LogError(L"Unable to get first conference window; returning NULL");
+        return nullptr;
+    }
+    return m_views->conferenceWindows.front().get();
+}
+
+int CClientApp::GetConferenceWindowCount() const
+{
+    return static_cast<int>(m_views->conferenceWindows.size());
+}
+
+bool CClientApp::IsFocusInConferenceWindow() const
+{
+    const HWND focus = GetFocus();
+    return std::ranges::any_of(m_views->conferenceWindows,
+                               [focus](const auto& window) { return window->IsSelfOrChild(focus); });
+}
+
+CWindow CClientApp::GetContentWindowForDisplayKey(int displayKey) const
+{
+    for (const auto& window : m_views->conferenceWindows)
+    {
+        if (window->GetDisplayInfo().GetWindowKey() == displayKey)
+            return window->GetTabHolder();
+    }
+    if (const auto* main = dynamic_cast<const CConferenceWindowBase*>(GetMainWnd()))
+        return main->GetTabHolder();
+    return {};
+}
+
+void CClientApp::HideConferenceWindows()
+{
+    for (const auto& window : m_views->conferenceWindows)
+        window->HideChildWindows();
+}
+
+void CClientApp::DoAutoShare()
+{
+    if (m_views->conferenceWindows.empty())
+        return LogTrace(L"DoAutoShare: No conference windows available");
+    m_views->conferenceWindows.front()->AutoShareDesktop();
 }
 
 CRect CClientApp::GetFirstConferenceWindowRect() const

@@ -1,0 +1,235 @@
+// The viewer's window of a meeting. While nobody presents it shows the meeting panel: the logo, the meeting's name,
+// the participants and a few buttons; while somebody presents, the tab holder in which the application puts the tab,
+// over the presenter's desktop. The application creates one for each of the conference-window UI model's windows,
+// whose key it takes as its display id. User-interface thread only.
+//
+// The topics are split over files: ConferenceWindow.cpp (life and window messages), ConferenceWindowCommands.cpp,
+// ConferenceWindowLayout.cpp, ConferenceWindowPainting.cpp and ConferenceWindowReactions.cpp (the models).
+#pragma once
+
+#include "client/conference/CollapseThumbnailsButton.h"
+#include "client/conference/ConferenceWindowBase.h"
+#include "client/conference/DesktopAndTabWindow.h"
+#include "client/connection/HostConnectionLostDlg.h"
+#include "client/controls/HyperLink.h"
+#include "client/controls/TabbedColorBorderStyle.h"
+#include "client/chat/ChatWnd.h"
+#include "client/participants/ParticipantListWnd.h"
+#include "controllers/windows/ViewerDisplayInfo.h"
+#include "foundation/Timerable.h"
+#include "framework/Gdi.h"
+#include "framework/ToolTipCtrl.h"
+#include "models/application/EnableUIData.h"
+#include "models/application/LanguageInfo.h"
+#include "models/audio/AudioInfo.h"
+#include "models/chat/ConversationData.h"
+#include "models/meeting/ConferenceInfo.h"
+#include "models/meeting/ControlSettings.h"
+#include "models/meeting/UserInfo.h"
+#include "models/participants/NotificationData.h"
+#include "models/participants/ParticipantList.h"
+#include "models/remotecontrol/RemoteControl.h"
+#include "models/sharing/HostInfo.h"
+#include "models/windows/ConferenceWindowUI.h"
+#include "models/windows/CorvaneTabData.h"
+#include "models/windows/WindowPosition.h"
+#include "protocol/ProtocolCodes.h"
+
+#include <memory>
+
+namespace CorvaneClient
+{
+
+class CConferenceWindow : public CConferenceWindowBase, private CTimerable
+{
+public:
+    static constexpr const wchar_t* kClassName = L"CorvaneConferenceClass";
+
+    // The display id is the window's key in the conference-window UI model.
+    explicit CConferenceWindow(int displayId);
+
+    // A top-level window of the mode's style, hidden; the model's placement notices show it.
+    bool Create(const CRect& rect, ClientMode mode);
+
+    CWindow GetTabHolder() const override { return m_tabHolder.get(); }
+    const CDisplayInfo& GetDisplayInfo() const override { return m_viewerDisplayInfo; }
+    int GetDisplayId() const { return m_viewerDisplayInfo.GetDisplayId(); }
+
+    bool PreTranslateMessage(MSG& message) override;
+
+    // In the top-most band or out of it; leaving it brings the meeting room's pop-ups forward.
+    void SetTopmostState(bool topmost);
+
+    // Starts sharing without the user's command. False when another participant is about to present, or the
+    // sharing could not start.
+    bool AutoShareDesktop();
+
+    // Keeps the window's normal rectangle as the one to restore in the next meeting.
+    void SavePosition() const;
+
+    // At the end of the meeting, before the window goes: nothing but the window itself stays on screen.
+    void HideChildWindows();
+
+private:
+    enum Timer
+    {
+        ChatNoticeTimer = 0,
+        RemoteControlNoticeTimer = 1,
+        KeepDisplayAwakeTimer = 5
+    };
+
+    // The face that the window shows, chosen anew at every paint.
+    enum class Face
+    {
+        MeetingPanel,
+        PresenterLost,
+        Waiting,
+        LocalPresenter,
+        SecureDesktop,
+        Desktop
+    };
+
+    // The rectangles of the meeting panel, in client coordinates.
+    struct PanelLayout
+    {
+        CRect panel;
+        CRect logo;
+        CRect meetingText;
+        CRect participants;
+        CRect chat;
+        CRect audio;
+    };
+
+    // ConferenceWindow.cpp
+    int OnCreate();
+    void SetUpTab() const;
+    void CreateChildren();
+    void CreateToolTips();
+    void SubscribeObservers();
+    void OnDestroy();
+    void OnClose();
+    void OnSize(UINT type, CSize client);
+    void OnMove();
+    void OnShowWindow(bool shown, UINT reason);
+    bool OnSetCursor(HWND under, UINT hitTest, UINT mouseMessage);
+    void OnDisplayChange();
+    void OnSettingChange(UINT action, const wchar_t* section);
+    void OnTimer(int timerId) override;
+    void StoreWindowRect() const;
+    void CreateMeetingPanelWindows();
+    void DestroyMeetingPanelWindows();
+    void BringPopupsToFront() const;
+    void FlashUnlessActive() const;
+    bool IsActiveWindow() const;
+
+    // ConferenceWindowCommands.cpp
+    void AddCommands();
+    void OnShareDesktop();
+    void OnOptions();
+
+    // ConferenceWindowLayout.cpp
+    void RecomputeLayout(bool panelRefresh);
+    void LayOutPanel();
+    void PlacePanelWindows();
+    void LayOutDesktop();
+    void HideDesktop();
+    int GetBottomRowWidth() const;
+    int GetPanelHeight() const;
+    void LoadLogo();
+    void CreateFonts();
+    void SetThumbnailSize(bool collapsed);
+    void OnGetMinMaxInfo(MINMAXINFO& info) const;
+    void PlaceHelpLink();
+
+    // ConferenceWindowPainting.cpp
+    void OnPaint();
+    Face ChooseFace() const;
+    bool IsWaiting() const;
+    void Paint(CDC dc, Face face);
+    void PaintMeetingPanel(CDC dc, bool presenterLost);
+    void PaintMeetingName(CDC dc);
+    void PaintPresenterLostText(CDC dc);
+    void PaintParticipants(CDC dc);
+    void PaintOuterFrame(CDC dc) const;
+    void PaintWaitingBox(CDC dc);
+    void PaintCentredNotice(CDC dc, const std::wstring& text, int top) const;
+    void PaintDesktopFace(CDC dc, bool waiting);
+    void ShowPanelButtons(bool shown) const;
+
+    // ConferenceWindowReactions.cpp
+    void UpdateHostInfo(HostInfoHint hint, const HostInfoNote& note);
+    void UpdatePresenterLostAlert(HostInfoHint hint);
+    void UpdateConferenceWindowUI(ConferenceWindowHint hint, int windowKey);
+    void ApplyFullScreen();
+    void ApplyPlacement();
+    void UpdateWindowPosition(WindowKind kind);
+    void UpdateUserInfo();
+    void UpdateControlSettings(ControlSettingsHint hint);
+    void UpdateEnableUI(EnableUIHint hint, const bool& enable);
+    void UpdateLanguage(LanguageHint hint);
+    void UpdateAudioInfo(AudioHint hint);
+    void UpdateParticipantList();
+    void UpdateTab(TabHint hint, int windowId);
+    void UpdateConversation(ConversationHint hint, const SConversationUpdate& update);
+    void UpdateNotifications(NotificationHint hint, int index);
+    void UpdateRemoteControl(RemoteControlHint hint);
+    void ApplyLanguage();
+    void UpdateInkRegistration(bool inkEnabled);
+
+    bool HasPresenter() const;
+    bool IsPresenterPending() const;
+    bool IsPresenterReconnecting() const;
+    bool IsChatEnabled() const;
+    bool IsAudioAvailable() const;
+    bool IsFullScreen() const;
+    ClientMode GetClientMode() const;
+
+    CViewerDisplayInfo m_viewerDisplayInfo;
+    HICON m_icon = nullptr; // shared, from the resources
+
+    CFont m_normalFont;
+    CFont m_boldFont;
+    CFont m_boldUnderlinedFont;
+    CFont m_largeFont;
+    CFont m_largeBoldFont;
+
+    CBitmap m_logo;
+    CSize m_logoSize;
+    CBitmap m_backBuffer;
+    CSize m_backBufferSize;
+
+    CSize m_thumbnailSize;
+    CCollapseThumbnailsButton m_collapseButton;
+    PanelLayout m_layout;
+    CTabbedColorBorderStyle m_borderStyle;
+
+    std::unique_ptr<CParticipantListWnd> m_participantList;
+    std::unique_ptr<CChatWnd> m_chat;
+    std::unique_ptr<CHostConnectionLostDlg> m_hostConnectionLost;
+    CToolTipCtrl m_toolTips;
+    std::unique_ptr<CDesktopAndTabWindow> m_tabHolder;
+    CHyperLink m_helpLink;
+
+    bool m_registeredAsInkTarget = false;
+    bool m_presenterLostAlertShown = false;
+    bool m_minimized = false;
+    bool m_meetingPanelWindowsExist = false;
+
+    // Declared last, so that they end first.
+    IHostInfoObserver m_hostInfo{this, &CConferenceWindow::UpdateHostInfo};
+    IConferenceWindowUIObserver m_conferenceWindows{this, &CConferenceWindow::UpdateConferenceWindowUI};
+    IUserInfoObserver m_userInfo{this, &CConferenceWindow::UpdateUserInfo};
+    IParticipantListObserver m_participants{this, &CConferenceWindow::UpdateParticipantList};
+    IControlSettingsObserver m_controlSettings{this, &CConferenceWindow::UpdateControlSettings};
+    ILanguageObserver m_language{this, &CConferenceWindow::UpdateLanguage};
+    ICorvaneTabObserver m_tab{this, &CConferenceWindow::UpdateTab};
+    IConversationDataObserver m_conversations{this, &CConferenceWindow::UpdateConversation};
+    IWindowPositionObserver m_positions{this, &CConferenceWindow::UpdateWindowPosition};
+    IRemoteControlObserver m_remoteControl{this, &CConferenceWindow::UpdateRemoteControl};
+    IConferenceInfoObserver m_conferenceInfo{this, &CConferenceWindow::ApplyLanguage};
+    IAudioInfoObserver m_audioInfo{this, &CConferenceWindow::UpdateAudioInfo};
+    INotificationDataObserver m_notifications{this, &CConferenceWindow::UpdateNotifications};
+    IEnableUIObserver m_enableUI{this, &CConferenceWindow::UpdateEnableUI};
+};
+
+} // namespace CorvaneClient

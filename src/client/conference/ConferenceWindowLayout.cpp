@@ -1,0 +1,237 @@
+// Where the conference window's children go, and how small the window may be.
+#include "client/conference/ConferenceWindow.h"
+#include "client/conference/ConferenceWindowMetrics.h"
+
+#include "client/resources/common/CommonIds.h"
+#include "client/shell/ClientApp.h"
+#include "controllers/ControllerManager.h"
+#include "controllers/server/MasterServerConnectionController.h"
+#include "controllers/sharing/HostInfoClientController.h"
+#include "controllers/sharing/ImageDecompressorController.h"
+#include "controllers/windows/ConferenceWindowUIController.h"
+#include "controllers/windows/CorvaneTabController.h"
+#include "controllers/windows/CorvaneToolbarController.h"
+#include "framework/Format.h"
+#include "framework/WinApp.h"
+#include "localisation/LocalizedString.h"
+#include "registrations/LayoutMetrics.h"
+#include "registrations/ProductConstants.h"
+
+#include <algorithm>
+
+namespace CorvaneClient
+{
+
+using namespace ConferenceMetrics;
+
+namespace
+{
+CFont CreateGuiFont(int height, int weight, bool underline = false)
+{
+    LOGFONTW font = GetLogFont(nullptr);
+    font.lfHeight = height; // the cell, not the character
+    font.lfWeight = weight;
+    font.lfUnderline = underline;
+    return CFont(CreateFontIndirectW(&font));
+}
+
+int MeasureGuiText(const std::wstring& text)
+{
+    const CAutoScreenDC dc;
+    const CAutoSelectObject font(dc, GetDefaultGuiFont());
+    return dc.GetTextExtent(text).cx;
+}
+} // namespace
+
+std::wstring GetHelpLinkText()
+{
+    return FormatLocalized(L"What's in %s?", kProductName);
+}
+
+void CConferenceWindow::CreateFonts()
+{
+    m_normalFont = CreateGuiFont(kTextHeight, FW_NORMAL);
+    m_boldFont = CreateGuiFont(kTextHeight, FW_BOLD);
+    m_boldUnderlinedFont = CreateGuiFont(kTextHeight, FW_BOLD, true);
+    m_largeFont = CreateGuiFont(kLargeTextHeight, FW_NORMAL);
+    m_largeBoldFont = CreateGuiFont(kLargeTextHeight, FW_BOLD);
+}
+
+// The large logo fills the taller panel that chat or a telephone bridge brings.
+void CConferenceWindow::LoadLogo()
+{
+    const bool large = IsChatEnabled() || IsAudioAvailable();
+    const CSize size = large ? CSize(kLargeLogoWidth, kLargeLogoHeight) : CSize(kLogoWidth, kLogoHeight);
+    m_logo.Reset();
+    m_logo = CBitmap(static_cast<HBITMAP>(LoadImageW(GetProgramModule(),
+                                                     MAKEINTRESOURCEW(large ? IDB_PANEL_LOGO_LARGE : IDB_PANEL_LOGO),
+                                                     IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    m_logoSize = size;
+}
+
+void CConferenceWindow::SetThumbnailSize(bool collapsed)
+{
+    m_thumbnailSize = collapsed
+                          ? CSize(LayoutMetrics::kCollapsedThumbnailWidth, LayoutMetrics::kCollapsedThumbnailHeight)
+                          : CSize(LayoutMetrics::kDesktopThumbnailWidth, LayoutMetrics::kDesktopThumbnailHeight);
+}
+
+// The E-mail Invitation button, the knocking button and the help link. The invitation button's place is kept for it
+// while the participant list, which makes it, is missing.
+int CConferenceWindow::GetBottomRowWidth() const
+{
+    const int invitation = MeasureGuiText(LoadLocalizedString(L"E-mail Invitation...")) + kInvitationButtonPadding;
+    return invitation + kBottomRowGap + MeasureGuiText(GetHelpLinkText());
+}
+
+int CConferenceWindow::GetPanelHeight() const
+{
+    return IsChatEnabled() || IsAudioAvailable() ? kPanelHeightWithChatOrAudio : kPanelHeight;
+}
+
+void CConferenceWindow::RecomputeLayout(bool panelRefresh)
+{
+    if (!m_tabHolder)
+        return;
+    CCorvaneToolbarController& toolbar = *g_pControllerManager->GetCorvaneToolbarController();
+    if (GetClientMode() == ClientMode::MeetingRoom)
+        toolbar.SetToolbarShown(false);
+    else
+        toolbar.SetToolbarRect(GetClientRect());
+
+    LayOutPanel();
+    PlacePanelWindows();
+    LayOutDesktop();
+    g_pControllerManager->GetCorvaneTabController()->SetParentRect(m_tabHolder->GetClientRect(), panelRefresh,
+                                                                   GetDisplayId());
+    ::SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                   SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CConferenceWindow::LayOutPanel()
+{
+    const CRect client = GetClientRect();
+    const int bottomRow = GetBottomRowWidth();
+    const int width = bottomRow + LayoutMetrics::kMeetingPanelExtraWidth + m_logoSize.cx;
+    const int height = GetPanelHeight();
+    PanelLayout& layout = m_layout;
+
+    layout.panel.left = client.left + (client.Width() - width) / 2;
+    layout.panel.right = layout.panel.left + width;
+    layout.panel.top = (kTopBand + client.bottom - height) / 2;
+    layout.panel.bottom = layout.panel.top + height;
+    const bool chat = IsChatEnabled();
+    const bool audio = IsAudioAvailable();
+    if (!chat)
+        layout.panel.bottom += kTextHeight;
+
+    const int m = kMargin;
+    layout.logo = {CPoint(layout.panel.left + m, layout.panel.top + m), m_logoSize};
+    const int participantsWidth = std::max<int>(kParticipantsWidth, bottomRow + m);
+    if (!chat)
+    {
+        layout.meetingText = {layout.logo.right + m, layout.logo.top, 0, 0};
+        layout.audio = audio ? CRect(layout.logo.right + m, layout.meetingText.top + 2 * m, layout.panel.right - m,
+                                     layout.meetingText.top + 5 * m)
+                             : CRect();
+        const int participantsTop = (audio ? layout.audio.bottom : layout.panel.top) + m;
+        layout.participants = {layout.panel.right - m - participantsWidth, participantsTop, layout.panel.right - m,
+                               layout.panel.bottom - m};
+        layout.meetingText.right = layout.participants.left - m;
+        layout.meetingText.bottom = layout.panel.bottom - m;
+        layout.chat = {};
+    }
+    else
+    {
+        layout.meetingText = {layout.logo.right + m, layout.logo.top, layout.panel.right - m, layout.panel.top + 2 * m};
+        layout.audio = audio ? CRect(layout.meetingText.left, layout.meetingText.bottom + m, layout.meetingText.right,
+                                     layout.meetingText.bottom + 4 * m)
+                             : CRect();
+        const int top = (audio ? layout.audio.bottom : layout.meetingText.bottom) + m;
+        layout.participants = {layout.logo.right + m, top, layout.logo.right + m + participantsWidth,
+                               layout.panel.bottom - m};
+        layout.chat = {layout.participants.right + 2 * m, top, layout.panel.right - m, layout.panel.bottom - m};
+    }
+}
+
+// The participant list below its caption and above the buttons, the chat beside it.
+void CConferenceWindow::PlacePanelWindows()
+{
+    const CRect& area = m_layout.participants;
+    const bool chat = IsChatEnabled();
+    const bool portalUser =
+        !g_pControllerManager->GetMasterServerConnectionController()->GetDataModel().GetPortalUserName().empty();
+    const int reserve = portalUser ? 0 : chat ? kListBottomReserveWithChat : kListBottomReserve;
+    if (m_participantList)
+    {
+        m_participantList->MoveWindow({chat ? area.left : area.left + kMargin, area.top + kParticipantsListTop,
+                                       area.right, area.bottom - reserve});
+    }
+    if (m_chat)
+        m_chat->MoveWindow(m_layout.chat);
+}
+
+void CConferenceWindow::LayOutDesktop()
+{
+    const IHostInfoModel& hostInfo = g_pControllerManager->GetHostInfoClientController()->GetModel();
+    if (!HasPresenter() || m_viewerDisplayInfo.GetViewValue() < 0)
+        return HideDesktop();
+    if (IsPresenterReconnecting())
+        return HideDesktop();
+
+    CRect area = GetClientRect();
+    if (IsFullScreen())
+        area.InflateRect(-kFullScreenInset, -kFullScreenInset);
+    m_tabHolder->MoveWindow(area);
+
+    const int shown = m_viewerDisplayInfo.GetViewValue();
+    const CImageDecompressorController* decompressor = g_pControllerManager->GetImageDecompressorController(false);
+    const bool decoded = decompressor && decompressor->GetModel().HasDecoded(shown);
+    const bool visible = decoded && !hostInfo.IsShowingSecureDesktop();
+    m_tabHolder->Show(visible);
+    m_collapseButton.Show(false);
+}
+
+void CConferenceWindow::HideDesktop()
+{
+    m_tabHolder->Show(false);
+    m_collapseButton.Show(false);
+}
+
+void CConferenceWindow::PlaceHelpLink()
+{
+    const std::wstring text = GetHelpLinkText();
+    if (m_helpLink.GetText() != text)
+        m_helpLink.SetText(text);
+    const CSize size(MeasureGuiText(text), kTextHeight);
+    m_helpLink.MoveWindow({CPoint(m_layout.logo.left, m_layout.logo.bottom + kMargin), size});
+    m_helpLink.Show();
+    m_helpLink.Invalidate();
+}
+
+void CConferenceWindow::OnGetMinMaxInfo(MINMAXINFO& info) const
+{
+    CSize minimum;
+    if (!HasPresenter() || IsPresenterReconnecting())
+    {
+        minimum.cy = kTopBand + 4 * kMargin + GetPanelHeight();
+        minimum.cx = GetBottomRowWidth() + LayoutMetrics::kMeetingPanelExtraWidth + m_logoSize.cx + 4 * kMargin;
+    }
+    else
+    {
+        const ICorvaneTabModel& tab = g_pControllerManager->GetCorvaneTabController()->GetModel();
+        const CRect tabRect = tab.GetTabRect(TabFrame::Tab, GetDisplayId());
+        const TabEdge edge = tab.GetTabEdge(GetDisplayId());
+        const bool across = edge == TabEdge::Top || edge == TabEdge::Bottom;
+        const int extent = (across ? std::max(tabRect.Width(), tabRect.Height()) : tabRect.Height()) + 2 * kTabMargin;
+        const int collapseTop = GetClientMode() == ClientMode::MeetingRoom ? kCollapseTopMeetingRoom : kCollapseTop;
+        const int column = kThumbnailGap + kButtonHeight + collapseTop;
+        minimum.cy = std::max({static_cast<int>(info.ptMinTrackSize.y), extent, column});
+        minimum.cx = std::max(static_cast<int>(info.ptMinTrackSize.x), static_cast<int>(minimum.cy * 4 / 3));
+    }
+    const CSize frame = GetWindowRect().Size() - GetClientRect().Size();
+    info.ptMinTrackSize.x = minimum.cx + frame.cx;
+    info.ptMinTrackSize.y = minimum.cy + frame.cy;
+}
+
+} // namespace CorvaneClient

@@ -1,0 +1,341 @@
+// What the conference window paints between its children: the meeting panel, or one of the notices that stand in
+// for the presenter's desktop.
+#include "client/conference/ConferenceWindow.h"
+#include "client/conference/ConferenceWindowMetrics.h"
+
+#include "client/shell/ClientApp.h"
+#include "controllers/ControllerManager.h"
+#include "controllers/chat/ConversationDataController.h"
+#include "controllers/meeting/ConferenceInfoController.h"
+#include "controllers/participants/ParticipantListController.h"
+#include "controllers/remotecontrol/RemoteControlController.h"
+#include "controllers/server/MasterServerConnectionController.h"
+#include "controllers/sharing/HostInfoClientController.h"
+#include "controllers/sharing/ImageDecompressorController.h"
+#include "controllers/windows/CorvaneTabController.h"
+#include "localisation/LocalizedString.h"
+
+namespace CorvaneClient
+{
+
+using namespace ConferenceMetrics;
+
+namespace
+{
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kMeetingRoomGrey = RGB(153, 153, 153);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kFrameGrey = RGB(128, 128, 128);
+constexpr COLORREF kSeparatorGrey = RGB(192, 192, 192);
+constexpr COLORREF kHostTextRed = RGB(255, 0, 0);
+constexpr COLORREF kHostTextYellow = RGB(255, 255, 0);
+constexpr UINT kWrapped = DT_WORDBREAK | DT_NOPREFIX;
+constexpr UINT kOneLine = DT_SINGLELINE | DT_NOPREFIX;
+
+std::wstring GetPresenterLostDetail()
+{
+    return LoadLocalizedString(
+        L"This could be a temporary problem. Please wait for the presenter to join the meeting again. \n\nIf the "
+        L"presenter doesn't join, you can start sharing your desktop.",
+        L"context: presenter lost his network connection; if he doesn't return, you can share your desktop");
+}
+
+void DrawVerticalLine(CDC dc, int x, int top, int bottom, COLORREF colour)
+{
+    const CAutoPen pen(dc, PS_SOLID, 1, colour);
+    dc.DrawLine({x, top}, {x, bottom});
+}
+
+void DrawHorizontalLine(CDC dc, int left, int right, int y, COLORREF colour)
+{
+    const CAutoPen pen(dc, PS_SOLID, 1, colour);
+    dc.DrawLine({left, y}, {right, y});
+}
+
+// The height of a line in the selected font.
+int GetLineHeight(CDC dc)
+{
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    return metrics.tmHeight;
+}
+
+void DrawFrame(CDC dc, const CRect& rect, COLORREF colour)
+{
+    const CAutoPen pen(dc, PS_SOLID, 1, colour);
+    const CAutoSelectObject brush(dc, NULL_BRUSH);
+    Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
+}
+} // namespace
+
+void CConferenceWindow::OnPaint()
+{
+    const CPaintDC paint(Handle());
+    const Face face = ChooseFace();
+    if (face == Face::Desktop && !IsWaiting())
+        return Paint(paint, face);
+
+    const CBufferedDC buffer(paint, GetClientRect());
+    Paint(buffer, face);
+}
+
+CConferenceWindow::Face CConferenceWindow::ChooseFace() const
+{
+    if (!HasPresenter() && !IsPresenterPending())
+        return Face::MeetingPanel;
+    const IHostInfoModel& hostInfo = g_pControllerManager->GetHostInfoClientController()->GetModel();
+    if (hostInfo.GetPresenterId() != 0 && hostInfo.GetPresenterId() == g_pControllerManager->GetMyUserId())
+        return Face::LocalPresenter;
+    if (IsPresenterReconnecting())
+        return Face::PresenterLost;
+    if (hostInfo.IsShowingSecureDesktop())
+        return Face::SecureDesktop;
+    return Face::Desktop;
+}
+
+// Nothing of the presenter's desktop has arrived yet, or the presenter has still to start.
+bool CConferenceWindow::IsWaiting() const
+{
+    const CImageDecompressorController* decompressor = g_pControllerManager->GetImageDecompressorController(false);
+    const bool decoded = decompressor && decompressor->GetModel().HasDecoded(kAllDisplays);
+    return !decoded || IsPresenterPending();
+}
+
+void CConferenceWindow::Paint(CDC dc, Face face)
+{
+    const CRect client = GetClientRect();
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, kBlack);
+    const COLORREF background = GetClientMode() == ClientMode::MeetingRoom ? kMeetingRoomGrey : kWhite;
+    switch (face)
+    {
+    case Face::MeetingPanel:
+    case Face::PresenterLost:
+        dc.FillSolidRect(client, background);
+        if (face == Face::PresenterLost && GetClientMode() == ClientMode::MeetingRoom)
+        {
+            const std::wstring text = LoadLocalizedString(L"Presenter Connection Lost") + L"\n\n " +
+                                      LoadLocalizedString(L"The presenter's connection has been lost.") + L"\n\n" +
+                                      GetPresenterLostDetail();
+            PaintCentredNotice(dc, text, kMeetingRoomLostTextTop);
+            break;
+        }
+        PaintOuterFrame(dc);
+        PaintMeetingPanel(dc, face == Face::PresenterLost);
+        break;
+    case Face::LocalPresenter: {
+        dc.FillSolidRect(client, kHostTextYellow);
+        const CAutoSelectObject font(dc, m_largeBoldFont);
+        SetTextColor(dc, kHostTextRed);
+        dc.DrawText(L"We're the host", client, kOneLine | DT_CENTER | DT_VCENTER);
+        break;
+    }
+    case Face::SecureDesktop: {
+        dc.FillSolidRect(client, kWhite);
+        m_collapseButton.Show(false);
+        const CRemoteControlController* remoteControl = g_pControllerManager->GetRemoteControlController(false);
+        const bool inControl = remoteControl && remoteControl->GetModel().IsControlActive() &&
+                               remoteControl->GetModel().GetRemoteId() == g_pControllerManager->GetMyUserId();
+        const std::wstring text =
+            inControl ? LoadLocalizedString(L"A secure operation has started. The user at the remote computer must "
+                                            L"confirm this operation before remote control can continue.")
+                      : LoadLocalizedString(L"The presenter is performing a secure operation. The desktop won't be "
+                                            L"updated until the operation is complete.");
+        const ICorvaneTabModel& tab = g_pControllerManager->GetCorvaneTabController()->GetModel();
+        PaintCentredNotice(dc, text, tab.GetTabRect(TabFrame::Tab, GetDisplayId()).Height() + kSecureTextBelowTab);
+        break;
+    }
+    case Face::Waiting:
+    case Face::Desktop:
+        PaintDesktopFace(dc, IsWaiting());
+        break;
+    }
+}
+
+void CConferenceWindow::PaintCentredNotice(CDC dc, const std::wstring& text, int top) const
+{
+    const CRect client = GetClientRect();
+    const CAutoSelectObject font(dc, m_largeBoldFont);
+    dc.DrawText(text, {client.left + kMargin, client.top + top, client.right - kMargin, client.bottom},
+                kWrapped | DT_CENTER);
+}
+
+// One grey pixel all round, its top a little lower, below the toolbar's edge.
+void CConferenceWindow::PaintOuterFrame(CDC dc) const
+{
+    if (GetClientMode() == ClientMode::MeetingRoom)
+        return;
+    CRect frame = GetClientRect();
+    frame.top += std::max(1, GetScreenDpiX() / kDesignDpi);
+    DrawFrame(dc, frame, kFrameGrey);
+}
+
+void CConferenceWindow::ShowPanelButtons(bool shown) const
+{
+    m_helpLink.Show(shown);
+}
+
+void CConferenceWindow::PaintMeetingPanel(CDC dc, bool presenterLost)
+{
+    dc.FillSolidRect(m_layout.panel, kWhite);
+    DrawFrame(dc, m_layout.panel, kFrameGrey);
+    if (m_logo)
+    {
+        const CAutoCompatibleDC logo(dc);
+        const CAutoSelectObject bitmap(logo, m_logo);
+        const CSize source = GetBitmapSize(m_logo);
+        SetStretchBltMode(dc, HALFTONE);
+        StretchBlt(dc, m_layout.logo.left, m_layout.logo.top, m_layout.logo.Width(), m_layout.logo.Height(), logo, 0, 0,
+                   source.cx, source.cy, SRCCOPY);
+    }
+
+    if (presenterLost)
+        PaintPresenterLostText(dc);
+    else
+        PaintMeetingName(dc);
+    PlaceHelpLink();
+    PaintParticipants(dc);
+
+    // The panel says it all: a chat notice would only repeat it.
+    if (CConversationDataController* conversations = g_pControllerManager->GetConversationDataController(false))
+        conversations->SetChatWindowShown(false);
+}
+
+void CConferenceWindow::PaintMeetingName(CDC dc)
+{
+    const CRect& text = m_layout.meetingText;
+    const bool chat = IsChatEnabled();
+    const bool audio = IsAudioAvailable();
+    const std::wstring label = LoadLocalizedString(L"Meeting: ", L"context: end space is deliberate");
+    const std::wstring name = g_pControllerManager->GetConferenceInfoController()->GetModel().GetConferenceName();
+
+    int labelWidth = 0;
+    int lineHeight = 0;
+    {
+        const CAutoSelectObject font(dc, m_largeFont);
+        labelWidth = dc.GetTextExtent(label).cx;
+        lineHeight = GetLineHeight(dc);
+        dc.DrawText(label, {text.left, text.top, text.right, text.top + lineHeight}, kOneLine);
+    }
+    const CAutoSelectObject font(dc, m_largeBoldFont);
+    lineHeight = std::max(lineHeight, GetLineHeight(dc));
+    CRect nameRect{text.left + labelWidth, text.top, text.right, text.top + lineHeight};
+    if (nameRect.left + dc.GetTextExtent(name).cx > text.right && !chat && !audio)
+    {
+        // A long name gets a line of its own.
+        const int top = text.top + lineHeight + kNameWrapGap;
+        nameRect = {text.left + kNameWrapIndent, top, text.right, top + std::max<int>(kNameWrapHeight, lineHeight)};
+    }
+    else if (!chat && audio)
+    {
+        nameRect.right = m_layout.panel.right - kMargin;
+    }
+    dc.DrawText(name, nameRect, kOneLine | DT_END_ELLIPSIS);
+    if (chat)
+        return;
+
+    // The hint takes the place below the name that the share button has when it is there.
+    const int top = (audio ? m_layout.audio.bottom : nameRect.bottom) + kShareButtonBelowName;
+    const CAutoSelectObject normal(dc, m_normalFont);
+    const std::wstring hint =
+        LoadLocalizedString(L"To see someone else's desktop, simply wait for them to start sharing.");
+    dc.DrawText(hint, {text.left, top, text.right, text.bottom}, kWrapped);
+}
+
+void CConferenceWindow::PaintPresenterLostText(CDC dc)
+{
+    CRect text = m_layout.meetingText;
+    if (IsAudioAvailable())
+        text.right = m_layout.panel.right - kMargin;
+    const std::wstring title = LoadLocalizedString(L"The presenter's connection has been lost.");
+    int bottom = 0;
+    {
+        const CAutoSelectObject font(dc, m_largeBoldFont);
+        const CSize size = dc.MeasureText(title, text.Width(), kWrapped);
+        dc.DrawText(title, text, kWrapped);
+        bottom = text.top + size.cy;
+    }
+    if (IsChatEnabled())
+        return;
+    const int top = std::max<int>(bottom, IsAudioAvailable() ? m_layout.audio.bottom : 0) + kPresenterLostGap;
+    const CAutoSelectObject font(dc, m_normalFont);
+    dc.DrawText(GetPresenterLostDetail(), {text.left, top, text.right, m_layout.meetingText.bottom}, kWrapped);
+}
+
+void CConferenceWindow::PaintParticipants(CDC dc)
+{
+    const CRect& area = m_layout.participants;
+    const bool chat = IsChatEnabled();
+    const bool portalUser =
+        !g_pControllerManager->GetMasterServerConnectionController()->GetDataModel().GetPortalUserName().empty();
+    const CParticipantListController* participants = g_pControllerManager->GetParticipantListController(false);
+    const int count = participants ? participants->GetModel().GetParticipantCount() : 0;
+
+    const int captionLeft = chat ? area.left : area.left + kMargin;
+    {
+        const CAutoSelectObject font(dc, m_boldFont);
+        const int top = area.top + kParticipantsCaptionInset;
+        dc.DrawText(
+            FormatLocalized(L"Participants: %d", count),
+            {captionLeft, top, area.right,
+             std::max<int>(top + GetLineHeight(dc), area.top + kParticipantsListTop - kParticipantsCaptionInset)},
+            kOneLine | DT_END_ELLIPSIS);
+    }
+    const int listTop = area.top + kParticipantsListTop;
+    const int listBottom = area.bottom - (portalUser ? 0 : chat ? kListBottomReserveWithChat : kListBottomReserve);
+    if (chat)
+        DrawVerticalLine(dc, area.right + kMargin, area.top, area.bottom, kFrameGrey);
+    else
+        DrawVerticalLine(dc, area.left, area.top, area.bottom, kFrameGrey);
+    if (!portalUser)
+    {
+        DrawHorizontalLine(dc, captionLeft, area.right, listTop - kSeparatorAbove, kSeparatorGrey);
+        DrawHorizontalLine(dc, captionLeft, area.right, listBottom + (chat ? kSeparatorBelowWithChat : kSeparatorBelow),
+                           kSeparatorGrey);
+    }
+}
+
+void CConferenceWindow::PaintWaitingBox(CDC dc)
+{
+    const CRect client = GetClientRect();
+    const CRect box = FitRectIntoRect(client, CRect(0, 0, kWaitingBoxWidth, kWaitingBoxHeight));
+    dc.FillSolidRect(box, kFrameGrey);
+    CRect inside = box;
+    inside.InflateRect(-kWaitingBoxFrame, -kWaitingBoxFrame);
+    dc.FillSolidRect(inside, kWhite);
+
+    const IHostInfoModel& hostInfo = g_pControllerManager->GetHostInfoClientController()->GetModel();
+    const std::uint32_t presenter =
+        hostInfo.GetPendingHostId() != 0 ? hostInfo.GetPendingHostId() : hostInfo.GetPresenterId();
+    const CParticipantListController* participants = g_pControllerManager->GetParticipantListController(false);
+    std::wstring name;
+    if (participants)
+        name = participants->GetModel().FindParticipant(presenter).name;
+    const CAutoSelectObject font(dc, m_largeBoldFont);
+    inside.InflateRect(-kMargin, 0);
+    dc.DrawText(FormatLocalized(L"Waiting to view %s's desktop...", name), inside,
+                kOneLine | DT_CENTER | DT_VCENTER | DT_WORD_ELLIPSIS);
+}
+
+void CConferenceWindow::PaintDesktopFace(CDC dc, bool waiting)
+{
+    ShowPanelButtons(false);
+    const CRect client = GetClientRect();
+    if (waiting)
+    {
+        m_collapseButton.Show(false);
+        m_tabHolder->Show(false);
+        dc.FillSolidRect(client, kWhite);
+        PaintOuterFrame(dc);
+        PaintWaitingBox(dc);
+        return;
+    }
+    const bool meetingRoom = GetClientMode() == ClientMode::MeetingRoom;
+    CRect area = client;
+    area.InflateRect(1, 1);
+    dc.FillSolidRect(area, meetingRoom ? kMeetingRoomGrey : kBlack);
+    if (IsFullScreen())
+        m_borderStyle.Draw(dc, client, BorderScheme::Neutral);
+}
+
+} // namespace CorvaneClient

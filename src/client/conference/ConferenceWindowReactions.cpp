@@ -1,0 +1,332 @@
+// How the conference window follows the models.
+#include "client/conference/ConferenceWindow.h"
+#include "client/conference/ConferenceWindowMetrics.h"
+
+#include "client/shell/ClientApp.h"
+#include "controllers/ControllerManager.h"
+#include "controllers/application/HelpMenuTexts.h"
+#include "controllers/application/SimpleMessageController.h"
+#include "controllers/audio/AudioInfoController.h"
+#include "controllers/board/QuelmBoardController.h"
+#include "controllers/chat/ConversationDataController.h"
+#include "controllers/meeting/ConferenceInfoController.h"
+#include "controllers/sharing/HostInfoClientController.h"
+#include "controllers/windows/ConferenceWindowUIController.h"
+#include "controllers/windows/CorvaneTabController.h"
+#include "controllers/windows/WindowPositionController.h"
+#include "foundation/Log.h"
+#include "localisation/LocalizedString.h"
+#include "registrations/ProductConstants.h"
+
+namespace CorvaneClient
+{
+namespace
+{
+// The full-screen and keep-on-top flags of the first window count for all of them.
+constexpr int kViewFlagsWindowKey = 0;
+constexpr DWORD kFrameStyles = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+} // namespace
+
+bool CConferenceWindow::HasPresenter() const
+{
+    return m_hostInfo.IsSubscribed() && m_hostInfo->GetPresenterId() != 0;
+}
+
+bool CConferenceWindow::IsPresenterPending() const
+{
+    return m_hostInfo.IsSubscribed() && m_hostInfo->GetPendingHostId() != 0;
+}
+
+bool CConferenceWindow::IsPresenterReconnecting() const
+{
+    return m_hostInfo.IsSubscribed() && m_hostInfo->IsHostRecovering();
+}
+
+bool CConferenceWindow::IsChatEnabled() const
+{
+    const CConversationDataController* conversations = g_pControllerManager->GetConversationDataController(false);
+    return conversations && conversations->GetModel().IsChatEnabledOnServer();
+}
+
+bool CConferenceWindow::IsAudioAvailable() const
+{
+    return g_pControllerManager->IsAudioAvailable();
+}
+
+bool CConferenceWindow::IsFullScreen() const
+{
+    return m_conferenceWindows.IsSubscribed() && m_conferenceWindows->IsFullScreen(kViewFlagsWindowKey);
+}
+
+void CConferenceWindow::UpdateHostInfo(HostInfoHint hint, const HostInfoNote&)
+{
+    if (hint == HostInfoHint::StoppedSharingDisplay)
+    {
+        g_pControllerManager->GetCorvaneTabController()->NotifyTabChanged(GetDisplayId());
+        RecomputeLayout(false);
+    }
+    if (!HasPresenter())
+        MoveWindow(GetWindowRect());
+
+    if ((HasPresenter() || IsPresenterPending()) && !IsPresenterReconnecting())
+        DestroyMeetingPanelWindows();
+    else
+        CreateMeetingPanelWindows();
+
+    RecomputeLayout(!HasPresenter());
+    Invalidate(false);
+    if (hint == HostInfoHint::Changed || hint == HostInfoHint::HostId)
+        UpdatePresenterLostAlert(hint);
+}
+
+// One alert for each loss, taken away when the presenter is back.
+void CConferenceWindow::UpdatePresenterLostAlert(HostInfoHint)
+{
+    CSimpleMessageController& messages = *g_pControllerManager->GetSimpleMessageController();
+    if (IsPresenterReconnecting() && GetClientMode() != ClientMode::MeetingRoom)
+    {
+        if (std::exchange(m_presenterLostAlertShown, true))
+            return;
+        const std::wstring text =
+            LoadLocalizedString(L"The presenter's connection has been lost.") + L"\n\n" +
+            LoadLocalizedString(L"This could be a temporary problem. Please wait for the presenter to join the meeting "
+                                L"again. \n\nIf the presenter doesn't join, you can start sharing your desktop.",
+                                L"context: presenter lost his network connection; if he doesn't return, you can "
+                                L"share your desktop");
+        messages.ShowInformationAlert(text, LoadLocalizedString(L"Presenter Connection Lost"));
+    }
+    else if (!IsPresenterReconnecting() && std::exchange(m_presenterLostAlertShown, false))
+    {
+        messages.ClearMessage();
+    }
+}
+
+void CConferenceWindow::UpdateConferenceWindowUI(ConferenceWindowHint hint, int windowKey)
+{
+    const bool mine = windowKey == GetDisplayId();
+    switch (hint)
+    {
+    case ConferenceWindowHint::FullScreen:
+        ApplyFullScreen();
+        break;
+    case ConferenceWindowHint::KeepOnTop:
+        SetTopmostState(m_conferenceWindows->IsKeepOnTop(kViewFlagsWindowKey));
+        break;
+    case ConferenceWindowHint::Placement:
+        if (mine)
+            ApplyPlacement();
+        return;
+    case ConferenceWindowHint::DisplayId:
+        if (!mine)
+            return;
+        g_pControllerManager->GetCorvaneTabController()->NotifyTabChanged(GetDisplayId());
+        break;
+    case ConferenceWindowHint::DisplayFlag:
+        if (!mine)
+            return;
+        SetThumbnailSize(m_conferenceWindows->GetDisplayFlag(GetDisplayId()));
+        break;
+    default:
+        break;
+    }
+    RecomputeLayout(false);
+    Invalidate(false);
+}
+
+// Full screen covers the whole monitor, frame and task bar included; leaving it restores the saved placement.
+void CConferenceWindow::ApplyFullScreen()
+{
+    const bool fullScreen = IsFullScreen();
+    const bool framed = (GetStyle() & WS_CAPTION) == WS_CAPTION;
+    if (fullScreen && framed)
+    {
+        WINDOWPLACEMENT placement{sizeof placement};
+        const bool known = GetWindowPlacement(Handle(), &placement);
+        g_pControllerManager->GetWindowPositionController()->SetWindowRect(
+            WindowKind::Conference, known ? CRect(placement.rcNormalPosition) : GetWindowRect(), IsZoomed());
+        ModifyStyle(kFrameStyles, 0);
+        MONITORINFO monitor{sizeof monitor};
+        GetMonitorInfoW(MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST), &monitor);
+        ::SetWindowPos(Handle(), nullptr, monitor.rcMonitor.left, monitor.rcMonitor.top,
+                       monitor.rcMonitor.right - monitor.rcMonitor.left,
+                       monitor.rcMonitor.bottom - monitor.rcMonitor.top, SWP_NOZORDER | SWP_FRAMECHANGED);
+    }
+    else if (!fullScreen && !framed && GetClientMode() != ClientMode::MeetingRoom)
+    {
+        ModifyStyle(0, kFrameStyles);
+        const IWindowPositionModel& positions = g_pControllerManager->GetWindowPositionController()->GetModel();
+        WINDOWPLACEMENT placement{sizeof placement};
+        GetWindowPlacement(Handle(), &placement);
+        placement.rcNormalPosition = positions.GetSavedModel().GetStoredWindowRect(WindowKind::Conference);
+        placement.showCmd =
+            IsVisible() ? (positions.GetSavedModel().IsStoredWindowMaximized(WindowKind::Conference) ? SW_SHOWMAXIMIZED
+                                                                                                     : SW_SHOWNORMAL)
+                        : SW_HIDE;
+        SetWindowPlacement(Handle(), &placement);
+        ::SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    }
+}
+
+void CConferenceWindow::ApplyPlacement()
+{
+    if (!m_conferenceWindows->IsWindowVisible(GetDisplayId()))
+        return Show(false);
+
+    LogTrace(L"Showing conference window in response to ConferenceWindowUI update");
+    const CRect rect = m_conferenceWindows->GetWindowRect(GetDisplayId());
+    if (GetClientMode() == ClientMode::MeetingRoom)
+    {
+        ::SetWindowPos(Handle(), HWND_TOPMOST, rect.left, rect.top, rect.Width(), rect.Height(), SWP_SHOWWINDOW);
+        ::SetWindowPos(Handle(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        BringPopupsToFront();
+        return;
+    }
+    if (!IsZoomed())
+        MoveWindow(rect);
+    Show();
+}
+
+void CConferenceWindow::UpdateWindowPosition(WindowKind kind)
+{
+    const IWindowPositionModel& positions = *m_positions.GetModel();
+    if (kind == WindowKind::ParticipantPopup)
+    {
+        CConversationDataController* conversations = g_pControllerManager->GetConversationDataController(false);
+        if (!conversations)
+            return;
+        if (positions.IsStoredWindowVisible(kind))
+        {
+            if (!conversations->GetModel().IsMinimized())
+                conversations->SetChatWindowShown(true);
+            StopTimer(ChatNoticeTimer);
+        }
+        else
+        {
+            conversations->SetChatWindowShown(false);
+        }
+    }
+    else if (kind == WindowKind::Conference && GetClientMode() == ClientMode::MeetingRoom)
+    {
+        const CRect rect = positions.GetStoredWindowRect(kind);
+        if (rect.Height() == 0)
+            return Show(false);
+        LogTrace(L"Showing window for Tessary");
+        Show();
+        MoveWindow(rect);
+        BringPopupsToFront();
+    }
+}
+
+void CConferenceWindow::UpdateUserInfo()
+{
+    if (m_userInfo->IsInitialConnectComplete())
+        Invalidate(false);
+}
+
+void CConferenceWindow::UpdateControlSettings(ControlSettingsHint hint)
+{
+    if (hint == ControlSettingsHint::Ink)
+        UpdateInkRegistration(m_controlSettings->IsInkEnabled());
+}
+
+// The board's pens write into this window while it is registered.
+void CConferenceWindow::UpdateInkRegistration(bool inkEnabled)
+{
+    CQuelmBoardController* board = g_pControllerManager->GetQuelmBoardController(false);
+    if (!board || inkEnabled == m_registeredAsInkTarget)
+        return;
+    if (inkEnabled)
+        board->AddPresenterWindow(Handle());
+    else
+        board->RemovePresenterWindow(Handle());
+    m_registeredAsInkTarget = inkEnabled;
+}
+
+void CConferenceWindow::UpdateEnableUI(EnableUIHint hint, const bool& enable)
+{
+    if (hint == EnableUIHint::PrimaryControls && m_tabHolder)
+        m_tabHolder->Enable(enable);
+}
+
+void CConferenceWindow::UpdateLanguage(LanguageHint hint)
+{
+    if (hint == LanguageHint::Loaded)
+        ApplyLanguage();
+}
+
+void CConferenceWindow::UpdateAudioInfo(AudioHint hint)
+{
+    if (hint != AudioHint::VoiceBridge && hint != AudioHint::ConferencePhoneDetails)
+        return;
+    LoadLogo();
+    RecomputeLayout(false);
+    Invalidate(false);
+}
+
+void CConferenceWindow::UpdateParticipantList()
+{
+    Invalidate(false);
+}
+
+void CConferenceWindow::UpdateTab(TabHint hint, int windowId)
+{
+    if (hint != TabHint::Changed || windowId != GetDisplayId())
+        return;
+    // Its children follow the tab; the rectangle is the same.
+    MoveWindow(GetWindowRect());
+    Invalidate(false);
+}
+
+void CConferenceWindow::UpdateConversation(ConversationHint hint, const SConversationUpdate& update)
+{
+    if (hint != ConversationHint::Message || update.userId == g_pControllerManager->GetMyUserId())
+        return;
+    if (m_conversations->IsChatWindowShown() || GetClientMode() == ClientMode::MeetingRoom)
+        return;
+    if (HasPresenter())
+        FlashUnlessActive();
+}
+
+void CConferenceWindow::UpdateNotifications(NotificationHint hint, int index)
+{
+    const INotificationDataModel& notifications = *m_notifications.GetModel();
+    if (hint == NotificationHint::ShownSet)
+    {
+        if (notifications.AreNotificationsShown())
+            FlashUnlessActive();
+        return;
+    }
+    if (hint == NotificationHint::Subscribed || hint == NotificationHint::Removing || index < 0 ||
+        index >= notifications.GetNotificationCount())
+        return;
+    // Raised hands and knocks ask for attention; answers to knocks do not.
+    if (!notifications.GetNotificationAt(index).As<CKnockResponseNotificationItem>())
+        MessageBeep(MB_ICONEXCLAMATION);
+}
+
+void CConferenceWindow::UpdateRemoteControl(RemoteControlHint hint)
+{
+    if (hint != RemoteControlHint::RequestDeclined || m_remoteControl->GetRemoteId() != 0)
+        return;
+    LogTrace(L"got response permission is 0  ");
+    g_pControllerManager->GetSimpleMessageController()->ShowErrorAlert(
+        LoadLocalizedString(L"The presenter declined your remote control request."), kProductSoftwareName);
+}
+
+void CConferenceWindow::ApplyLanguage()
+{
+    RetitleOpenOptionsSheet();
+
+    const std::wstring collapse =
+        LoadLocalizedString(L"Collapse", L"context: button title to shrink the size of display thumbnails");
+    m_collapseButton.SetText(collapse);
+    m_helpLink.SetText(GetHelpLinkText());
+    m_toolTips.UpdateTipText(GetLearnAboutMenuText(), m_helpLink);
+
+    const std::wstring meeting = g_pControllerManager->GetConferenceInfoController()->GetModel().GetConferenceName();
+    SetText(std::wstring(kProductSoftwareName) + L" - " + meeting);
+    RecomputeLayout(false);
+    Invalidate(false);
+}
+
+} // namespace CorvaneClient

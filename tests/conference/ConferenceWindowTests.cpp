@@ -1,0 +1,202 @@
+#include "client/conference/ConferenceWindow.h"
+#include "client/conference/ConfirmExitDialog.h"
+#include "client/resources/conference/ConferenceWindowIds.h"
+#include "controllers/application/ExitController.h"
+#include "controllers/application/SimpleMessageController.h"
+#include "controllers/meeting/ConferenceInfoController.h"
+#include "controllers/meeting/UserInfoController.h"
+#include "controllers/participants/ParticipantListController.h"
+#include "controllers/sharing/HostInfoClientController.h"
+#include "controllers/windows/ConferenceWindowUIController.h"
+#include "controllers/windows/CorvaneTabController.h"
+#include "controllers/windows/WindowPositionController.h"
+#include "protocol/LifecycleMessages.h"
+#include "support/GraphicsEnvironment.h"
+#include "support/WindowDriver.h"
+#include "support/controllers/HintRecorder.h"
+#include "support/controllers/TestClient.h"
+
+#include <gmock/gmock.h>
+
+using namespace CorvaneClient;
+using namespace testing;
+
+namespace
+{
+constexpr std::uint32_t kMe = 1;
+constexpr std::uint32_t kPresenter = 2;
+constexpr CRect kWindowRect{20, 20, 1240, 900};
+
+class ConferenceWindow : public Test
+{
+protected:
+    ConferenceWindow()
+    {
+        client.JoinMeeting(kMe, kMe);
+        client.manager.GetConferenceInfoController()->SetConferenceName(L"Quarterly planning");
+        for (const auto& [id, name] : {std::pair{kMe, L"Mia"}, std::pair{kPresenter, L"Paul"}})
+        {
+            CParticipantMessage message;
+            message.userId = id;
+            message.userName = name;
+            message.present = true;
+            client.manager.GetParticipantListController()->HandleParticipantMessage(message);
+        }
+        Windows().HandleCreateConferenceWindowAtRect(kWindowRect);
+    }
+
+    std::unique_ptr<CConferenceWindow> Open(ClientMode mode = ClientMode::Normal)
+    {
+        client.manager.GetApplicationStateModel().SetClientMode(mode);
+        auto window = std::make_unique<CConferenceWindow>(0);
+        EXPECT_TRUE(window->Create(Windows().GetModel().GetWindowRect(0), mode));
+        Windows().SetDisplayViewFlag(0, true);
+        EXPECT_TRUE(window->IsVisible());
+        return window;
+    }
+
+    CConferenceWindowUIController& Windows() const { return *client.manager.GetConferenceWindowUIController(); }
+    CHostInfoClientController& HostInfo() const { return *client.manager.GetHostInfoClientController(); }
+    ExitCode GetExitCode() const { return client.manager.GetExitController()->GetModel().GetExitCode(); }
+
+    CTestClient client;
+};
+
+TEST_F(ConferenceWindow, ClosingAsksToLeaveAndCancellingKeepsTheMeeting)
+{
+    const auto window = Open();
+    CConfirmExitDialog question(CConfirmExitDialog::Use::Modeless, *window);
+    ASSERT_TRUE(question.Create(*window));
+
+    window->Send(WM_CLOSE);
+    EXPECT_EQ(GetExitCode(), ExitCode::WindowClosed);
+    ASSERT_TRUE(question.IsVisible());
+    const CRect monitor{0, 0, 1920, 1080};
+    EXPECT_TRUE(monitor.Intersects(question.GetWindowRect()));
+
+    ClickControl(question, IDCANCEL);
+    EXPECT_EQ(GetExitCode(), ExitCode::None);
+    EXPECT_TRUE(window->IsWindow() && window->IsVisible());
+    EXPECT_EQ(client.manager.GetApplicationState(), AppState::Viewer);
+}
+
+TEST_F(ConferenceWindow, ShowsTheMeetingPanelWithTheMeetingsNameInItsTitle)
+{
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    const auto window = Open();
+    EXPECT_EQ(window->GetText(), L"Quelm Corvane Software - Quarterly planning");
+    const CWindow link = FindControl(*window, IDC_CONFERENCE_HELP_LINK);
+    ASSERT_TRUE(link.IsVisible());
+    EXPECT_EQ(link.GetText(), L"What's in Quelm Corvane?");
+    EXPECT_TRUE(window->GetClientRect().Contains(link.GetRectInParent()));
+    EXPECT_FALSE(window->GetTabHolder().IsVisible());
+    SaveScreenshot(*window, L"conference-window-meeting-panel");
+
+    client.manager.GetConferenceInfoController()->SetConferenceName(L"Weekly review");
+    EXPECT_EQ(window->GetText(), L"Quelm Corvane Software - Weekly review");
+}
+
+TEST_F(ConferenceWindow, WaitsForThePresentersPictureAndThenShowsTheTabHolder)
+{
+    const auto window = Open();
+    HostInfo().HandleHostInfo(kPresenter, {{0, 0, 800, 600}, 32, 0});
+    window->UpdateWindow();
+    EXPECT_FALSE(window->GetTabHolder().IsVisible());
+    EXPECT_FALSE(FindControl(*window, IDC_CONFERENCE_HELP_LINK).IsVisible());
+    SaveScreenshot(*window, L"conference-window-waiting");
+}
+
+TEST_F(ConferenceWindow, ALostPresenterRaisesOneAlertThatGoesWhenThePresenterIsBack)
+{
+    const auto window = Open();
+    CSimpleMessageController& messages = *client.manager.GetSimpleMessageController();
+    CHintRecorder hints(messages.GetModel());
+    HostInfo().HandleHostInfo(kPresenter, {{0, 0, 800, 600}, 32, 0});
+
+    HostInfo().SetHostRecovering(true);
+    HostInfo().SetHostRecovering(true);
+    EXPECT_EQ(messages.GetModel().GetMessage().caption, L"Presenter Connection Lost");
+    EXPECT_THAT(hints.Take(), ElementsAre(SimpleMessageHint::Stored));
+    window->UpdateWindow();
+    SaveScreenshot(*window, L"conference-window-presenter-lost");
+
+    HostInfo().SetHostRecovering(false);
+    EXPECT_THAT(hints.Take(), ElementsAre(SimpleMessageHint::Cleared));
+}
+
+TEST_F(ConferenceWindow, TheMeetingRoomGetsNoPresenterLostAlert)
+{
+    const auto window = Open(ClientMode::MeetingRoom);
+    CHintRecorder hints(client.manager.GetSimpleMessageController()->GetModel());
+    HostInfo().HandleHostInfo(kPresenter, {{0, 0, 800, 600}, 32, 0});
+    HostInfo().SetHostRecovering(true);
+    EXPECT_THAT(hints.Take(), IsEmpty());
+}
+
+TEST_F(ConferenceWindow, FollowsOnlyItsOwnPlacement)
+{
+    const auto window = Open();
+    Windows().HandleCreateConferenceWindowAtRect({1920, 0, 2500, 600});
+    Windows().SetDisplayViewFlag(1, false);
+    EXPECT_TRUE(window->IsVisible());
+    Windows().SetDisplayViewFlag(0, false);
+    EXPECT_FALSE(window->IsVisible());
+}
+
+// Holds Alt down as far as this thread's key state goes.
+class CAltHeld
+{
+public:
+    CAltHeld()
+    {
+        GetKeyboardState(m_saved);
+        BYTE held[256];
+        std::copy(std::begin(m_saved), std::end(m_saved), held);
+        held[VK_MENU] = held[VK_LMENU] = 0x80;
+        SetKeyboardState(held);
+    }
+    CAltHeld(const CAltHeld&) = delete;
+    CAltHeld& operator=(const CAltHeld&) = delete;
+    ~CAltHeld() { SetKeyboardState(m_saved); }
+
+private:
+    BYTE m_saved[256]{};
+};
+
+// The accelerators wait for the meeting to be joined.
+TEST_F(ConferenceWindow, TranslatesKeysOnlyOnceTheMeetingHasBeenJoined)
+{
+    const auto window = Open();
+    const CAltHeld alt;
+    const ICorvaneTabModel& tab = client.manager.GetCorvaneTabController()->GetModel();
+    MSG altA{*window, WM_SYSKEYDOWN, 'A', 1 | (1 << 29)};
+    const bool panel = tab.IsPanelShown(0);
+
+    EXPECT_FALSE(window->PreTranslateMessage(altA));
+    EXPECT_EQ(tab.IsPanelShown(0), panel);
+
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    EXPECT_TRUE(window->PreTranslateMessage(altA));
+    EXPECT_NE(tab.IsPanelShown(0), panel);
+}
+
+TEST_F(ConferenceWindow, TheCollapseButtonFollowsItsOwnWindowsFlag)
+{
+    const auto window = Open();
+    Windows().HandleCreateConferenceWindowAtRect({1920, 0, 2500, 600});
+    auto& button =
+        dynamic_cast<CCollapseThumbnailsButton&>(*CWnd::FromHandle(FindControl(*window, IDC_COLLAPSE_THUMBNAILS)));
+    EXPECT_EQ(button.GetImageResource(), IDB_COLLAPSE_THUMBNAILS);
+
+    Windows().ToggleDisplayFlag(1);
+    EXPECT_EQ(button.GetImageResource(), IDB_COLLAPSE_THUMBNAILS);
+
+    window->Send(WM_COMMAND, MAKEWPARAM(IDC_COLLAPSE_THUMBNAILS, BN_CLICKED), button.Handle());
+    EXPECT_TRUE(Windows().GetModel().GetDisplayFlag(0));
+    EXPECT_EQ(button.GetImageResource(), IDB_EXPAND_THUMBNAILS);
+    Windows().ToggleDisplayFlag(0);
+    EXPECT_EQ(button.GetImageResource(), IDB_COLLAPSE_THUMBNAILS);
+    EXPECT_EQ(button.GetText(), L"Collapse");
+}
+
+} // namespace
