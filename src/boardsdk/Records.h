@@ -77,6 +77,8 @@ struct BoardScreenRect
     int32_t left = 0;
     int32_t bottom = 0;
     int32_t right = 0;
+
+    bool operator==(const BoardScreenRect&) const = default;
 };
 
 // The settings of one board, as the engine caches them.

@@ -56,6 +56,7 @@ public:
     void Run() override;
 
 private:
+    CWinsockScope m_winsock;
     std::unique_ptr<CMulticastSocket> m_pSocket;
     ServiceIdentifier m_identifier;
     std::string m_host; // kept for the caller; the group is the same for every host

@@ -117,6 +117,27 @@ private:
     uint16_t m_port;
 };
 
+// Keeps Winsock started for as long as it lives, for the parts of the bus that may run without a connection manager.
+class CWinsockScope
+{
+public:
+    CWinsockScope()
+    {
+        WSADATA data;
+        m_bStarted = ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }
+    CWinsockScope(const CWinsockScope&) = delete;
+    CWinsockScope& operator=(const CWinsockScope&) = delete;
+    ~CWinsockScope()
+    {
+        if (m_bStarted)
+            ::WSACleanup();
+    }
+
+private:
+    bool m_bStarted;
+};
+
 // The IPv4 address of a name, in network order: "127.0.0.1" literally, any other name through the resolver.
 // INADDR_NONE (0xFFFFFFFF) when it does not resolve.
 uint32_t ResolveAddress(const char* name);
