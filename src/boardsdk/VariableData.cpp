@@ -70,31 +70,38 @@ void Encode(const VariableValue& item, CWriteCursor& cursor)
     }
 }
 
+// The type byte and the value.
 int32_t EncodedSize(const VariableValue& item)
 {
-    switch (item.type)
-    {
-    case VariableType::Byte:
-    case VariableType::Bool:
-        return 2;
-    case VariableType::Char:
-    case VariableType::Short:
-    case VariableType::WideChar:
-        return 3;
-    case VariableType::Int:
-    case VariableType::Float:
-        return 5;
-    case VariableType::Double:
-        return 9;
-    case VariableType::AnsiString:
-        return 1 + CMessageCodec::SizeOfAnsiString(std::get<std::string>(item.value));
-    case VariableType::Buffer:
-        return 1 + CMessageCodec::SizeOfBuffer(std::get<Bytes>(item.value));
-    case VariableType::WideString:
-        return 1 + CMessageCodec::SizeOfString(std::get<std::wstring>(item.value));
-    default:
-        return 0;
-    }
+    return CMessageCodec::SizeOfByte() + [&] {
+        switch (item.type)
+        {
+        case VariableType::Byte:
+            return CMessageCodec::SizeOfByte();
+        case VariableType::Bool:
+            return CMessageCodec::SizeOfBool();
+        case VariableType::Char:
+            return CMessageCodec::SizeOfChar();
+        case VariableType::Short:
+            return CMessageCodec::SizeOfShort();
+        case VariableType::WideChar:
+            return CMessageCodec::SizeOfWChar();
+        case VariableType::Int:
+            return CMessageCodec::SizeOfInt();
+        case VariableType::Float:
+            return CMessageCodec::SizeOfFloat();
+        case VariableType::Double:
+            return CMessageCodec::SizeOfDouble();
+        case VariableType::AnsiString:
+            return CMessageCodec::SizeOfAnsiString(std::get<std::string>(item.value));
+        case VariableType::Buffer:
+            return CMessageCodec::SizeOfBuffer(std::get<Bytes>(item.value));
+        case VariableType::WideString:
+            return CMessageCodec::SizeOfString(std::get<std::wstring>(item.value));
+        default:
+            return 0;
+        }
+    }();
 }
 
 // Reads the value after the type byte into the output, as the output's type. False when the bytes run short.
