@@ -13,10 +13,16 @@
 #include <initializer_list>
 #include <vector>
 
-class CStringMessage : public CFieldMessage<CStringMessage, CAsyncMessageBase>
+// A text alone; the three kinds of message share the layout.
+template <class Derived, class Base>
+class CTextMessageBase : public CFieldMessage<Derived, Base>
 {
 public:
-    CStringMessage(int32_t id, const wchar_t* text = nullptr) : CFieldMessage(id), m_text(text) {}
+    template <class... BaseArguments>
+    explicit CTextMessageBase(const wchar_t* text, BaseArguments... arguments)
+        : CFieldMessage<Derived, Base>(arguments...), m_text(text)
+    {
+    }
     const wchar_t* GetString() const { return m_text.GetString(); }
     const char* GetStringA() const { return m_text.GetStringA(); }
 
@@ -30,44 +36,28 @@ private:
     CMessageText m_text;
 };
 
-class CStringRequestMessage : public CFieldMessage<CStringRequestMessage, CBlockingRequestMessageBase>
+class CStringMessage : public CTextMessageBase<CStringMessage, CAsyncMessageBase>
+{
+public:
+    CStringMessage(int32_t id, const wchar_t* text = nullptr) : CTextMessageBase(text, id) {}
+};
+
+class CStringRequestMessage : public CTextMessageBase<CStringRequestMessage, CBlockingRequestMessageBase>
 {
 public:
     CStringRequestMessage(int32_t id, int32_t responseId, const wchar_t* text = nullptr)
-        : CFieldMessage(id, responseId), m_text(text)
+        : CTextMessageBase(text, id, responseId)
     {
     }
-    const wchar_t* GetString() const { return m_text.GetString(); }
-    const char* GetStringA() const { return m_text.GetStringA(); }
-
-    template <class Archive>
-    void Fields(Archive& fields)
-    {
-        fields(m_text);
-    }
-
-private:
-    CMessageText m_text;
 };
 
-class CStringResponseMessage : public CFieldMessage<CStringResponseMessage, CBlockingResponseMessageBase>
+class CStringResponseMessage : public CTextMessageBase<CStringResponseMessage, CBlockingResponseMessageBase>
 {
 public:
     CStringResponseMessage(int32_t id, int32_t correlationId, const wchar_t* text = nullptr)
-        : CFieldMessage(id, correlationId), m_text(text)
+        : CTextMessageBase(text, id, correlationId)
     {
     }
-    const wchar_t* GetString() const { return m_text.GetString(); }
-    const char* GetStringA() const { return m_text.GetStringA(); }
-
-    template <class Archive>
-    void Fields(Archive& fields)
-    {
-        fields(m_text);
-    }
-
-private:
-    CMessageText m_text;
 };
 
 class CEmptyMessage : public CFieldMessage<CEmptyMessage, CAsyncMessageBase>

@@ -110,11 +110,14 @@ private:
     std::vector<CIntfRef<MessageBufferIntf>> m_elements;
 };
 
-class CVariableDataAsyncMessage : public CAsyncMessageBase
+// A list as the whole payload; the three kinds of message share the layout. Each copies the list it is given.
+template <class Base>
+class CVariableDataMessageBase : public Base
 {
 public:
-    CVariableDataAsyncMessage(int32_t messageId, const CVariableData* data)
-        : CAsyncMessageBase(messageId), m_data(data ? *data : CVariableData())
+    template <class... BaseArguments>
+    explicit CVariableDataMessageBase(const CVariableData* data, BaseArguments... arguments)
+        : Base(arguments...), m_data(data ? *data : CVariableData())
     {
     }
     CVariableData& GetVariableData() { return m_data; }
@@ -127,38 +130,30 @@ private:
     CVariableData m_data;
 };
 
-class CVariableDataRequestMessage : public CBlockingRequestMessageBase
+class CVariableDataAsyncMessage : public CVariableDataMessageBase<CAsyncMessageBase>
+{
+public:
+    CVariableDataAsyncMessage(int32_t messageId, const CVariableData* data) : CVariableDataMessageBase(data, messageId)
+    {
+    }
+};
+
+class CVariableDataRequestMessage : public CVariableDataMessageBase<CBlockingRequestMessageBase>
 {
 public:
     CVariableDataRequestMessage(int32_t messageId, int32_t responseId, const CVariableData* data)
-        : CBlockingRequestMessageBase(messageId, responseId), m_data(data ? *data : CVariableData())
+        : CVariableDataMessageBase(data, messageId, responseId)
     {
     }
-    CVariableData& GetVariableData() { return m_data; }
-
-    int32_t GetPayloadSize() override { return m_data.GetSerializedSize(); }
-    void SerializePayload(CWriteCursor& cursor) override { m_data.Serialize(cursor); }
-    bool DeserializePayload(CReadCursor& cursor) override { return m_data.Deserialize(cursor); }
-
-private:
-    CVariableData m_data;
 };
 
-class CVariableDataResponseMessage : public CBlockingResponseMessageBase
+class CVariableDataResponseMessage : public CVariableDataMessageBase<CBlockingResponseMessageBase>
 {
 public:
     CVariableDataResponseMessage(int32_t messageId, int32_t correlationId, const CVariableData* data)
-        : CBlockingResponseMessageBase(messageId, correlationId), m_data(data ? *data : CVariableData())
+        : CVariableDataMessageBase(data, messageId, correlationId)
     {
     }
-    CVariableData& GetVariableData() { return m_data; }
-
-    int32_t GetPayloadSize() override { return m_data.GetSerializedSize(); }
-    void SerializePayload(CWriteCursor& cursor) override { m_data.Serialize(cursor); }
-    bool DeserializePayload(CReadCursor& cursor) override { return m_data.Deserialize(cursor); }
-
-private:
-    CVariableData m_data;
 };
 
 void CreateVariableDataAsyncMessage(CIntfRef<MessageIntf>& message, int32_t messageId, const CVariableData* data);
