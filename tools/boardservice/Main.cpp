@@ -1,0 +1,78 @@
+// The stand-in of the board driver service as a program. It prints "port" and the number once it listens, takes
+// commands on standard input, and stops when that ends.
+#include "StandInService.h"
+
+#include "boardsdk/Exceptions.h"
+#include "boardsdk/ServiceIdentifier.h"
+#include "console/Console.h"
+#include "framework/Format.h"
+
+using namespace BoardStandIn;
+using namespace CorvaneTools;
+
+namespace
+{
+
+Settings ReadSettings(std::span<wchar_t*> arguments)
+{
+    Settings settings;
+    settings.identifier = GetBoardServiceIdentifier();
+    const Option options[] = {
+        {L"--identifier", L"32 hexadecimal digits; the registry's or the default by default",
+         [&](const std::wstring& value) {
+             const std::optional<ServiceIdentifier> identifier = ParseServiceIdentifier(value);
+             Require(identifier.has_value(), L"not an identifier");
+             settings.identifier = *identifier;
+         }},
+        {L"--record", L"the file that receives every frame from a client",
+         [&](const std::wstring& value) { settings.recordFile = value; }},
+        {L"--boards", L"how many boards the settings list",
+         [&](const std::wstring& value) {
+             for (uint32_t board = 1; board <= ParseNumber(value); ++board)
+                 settings.boards.push_back(BoardSettingsRecord::MakeDefault(static_cast<int32_t>(board)));
+         }},
+    };
+    ApplyOptions(arguments, options);
+    return settings;
+}
+
+uint16_t StartOrThrow(CStandInService& service)
+{
+    try
+    {
+        return service.Start();
+    }
+    catch (const CExceptionBase& exception)
+    {
+        throw std::runtime_error(exception.GetErrorText().value_or("cannot listen"));
+    }
+}
+
+void Serve(const Settings& settings)
+{
+    const CIntfRef<CStandInService> service(new CStandInService(settings));
+    PrintLine(Format(L"port\t%d", StartOrThrow(*service)));
+    const Command commands[] = {
+        {L"push", L"HEX: sends a frame with this body to every client",
+         [&](auto& words) { service->Push(FromHex(words[0])); }},
+        {L"hold", L"ID: holds back the answers to this query",
+         [&](auto& words) { service->Hold(static_cast<int32_t>(ParseNumber(words[0]))); }},
+        {L"release", L"sends the answers held back, the last first", [&](auto&) { service->Release(); }},
+        {L"clients", L"how many clients are connected",
+         [&](auto&) { PrintLine(Format(L"%d", service->GetClientCount())); }},
+        {L"restart", L"closes every connection, then listens and announces itself again",
+         [&](auto&) {
+             service->Stop();
+             PrintLine(Format(L"port\t%d", StartOrThrow(*service)));
+         }},
+    };
+    RunCommands(commands);
+    service->Stop();
+}
+
+} // namespace
+
+int wmain(int count, wchar_t* arguments[])
+{
+    return RunProgram([&] { Serve(ReadSettings({arguments + 1, arguments + count})); });
+}
