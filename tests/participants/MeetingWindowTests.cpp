@@ -155,7 +155,7 @@ TEST_F(Meeting, TwoHundredParticipantsAndFiveThousandLinesStillAnswerAndShowTheL
     const CRichEditCtrl& page = chat.GetTabs().FindPage(kMeetingConversationId)->edit;
     const std::wstring text = page.GetText();
     EXPECT_TRUE(text.ends_with(Format(L"Line %d Привет 你好", kLines - 1)));
-    EXPECT_TRUE(chat.GetTabs().IsEndVisible(kMeetingConversationId));
+    EXPECT_TRUE(WaitUntil([&] { return chat.GetTabs().IsEndVisible(kMeetingConversationId); }));
 }
 
 TEST_F(Meeting, EnterSendsOnceAndEmptiesTheBoxButShiftEnterStartsALine)

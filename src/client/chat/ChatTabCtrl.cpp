@@ -12,6 +12,7 @@
 #include "registrations/LayoutMetrics.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace CorvaneClient
 {
@@ -73,6 +74,7 @@ CChatTabCtrl::CChatTabCtrl()
 CChatTabCtrl::~CChatTabCtrl()
 {
     StopTimer(kFlashTimer);
+    StopTimer(kScrollTimer);
 }
 
 void CChatTabCtrl::Initialize(bool embedded)
@@ -147,6 +149,8 @@ void CChatTabCtrl::AddMessage(std::uint32_t conversationId, const CChatMessageEn
         return (format.dwMask & PFM_OFFSETINDENT) && format.dxStartIndent > 0 ? format.dxStartIndent : 0;
     };
 
+    // The control repaints after each of the steps below unless told not to, which makes a busy chat crawl.
+    edit.SetRedraw(false);
     // EM_REPLACESEL takes the text as it is: nothing that a sender writes is read as formatting.
     if (!entry.senderName.empty())
     {
@@ -175,8 +179,14 @@ void CChatTabCtrl::AddMessage(std::uint32_t conversationId, const CChatMessageEn
         atEnd();
         edit.ReplaceSel(entry.text);
     }
+    edit.SetRedraw(true);
+    edit.Invalidate();
+    // Scrolling lays the whole text out again, so the lines that arrive in one go share one scroll.
     if (m_sized && endWasVisible)
-        ScrollToEnd(conversationId);
+    {
+        page->scrollPending = true;
+        StartTimer(kScrollTimer, kScrollDelayMs, false);
+    }
 }
 
 bool CChatTabCtrl::IsEndVisible(std::uint32_t conversationId) const
@@ -187,8 +197,11 @@ bool CChatTabCtrl::IsEndVisible(std::uint32_t conversationId) const
         LogMissingPage(conversationId);
         return false;
     }
-    const LRESULT position = page->edit.Send(EM_POSFROMCHAR, page->edit.GetEndPosition(), 0);
-    return static_cast<short>(HIWORD(position)) < page->edit.GetClientRect().bottom;
+    // The scroll bar knows without laying the text out again, which asking for the last character's place does.
+    SCROLLINFO scroll{.cbSize = sizeof(scroll), .fMask = SIF_RANGE | SIF_PAGE | SIF_POS};
+    if (!::GetScrollInfo(page->edit, SB_VERT, &scroll) || scroll.nPage == 0)
+        return true;
+    return scroll.nPos + static_cast<int>(scroll.nPage) > scroll.nMax;
 }
 
 void CChatTabCtrl::ScrollToEnd(std::uint32_t conversationId)
@@ -199,17 +212,7 @@ void CChatTabCtrl::ScrollToEnd(std::uint32_t conversationId)
         LogMissingPage(conversationId);
         return;
     }
-    const auto endTop = [page] {
-        return static_cast<short>(HIWORD(page->edit.Send(EM_POSFROMCHAR, page->edit.GetEndPosition(), 0))) +
-               kEndAllowance;
-    };
-    const int bottom = page->edit.GetClientRect().bottom;
-    int previous = INT_MIN;
-    for (int y = endTop(); y > bottom && y != previous; y = endTop())
-    {
-        previous = y;
-        page->edit.Send(EM_SCROLL, SB_PAGEDOWN);
-    }
+    page->edit.ScrollToEnd();
 }
 
 void CChatTabCtrl::ClearPage(std::uint32_t conversationId)
@@ -465,8 +468,26 @@ void CChatTabCtrl::OnLanguageUpdate(LanguageHint hint)
 
 void CChatTabCtrl::OnTimer(int timerId)
 {
-    if (timerId != kFlashTimer || g_pControllerManager->IsExiting())
+    if (g_pControllerManager->IsExiting())
         return;
+    if (timerId == kFlashTimer)
+        OnFlashTimer();
+    else if (timerId == kScrollTimer)
+        OnScrollTimer();
+}
+
+void CChatTabCtrl::OnScrollTimer()
+{
+    for (const auto& page : m_pages)
+    {
+        if (!std::exchange(page->scrollPending, false))
+            continue;
+        ScrollToEnd(page->conversationId);
+    }
+}
+
+void CChatTabCtrl::OnFlashTimer()
+{
     bool anyFlashing = false;
     for (const auto& page : m_pages)
     {

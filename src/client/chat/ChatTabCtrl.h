@@ -24,6 +24,7 @@ struct CChatTabPage
     int tabIndex = 0;
     bool flashing = false;
     int flashCount = 0;
+    bool scrollPending = false; // to the end, once the lines that arrive together are in
     CRichEditCtrl edit;
 };
 
@@ -48,9 +49,10 @@ public:
 private:
     static constexpr int kFlashTimer = 0;
     static constexpr UINT kFlashPeriodMs = 1000;
+    static constexpr int kScrollTimer = 1;
+    static constexpr UINT kScrollDelayMs = 10;
     static constexpr int kFlashSteps = 7;
     static constexpr int kLabelCut = 25;
-    static constexpr int kEndAllowance = 16;
     static constexpr LONG kHeightTwips = 192;
     static constexpr LONG kSpaceBefore = 100;
     static constexpr LONG kSpaceAfter = 50;
@@ -69,6 +71,8 @@ private:
     void OnSize(UINT type, CSize client);
     void OnPaint();
     void OnTimer(int timerId) override;
+    void OnFlashTimer();
+    void OnScrollTimer();
 
     void UpdateConversationData(ConversationHint hint, const SConversationUpdate& update);
     void OnMessage(const SConversationUpdate& update);
