@@ -7,6 +7,7 @@
 #include "controllers/display/MonitorController.h"
 #include "controllers/meeting/ControlSettingsController.h"
 #include "controllers/participants/KnockController.h"
+#include "controllers/server/LogToServerController.h"
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/remotecontrol/RemoteControlController.h"
 #include "controllers/sharing/DesktopBitmapController.h"
@@ -300,6 +301,15 @@ TEST_F(Meeting, AKnockIsAnsweredWithWhatFindsTheKnocker)
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].Encode(),
               CKnockToJoinResponseMessage(L"m", 9, L"entry", L"master", KnockStatus::Allowed).Encode());
+}
+
+TEST_F(Meeting, AClientLogLineGoesToTheServerAsItWasWritten)
+{
+    viewer.manager.GetLogToServerController()->LogToServer(L"Tab.cpp", 12, LogLevel::Error, L"lost %d", 3);
+    const auto lines = viewer.main->Take<CClientLogToServerMessage>();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].Encode(),
+              CClientLogToServerMessage(L"Tab.cpp", 12, static_cast<int>(LogLevel::Error), L"lost 3").Encode());
 }
 
 TEST_F(Meeting, OnlyTheFirstOtherParticipantBehindAProxyIsWarnedOf)

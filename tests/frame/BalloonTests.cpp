@@ -1,4 +1,5 @@
 #include "client/conference/BubbleWindow.h"
+#include "frame/DisplayWindow.h"
 #include "support/WindowDriver.h"
 
 #include <gtest/gtest.h>

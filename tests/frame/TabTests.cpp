@@ -2,6 +2,7 @@
 #include "client/conference/CorvaneMenu.h"
 #include "client/conference/CorvaneTab.h"
 #include "client/resources/common/CommonIds.h"
+#include "frame/DisplayWindow.h"
 #include "controllers/application/ExitController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/windows/CorvaneTabController.h"
@@ -21,9 +22,6 @@ struct TabbedWindow
 {
     TabbedWindow()
     {
-        client.MakeCurrent();
-        parent.CreateEx(0, nullptr, L"Display", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 800, 600},
-                        nullptr);
         client.mainWindow = parent;
         client.JoinMeeting(7, 7);
         client.manager.GetUserInfoController()->SetInitialConnectComplete();
@@ -31,21 +29,25 @@ struct TabbedWindow
         tabs().SetTabMovable(true);
         display.SetWindowKey(0);
         tab = std::make_unique<CCorvaneTab>(parent, display);
-        for (const TabElement element : {TabElement::MenuButton, TabElement::PointerButton, TabElement::ToolButton,
-                                         TabElement::RaiseHandButton, TabElement::ParticipantsButton})
+        // The buttons that have their art here; the elements of the others are hidden, as their owners do
+        // without them.
+        tab->SetButton(TabElement::MenuButton, std::make_unique<CTextIconButton>());
+        for (const auto& [element, image] :
+             {std::pair(TabElement::PointerButton, IDB_TOOL_POINTER), std::pair(TabElement::ToolButton, IDB_TOOL_PEN)})
         {
             auto button = std::make_unique<CTextIconButton>();
-            button->SetImageResource(element == TabElement::PointerButton ? IDB_TOOL_POINTER : IDB_TOOL_PEN);
+            button->SetImageResource(image);
             tab->SetButton(element, std::move(button));
         }
+        for (const TabElement element :
+             {TabElement::AudioButton, TabElement::ShareDesktopButton, TabElement::ShareRegionButton,
+              TabElement::VideoButton, TabElement::ExtraButton, TabElement::RaiseHandButton,
+              TabElement::ParticipantsButton})
+            tabs().SetElementShown(element, false);
         tabs().SetParentRect(parent.GetClientRect(), false, 0);
         PumpMessages();
     }
-    ~TabbedWindow()
-    {
-        tab.reset();
-        parent.DestroyWindow();
-    }
+    ~TabbedWindow() { tab.reset(); }
 
     CCorvaneTabController& tabs() { return *client.manager.GetCorvaneTabController(); }
 
@@ -76,7 +78,8 @@ struct TabbedWindow
     static constexpr int kSteps = 40;
 
     CTestClient client;
-    CWnd parent;
+    bool current = (client.MakeCurrent(), true);
+    CDisplayWindow parent;
     CDisplayInfo display;
     std::unique_ptr<CCorvaneTab> tab;
 };
@@ -125,6 +128,20 @@ TEST(CorvaneTab, DragsToAllFourEdges)
     }
 }
 
+TEST(CorvaneTab, DoubleLineGripIsLongerAndStillDrags)
+{
+    TabbedWindow window;
+    const int simple = window.tabs().GetModel().GetTabDataRect(0, TabElement::Grip).Width();
+    window.tabs().SetDoubleLineGrip(true);
+    PumpMessages();
+    EXPECT_EQ(window.tabs().GetModel().GetTabDataRect(0, TabElement::Grip).Width(), 2 * simple);
+    SaveScreenshot(window.parent, L"tab-double-grip");
+    const CRect client = window.parent.GetClientRect();
+    window.DragGripAlong({{1, 1}, {1, client.bottom / 2}});
+    EXPECT_EQ(window.tabs().GetModel().GetTabEdge(0), TabEdge::Left);
+    SaveScreenshot(window.parent, L"tab-double-grip-left");
+}
+
 TEST(CorvaneTab, IgnoresNotificationsForOtherWindows)
 {
     TabbedWindow window;
@@ -149,7 +166,7 @@ TEST(CorvaneTab, BalloonStandsBelowATopTab)
     balloon.SetText(L"You've received a chat message");
     const ICorvaneTabModel& model = window.tabs().GetModel();
     const CRect tab = window.parent.ClientToScreen(model.GetTabRect(TabFrame::Parent, 0));
-    balloon.Show();
+    balloon.ShowWindow(SW_SHOWNOACTIVATE);
     CBubbleWindow::PlaceAtTab(balloon, 10, 3, tab, model.GetTabDistance(0), model.GetTabEdge(0),
                               model.GetTabDistanceEdge(0), true);
     PumpMessages();

@@ -256,7 +256,8 @@ void CConferenceLink::UpdatePostMessageToServer(const PostedMessage& posted)
 
 void CConferenceLink::UpdateLogToServer(const CClientLogToServerMessage* message)
 {
-    PostToServer(*message);
+    if (message) // none on subscription
+        PostToServer(*message);
 }
 
 void CConferenceLink::UpdateAudioInfo()

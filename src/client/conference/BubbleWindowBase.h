@@ -42,7 +42,9 @@ public:
     CBubbleWindowBase();
     ~CBubbleWindowBase() override;
 
-    // A balloon without a parent stays on top of all windows. Creating it twice only sets the font again.
+    // A balloon without a parent stays on top of all windows. Creating it twice only sets the font again. Show it with
+    // SW_SHOWNOACTIVATE: a balloon must not take the keyboard from the window that the user is typing in, and a window
+    // that is activated is also placed by the window manager, which may move it.
     virtual bool Create(CWindow parent = {});
 
     void SetText(const std::wstring& text);

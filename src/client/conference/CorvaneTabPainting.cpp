@@ -7,6 +7,7 @@
 #include "registrations/LayoutMetrics.h"
 
 #include <algorithm>
+#include <array>
 
 namespace CorvaneClient
 {
@@ -21,6 +22,7 @@ constexpr ScaledMetric kDividerInset{3};
 constexpr ScaledMetric kDividerGap{4};
 constexpr ScaledMetric kDividerOffset{2};
 constexpr ScaledMetric kLogoSize{16};
+constexpr COLORREF kOutlineColour = RGB(0, 0, 0);
 
 // The grip's offsets: n scaled, and never less than n.
 int K(int n)
@@ -46,6 +48,16 @@ void Pixels(CDC dc, std::initializer_list<CPoint> points, COLORREF colour)
 {
     for (const CPoint& point : points)
         ::SetPixel(dc, point.x, point.y, colour);
+}
+
+// Blackens the triangle that a bevel cuts off a corner of the outline, so that the silhouette stays rectangular; the
+// directions point from the corner into the tab. The triangle grows with the bevel at high resolutions.
+void FillCorner(CDC dc, CPoint corner, int towardsX, int towardsY)
+{
+    const int size = kBevelSize;
+    for (int dx = 0; dx < size; ++dx)
+        for (int dy = 0; dx + dy < size; ++dy)
+            ::SetPixel(dc, corner.x + towardsX * dx, corner.y + towardsY * dy, kOutlineColour);
 }
 
 } // namespace
@@ -78,7 +90,7 @@ void CCorvaneTab::OnPaint()
     DrawShadowEdges(memory);
     if (model && model->IsTabMovable())
         DrawGrip(memory);
-    if (model)
+    if (model && model->IsElementShown(TabElement::Separator))
         DrawSeparators(memory);
     if (model && model->IsPanelShown(GetWindowId()))
         DrawAudioDivider(memory);
@@ -135,27 +147,28 @@ void CCorvaneTab::DrawOutline(CDC dc) const
     const CRect r = GetBodyRect();
     const int L = r.left, T = r.top, R = r.right, B = r.bottom;
     const int b1 = kBevelStep, b2 = kBevelSize, b3 = kBevelStart;
-    constexpr COLORREF kBlack = RGB(0, 0, 0);
-    CAutoPen pen(dc, PS_SOLID, 1, kBlack);
+    CAutoPen pen(dc, PS_SOLID, 1, kOutlineColour);
     switch (GetEdge())
     {
     case TabEdge::Top:
         Polyline(dc, {{L, T}, {L, B - b3}, {L + b2, B - b1}, {R - b3, B - b1}, {R - b1, B - b3}, {R - b1, T - b1}});
-        Pixels(dc, {{L, B - b2}, {L, B - b1}, {L + b1, B - b1}, {R - b1, B - b2}, {R - b1, B - b1}, {R - b2, B - b1}},
-               kBlack);
+        FillCorner(dc, {L, B - b1}, 1, -1);
+        FillCorner(dc, {R - b1, B - b1}, -1, -1);
         break;
     case TabEdge::Left:
         Polyline(dc, {{L, T}, {R - b3, T}, {R - b1, T + b2}, {R - b1, B - b3}, {R - b3, B - b1}, {L - b1, B - b1}});
-        Pixels(dc, {{R - b2, T}, {R - b1, T}, {R - b1, T + b1}, {R - b1, B - b2}, {R - b1, B - b1}, {R - b2, B - b1}},
-               kBlack);
+        FillCorner(dc, {R - b1, T}, -1, 1);
+        FillCorner(dc, {R - b1, B - b1}, -1, -1);
         break;
     case TabEdge::Right:
         Polyline(dc, {{R, T}, {L + b2, T}, {L, T + b2}, {L, B - b3}, {L + b2, B - b1}, {R + b1, B - b1}});
-        Pixels(dc, {{L + b1, T}, {L, T}, {L, T + b1}, {L, B - b2}, {L, B - b1}, {L + b1, B - b1}}, kBlack);
+        FillCorner(dc, {L, T}, 1, 1);
+        FillCorner(dc, {L, B - b1}, 1, -1);
         break;
     case TabEdge::Bottom:
         Polyline(dc, {{L, B}, {L, T + b2}, {L + b2, T}, {R - b3, T}, {R - b1, T + b2}, {R - b1, B + b1}});
-        Pixels(dc, {{L, T + b1}, {L, T}, {L + b1, T}, {R - b1, T + b1}, {R - b1, T}, {R - b2, T}}, kBlack);
+        FillCorner(dc, {L, T}, 1, 1);
+        FillCorner(dc, {R - b1, T}, -1, 1);
         break;
     default:
         break;
@@ -216,37 +229,71 @@ void CCorvaneTab::DrawShadowEdges(CDC dc) const
     }
 }
 
-// Two small ridges across the tab, lit from the upper left.
+// The simple grip is two small ridges across the tab, the double one two raised bars; both are lit from the upper
+// left. Offsets run along the tab from the grip's start; a stroke lies on the grip's first or last side across it
+// (its left and right column on a vertical tab, its top and bottom row on a horizontal one).
 void CCorvaneTab::DrawGrip(CDC dc) const
 {
     const TabEdge edge = GetEdge();
     if (edge == TabEdge::None)
         return;
     const CRect g = GetElementRect(TabElement::Grip);
+    const bool vertical = IsVerticalEdge(edge);
+    enum Side
+    {
+        First,
+        Last
+    };
+    const auto at = [&](Side side, int along) {
+        return vertical ? CPoint(side == First ? g.left : g.right, g.top + along)
+                        : CPoint(g.left + along, side == First ? g.top : g.bottom);
+    };
+    const auto across = [&](int along) {
+        const CPoint start = at(First, along), end = at(Last, along);
+        Line(dc, start.x, start.y, end.x, end.y);
+    };
+    // Along the side from one offset to another, then across the grip.
+    const auto bend = [&](Side side, int from, int to) {
+        Polyline(dc, {at(side, from), at(side, to), at(side == First ? Last : First, to)});
+    };
     const COLORREF light = ::GetSysColor(COLOR_BTNHIGHLIGHT);
     const COLORREF dark = ::GetSysColor(COLOR_BTNSHADOW);
-    if (IsVerticalEdge(edge))
+    const ICorvaneTabModel* const model = GetTabModel();
+    if (!model || !model->IsDoubleLineGrip())
     {
         {
             CAutoPen pen(dc, PS_SOLID, 1, light);
-            Line(dc, g.left, g.top + K(1), g.right, g.top + K(1));
-            Line(dc, g.left, g.top + K(4), g.right, g.top + K(4));
+            across(0);
+            across(K(4));
+            Pixels(dc, {at(First, K(1)), at(First, K(5))}, light);
         }
         CAutoPen pen(dc, PS_SOLID, 1, dark);
-        Line(dc, g.left, g.top + K(2), g.right, g.top + K(2));
-        Line(dc, g.left, g.top + K(5), g.right, g.top + K(5));
-        Pixels(dc, {{g.right, g.top + K(1)}, {g.right, g.top + K(4)}}, dark);
+        across(K(2));
+        across(K(6));
+        Pixels(dc, {at(Last, K(1)), at(Last, K(5))}, dark);
         return;
     }
+
+    // One offset of the bars does not scale.
+    constexpr int kBarEnd = 7;
+    struct Bend
+    {
+        int from;
+        int to;
+    };
+    using Bends = std::array<Bend, 4>;
+    const Bends lit = vertical ? Bends{{{K(4), K(1)}, {K(4), K(2)}, {K(11), K(8)}, {K(11), K(9)}}}
+                               : Bends{{{K(6), kBarEnd}, {K(6), K(4)}, {K(13), K(10)}, {K(13), K(11)}}};
+    const Bends shaded = vertical ? Bends{{{kBarEnd, K(6)}, {kBarEnd, K(5)}, {K(10), K(13)}, {K(10), K(12)}}}
+                                  : Bends{{{K(5), K(8)}, {K(5), K(7)}, {K(12), K(15)}, {K(12), K(14)}}};
     {
         CAutoPen pen(dc, PS_SOLID, 1, light);
-        Line(dc, g.left + K(1), g.top, g.left + K(1), g.bottom);
-        Line(dc, g.left + K(4), g.top, g.left + K(4), g.bottom);
+        for (const Bend& stroke : lit)
+            bend(First, stroke.from, stroke.to);
     }
     CAutoPen pen(dc, PS_SOLID, 1, dark);
-    Line(dc, g.left + K(2), g.top, g.left + K(2), g.bottom);
-    Line(dc, g.left + K(5), g.top, g.left + K(5), g.bottom);
-    Pixels(dc, {{g.left + K(1), g.bottom}, {g.left + K(4), g.bottom}}, dark);
+    for (const Bend& stroke : shaded)
+        bend(Last, stroke.from, stroke.to);
 }
 
 void CCorvaneTab::DrawSeparators(CDC dc) const

@@ -24,6 +24,7 @@ public:
     using CCorvaneTabData::RemoveDisplay;
     using CCorvaneTabData::RemoveWindow;
     using CCorvaneTabData::SetCompactPanel;
+    using CCorvaneTabData::SetDoubleLineGrip;
     using CCorvaneTabData::SetElementShown;
     using CCorvaneTabData::SetGlobalToolTipPoint;
     using CCorvaneTabData::SetMenuButtonLength;

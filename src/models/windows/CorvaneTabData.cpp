@@ -152,6 +152,12 @@ void CCorvaneTabData::SetToolButtonsShown(bool shown)
     SetElementShown(TabElement::ToolButton, shown);
 }
 
+void CCorvaneTabData::SetDoubleLineGrip(bool doubleLine)
+{
+    m_contents.doubleLineGrip = doubleLine;
+    RepositionAll();
+}
+
 void CCorvaneTabData::SetTabMovable(bool movable)
 {
     m_contents.SetShown(TabElement::Grip, movable);

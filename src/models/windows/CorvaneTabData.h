@@ -40,6 +40,7 @@ class CCorvaneTabData : public CObservable<TabHint, int>
 public:
     bool IsTabShown() const { return m_tabShown; }
     bool IsTabMovable() const { return IsElementShown(TabElement::Grip); }
+    bool IsDoubleLineGrip() const { return m_contents.doubleLineGrip; }
     bool IsElementShown(TabElement element) const { return m_contents.IsShown(element); }
 
     TabEdge GetTabEdge(int windowId) const { return Get(windowId).placement.edge; }
@@ -78,6 +79,7 @@ public:
     void SetElementShown(TabElement element, bool shown);
     void SetToolButtonsShown(bool shown);
     void SetTabMovable(bool movable);
+    void SetDoubleLineGrip(bool doubleLine);
     void SetMenuButtonLength(int length) { SetLength(m_contents.menuButtonLength, length); }
     void SetShareDesktopButtonLength(int length) { SetLength(m_contents.shareDesktopButtonLength, length); }
     void SetShareRegionButtonLength(int length) { SetLength(m_contents.shareRegionButtonLength, length); }

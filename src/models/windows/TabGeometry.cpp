@@ -43,6 +43,11 @@ CRect Orient(TabEdge edge, const CRect& rect)
     return IsHorizontalEdge(edge) ? rect : CRect(rect.top, rect.left, rect.bottom, rect.right);
 }
 
+int GetGripLength(const TabContents& contents)
+{
+    return contents.doubleLineGrip ? 2 * kTabGripLength : kTabGripLength.Pixels();
+}
+
 int GetElementLength(TabElement element, const TabContents& contents)
 {
     switch (element)
@@ -56,7 +61,7 @@ int GetElementLength(TabElement element, const TabContents& contents)
     case TabElement::ShareRegionButton:
         return contents.shareRegionButtonLength;
     case TabElement::Grip:
-        return kTabGripLength;
+        return GetGripLength(contents);
     default:
         return kTabButtonSize;
     }
@@ -147,7 +152,7 @@ CRect PlaceElement(const TabGeometry& tab, TabElement element, int start, int le
 
 void LayOutElements(TabGeometry& tab, const TabContents& contents)
 {
-    const int gripStart = GetLengthAlong(tab.placement.edge, tab.tabRect.Size()) - kTabGripLength - kTabGap;
+    const int gripStart = GetLengthAlong(tab.placement.edge, tab.tabRect.Size()) - GetGripLength(contents) - kTabGap;
     tab.elementRects.clear();
     int position = 2 * kTabGap;
     for (const TabElement element : kTabElementOrder)

@@ -97,7 +97,8 @@ struct TabContents
     int shareDesktopButtonLength = 0;
     int shareRegionButtonLength = 0;
     int panelContentLength = 0;
-    bool compactPanel = false; // the audio panel has no room for the volume controls
+    bool compactPanel = false;   // the audio panel has no room for the volume controls
+    bool doubleLineGrip = false; // two raised bars in place of two small ridges, on a grip twice as long
 };
 
 struct TabGeometry

@@ -31,3 +31,6 @@
 
 // The close button of a balloon.
 #define IDI_BALLOON_CLOSE 703
+
+// The toolbar's button that calls the meeting's telephone bridge.
+#define IDB_TOOLBAR_DIAL 645
