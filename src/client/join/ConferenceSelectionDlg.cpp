@@ -171,7 +171,13 @@ bool CConferenceSelectionDlg::OnInitDialog()
     privacyFont.lfHeight = -kPrivacyFontHeight;
     privacyFont.lfUnderline = TRUE;
     m_privacyFont = CFont(CreateFontIndirectW(&privacyFont));
+    m_privacyLink.SetFont(m_privacyFont);
     m_privacyLink.SetLinkFont(m_privacyFont);
+    LOGFONTW linkFont = GetLogFont(GetFont());
+    linkFont.lfUnderline = TRUE;
+    m_linkFont = CFont(CreateFontIndirectW(&linkFont));
+    m_whatsNewLink.SetLinkFont(m_linkFont);
+    m_findInformationLink.SetLinkFont(m_linkFont);
     m_privacyLink.Show(false);
 
     RestorePlacement();

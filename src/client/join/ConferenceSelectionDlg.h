@@ -196,6 +196,7 @@ private:
     CToolTipCtrl m_toolTip;
 
     CFont m_privacyFont;
+    CFont m_linkFont;
     CIconHandle m_appIcon;
     CIconHandle m_appSmallIcon;
     CIconHandle m_logoIcon;

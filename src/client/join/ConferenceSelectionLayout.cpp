@@ -40,11 +40,11 @@ constexpr ScaledMetric kTabStripMargin{18};
 constexpr int kLinkExtraWidth = 4;
 
 // The controls that stand on the tab control, and take its themed background.
-constexpr int kOnTabControls[] = {IDC_JOIN_PASSWORD_LABEL,     IDC_CREATE_AUTO_OPEN_MICS, IDC_JOIN_AUDIO_YES,
-                                  IDC_JOIN_AUDIO_NO,           IDC_CREATE_SHARE_BRIDGE,   IDC_SELECT_TABS,
-                                  IDC_JOIN_MEETING_LABEL,      IDC_JOIN_AUDIO_QUESTION,   IDC_CREATE_NAME_LABEL,
-                                  IDC_CREATE_PASSWORD_LABEL,   IDC_CREATE_CONFIRM_LABEL,  IDC_CREATE_BRIDGE_LABEL,
-                                  IDC_CREATE_BRIDGE_CODE_LABEL};
+constexpr int kOnTabControls[] = {
+    IDC_JOIN_PASSWORD_LABEL,      IDC_CREATE_AUTO_OPEN_MICS, IDC_JOIN_AUDIO_YES,       IDC_JOIN_AUDIO_NO,
+    IDC_CREATE_SHARE_BRIDGE,      IDC_SELECT_TABS,           IDC_JOIN_MEETING_LABEL,   IDC_JOIN_AUDIO_QUESTION,
+    IDC_CREATE_NAME_LABEL,        IDC_CREATE_PASSWORD_LABEL, IDC_CREATE_CONFIRM_LABEL, IDC_CREATE_BRIDGE_LABEL,
+    IDC_CREATE_BRIDGE_CODE_LABEL, IDC_JOIN_FIND_INFO};
 constexpr int kWhiteEdits[] = {IDC_JOIN_PASSWORD, IDC_CREATE_NAME, IDC_CREATE_PASSWORD, IDC_CREATE_CONFIRM,
                                IDC_CREATE_NO_PASSWORD};
 

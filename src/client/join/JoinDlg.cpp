@@ -94,6 +94,10 @@ CJoinDlg::CJoinDlg(CWindow parent) : CDialog(IDD_JOIN, parent)
 bool CJoinDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    LOGFONTW linkFont = GetLogFont(GetFont());
+    linkFont.lfUnderline = TRUE;
+    m_linkFont = CFont(CreateFontIndirectW(&linkFont));
+    m_sameRoomLink.SetLinkFont(m_linkFont);
     FillFixedFields();
     ApplyAutoJoin();
     if (Manager().GetApplicationStateModel().GetClientMode() == ClientMode::MeetingRoom)
@@ -134,7 +138,7 @@ void CJoinDlg::FillFixedFields()
         GetDlgItem(IDC_JOIN_DLG_PASSWORD_LABEL).Show(false);
     }
 
-    LOGFONTW bold = GetLogFont(GetDefaultGuiFont());
+    LOGFONTW bold = GetLogFont(GetFont());
     bold.lfWeight = FW_EXTRABOLD;
     m_meetingNameFont = CFont(CreateFontIndirectW(&bold));
     const CWindow meetingName = GetDlgItem(IDC_JOIN_MEETING_NAME);
@@ -209,14 +213,14 @@ void CJoinDlg::Localize() const
 void CJoinDlg::CreateStatic(CStatic& control, const std::wstring& text, UINT id)
 {
     control.Create(text, WS_VISIBLE | SS_NOPREFIX, {0, 0, 1, 1}, *this, id);
-    control.SetFont(GetDefaultGuiFont());
+    control.SetFont(GetFont());
     SizeWindowToText(control, false, true);
 }
 
 void CJoinDlg::CreateEdit(CEdit& edit, UINT id)
 {
     edit.Create(kEditStyle, {0, 0, 1, HeightOf(m_nameEdit)}, *this, id, kEditExStyle);
-    edit.SetFont(GetDefaultGuiFont());
+    edit.SetFont(GetFont());
     const LRESULT margins = m_nameEdit.Send(EM_GETMARGINS);
     edit.Send(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, margins);
     edit.LimitText(kMaxFieldLength);

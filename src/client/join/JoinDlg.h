@@ -72,6 +72,7 @@ private:
 
     CKeepAliveSender m_keepAliveSender;
     CFont m_meetingNameFont;
+    CFont m_linkFont;
     CEdit m_nameEdit;
     CEdit m_passwordEdit;
     CPngAwareStatic m_picture;
