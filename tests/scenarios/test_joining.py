@@ -54,7 +54,7 @@ class Joining(Scenario):
         window.find(id=CREATE_CONFIRM).set_text("s3cret")
         window.find(id=CREATE).press()
         wait_until(lambda: self.participants("Design review") == 1, "Alice in her meeting")
-        alice.wait_for_no(MEETING_LIST)
+        alice.wait_for_no(re.compile(f"^{MEETING_LIST}$"))
 
         bob = self.open_client("Bob")
         window = self.meeting_list(bob)
@@ -76,4 +76,4 @@ class Joining(Scenario):
         window.find(id=JOIN_PASSWORD).set_text("s3cret")
         window.find(id=JOIN).press()
         wait_until(lambda: self.participants("Design review") == 2, "Bob in the meeting")
-        bob.wait_for_no(MEETING_LIST)
+        bob.wait_for_no(re.compile(f"^{MEETING_LIST}$"))
