@@ -202,6 +202,7 @@ bool CMasterServerView::CompleteConnection(ConnectAttempt& attempt)
     m_send.Unsubscribe();
     m_send.Subscribe(m_controllers.GetSendMessageToServerController());
     ListenForPushes();
+    NegotiateProtocol();
     RequestMeetingLists();
     RecordClient();
     if (attempt.autoJoin)

@@ -143,7 +143,7 @@ TEST_F(MasterServerView, LogsInAndListsTheServerUnderTheNameThatWasTyped)
     EXPECT_GT(data.GetCipherStrength(), 0);
     EXPECT_EQ(Stored().host, kHost);
     EXPECT_THAT(m_server.Received<CServerPasswordMessage>(), IsEmpty());
-    EXPECT_TRUE(WaitUntil([&] { return !m_server.Received<CListOfConferencesMessage>().empty(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !m_server.Received<CXMLListOfConferencesMessage>().empty(); }));
 }
 
 TEST_F(MasterServerView, AsksUntilThePasswordIsRightAndRemembersOnlyItsHash)

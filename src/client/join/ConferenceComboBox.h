@@ -38,16 +38,19 @@ public:
     bool PreTranslateMessage(MSG& message) override;
 
 private:
+    // Column 0 is the list text, which the list box keeps.
     struct Row
     {
         std::wstring key;
-        std::vector<std::wstring> cells;
+        std::map<int, std::wstring> cells;
         COLORREF textColour = 0;
     };
 
     const Row* FindRow(LPARAM itemData) const;
+    // Gives a row that has none its record.
+    Row& GetRow(int index);
     void DrawItem(const DRAWITEMSTRUCT& item) override;
-    void DrawCells(CDC dc, const CRect& textRect, const Row& row) const;
+    void DrawCells(CDC dc, const CRect& textRect, const std::wstring& listText, const Row& row) const;
     void OnItemDeleted(const DELETEITEMSTRUCT& item) override { m_rows.erase(static_cast<LPARAM>(item.itemData)); }
     HBRUSH OnControlColor(CDC dc);
 

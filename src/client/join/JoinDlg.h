@@ -40,14 +40,17 @@ private:
     {
         CWindow label;
         CWindow field;
-        bool isText = false;
+        CWindow alternative; // in the place of the field, when that is hidden
     };
 
     bool OnInitDialog() override;
+    void OnDestroy();
     void FillFixedFields();
     void ApplyAutoJoin();
-    void CreateOwnerKeyRow();
+    void BringToFront() const;
+    void FillUserFields();
     void CreateExtraRows();
+    void CreateStatic(CStatic& control, const std::wstring& text, UINT id);
     void CreateEdit(CEdit& edit, UINT id);
     void SetTabOrder() const;
 
@@ -55,9 +58,11 @@ private:
     void Localize() const;
     std::vector<Row> GetRows() const;
     int LayOutRow(const Row& row, int valueLeft, int right, int top) const;
+    bool IsSameRoomQuestionShown() const;
 
     void OnOK() override;
     void OnCancel() override;
+    void OnClose();
     void OnAutoSubmitTimer();
     void StoreUserDetails() const;
     void Join();
@@ -67,15 +72,14 @@ private:
 
     CKeepAliveSender m_keepAliveSender;
     CFont m_meetingNameFont;
+    CFont m_linkFont;
     CEdit m_nameEdit;
     CEdit m_passwordEdit;
     CPngAwareStatic m_picture;
     CHyperLink m_sameRoomLink;
-    CStatic m_ownerKeyLabel; // These two have a window only when the meeting has no owner.
-    CEdit m_ownerKeyEdit;
     std::deque<ConferenceField> m_conferenceFields;
     std::deque<UserField> m_userFields;
-    bool m_joining = false;
+    bool m_autoSubmitPending = false;
 
     IFileTransferObserver m_fileTransfer{this, &CJoinDlg::OnFileTransferUpdate};
     ILanguageObserver m_language{this, &CJoinDlg::OnLanguageUpdate};

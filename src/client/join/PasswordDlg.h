@@ -4,13 +4,14 @@
 
 #include "client/controls/PngAwareStatic.h"
 #include "controllers/server/KeepAliveSender.h"
+#include "foundation/Timerable.h"
 #include "framework/Dialog.h"
 #include "models/application/VardelIntegration.h"
 
 namespace CorvaneClient
 {
 
-class CPasswordDlg : public CDialog
+class CPasswordDlg : public CDialog, private CTimerable
 {
 public:
     enum class Form
@@ -21,6 +22,7 @@ public:
     };
 
     CPasswordDlg(Form form, CWindow parent);
+    ~CPasswordDlg() override;
 
     // After IDOK. The password is never empty.
     const std::wstring& GetPassword() const { return m_password; }
@@ -29,8 +31,10 @@ public:
 private:
     bool OnInitDialog() override;
     void OnOK() override;
+    void OnDestroy();
     void LocalizeAndLayout();
-    void KeepOnTop();
+    void LayOut();
+    void OnTimer(int timerId) override;
     void OnVardelIntegrationUpdate(VardelIntegrationHint hint);
 
     const Form m_form;

@@ -147,6 +147,7 @@ private:
     void CreateTroubleShootDialog(CWindow parent);
     void CreateDownloadingFileDialog(CWindow parent);
     void PlaceMeetingList();
+    void CreateMeetingList();
     void CreateViewerWindows();
     CRect GetFirstConferenceWindowRect() const;
     void CreateConferenceWindow(int displayKey);

@@ -4,6 +4,7 @@
 #include "client/connection/ProxyWarningDlg.h"
 #include "client/controls/CorvaneAutoHatchedAlert.h"
 #include "client/join/AccountInfoDlg.h"
+#include "client/join/PasswordDlg.h"
 #include "client/shell/ClientAppViews.h"
 #include "client/shell/OperatingSystem.h"
 #include "controllers/annotation/AnnotationsController.h"
@@ -110,7 +111,10 @@ void CClientApp::CreateParentViews(AppState newState, AppState oldState)
 {
     LogTrace(L"CreateParentViews %d -> %d", oldState, newState);
     if (newState == AppState::MeetingList)
+    {
         CreateGlobalViews();
+        CreateMeetingList();
+    }
     else if (newState == AppState::Viewer)
         CreateViewerViews();
     else if (newState == AppState::Presenter)
@@ -122,7 +126,10 @@ void CClientApp::DestroyParentViews(AppState newState, AppState oldState)
 {
     LogTrace(L"DestroyParentViews %d -> %d", oldState, newState);
     if (oldState == AppState::MeetingList)
+    {
+        DestroyView(m_views->conferenceSelection, L"ConferenceSelectionDlg");
         DestroyMasterServerView();
+    }
     else if (oldState == AppState::Viewer)
         DestroyViewerViews();
     else if (oldState == AppState::Presenter)
@@ -195,6 +202,12 @@ void CClientApp::CreateMasterServerView()
 {
     MasterServerViewServices services;
     services.operatingSystem = GetOSDescription();
+    services.prompts.askAccessPassword = []() -> std::optional<TypedPassword> {
+        CPasswordDlg dialog(CPasswordDlg::Form::ServerAccess, GetMessageBoxParent());
+        if (dialog.DoModal() != IDOK)
+            return std::nullopt;
+        return TypedPassword{dialog.GetPassword(), dialog.GetRememberPassword()};
+    };
     services.prompts.askAccountName = [](const std::wstring& name) -> std::optional<std::wstring> {
         CAccountInfoDlg dialog(name, GetMessageBoxParent());
         return dialog.DoModal() == IDOK ? std::optional(dialog.GetAccountName()) : std::nullopt;

@@ -18,6 +18,7 @@
 
 // In the meeting list
 #include "SharedViewCode/MasterServerView.h"
+#include "client/join/ConferenceSelectionDlg.h"
 
 // In a meeting
 #include "client/conference/ConferenceWindow.h"
@@ -54,6 +55,9 @@ struct ClientAppViews
 
     // In the meeting list
     std::unique_ptr<CMasterServerView> masterServer;
+    std::unique_ptr<IConferenceSelectionHost> conferenceSelectionHost;
+    std::unique_ptr<CConferenceSelectionDlg> conferenceSelection;
+    std::wstring currentServerName; // of the master server that the meeting list last logged in to
 
     // While presenting: one for each shared display
     std::vector<std::unique_ptr<CScreenCaptureView>> screenCaptures;

@@ -13,7 +13,35 @@ namespace CorvaneClient
 namespace
 {
 constexpr int kFirstConferenceWindowKey = 0;
+
+class CMeetingListHost : public IConferenceSelectionHost
+{
+public:
+    CMeetingListHost(const CClientApp& app, std::wstring& currentServerName)
+        : m_app(app), m_currentServerName(currentServerName)
+    {
+    }
+
+    bool LoadGdiplus() override { return CClientApp::LoadGdiplus(); }
+    std::wstring GetRemovedConferenceId() const override { return m_app.GetRemovedConferenceId(); }
+    void SetCurrentServerName(const std::wstring& name) override { m_currentServerName = name; }
+
+private:
+    const CClientApp& m_app;
+    std::wstring& m_currentServerName;
+};
 } // namespace
+
+// The meeting list is the main window until the client enters a meeting.
+void CClientApp::CreateMeetingList()
+{
+    m_views->conferenceSelectionHost = std::make_unique<CMeetingListHost>(*this, m_views->currentServerName);
+    m_views->conferenceSelection = std::make_unique<CConferenceSelectionDlg>(*m_views->conferenceSelectionHost);
+    if (m_views->conferenceSelection->Create())
+        SetMainWnd(m_views->conferenceSelection.get());
+    else
+        LogError(L"Error: CConferenceSelectionDlg::OnCreate Failed");
+}
 
 void CClientApp::CreateChildWindows(AppState newState, AppState oldState)
 {

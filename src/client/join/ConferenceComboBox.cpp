@@ -1,0 +1,229 @@
+#include "client/join/ConferenceComboBox.h"
+
+#include "foundation/Log.h"
+#include "framework/Gdi.h"
+
+#include <numeric>
+
+namespace CorvaneClient
+{
+namespace
+{
+constexpr int kDefaultColumnWidth = 50;
+constexpr int kInitialColumnCount = 100;
+constexpr int kColumnPadding = 10;
+constexpr int kLastColumnIndent = 5;
+constexpr COLORREF kSeparatorColour = RGB(192, 192, 192);
+constexpr COLORREF kHeaderColour = RGB(160, 160, 160);
+
+// A header and one meeting: the meeting looks chosen, since it is the only one there is.
+constexpr int kRowsOfSingleMeeting = 2;
+
+bool IsHeaderCell(const std::wstring& text)
+{
+    return text.starts_with(CConferenceComboBox::kHeaderPrefix);
+}
+} // namespace
+
+CConferenceComboBox::CConferenceComboBox() : m_columnWidths(kInitialColumnCount, kDefaultColumnWidth)
+{
+    OnControlColors([this](CDC dc, HWND) { return OnControlColor(dc); });
+}
+
+void CConferenceComboBox::SetColumnCount(int count)
+{
+    m_columnWidths.resize(std::max(count, 0), kDefaultColumnWidth);
+    if (m_hWnd)
+        Invalidate();
+}
+
+int CConferenceComboBox::AddItem(const std::wstring& key, const std::wstring& firstColumn,
+                                 const std::wstring& secondColumn, bool noResize)
+{
+    const int index = AddString(firstColumn);
+    if (index < 0)
+        return index;
+    Row& row = GetRow(index);
+    row.key = key;
+    row.cells[1] = secondColumn;
+    if (!noResize)
+        AutoSizeColumns();
+    return index;
+}
+
+CConferenceComboBox::Row& CConferenceComboBox::GetRow(int index)
+{
+    const LPARAM data = GetItemData(index);
+    if (data != 0 && data != CB_ERR && m_rows.contains(data))
+        return m_rows[data];
+    SetItemData(index, ++m_lastItemData);
+    return m_rows[m_lastItemData];
+}
+
+const CConferenceComboBox::Row* CConferenceComboBox::FindRow(LPARAM itemData) const
+{
+    const auto found = m_rows.find(itemData);
+    return found == m_rows.end() ? nullptr : &found->second;
+}
+
+void CConferenceComboBox::SetItemTextColor(int index, COLORREF colour)
+{
+    if (index < 0 || index >= GetCount())
+        return;
+    GetRow(index).textColour = colour;
+    Invalidate();
+}
+
+std::wstring CConferenceComboBox::GetItemKey(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return {};
+    const Row* row = FindRow(GetItemData(index));
+    return row ? row->key : std::wstring();
+}
+
+std::wstring CConferenceComboBox::GetItemText(int index, int column) const
+{
+    if (index < 0 || index >= GetCount())
+        return {};
+    if (column == 0)
+        return CComboBox::GetItemText(index);
+    const Row* row = FindRow(GetItemData(index));
+    if (!row)
+        return {};
+    const auto cell = row->cells.find(column);
+    return cell == row->cells.end() ? std::wstring() : cell->second;
+}
+
+void CConferenceComboBox::AutoSizeColumns()
+{
+    const int rows = GetCount();
+    if (rows <= 0)
+    {
+        std::fill(m_columnWidths.begin(), m_columnWidths.end(), 0);
+        SetDroppedWidth(0);
+        return;
+    }
+
+    CAutoDC dc(m_hWnd);
+    CAutoSelectObject font(dc, GetDefaultGuiFont());
+    for (int column = 0; column < static_cast<int>(m_columnWidths.size()); ++column)
+    {
+        int widest = 0;
+        for (int index = 0; index < rows; ++index)
+        {
+            const std::wstring text = GetItemText(index, column);
+            if (!text.empty())
+                widest = std::max(widest, static_cast<int>(dc.GetTextExtent(text).cx));
+        }
+        m_columnWidths[column] = widest + kColumnPadding;
+    }
+    SetDroppedWidth(std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), 0));
+}
+
+bool CConferenceComboBox::PreTranslateMessage(MSG& message)
+{
+    const CWindow parent = GetParent();
+    if (message.message != WM_KEYDOWN || !parent)
+        return CComboBox::PreTranslateMessage(message);
+    if (message.wParam == VK_RETURN)
+    {
+        parent.Send(kEnterInComboBoxMessage);
+        return true;
+    }
+    if (message.wParam == VK_TAB)
+        return parent.Send(kTabInComboBoxMessage) != TRUE || CComboBox::PreTranslateMessage(message);
+    return CComboBox::PreTranslateMessage(message);
+}
+
+HBRUSH CConferenceComboBox::OnControlColor(CDC dc)
+{
+    Default();
+    SetBkMode(dc, TRANSPARENT);
+    return static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+}
+
+void CConferenceComboBox::DrawItem(const DRAWITEMSTRUCT& item)
+{
+    const int rows = GetCount();
+    if (rows <= 0 || static_cast<int>(item.itemID) < 0 || static_cast<int>(item.itemID) >= rows)
+        return;
+
+    const Row* row = FindRow(static_cast<LPARAM>(item.itemData));
+    if (!row)
+        LogError(L"Item data passed to ConfComboBox::DrawItem is NULL");
+    static const Row kNoData;
+    const Row& data = row ? *row : kNoData;
+
+    const CDC dc(item.hDC);
+    const std::wstring listText = CComboBox::GetItemText(static_cast<int>(item.itemID));
+    const COLORREF oldText = GetTextColor(dc);
+    const COLORREF oldBackground = GetBkColor(dc);
+
+    const bool selected = item.itemState & ODS_SELECTED;
+    const bool highlighted = (selected || rows == kRowsOfSingleMeeting) && !data.key.empty();
+    if (highlighted)
+    {
+        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
+        dc.FillSolidRect(item.rcItem, GetSysColor(COLOR_HIGHLIGHT));
+    }
+    else
+    {
+        dc.FillSolidRect(item.rcItem, GetBkColor(dc));
+    }
+
+    CRect textRect = item.rcItem;
+    textRect.DeflateRect(1, 0);
+    if (row && (!highlighted || data.textColour != 0))
+    {
+        LogTrace(L"Change conference list item text color; item '%s'.", data.key);
+        SetTextColor(dc, data.textColour);
+    }
+
+    constexpr UINT kCellFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+    if (m_columnWidths.size() < 2)
+        dc.DrawText(listText, textRect, kCellFormat);
+    else
+        DrawCells(dc, textRect, listText, data);
+
+    SetTextColor(dc, oldText);
+    SetBkColor(dc, oldBackground);
+}
+
+void CConferenceComboBox::DrawCells(CDC dc, const CRect& textRect, const std::wstring& listText, const Row& row) const
+{
+    LogTrace(L"Display mutliple columns for conference list item '%s'.", row.key);
+    CAutoPen pen(dc, PS_SOLID, 1, kSeparatorColour);
+    const int last = static_cast<int>(m_columnWidths.size()) - 1;
+    int offset = 0;
+    for (int column = 0; column <= last; ++column)
+    {
+        const int width = m_columnWidths[column];
+        if (column < last)
+            dc.DrawLine({textRect.left + offset + width, textRect.top},
+                        {textRect.left + offset + width, textRect.bottom});
+        else
+            offset += kLastColumnIndent;
+
+        CRect cell(textRect.left + offset + 1, textRect.top, textRect.left + offset + width, textRect.bottom);
+        if (column == last)
+            cell.right = textRect.right;
+
+        const auto stored = row.cells.find(column);
+        const std::wstring* text = column == 0 ? &listText : stored == row.cells.end() ? nullptr : &stored->second;
+        if (text)
+        {
+            std::wstring_view shown = *text;
+            if (IsHeaderCell(*text))
+            {
+                shown.remove_prefix(kHeaderPrefix.size());
+                SetTextColor(dc, kHeaderColour);
+            }
+            dc.DrawText(shown, cell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        }
+        offset += width;
+    }
+}
+
+} // namespace CorvaneClient

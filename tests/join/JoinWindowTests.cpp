@@ -1,0 +1,242 @@
+#include "client/join/ConferenceSelectionDlg.h"
+#include "client/join/JoinDlg.h"
+#include "client/join/PasswordDlg.h"
+#include "client/resources/join/JoinIds.h"
+#include "controllers/application/SimpleMessageController.h"
+#include "controllers/audio/AudioInfoController.h"
+#include "controllers/meeting/ConferenceInfoController.h"
+#include "controllers/meeting/ConferenceListController.h"
+#include "controllers/meeting/UserInfoController.h"
+#include "controllers/server/MasterServerConnectionController.h"
+#include "localisation/PseudoTranslation.h"
+#include "registrations/RegistryNames.h"
+#include "settings/Registry.h"
+#include "support/LayoutCheck.h"
+#include "support/WindowDriver.h"
+#include "support/controllers/TestClient.h"
+
+#include <gmock/gmock.h>
+
+using namespace CorvaneClient;
+using namespace testing;
+
+namespace
+{
+class CHost : public IConferenceSelectionHost
+{
+public:
+    bool LoadGdiplus() override { return true; }
+    std::wstring GetRemovedConferenceId() const override { return removedId; }
+    void SetCurrentServerName(const std::wstring& name) override { serverName = name; }
+
+    std::wstring removedId;
+    std::wstring serverName;
+};
+
+CConferenceListEntry Meeting(const std::wstring& id, const std::wstring& name, bool password)
+{
+    CConferenceListEntry entry;
+    entry.conferenceId = id;
+    entry.conferenceName = name;
+    entry.ownerName = L"Alice";
+    entry.serverName = L"localhost";
+    entry.hasPassword = password;
+    return entry;
+}
+
+class MeetingList : public Test
+{
+protected:
+    // With a stored server, the dialog connects at once instead of offering the choice of a server.
+    void Open()
+    {
+        manager.GetMasterServerConnectionController()->SetMasterServer(L"localhost", 8080);
+        dialog = std::make_unique<CConferenceSelectionDlg>(host);
+        ASSERT_TRUE(dialog->Create());
+        manager.GetMasterServerConnectionController()->HandleSetConnectionState(MasterServerState::LoggedIn);
+    }
+
+    void List(const std::vector<CConferenceListEntry>& meetings)
+    {
+        manager.GetConferenceListController()->SetConferencesForServer(meetings, L"localhost");
+    }
+
+    std::wstring LastError() const { return manager.GetSimpleMessageController()->GetModel().GetMessage().text; }
+    CWindow Item(int id) const { return dialog->GetDlgItem(id); }
+
+    void TypeMeeting(const std::wstring& text) const { Type(FindControl(Item(IDC_JOIN_MEETINGS), 1001), text); }
+
+    CTestClient client;
+    CControllerManager& manager = client.manager;
+    CHost host;
+    std::unique_ptr<CConferenceSelectionDlg> dialog;
+};
+
+std::vector<std::wstring> ListTexts(CWindow box)
+{
+    std::vector<std::wstring> rows;
+    const int count = static_cast<int>(box.Send(CB_GETCOUNT));
+    for (int index = 0; index < count; ++index)
+    {
+        std::wstring text(box.Send(CB_GETLBTEXTLEN, index), L'\0');
+        box.Send(CB_GETLBTEXT, index, text.data());
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+TEST_F(MeetingList, ShowsAGreyRowWhenNothingIsListedAndNeverTheRemovedMeeting)
+{
+    host.removedId = L"hidden";
+    Open();
+    EXPECT_THAT(ListTexts(Item(IDC_JOIN_MEETINGS)), ElementsAre(L"No meetings are currently running."));
+
+    List({Meeting(L"hidden", L"Board meeting", false)});
+    EXPECT_THAT(ListTexts(Item(IDC_JOIN_MEETINGS)), ElementsAre(L"No matching meetings found"));
+
+    List({Meeting(L"hidden", L"Board meeting", false), Meeting(L"m2", L"Budget", false)});
+    EXPECT_THAT(ListTexts(Item(IDC_JOIN_MEETINGS)), ElementsAre(L"   Meeting name", L"Budget"));
+}
+
+TEST_F(MeetingList, TypingChoosesTheFirstMatchAndEnablesWhatThatMeetingNeeds)
+{
+    Open();
+    List({Meeting(L"m1", L"Design review", true), Meeting(L"m2", L"Daily", false)});
+    EXPECT_FALSE(Item(IDC_JOIN_BUTTON).IsEnabled());
+
+    TypeMeeting(L"des");
+    EXPECT_TRUE(Item(IDC_JOIN_BUTTON).IsEnabled());
+    EXPECT_TRUE(Item(IDC_JOIN_PASSWORD).IsEnabled());
+    EXPECT_THAT(ListTexts(Item(IDC_JOIN_MEETINGS)), ElementsAre(L"   Meeting name", L"Design review"));
+
+    ReplaceText(FindControl(Item(IDC_JOIN_MEETINGS), 1001), L"zzz");
+    EXPECT_THAT(ListTexts(Item(IDC_JOIN_MEETINGS)), ElementsAre(L"No matching meetings found"));
+    EXPECT_FALSE(Item(IDC_JOIN_BUTTON).IsEnabled());
+}
+
+TEST_F(MeetingList, KeepsTheChoiceOfAudioWhenTheListIsRefreshed)
+{
+    manager.GetAudioInfoController()->SetAudioEnabledOnServer(true, AudioMode::Computer);
+    Open();
+    List({Meeting(L"m1", L"Design review", false)});
+    TypeMeeting(L"Design");
+    ClickControl(*dialog, IDC_JOIN_AUDIO_NO);
+
+    List({Meeting(L"m1", L"Design review", false), Meeting(L"m2", L"Daily", false)});
+    EXPECT_TRUE(dialog->IsDlgButtonChecked(IDC_JOIN_AUDIO_NO));
+    EXPECT_FALSE(dialog->IsDlgButtonChecked(IDC_JOIN_AUDIO_YES));
+}
+
+TEST_F(MeetingList, JoiningNeedsANameAndAMeeting)
+{
+    Open();
+    ReplaceText(Item(IDC_SELECT_NAME), L"   ");
+    dialog->Send(WM_COMMAND, IDC_JOIN_BUTTON);
+    EXPECT_EQ(LastError(), L"Please enter a user name.");
+
+    ReplaceText(Item(IDC_SELECT_NAME), L"Bob");
+    dialog->Send(kEnterInFieldMessage);
+    EXPECT_EQ(LastError(), L"Please select a meeting.");
+    EXPECT_THAT(manager.GetConferenceInfoController()->GetModel().GetConferenceId(), IsEmpty());
+}
+
+TEST_F(MeetingList, CreatingRefusesBadInputBeforeAskingAnyServer)
+{
+    struct Case
+    {
+        const wchar_t* user;
+        const wchar_t* meeting;
+        const wchar_t* password;
+        const wchar_t* confirmation;
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {L" ", L"Review", L"", L"", L"Please enter a user name."},
+        {L"Alice", L"  ", L"", L"", L"Please enter a name for the meeting."},
+        {L"Alice", L"Review", L"a b", L"a b", L"Please choose a password that doesn't contain spaces."},
+        {L"Alice", L"Review", L"abc", L"abd", L"The passwords do not match. Please try again."},
+    };
+    Open();
+    for (const Case& test : cases)
+    {
+        dialog->GetDlgItem(IDC_SELECT_NAME).SetText(test.user);
+        dialog->GetDlgItem(IDC_CREATE_NAME).SetText(test.meeting);
+        dialog->GetDlgItem(IDC_CREATE_PASSWORD).SetText(test.password);
+        dialog->GetDlgItem(IDC_CREATE_CONFIRM).SetText(test.confirmation);
+        dialog->Send(WM_COMMAND, IDC_CREATE_BUTTON);
+        EXPECT_EQ(LastError(), test.message);
+        EXPECT_THAT(manager.GetConferenceInfoController()->GetModel().GetConferenceName(), IsEmpty());
+    }
+}
+
+TEST_F(MeetingList, BothPagesAreTidyAlsoWithLongerTexts)
+{
+    manager.GetAudioInfoController()->SetAudioEnabledOnServer(true, AudioMode::Computer);
+    for (const bool pseudo : {false, true})
+    {
+        RegWriteDWORD(HKEY_CURRENT_USER, RegistryKey::kLanguage, L"EnablePseudoTranslation", pseudo);
+        RegWriteDWORD(HKEY_CURRENT_USER, RegistryKey::kLanguage, L"PseudoTranslation", pseudo);
+        InitPseudoTranslation();
+        Open();
+        List({Meeting(L"m1", L"Design review", true)});
+        const std::wstring suffix = pseudo ? L"-pseudo" : L"";
+        SaveScreenshot(*dialog, L"meeting-list-join" + suffix);
+        EXPECT_THAT(FindLayoutFaults(*dialog), IsEmpty());
+
+        dialog->GetDlgItem(IDC_SELECT_TABS).Send(TCM_SETCURFOCUS, 1);
+        EXPECT_EQ(dialog->GetPageShown(), CConferenceSelectionDlg::Page::Create);
+        SaveScreenshot(*dialog, L"meeting-list-create" + suffix);
+        EXPECT_THAT(FindLayoutFaults(*dialog), IsEmpty());
+        dialog.reset();
+    }
+    RegWriteDWORD(HKEY_CURRENT_USER, RegistryKey::kLanguage, L"EnablePseudoTranslation", 0);
+    InitPseudoTranslation();
+}
+
+using Prompts = MeetingList;
+
+TEST_F(Prompts, ThePasswordPromptRefusesAnEmptyPasswordAndIsTidy)
+{
+    CModalScript script;
+    script.When(L"Password Required", [](CWindow prompt) {
+        SaveScreenshot(prompt, L"password-prompt");
+        EXPECT_THAT(FindLayoutFaults(prompt), IsEmpty());
+        PostMessageW(prompt, WM_COMMAND, IDOK, 0);
+    });
+    script.When(L"Quelm Corvane", [](CWindow box) { PostMessageW(box, WM_CLOSE, 0, 0); });
+    script.When(L"Password Required", [](CWindow prompt) {
+        Type(FindControl(prompt, IDC_PASSWORD_EDIT), L"s3cret");
+        ClickControl(prompt, IDC_PASSWORD_REMEMBER);
+        ClickControl(prompt, IDOK);
+    });
+    CPasswordDlg prompt(CPasswordDlg::Form::CreationPassword, nullptr);
+    EXPECT_EQ(prompt.DoModal(), IDOK);
+    EXPECT_EQ(prompt.GetPassword(), L"s3cret");
+    EXPECT_TRUE(prompt.GetRememberPassword());
+}
+
+TEST_F(Prompts, TheJoinPromptAcceptsAPortalUserWhoseNameFieldIsHidden)
+{
+    CMasterServerConnectionController& master = *manager.GetMasterServerConnectionController();
+    master.SetPortalUserName(L"alice@example");
+    master.SetExtraFieldNames({L"Room"});
+    CConferenceInfoController& meeting = *manager.GetConferenceInfoController();
+    meeting.SetConferenceName(L"Design review");
+    meeting.SetPasswordProtected(true);
+    meeting.SetConferenceAttributes({L"4.12"});
+
+    CModalScript script;
+    script.When(L"Join Meeting", [](CWindow prompt) {
+        SaveScreenshot(prompt, L"join-prompt");
+        EXPECT_THAT(FindLayoutFaults(prompt), IsEmpty());
+        EXPECT_FALSE(FindControl(prompt, IDC_JOIN_NAME).IsVisible());
+        ClickControl(prompt, IDOK);
+        PostMessageW(prompt, WM_CLOSE, 0, 0);
+    });
+    CJoinDlg prompt;
+    prompt.DoModal();
+    EXPECT_NE(LastError(), L"Please enter a user name.");
+    EXPECT_EQ(manager.GetUserInfoController()->GetModel().GetUserName(), L"alice@example");
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+import subprocess
+import threading
+
+from .paths import BUILD, windows_path
+from .waiting import wait_until
+
+SERVER = BUILD / "tools/server.exe"
+
+
+class DevelopmentServer:
+    """The development server (tools/server), run in a desktop's Wine prefix. It ends with that desktop."""
+
+    def __init__(self, desktop, *options):
+        self.desktop = desktop
+        self.authority = desktop.drive_c / "authority.pem"
+        self._process = desktop.start(SERVER, "--port=0", f"--authority={windows_path(self.authority)}", *options,
+                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, encoding="utf-8")
+        self.port = int(self._next_line("port").split("\t")[1])
+        self._lines = []
+        self._lock = threading.Lock()
+        threading.Thread(target=self._collect, daemon=True).start()
+
+    @property
+    def address(self):
+        return f"localhost:{self.port}"
+
+    def _next_line(self, prefix):
+        while line := self._process.stdout.readline():
+            if line.startswith(prefix):
+                return line.rstrip("\n")
+        raise AssertionError(f"the server ended before it printed {prefix!r}")
+
+    def _collect(self):
+        for line in self._process.stdout:
+            with self._lock:
+                self._lines.append(line.rstrip("\n"))
+
+    def meetings(self):
+        """The running meetings as (id, name, owner, participants)."""
+        with self._lock:
+            self._lines.clear()
+        print("list", file=self._process.stdin, flush=True)
+        wait_until(lambda: self._answered(), "the server's list of meetings")
+        with self._lock:
+            rows = [line.split("\t") for line in self._lines if line.count("\t") == 3]
+        return [(id, name, owner, int(count)) for id, name, owner, count in rows]
+
+    def _answered(self):
+        with self._lock:
+            return "ok" in self._lines
+
+    def trust(self, desktop):
+        """Makes a desktop's client trust this server's certificate."""
+        desktop.set_registry(SETTINGS, "TrustedCertificatesFile", windows_path(self.authority))
+
+
+SETTINGS = r"HKCU\SOFTWARE\Quelm Technologies Inc.\Corvane Data-Conferencing Software\3.0"
