@@ -7,6 +7,7 @@ from harness.scenario import Scenario
 from harness.waiting import DEFAULT_SECONDS, wait_until
 
 CLIENT = BUILD / "dist/Corvane.exe"
+MEETING_LIST = "Quelm Corvane Software"
 SETTINGS = r"HKCU\SOFTWARE\Quelm Technologies Inc.\Corvane Data-Conferencing Software\3.0"
 
 
@@ -22,7 +23,9 @@ class Startup(Scenario):
         first = self.pc.start(CLIENT)
         self.pc.wait_for("usage-statistics")
         self.press("No")
-        self.pc.wait_for(cls="QCSInvisibleWindow", visible=False)
+        # The first client looks for others once its meeting list is up; a second one started before that would be
+        # asked about instead.
+        self.pc.wait_for(re.compile(f"^{MEETING_LIST}$"), cls="#32770", visible=True)
 
         second = self.pc.start(CLIENT)
         self.pc.wait_for("Already Conferencing")
