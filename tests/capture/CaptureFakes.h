@@ -25,10 +25,12 @@ struct CFakeCaptureMachine : ICaptureMachine
     WindowsVersion GetWindowsVersion() const override { return version; }
     bool IsSecureDesktopActive() const override { return secureDesktop; }
     bool IsRemoteDesktopSession() const override { return remoteDesktop; }
+    bool IsUserAdministrator() const override { return administrator; }
 
     WindowsVersion version{VER_PLATFORM_WIN32_NT, 6, 1, 7601};
     bool secureDesktop = false;
     bool remoteDesktop = false;
+    bool administrator = true;
 };
 
 } // namespace CorvaneClient

@@ -10,6 +10,9 @@
 #include "graphics/Startup.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/ProductConstants.h"
+#include "sharing/capture/MirrorDriverController.h"
+#include "sharing/capture/OverlayCapture.h"
+#include "sharing/capture/SharingDownloadController.h"
 
 namespace CorvaneClient
 {
@@ -20,13 +23,6 @@ namespace
 {
 ULONG_PTR g_gdiplusToken = 0;
 
-// Leaves the display adapter's overlay to the video players.
-class CNoOverlayCapture : public IOverlayCapture
-{
-    void Start() override {}
-    void Stop() override {}
-};
-
 bool IsKeyDown(int key)
 {
     return GetKeyState(key) < 0;
@@ -34,7 +30,7 @@ bool IsKeyDown(int key)
 } // namespace
 
 CClientApp::CClientApp(std::vector<std::wstring> arguments, const IMonitorList& monitors)
-    : m_monitorList(monitors), m_overlay(std::make_unique<CNoOverlayCapture>()),
+    : m_monitorList(monitors), m_overlay(std::make_unique<COverlayCapture>()),
       m_manager(std::make_unique<CControllerManager>(
           ControllerServices{*this, *this, monitors, *m_overlay, SystemClock(), OpenServerDownload})),
       m_views(std::make_unique<ClientAppViews>())
@@ -47,6 +43,7 @@ CClientApp::CClientApp(std::vector<std::wstring> arguments, const IMonitorList& 
 CClientApp::~CClientApp()
 {
     LogTrace(L"CClientApp dtor");
+    DestroyCaptureControllers();
     g_pControllerManager = nullptr;
     g_clientApp = nullptr;
 }

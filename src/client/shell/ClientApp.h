@@ -13,6 +13,7 @@
 #include "models/windows/ConferenceWindowUI.h"
 #include "models/windows/WindowPosition.h"
 #include "sharing/capture/CaptureServices.h"
+#include "sharing/capture/MirrorDriverSystem.h"
 
 #include <memory>
 #include <string>
@@ -24,6 +25,8 @@ namespace CorvaneClient
 struct ClientAppViews;
 class CConferenceWindow;
 class CDisplayInfo;
+class CMirrorDriverController;
+class CSharingDownloadController;
 
 class CClientApp : public CWinApp,
                    public IApplicationStateChanger,
@@ -174,6 +177,9 @@ private:
     void ShowClientWindows() override { ShowHiddenPopups(); }
     void ShowPresenterWindowBorder(bool show, int displayId) override;
     CMirrorDriverController* GetMirrorDriverController() override;
+    // With the controllers of the meeting list, for the rest of the application's life.
+    void CreateCaptureControllers();
+    void DestroyCaptureControllers();
 
     // ClientAppObservers.cpp
     void UpdateExit();
@@ -200,10 +206,13 @@ private:
     bool m_autoSharePending = true;
     std::unique_ptr<CWnd> m_findUsWindow;
     CCaptureMachine m_captureMachine;
+    CMirrorDriverSystem m_mirrorDriverSystem;
     std::vector<HWND> m_hiddenPopups; // by HideVisiblePopups
     std::unique_ptr<IOverlayCapture> m_overlay;
     std::unique_ptr<CControllerManager> m_manager;
     std::unique_ptr<ClientAppViews> m_views;
+    std::unique_ptr<CMirrorDriverController> m_mirrorDriver;
+    std::unique_ptr<CSharingDownloadController> m_sharingDownload;
 
     IExitObserver m_exit{this, &CClientApp::UpdateExit};
     IMonitorObserver m_monitors{this, &CClientApp::UpdateMonitor};

@@ -4,6 +4,11 @@
 #include "SharedViewCode/SharingHelpers.h"
 #include "client/shell/ClientAppViews.h"
 #include "controllers/display/MonitorController.h"
+#include "foundation/PublisherSignature.h"
+#include "sharing/capture/MirrorDriverController.h"
+#include "sharing/capture/MirrorDriverWrapper.h"
+#include "sharing/capture/MonitorServiceInstaller.h"
+#include "sharing/capture/SharingDownloadController.h"
 
 namespace CorvaneClient
 {
@@ -82,10 +87,29 @@ bool CClientApp::CanUseRedrawHooks() const
 // The presenter windows draw no border of their own yet.
 void CClientApp::ShowPresenterWindowBorder(bool, int) {}
 
-// The client does not connect to a mirror display driver, so capture treats it as not installed.
 CMirrorDriverController* CClientApp::GetMirrorDriverController()
 {
-    return nullptr;
+    return m_mirrorDriver.get();
+}
+
+void CClientApp::CreateCaptureControllers()
+{
+    if (m_mirrorDriver)
+        return;
+    m_mirrorDriver = std::make_unique<CMirrorDriverController>(*m_manager, [this] {
+        return std::make_unique<CMirrorDriverWrapper>(m_mirrorDriverSystem,
+                                                      [] { return std::make_shared<CMirrorDriverSetup>(); });
+    });
+    const auto installMonitorService = [] { return InstallMonitorService(true); };
+    m_sharingDownload = std::make_unique<CSharingDownloadController>(
+        *m_manager, *m_mirrorDriver,
+        CSharingDownloadController::Services{m_captureMachine, installMonitorService, VerifyPublisherSignature});
+}
+
+void CClientApp::DestroyCaptureControllers()
+{
+    m_sharingDownload.reset();
+    m_mirrorDriver.reset();
 }
 
 } // namespace CorvaneClient

@@ -98,12 +98,17 @@ void CClientApp::CreateData(AppState newState, AppState oldState)
 
     m_manager->CreateData(newState, oldState);
     if (newState == AppState::MeetingList)
+    {
+        CreateCaptureControllers();
         ApplyCommandLine();
+    }
 }
 
 void CClientApp::DestroyData(AppState newState, AppState oldState)
 {
     LogTrace(L"DestroyData %d -> %d", oldState, newState);
+    if (newState == AppState::None)
+        DestroyCaptureControllers();
     m_manager->DestroyData(newState, oldState);
 }
 

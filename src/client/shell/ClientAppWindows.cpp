@@ -1,5 +1,6 @@
 // The top-level windows of each state, and the dialogs and pop-ups that hang below the first of them.
 #include "client/shell/ClientApp.h"
+#include "sharing/capture/SharingDownloadController.h"
 
 #include "client/shell/ClientAppViews.h"
 #include "controllers/annotation/CurrentToolController.h"
@@ -117,7 +118,8 @@ void CClientApp::CreateAboutDialog(CWindow parent)
 
 void CClientApp::CreateDownloadingFileDialog(CWindow parent)
 {
-    m_views->downloadingFile = std::make_unique<CDownloadingFileDlg>();
+    m_views->downloadingFile = std::make_unique<CDownloadingFileDlg>(
+        m_sharingDownload ? &m_sharingDownload->GetSharingDownloadModel() : nullptr);
     m_views->downloadingFile->Create(parent);
 }
 
@@ -250,6 +252,8 @@ void CClientApp::CreatePresenterWindows()
 {
     m_manager->GetCorvaneTabController()->SetTabShown(false);
     m_manager->GetMonitorController()->StartOverlayCapture();
+    if (m_sharingDownload)
+        m_sharingDownload->StartComponentDownload();
 }
 
 void CClientApp::DestroyPresenterWindows()

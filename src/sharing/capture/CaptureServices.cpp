@@ -2,6 +2,7 @@
 
 #include "foundation/Desktop.h"
 #include "foundation/ScreenSaver.h"
+#include "foundation/UserFolders.h"
 
 namespace CorvaneClient
 {
@@ -14,6 +15,11 @@ bool CCaptureMachine::IsSecureDesktopActive() const
 bool CCaptureMachine::IsRemoteDesktopSession() const
 {
     return IsRemoteDesktopDisplayPresent();
+}
+
+bool CCaptureMachine::IsUserAdministrator() const
+{
+    return ::IsUserAdministrator();
 }
 
 } // namespace CorvaneClient

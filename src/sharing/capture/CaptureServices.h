@@ -40,6 +40,7 @@ public:
     // The input desktop is locked or secure, so the screen cannot be read.
     virtual bool IsSecureDesktopActive() const = 0;
     virtual bool IsRemoteDesktopSession() const = 0;
+    virtual bool IsUserAdministrator() const = 0;
 };
 
 // This computer.
@@ -49,6 +50,7 @@ public:
     WindowsVersion GetWindowsVersion() const override { return WindowsVersion::Current(); }
     bool IsSecureDesktopActive() const override;
     bool IsRemoteDesktopSession() const override;
+    bool IsUserAdministrator() const override;
 };
 
 } // namespace CorvaneClient

@@ -10,6 +10,7 @@
 #include "registrations/RegistryNames.h"
 #include "settings/Registry.h"
 #include "settings/Version.h"
+#include "sharing/capture/MirrorDriverNames.h"
 
 namespace CorvaneClient
 {
@@ -17,8 +18,6 @@ namespace
 {
 
 constexpr wchar_t kInstallCountValue[] = L"InstallCount";
-constexpr const wchar_t* kDriverFiles[] = {L"qulmdrv.dll", L"qulmdrv.inf", L"qulmdrv.sys", L"qulmexp.dll",
-                                           L"quelmmirror.cat"};
 
 FileVersion ToFileVersion(const CMirrorDriverVersionMessage& version)
 {
@@ -29,7 +28,7 @@ FileVersion ToFileVersion(const CMirrorDriverVersionMessage& version)
 
 void CleanupMirrorDriverFiles(const std::wstring& folder)
 {
-    for (const wchar_t* file : kDriverFiles)
+    for (const wchar_t* file : MirrorDriverNames::kDriverFiles)
         DeleteFileW((folder + file).c_str());
 }
 
