@@ -38,7 +38,8 @@ isac=modules/audio_coding/codecs/isac/main/source
         system_wrappers/source/cpu_features.cc
 } | tr ' ' '\n' | grep . >sources.txt
 
-flags="$LIBRARY_FLAGS -I. -I$PREFIX/include/webrtc -DNOMINMAX -DWEBRTC_APM_DEBUG_DUMP=0"
+# Without its own logging and metrics, which would need much more of WebRTC.
+flags="$LIBRARY_FLAGS -I. -I$PREFIX/include/webrtc -DNOMINMAX -DWEBRTC_APM_DEBUG_DUMP=0 -DRTC_DISABLE_LOGGING -DRTC_DISABLE_METRICS"
 compile() {
     local source=$1 object=objects/$(echo "$1" | tr / _).o
     case $source in

@@ -5,6 +5,8 @@
 #define WEBRTC_WIN 1
 #endif
 #define WEBRTC_APM_DEBUG_DUMP 0
+#define RTC_DISABLE_LOGGING 1
+#define RTC_DISABLE_METRICS 1
 
 #include "common_audio/vad/include/webrtc_vad.h"
 #include "modules/audio_coding/codecs/isac/main/include/isac.h"
