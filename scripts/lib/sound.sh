@@ -1,6 +1,6 @@
 # A private PulseAudio for a desktop, so that its programs have sound devices that nothing else hears. It has two
 # null sinks: "Speakers", the default output, and "Line", whose sound the default input "Microphone" records; so what
-# is played into "Line" is what the microphone hears. "Speaker Recorder" records what "Speakers" play.
+# is played into "Line" is what the microphone hears. "Monitor of Speakers" records what "Speakers" play.
 
 # start_sound FOLDER: starts the server, whose files live in FOLDER, and exports PULSE_SERVER for its clients.
 start_sound() {
@@ -11,7 +11,6 @@ start_sound() {
         "module-null-sink sink_name=speakers sink_properties=device.description=Speakers"
         "module-null-sink sink_name=line sink_properties=device.description=Line"
         "module-remap-source source_name=microphone master=line.monitor source_properties=device.description=Microphone"
-        "module-remap-source source_name=recorder master=speakers.monitor source_properties=device.description=Speaker_Recorder"
     )
     local arguments=()
     for module in "${modules[@]}"; do arguments+=(-L "$module"); done

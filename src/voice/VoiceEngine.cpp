@@ -137,7 +137,10 @@ Error CVoiceEngine::StartPlayingFileLocally(const std::wstring& path)
             return Error::AlreadyPlaying;
         m_file = std::move(sound);
     }
-    return m_speaker.Open() ? Error::None : Error::SoundCardFailure;
+    if (m_speaker.Open())
+        return Error::None;
+    StopPlayingFileLocally();
+    return Error::SoundCardFailure;
 }
 
 void CVoiceEngine::StopPlayingFileLocally()

@@ -527,6 +527,11 @@ bool CAudioAPIWrapper::PlayFile(const std::wstring& path)
     if (!m_bPlayoutAvail)
         return false;
     std::scoped_lock held(m_lock);
+    if (m_bPlayingFile)
+    {
+        LogError(L"Failed playfile. %s", GetErrorText(Error::AlreadyPlaying));
+        return false;
+    }
     StopPlayout();
     m_bPlayingFile = true;
     const Error error = m_pVoiceEngine->StartPlayingFileLocally(path);
@@ -534,7 +539,6 @@ bool CAudioAPIWrapper::PlayFile(const std::wstring& path)
         return true;
     LogError(L"Failed playfile. %s", GetErrorText(error));
     // The meeting is not left silent for a test sound that did not play.
-    m_pVoiceEngine->StopPlayingFileLocally();
     m_bPlayingFile = false;
     StartPlayout();
     return false;
