@@ -5,7 +5,7 @@
 #include "support/controllers/TestClient.h"
 #include "voice/Rtp.h"
 #include "voice/SrtpSession.h"
-#include "voice/VoiceFixture.h"
+#include "support/voice/VoiceFixture.h"
 
 namespace CorvaneClient
 {

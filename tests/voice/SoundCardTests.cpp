@@ -4,7 +4,7 @@
 #include "controllers/audio/AudioDataController.h"
 #include "support/Waiting.h"
 #include "support/controllers/TestClient.h"
-#include "voice/VoiceFixture.h"
+#include "support/voice/VoiceFixture.h"
 
 namespace CorvaneClient
 {

@@ -1,5 +1,5 @@
 #include "voice/SpeechProcessor.h"
-#include "voice/VoiceFixture.h"
+#include "support/voice/VoiceFixture.h"
 
 namespace Voice
 {

@@ -1,7 +1,7 @@
 #include "voice/LoopedSound.h"
 #include "voice/Rtp.h"
 #include "voice/SrtpSession.h"
-#include "voice/VoiceFixture.h"
+#include "support/voice/VoiceFixture.h"
 
 #include <fstream>
 #include <random>

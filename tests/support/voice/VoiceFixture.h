@@ -1,4 +1,4 @@
-// Sound devices that the test drives itself, frame by frame, and speech to send through them.
+// Sound devices that a test or benchmark drives itself, frame by frame, and speech to send through them.
 #pragma once
 
 #include "voice/VoiceEngine.h"

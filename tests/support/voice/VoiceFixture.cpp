@@ -1,4 +1,4 @@
-#include "voice/VoiceFixture.h"
+#include "support/voice/VoiceFixture.h"
 
 #include "voice/LoopedSound.h"
 
