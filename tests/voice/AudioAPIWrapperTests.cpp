@@ -81,7 +81,10 @@ TEST_F(AudioWrapper, OpensBothDevicesAtInitialisation)
     ASSERT_TRUE(Init());
     EXPECT_TRUE(microphones.IsOpen());
     EXPECT_TRUE(speakers.IsOpen());
-    EXPECT_EQ(wrapper.GetRecordingDeviceNames(), microphones.names);
+    EXPECT_EQ(wrapper.GetNumRecordingDevices(), 2);
+    EXPECT_EQ(wrapper.GetRecordingDeviceName(1), L"Webcam");
+    EXPECT_EQ(wrapper.GetRecordingDeviceName(2), std::nullopt);
+    EXPECT_EQ(wrapper.GetPlayoutDeviceName(0), L"Speakers");
     EXPECT_EQ(wrapper.FindRecordingDevice(L"Webcam"), 1);
     EXPECT_EQ(wrapper.FindRecordingDevice(L"webcam"), std::nullopt);
 }

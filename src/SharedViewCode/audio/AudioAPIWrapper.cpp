@@ -406,19 +406,41 @@ bool CAudioAPIWrapper::CheckPlayoutDevices()
     return m_bPlayoutAvail;
 }
 
-std::vector<std::wstring> CAudioAPIWrapper::GetRecordingDeviceNames() const
+namespace
 {
-    return m_pVoiceEngine ? m_pVoiceEngine->GetMicrophone().GetNames() : std::vector<std::wstring>();
+
+std::optional<std::wstring> NameAt(const std::vector<std::wstring>& names, int index)
+{
+    return index >= 0 && index < std::ssize(names) ? std::optional(names[index]) : std::nullopt;
 }
 
-std::vector<std::wstring> CAudioAPIWrapper::GetPlayoutDeviceNames() const
+} // namespace
+
+int CAudioAPIWrapper::GetNumRecordingDevices() const
 {
-    return m_pVoiceEngine ? m_pVoiceEngine->GetSpeaker().GetNames() : std::vector<std::wstring>();
+    return m_pVoiceEngine ? static_cast<int>(m_pVoiceEngine->GetMicrophone().GetNames().size()) : 0;
+}
+
+int CAudioAPIWrapper::GetNumPlayoutDevices() const
+{
+    return m_pVoiceEngine ? static_cast<int>(m_pVoiceEngine->GetSpeaker().GetNames().size()) : 0;
+}
+
+std::optional<std::wstring> CAudioAPIWrapper::GetRecordingDeviceName(int index) const
+{
+    return m_pVoiceEngine ? NameAt(m_pVoiceEngine->GetMicrophone().GetNames(), index) : std::nullopt;
+}
+
+std::optional<std::wstring> CAudioAPIWrapper::GetPlayoutDeviceName(int index) const
+{
+    return m_pVoiceEngine ? NameAt(m_pVoiceEngine->GetSpeaker().GetNames(), index) : std::nullopt;
 }
 
 std::optional<int> CAudioAPIWrapper::FindRecordingDevice(const std::wstring& name) const
 {
-    const std::vector<std::wstring> names = GetRecordingDeviceNames();
+    if (!m_pVoiceEngine)
+        return std::nullopt;
+    const std::vector<std::wstring>& names = m_pVoiceEngine->GetMicrophone().GetNames();
     const auto found = std::find(names.begin(), names.end(), name);
     return found == names.end() ? std::nullopt : std::optional(static_cast<int>(found - names.begin()));
 }

@@ -62,9 +62,11 @@ public:
     // Each reads its device list anew, and tells whether it holds a usable device.
     bool CheckRecordingDevices();
     bool CheckPlayoutDevices();
-    // The position of a name is the device's index.
-    std::vector<std::wstring> GetRecordingDeviceNames() const;
-    std::vector<std::wstring> GetPlayoutDeviceNames() const;
+    // As of the last check. Names are unique and stay the same while the device is there.
+    int GetNumRecordingDevices() const;
+    int GetNumPlayoutDevices() const;
+    std::optional<std::wstring> GetRecordingDeviceName(int index) const;
+    std::optional<std::wstring> GetPlayoutDeviceName(int index) const;
     // The index of a recording device with exactly this name.
     std::optional<int> FindRecordingDevice(const std::wstring& name) const;
     // The indexes in use; Voice::kNoDevice for none.
