@@ -15,8 +15,8 @@ namespace
 {
 
 // Enough to ride out a late thread, few enough to keep the delay small.
-constexpr int kRecordingBuffers = 4;
-constexpr int kPlayoutBuffers = 4;
+constexpr int kRecordingBuffers = 10;
+constexpr int kPlayoutBuffers = 6;
 constexpr DWORD kWaitMs = 100;
 constexpr DWORD kFullVolume = 0xFFFF;
 constexpr int kBytesPerSample = 2;
@@ -270,6 +270,8 @@ private:
 
     void Run()
     {
+        // A late frame is heard as a click, or lost.
+        SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
         if constexpr (!Wave::kRecording)
             for (Buffer& buffer : m_buffers)
                 Pass(buffer);

@@ -5,6 +5,8 @@
 #include "support/controllers/TestClient.h"
 #include "voice/Rtp.h"
 #include "voice/SrtpSession.h"
+
+#include <thread>
 #include "support/voice/VoiceFixture.h"
 
 namespace CorvaneClient
@@ -110,6 +112,29 @@ TEST_F(AudioWrapper, DoesNothingWithoutAnEngine)
     EXPECT_TRUE(wrapper.CloseAll());
     EXPECT_FALSE(microphones.IsOpen());
     EXPECT_FALSE(wrapper.AddSource(1));
+}
+
+TEST_F(AudioWrapper, ClosesWhileTheNetworkDeliversPackets)
+{
+    ASSERT_TRUE(Init());
+    ASSERT_TRUE(wrapper.EnableEncryption(kKeyText));
+    ASSERT_TRUE(wrapper.AddSource(3));
+    std::atomic<bool> stop = false;
+    std::atomic<int> delivered = 0;
+    std::thread network([&] {
+        const std::vector<std::uint8_t> packet(60, 0x80);
+        while (!stop)
+        {
+            wrapper.MixAudioPacket(3, packet);
+            ++delivered;
+        }
+    });
+    while (delivered < 100)
+        std::this_thread::yield();
+    EXPECT_TRUE(wrapper.CloseAll());
+    EXPECT_FALSE(wrapper.MixAudioPacket(3, std::vector<std::uint8_t>(60, 0x80)));
+    stop = true;
+    network.join();
 }
 
 TEST_F(AudioWrapper, SendsOnlyWhileTalkingAndOnlyEncrypted)

@@ -121,17 +121,18 @@ bool CAudioAPIWrapper::CloseAll()
     CloseMicInternally();
     m_bSending = false;
     {
+        // From here on, a packet that arrives on the network's thread finds no speaker and leaves the engine alone.
         std::scoped_lock held(m_lock);
         StopPlayout();
         m_sourceChannels.clear();
         m_freeChannels.clear();
         m_bPlayingFile = false;
+        m_bPlayoutAvail = false;
     }
     // Ends the engine's threads, which call the transport, before the transport goes.
     m_pVoiceEngine.reset();
     m_pTransport.reset();
     m_bRecordingAvail = false;
-    m_bPlayoutAvail = false;
     m_bSrtpEnabled = false;
     m_srtpKey = {};
     m_lastGetterFailure = nullptr;
