@@ -17,7 +17,11 @@ endfunction()
 corvane_external(ffmpeg avcodec swscale avutil)
 corvane_external(googletest gmock gtest)
 corvane_external(openssl ssl crypto ws2_32 crypt32)
+corvane_external(speexdsp speexdsp)
+corvane_external(srtp srtp2)
 corvane_external(tinyxml tinyxml)
+corvane_external(webrtc webrtc_audio)
+target_include_directories(external::webrtc SYSTEM INTERFACE ${CORVANE_LIBRARIES}/include/webrtc)
 corvane_external(zlib z)
 
 # Only what a binary calls ends up among its imports.

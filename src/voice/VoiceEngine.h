@@ -48,9 +48,11 @@ public:
     Error EnableSRTPSend(const SrtpKey& key);
     Error EnableSRTPReceive(int channel, const SrtpKey& key);
 
-    void StartPlayout(int channel);
-    // Drops what has not been played yet.
-    void StopPlayout(int channel);
+    int GetReceiveChannelCount() const { return static_cast<int>(m_receiveChannels.size()); }
+    // Until StartPlayout, a channel refuses its packets. StopPlayout drops what has not been played yet, and makes
+    // the channel ready for a new talker.
+    Error StartPlayout(int channel);
+    Error StopPlayout(int channel);
     Error ReceivedRTPPacket(int channel, Bytes packet);
 
     // Both are on at first. Noise is always suppressed.
@@ -61,14 +63,14 @@ public:
     int GetSpeechInputLevel() const;
     int GetSpeechOutputLevel() const;
 
-    // Plays a WAVE file of 16-bit samples in a loop.
+    // Plays a WAVE file of 16-bit samples in a loop, mixed with the channels.
     Error StartPlayingFileLocally(const std::wstring& path);
     void StopPlayingFileLocally();
 
 private:
     void OnFrameRecorded(Frame& frame);
     void OnFrameWanted(Frame& frame);
-    bool ReadFileFrame(Frame& frame);
+    CReceiveChannel* FindChannel(int channel) const;
 
     ITransport& m_transport;
     const std::unique_ptr<CSpeechProcessor> m_processor;

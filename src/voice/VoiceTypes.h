@@ -25,6 +25,7 @@ using SrtpKey = std::array<std::uint8_t, 30>;
 enum class Error
 {
     None = -1,
+    InvalidChannel = 8002,
     BadFile = 8016,
     AlreadySending = 8018,
     AlreadyPlaying = 8020,

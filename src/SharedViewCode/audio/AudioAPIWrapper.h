@@ -5,7 +5,6 @@
 // nothing. The four source operations may be called from any thread, all others from the user-interface thread.
 #pragma once
 
-#include "foundation/Clock.h"
 #include "protocol/ProtocolCodes.h"
 #include "voice/SoundSystem.h"
 
@@ -29,13 +28,15 @@ class CAudioAPIWrapper
 {
 public:
     CAudioAPIWrapper(CControllerManager& manager, Voice::SoundSystem sound);
-    ~CAudioAPIWrapper();
+    virtual ~CAudioAPIWrapper();
 
-    // Succeeds without any device.
+    // Succeeds without any device. The error text tells why it failed.
     bool Init(AudioOptType type, int recordingIndex, int playoutIndex, std::wstring& errorText);
     bool CloseAll();
+    bool IsInitialised() const { return m_pVoiceEngine != nullptr; }
 
-    // The talk switch. The engine records either way, so that the input level can be read.
+    // The talk switch. The engine records either way, so that the input level can be read. Each start of sending is a
+    // new stream with a new SSRC, so that no two streams under the shared key have the same key stream.
     bool StartSending();
     bool StopSending();
     bool IsSending() const { return m_bSending; }
@@ -49,17 +50,25 @@ public:
     bool OptimizeIsac(AudioOptType type);
     bool SetEchoCancellation(bool enable);
     bool SetAutomaticGainControl(bool enable);
+    bool IsEchoCancellationOn() const { return m_bEchoCancellation; }
+    bool IsAutomaticGainControlOn() const { return m_bGainControl; }
 
     // Until this has succeeded, no packet is sent and none is played. Later calls change nothing.
     bool EnableEncryption(const std::wstring& keyText);
+    bool IsEncryptionEnabled() const { return m_bSrtpEnabled; }
+    // For a participant who joined: new SRTP contexts with the same key, and a new stream for sending.
     void RekeySrtp();
 
     // Each reads its device list anew, and tells whether it holds a usable device.
     bool CheckRecordingDevices();
     bool CheckPlayoutDevices();
-    // The position of a name is the device's index.
-    std::vector<std::wstring> GetRecordingDeviceNames() const;
-    std::vector<std::wstring> GetPlayoutDeviceNames() const;
+    // As of the last check. Names are unique and stay the same while the device is there.
+    int GetNumRecordingDevices() const;
+    int GetNumPlayoutDevices() const;
+    std::optional<std::wstring> GetRecordingDeviceName(int index) const;
+    std::optional<std::wstring> GetPlayoutDeviceName(int index) const;
+    // The index of a recording device with exactly this name.
+    std::optional<int> FindRecordingDevice(const std::wstring& name) const;
     // The indexes in use; Voice::kNoDevice for none.
     int GetRecordingDevice() const;
     int GetPlayoutDevice() const;
@@ -78,43 +87,44 @@ public:
     // Plays a WAVE file (16-bit samples, any rate) in a loop, in place of the meeting's sound.
     bool PlayFile(const std::wstring& path);
     bool StopPlayingFile();
+    bool IsPlayingFile() const;
 
     static std::wstring GetErrorText(Voice::Error error);
 
 private:
-    struct Source
-    {
-        int channel;
-        CStopwatch sinceLastPacket;
-    };
-
-    bool StartDevices(int recordingIndex, int playoutIndex, std::wstring& errorText);
-    Voice::Error SelectDevices(int recordingIndex, int playoutIndex);
-    Voice::Error OpenMicInternally();
+    bool Fail(std::wstring& errorText, const std::wstring& text);
+    bool OpenMicInternally();
     void CloseMicInternally();
-    std::optional<int> GetVolume(const Voice::CSoundDevice& device, const wchar_t* name);
-    static bool SetVolume(Voice::CSoundDevice& device, const wchar_t* name, int volume);
+    std::optional<int> GetVolume(const Voice::CSoundDevice& device, const wchar_t* failure);
 
     // These need m_lock.
     std::optional<int> AcquireReceiveChannel();
-    void ReleaseReceiveChannel(std::uint32_t sourceId);
-    void StartPlayout();
-    void StopPlayout();
+    void ReleaseReceiveChannel(int channel);
+    bool StartPlayout();
+    bool StopPlayout();
 
     CControllerManager& m_manager;
     const Voice::SoundSystem m_sound;
+    // Read by the microphone's thread.
     std::atomic<bool> m_bSending = false;
     bool m_bRecordingAvail = false; // both imply an engine
     std::atomic<bool> m_bPlayoutAvail = false;
+    bool m_bMicOpen = false;
+    Voice::Error m_openMicError = Voice::Error::None; // of the last opening
     bool m_bSrtpEnabled = false;
+    bool m_bEchoCancellation = true;
+    bool m_bGainControl = true;
     Voice::SrtpKey m_srtpKey{};
+    // The device whose volume could not be read last, so that a getter polled again and again logs once.
     const Voice::CSoundDevice* m_lastGetterFailure = nullptr;
 
-    // Never held while waiting for one of the engine's threads.
+    // Guards the binding of sources to channels, and their playout. The engine's threads never take it.
     mutable std::mutex m_lock;
-    std::unordered_map<std::uint32_t, Source> m_sourceChannels;
+    std::unordered_map<std::uint32_t, int> m_sourceChannels;
+    std::vector<bool> m_freeChannels; // by the engine's channel number
     bool m_bPlayingFile = false;
 
+    // The engine goes first, with its threads, and only then the transport that they call.
     std::unique_ptr<CGIPSTransport> m_pTransport;
     std::unique_ptr<Voice::CVoiceEngine> m_pVoiceEngine;
 };

@@ -1,0 +1,586 @@
+#include "SharedViewCode/audio/AudioAPIWrapper.h"
+
+#include "SharedViewCode/audio/GIPSTransport.h"
+#include "foundation/Log.h"
+#include "registrations/ProductConstants.h"
+#include "voice/VoiceEngine.h"
+
+namespace CorvaneClient
+{
+namespace
+{
+
+using Voice::Error;
+
+constexpr int kQualityBitRate = 20000;
+constexpr int kBandwidthBitRate = 10000;
+
+// The key text's first bytes, in the ANSI code page, as master key and salt; a shorter text is padded with zeros.
+Voice::SrtpKey KeyFromText(const std::wstring& text)
+{
+    Voice::SrtpKey key{};
+    if (text.empty())
+        return key;
+    std::string narrow(text.size() * 2, '\0');
+    const int length = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
+                                           static_cast<int>(narrow.size()), nullptr, nullptr);
+    std::copy_n(narrow.data(), std::clamp<int>(length, 0, static_cast<int>(key.size())), key.data());
+    return key;
+}
+
+} // namespace
+
+CAudioAPIWrapper::CAudioAPIWrapper(CControllerManager& manager, Voice::SoundSystem sound)
+    : m_manager(manager), m_sound(sound)
+{
+}
+
+CAudioAPIWrapper::~CAudioAPIWrapper()
+{
+    CloseAll();
+}
+
+std::wstring CAudioAPIWrapper::GetErrorText(Error error)
+{
+    const int code = static_cast<int>(error);
+    const wchar_t* text = code > 0 ? L"[%d - Please refer to GIPS VoiceEngine document for details of this error code]"
+                                   : L"[%d - Undefined in GIP VoiceEngine document]";
+    switch (error)
+    {
+    case Error::None:
+        text = L"[%d - No error]";
+        break;
+    case Error::AlreadySending:
+        text = L"[%d - VE is Already Sending]";
+        break;
+    case Error::AlreadyPlaying:
+        text = L"[%d - VE is Already Playing]";
+        break;
+    case Error::SoundCardFailure:
+        text = L"[%d - Sound Card Failure]";
+        break;
+    case Error::CannotOpenRecording:
+        text = L"[%d - Cannot open sound card for recording]";
+        break;
+    default:
+        break;
+    }
+    return Format(text, code);
+}
+
+bool CAudioAPIWrapper::Fail(std::wstring& errorText, const std::wstring& text)
+{
+    errorText = text;
+    LogError(L"%s", text);
+    LogError(L"ERROR in initializing GIPS, error = %s", text);
+    CloseAll();
+    return false;
+}
+
+bool CAudioAPIWrapper::Init(AudioOptType type, int recordingIndex, int playoutIndex, std::wstring& errorText)
+{
+    if (m_pVoiceEngine)
+    {
+        errorText = L"Audio API wrapper object already initialized";
+        LogError(L"%s", errorText);
+        return false;
+    }
+    m_pTransport = std::make_unique<CGIPSTransport>(*this, m_manager);
+    try
+    {
+        m_pVoiceEngine = std::make_unique<Voice::CVoiceEngine>(m_sound, *m_pTransport, kMaxSimultaneousTalkers);
+    }
+    catch (const std::exception& error)
+    {
+        LogError(L"The voice engine could not start: %S", error.what());
+        m_pTransport.reset();
+        errorText = L"Failed to create GIPS Voice Engine object";
+        LogError(L"%s", errorText);
+        return false;
+    }
+    LogTrace(L"GIPS initialization succeeded");
+    m_freeChannels.assign(m_pVoiceEngine->GetReceiveChannelCount(), true);
+
+    CheckRecordingDevices();
+    CheckPlayoutDevices();
+    OptimizeIsac(type);
+    const Error devices = m_pVoiceEngine->SetSoundDevices(m_bRecordingAvail ? recordingIndex : Voice::kNoDevice,
+                                                          m_bPlayoutAvail ? playoutIndex : Voice::kNoDevice);
+    if (devices != Error::None)
+        return Fail(errorText, Format(L"Failed to set sound devices. %s", GetErrorText(devices)));
+    if (m_bRecordingAvail && !OpenMicInternally())
+        return Fail(errorText,
+                    L"Failed to open microphone after creating the sending channel. " + GetErrorText(m_openMicError));
+    return true;
+}
+
+bool CAudioAPIWrapper::CloseAll()
+{
+    if (!m_pVoiceEngine)
+        return false;
+    CloseMicInternally();
+    m_bSending = false;
+    {
+        // From here on, a packet that arrives on the network's thread finds no speaker and leaves the engine alone.
+        std::scoped_lock held(m_lock);
+        StopPlayout();
+        m_sourceChannels.clear();
+        m_freeChannels.clear();
+        m_bPlayingFile = false;
+        m_bPlayoutAvail = false;
+    }
+    // Ends the engine's threads, which call the transport, before the transport goes.
+    m_pVoiceEngine.reset();
+    m_pTransport.reset();
+    m_bRecordingAvail = false;
+    m_bSrtpEnabled = false;
+    m_srtpKey = {};
+    m_lastGetterFailure = nullptr;
+    return true;
+}
+
+bool CAudioAPIWrapper::StartSending()
+{
+    if (!m_bRecordingAvail)
+        return false;
+    if (!m_bSending)
+        m_pVoiceEngine->RestartSendStream();
+    m_bSending = true;
+    return true;
+}
+
+bool CAudioAPIWrapper::StopSending()
+{
+    if (!m_bRecordingAvail)
+        return false;
+    m_bSending = false;
+    return true;
+}
+
+bool CAudioAPIWrapper::OpenMicInternally()
+{
+    if (!m_bRecordingAvail)
+        return false;
+    m_bMicOpen = true;
+    m_openMicError = m_pVoiceEngine->StartSend();
+    if (m_openMicError == Error::AlreadySending)
+        m_openMicError = Error::None;
+    if (m_openMicError != Error::None)
+        LogError(L"Failed to open mic internally. %s.", GetErrorText(m_openMicError));
+    return m_openMicError == Error::None;
+}
+
+void CAudioAPIWrapper::CloseMicInternally()
+{
+    if (!m_bMicOpen)
+        return;
+    m_pVoiceEngine->StopSend();
+    m_bMicOpen = false;
+    m_openMicError = Error::None;
+}
+
+std::optional<int> CAudioAPIWrapper::AcquireReceiveChannel()
+{
+    const auto free = std::find(m_freeChannels.begin(), m_freeChannels.end(), true);
+    if (free == m_freeChannels.end())
+        return std::nullopt;
+    *free = false;
+    return static_cast<int>(free - m_freeChannels.begin());
+}
+
+void CAudioAPIWrapper::ReleaseReceiveChannel(int channel)
+{
+    if (channel >= 0 && channel < std::ssize(m_freeChannels))
+        m_freeChannels[channel] = true;
+}
+
+bool CAudioAPIWrapper::AddSource(std::uint32_t sourceId)
+{
+    std::scoped_lock held(m_lock);
+    if (!m_bPlayoutAvail)
+        return false;
+    if (m_sourceChannels.contains(sourceId))
+        return true;
+    const std::optional<int> channel = AcquireReceiveChannel();
+    if (!channel)
+    {
+        LogError(L"No more audio receive channel available");
+        return false;
+    }
+    if (!m_bPlayingFile)
+    {
+        const Error error = m_pVoiceEngine->StartPlayout(*channel);
+        if (error != Error::None)
+        {
+            LogError(L"Failed to start playout on audio receive channel. %s", GetErrorText(error));
+            ReleaseReceiveChannel(*channel);
+            return false;
+        }
+    }
+    m_sourceChannels.emplace(sourceId, *channel);
+    return true;
+}
+
+bool CAudioAPIWrapper::RemoveSource(std::uint32_t sourceId)
+{
+    std::scoped_lock held(m_lock);
+    if (!m_bPlayoutAvail)
+        return false;
+    const auto source = m_sourceChannels.find(sourceId);
+    if (source == m_sourceChannels.end())
+    {
+        LogError(L"Failed to locate receive channel for the source ID %u to remove", sourceId);
+        return false;
+    }
+    const Error error = m_pVoiceEngine->StopPlayout(source->second);
+    if (error != Error::None)
+        LogError(L"Failed to stop playout. %s", GetErrorText(error));
+    ReleaseReceiveChannel(source->second);
+    m_sourceChannels.erase(source);
+    return true;
+}
+
+bool CAudioAPIWrapper::HasSource(std::uint32_t sourceId) const
+{
+    std::scoped_lock held(m_lock);
+    return m_bPlayoutAvail && m_sourceChannels.contains(sourceId);
+}
+
+bool CAudioAPIWrapper::MixAudioPacket(std::uint32_t sourceId, Voice::Bytes packet)
+{
+    std::scoped_lock held(m_lock);
+    if (!m_bPlayoutAvail)
+        return false;
+    if (m_bPlayingFile)
+        return true;
+    const auto source = m_sourceChannels.find(sourceId);
+    if (source == m_sourceChannels.end())
+    {
+        LogError(L"Failed to locate receive channel for the source ID %u to mix audio packet", sourceId);
+        return false;
+    }
+    const Error error = m_pVoiceEngine->ReceivedRTPPacket(source->second, packet);
+    if (error != Error::None)
+    {
+        LogError(L"Failed to mix audio packet. %s", GetErrorText(error));
+        return false;
+    }
+    return true;
+}
+
+bool CAudioAPIWrapper::StartPlayout()
+{
+    bool started = true;
+    for (const auto& [sourceId, channel] : m_sourceChannels)
+    {
+        const Error error = sourceId == 0 ? Error::None : m_pVoiceEngine->StartPlayout(channel);
+        if (error != Error::None)
+        {
+            LogError(L"Failed to start playout. %s", GetErrorText(error));
+            started = false;
+        }
+    }
+    return started;
+}
+
+bool CAudioAPIWrapper::StopPlayout()
+{
+    bool stopped = true;
+    for (const auto& [sourceId, channel] : m_sourceChannels)
+    {
+        const Error error = sourceId == 0 ? Error::None : m_pVoiceEngine->StopPlayout(channel);
+        if (error != Error::None)
+        {
+            LogError(L"Failed to stop playout. %s", GetErrorText(error));
+            stopped = false;
+        }
+    }
+    return stopped;
+}
+
+bool CAudioAPIWrapper::OptimizeIsac(AudioOptType type)
+{
+    if (!m_bRecordingAvail)
+        return false;
+    if (type == AudioOptType::SoundQuality)
+    {
+        m_pVoiceEngine->SetSendBitRate(kQualityBitRate);
+        LogTrace(L"Adjusted ISAC to optimize quality");
+    }
+    else if (type == AudioOptType::Bandwidth)
+    {
+        m_pVoiceEngine->SetSendBitRate(kBandwidthBitRate);
+        LogTrace(L"Adjusted ISAC to optimize bandwidth");
+    }
+    return true;
+}
+
+bool CAudioAPIWrapper::SetEchoCancellation(bool enable)
+{
+    if (!m_pVoiceEngine)
+        return false;
+    if (enable != m_bEchoCancellation)
+        m_pVoiceEngine->SetEchoCancellation(enable);
+    m_bEchoCancellation = enable;
+    return true;
+}
+
+bool CAudioAPIWrapper::SetAutomaticGainControl(bool enable)
+{
+    if (!m_pVoiceEngine)
+        return false;
+    if (enable != m_bGainControl)
+        m_pVoiceEngine->SetGainControl(enable);
+    m_bGainControl = enable;
+    return true;
+}
+
+bool CAudioAPIWrapper::EnableEncryption(const std::wstring& keyText)
+{
+    if (!m_pVoiceEngine)
+        return false;
+    if (m_bSrtpEnabled)
+        return true;
+    if (keyText.empty())
+        LogWarning(L"The meeting's voice key is empty");
+    m_srtpKey = KeyFromText(keyText);
+    const Error sending = m_pVoiceEngine->EnableSRTPSend(m_srtpKey);
+    if (sending != Error::None)
+    {
+        LogError(L"Failed to enable SRTP for a send channel. %s", GetErrorText(sending));
+        return false;
+    }
+    for (int channel = 0; channel < m_pVoiceEngine->GetReceiveChannelCount(); ++channel)
+    {
+        const Error receiving = m_pVoiceEngine->EnableSRTPReceive(channel, m_srtpKey);
+        if (receiving != Error::None)
+        {
+            LogError(L"Failed to enable SRTP for a receive channel. %s", GetErrorText(receiving));
+            return false;
+        }
+    }
+    m_bSrtpEnabled = true;
+    return true;
+}
+
+void CAudioAPIWrapper::RekeySrtp()
+{
+    if (!m_pVoiceEngine || !m_bSrtpEnabled)
+        return;
+    // Counters start again in a new context: a new stream keeps them from repeating a key stream of the old one.
+    m_pVoiceEngine->RestartSendStream();
+    const Error sending = m_pVoiceEngine->EnableSRTPSend(m_srtpKey);
+    if (sending != Error::None)
+    {
+        LogError(L"Failed to enable SRTP for a send channel %i. error= %i", 0, static_cast<int>(sending));
+        return;
+    }
+    for (int channel = 0; channel < m_pVoiceEngine->GetReceiveChannelCount(); ++channel)
+    {
+        const Error receiving = m_pVoiceEngine->EnableSRTPReceive(channel, m_srtpKey);
+        if (receiving != Error::None)
+        {
+            LogError(L"Failed to enable SRTP for a receive channel %i. error= %i", channel,
+                     static_cast<int>(receiving));
+            return;
+        }
+    }
+}
+
+bool CAudioAPIWrapper::CheckRecordingDevices()
+{
+    if (!m_pVoiceEngine)
+        return false;
+    m_bRecordingAvail = m_pVoiceEngine->GetMicrophone().Refresh();
+    // A microphone that went away was closed by the refresh; the next choice of devices opens one again.
+    if (m_bMicOpen && !m_pVoiceEngine->GetMicrophone().IsOpen())
+        m_bMicOpen = false;
+    return m_bRecordingAvail;
+}
+
+bool CAudioAPIWrapper::CheckPlayoutDevices()
+{
+    if (!m_pVoiceEngine)
+        return false;
+    std::scoped_lock held(m_lock);
+    m_bPlayoutAvail = m_pVoiceEngine->GetSpeaker().Refresh();
+    return m_bPlayoutAvail;
+}
+
+namespace
+{
+
+std::optional<std::wstring> NameAt(const std::vector<std::wstring>& names, int index)
+{
+    return index >= 0 && index < std::ssize(names) ? std::optional(names[index]) : std::nullopt;
+}
+
+} // namespace
+
+int CAudioAPIWrapper::GetNumRecordingDevices() const
+{
+    return m_pVoiceEngine ? static_cast<int>(m_pVoiceEngine->GetMicrophone().GetNames().size()) : 0;
+}
+
+int CAudioAPIWrapper::GetNumPlayoutDevices() const
+{
+    return m_pVoiceEngine ? static_cast<int>(m_pVoiceEngine->GetSpeaker().GetNames().size()) : 0;
+}
+
+std::optional<std::wstring> CAudioAPIWrapper::GetRecordingDeviceName(int index) const
+{
+    return m_pVoiceEngine ? NameAt(m_pVoiceEngine->GetMicrophone().GetNames(), index) : std::nullopt;
+}
+
+std::optional<std::wstring> CAudioAPIWrapper::GetPlayoutDeviceName(int index) const
+{
+    return m_pVoiceEngine ? NameAt(m_pVoiceEngine->GetSpeaker().GetNames(), index) : std::nullopt;
+}
+
+std::optional<int> CAudioAPIWrapper::FindRecordingDevice(const std::wstring& name) const
+{
+    if (!m_pVoiceEngine)
+        return std::nullopt;
+    const std::vector<std::wstring>& names = m_pVoiceEngine->GetMicrophone().GetNames();
+    const auto found = std::find(names.begin(), names.end(), name);
+    return found == names.end() ? std::nullopt : std::optional(static_cast<int>(found - names.begin()));
+}
+
+int CAudioAPIWrapper::GetRecordingDevice() const
+{
+    return m_pVoiceEngine ? m_pVoiceEngine->GetMicrophone().GetIndex() : Voice::kNoDevice;
+}
+
+int CAudioAPIWrapper::GetPlayoutDevice() const
+{
+    return m_pVoiceEngine ? m_pVoiceEngine->GetSpeaker().GetIndex() : Voice::kNoDevice;
+}
+
+bool CAudioAPIWrapper::SetSoundDevices(int recordingIndex, int playoutIndex)
+{
+    if (!m_pVoiceEngine)
+        return false;
+    if (!m_bRecordingAvail && !m_bPlayoutAvail)
+    {
+        LogError(L"Failed to detect new devices, please restart Corvane.");
+        return false;
+    }
+    CloseMicInternally();
+    bool result = true;
+    {
+        std::scoped_lock held(m_lock);
+        StopPlayout();
+        const Error error = m_pVoiceEngine->SetSoundDevices(m_bRecordingAvail ? recordingIndex : Voice::kNoDevice,
+                                                            m_bPlayoutAvail ? playoutIndex : Voice::kNoDevice);
+        if (error != Error::None)
+        {
+            LogError(L"Failed to set sound devices. %s", GetErrorText(error));
+            result = false;
+        }
+        if (!m_bPlayingFile)
+            StartPlayout();
+    }
+    if (m_bRecordingAvail)
+        OpenMicInternally();
+    return result;
+}
+
+int CAudioAPIWrapper::GetSpeechInputLevel() const
+{
+    return m_bRecordingAvail ? m_pVoiceEngine->GetSpeechInputLevel() : 0;
+}
+
+int CAudioAPIWrapper::GetSpeechOutputLevel() const
+{
+    return m_bPlayoutAvail ? m_pVoiceEngine->GetSpeechOutputLevel() : 0;
+}
+
+std::optional<int> CAudioAPIWrapper::GetVolume(const Voice::CSoundDevice& device, const wchar_t* failure)
+{
+    const std::optional<int> volume = device.GetVolume();
+    if (!volume && m_lastGetterFailure != &device)
+    {
+        LogError(failure, GetErrorText(Error::SoundCardFailure));
+        m_lastGetterFailure = &device;
+    }
+    return volume;
+}
+
+std::optional<int> CAudioAPIWrapper::GetMicVolume()
+{
+    if (!m_bRecordingAvail)
+        return std::nullopt;
+    return GetVolume(m_pVoiceEngine->GetMicrophone(), L"Failed to get mic volume. %s");
+}
+
+std::optional<int> CAudioAPIWrapper::GetSpeakerVolume()
+{
+    if (!m_bPlayoutAvail)
+        return std::nullopt;
+    return GetVolume(m_pVoiceEngine->GetSpeaker(), L"Failed to get speaker volume. %s");
+}
+
+bool CAudioAPIWrapper::SetMicVolume(int volume)
+{
+    if (!m_bRecordingAvail)
+    {
+        LogError(L"Failed to set mic volume.because !m_bRecordingAvail");
+        return false;
+    }
+    if (static_cast<unsigned>(volume) > static_cast<unsigned>(Voice::kMaxVolume))
+        return false;
+    if (m_pVoiceEngine->GetMicrophone().SetVolume(volume))
+        return true;
+    LogError(L"Failed to set mic volume. %s", GetErrorText(Error::SoundCardFailure));
+    return false;
+}
+
+bool CAudioAPIWrapper::SetSpeakerVolume(int volume)
+{
+    if (!m_bPlayoutAvail || static_cast<unsigned>(volume) > static_cast<unsigned>(Voice::kMaxVolume))
+        return false;
+    if (m_pVoiceEngine->GetSpeaker().SetVolume(volume))
+        return true;
+    LogError(L"Failed to set speaker volume. %s", GetErrorText(Error::SoundCardFailure));
+    return false;
+}
+
+bool CAudioAPIWrapper::PlayFile(const std::wstring& path)
+{
+    if (!m_bPlayoutAvail)
+        return false;
+    std::scoped_lock held(m_lock);
+    if (m_bPlayingFile)
+    {
+        LogError(L"Failed playfile. %s", GetErrorText(Error::AlreadyPlaying));
+        return false;
+    }
+    StopPlayout();
+    m_bPlayingFile = true;
+    const Error error = m_pVoiceEngine->StartPlayingFileLocally(path);
+    if (error == Error::None)
+        return true;
+    LogError(L"Failed playfile. %s", GetErrorText(error));
+    // The meeting is not left silent for a test sound that did not play.
+    m_bPlayingFile = false;
+    StartPlayout();
+    return false;
+}
+
+bool CAudioAPIWrapper::StopPlayingFile()
+{
+    if (!m_bPlayoutAvail)
+        return false;
+    m_pVoiceEngine->StopPlayingFileLocally();
+    std::scoped_lock held(m_lock);
+    const bool wasPlaying = std::exchange(m_bPlayingFile, false);
+    return !wasPlaying || StartPlayout();
+}
+
+bool CAudioAPIWrapper::IsPlayingFile() const
+{
+    std::scoped_lock held(m_lock);
+    return m_bPlayingFile;
+}
+
+} // namespace CorvaneClient

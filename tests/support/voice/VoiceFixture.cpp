@@ -1,0 +1,161 @@
+#include "support/voice/VoiceFixture.h"
+
+#include "voice/LoopedSound.h"
+
+#include <cmath>
+#include <numeric>
+
+namespace Voice
+{
+namespace
+{
+
+constexpr int kEnvelopeMs = 20;
+constexpr int kEnvelopeSamples = kSampleRate * kEnvelopeMs / 1000;
+constexpr double kSilentEnergy = 1e-9;
+
+} // namespace
+
+class CFakeDevices::CStream : public ISoundStream
+{
+public:
+    explicit CStream(CFakeDevices& devices) : m_devices(devices) {}
+    ~CStream() override
+    {
+        m_devices.m_handler = nullptr;
+        m_devices.m_index = kNoDevice;
+    }
+    std::optional<int> GetVolume() const override { return m_devices.volume; }
+    bool SetVolume(int value) override
+    {
+        if (!m_devices.volume)
+            return false;
+        m_devices.volume = value;
+        return true;
+    }
+
+private:
+    CFakeDevices& m_devices;
+};
+
+std::unique_ptr<ISoundStream> CFakeDevices::Open(int index, FrameHandler handler)
+{
+    if (refuseOpen || index < 0 || index >= std::ssize(names))
+        return nullptr;
+    m_handler = std::move(handler);
+    m_index = index;
+    return std::make_unique<CStream>(*this);
+}
+
+bool CFakeDevices::Pass(Frame& frame)
+{
+    if (!m_handler)
+        return false;
+    m_handler(frame);
+    return true;
+}
+
+CTestEngine::CTestEngine(int receiveChannels, const SrtpKey& key)
+    : engine({microphones, speakers}, tap, receiveChannels)
+{
+    EXPECT_EQ(engine.SetSoundDevices(0, 0), Error::None);
+    EXPECT_EQ(engine.EnableSRTPSend(key), Error::None);
+    for (int channel = 0; channel < receiveChannels; ++channel)
+    {
+        EXPECT_EQ(engine.EnableSRTPReceive(channel, key), Error::None);
+        EXPECT_EQ(engine.StartPlayout(channel), Error::None);
+    }
+    EXPECT_EQ(engine.StartSend(), Error::None);
+}
+
+std::vector<std::vector<std::uint8_t>> CTestEngine::Capture(const Frame& frame)
+{
+    Frame copy = frame;
+    microphones.Pass(copy);
+    return tap.Take();
+}
+
+Frame CTestEngine::Play()
+{
+    Frame frame{};
+    speakers.Pass(frame);
+    return frame;
+}
+
+const Samples& Speech()
+{
+    static const Samples speech = [] {
+        // The file's length is not known here: read what the synthesiser says in about six seconds.
+        constexpr int kFrames = 600;
+        Samples samples;
+        std::unique_ptr<CLoopedSound> sound = CLoopedSound::Load(L"voice-speech.wav");
+        if (!sound)
+            return samples;
+        Frame frame;
+        for (int i = 0; i < kFrames; ++i)
+        {
+            sound->ReadFrame(frame);
+            samples.insert(samples.end(), frame.begin(), frame.end());
+        }
+        return samples;
+    }();
+    return speech;
+}
+
+Frame FrameAt(const Samples& samples, std::size_t frameIndex)
+{
+    Frame frame{};
+    const std::size_t start = (frameIndex * kFrameSamples) % std::max<std::size_t>(samples.size(), 1);
+    for (std::size_t i = 0; i < frame.size() && start + i < samples.size(); ++i)
+        frame[i] = samples[start + i];
+    return frame;
+}
+
+double Energy(std::span<const std::int16_t> samples)
+{
+    double sum = 0;
+    for (const std::int16_t sample : samples)
+        sum += double(sample) * sample;
+    return sum / std::max<std::size_t>(samples.size(), 1);
+}
+
+double DecibelsBetween(double energy, double reference)
+{
+    return 10 * std::log10(std::max(energy, kSilentEnergy) / std::max(reference, kSilentEnergy));
+}
+
+std::vector<double> Envelope(std::span<const std::int16_t> samples)
+{
+    std::vector<double> envelope;
+    for (std::size_t at = 0; at + kEnvelopeSamples <= samples.size(); at += kEnvelopeSamples)
+        envelope.push_back(std::sqrt(Energy(samples.subspan(at, kEnvelopeSamples))));
+    return envelope;
+}
+
+Match MatchEnvelopes(std::span<const std::int16_t> sent, std::span<const std::int16_t> received, int maxDelayMs)
+{
+    const std::vector<double> a = Envelope(sent);
+    const std::vector<double> b = Envelope(received);
+    Match best;
+    for (int shift = 0; shift <= maxDelayMs / kEnvelopeMs; ++shift)
+    {
+        const std::size_t count = std::min(a.size(), b.size() > std::size_t(shift) ? b.size() - shift : 0);
+        if (count < 10)
+            break;
+        const double meanA = std::accumulate(a.begin(), a.begin() + count, 0.0) / count;
+        const double meanB = std::accumulate(b.begin() + shift, b.begin() + shift + count, 0.0) / count;
+        double cross = 0, varA = 0, varB = 0;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            cross += (a[i] - meanA) * (b[i + shift] - meanB);
+            varA += (a[i] - meanA) * (a[i] - meanA);
+            varB += (b[i + shift] - meanB) * (b[i + shift] - meanB);
+        }
+        const double correlation = varA > 0 && varB > 0 ? cross / std::sqrt(varA * varB) : 0;
+        if (correlation > best.correlation)
+            best = {correlation, shift * kEnvelopeMs};
+    }
+    return best;
+}
+
+} // namespace Voice

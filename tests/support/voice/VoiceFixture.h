@@ -1,0 +1,92 @@
+// Sound devices that a test or benchmark drives itself, frame by frame, and speech to send through them.
+#pragma once
+
+#include "voice/VoiceEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+namespace Voice
+{
+
+using Samples = std::vector<std::int16_t>;
+
+// Devices whose frames pass when the test says so, on the test's thread.
+class CFakeDevices : public ISoundDevices
+{
+public:
+    explicit CFakeDevices(std::vector<std::wstring> names = {L"Device"}) : names(std::move(names)) {}
+
+    std::vector<std::wstring> GetNames() const override { return names; }
+    std::unique_ptr<ISoundStream> Open(int index, FrameHandler handler) override;
+
+    bool IsOpen() const { return m_handler != nullptr; }
+    int OpenIndex() const { return m_index; }
+    // One frame through the open device: recorded, or filled for playing. False while it is closed.
+    bool Pass(Frame& frame);
+
+    std::vector<std::wstring> names;
+    bool refuseOpen = false;
+    std::optional<int> volume = 128;
+
+private:
+    class CStream;
+    FrameHandler m_handler;
+    int m_index = kNoDevice;
+};
+
+// Keeps the packets that an engine sends.
+class CPacketTap : public ITransport
+{
+public:
+    void SendPacket(Bytes packet) override
+    {
+        std::scoped_lock held(m_lock);
+        m_packets.emplace_back(packet.begin(), packet.end());
+    }
+    std::vector<std::vector<std::uint8_t>> Take()
+    {
+        std::scoped_lock held(m_lock);
+        return std::exchange(m_packets, {});
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::vector<std::uint8_t>> m_packets;
+};
+
+// An engine on fake devices, its microphone and speaker open.
+struct CTestEngine
+{
+    explicit CTestEngine(int receiveChannels = 1, const SrtpKey& key = SrtpKey{1, 2, 3});
+
+    // One frame of capture; the packets that it made.
+    std::vector<std::vector<std::uint8_t>> Capture(const Frame& frame);
+    Frame Play();
+
+    CFakeDevices microphones;
+    CFakeDevices speakers;
+    CPacketTap tap;
+    CVoiceEngine engine;
+};
+
+// The test speech at the engine's rate, read from the file that the build made.
+const Samples& Speech();
+Frame FrameAt(const Samples& samples, std::size_t frameIndex);
+
+// Signal comparison.
+double Energy(std::span<const std::int16_t> samples);
+double DecibelsBetween(double energy, double reference);
+// The energy of each 20 ms.
+std::vector<double> Envelope(std::span<const std::int16_t> samples);
+// The best correlation of the two envelopes, the second delayed by 0 to maxDelayMs; and that delay.
+struct Match
+{
+    double correlation = 0;
+    int delayMs = 0;
+};
+Match MatchEnvelopes(std::span<const std::int16_t> sent, std::span<const std::int16_t> received, int maxDelayMs);
+
+} // namespace Voice

@@ -1,0 +1,144 @@
+// Two clients on the desktop's sound server: the test plays speech into the line that one client's microphone
+// records, and records what the other client's speakers play.
+#include "SharedViewCode/audio/AudioAPIWrapper.h"
+#include "controllers/audio/AudioDataController.h"
+#include "support/Waiting.h"
+#include "support/controllers/TestClient.h"
+#include "support/voice/VoiceFixture.h"
+
+namespace CorvaneClient
+{
+namespace
+{
+
+using namespace Voice;
+
+constexpr std::uint32_t kTalker = 2;
+const std::wstring kKeyText = L"the meeting's key";
+
+int IndexOf(const ISoundDevices& devices, const std::wstring& name)
+{
+    const std::vector<std::wstring> names = devices.GetNames();
+    const auto found = std::find(names.begin(), names.end(), name);
+    return found == names.end() ? kNoDevice : static_cast<int>(found - names.begin());
+}
+
+// Frames of one device, kept or given under a lock.
+class CRecording
+{
+public:
+    void Add(const Frame& frame)
+    {
+        std::scoped_lock held(m_lock);
+        m_samples.insert(m_samples.end(), frame.begin(), frame.end());
+    }
+    std::size_t Size() const
+    {
+        std::scoped_lock held(m_lock);
+        return m_samples.size();
+    }
+    Samples Take()
+    {
+        std::scoped_lock held(m_lock);
+        return std::exchange(m_samples, {});
+    }
+
+private:
+    mutable std::mutex m_lock;
+    Samples m_samples;
+};
+
+struct Client
+{
+    Client(int microphone, int speaker)
+    {
+        std::wstring error;
+        EXPECT_TRUE(wrapper.Init(AudioOptType::SoundQuality, microphone, speaker, error)) << error;
+        EXPECT_TRUE(wrapper.EnableEncryption(kKeyText));
+    }
+
+    CTestClient client;
+    CAudioAPIWrapper wrapper{client.manager, GetWaveSoundSystem()};
+};
+
+struct SoundCard : testing::Test
+{
+    void SetUp() override
+    {
+        ASSERT_FALSE(Speech().empty());
+        ASSERT_NE(line, kNoDevice) << "the desktop has no sound server";
+        ASSERT_NE(microphone, kNoDevice);
+        ASSERT_NE(speakers, kNoDevice);
+        ASSERT_NE(speakersMonitor, kNoDevice);
+        ASSERT_TRUE(listener.wrapper.AddSource(kTalker));
+        talkerPackets.Subscribe(talker.client.manager.GetAudioDataController()->GetModel());
+    }
+
+    void OnTalkerPacket(AudioDataHint hint)
+    {
+        if (hint == AudioDataHint::Sent)
+            listener.wrapper.MixAudioPacket(kTalker, talkerPackets->GetSentPacket().data);
+    }
+
+    // Plays the speech into the line, and gives what the listener's speakers played meanwhile and a second after.
+    Samples SpeakAndRecord()
+    {
+        CRecording heard;
+        std::atomic<std::size_t> played = 0;
+        const std::unique_ptr<ISoundStream> recorder =
+            sound.microphones.Open(speakersMonitor, [&](Frame& frame) { heard.Add(frame); });
+        // The recording runs before anything is played, so that none of it can come too early.
+        EXPECT_TRUE(WaitUntil([&] { return heard.Size() > 0; }));
+        const std::unique_ptr<ISoundStream> player = sound.speakers.Open(line, [&](Frame& frame) {
+            const std::size_t index = played++;
+            frame = index * kFrameSamples < Speech().size() ? FrameAt(Speech(), index) : Frame{};
+        });
+        EXPECT_TRUE(recorder && player);
+        EXPECT_TRUE(WaitUntil([&] { return heard.Size() >= Speech().size() + kSampleRate; }));
+        return heard.Take();
+    }
+
+    const SoundSystem sound = GetWaveSoundSystem();
+    const int line = IndexOf(sound.speakers, L"Line");
+    const int speakers = IndexOf(sound.speakers, L"Speakers");
+    const int microphone = IndexOf(sound.microphones, L"Microphone");
+    const int speakersMonitor = IndexOf(sound.microphones, L"Monitor of Speakers");
+    Client talker{microphone, kNoDevice};
+    Client listener{microphone, speakers};
+    CAudioDataObserver talkerPackets{this, &SoundCard::OnTalkerPacket};
+};
+
+TEST_F(SoundCard, CarriesSpeechFromOneClientToAnotherOnlyWhileTalking)
+{
+    const Samples silent = SpeakAndRecord();
+    EXPECT_EQ(Energy(silent), 0) << "the talker is not talking";
+
+    ASSERT_TRUE(talker.wrapper.StartSending());
+    const Samples heard = SpeakAndRecord();
+    const Match match = MatchEnvelopes(Speech(), heard, 1000);
+    EXPECT_GT(match.correlation, 0.75);
+    RecordProperty("DelayMs", match.delayMs);
+    std::printf("Speech arrived %d ms later, with an envelope correlation of %.2f\n", match.delayMs, match.correlation);
+}
+
+TEST_F(SoundCard, NamesEveryDeviceOnce)
+{
+    for (const ISoundDevices* devices : {&sound.microphones, &sound.speakers})
+    {
+        const std::vector<std::wstring> names = devices->GetNames();
+        const std::set<std::wstring> distinct(names.begin(), names.end());
+        EXPECT_EQ(distinct.size(), names.size());
+        EXPECT_EQ(devices->GetNames(), names) << "the same names on every reading";
+    }
+}
+
+TEST_F(SoundCard, ReadsAndSetsTheSpeakerVolume)
+{
+    ASSERT_TRUE(listener.wrapper.SetSpeakerVolume(100));
+    const std::optional<int> volume = listener.wrapper.GetSpeakerVolume();
+    ASSERT_TRUE(volume);
+    EXPECT_NEAR(*volume, 100, 1);
+}
+
+} // namespace
+} // namespace CorvaneClient

@@ -1,0 +1,392 @@
+#include "voice/LoopedSound.h"
+#include "voice/Rtp.h"
+#include "voice/SrtpSession.h"
+#include "support/voice/VoiceFixture.h"
+
+#include <fstream>
+#include <random>
+#include <set>
+
+namespace Voice
+{
+namespace
+{
+
+constexpr SrtpKey kKey{1, 2, 3};
+constexpr SrtpKey kOtherKey{9, 9, 9};
+constexpr int kMaxDelayMs = 400;
+
+// Each captured frame's packets go to the listeners' channels at once; the listener plays a frame at the same time.
+struct Call
+{
+    // What the listener played, in step with the speech.
+    Samples Run(const Samples& speech, int frames, const std::function<void(std::vector<std::uint8_t>&)>& onWire = {})
+    {
+        Samples played;
+        for (int i = 0; i < frames; ++i)
+        {
+            for (std::vector<std::uint8_t>& packet : talker.Capture(FrameAt(speech, i)))
+            {
+                if (onWire)
+                    onWire(packet);
+                if (!packet.empty())
+                    listener.engine.ReceivedRTPPacket(0, packet);
+            }
+            const Frame frame = listener.Play();
+            played.insert(played.end(), frame.begin(), frame.end());
+        }
+        return played;
+    }
+
+    CTestEngine talker;
+    CTestEngine listener;
+};
+
+TEST(VoiceEngine, CarriesSpeechRecognisablyToAnotherEngine)
+{
+    ASSERT_FALSE(Speech().empty()) << "the test speech is missing";
+    Call call;
+    const Samples played = call.Run(Speech(), 500);
+    const Match match = MatchEnvelopes(Speech(), played, kMaxDelayMs);
+    EXPECT_GT(match.correlation, 0.85);
+    EXPECT_GE(match.delayMs, 60) << "a packet holds 60 ms";
+    EXPECT_LE(match.delayMs, 150);
+}
+
+TEST(VoiceEngine, SendsNothingDuringSilence)
+{
+    Call call;
+    std::size_t packets = 0;
+    const Samples silence(kSampleRate * 2, 0);
+    call.Run(silence, 200, [&](std::vector<std::uint8_t>&) { ++packets; });
+    EXPECT_EQ(packets, 0u);
+    call.Run(Speech(), 200, [&](std::vector<std::uint8_t>&) { ++packets; });
+    EXPECT_GT(packets, 10u);
+}
+
+TEST(VoiceEngine, SendsOnlyEncryptedAndAuthenticatedPackets)
+{
+    CTestEngine talker;
+    std::vector<std::vector<std::uint8_t>> wire;
+    for (int i = 0; i < 200; ++i)
+        for (auto& packet : talker.Capture(FrameAt(Speech(), i)))
+            wire.push_back(packet);
+    ASSERT_GT(wire.size(), 10u);
+
+    CSrtpSession verifier(CSrtpSession::Direction::Inbound);
+    ASSERT_TRUE(verifier.Open(kKey));
+    for (std::vector<std::uint8_t>& packet : wire)
+    {
+        std::vector<std::uint8_t> tampered = packet;
+        tampered.back() ^= 1;
+        EXPECT_FALSE(verifier.Unprotect(tampered));
+        std::vector<std::uint8_t> plain = packet;
+        ASSERT_TRUE(verifier.Unprotect(plain));
+        EXPECT_EQ(plain.size() + 4, packet.size()) << "a tag of 4 bytes";
+        EXPECT_FALSE(std::equal(plain.begin() + RtpHeader::kSize, plain.end(), packet.begin() + RtpHeader::kSize));
+        const auto header = RtpHeader::Read(plain);
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->payloadType, kIsacPayloadType);
+    }
+}
+
+TEST(VoiceEngine, SendsNothingWithoutAKey)
+{
+    CFakeDevices microphones, speakers;
+    CPacketTap tap;
+    CVoiceEngine engine({microphones, speakers}, tap, 1);
+    ASSERT_EQ(engine.SetSoundDevices(0, 0), Error::None);
+    ASSERT_EQ(engine.StartSend(), Error::None);
+    for (int i = 0; i < 200; ++i)
+    {
+        Frame frame = FrameAt(Speech(), i);
+        microphones.Pass(frame);
+    }
+    EXPECT_TRUE(tap.Take().empty());
+    EXPECT_GT(engine.GetSpeechInputLevel(), 0) << "it still records";
+}
+
+TEST(VoiceEngine, PlaysSilenceForAWrongKey)
+{
+    Call call{CTestEngine(1, kKey), CTestEngine(1, kOtherKey)};
+    int refused = 0;
+    Samples played;
+    for (int i = 0; i < 300; ++i)
+    {
+        for (const auto& packet : call.talker.Capture(FrameAt(Speech(), i)))
+            refused += call.listener.engine.ReceivedRTPPacket(0, packet) == Error::SrtpFailure;
+        const Frame frame = call.listener.Play();
+        played.insert(played.end(), frame.begin(), frame.end());
+    }
+    EXPECT_GT(refused, 10);
+    EXPECT_EQ(Energy(played), 0);
+    EXPECT_EQ(call.listener.engine.GetSpeechOutputLevel(), 0);
+}
+
+TEST(VoiceEngine, MixesNineTalkersAsTheSumOfEach)
+{
+    constexpr int kTalkers = 9;
+    constexpr int kFrames = 300;
+    CTestEngine mixer(kTalkers);
+    std::vector<std::unique_ptr<CTestEngine>> talkers, alone;
+    for (int i = 0; i < kTalkers; ++i)
+    {
+        talkers.push_back(std::make_unique<CTestEngine>());
+        talkers.back()->engine.SetGainControl(false);
+        alone.push_back(std::make_unique<CTestEngine>());
+    }
+    std::vector<Samples> each(kTalkers);
+    Samples mixed;
+    for (int frame = 0; frame < kFrames; ++frame)
+    {
+        for (int t = 0; t < kTalkers; ++t)
+        {
+            // Each talker is a third as loud, and further into the speech.
+            Frame spoken = FrameAt(Speech(), frame + 37 * t);
+            for (std::int16_t& sample : spoken)
+                sample = static_cast<std::int16_t>(sample / 3);
+            for (const auto& packet : talkers[t]->Capture(spoken))
+            {
+                ASSERT_EQ(mixer.engine.ReceivedRTPPacket(t, packet), Error::None);
+                ASSERT_EQ(alone[t]->engine.ReceivedRTPPacket(0, packet), Error::None);
+            }
+            const Frame played = alone[t]->Play();
+            each[t].insert(each[t].end(), played.begin(), played.end());
+        }
+        const Frame played = mixer.Play();
+        mixed.insert(mixed.end(), played.begin(), played.end());
+    }
+    for (int t = 0; t < kTalkers; ++t)
+        EXPECT_GT(Energy(each[t]), 1000) << "talker " << t;
+    std::size_t differences = 0;
+    for (std::size_t i = 0; i < mixed.size(); ++i)
+    {
+        int sum = 0;
+        for (const Samples& one : each)
+            sum += one[i];
+        differences += mixed[i] != std::clamp(sum, -32768, 32767);
+    }
+    EXPECT_EQ(differences, 0u);
+}
+
+TEST(VoiceEngine, GoesOnSpeakingThroughLossAndReordering)
+{
+    Call clean;
+    const Samples reference = clean.Run(Speech(), 500);
+
+    Call lossy;
+    std::mt19937 random(7);
+    std::bernoulli_distribution lose(0.05), swap(0.05);
+    std::vector<std::uint8_t> held;
+    int lost = 0, swapped = 0;
+    const Samples played = lossy.Run(Speech(), 500, [&](std::vector<std::uint8_t>& packet) {
+        if (lose(random))
+        {
+            packet.clear();
+            ++lost;
+        }
+        else if (held.empty() && swap(random))
+        {
+            held = std::exchange(packet, {});
+            ++swapped;
+        }
+        else if (!held.empty())
+        {
+            lossy.listener.engine.ReceivedRTPPacket(0, packet);
+            packet = std::exchange(held, {});
+        }
+    });
+    ASSERT_GT(lost, 0);
+    ASSERT_GT(swapped, 0);
+    EXPECT_GT(MatchEnvelopes(Speech(), played, kMaxDelayMs).correlation, 0.75);
+
+    // Where the clean call speaks, the lossy one is never silent for a whole packet.
+    for (std::size_t at = 0; at + kPacketSamples <= played.size(); at += kPacketSamples)
+    {
+        const std::span<const std::int16_t> window(&played[at], kPacketSamples);
+        if (Energy(std::span(&reference[at], kPacketSamples)) > 1e5)
+        {
+            EXPECT_GT(Energy(window), 0) << "at " << at / 16 << " ms";
+        }
+    }
+}
+
+TEST(VoiceEngine, RefusesGarbageAndPlaysOn)
+{
+    Call call;
+    std::mt19937 random(11);
+    std::vector<std::uint8_t> previous;
+    const auto garbage = [&](std::vector<std::uint8_t>& packet) {
+        std::vector<std::vector<std::uint8_t>> bad = {{}, {0x80}, std::vector<std::uint8_t>(5000, 0x80)};
+        std::vector<std::uint8_t> noise(1 + random() % 300);
+        for (std::uint8_t& byte : noise)
+            byte = static_cast<std::uint8_t>(random());
+        bad.push_back(noise);
+        bad.emplace_back(packet.begin(), packet.begin() + packet.size() / 2);
+        std::vector<std::uint8_t> flipped = packet;
+        flipped[RtpHeader::kSize] ^= 0xFF;
+        bad.push_back(flipped);
+        if (!previous.empty())
+            bad.push_back(previous); // a replay
+        for (const auto& one : bad)
+            EXPECT_NE(call.listener.engine.ReceivedRTPPacket(0, one), Error::None);
+        previous = packet;
+    };
+    const Samples played = call.Run(Speech(), 500, garbage);
+    EXPECT_GT(MatchEnvelopes(Speech(), played, kMaxDelayMs).correlation, 0.85);
+}
+
+TEST(VoiceEngine, AcceptsANewStreamOnAChannelAfterARestart)
+{
+    Call call;
+    std::set<std::uint32_t> streams;
+    CSrtpSession reader(CSrtpSession::Direction::Inbound);
+    ASSERT_TRUE(reader.Open(kKey));
+    const auto note = [&](std::vector<std::uint8_t>& packet) {
+        std::vector<std::uint8_t> plain = packet;
+        ASSERT_TRUE(reader.Unprotect(plain));
+        streams.insert(RtpHeader::Read(plain)->ssrc);
+    };
+    call.Run(Speech(), 150, note);
+    call.talker.engine.RestartSendStream();
+    const Samples played = call.Run(Speech(), 500, note);
+    EXPECT_EQ(streams.size(), 2u);
+    EXPECT_GT(MatchEnvelopes(Speech(), played, kMaxDelayMs).correlation, 0.85);
+}
+
+TEST(VoiceEngine, StartsWithoutSoundDevices)
+{
+    CFakeDevices microphones(std::vector<std::wstring>{}), speakers(std::vector<std::wstring>{});
+    CPacketTap tap;
+    CVoiceEngine engine({microphones, speakers}, tap, 9);
+    EXPECT_FALSE(engine.GetMicrophone().Refresh());
+    EXPECT_FALSE(engine.GetSpeaker().Refresh());
+    EXPECT_EQ(engine.SetSoundDevices(kNoDevice, kNoDevice), Error::None);
+    EXPECT_EQ(engine.StartSend(), Error::CannotOpenRecording);
+    EXPECT_EQ(engine.EnableSRTPReceive(8, kKey), Error::None);
+    EXPECT_EQ(engine.EnableSRTPReceive(9, kKey), Error::InvalidChannel);
+    EXPECT_EQ(engine.GetSpeechInputLevel(), 0);
+    EXPECT_EQ(engine.GetSpeechOutputLevel(), 0);
+}
+
+TEST(VoiceEngine, ReportsADeviceThatWillNotOpen)
+{
+    CFakeDevices microphones, speakers;
+    speakers.refuseOpen = microphones.refuseOpen = true;
+    CPacketTap tap;
+    CVoiceEngine engine({microphones, speakers}, tap, 1);
+    EXPECT_EQ(engine.SetSoundDevices(0, 0), Error::SoundCardFailure);
+    EXPECT_EQ(engine.StartSend(), Error::CannotOpenRecording);
+}
+
+TEST(VoiceEngine, KeepsTheChosenDeviceByNameWhenTheListChanges)
+{
+    CFakeDevices microphones({L"Headset", L"Webcam"}), speakers;
+    CPacketTap tap;
+    CVoiceEngine engine({microphones, speakers}, tap, 1);
+    engine.SetSoundDevices(1, 0);
+    ASSERT_EQ(engine.StartSend(), Error::None);
+    microphones.names = {L"Webcam"};
+    EXPECT_TRUE(engine.GetMicrophone().Refresh());
+    EXPECT_EQ(engine.GetMicrophone().GetIndex(), 0);
+    EXPECT_TRUE(engine.GetMicrophone().IsOpen());
+    microphones.names = {L"Headset"};
+    EXPECT_TRUE(engine.GetMicrophone().Refresh());
+    EXPECT_EQ(engine.GetMicrophone().GetIndex(), kNoDevice);
+    EXPECT_FALSE(microphones.IsOpen());
+}
+
+TEST(VoiceEngine, ReportsSpeechLevelsFromZeroToNine)
+{
+    Call call;
+    call.Run(Samples(kSampleRate, 0), 50);
+    EXPECT_EQ(call.talker.engine.GetSpeechInputLevel(), 0);
+    EXPECT_EQ(call.listener.engine.GetSpeechOutputLevel(), 0);
+
+    Samples loud(kSampleRate);
+    for (std::size_t i = 0; i < loud.size(); ++i)
+        loud[i] = static_cast<std::int16_t>(i % 2 ? 32000 : -32000);
+    CTestEngine engine;
+    engine.engine.SetGainControl(false);
+    for (int i = 0; i < 20; ++i)
+        engine.Capture(FrameAt(loud, i));
+    EXPECT_GE(engine.engine.GetSpeechInputLevel(), 1);
+    EXPECT_LE(engine.engine.GetSpeechInputLevel(), 9);
+}
+
+std::vector<std::uint8_t> WaveFile(int rate, int channels, const Samples& samples)
+{
+    const auto put = [](std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    };
+    std::vector<std::uint8_t> file = {'R', 'I', 'F', 'F'};
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    put(file, 36 + dataBytes, 4);
+    file.insert(file.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put(file, 16, 4);
+    put(file, 1, 2);
+    put(file, channels, 2);
+    put(file, rate, 4);
+    put(file, rate * channels * 2, 4);
+    put(file, channels * 2, 2);
+    put(file, 16, 2);
+    file.insert(file.end(), {'d', 'a', 't', 'a'});
+    put(file, dataBytes, 4);
+    for (const std::int16_t sample : samples)
+        put(file, static_cast<std::uint16_t>(sample), 2);
+    return file;
+}
+
+TEST(VoiceEngine, PlaysAWaveFileInALoop)
+{
+    // A tenth of a second of a 400 Hz tone at 8 kHz in stereo.
+    Samples tone;
+    for (int i = 0; i < 800; ++i)
+    {
+        const auto sample = static_cast<std::int16_t>(10000 * std::sin(2 * 3.14159265 * 400 * i / 8000));
+        tone.insert(tone.end(), {sample, sample});
+    }
+    const std::wstring path = L"voice-tone.wav";
+    {
+        const std::vector<std::uint8_t> bytes = WaveFile(8000, 2, tone);
+        std::ofstream(path.c_str(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    CTestEngine engine;
+    ASSERT_EQ(engine.engine.StartPlayingFileLocally(path), Error::None);
+    EXPECT_EQ(engine.engine.StartPlayingFileLocally(path), Error::AlreadyPlaying);
+    Samples played;
+    for (int i = 0; i < 50; ++i) // five times the file's length
+    {
+        const Frame frame = engine.Play();
+        played.insert(played.end(), frame.begin(), frame.end());
+    }
+    const double expected = 10000.0 * 10000 / 2;
+    for (int loop = 0; loop < 5; ++loop)
+        EXPECT_NEAR(Energy(std::span(played).subspan(loop * 1600 + 100, 1400)), expected, expected / 5);
+    engine.engine.StopPlayingFileLocally();
+    EXPECT_EQ(Energy(engine.Play()), 0);
+    DeleteFileW(path.c_str());
+}
+
+TEST(VoiceEngine, RefusesFilesThatAreNotWaveSound)
+{
+    const std::wstring path = L"voice-bad.wav";
+    const std::vector<std::vector<std::uint8_t>> files = {
+        {},
+        {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', ' '},
+        WaveFile(8000, 3, Samples(30)),
+        WaveFile(8000, 1, {}),
+    };
+    CTestEngine engine;
+    for (const auto& bytes : files)
+    {
+        std::ofstream(path.c_str(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        EXPECT_EQ(engine.engine.StartPlayingFileLocally(path), Error::BadFile);
+    }
+    EXPECT_EQ(engine.engine.StartPlayingFileLocally(L"no such file.wav"), Error::BadFile);
+    DeleteFileW(path.c_str());
+}
+
+} // namespace
+} // namespace Voice
