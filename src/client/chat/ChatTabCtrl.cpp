@@ -23,6 +23,11 @@ constexpr VerticalMetric kPageMargin{10};
 constexpr ScaledMetric kTabFontHeight{16};
 constexpr ScaledMetric kLabelAllowance{32};
 constexpr ScaledMetric kTabRowHeight{23};
+constexpr ScaledMetric kCloseButtonSize{18};
+constexpr ScaledMetric kCloseButtonInset{20};
+constexpr ScaledMetric kCloseButtonDrop{2};
+constexpr ScaledMetric kStripExtension{2};
+constexpr ScaledMetric kStripRise{3};
 constexpr int kBold = 700;
 constexpr const wchar_t* kCloseRoom = L"      "; // room for the close mark on the selected tab
 // Far beyond any meeting's chat; the control's own default would stop taking text after 32,767 characters.
@@ -85,6 +90,12 @@ void CChatTabCtrl::Initialize(bool embedded)
     m_images.Add(LoadIconResourceAtSize(IDI_CHAT_READ, kTabFontHeight));
     m_images.Add(LoadIconResourceAtSize(IDI_CHAT_UNREAD, kTabFontHeight));
     SetImageList(m_images.Get());
+    m_closeButton.Create({}, WS_CHILD | WS_VISIBLE | BS_ICON | BS_OWNERDRAW, {0, 0, kCloseButtonSize, kCloseButtonSize},
+                         *this, IDC_CHAT_CLOSE_BUTTON);
+    m_closeButton.SetImageResource(IDB_CHAT_CLOSE_CONVERSATION);
+    m_closeButton.SetShowTextAndIcon(true, false);
+    m_closeButton.SetDrawFocusRect(false);
+    m_closeButton.Show(false);
 
     auto* chat = Chat();
     if (!chat)
@@ -254,6 +265,28 @@ void CChatTabCtrl::UpdateTabText(std::uint32_t conversationId)
     }
     SetItemText(page->tabIndex, label + kCloseRoom);
     SetItemImage(page->tabIndex, kReadImage);
+    PlaceCloseButton(conversationId);
+}
+
+// On the right end of the selected private tab, kept inside the control.
+void CChatTabCtrl::PlaceCloseButton(std::uint32_t conversationId)
+{
+    const auto* chat = Chat();
+    if (!chat || !m_closeButton.IsWindow())
+        return;
+    const std::uint32_t selected = chat->GetModel().GetCurrentConversationId();
+    if (conversationId != selected)
+    {
+        if (selected == kMeetingConversationId)
+            m_closeButton.Show(false);
+        return;
+    }
+    const CRect tab = GetItemRect(GetCurSel());
+    const CRect client = GetClientRect();
+    const int x = tab.right >= client.right ? client.right - kCloseButtonInset : tab.right - kCloseButtonInset;
+    m_closeButton.MoveWindow(
+        {x, tab.top + kCloseButtonDrop, x + kCloseButtonSize, tab.top + kCloseButtonDrop + kCloseButtonSize});
+    m_closeButton.Show();
 }
 
 void CChatTabCtrl::LayoutPages()
@@ -266,6 +299,8 @@ void CChatTabCtrl::LayoutPages()
     const CRect place(kPageMargin, kPageMargin + tab.bottom, client.right - kPageMargin, client.bottom - kPageMargin);
     for (const auto& page : m_pages)
         page->edit.MoveWindow(place, page->tabIndex == current);
+    if (const auto* chat = Chat())
+        PlaceCloseButton(chat->GetModel().GetCurrentConversationId());
 }
 
 void CChatTabCtrl::ShowOnly(const CChatTabPage* shown)
@@ -323,6 +358,34 @@ void CChatTabCtrl::PaintTabs()
     const int current = GetCurSel();
     if (current >= 0 && current < static_cast<int>(m_pages.size()))
         m_pages[current]->edit.RedrawWindow();
+    if (m_closeButton.IsWindow() && m_closeButton.IsVisible())
+        m_closeButton.RedrawWindow();
+    if (m_embedded)
+        PaintTabRowBackground();
+}
+
+// In the white conference window, each row of tabs is white right of its last tab.
+void CChatTabCtrl::PaintTabRowBackground()
+{
+    const int selected = GetCurSel();
+    const int right = GetClientRect().right;
+    std::vector<CRect> strips;
+    for (size_t i = 0; i < m_pages.size(); ++i)
+    {
+        const int index = m_pages[i]->tabIndex;
+        const CRect tab = GetItemRect(index);
+        const auto row = std::ranges::find(strips, tab.top, &CRect::top);
+        if (row == strips.end())
+            strips.push_back({tab.right + (i == 0 ? kStripExtension.Pixels() : 0), tab.top, right, tab.bottom});
+        else if (row->left < tab.right)
+            row->left = tab.right + (index == selected ? kStripExtension.Pixels() : 0);
+    }
+    const CAutoDC dc(*this);
+    for (CRect strip : strips)
+    {
+        strip.top -= kStripRise;
+        dc.FillSolidRect(strip, RGB(255, 255, 255));
+    }
 }
 
 std::wstring CChatTabCtrl::GetParticipantName(std::uint32_t participantId) const
@@ -423,6 +486,7 @@ void CChatTabCtrl::OnConversationRemoved(std::uint32_t conversationId)
         ShowOnly(m_pages.front().get());
         m_pages.front()->edit.RedrawWindow();
     }
+    m_closeButton.Show(false);
     RenumberPages();
     for (size_t i = 1; i < m_pages.size(); ++i)
         UpdateTabText(m_pages[i]->conversationId);

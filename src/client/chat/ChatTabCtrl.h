@@ -4,6 +4,8 @@
 // text, and a page holds any amount of it.
 #pragma once
 
+#include "client/chat/ChatCloseButton.h"
+
 #include "foundation/Timerable.h"
 #include "framework/CommonControls.h"
 #include "framework/Gdi.h"
@@ -45,6 +47,7 @@ public:
     bool IsEndVisible(std::uint32_t conversationId) const;
     void ScrollToEnd(std::uint32_t conversationId);
     void PaintTabs();
+    CChatCloseButton& GetCloseButton() { return m_closeButton; }
 
 private:
     static constexpr int kFlashTimer = 0;
@@ -70,6 +73,8 @@ private:
     void OnSelectionChange();
     void OnSize(UINT type, CSize client);
     void OnPaint();
+    void PlaceCloseButton(std::uint32_t conversationId);
+    void PaintTabRowBackground();
     void OnTimer(int timerId) override;
     void OnFlashTimer();
     void OnScrollTimer();
@@ -83,6 +88,7 @@ private:
     std::wstring GetParticipantName(std::uint32_t participantId) const;
 
     std::vector<std::unique_ptr<CChatTabPage>> m_pages;
+    CChatCloseButton m_closeButton;
     CImageList m_images;
     CFont m_pageFont;
     CFont m_labelFont;

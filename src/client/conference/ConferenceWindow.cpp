@@ -4,6 +4,7 @@
 
 #include "client/resources/common/CommonIds.h"
 #include "client/resources/conference/ConferenceWindowIds.h"
+#include "client/resources/participants/ParticipantsIds.h"
 #include "client/shell/ClientApp.h"
 #include "client/shell/SharingStart.h"
 #include "controllers/ControllerManager.h"
@@ -68,6 +69,8 @@ CConferenceWindow::CConferenceWindow(int displayId) : m_collapseButton(displayId
     On<WM_MOUSEMOVE>([] { SetCursor(LoadCursorW(nullptr, IDC_ARROW)); });
     On<WM_DISPLAYCHANGE>(&CConferenceWindow::OnDisplayChange);
     On<WM_SETTINGCHANGE>(&CConferenceWindow::OnSettingChange);
+    On<WM_ACTIVATE>(&CConferenceWindow::OnActivate);
+    OnCommand(IDC_POPUP_KNOCK, BN_CLICKED, &CConferenceWindow::OnKnockButton);
     AddCommands();
 }
 
@@ -99,6 +102,7 @@ int CConferenceWindow::OnCreate()
     m_minimized = IsIconic();
     StartTimer(KeepDisplayAwakeTimer, kKeepDisplayAwakeMs, true);
     SubscribeObservers();
+    m_notificationBubble->Show(m_notifications->AreNotificationsShown());
     m_tabHolder->Enable();
     return 0;
 }
@@ -138,7 +142,12 @@ void CConferenceWindow::CreateChildren()
     m_tabHolder->Enable(false);
     m_tabHolder->Show(false);
 
+    m_inviteButton.Create({}, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, {}, this, IDC_POPUP_INVITE);
+    m_knockButton.Create(FormatKnockingText(0), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, {}, this, IDC_POPUP_KNOCK);
+    m_knockButton.SetFont(GetDefaultGuiFont(), true);
+    m_knockButton.Enable(false);
     CreateMeetingPanelWindows();
+    CreateNotificationBalloon();
 
     m_collapseButton.Create(this, {0, 0, m_thumbnailSize.cx, ScaledMetric(24)});
     m_collapseButton.SetBackgroundColor(meetingRoom ? kMeetingRoomBackground : kDesktopBackground);
@@ -177,7 +186,8 @@ void CConferenceWindow::SubscribeObservers()
 // The meeting's controllers may be gone by now, so nothing here may need them.
 void CConferenceWindow::OnDestroy()
 {
-    for (const Timer timer : {ChatNoticeTimer, RemoteControlNoticeTimer, KeepDisplayAwakeTimer})
+    for (const Timer timer : {ChatNoticeTimer, RemoteControlNoticeTimer, MicrophoneNoticeTimer, ChatNotificationTimer,
+                              OtherNoticeTimer, KeepDisplayAwakeTimer})
         StopTimer(timer);
     m_enableUI.Unsubscribe();
     m_hostInfo.Unsubscribe();
@@ -197,6 +207,10 @@ void CConferenceWindow::OnDestroy()
         UpdateInkRegistration(false);
     m_tabHolder.reset();
     DestroyMeetingPanelWindows();
+    m_chatBubble.reset();
+    m_remoteControlBubble.reset();
+    m_notificationBubble.reset();
+    CConferenceWindowBase::OnDestroy();
 }
 
 // The question comes up on this window's monitor. The window stays: the change of state takes it away, if any.
@@ -217,6 +231,7 @@ void CConferenceWindow::CreateMeetingPanelWindows()
         m_participantList = std::make_unique<CParticipantListWnd>(&m_viewerDisplayInfo);
         m_participantList->SetWhiteBackground(true);
         m_participantList->CreateEx(0, nullptr, {}, kPanelChild | WS_VSCROLL, {}, this);
+        m_participantList->SetKnockButton(m_knockButton);
     }
     if (!m_chat && IsChatEnabled())
     {
@@ -272,6 +287,9 @@ void CConferenceWindow::OnSize(UINT type, CSize)
 void CConferenceWindow::OnMove()
 {
     StoreWindowRect();
+    PlaceBubblesAtTab();
+    if (m_participantList)
+        m_participantList->PositionKnockBubble();
 }
 
 // The normal rectangle, so that a maximised or minimised window comes back where it was.
@@ -311,6 +329,10 @@ void CConferenceWindow::OnShowWindow(bool shown, UINT)
         return;
     RecomputeLayout(true);
     Invalidate(false);
+    if (m_participantList)
+        m_participantList->RefreshKnockState();
+    if (m_notificationBubble && m_notifications.IsSubscribed())
+        m_notificationBubble->Show(m_notifications->AreNotificationsShown());
 }
 
 bool CConferenceWindow::OnSetCursor(HWND, UINT hitTest, UINT)
@@ -341,8 +363,35 @@ void CConferenceWindow::OnTimer(int timerId)
 {
     if (g_pControllerManager->IsExiting())
         return;
-    if (timerId == KeepDisplayAwakeTimer && HasPresenter() && !IsIconic() && IsVisible())
-        KeepDisplayAwake();
+    switch (timerId)
+    {
+    case KeepDisplayAwakeTimer:
+        if (HasPresenter() && !IsIconic() && IsVisible())
+            KeepDisplayAwake();
+        return;
+    case ChatNoticeTimer:
+        if (m_chatBubble)
+            m_chatBubble->Show(false);
+        if (CConversationDataController* conversations = g_pControllerManager->GetConversationDataController(false))
+            conversations->SetChatWindowShown(true);
+        break;
+    case RemoteControlNoticeTimer:
+        if (m_remoteControlBubble)
+            m_remoteControlBubble->Show(false);
+        break;
+    case MicrophoneNoticeTimer:
+        RemoveNotificationBubble(NotificationBubbleKind::MicrophoneRequest, 0, 0);
+        break;
+    case ChatNotificationTimer:
+        RemoveNotificationBubble(NotificationBubbleKind::ChatMessage, 0, 0);
+        break;
+    case OtherNoticeTimer:
+        RemoveNotificationBubble(NotificationBubbleKind::HideOnClick, 0, 0);
+        break;
+    default:
+        return;
+    }
+    StopTimer(timerId);
 }
 
 void CConferenceWindow::SetTopmostState(bool topmost)

@@ -7,6 +7,7 @@
 // ConferenceWindowLayout.cpp, ConferenceWindowPainting.cpp and ConferenceWindowReactions.cpp (the models).
 #pragma once
 
+#include "client/conference/BubbleWindow.h"
 #include "client/conference/CollapseThumbnailsButton.h"
 #include "client/conference/ConferenceWindowBase.h"
 #include "client/conference/DesktopAndTabWindow.h"
@@ -15,6 +16,7 @@
 #include "client/controls/TabbedColorBorderStyle.h"
 #include "client/chat/ChatWnd.h"
 #include "client/participants/ParticipantListWnd.h"
+#include "client/participants/SendInviteButton.h"
 #include "controllers/windows/ViewerDisplayInfo.h"
 #include "foundation/Timerable.h"
 #include "framework/Gdi.h"
@@ -70,11 +72,21 @@ public:
     // At the end of the meeting, before the window goes: nothing but the window itself stays on screen.
     void HideChildWindows();
 
+    // The balloons of chat messages, of remote control and of notifications; null until they are first needed.
+    CBubbleWindow* GetChatBubble() const { return m_chatBubble.get(); }
+    CBubbleWindow* GetRemoteControlBubble() const { return m_remoteControlBubble.get(); }
+    CBubbleWindow* GetNotificationBubble() const { return m_notificationBubble.get(); }
+    CWindow GetKnockButton() const { return m_knockButton; }
+    CParticipantListWnd* GetParticipantList() const { return m_participantList.get(); }
+
 private:
     enum Timer
     {
         ChatNoticeTimer = 0,
         RemoteControlNoticeTimer = 1,
+        MicrophoneNoticeTimer = 2,
+        ChatNotificationTimer = 3,
+        OtherNoticeTimer = 4,
         KeepDisplayAwakeTimer = 5
     };
 
@@ -115,6 +127,15 @@ private:
     void OnDisplayChange();
     void OnSettingChange(UINT action, const wchar_t* section);
     void OnTimer(int timerId) override;
+    void OnActivate(UINT state, HWND other, bool minimised);
+    void OnKnockButton();
+    void CreateNotificationBalloon();
+    void PlaceBubbleAtTab(CBubbleWindow& balloon) const;
+    void PlaceBubblesAtTab();
+    CBubbleWindow& GetOrCreateBubble(std::unique_ptr<CBubbleWindow>& balloon, BubbleType type, bool parented);
+    void ShowChatNotice();
+    void RaiseMeetingRoomNotice(NotificationBubbleKind kind, const std::wstring& text, bool topMost, Timer timer);
+    bool IsMainWindow() const;
     void StoreWindowRect() const;
     void CreateMeetingPanelWindows();
     void DestroyMeetingPanelWindows();
@@ -131,6 +152,7 @@ private:
     void RecomputeLayout(bool panelRefresh);
     void LayOutPanel();
     void PlacePanelWindows();
+    void PlacePanelButtons(bool portalUser);
     void LayOutDesktop();
     void HideDesktop();
     int GetBottomRowWidth() const;
@@ -168,7 +190,8 @@ private:
     void UpdateEnableUI(EnableUIHint hint, const bool& enable);
     void UpdateLanguage(LanguageHint hint);
     void UpdateAudioInfo(AudioHint hint);
-    void UpdateParticipantList();
+    void UpdateParticipantList(ParticipantListHint hint, const ParticipantChange& change);
+    void ShowRemoteControlNotice(const std::wstring& text);
     void UpdateTab(TabHint hint, int windowId);
     void UpdateConversation(ConversationHint hint, const SConversationUpdate& update);
     void UpdateNotifications(NotificationHint hint, int index);
@@ -205,6 +228,11 @@ private:
 
     std::unique_ptr<CParticipantListWnd> m_participantList;
     std::unique_ptr<CChatWnd> m_chat;
+    CSendInviteButton m_inviteButton;
+    CButton m_knockButton;
+    std::unique_ptr<CBubbleWindow> m_chatBubble;
+    std::unique_ptr<CBubbleWindow> m_remoteControlBubble;
+    std::unique_ptr<CBubbleWindow> m_notificationBubble;
     std::unique_ptr<CHostConnectionLostDlg> m_hostConnectionLost;
     CToolTipCtrl m_toolTips;
     std::unique_ptr<CDesktopAndTabWindow> m_tabHolder;

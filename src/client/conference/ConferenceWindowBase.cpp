@@ -5,6 +5,8 @@
 #include "controllers/ControllerManager.h"
 #include "controllers/application/ExitController.h"
 #include "controllers/meeting/UserInfoController.h"
+#include "controllers/windows/CorvaneTabController.h"
+#include "models/display/DisplayInfo.h"
 #include "foundation/Log.h"
 
 namespace CorvaneClient
@@ -14,6 +16,69 @@ CConferenceWindowBase::CConferenceWindowBase()
 {
     On<WM_CLOSE>(&CConferenceWindowBase::OnClose);
     On<WM_QUERYENDSESSION>(&CConferenceWindowBase::OnQueryEndSession);
+    On<WM_DESTROY>(&CConferenceWindowBase::OnDestroy);
+}
+
+void CConferenceWindowBase::OnDestroy()
+{
+    // Each balloon goes before its window handle does.
+    while (!m_bubbles.empty())
+    {
+        std::unique_ptr<CNotificationBubble> balloon = std::move(m_bubbles.front());
+        m_bubbles.erase(m_bubbles.begin());
+        balloon->Show(false);
+        balloon->DestroyWindow();
+    }
+    Default();
+}
+
+void CConferenceWindowBase::AddNotificationBubble(std::unique_ptr<CNotificationBubble> balloon, int x, int y)
+{
+    CPoint point(x, y);
+    RestackNotificationBubbles(balloon->GetKind(), point);
+    balloon->SetTail(point.x, point.y);
+    balloon->SetTipDirection(TipDirection::NoTail);
+    balloon->RecalcLayout();
+    balloon->SetWindowPos(HWND_TOPMOST, {}, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+    balloon->ShowWindow(SW_SHOWNOACTIVATE);
+    balloon->Invalidate(true);
+    m_bubbles.push_back(std::move(balloon));
+}
+
+void CConferenceWindowBase::RestackNotificationBubbles(NotificationBubbleKind kind, CPoint& point)
+{
+    const CCorvaneTabController* const tabs = g_pControllerManager->GetCorvaneTabController(false);
+    const int windowId = GetDisplayInfo().GetWindowKey();
+    point = tabs ? tabs->GetModel().GetToolTipPoint(windowId) : CPoint();
+    // A tab's point is in the coordinates of the window that holds it; the meeting room gives a point on the screen.
+    if (const CWindow holder = GetTabHolder(); tabs && holder && tabs->GetModel().IsTabShown())
+        point = holder.ClientToScreen(point);
+    std::vector<std::unique_ptr<CNotificationBubble>> removed;
+    std::erase_if(m_bubbles, [&](std::unique_ptr<CNotificationBubble>& balloon) {
+        if (balloon->GetKind() != kind || kind == NotificationBubbleKind::None)
+            return false;
+        removed.push_back(std::move(balloon));
+        return true;
+    });
+    for (const auto& balloon : removed)
+    {
+        balloon->Show(false);
+        balloon->DestroyWindow();
+    }
+    for (const auto& balloon : m_bubbles)
+    {
+        balloon->SetTail(point.x, point.y);
+        const int height = balloon->GetWindowHeight();
+        balloon->MoveWindow({point.x, point.y, point.x + balloon->GetWindowWidth(), point.y + height}, true);
+        point.y += height;
+    }
+    m_bubbles.shrink_to_fit();
+}
+
+void CConferenceWindowBase::RemoveNotificationBubble(NotificationBubbleKind kind, int x, int y)
+{
+    CPoint point(x, y);
+    RestackNotificationBubbles(kind, point);
 }
 
 bool CConferenceWindowBase::PreTranslateMessage(MSG& message)

@@ -3,8 +3,12 @@
 // means for the meeting. User-interface thread only.
 #pragma once
 
+#include "client/participants/NotificationBubble.h"
 #include "framework/Handles.h"
 #include "framework/Wnd.h"
+
+#include <memory>
+#include <vector>
 
 namespace CorvaneClient
 {
@@ -24,6 +28,17 @@ public:
     // presents.
     bool PreTranslateMessage(MSG& message) override;
 
+    // The stack of notice balloons below the tab's tool-tip point, top first. A new balloon, created and not yet
+    // shown, takes the place of one of its kind and goes below the others.
+    void AddNotificationBubble(std::unique_ptr<CNotificationBubble> balloon, int x, int y);
+
+    // Removes the balloons of a kind and closes the gaps; None only closes them. The point comes back as the place
+    // below the last balloon.
+    void RestackNotificationBubbles(NotificationBubbleKind kind, CPoint& point);
+    void RemoveNotificationBubble(NotificationBubbleKind kind, int x, int y);
+
+    const std::vector<std::unique_ptr<CNotificationBubble>>& GetNotificationBubbles() const { return m_bubbles; }
+
 protected:
     // Loaded by the derived window; without one no key is translated.
     void SetAccelerators(HACCEL accelerators) { m_accelerators.Reset(accelerators); }
@@ -32,10 +47,14 @@ protected:
     void OnClose();
     bool OnQueryEndSession();
 
+    // A derived window with a row of its own for WM_DESTROY calls this one.
+    void OnDestroy();
+
 private:
     bool TranslateAccelerator(MSG& message) const;
 
     CAcceleratorHandle m_accelerators;
+    std::vector<std::unique_ptr<CNotificationBubble>> m_bubbles;
 };
 
 } // namespace CorvaneClient

@@ -5,6 +5,8 @@
 #include "client/resources/common/CommonIds.h"
 #include "client/shell/ClientApp.h"
 #include "controllers/ControllerManager.h"
+#include "controllers/application/OneTouchShareController.h"
+#include "controllers/participants/KnockController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/sharing/HostInfoClientController.h"
 #include "controllers/sharing/ImageDecompressorController.h"
@@ -169,6 +171,31 @@ void CConferenceWindow::PlacePanelWindows()
     }
     if (m_chat)
         m_chat->MoveWindow(m_layout.chat);
+    PlacePanelButtons(portalUser);
+}
+
+// At the bottom right of the participants: the E-mail Invitation button and, while the server lets people knock, the
+// knocking button to its left, which is enabled while knocks wait.
+void CConferenceWindow::PlacePanelButtons(bool portalUser)
+{
+    if (!m_inviteButton.IsWindow())
+        return;
+    const CRect& area = m_layout.participants;
+    const bool panel = !HasPresenter() || IsPresenterReconnecting();
+    const bool oneTouchSupport =
+        g_pControllerManager->GetOneTouchShareController()->GetModel().GetOneTouchShareMode() ==
+        OneTouchShareMode::Support;
+    const CAutoScreenDC dc;
+    const int inviteWidth = GetInvitationButtonWidth(dc);
+    const int knockWidth = GetKnockingButtonWidth(dc);
+    const CRect invite(area.right - inviteWidth, area.bottom - kButtonHeight, area.right, area.bottom);
+    m_inviteButton.MoveWindow(invite);
+    m_inviteButton.Show(panel && !portalUser && !oneTouchSupport);
+    const CKnockController* const knocks = g_pControllerManager->GetKnockController(false);
+    const bool knocking = m_participantList && knocks && knocks->GetModel().IsKnockEnabled();
+    const int knockRight = invite.left - kBottomRowGap;
+    m_knockButton.MoveWindow({knockRight - knockWidth, invite.top, knockRight, invite.bottom});
+    m_knockButton.Show(panel && !portalUser && knocking);
 }
 
 void CConferenceWindow::LayOutDesktop()

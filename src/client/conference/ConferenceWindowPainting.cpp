@@ -173,10 +173,17 @@ void CConferenceWindow::PaintOuterFrame(CDC dc) const
 void CConferenceWindow::ShowPanelButtons(bool shown) const
 {
     m_helpLink.Show(shown);
+    if (!shown)
+    {
+        m_inviteButton.Show(false);
+        m_knockButton.Show(false);
+    }
 }
 
 void CConferenceWindow::PaintMeetingPanel(CDC dc, bool presenterLost)
 {
+    if (m_chatBubble && m_chatBubble->IsVisible())
+        m_chatBubble->Show(false);
     dc.FillSolidRect(m_layout.panel, kWhite);
     DrawFrame(dc, m_layout.panel, kFrameGrey);
     if (m_logo)

@@ -199,6 +199,8 @@ void CConferenceWindow::UpdateWindowPosition(WindowKind kind)
             if (!conversations->GetModel().IsMinimized())
                 conversations->SetChatWindowShown(true);
             StopTimer(ChatNoticeTimer);
+            if (m_chatBubble)
+                m_chatBubble->Show(false);
         }
         else
         {
@@ -263,17 +265,38 @@ void CConferenceWindow::UpdateAudioInfo(AudioHint hint)
     Invalidate(false);
 }
 
-void CConferenceWindow::UpdateParticipantList()
+void CConferenceWindow::UpdateParticipantList(ParticipantListHint hint, const ParticipantChange& change)
 {
     Invalidate(false);
+    if (hint != ParticipantListHint::TalkState || change.change != TalkChange::StartedRequesting ||
+        GetClientMode() != ClientMode::MeetingRoom || !g_pControllerManager->IsLocalUserOwnerOrPresenter() ||
+        change.participantId == g_pControllerManager->GetMyUserId() || !IsMainWindow())
+        return;
+    const std::wstring name = m_participants->FindParticipant(change.participantId).name;
+    RaiseMeetingRoomNotice(
+        NotificationBubbleKind::MicrophoneRequest,
+        FormatLocalized({L"%s requested a microphone.",
+                         L"context: a participant (%s) has requested to activate(open) his microphone"},
+                        name),
+        false, MicrophoneNoticeTimer);
 }
 
 void CConferenceWindow::UpdateTab(TabHint hint, int windowId)
 {
+    if (hint == TabHint::ToolTipPoint)
+    {
+        for (CBubbleWindow* balloon : {m_remoteControlBubble.get(), m_notificationBubble.get()})
+            if (balloon && balloon->IsWindow())
+                PlaceBubbleAtTab(*balloon);
+        CPoint point;
+        RestackNotificationBubbles(NotificationBubbleKind::None, point);
+        return;
+    }
     if (hint != TabHint::Changed || windowId != GetDisplayId())
         return;
     // Its children follow the tab; the rectangle is the same.
     MoveWindow(GetWindowRect());
+    PlaceBubblesAtTab();
     Invalidate(false);
 }
 
@@ -281,10 +304,9 @@ void CConferenceWindow::UpdateConversation(ConversationHint hint, const SConvers
 {
     if (hint != ConversationHint::Message || update.userId == g_pControllerManager->GetMyUserId())
         return;
-    if (m_conversations->IsChatWindowShown() || GetClientMode() == ClientMode::MeetingRoom)
+    if (m_conversations->IsChatWindowShown())
         return;
-    if (HasPresenter())
-        FlashUnlessActive();
+    ShowChatNotice();
 }
 
 void CConferenceWindow::UpdateNotifications(NotificationHint hint, int index)
@@ -292,12 +314,19 @@ void CConferenceWindow::UpdateNotifications(NotificationHint hint, int index)
     const INotificationDataModel& notifications = *m_notifications.GetModel();
     if (hint == NotificationHint::ShownSet)
     {
-        if (notifications.AreNotificationsShown())
-            FlashUnlessActive();
+        if (!notifications.AreNotificationsShown())
+            return m_notificationBubble->Show(false);
+        FlashUnlessActive();
+        m_notificationBubble->ShowWindow(SW_SHOWNOACTIVATE);
+        m_notificationBubble->Invalidate(false);
         return;
     }
-    if (hint == NotificationHint::Subscribed || hint == NotificationHint::Removing || index < 0 ||
-        index >= notifications.GetNotificationCount())
+    if (hint == NotificationHint::Subscribed)
+        return;
+    // The balloon keeps an entry for each item, so that the model's indexes address its cells.
+    m_notificationBubble->OnNotificationDataUpdate(notifications, hint, index);
+    PlaceBubbleAtTab(*m_notificationBubble);
+    if (hint == NotificationHint::Removing || index < 0 || index >= notifications.GetNotificationCount())
         return;
     // Raised hands and knocks ask for attention; answers to knocks do not.
     if (!notifications.GetNotificationAt(index).As<CKnockResponseNotificationItem>())
@@ -306,7 +335,52 @@ void CConferenceWindow::UpdateNotifications(NotificationHint hint, int index)
 
 void CConferenceWindow::UpdateRemoteControl(RemoteControlHint hint)
 {
-    if (hint != RemoteControlHint::RequestDeclined || m_remoteControl->GetRemoteId() != 0)
+    const bool meetingRoom = GetClientMode() == ClientMode::MeetingRoom;
+    if (hint == RemoteControlHint::Paused || hint == RemoteControlHint::State || hint == RemoteControlHint::RemoteId)
+    {
+        const CWindow focus = ::GetFocus();
+        CBubbleWindow& balloon =
+            GetOrCreateBubble(m_remoteControlBubble, BubbleType::RemoteControlNotice, !meetingRoom);
+        if (!balloon.IsVisible())
+            balloon.MoveWindow({}, false);
+        if (focus)
+            focus.SetFocus();
+    }
+    const std::uint32_t controller = m_remoteControl->GetRemoteId();
+    const bool mine = controller != 0 && controller == g_pControllerManager->GetMyUserId();
+    const std::wstring regained =
+        LoadLocalizedString(L"The presenter regained control of his or her desktop.",
+                            L"context: the presenter took control back of his desktop, you have lost control of it");
+    switch (hint)
+    {
+    case RemoteControlHint::Paused:
+        if (!meetingRoom && mine)
+            ShowRemoteControlNotice(m_remoteControl->IsPaused() ? regained
+                                                                : LoadLocalizedString(L" Remote Control Resumed."));
+        return;
+    case RemoteControlHint::State:
+        if (m_remoteControl->GetState() != RemoteControlState::Off)
+            return;
+        if (!meetingRoom)
+            return m_remoteControlBubble->Show(false);
+        for (const auto& notice : GetNotificationBubbles())
+            notice->Show(false);
+        return;
+    case RemoteControlHint::StatusIndication:
+        return LogError(L"Received RC_UPDATE_TRANSITION in ConferenceWindow.");
+    case RemoteControlHint::RemoteId:
+        if (meetingRoom)
+            return;
+        if (mine)
+            return ShowRemoteControlNotice(LoadLocalizedString(L"You have remote control of the presenter's desktop."));
+        if (controller == 0)
+            return ShowRemoteControlNotice(regained);
+        return ShowRemoteControlNotice(FormatLocalized(L"%s has remote control of the presenter's desktop.",
+                                                       m_participants->FindParticipant(controller).name));
+    default:
+        break;
+    }
+    if (hint != RemoteControlHint::RequestDeclined || controller != 0)
         return;
     LogTrace(L"got response permission is 0  ");
     g_pControllerManager->GetSimpleMessageController()->ShowErrorAlert(

@@ -2,6 +2,7 @@
 
 #include "client/chat/ChatIconButton.h"
 #include "client/controls/ToolTipRelay.h"
+#include "client/participants/KnockNotificationCell.h"
 #include "client/participants/RaiseHandIconButton.h"
 #include "client/participants/ToolTipWindow.h"
 #include "controllers/ControllerManager.h"
@@ -11,6 +12,7 @@
 #include "controllers/meeting/ControlSettingsController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/KnockController.h"
+#include "controllers/participants/NotificationController.h"
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/remotecontrol/RemoteControlController.h"
 #include "controllers/sharing/HostInfoClientController.h"
@@ -71,6 +73,7 @@ CParticipantListWnd::CParticipantListWnd(const CDisplayInfo* displayInfo) : m_di
 CParticipantListWnd::~CParticipantListWnd()
 {
     StopTimer(kTipCleanupTimer);
+    StopTimer(kKnockBubbleTopMostTimer);
 }
 
 int CParticipantListWnd::OnCreate()
@@ -83,13 +86,26 @@ int CParticipantListWnd::OnCreate()
     m_buttonTips.Create(*this, TTS_ALWAYSTIP);
     m_buttonTips.Send(TTM_ACTIVATE, TRUE);
     m_buttonTips.Send(TTM_SETMAXTIPWIDTH, 0, kTipWidth.Pixels());
+    CreateKnockBubble();
     MakeFonts();
     m_microphoneOpen = ButtonImages::Load(IDB_MICROPHONE_OPEN);
     m_microphoneClosed = ButtonImages::Load(IDB_MICROPHONE_CLOSED);
     m_microphoneRequested = ButtonImages::Load(IDB_MICROPHONE_REQUESTED);
     Subscribe();
     StartTimer(kTipCleanupTimer, kTimerPeriodMs, true);
+    StartTimer(kKnockBubbleTopMostTimer, kTimerPeriodMs, true);
     return 0;
+}
+
+void CParticipantListWnd::CreateKnockBubble()
+{
+    if (m_knockBubble && m_knockBubble->IsWindow())
+        return;
+    m_knockBubble = std::make_unique<CBubbleWindow>(m_displayInfo);
+    m_knockBubble->Create(*this);
+    m_knockBubble->SetBubbleType(BubbleType::NotificationList);
+    m_knockBubble->SetShape(CBubbleWindowBase::Shape::Square);
+    m_knockBubble->SetAnchor(CBubbleWindowBase::NONE);
 }
 
 void CParticipantListWnd::MakeFonts()
@@ -142,7 +158,9 @@ void CParticipantListWnd::OnDestroy()
 {
     Unsubscribe();
     StopTimer(kTipCleanupTimer);
+    StopTimer(kKnockBubbleTopMostTimer);
     m_tipWindows.clear();
+    m_knockBubble.reset();
 }
 
 bool CParticipantListWnd::IsInitialConnectComplete() const
@@ -386,9 +404,12 @@ void CParticipantListWnd::ShowMicrophoneNotice(const ParticipantChange& change)
 
 void CParticipantListWnd::OnTimer(int timerId)
 {
-    if (g_pControllerManager->IsExiting() || timerId != static_cast<int>(kTipCleanupTimer))
+    if (g_pControllerManager->IsExiting())
         return;
-    std::erase_if(m_tipWindows, [](const auto& tip) { return tip->IsEmpty(); });
+    if (timerId == static_cast<int>(kTipCleanupTimer))
+        std::erase_if(m_tipWindows, [](const auto& tip) { return tip->IsEmpty(); });
+    else if (timerId == static_cast<int>(kKnockBubbleTopMostTimer) && m_knockBubble && m_knockBubble->IsVisible())
+        m_knockBubble->SetWindowPos(HWND_TOPMOST, {}, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 int CParticipantListWnd::GetContentHeight() const
@@ -524,32 +545,121 @@ bool CParticipantListWnd::PreTranslateMessage(MSG& message)
     return CWnd::PreTranslateMessage(message);
 }
 
-void CParticipantListWnd::OnKnockDataUpdate()
+void CParticipantListWnd::OnKnockDataUpdate(KnockDataHint hint)
 {
-    UpdateKnockButtonText();
+    const int pending = m_knockData->GetRequestCount();
+    SetKnockButtonText(pending);
+    EnableKnockButton(pending > 0);
+    if (pending == 0)
+        ShowKnockBubble(false);
+    if (hint == KnockDataHint::RequestAdded || hint == KnockDataHint::AnsweredByServer)
+    {
+        FillKnockBubble();
+        if (m_knockBubble && m_knockBubble->IsVisible())
+            PositionKnockBubble();
+    }
+}
+
+void CParticipantListWnd::SetKnockButtonText(int count)
+{
+    if (m_knockButton.IsWindow())
+        m_knockButton.SetText(FormatKnockingText(count));
+}
+
+void CParticipantListWnd::EnableKnockButton(bool enable)
+{
+    if (m_knockButton.IsWindow())
+        m_knockButton.Enable(enable);
+}
+
+void CParticipantListWnd::ShowKnockButton(bool show)
+{
+    if (m_knockButton.IsWindow())
+        m_knockButton.Show(show);
 }
 
 void CParticipantListWnd::UpdateKnockButtonText()
 {
-    const auto* knocks = g_pControllerManager->GetKnockController(false);
-    if (!m_knockButton.IsWindow() || !knocks)
-        return;
-    const int pending = knocks->GetModel().GetRequestCount();
-    m_knockButton.SetText(FormatKnockingText(pending));
-    m_knockButton.Enable(pending > 0);
+    SetKnockButtonText(m_knockBubble ? m_knockBubble->GetChildCount() : 0);
 }
 
 void CParticipantListWnd::RefreshKnockState()
 {
     const auto* knocks = g_pControllerManager->GetKnockController(false);
-    if (!m_knockButton.IsWindow() || !knocks)
-        return;
-    if (!knocks->GetModel().IsKnockEnabled())
+    if (!knocks || !knocks->GetModel().IsKnockEnabled())
     {
-        m_knockButton.Show(false);
+        ShowKnockBubble(false);
+        ShowKnockButton(false);
         return;
     }
-    UpdateKnockButtonText();
+    const int pending = knocks->GetModel().GetRequestCount();
+    SetKnockButtonText(pending);
+    EnableKnockButton(pending > 0);
+    if (pending == 0)
+        ShowKnockBubble(false);
+    FillKnockBubble();
+    if (m_knockBubble && m_knockBubble->IsVisible())
+        PositionKnockBubble();
+}
+
+void CParticipantListWnd::FillKnockBubble()
+{
+    if (!m_knockBubble || !m_knockBubble->IsWindow())
+        return;
+    m_knockBubble->RemoveAllChildren();
+    m_knockBubble->SetText(
+        LoadLocalizedString(L"Knocking to Join",
+                            L"context: When you click the participant button that says 'Knocking (#)' this is the text "
+                            L"at the top of the list of pending knock requests."));
+    const auto* notifications = g_pControllerManager->GetNotificationController(false);
+    if (!notifications)
+        return;
+    for (const CNotificationItem& notification : notifications->GetModel().GetKnockRequestNotifications())
+    {
+        const auto* knock = notification.As<CKnockRequestNotificationItem>();
+        auto cell = std::make_unique<CKnockNotificationCell>(*m_knockBubble);
+        cell->Setup(knock->request.requestId, knock->showAnswerButtons && !knock->answered, knock->showBlockButton);
+        m_knockBubble->AddChild(std::move(cell));
+    }
+}
+
+// Centred over the host, kept inside its right edge, and below its top.
+void CParticipantListWnd::PositionKnockBubble()
+{
+    if (!m_knockBubble || !m_knockBubble->IsWindow())
+        return;
+    constexpr int kBelowHostTop = 30;
+    const CRect bubble = m_knockBubble->GetWindowRect();
+    const CWindow host = GetParent();
+    const CRect parent = host ? host.GetWindowRect() : CRect();
+    int x = parent.left + (parent.Width() - bubble.Width()) / 2;
+    int y = parent.top + (parent.Height() - bubble.Height()) / 2;
+    if (x + bubble.Width() > parent.right)
+        x = parent.right - bubble.Width();
+    if (y < parent.top)
+        y = parent.top + kBelowHostTop;
+    m_knockBubble->MoveTo(x, y);
+    m_knockBubble->SetWindowPos(HWND_TOPMOST, {}, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void CParticipantListWnd::ToggleKnockBubble()
+{
+    if (!m_knockBubble || !m_knockBubble->IsWindow())
+        return;
+    if (m_knockBubble->IsVisible())
+        return m_knockBubble->Show(false);
+    ShowKnockBubble(true);
+}
+
+void CParticipantListWnd::ShowKnockBubble(bool show)
+{
+    if (!m_knockBubble || !m_knockBubble->IsWindow())
+        return;
+    if (!show)
+        return m_knockBubble->Show(false);
+    // The balloon takes its size when it is shown, so it is placed once it has one.
+    m_knockBubble->ShowWindow(SW_SHOWNOACTIVATE);
+    PositionKnockBubble();
 }
 
 } // namespace CorvaneClient

@@ -7,6 +7,7 @@
 // costs about the same in a large meeting as in a small one.
 #pragma once
 
+#include "client/conference/BubbleWindow.h"
 #include "client/controls/ButtonImages.h"
 #include "client/participants/ParticipantOrder.h"
 #include "foundation/Timerable.h"
@@ -58,6 +59,13 @@ public:
     void RefreshKnockState();
     void UpdateKnockButtonText();
 
+    // The balloon of pending knocks, which the host's knock button shows and hides, centred over the host.
+    void FillKnockBubble();
+    void PositionKnockBubble();
+    void ToggleKnockBubble();
+    void ShowKnockBubble(bool show);
+    CBubbleWindow* GetKnockBubble() const { return m_knockBubble.get(); }
+
     // Rows in display order, as participant ids.
     std::vector<std::uint32_t> GetDisplayOrder() const;
 
@@ -90,6 +98,7 @@ private:
     };
 
     static constexpr UINT kTipCleanupTimer = 0;
+    static constexpr UINT kKnockBubbleTopMostTimer = 1;
     static constexpr UINT kTimerPeriodMs = 500;
     static constexpr int kMinimumSize = 10;
 
@@ -112,7 +121,11 @@ private:
     void OnRemoteControlUpdate(RemoteControlHint hint);
     void OnHostInfoUpdate(HostInfoHint hint);
     void OnLanguageUpdate(LanguageHint hint);
-    void OnKnockDataUpdate();
+    void OnKnockDataUpdate(KnockDataHint hint);
+    void SetKnockButtonText(int count);
+    void EnableKnockButton(bool enable);
+    void ShowKnockButton(bool show);
+    void CreateKnockBubble();
     void Rebuild();
     void AddRowFor(int modelIndex);
     void RemoveRowFor(std::uint32_t participantId);
@@ -152,6 +165,7 @@ private:
     std::vector<std::unique_ptr<CRaiseHandIconButton>> m_handButtons;
     std::vector<std::unique_ptr<CToolTipWindow>> m_tipWindows;
     CToolTipCtrl m_buttonTips;
+    std::unique_ptr<CBubbleWindow> m_knockBubble;
 
     std::optional<ButtonImages> m_microphoneOpen;
     std::optional<ButtonImages> m_microphoneClosed;

@@ -3,6 +3,10 @@
 #include "sharing/capture/SharingDownloadController.h"
 
 #include "client/shell/ClientAppViews.h"
+
+#include "client/conference/MenuButton.h"
+#include "client/participants/ParticipantButton.h"
+#include "client/participants/RaiseHandButton.h"
 #include "controllers/annotation/CurrentToolController.h"
 #include "controllers/display/MonitorController.h"
 #include "controllers/windows/ConferenceWindowUIController.h"
@@ -84,6 +88,9 @@ void CClientApp::CreateCorvaneTab(CWindow parent, const CDisplayInfo& displayInf
     if (GetClientMode() == ClientMode::MeetingRoom)
         return;
     auto tab = std::make_unique<CCorvaneTab>(parent, displayInfo);
+    tab->SetButton(TabElement::MenuButton, std::make_unique<CMenuButton>(displayInfo));
+    tab->SetButton(TabElement::RaiseHandButton, std::make_unique<CRaiseHandButton>(&displayInfo));
+    tab->SetButton(TabElement::ParticipantsButton, std::make_unique<CParticipantButton>(&displayInfo));
     LogTrace(L"CreateCorvaneTab parent %d display id: %d tab pointer: %d", reinterpret_cast<INT_PTR>(parent.Handle()),
              displayInfo.GetDisplayId(), reinterpret_cast<INT_PTR>(tab.get()));
     m_views->tabs.push_back(std::move(tab));

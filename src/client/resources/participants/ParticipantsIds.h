@@ -27,3 +27,30 @@
 
 // The menu of a row's hand.
 #define ID_LOWER_HAND 32876
+
+// The invitation button's envelope, 16 by 16.
+#define IDI_INVITE 391
+
+// The participant button of the tab: not connected (32 by 32); a person, with a grey chat balloon, with a green one
+// when a message came, and a waiting microphone; the same four with an hourglass while viewers lag behind.
+#define IDB_PARTICIPANTS_NOT_CONNECTED 596
+#define IDB_PARTICIPANTS_CHAT 653
+#define IDB_PARTICIPANTS 654
+#define IDB_PARTICIPANTS_LAGGING 655
+#define IDB_PARTICIPANTS_CHAT_LAGGING 656
+#define IDB_PARTICIPANTS_NEW_CHAT 657
+#define IDB_PARTICIPANTS_NEW_CHAT_LAGGING 658
+#define IDB_PARTICIPANTS_REQUEST_LAGGING 659
+
+// The participant pop-up's fold arrow: the chat is shown, or folded away.
+#define IDB_FOLD_CHAT 643
+#define IDB_UNFOLD_CHAT 644
+#define IDC_POPUP_INVITE 2042
+#define IDC_POPUP_KNOCK 222
+
+// The question whether the participants come along to another meeting.
+#define IDD_MOVE_PARTICIPANTS 605
+#define IDC_MOVE_PARTICIPANTS_TEXT 2264
+#define IDC_MOVE_PARTICIPANTS_YES 2265
+#define IDC_MOVE_PARTICIPANTS_NO 2267
+#define IDC_MOVE_PARTICIPANTS_ICON 2258

@@ -1,0 +1,156 @@
+// The conference window's balloons at the tab: chat messages, remote control and notifications; in the meeting
+// room, short-lived notices that the base stacks at the tab's tool-tip point.
+#include "client/conference/ConferenceWindow.h"
+
+#include "client/participants/NotificationCellFactory.h"
+#include "client/shell/ClientApp.h"
+#include "controllers/ControllerManager.h"
+#include "controllers/chat/ConversationDataController.h"
+#include "controllers/participants/NotificationController.h"
+#include "controllers/participants/ParticipantListController.h"
+#include "controllers/remotecontrol/RemoteControlController.h"
+#include "controllers/windows/CorvaneTabController.h"
+#include "foundation/Log.h"
+#include "framework/WinApp.h"
+#include "localisation/LocalizedString.h"
+#include "registrations/LayoutMetrics.h"
+
+namespace CorvaneClient
+{
+namespace
+{
+constexpr int kBubbleOffsetX = 10;
+constexpr int kBubbleOffsetY = 3;
+constexpr ScaledMetric kTabShiftBase{8};
+constexpr ScaledMetric kTabShiftStep{2};
+constexpr UINT kChatNoticeMs = 30000;
+constexpr UINT kShortNoticeMs = 5000;
+
+std::wstring ChatNoticeText()
+{
+    return LoadLocalizedString(L"You've received a chat message");
+}
+} // namespace
+
+bool CConferenceWindow::IsMainWindow() const
+{
+    const CWinApp* const app = CWinApp::Get();
+    return app && app->GetMainWnd() == this;
+}
+
+// The notification balloon lists the notification model's items; its close button hides them all.
+void CConferenceWindow::CreateNotificationBalloon()
+{
+    const bool meetingRoom = GetClientMode() == ClientMode::MeetingRoom;
+    m_notificationBubble = std::make_unique<CBubbleWindow>(&m_viewerDisplayInfo);
+    m_notificationBubble->SetCloseHidesNotifications(true);
+    m_notificationBubble->SetCellFactory(&CNotificationCellFactory::Get(), &m_viewerDisplayInfo);
+    m_notificationBubble->Create(meetingRoom ? CWindow() : CWindow(this));
+    m_notificationBubble->SetBubbleType(BubbleType::NotificationList);
+    m_notificationBubble->SetShape(CBubbleWindowBase::Shape::Square);
+    m_notificationBubble->SetAnchor(meetingRoom ? CBubbleWindowBase::NONE : CBubbleWindowBase::TOP_RIGHT);
+    if (const CNotificationController* notifications = g_pControllerManager->GetNotificationController(false))
+        m_notificationBubble->LoadNotifications(notifications->GetModel());
+}
+
+CBubbleWindow& CConferenceWindow::GetOrCreateBubble(std::unique_ptr<CBubbleWindow>& balloon, BubbleType type,
+                                                    bool parented)
+{
+    if (!balloon)
+    {
+        balloon = std::make_unique<CBubbleWindow>(&m_viewerDisplayInfo);
+        balloon->SetBubbleType(type);
+        balloon->Create(parented ? CWindow(this) : CWindow());
+    }
+    return *balloon;
+}
+
+void CConferenceWindow::PlaceBubbleAtTab(CBubbleWindow& balloon) const
+{
+    const ICorvaneTabModel& tab = g_pControllerManager->GetCorvaneTabController()->GetModel();
+    if (GetClientMode() == ClientMode::MeetingRoom)
+    {
+        const CPoint point = tab.GetGlobalToolTipPoint();
+        return balloon.MoveTo(point.x, point.y);
+    }
+    const int windowId = m_viewerDisplayInfo.GetWindowKey();
+    CRect rect = tab.GetTabRect(TabFrame::Parent, windowId);
+    rect.OffsetRect(kTabShiftBase + 2 * kTabShiftStep, 0);
+    rect = (m_tabHolder ? CWindow(m_tabHolder.get()) : CWindow(this)).ClientToScreen(rect);
+    CBubbleWindow::PlaceAtTab(balloon, kBubbleOffsetX, kBubbleOffsetY, rect, tab.GetTabDistance(windowId),
+                              tab.GetTabEdge(windowId), tab.GetTabDistanceEdge(windowId), true);
+}
+
+void CConferenceWindow::PlaceBubblesAtTab()
+{
+    for (CBubbleWindow* balloon : {m_chatBubble.get(), m_remoteControlBubble.get(), m_notificationBubble.get()})
+        if (balloon && balloon->IsWindow())
+            PlaceBubbleAtTab(*balloon);
+}
+
+void CConferenceWindow::OnActivate(UINT state, HWND, bool)
+{
+    Default();
+    if (state == WA_INACTIVE || !m_chatBubble || !m_chatBubble->IsVisible() || IsTimerRunning(ChatNoticeTimer))
+        return;
+    if (CConversationDataController* conversations = g_pControllerManager->GetConversationDataController(false))
+        conversations->SetChatWindowShown(true);
+    StartTimer(ChatNoticeTimer, kChatNoticeMs, false);
+}
+
+void CConferenceWindow::ShowChatNotice()
+{
+    CConversationDataController* const conversations = g_pControllerManager->GetConversationDataController(false);
+    if (GetClientMode() == ClientMode::MeetingRoom)
+    {
+        if (!IsMainWindow())
+            return;
+        RaiseMeetingRoomNotice(NotificationBubbleKind::ChatMessage, ChatNoticeText(), true, ChatNotificationTimer);
+        if (conversations)
+            conversations->SetChatWindowShown(true);
+        return;
+    }
+    if (!HasPresenter())
+        return;
+    CBubbleWindow& balloon = GetOrCreateBubble(m_chatBubble, BubbleType::TabNotice, true);
+    balloon.SetText(ChatNoticeText());
+    PlaceBubbleAtTab(balloon);
+    balloon.ShowWindow(SW_SHOWNOACTIVATE);
+    if (!IsActiveWindow())
+        return FlashUnlessActive();
+    if (conversations)
+        conversations->SetChatWindowShown(true);
+    StartTimer(ChatNoticeTimer, kChatNoticeMs, false);
+}
+
+void CConferenceWindow::RaiseMeetingRoomNotice(NotificationBubbleKind kind, const std::wstring& text, bool topMost,
+                                               Timer timer)
+{
+    auto balloon = std::make_unique<CNotificationBubble>(&m_viewerDisplayInfo);
+    if (!balloon->Create(topMost))
+        return LogError(L"Error: CNotificationBubble::OnCreate Failed");
+    balloon->SetKind(kind);
+    balloon->SetText(text);
+    const CPoint tail =
+        g_pControllerManager->GetCorvaneTabController()->GetModel().GetToolTipPoint(m_viewerDisplayInfo.GetWindowKey());
+    AddNotificationBubble(std::move(balloon), tail.x, tail.y);
+    StartTimer(timer, kShortNoticeMs, false);
+}
+
+void CConferenceWindow::ShowRemoteControlNotice(const std::wstring& text)
+{
+    if (!m_remoteControlBubble)
+        return;
+    m_remoteControlBubble->SetText(text);
+    PlaceBubbleAtTab(*m_remoteControlBubble);
+    m_remoteControlBubble->ShowWindow(SW_SHOWNOACTIVATE);
+    StartTimer(RemoteControlNoticeTimer, kShortNoticeMs, false);
+}
+
+void CConferenceWindow::OnKnockButton()
+{
+    if (m_participantList)
+        m_participantList->ToggleKnockBubble();
+}
+
+} // namespace CorvaneClient

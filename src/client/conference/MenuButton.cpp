@@ -1,0 +1,19 @@
+#include "client/conference/MenuButton.h"
+
+namespace CorvaneClient
+{
+
+CMenuButton::CMenuButton(const CDisplayInfo& menuHost) : m_menu(menuHost)
+{
+    On<WM_LBUTTONUP>(&CMenuButton::OnLButtonUp);
+}
+
+// The menu may delete this button while it is open, so nothing of it is used afterwards.
+void CMenuButton::OnLButtonUp(UINT keys, CPoint point)
+{
+    CTextIconButton::OnLButtonUp(keys, point);
+    const CRect rect = GetWindowRect();
+    m_menu.Show({rect.left, rect.bottom});
+}
+
+} // namespace CorvaneClient

@@ -1,0 +1,24 @@
+// A drop-down button that opens the meeting's menu below itself, aligned to its left side.
+#pragma once
+
+#include "client/conference/CorvaneMenu.h"
+#include "client/controls/TextIconButton.h"
+
+namespace CorvaneClient
+{
+
+class CMenuButton : public CTextIconButton
+{
+public:
+    // The display information, passed on to the menu, stays the owner's.
+    explicit CMenuButton(const CDisplayInfo& menuHost);
+
+    CCorvaneMenu& GetMenu() { return m_menu; }
+
+private:
+    void OnLButtonUp(UINT keys, CPoint point);
+
+    CCorvaneMenu m_menu;
+};
+
+} // namespace CorvaneClient

@@ -1,0 +1,217 @@
+#include "client/participants/NotificationCell.h"
+
+#include "client/conference/BubbleWindowBase.h"
+#include "client/controls/Icons.h"
+#include "client/resources/common/CommonIds.h"
+
+#include <algorithm>
+
+namespace CorvaneClient
+{
+
+namespace
+{
+
+constexpr ScaledMetric kIconSize{32};
+constexpr UINT kFirstLineFormat = DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX;
+constexpr UINT kWrappedTextFormat = DT_WORDBREAK | DT_NOPREFIX;
+constexpr UINT kOneLineFormat = DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+
+CFont MakeGuiFont(int height, int weight)
+{
+    LOGFONTW font = GetLogFont(nullptr);
+    font.lfHeight = height;
+    font.lfWeight = weight;
+    return CFont(::CreateFontIndirectW(&font));
+}
+
+} // namespace
+
+CNotificationCell::CNotificationCell(CWindow parent)
+    : m_textFont(MakeGuiFont(kTextFontHeight, FW_NORMAL)), m_titleFont(MakeGuiFont(kTitleFontHeight, FW_BOLD))
+{
+    On<WM_CREATE>(&CNotificationCell::OnCreate);
+    On<WM_PAINT>(&CNotificationCell::OnPaint);
+    On<WM_ERASEBKGND>(&CNotificationCell::OnEraseBkgnd);
+    // Clicks go through to the balloon; only the buttons take them.
+    On<WM_NCHITTEST>([] { return LRESULT{HTTRANSPARENT}; });
+    CreateEx(0, RegisterWindowClass(L"CorvaneNotificationCell", 0, ::LoadCursorW(nullptr, IDC_ARROW)), {},
+             WS_CHILD | WS_CLIPCHILDREN, {}, parent);
+}
+
+int CNotificationCell::OnCreate()
+{
+    const LRESULT result = Default();
+    SetFont(m_titleFont, true);
+    return static_cast<int>(result);
+}
+
+void CNotificationCell::SetText(const std::wstring& text)
+{
+    m_text = text;
+    ResizeToFit();
+}
+
+void CNotificationCell::SetIcon(UINT iconResourceId)
+{
+    m_icon = LoadIconResourceAtSize(iconResourceId, kIconSize);
+}
+
+HICON CNotificationCell::GetIcon() const
+{
+    if (!m_icon)
+        m_icon = LoadIconResourceAtSize(IDI_CORVANE_WINDOW, kIconSize);
+    return m_icon;
+}
+
+CSize CNotificationCell::GetIconSize() const
+{
+    const CSize icon = CorvaneClient::GetIconSize(GetIcon());
+    return {icon.cx + 2 * kIconMargin, icon.cy + 2 * kIconMargin};
+}
+
+CBubbleWindowBase* CNotificationCell::GetParentBubble() const
+{
+    return dynamic_cast<CBubbleWindowBase*>(CWnd::FromHandle(GetParent()));
+}
+
+COLORREF CNotificationCell::GetBackgroundColor() const
+{
+    const CBubbleWindowBase* const balloon = GetParentBubble();
+    return balloon ? balloon->GetFillColor() : ::GetSysColor(COLOR_INFOBK);
+}
+
+CSize CNotificationCell::MeasureText() const
+{
+    if (m_text.empty())
+        return {};
+    CAutoDC dc(Handle());
+    CAutoSelectObject font(dc, m_titleFont.Get());
+    const std::size_t lineEnd = m_text.find(L'\n');
+    const std::wstring_view firstLine = std::wstring_view(m_text).substr(0, lineEnd);
+    CSize size;
+    if (!firstLine.empty())
+    {
+        size = dc.GetTextExtent(firstLine);
+        if (lineEnd != std::wstring::npos)
+        {
+            const std::wstring_view rest = std::wstring_view(m_text).substr(lineEnd + 1);
+            const CSize wrapped =
+                dc.MeasureText(rest.empty() ? std::wstring_view(L" ") : rest, size.cx, kFirstLineFormat);
+            size.cy += wrapped.cy;
+            size.cx = std::max(size.cx, wrapped.cx);
+        }
+    }
+    else
+    {
+        size = dc.GetTextExtent(m_text);
+    }
+    size.cx += 2 * kTextMargin;
+    size.cy += 2 * kTextMargin;
+    if (const CBubbleWindowBase* const balloon = GetParentBubble(); balloon && balloon->HasChildren())
+        size.cx += balloon->GetCloseButtonSize().cx + balloon->GetCloseButtonMargin();
+    return size;
+}
+
+CSize CNotificationCell::GetDesiredSize() const
+{
+    const CSize icon = GetIconSize();
+    const CSize text = MeasureText();
+    const CSize extra = GetExtraSize();
+    return {std::max(icon.cx + extra.cx, icon.cx + text.cx), std::max(icon.cy, text.cy + extra.cy)};
+}
+
+CRect CNotificationCell::GetDesiredRect() const
+{
+    const CRect window = GetWindowRect();
+    const CSize size = GetDesiredSize();
+    return {window.left, window.top, window.left + size.cx, window.top + size.cy};
+}
+
+void CNotificationCell::ResizeToFit()
+{
+    if (!IsWindow())
+        return;
+    CRect rect = GetDesiredRect();
+    if (const CBubbleWindowBase* const balloon = GetParentBubble())
+        rect.right = rect.left + std::max<int>(rect.Width(), balloon->GetMaxChildWidth());
+    ::SetWindowPos(Handle(), nullptr, 0, 0, rect.Width(), rect.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Invalidate();
+}
+
+int CNotificationCell::GetCellWidth() const
+{
+    const CBubbleWindowBase* const balloon = GetParentBubble();
+    return balloon ? balloon->GetMaxChildWidth() : GetDesiredSize().cx;
+}
+
+CSize CNotificationCell::MeasureButtonText(const std::wstring& text) const
+{
+    CAutoDC dc(Handle());
+    CAutoSelectObject font(dc, m_textFont.Get());
+    const CSize extent = dc.GetTextExtent(text);
+    return {extent.cx + 2 * kButtonPadX, extent.cy + 2 * kButtonPadY};
+}
+
+void CNotificationCell::DrawCellIcon(CDC dc, int x, int y) const
+{
+    ::DrawIconEx(dc, x + kIconMargin, y + kIconMargin, GetIcon(), 0, 0, 0, nullptr, DI_NORMAL);
+}
+
+void CNotificationCell::DrawCellText(CDC dc, int x, int y) const
+{
+    const CSize size = MeasureText();
+    CAutoSelectObject font(dc, m_titleFont.Get());
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ::GetSysColor(COLOR_INFOTEXT));
+    const bool multiline = m_text.find(L'\n') != std::wstring::npos;
+    dc.DrawText(m_text, {x + kTextMargin, y + kTextMargin, x + size.cx, y + size.cy},
+                multiline ? kWrappedTextFormat : kOneLineFormat);
+}
+
+// The balloon draws its close button in the top right corner of its first cells, so the cells leave it out.
+void CNotificationCell::UpdateRegion()
+{
+    const CBubbleWindowBase* const balloon = GetParentBubble();
+    if (!balloon || !balloon->HasChildren())
+        return;
+    const int margin = balloon->GetCloseButtonMargin();
+    const CSize corner(balloon->GetCloseButtonSize().cx + margin, balloon->GetCloseButtonSize().cy + margin);
+    const CRect client = GetClientRect();
+    CRgn region(::CreateRectRgn(client.left, client.top, client.right - corner.cx, client.top + corner.cy));
+    const CRgn below(::CreateRectRgn(client.left, client.top + corner.cy, client.right, client.bottom));
+    ::CombineRgn(region, region, below, RGN_OR);
+    ::SetWindowRgn(Handle(), region.Release(), FALSE); // the window owns the region from here on
+}
+
+void CNotificationCell::Paint(CDC dc)
+{
+    const CSize icon = GetIconSize();
+    DrawCellIcon(dc, 0, 0);
+    DrawCellText(dc, icon.cx, 0);
+    UpdateRegion();
+}
+
+void CNotificationCell::PlaceButton(CButton& button, CWindow cell, UINT id, const std::wstring& caption,
+                                    const CRect& rect, HFONT font)
+{
+    if (button.IsWindow())
+        button.MoveWindow(rect, false);
+    else if (button.Create(caption, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, cell, id))
+        button.SetFont(font, true);
+    button.RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CNotificationCell::OnPaint()
+{
+    CPaintDC dc(Handle());
+    Paint(dc);
+}
+
+bool CNotificationCell::OnEraseBkgnd(CDC dc)
+{
+    dc.FillSolidRect(GetClientRect(), GetBackgroundColor());
+    return true;
+}
+
+} // namespace CorvaneClient

@@ -1,0 +1,19 @@
+// Makes the cell of each kind of notification: a raised hand, a knock, and the answer to a knock.
+#pragma once
+
+#include "client/conference/BubbleCell.h"
+
+namespace CorvaneClient
+{
+
+class CNotificationCellFactory : public IBubbleCellFactory
+{
+public:
+    std::unique_ptr<CBubbleCell> CreateNotificationCell(const CNotificationItem& notification,
+                                                        const CDisplayInfo* owner, CWindow parent) override;
+
+    // One for all balloons: it holds no state.
+    static CNotificationCellFactory& Get();
+};
+
+} // namespace CorvaneClient

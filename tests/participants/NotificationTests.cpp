@@ -1,0 +1,262 @@
+// Raised hands, knocks and the notice balloons, in the conference window of a meeting owner.
+#include "client/conference/ConferenceWindow.h"
+#include "client/participants/KnockNotificationCell.h"
+#include "client/participants/NotificationBubble.h"
+#include "client/participants/ParticipantButton.h"
+#include "client/participants/RaiseHandNotificationCell.h"
+#include "client/resources/participants/ParticipantsIds.h"
+#include "controllers/chat/ConversationDataController.h"
+#include "controllers/meeting/UserInfoController.h"
+#include "controllers/participants/KnockController.h"
+#include "controllers/participants/NotificationController.h"
+#include "controllers/participants/ParticipantListController.h"
+#include "controllers/participants/RaiseHandController.h"
+#include "controllers/windows/ConferenceWindowUIController.h"
+#include "controllers/windows/CorvaneTabController.h"
+#include "controllers/windows/WindowPositionController.h"
+#include "framework/Format.h"
+#include "protocol/KnockMessages.h"
+#include "protocol/LifecycleMessages.h"
+#include "support/GraphicsEnvironment.h"
+#include "support/Waiting.h"
+#include "support/WindowDriver.h"
+#include "support/controllers/HintRecorder.h"
+#include "support/controllers/TestClient.h"
+
+#include <gmock/gmock.h>
+
+namespace CorvaneClient
+{
+namespace
+{
+
+using testing::ElementsAre;
+
+constexpr std::uint32_t kOwner = 1;
+constexpr std::uint32_t kBea = 2;
+constexpr std::uint32_t kKnocker = 700;
+constexpr std::uint32_t kSecondKnocker = 701;
+constexpr CRect kWindowRect{20, 20, 1240, 900};
+
+// The cells of a balloon, top first.
+template <class Cell>
+std::vector<Cell*> FindCells(CWindow balloon)
+{
+    std::vector<Cell*> cells;
+    for (HWND child = FindWindowExW(balloon, nullptr, L"CorvaneNotificationCell", nullptr); child;
+         child = FindWindowExW(balloon, child, L"CorvaneNotificationCell", nullptr))
+        if (auto* cell = dynamic_cast<Cell*>(CWnd::FromHandle(child)))
+            cells.push_back(cell);
+    std::ranges::sort(cells, {}, [](const Cell* cell) { return cell->GetWindowRect().top; });
+    return cells;
+}
+
+class Notifications : public testing::Test
+{
+protected:
+    Notifications()
+    {
+        client.MakeCurrent();
+        client.JoinMeeting(kOwner, kOwner);
+        Join(kOwner, L"Owen");
+        Join(kBea, L"Bea");
+        client.manager.GetUserInfoController()->SetInitialConnectComplete();
+        client.manager.GetKnockController()->SetKnockEnabled(true);
+        Windows().HandleCreateConferenceWindowAtRect(kWindowRect);
+        window = std::make_unique<CConferenceWindow>(0);
+        EXPECT_TRUE(window->Create(kWindowRect, ClientMode::Normal));
+        Windows().SetDisplayViewFlag(0, true);
+        PumpMessages();
+    }
+
+    void Join(std::uint32_t id, const std::wstring& name)
+    {
+        CParticipantMessage message;
+        message.userId = id;
+        message.userName = name;
+        message.present = true;
+        client.manager.GetParticipantListController()->HandleParticipantMessage(message);
+    }
+
+    void Knock(std::uint32_t id, const std::wstring& name, bool blocking, const std::wstring& text = L"Let me in")
+    {
+        Knocks().AddKnockRequest(CKnockToJoinRequestMessage(L"42", id, name, L"CORP\\" + name, text, L"entry",
+                                                            L"master", KnockKind::Knock, blocking));
+        PumpMessages();
+    }
+
+    static void Click(CWindow cell, UINT id)
+    {
+        const CWindow button = cell.GetDlgItem(id);
+        ASSERT_TRUE(button.IsWindow());
+        cell.Send(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), button.Handle());
+    }
+
+    CConferenceWindowUIController& Windows() { return *client.manager.GetConferenceWindowUIController(); }
+    CKnockController& Knocks() { return *client.manager.GetKnockController(); }
+    CBubbleWindow& Balloon() { return *window->GetNotificationBubble(); }
+
+    CTestClient client;
+    std::unique_ptr<CConferenceWindow> window;
+};
+
+TEST_F(Notifications, KnockCellsOfferBlockOnlyWhenAllowedAndAllTakeTheWidestWidth)
+{
+    Knock(kKnocker, L"Kim", false);
+    Knock(kSecondKnocker, L"Konstantin Oberhauser-Wellington", true, L"");
+    ASSERT_TRUE(Balloon().IsVisible());
+    const auto cells = FindCells<CKnockNotificationCell>(Balloon());
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[0]->GetText(), L"Kim (CORP\\Kim) is knocking and wants to join.\n   Let me in");
+    EXPECT_TRUE(cells[1]->GetText().ends_with(L"\n   "));
+    EXPECT_EQ(cells[0]->GetWindowRect().Width(), cells[1]->GetWindowRect().Width());
+
+    EXPECT_FALSE(cells[0]->GetDlgItem(IDC_KNOCK_BLOCK).IsWindow());
+    const CRect block = cells[1]->GetDlgItem(IDC_KNOCK_BLOCK).GetRectInParent();
+    const CRect allow = cells[1]->GetDlgItem(IDC_KNOCK_ALLOW).GetRectInParent();
+    const CRect deny = cells[1]->GetDlgItem(IDC_KNOCK_DENY).GetRectInParent();
+    EXPECT_LT(block.right, allow.left);
+    EXPECT_LT(allow.right, deny.left);
+    EXPECT_LE(deny.right, cells[1]->GetClientRect().right);
+    EXPECT_GE(deny.top, 0);
+    SaveScreenshot(Balloon(), L"knock-cells");
+}
+
+TEST_F(Notifications, DenyingShowsTheSpinnerAnswersOnceAndTheAnswerStaysFiveSeconds)
+{
+    Knock(kKnocker, L"Kim", true);
+    CHintRecorder answers(Knocks().GetModel());
+    auto cells = FindCells<CKnockNotificationCell>(Balloon());
+    ASSERT_EQ(cells.size(), 1u);
+    Click(*cells[0], IDC_KNOCK_DENY);
+    EXPECT_THAT(answers.Take(), ElementsAre(KnockDataHint::AnsweredByUser));
+    EXPECT_EQ(answers.GetLastData().response, KnockStatus::Denied);
+    EXPECT_FALSE(cells[0]->GetDlgItem(IDC_KNOCK_DENY).IsVisible());
+    EXPECT_TRUE(cells[0]->IsSpinnerShown());
+
+    Knocks().HandleKnockResponse(kKnocker, KnockStatus::Denied);
+    PumpMessages();
+    const auto answer = FindCells<CNotificationCell>(Balloon());
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_EQ(answer[0]->GetText(), L"Kim is denied access to the meeting.");
+    SaveScreenshot(Balloon(), L"knock-denied");
+    client.clock.Advance(5001);
+    EXPECT_TRUE(WaitUntil([&] { return !Balloon().IsVisible(); }));
+}
+
+TEST_F(Notifications, TheHostsKnockButtonCountsKnocksAndItsBalloonGoesWithTheLast)
+{
+    CParticipantListWnd& list = *window->GetParticipantList();
+    Knock(kKnocker, L"Kim", false);
+    Knock(kSecondKnocker, L"Kurt", false);
+    EXPECT_EQ(window->GetKnockButton().GetText(), L"Knocking (2)");
+    EXPECT_TRUE(window->GetKnockButton().IsEnabled());
+    window->Send(WM_COMMAND, MAKEWPARAM(IDC_POPUP_KNOCK, BN_CLICKED), window->GetKnockButton().Handle());
+    ASSERT_TRUE(list.GetKnockBubble()->IsVisible());
+    EXPECT_EQ(FindCells<CKnockNotificationCell>(*list.GetKnockBubble()).size(), 2u);
+    SaveScreenshot(*window, L"knock-balloon");
+
+    Knocks().HandleKnockResponse(kKnocker, KnockStatus::Allowed);
+    Knocks().HandleKnockResponse(kSecondKnocker, KnockStatus::Cancelled);
+    EXPECT_EQ(window->GetKnockButton().GetText(), L"Knocking (0)");
+    EXPECT_FALSE(window->GetKnockButton().IsEnabled());
+    EXPECT_FALSE(list.GetKnockBubble()->IsVisible());
+}
+
+TEST_F(Notifications, ARaisedHandIsListedAndTheOwnerLowersItFromItsCell)
+{
+    client.manager.GetRaiseHandController()->HandleRaiseHandMessage(RaiseHandType::Raised, kBea);
+    PumpMessages();
+    auto cells = FindCells<CRaiseHandNotificationCell>(Balloon());
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[0]->GetText(), L"Bea's hand is raised.");
+    SaveScreenshot(Balloon(), L"raised-hand");
+    Click(*cells[0], IDC_LOWER_HAND);
+    PumpMessages();
+    EXPECT_FALSE(client.manager.GetParticipantListController()->GetModel().FindParticipant(kBea).handRaised);
+    EXPECT_TRUE(FindCells<CRaiseHandNotificationCell>(Balloon()).empty());
+    EXPECT_FALSE(Balloon().IsVisible());
+}
+
+TEST_F(Notifications, AChatBalloonIsSizedToItsTextAndItsCloseBoxOnlyHidesIt)
+{
+    CHintRecorder tabHints(client.manager.GetCorvaneTabController()->GetModel());
+    CNotificationBubble balloon(&window->GetDisplayInfo());
+    ASSERT_TRUE(balloon.Create(true));
+    balloon.SetKind(NotificationBubbleKind::ChatMessage);
+    balloon.SetText(L"You've received a chat message");
+    balloon.SetTipDirection(TipDirection::NoTail);
+    balloon.SetTail(100, 100);
+    balloon.RecalcLayout();
+    EXPECT_EQ(balloon.GetWindowWidth(), ScaleToScreenDpi(290));
+    const int oneLine = balloon.GetWindowHeight();
+    balloon.SetText(std::wstring(40, L'w') + L" " + std::wstring(40, L'w'));
+    balloon.RecalcLayout();
+    EXPECT_GT(balloon.GetWindowHeight(), oneLine); // wrapped
+    balloon.ShowWindow(SW_SHOWNOACTIVATE);
+    balloon.UpdateWindow();
+    SaveScreenshot(balloon, L"notice-balloon");
+
+    balloon.Send(WM_LBUTTONUP, 0, MAKELPARAM(balloon.GetCloseRect().left + 2, balloon.GetCloseRect().top + 2));
+    EXPECT_FALSE(balloon.IsVisible());
+    tabHints.Take();
+    balloon.ShowWindow(SW_SHOWNOACTIVATE);
+    balloon.Send(WM_LBUTTONUP, 0, MAKELPARAM(20, balloon.GetWindowHeight() - 5));
+    EXPECT_FALSE(balloon.IsVisible());
+    EXPECT_THAT(tabHints.Take(), ElementsAre(TabHint::ParticipantsButtonActivated));
+}
+
+TEST_F(Notifications, TheNoticeStackReplacesAKindAndClosesGaps)
+{
+    const auto raise = [&](NotificationBubbleKind kind, const std::wstring& text) {
+        auto balloon = std::make_unique<CNotificationBubble>(&window->GetDisplayInfo());
+        EXPECT_TRUE(balloon->Create(false));
+        balloon->SetKind(kind);
+        balloon->SetText(text);
+        window->AddNotificationBubble(std::move(balloon), 0, 0);
+    };
+    raise(NotificationBubbleKind::MicrophoneRequest, L"Bea requested a microphone.");
+    raise(NotificationBubbleKind::ChatMessage, L"You've received a chat message");
+    raise(NotificationBubbleKind::ChatMessage, L"You've received a chat message");
+    const auto& stack = window->GetNotificationBubbles();
+    ASSERT_EQ(stack.size(), 2u);
+    EXPECT_EQ(stack[1]->GetWindowRect().top, stack[0]->GetWindowRect().bottom);
+
+    window->RemoveNotificationBubble(NotificationBubbleKind::MicrophoneRequest, 0, 0);
+    ASSERT_EQ(stack.size(), 1u);
+    EXPECT_EQ(stack[0]->GetKind(), NotificationBubbleKind::ChatMessage);
+    CPoint top;
+    window->RestackNotificationBubbles(NotificationBubbleKind::None, top);
+    EXPECT_EQ(top.y, stack[0]->GetWindowRect().bottom);
+}
+
+TEST_F(Notifications, TheParticipantButtonBlinksFiveTimesThenStaysLitUntilTheWindowOpens)
+{
+    client.manager.GetConversationDataController()->SetChatEnabledOnServer(true);
+    CParticipantButton button(&window->GetDisplayInfo());
+    ASSERT_TRUE(button.CreateEx(0, L"Button", {}, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, {0, 0, 24, 24}, *window));
+    EXPECT_EQ(button.GetImageResource(), IDB_PARTICIPANTS_CHAT);
+
+    client.manager.GetConversationDataController()->ReceiveMessage(kMeetingConversationId, kOwner, L"mine");
+    EXPECT_EQ(button.GetBlinkCount(), 0);
+    client.manager.GetConversationDataController()->ReceiveMessage(kMeetingConversationId, kBea, L"hello");
+    std::vector<UINT> images{button.GetImageResource()};
+    for (int tick = 0; tick < 5; ++tick)
+    {
+        button.OnTimer(CParticipantButton::kBlinkTimer);
+        images.push_back(button.GetImageResource());
+    }
+    EXPECT_THAT(images, ElementsAre(IDB_PARTICIPANTS_NEW_CHAT, IDB_PARTICIPANTS_CHAT, IDB_PARTICIPANTS_NEW_CHAT,
+                                    IDB_PARTICIPANTS_CHAT, IDB_PARTICIPANTS_NEW_CHAT, IDB_PARTICIPANTS_NEW_CHAT));
+    EXPECT_EQ(button.GetBlinkCount(), CParticipantButton::kStaysLit);
+
+    button.ToggleParticipantWindow();
+    EXPECT_EQ(button.GetImageResource(), IDB_PARTICIPANTS_CHAT);
+    const IWindowPositionModel& positions = client.manager.GetWindowPositionController()->GetModel();
+    EXPECT_TRUE(positions.IsStoredWindowVisible(WindowKind::ParticipantPopup));
+    EXPECT_GE(positions.GetStoredWindowRect(WindowKind::ParticipantPopup).Width(), ScaleToScreenDpi(280));
+    EXPECT_TRUE(button.IsPressed());
+}
+
+} // namespace
+} // namespace CorvaneClient
