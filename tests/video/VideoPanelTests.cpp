@@ -3,6 +3,7 @@
 #include "controllers/video/VideoInfoController.h"
 #include "models/server/MasterServerConnection.h"
 #include "protocol/VideoMessages.h"
+#include "registrations/LayoutMetrics.h"
 #include "video/VideoWindowFixture.h"
 
 namespace CorvaneClient
@@ -97,7 +98,9 @@ struct VideoPanel : VideoWindowFixture
 TEST_F(VideoPanel, StandsInAColumnBesideTheStripAndInARowBelowTheGrid)
 {
     // Tall enough for the panel beside the strip.
-    positions().HandleSetWindowPos(WindowKind::VideoPopup, {100, 100, 500, 340}, false);
+    const int width = 2 * LayoutMetrics::kVideoPanelInsideMinWidth,
+              height = 3 * LayoutMetrics::kVideoPanelInsideMinHeight / 2;
+    positions().HandleSetWindowPos(WindowKind::VideoPopup, {100, 100, 100 + width, 100 + height}, false);
     PumpMessages();
     ASSERT_TRUE(model().GetControlsBeside());
     ASSERT_FALSE(model().IsControlsPanelOutside());
