@@ -130,8 +130,8 @@ void CVideoControlsPanel::CreateButtons()
         {&CVideoControlsPanel::m_shareButton, IDC_VIDEO_SHARE, IDB_WEBCAM, L"Share My Webcam"},
         {&CVideoControlsPanel::m_selectButton, IDC_VIDEO_SELECT, IDB_VIDEO_SELECT_WEBCAM, L"Select Webcam"},
     };
-    for (const ButtonSpec& spec : kButtons)
-        CreatePanelButton(this->*spec.button, spec.id, spec.image, LoadLocalizedString(spec.caption));
+    for (const ButtonSpec& row : kButtons)
+        CreatePanelButton(this->*row.button, row.id, row.image, LoadLocalizedString(row.caption));
     RefreshButtonBackgrounds();
 }
 
