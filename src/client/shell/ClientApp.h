@@ -145,6 +145,7 @@ private:
     // ClientAppWindows.cpp
     void CreateChildWindows(AppState newState, AppState oldState);
     void DestroyChildWindows(AppState newState, AppState oldState);
+    void CreateVideoWindow(CWindow parent);
     void CreatePreferencesDialog(CWindow parent);
     void CreateAboutDialog(CWindow parent);
     void CreateTroubleShootDialog(CWindow parent);

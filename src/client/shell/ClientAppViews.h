@@ -24,6 +24,8 @@
 #include "client/conference/ConferenceWindow.h"
 #include "client/conference/ConfirmExitDialog.h"
 #include "client/conference/CorvaneTab.h"
+#include "client/video/VideoWindowHighRes.h"
+#include "client/video/WebCamButton.h"
 
 // Below the main window
 #include "client/connection/TroubleShootDlg.h"
@@ -71,7 +73,8 @@ struct ClientAppViews
     std::unique_ptr<CAboutDlg> about;
     std::unique_ptr<CTroubleShootDlg> troubleShoot;
     std::unique_ptr<CDownloadingFileDlg> downloadingFile;
-    std::unique_ptr<CConfirmExitDialog> confirmExit; // in a meeting
+    std::unique_ptr<CConfirmExitDialog> confirmExit;  // in a meeting
+    std::unique_ptr<CVideoWindowHighRes> videoWindow; // in a meeting
 };
 
 template <class View>

@@ -60,6 +60,8 @@ void CClientApp::CreateChildWindows(AppState newState, AppState oldState)
         CreatePreferencesDialog(GetMainWnd());
     CreateAboutDialog(GetMainWnd());
     CreateTroubleShootDialog(GetMainWnd());
+    if (IsMeetingState(newState))
+        CreateVideoWindow(GetMainWnd());
     CreateDownloadingFileDialog(GetMainWnd());
     if (IsMeetingState(newState))
         CreateConfirmExitDialog(GetMainWnd());
@@ -75,6 +77,8 @@ void CClientApp::DestroyChildWindows(AppState newState, AppState oldState)
         DestroyView(m_views->preferences, L"PreferencesWindow");
     DestroyView(m_views->about, L"About Dialog");
     DestroyView(m_views->troubleShoot, L"TroubleShootDialog");
+    if (IsMeetingState(oldState))
+        DestroyView(m_views->videoWindow, L"VideoWindow");
     DestroyView(m_views->downloadingFile, L"DownloadingFileDlg");
     if (IsMeetingState(oldState))
     {
@@ -91,6 +95,7 @@ void CClientApp::CreateCorvaneTab(CWindow parent, const CDisplayInfo& displayInf
     tab->SetButton(TabElement::MenuButton, std::make_unique<CMenuButton>(displayInfo));
     tab->SetButton(TabElement::RaiseHandButton, std::make_unique<CRaiseHandButton>(&displayInfo));
     tab->SetButton(TabElement::ParticipantsButton, std::make_unique<CParticipantButton>(&displayInfo));
+    tab->SetButton(TabElement::VideoButton, std::make_unique<CWebCamButton>(displayInfo));
     LogTrace(L"CreateCorvaneTab parent %d display id: %d tab pointer: %d", reinterpret_cast<INT_PTR>(parent.Handle()),
              displayInfo.GetDisplayId(), reinterpret_cast<INT_PTR>(tab.get()));
     m_views->tabs.push_back(std::move(tab));
@@ -109,6 +114,20 @@ void CClientApp::CreateConfirmExitDialog(CWindow parent)
 {
     m_views->confirmExit = std::make_unique<CConfirmExitDialog>(CConfirmExitDialog::Use::Modeless, parent);
     m_views->confirmExit->Create(parent);
+}
+
+// Hidden; one that was shown in the last state is shown again once the state's windows exist.
+void CClientApp::CreateVideoWindow(CWindow parent)
+{
+    const bool reopen = ReopenPopupLater(WindowKind::VideoPopup, VideoPopupTimer);
+    m_views->videoWindow = std::make_unique<CVideoWindowHighRes>();
+    if (!m_views->videoWindow->Create(parent, GetClientMode() == ClientMode::MeetingRoom))
+    {
+        LogError(L"Error: CVideoWindowHighRes::OnCreate Failed");
+        m_views->videoWindow.reset();
+        if (reopen)
+            StopTimer(VideoPopupTimer);
+    }
 }
 
 void CClientApp::CreatePreferencesDialog(CWindow parent)

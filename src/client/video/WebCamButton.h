@@ -1,0 +1,54 @@
+// The webcam button of the tab and of the toolbar. Its picture shows whether the local webcam is shared, and it stays
+// down while the video window is shown. A click shows or hides the video window; the first time, the window is placed
+// beside the button, away from the edge of the screen that the tab clings to.
+//
+// Until the user first uses it in a meeting, it also opens the video window when a remote webcam starts, and closes
+// it again when the last one stops while the local webcam is not shared.
+#pragma once
+
+#include "client/controls/TextIconButton.h"
+#include "models/video/VideoCompressor.h"
+#include "models/video/VideoDecompressor.h"
+#include "models/windows/CorvaneTabData.h"
+#include "models/windows/WindowPosition.h"
+
+namespace CorvaneClient
+{
+
+class CDisplayInfo;
+
+class CWebCamButton : public CTextIconButton
+{
+public:
+    // The owner is the display information of the tab or the toolbar, which outlives the button.
+    explicit CWebCamButton(const CDisplayInfo& owner);
+    ~CWebCamButton() override;
+
+    void ToggleVideoWindow();
+    // The first place of the video window, on the screen. `size` is the least size it asks for.
+    CRect ComputeDefaultVideoWindowRect(CSize size) const;
+
+private:
+    int OnCreate();
+    void OnDestroy();
+    void OnLButtonUp(UINT keys, CPoint point);
+    void UnsubscribeAll();
+    void UpdateWebcamIcon();
+    void OnVideoStreamsChanged(VideoDecompressorHint hint);
+    bool IsVideoWindowVisible() const;
+    void ClearPopupFlag();
+
+    void OnWindowPositionUpdate(WindowKind kind);
+    void OnCompressorUpdate(VideoCompressorHint hint);
+    void OnDecompressorUpdate(VideoDecompressorHint hint);
+    void OnTabUpdate(TabHint hint, int windowId);
+
+    const CDisplayInfo& m_owner;
+
+    IWindowPositionObserver m_positions{this, &CWebCamButton::OnWindowPositionUpdate};
+    IVideoCompressorObserver m_compressor{this, &CWebCamButton::OnCompressorUpdate};
+    IVideoDecompressorObserver m_decompressor{this, &CWebCamButton::OnDecompressorUpdate};
+    ICorvaneTabObserver m_tab{this, &CWebCamButton::OnTabUpdate};
+};
+
+} // namespace CorvaneClient

@@ -1,0 +1,102 @@
+#include "client/resources/video/VideoIds.h"
+#include "client/video/WebCamButton.h"
+#include "controllers/windows/CorvaneTabController.h"
+#include "registrations/LayoutMetrics.h"
+#include "video/VideoWindowFixture.h"
+
+namespace CorvaneClient
+{
+namespace
+{
+
+constexpr UINT kButtonId = 2204;
+
+struct WebCamButton : VideoWindowFixture
+{
+    WebCamButton()
+    {
+        bar.CreateEx(0, nullptr, L"Toolbar", WS_POPUP | WS_VISIBLE, {300, 400, 600, 440}, nullptr);
+        display.SetWindowKey(0);
+        button = std::make_unique<CWebCamButton>(display);
+        button->Create({}, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW | BS_ICON, {10, 5, 34, 29}, bar, kButtonId);
+        PumpMessages();
+    }
+    ~WebCamButton() override
+    {
+        button.reset();
+        bar.DestroyWindow();
+    }
+
+    void Click() { button->Send(WM_LBUTTONUP, 0, MAKELPARAM(5, 5)); }
+    bool IsVideoWindowShown() { return positions().GetModel().IsStoredWindowVisible(WindowKind::VideoPopup); }
+
+    CWnd bar;
+    CDisplayInfo display;
+    std::unique_ptr<CWebCamButton> button;
+};
+
+TEST_F(WebCamButton, TheFirstClickPlacesTheWindowBelowTheButtonAndItLooksPressedWhileShown)
+{
+    Click();
+    ASSERT_TRUE(IsVideoWindowShown());
+    EXPECT_TRUE(button->IsPressed());
+    EXPECT_TRUE(window->IsVisible());
+    const CRect below = button->GetWindowRect();
+    EXPECT_EQ(window->GetWindowRect().TopLeft(), CPoint(below.left, below.bottom));
+    EXPECT_TRUE(model().IsVideoWindowPlaced());
+    EXPECT_FALSE(model().IsVideoPopupOpen());
+
+    Click();
+    EXPECT_FALSE(IsVideoWindowShown());
+    EXPECT_FALSE(button->IsPressed());
+    EXPECT_FALSE(window->IsVisible());
+}
+
+TEST_F(WebCamButton, TheFirstPlaceIsAtLeastTheSmallestSize)
+{
+    const CRect button = this->button->GetWindowRect();
+    const int width = LayoutMetrics::kVideoWindowMinWidth;
+    const int height = LayoutMetrics::kVideoWindowMinHeight;
+    EXPECT_EQ(this->button->ComputeDefaultVideoWindowRect({10, 10}),
+              CRect(button.left, button.bottom, button.left + width, button.bottom + height));
+    EXPECT_EQ(this->button->ComputeDefaultVideoWindowRect({400, 300}).Size(), CSize(400, 300));
+}
+
+TEST_F(WebCamButton, ShowsWhetherTheLocalWebcamIsShared)
+{
+    EXPECT_EQ(button->GetImageResource(), static_cast<UINT>(IDB_WEBCAM));
+    ShareLocalWebcam();
+    EXPECT_EQ(button->GetImageResource(), static_cast<UINT>(IDB_WEBCAM_SHARING));
+    compressor().StopVideoSharing();
+    EXPECT_EQ(button->GetImageResource(), static_cast<UINT>(IDB_WEBCAM));
+}
+
+TEST_F(WebCamButton, TheFirstRemoteWebcamOpensTheWindowUntilTheUserTakesOver)
+{
+    StartRemoteWebcam(kBob);
+    EXPECT_TRUE(IsVideoWindowShown());
+    StartRemoteWebcam(kCy);
+    StopRemoteWebcam(kCy);
+    EXPECT_TRUE(IsVideoWindowShown());
+    StopRemoteWebcam(kBob);
+    EXPECT_FALSE(IsVideoWindowShown());
+
+    Click();
+    Click();
+    StartRemoteWebcam(kBob);
+    EXPECT_FALSE(IsVideoWindowShown());
+}
+
+TEST_F(WebCamButton, TheTabsRequestTogglesTheWindowOfItsOwnDisplayOnly)
+{
+    auto& tabs = *client.manager.GetCorvaneTabController();
+    tabs.ActivateVideoButton(5);
+    EXPECT_FALSE(IsVideoWindowShown());
+    EXPECT_TRUE(model().IsVideoPopupOpen());
+    tabs.ActivateVideoButton(0);
+    EXPECT_TRUE(IsVideoWindowShown());
+    EXPECT_FALSE(model().IsVideoPopupOpen());
+}
+
+} // namespace
+} // namespace CorvaneClient
