@@ -74,7 +74,9 @@ CCursorView::~CCursorView()
 
 void CCursorView::OnTimer(int timerId)
 {
-    if (m_manager.IsExiting() || IsSecureDesktopActive())
+    // A viewer's own cursor is nobody's business, and would overwrite the presenter's.
+    if (m_manager.IsExiting() || IsSecureDesktopActive() || m_manager.GetApplicationState() != AppState::Presenter ||
+        !m_manager.GetCursorController(false))
         return;
     if (timerId == kPositionTimer)
         SamplePosition();
