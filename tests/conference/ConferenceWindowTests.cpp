@@ -6,6 +6,7 @@
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/ParticipantListController.h"
+#include "controllers/sharing/DesktopBitmapController.h"
 #include "controllers/sharing/HostInfoClientController.h"
 #include "controllers/windows/ConferenceWindowUIController.h"
 #include "controllers/windows/CorvaneTabController.h"
@@ -104,6 +105,43 @@ TEST_F(ConferenceWindow, WaitsForThePresentersPictureAndThenShowsTheTabHolder)
     EXPECT_FALSE(window->GetTabHolder().IsVisible());
     EXPECT_FALSE(FindControl(*window, IDC_CONFERENCE_HELP_LINK).IsVisible());
     SaveScreenshot(*window, L"conference-window-waiting");
+}
+
+// Two displays: thumbnails in a column, and the shown one scaled into its frame.
+TEST_F(ConferenceWindow, ShowsThePresentersDesktopWithAThumbnailForEachDisplay)
+{
+    const auto window = Open();
+    CDesktopBitmapController& bitmaps = *client.manager.GetDesktopBitmapController();
+    for (const int display : {0, 1})
+    {
+        HostInfo().HandleHostInfo(kPresenter, {{0, 0, 1280, 800}, 32, display});
+        bitmaps.CreateBitmap({1280, 800}, 32, display);
+        COSBitmap& bitmap = *bitmaps.GetModel().GetBitmap(display);
+        for (int y = 0; y < 800; ++y)
+            for (int x = 0; x < 1280; ++x)
+            {
+                BYTE* pixel = bitmap.GetPixelAddress(x, y);
+                pixel[0] = static_cast<BYTE>(display ? 200 : x / 5);
+                pixel[1] = static_cast<BYTE>(y / 4);
+                pixel[2] = static_cast<BYTE>(display ? 40 : 160);
+            }
+        HostInfo().SetDisplayHasData(display);
+    }
+    Windows().SetDisplayViewValue(0, 0);
+    for (const int display : {0, 1})
+        bitmaps.HandleBitmapChanged(CRegion(CRect(0, 0, 1280, 800)), display);
+    PumpMessages();
+    window->UpdateWindow();
+
+    ASSERT_TRUE(window->GetTabHolder().IsVisible());
+    const CWindow frame = FindControl(window->GetTabHolder(), 1234);
+    ASSERT_TRUE(frame.IsVisible());
+    EXPECT_TRUE(window->GetTabHolder().GetClientRect().Contains(frame.GetRectInParent()));
+    int thumbnails = 0;
+    for (HWND child = ::GetWindow(*window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        thumbnails += ::GetDlgCtrlID(child) == 1234 && CWindow(child).IsVisible();
+    EXPECT_EQ(thumbnails, 2);
+    SaveScreenshot(*window, L"conference-window-desktop");
 }
 
 TEST_F(ConferenceWindow, ALostPresenterRaisesOneAlertThatGoesWhenThePresenterIsBack)

@@ -72,6 +72,7 @@ CConferenceWindow::CConferenceWindow(int displayId) : m_collapseButton(displayId
     On<WM_ACTIVATE>(&CConferenceWindow::OnActivate);
     OnCommand(IDC_POPUP_KNOCK, BN_CLICKED, &CConferenceWindow::OnKnockButton);
     AddCommands();
+    AddDesktopHandlers();
 }
 
 bool CConferenceWindow::Create(const CRect& rect, ClientMode mode)
@@ -205,6 +206,7 @@ void CConferenceWindow::OnDestroy()
     m_notifications.Unsubscribe();
     if (m_registeredAsInkTarget)
         UpdateInkRegistration(false);
+    DestroyDesktopViews();
     m_tabHolder.reset();
     DestroyMeetingPanelWindows();
     m_chatBubble.reset();

@@ -36,8 +36,11 @@
 #include "models/windows/CorvaneTabData.h"
 #include "models/windows/WindowPosition.h"
 #include "protocol/ProtocolCodes.h"
+#include "sharing/viewer/DesktopThumbnailWnd.h"
+#include "sharing/viewer/DrawDesktopBorderWnd.h"
 
 #include <memory>
+#include <vector>
 
 namespace CorvaneClient
 {
@@ -153,8 +156,6 @@ private:
     void LayOutPanel();
     void PlacePanelWindows();
     void PlacePanelButtons(bool portalUser);
-    void LayOutDesktop();
-    void HideDesktop();
     int GetBottomRowWidth() const;
     int GetPanelHeight() const;
     void LoadLogo();
@@ -162,6 +163,24 @@ private:
     void SetThumbnailSize(bool collapsed);
     void OnGetMinMaxInfo(MINMAXINFO& info) const;
     void PlaceHelpLink();
+
+    // ConferenceWindowDesktop.cpp
+    void AddDesktopHandlers();
+    void LayOutDesktop();
+    void SyncThumbnails();
+    void ShowDisplayInView(int displayId);
+    void PlaceDesktopView();
+    CRect FitViewToHolder(const CRect& shared) const;
+    CRect PlaceViewOneToOne(const CRect& shared);
+    void RemoveScrollBars();
+    void PlaceThumbnailColumn(const CRect& column);
+    void HideDesktop();
+    void DestroyDesktopViews();
+    void DoScroll(int bar, UINT code, int position);
+    void OnKeyDown(UINT key);
+    void OnKeyUp(UINT key);
+    void OnKillFocus();
+    void OnMouseWheel(UINT keys, int delta, CPoint screen);
 
     // ConferenceWindowPainting.cpp
     void OnPaint();
@@ -236,6 +255,11 @@ private:
     std::unique_ptr<CHostConnectionLostDlg> m_hostConnectionLost;
     CToolTipCtrl m_toolTips;
     std::unique_ptr<CDesktopAndTabWindow> m_tabHolder;
+    std::unique_ptr<CDrawDesktopBorderWnd> m_desktopView;            // while somebody presents
+    std::vector<std::unique_ptr<CDesktopThumbnailWnd>> m_thumbnails; // while more than one display is shared
+    CPoint m_scrollPosition;
+    CSize m_scrollLimit; // 0 along a direction without a scroll bar
+    UINT m_lastKey = 0;
     CHyperLink m_helpLink;
 
     bool m_registeredAsInkTarget = false;

@@ -198,33 +198,6 @@ void CConferenceWindow::PlacePanelButtons(bool portalUser)
     m_knockButton.Show(panel && !portalUser && knocking);
 }
 
-void CConferenceWindow::LayOutDesktop()
-{
-    const IHostInfoModel& hostInfo = g_pControllerManager->GetHostInfoClientController()->GetModel();
-    if (!HasPresenter() || m_viewerDisplayInfo.GetViewValue() < 0)
-        return HideDesktop();
-    if (IsPresenterReconnecting())
-        return HideDesktop();
-
-    CRect area = GetClientRect();
-    if (IsFullScreen())
-        area.InflateRect(-kFullScreenInset, -kFullScreenInset);
-    m_tabHolder->MoveWindow(area);
-
-    const int shown = m_viewerDisplayInfo.GetViewValue();
-    const CImageDecompressorController* decompressor = g_pControllerManager->GetImageDecompressorController(false);
-    const bool decoded = decompressor && decompressor->GetModel().HasDecoded(shown);
-    const bool visible = decoded && !hostInfo.IsShowingSecureDesktop();
-    m_tabHolder->Show(visible);
-    m_collapseButton.Show(false);
-}
-
-void CConferenceWindow::HideDesktop()
-{
-    m_tabHolder->Show(false);
-    m_collapseButton.Show(false);
-}
-
 void CConferenceWindow::PlaceHelpLink()
 {
     const std::wstring text = GetHelpLinkText();

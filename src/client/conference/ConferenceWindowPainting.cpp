@@ -97,7 +97,8 @@ CConferenceWindow::Face CConferenceWindow::ChooseFace() const
 bool CConferenceWindow::IsWaiting() const
 {
     const CImageDecompressorController* decompressor = g_pControllerManager->GetImageDecompressorController(false);
-    const bool decoded = decompressor && decompressor->GetModel().HasDecoded(kAllDisplays);
+    const bool decoded = (decompressor && decompressor->GetModel().HasDecoded(kAllDisplays)) ||
+                         g_pControllerManager->GetHostInfoClientController()->GetModel().HasDisplayData(kAllDisplays);
     return !decoded || IsPresenterPending();
 }
 

@@ -1,4 +1,5 @@
-// The child of the conference window that holds the tab and the presenter's desktop, in one solid colour.
+// The child of the conference window that holds the tab and the presenter's desktop, in one solid colour. Its scroll
+// bars scroll the desktop; their messages go to the conference window.
 #pragma once
 
 #include "framework/Wnd.h"

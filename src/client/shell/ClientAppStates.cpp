@@ -11,6 +11,7 @@
 #include "controllers/application/ExitController.h"
 #include "controllers/annotation/CurrentToolController.h"
 #include "controllers/annotation/PointerDataController.h"
+#include "foundation/WindowsVersion.h"
 #include "controllers/board/QuelmBoardController.h"
 #include "controllers/display/MonitorController.h"
 #include "controllers/remotecontrol/RemoteControlController.h"
@@ -192,6 +193,8 @@ void CClientApp::DestroyGlobalViews()
     if (!m_views->simpleMessage->IsShowingMessage())
         DestroyView(m_views->simpleMessage, L"SimpleMessageView");
     m_views->webcamCapture.reset();
+    m_views->cursor.reset();
+    m_views->hatching.reset();
     m_views->usb.reset();
     m_views->videoDevices.reset();
     m_views->externalStorage.reset();
@@ -258,6 +261,10 @@ void CClientApp::CreateMeetingViews()
         m_views->webcamCapture = std::make_unique<CVideoDSCaptureView>(*m_manager);
     else
         m_views->webcamCapture->EnterMeeting();
+    if (!m_views->hatching)
+        m_views->hatching = std::make_unique<CHatchingView>(*m_manager);
+    if (!m_views->cursor && !IsWindowsNT4())
+        m_views->cursor = std::make_unique<CCursorView>(*m_manager);
 }
 
 void CClientApp::CreateViewerViews()

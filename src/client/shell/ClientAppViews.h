@@ -14,6 +14,8 @@
 #include "client/shell/SimpleMessageView.h"
 
 // While presenting
+#include "sharing/capture/CursorView.h"
+#include "sharing/capture/HatchingView.h"
 #include "sharing/capture/ScreenCaptureView.h"
 
 // In the meeting list
@@ -54,6 +56,8 @@ struct ClientAppViews
     std::unique_ptr<CUSBView> usb;
     // From the first meeting on
     std::unique_ptr<CVideoDSCaptureView> webcamCapture;
+    std::unique_ptr<CHatchingView> hatching;
+    std::unique_ptr<CCursorView> cursor; // samples only while presenting
 
     // In the meeting list
     std::unique_ptr<CMasterServerView> masterServer;

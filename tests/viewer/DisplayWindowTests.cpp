@@ -1,0 +1,184 @@
+#include "controllers/annotation/CurrentToolController.h"
+#include "controllers/meeting/UserInfoController.h"
+#include "controllers/remotecontrol/RemoteControlController.h"
+#include "controllers/sharing/DesktopBitmapController.h"
+#include "controllers/sharing/HatchingController.h"
+#include "controllers/sharing/HostInfoClientController.h"
+#include "sharing/viewer/LayeredDisplayWindow.h"
+#include "support/Waiting.h"
+#include "support/controllers/HintRecorder.h"
+#include "support/controllers/TestClient.h"
+
+#include <gtest/gtest.h>
+
+namespace CorvaneClient
+{
+namespace
+{
+
+constexpr std::uint32_t kPresenter = 5;
+constexpr std::uint32_t kMe = 7;
+constexpr CSize kDisplaySize{320, 200};
+constexpr COLORREF kHatchGrey = RGB(50, 50, 50);
+
+// A colour for each pixel that no smoothing could produce by accident.
+COLORREF PictureColour(int x, int y)
+{
+    return RGB((x * 7) & 0xFF, (y * 13) & 0xFF, ((x ^ y) * 3) & 0xFF);
+}
+
+// The presenter's picture of display 0 as a viewer has decoded it, shown in a window of the given client size.
+struct ViewerDisplay
+{
+    explicit ViewerDisplay(CSize clientSize)
+    {
+        client.MakeCurrent();
+        client.JoinMeeting(kMe, kPresenter);
+        client.manager.GetHostInfoClientController()->HandleHostInfo(kPresenter,
+                                                                     {CRect(CPoint(), kDisplaySize), 32, 0});
+        displayInfo.SetDisplayId(0);
+        displayInfo.SetWindowKey(0);
+
+        CDesktopBitmapController& bitmaps = *client.manager.GetDesktopBitmapController();
+        bitmaps.CreateBitmap(kDisplaySize, 32, 0);
+        COSBitmap& bitmap = *bitmaps.GetModel().GetBitmap(0);
+        for (int y = 0; y < kDisplaySize.cy; ++y)
+            for (int x = 0; x < kDisplaySize.cx; ++x)
+            {
+                // Bottom-up rows.
+                BYTE* pixel = bitmap.GetPixelAddress(x, kDisplaySize.cy - 1 - y);
+                const COLORREF colour = PictureColour(x, y);
+                pixel[0] = GetBValue(colour);
+                pixel[1] = GetGValue(colour);
+                pixel[2] = GetRValue(colour);
+            }
+
+        CRect frame(CPoint(), clientSize);
+        ::AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+        parent.CreateEx(0, nullptr, L"Viewer", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
+                        {CPoint(20, 20), frame.Size()}, nullptr);
+        window = std::make_unique<CLayeredDisplayWindow>(displayInfo, false);
+        window->CreateChild(&parent, CRect(CPoint(), clientSize));
+        bitmaps.HandleBitmapChanged(CRegion(CRect(CPoint(), kDisplaySize)), 0);
+        PumpMessages();
+    }
+    ~ViewerDisplay()
+    {
+        window.reset();
+        parent.DestroyWindow();
+    }
+
+    // What painting copies to the screen.
+    COLORREF BackBufferAt(int x, int y) const
+    {
+        const CAutoScreenDC screen;
+        const CAutoCompatibleDC dc(screen);
+        const CAutoSelectObject selection(dc, window->GetBackBuffer());
+        return ::GetPixel(dc, x, y);
+    }
+
+    void GiveControlToMe()
+    {
+        CRemoteControlController& remote = *client.manager.GetRemoteControlController();
+        remote.ProcessRemoteControlEnabledOnServerMessage(CRemoteControlEnabledOnServerMessage(false, true));
+        remote.ProcessRemoteControlStartMessage();
+        remote.ProcessRemoteControlPermissionChangeMessage(CRemoteControlPermissionChangeMessage(kMe));
+    }
+
+    void Click(CPoint point) const
+    {
+        window->Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+        window->Send(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+    }
+
+    CTestClient client;
+    CDisplayInfo displayInfo;
+    CWnd parent;
+    std::unique_ptr<CLayeredDisplayWindow> window;
+};
+
+TEST(LayeredDisplayWindow, ShowsThePictureOneToOnePixelForPixel)
+{
+    ViewerDisplay viewer(kDisplaySize);
+    int different = 0;
+    for (int y = 0; y < kDisplaySize.cy; y += 3)
+        for (int x = 0; x < kDisplaySize.cx; x += 3)
+            different += viewer.BackBufferAt(x, y) != PictureColour(x, y);
+    EXPECT_EQ(different, 0);
+}
+
+TEST(LayeredDisplayWindow, RescalesOnlyTheChangedPartAndIgnoresOtherDisplays)
+{
+    ViewerDisplay viewer({160, 100});
+    const COLORREF before = viewer.BackBufferAt(100, 60);
+    COSBitmap& bitmap = *viewer.client.manager.GetDesktopBitmapController()->GetModel().GetBitmap(0);
+    bitmap.ClearRect(CRect(CPoint(), kDisplaySize)); // black, but only a corner is announced
+    CDesktopBitmapController& bitmaps = *viewer.client.manager.GetDesktopBitmapController();
+    bitmaps.HandleBitmapChanged(CRegion(CRect(0, 0, 40, 40)), 1);
+    EXPECT_NE(viewer.BackBufferAt(5, 5), RGB(0, 0, 0)); // display 1 is not this one
+
+    bitmaps.HandleBitmapChanged(CRegion(CRect(0, 0, 40, 40)), 0);
+    EXPECT_EQ(viewer.BackBufferAt(5, 5), RGB(0, 0, 0));
+    EXPECT_EQ(viewer.BackBufferAt(100, 60), before); // far from the change, untouched
+}
+
+TEST(LayeredDisplayWindow, HatchesThePresentersPrivateAreasInGrey)
+{
+    ViewerDisplay viewer(kDisplaySize);
+    std::vector<HatchedRegionEntry> regions;
+    regions.push_back({CRegion(CRect(100, 50, 140, 90)), HatchedRegionKind::Unlabelled, 0});
+    viewer.client.manager.GetHatchingController()->SetHatchedRegion(std::move(regions));
+
+    int grey = 0;
+    int picture = 0;
+    for (int y = 50; y < 90; ++y)
+        for (int x = 100; x < 140; ++x)
+        {
+            const COLORREF colour = viewer.BackBufferAt(x, y);
+            grey += colour == kHatchGrey;
+            picture += colour == PictureColour(x, y);
+        }
+    EXPECT_EQ(grey + picture, 40 * 40);
+    EXPECT_GT(grey, 40 * 40 / 4);
+    EXPECT_GT(picture, 40 * 40 / 4);
+    EXPECT_EQ(viewer.BackBufferAt(99, 49), PictureColour(99, 49));
+
+    // Gone again with the presenter's next list.
+    viewer.client.manager.GetHatchingController()->SetHatchedRegion({});
+    EXPECT_EQ(viewer.BackBufferAt(110, 60), PictureColour(110, 60));
+}
+
+TEST(LayeredDisplayWindow, SendsNoInputWithoutControlAndDisplayPixelsWithIt)
+{
+    ViewerDisplay viewer({160, 100});
+    CHintRecorder hints(viewer.client.manager.GetRemoteControlController()->GetModel());
+    viewer.Click({10, 20});
+    viewer.window->Send(WM_KEYDOWN, 'A', 0);
+    const std::vector<RemoteControlHint> sent = hints.Take();
+    EXPECT_EQ(std::ranges::count(sent, RemoteControlHint::Mouse), 0);
+    EXPECT_EQ(std::ranges::count(sent, RemoteControlHint::Key), 0);
+
+    viewer.GiveControlToMe();
+    hints.Take();
+    std::vector<CRemoteControlMouseMessage> mice;
+    IRemoteControlObserver watch([&](RemoteControlHint hint) {
+        if (hint == RemoteControlHint::Mouse)
+            mice.push_back(watch.GetModel()->GetLastMouseMessage());
+    });
+    watch.Subscribe(viewer.client.manager.GetRemoteControlController()->GetModel());
+    viewer.Click({10, 20});
+    ASSERT_FALSE(mice.empty());
+    EXPECT_EQ(mice.back().eventType, static_cast<std::uint32_t>(MOUSEEVENTF_LEFTUP));
+    EXPECT_EQ(CPoint(mice.back().x, mice.back().y), CPoint(20, 40)); // the window shows the display at half size
+    EXPECT_TRUE(std::ranges::any_of(mice, [](const auto& m) { return m.eventType == MOUSEEVENTF_LEFTDOWN; }));
+
+    viewer.window->Send(WM_KEYDOWN, 'A', 0);
+    viewer.window->Send(WM_KILLFOCUS, 0, 0);
+    EXPECT_EQ(viewer.client.manager.GetRemoteControlController()->GetModel().GetLastKeyMessage().keyFlags,
+              static_cast<std::uint32_t>(KEYEVENTF_KEYUP));
+    EXPECT_EQ(viewer.client.manager.GetRemoteControlController()->GetModel().GetLastKeyMessage().virtualKey,
+              static_cast<std::uint32_t>('A'));
+}
+
+} // namespace
+} // namespace CorvaneClient
