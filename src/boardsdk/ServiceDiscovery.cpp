@@ -81,6 +81,21 @@ void CServerFinder::SendRequest()
 
 void CServerFinder::Run()
 {
+    const HANDLE stop = GetStopEvent();
+    for (;;)
+    {
+        const uint16_t port = AwaitReply();
+        if (!m_pCallback || m_pCallback->OnServerPortFound(port) || port == 0)
+            return;
+        // The service answered but could not be reached: ask again after a pause, for as long as the finder lives.
+        if (WaitForEvents(&stop, 1, kRetryPauseMs) != kWaitTimedOut)
+            return;
+        SendRequest();
+    }
+}
+
+uint16_t CServerFinder::AwaitReply()
+{
     enum
     {
         StopEvent,
@@ -88,17 +103,16 @@ void CServerFinder::Run()
         HandleCount
     };
     const HANDLE handles[HandleCount] = {GetStopEvent(), m_pSocket->GetSocketEvent()->GetHandle()};
-    uint16_t port = 0;
-    for (bool waiting = true; waiting;)
+    for (;;)
     {
         const int32_t result = WaitForEvents(handles, HandleCount, kNoTimeOut);
         if (result == StopEvent)
-            break;
+            return 0;
         if (result != SocketEvent)
             continue;
         const uint32_t events = m_pSocket->GetSocketEvent()->GetEvents();
         if (events & (SocketEvents::EnumFailed | SocketEvents::Closed))
-            break;
+            return 0;
         if (!(events & SocketEvents::Readable))
             continue;
         // Every datagram that waits is read: the event is only signalled again by a new one.
@@ -111,16 +125,11 @@ void CServerFinder::Run()
                 break;
             if (!fromLoopback)
                 continue;
-            port = ServiceDiscovery::ParseReply({datagram, static_cast<size_t>(received)}, m_identifier);
-            if (port != 0)
-            {
-                waiting = false;
-                break;
-            }
+            if (const uint16_t port =
+                    ServiceDiscovery::ParseReply({datagram, static_cast<size_t>(received)}, m_identifier))
+                return port;
         }
     }
-    if (m_pCallback)
-        m_pCallback->OnServerPortFound(port);
 }
 
 bool CFindServerPortCallbackHandler::OnServerPortFound(uint16_t port)

@@ -42,11 +42,14 @@ public:
     virtual ~CServerFinderCallbackIntf() = default;
 };
 
-// A thread that waits for the service's reply and reports it once: with the port, or with 0 when it was stopped or
-// its socket failed first. Requests are sent by whoever calls SendRequest.
+// A thread that waits for the service's reply and reports it: with the port, or with 0 when it was stopped or its
+// socket failed first. A callback that declines a port (it could not connect) is asked again with the next reply, and
+// the finder then asks for one itself every kRetryPauseMs. Other requests are sent by whoever calls SendRequest.
 class CServerFinder : public CThreadBase
 {
 public:
+    static constexpr DWORD kRetryPauseMs = 1000;
+
     // The callback is not owned. Throws CSocketException when the multicast socket cannot be set up.
     CServerFinder(const char* host, const ServiceIdentifier& identifier, CServerFinderCallbackIntf* callback);
     ~CServerFinder() override;
@@ -56,6 +59,9 @@ public:
     void Run() override;
 
 private:
+    // The port of the next reply for the identifier; 0 when stopped or the socket failed.
+    uint16_t AwaitReply();
+
     CWinsockScope m_winsock;
     std::unique_ptr<CMulticastSocket> m_pSocket;
     ServiceIdentifier m_identifier;
