@@ -272,9 +272,15 @@ QBSDKToolRecord CQBSDKInternal::GetToolRecord(int32_t board) const
 
 int32_t CQBSDKInternal::Query207(int32_t board, const wchar_t* text)
 {
-    int32_t answer = 0;
-    QueryData(QBSDKMessage::AnnotationText, {VariableValue::Int(board), VariableValue::WideString(text)}, {&answer});
-    return answer;
+    const CVariableData items{VariableValue::Int(board), VariableValue::WideString(text)};
+    const CIntfRef<CVariableDataRequestMessage> request(
+        new CVariableDataRequestMessage(QBSDKMessage::AnnotationText, QBSDKMessage::AnnotationText + 1, &items));
+    const CIntfRef<CVariableIntResponseMessage> answer(
+        new CVariableIntResponseMessage(QBSDKMessage::AnnotationText + 1, 0, std::vector<int32_t>(1)));
+    int32_t value = 0;
+    if (Query(*request, *answer) == QBSDKResult::Success)
+        answer->GetValues({&value});
+    return value;
 }
 
 int32_t CQBSDKInternal::Query207(int32_t board, const char* text)

@@ -110,7 +110,8 @@ void CQBSDKInternal::StartServerFinder(const std::string& address)
 {
     try
     {
-        m_pServerFinder = std::make_unique<CServerFinder>(address.c_str(), m_serviceIdentifier, this);
+        m_pServerFinder =
+            std::make_unique<CServerFinder>(address.c_str(), m_serviceIdentifier, this, kMulticastAskPeriodMs);
         m_pServerFinder->Start();
     }
     catch (const CExceptionBase& exception)

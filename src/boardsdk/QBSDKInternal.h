@@ -145,6 +145,8 @@ class CQBSDKInternal : public CServerFinderCallbackIntf, public CWinServerFinder
 public:
     static constexpr DWORD kQueryTimeOutMs = 10000;
     static constexpr DWORD kMulticastProbeMs = 2000;
+    // How often the background finder asks, besides listening for the service's announcement.
+    static constexpr DWORD kMulticastAskPeriodMs = 1000;
     static constexpr size_t kMaxQueuedFrames = 4096;
 
     using Handler = void (CQBSDKInternal::*)(int32_t id, MessageBufferIntf* frame);

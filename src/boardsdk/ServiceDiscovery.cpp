@@ -53,10 +53,11 @@ std::optional<ServiceIdentifier> ServiceDiscovery::ParseRequest(std::span<const 
     return identifier;
 }
 
-CServerFinder::CServerFinder(const char* host, const ServiceIdentifier& identifier, CServerFinderCallbackIntf* callback)
+CServerFinder::CServerFinder(const char* host, const ServiceIdentifier& identifier, CServerFinderCallbackIntf* callback,
+                             DWORD askPeriodMs)
     : m_pSocket(std::make_unique<CMulticastSocket>(ServiceDiscovery::kGroup, ServiceDiscovery::kPort,
                                                    ServiceDiscovery::kInterface, ServiceDiscovery::kTimeToLive)),
-      m_identifier(identifier), m_host(host ? host : ""), m_pCallback(callback)
+      m_identifier(identifier), m_host(host ? host : ""), m_pCallback(callback), m_askPeriodMs(askPeriodMs)
 {
     if (!m_pSocket->SelectReadEvents())
         throw CSocketException();
@@ -81,16 +82,15 @@ void CServerFinder::SendRequest()
 
 void CServerFinder::Run()
 {
+    // A port that the callback could not use is followed by the next reply, after a pause when the finder asks.
     const HANDLE stop = GetStopEvent();
     for (;;)
     {
         const uint16_t port = AwaitReply();
         if (!m_pCallback || m_pCallback->OnServerPortFound(port) || port == 0)
             return;
-        // The service answered but could not be reached: ask again after a pause, for as long as the finder lives.
-        if (WaitForEvents(&stop, 1, kRetryPauseMs) != kWaitTimedOut)
+        if (m_askPeriodMs != kNoTimeOut && WaitForEvents(&stop, 1, m_askPeriodMs) != kWaitTimedOut)
             return;
-        SendRequest();
     }
 }
 
@@ -103,9 +103,16 @@ uint16_t CServerFinder::AwaitReply()
         HandleCount
     };
     const HANDLE handles[HandleCount] = {GetStopEvent(), m_pSocket->GetSocketEvent()->GetHandle()};
+    if (m_askPeriodMs != kNoTimeOut)
+        SendRequest();
     for (;;)
     {
-        const int32_t result = WaitForEvents(handles, HandleCount, kNoTimeOut);
+        const int32_t result = WaitForEvents(handles, HandleCount, m_askPeriodMs);
+        if (result == kWaitTimedOut)
+        {
+            SendRequest();
+            continue;
+        }
         if (result == StopEvent)
             return 0;
         if (result != SocketEvent)
