@@ -137,12 +137,11 @@ TEST_F(BoardState, ANewConnectionIsToldTheRegisteredWindowsAndTheirValues)
     };
     ASSERT_NE(service.Restart(), 0);
     const std::string last = hex(new CVariableIntMessage(295, {0x103, 9, 300}));
-    ASSERT_TRUE(WaitUntil([&] { return service.AwaitRecorded(last, std::chrono::milliseconds(0)); },
-                          std::chrono::seconds(20)));
+    ASSERT_TRUE(
+        WaitUntil([&] { return service.AwaitRecorded(last, std::chrono::milliseconds(0)); }, std::chrono::seconds(20)));
     std::vector<std::string> lines = service.Recorded();
     lines.erase(lines.begin(), std::ranges::find(lines, "2 registered 2"));
-    EXPECT_THAT(lines, ElementsAre("2 registered 2", testing::StartsWith("2 0000001002"),
-                                   hex(new CIntMessage(144, 1)), registration(first, true),
-                                   registration(second, false), hex(new C3IntMessage(21, 0x102, 8, 5)),
-                                   registration(third, true), last));
+    EXPECT_THAT(lines, ElementsAre("2 registered 2", testing::StartsWith("2 0000001002"), hex(new CIntMessage(144, 1)),
+                                   registration(first, true), registration(second, false),
+                                   hex(new C3IntMessage(21, 0x102, 8, 5)), registration(third, true), last));
 }

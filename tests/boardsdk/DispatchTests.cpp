@@ -105,10 +105,10 @@ TEST_F(BoardDispatch, EachMessageRaisesTheEventsOfItsKind)
         {DataMessage(303, {VariableValue::Int(1), VariableValue::Int(2), VariableValue::Int(3),
                            VariableValue::WideString(L"abc")}),
          {"diag.303W 1 3", "diag.303A 1 abc"}},
-        {DataMessage(325, {VariableValue::Int(2), VariableValue::Int(1), VariableValue::Int(77), VariableValue::Int(2),
-                           VariableValue::Int(0), VariableValue::Int(0), VariableValue::Float(1.5),
-                           VariableValue::Float(0), VariableValue::Int(0), VariableValue::Int(0),
-                           VariableValue::Int(0), VariableValue::Int(9)}),
+        {DataMessage(325,
+                     {VariableValue::Int(2), VariableValue::Int(1), VariableValue::Int(77), VariableValue::Int(2),
+                      VariableValue::Int(0), VariableValue::Int(0), VariableValue::Float(1.5), VariableValue::Float(0),
+                      VariableValue::Int(0), VariableValue::Int(0), VariableValue::Int(0), VariableValue::Int(9)}),
          {"adv.WindowPointEx2 1 77 2 1.5 9"}},
     };
     for (const Case& each : cases)

@@ -105,8 +105,8 @@ public:
     {
         m_log.Note("adv.162", a, b, data ? "bytes" : "null", size);
     }
-    void OnWindowPointExKind2(int32_t a, QBSDKWindowRef& window, int32_t b, int32_t, int32_t, float e, float,
-                              int32_t, int32_t, int32_t, int32_t j) override
+    void OnWindowPointExKind2(int32_t a, QBSDKWindowRef& window, int32_t b, int32_t, int32_t, float e, float, int32_t,
+                              int32_t, int32_t, int32_t j) override
     {
         m_log.Note("adv.WindowPointEx2", a, window.ToWire(), b, e, j);
     }

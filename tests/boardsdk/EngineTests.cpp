@@ -32,7 +32,8 @@ Bytes PayloadOf(MessageIntf* answer)
 std::vector<std::string> SentSince(const CBoardServiceStandIn& service, const std::string& start)
 {
     std::vector<std::string> lines = service.Recorded();
-    const auto first = std::ranges::find_if(lines, [&](const std::string& line) { return line.find(start) != line.npos; });
+    const auto first =
+        std::ranges::find_if(lines, [&](const std::string& line) { return line.find(start) != line.npos; });
     return {first, lines.end()};
 }
 
@@ -52,7 +53,8 @@ protected:
         return WaitUntil(
             [&] {
                 const std::vector<std::string> lines = service.Recorded();
-                return std::ranges::any_of(lines, [&](const std::string& line) { return line.find(text) != line.npos; });
+                return std::ranges::any_of(lines,
+                                           [&](const std::string& line) { return line.find(text) != line.npos; });
             },
             limit);
     }
@@ -66,6 +68,8 @@ protected:
 
 TEST_F(BoardService, ConnectsWhenTheServiceStartsLateAndTellsItWhatWasRegistered)
 {
+    // Outlives the engine, whose goodbye would otherwise wait for a service that has just gone.
+    std::optional<CBoardServiceStandIn> service;
     CQBSDK2 board(true);
     facade = &board;
     EXPECT_FALSE(board.GetInternal()->IsConnected());
@@ -74,9 +78,9 @@ TEST_F(BoardService, ConnectsWhenTheServiceStartsLateAndTellsItWhatWasRegistered
     EXPECT_EQ(board.SetMode27(5), QBSDKResult::NotConnected);
     EXPECT_EQ(board.Send24(), QBSDKResult::NotConnected);
 
-    CBoardServiceStandIn service(identifier, 2, true);
-    ASSERT_TRUE(AwaitSent(service, WindowRegistration(1, window, true)));
-    EXPECT_THAT(SentSince(service, "1 registered 2"),
+    service.emplace(identifier, 2, true);
+    ASSERT_TRUE(AwaitSent(*service, WindowRegistration(1, window, true)));
+    EXPECT_THAT(SentSince(*service, "1 registered 2"),
                 ElementsAre("1 registered 2", testing::StartsWith("1 0000001002"), "1 0000001B0100000005",
                             WindowRegistration(1, window, true)));
     EXPECT_THAT(log.Lines(), ElementsAre("main.Settings"));
