@@ -182,6 +182,7 @@ TEST_F(BoardService, SendsEachCommandAsItsOwnMessage)
     CQBSDK2Diag diag(&board);
     CQBSDK2Advanced advanced(&board);
 
+    EXPECT_EQ(settings.Send212(1, static_cast<const char*>(nullptr), 2, "b"), QBSDKResult::Failed);
     EXPECT_EQ(settings.Send253(1, "a", 2, "b"), QBSDKResult::Success);
     EXPECT_EQ(settings.Send175(3, 4), QBSDKResult::Success);
     EXPECT_EQ(advanced.Send297(5, 6), QBSDKResult::Success);
@@ -203,6 +204,7 @@ TEST_F(BoardService, SendsEachCommandAsItsOwnMessage)
     };
     ASSERT_TRUE(service.AwaitRecorded(expected.back()));
     EXPECT_THAT(SentSince(service, expected.front()), testing::ElementsAreArray(expected));
+    EXPECT_THAT(service.Recorded(), testing::Not(testing::Contains(testing::HasSubstr("1 000000D401"))));
 }
 
 TEST_F(BoardService, EventsReachTheirHandlersOnTheWindowsThread)
