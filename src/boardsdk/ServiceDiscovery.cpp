@@ -53,10 +53,11 @@ std::optional<ServiceIdentifier> ServiceDiscovery::ParseRequest(std::span<const 
     return identifier;
 }
 
-CServerFinder::CServerFinder(const char* host, const ServiceIdentifier& identifier, CServerFinderCallbackIntf* callback)
+CServerFinder::CServerFinder(const char* host, const ServiceIdentifier& identifier, CServerFinderCallbackIntf* callback,
+                             DWORD askPeriodMs)
     : m_pSocket(std::make_unique<CMulticastSocket>(ServiceDiscovery::kGroup, ServiceDiscovery::kPort,
                                                    ServiceDiscovery::kInterface, ServiceDiscovery::kTimeToLive)),
-      m_identifier(identifier), m_host(host ? host : ""), m_pCallback(callback)
+      m_identifier(identifier), m_host(host ? host : ""), m_pCallback(callback), m_askPeriodMs(askPeriodMs)
 {
     if (!m_pSocket->SelectReadEvents())
         throw CSocketException();
@@ -81,6 +82,20 @@ void CServerFinder::SendRequest()
 
 void CServerFinder::Run()
 {
+    // A port that the callback could not use is followed by the next reply, after a pause when the finder asks.
+    const HANDLE stop = GetStopEvent();
+    for (;;)
+    {
+        const uint16_t port = AwaitReply();
+        if (!m_pCallback || m_pCallback->OnServerPortFound(port) || port == 0)
+            return;
+        if (m_askPeriodMs != kNoTimeOut && WaitForEvents(&stop, 1, m_askPeriodMs) != kWaitTimedOut)
+            return;
+    }
+}
+
+uint16_t CServerFinder::AwaitReply()
+{
     enum
     {
         StopEvent,
@@ -88,17 +103,23 @@ void CServerFinder::Run()
         HandleCount
     };
     const HANDLE handles[HandleCount] = {GetStopEvent(), m_pSocket->GetSocketEvent()->GetHandle()};
-    uint16_t port = 0;
-    for (bool waiting = true; waiting;)
+    if (m_askPeriodMs != kNoTimeOut)
+        SendRequest();
+    for (;;)
     {
-        const int32_t result = WaitForEvents(handles, HandleCount, kNoTimeOut);
+        const int32_t result = WaitForEvents(handles, HandleCount, m_askPeriodMs);
+        if (result == kWaitTimedOut)
+        {
+            SendRequest();
+            continue;
+        }
         if (result == StopEvent)
-            break;
+            return 0;
         if (result != SocketEvent)
             continue;
         const uint32_t events = m_pSocket->GetSocketEvent()->GetEvents();
         if (events & (SocketEvents::EnumFailed | SocketEvents::Closed))
-            break;
+            return 0;
         if (!(events & SocketEvents::Readable))
             continue;
         // Every datagram that waits is read: the event is only signalled again by a new one.
@@ -111,16 +132,11 @@ void CServerFinder::Run()
                 break;
             if (!fromLoopback)
                 continue;
-            port = ServiceDiscovery::ParseReply({datagram, static_cast<size_t>(received)}, m_identifier);
-            if (port != 0)
-            {
-                waiting = false;
-                break;
-            }
+            if (const uint16_t port =
+                    ServiceDiscovery::ParseReply({datagram, static_cast<size_t>(received)}, m_identifier))
+                return port;
         }
     }
-    if (m_pCallback)
-        m_pCallback->OnServerPortFound(port);
 }
 
 bool CFindServerPortCallbackHandler::OnServerPortFound(uint16_t port)

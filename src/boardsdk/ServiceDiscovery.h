@@ -42,13 +42,16 @@ public:
     virtual ~CServerFinderCallbackIntf() = default;
 };
 
-// A thread that waits for the service's reply and reports it once: with the port, or with 0 when it was stopped or
-// its socket failed first. Requests are sent by whoever calls SendRequest.
+// A thread that waits for the service's reply and reports it: with the port, or with 0 when it was stopped or its
+// socket failed first. A callback that declines a port (it could not connect) is asked again with the next reply.
+// Requests are sent by whoever calls SendRequest, and by the finder itself every `askPeriodMs` when one is given, so
+// that it also finds a service that announced itself before the finder listened.
 class CServerFinder : public CThreadBase
 {
 public:
     // The callback is not owned. Throws CSocketException when the multicast socket cannot be set up.
-    CServerFinder(const char* host, const ServiceIdentifier& identifier, CServerFinderCallbackIntf* callback);
+    CServerFinder(const char* host, const ServiceIdentifier& identifier, CServerFinderCallbackIntf* callback,
+                  DWORD askPeriodMs = kNoTimeOut);
     ~CServerFinder() override;
 
     // Multicasts the request; a send that falls short is repeated, 3 attempts in all.
@@ -56,11 +59,15 @@ public:
     void Run() override;
 
 private:
+    // The port of the next reply for the identifier; 0 when stopped or the socket failed.
+    uint16_t AwaitReply();
+
     CWinsockScope m_winsock;
     std::unique_ptr<CMulticastSocket> m_pSocket;
     ServiceIdentifier m_identifier;
     std::string m_host; // kept for the caller; the group is the same for every host
     CServerFinderCallbackIntf* m_pCallback;
+    DWORD m_askPeriodMs;
     Bytes m_request;
 };
 

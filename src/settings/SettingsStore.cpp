@@ -77,8 +77,13 @@ public:
         return ToResult(length != 0);
     }
 
+    // A missing entry keeps the default and is reported, as the registry reports a missing value.
     LONG Read(const std::wstring& name, DWORD& number) const override
     {
+        wchar_t probe[2] = {};
+        if (GetPrivateProfileStringW(m_section.c_str(), name.c_str(), L"", probe, std::size(probe), m_file.c_str()) ==
+            0)
+            return ERROR_BADKEY;
         number = GetPrivateProfileIntW(m_section.c_str(), name.c_str(), static_cast<int>(number), m_file.c_str());
         return ERROR_SUCCESS;
     }

@@ -63,6 +63,18 @@ TEST_F(SharedSettings, IniTextsAreCutAndDeletingAKeyKeepsThoseBelowIt)
     EXPECT_EQ(text, std::wstring(254, L'x'));
 }
 
+TEST_F(SharedSettings, AMissingIniNumberKeepsItsDefaultAndIsReported)
+{
+    const CScratchFolder folder;
+    const auto key = LocateSettingsKey(HKEY_LOCAL_MACHINE, kTestKey, folder / L"board.ini");
+    DWORD number = 7;
+    EXPECT_EQ(key->Read(L"Number", number), ERROR_BADKEY);
+    EXPECT_EQ(number, 7u);
+    key->Write(L"Number", DWORD{12});
+    EXPECT_EQ(key->Read(L"Number", number), ERROR_SUCCESS);
+    EXPECT_EQ(number, 12u);
+}
+
 TEST_F(SharedSettings, InstalledDriversEraseTheIniFileName)
 {
     RegWriteString(HKEY_CURRENT_USER, kCompanyKey, L"Board_INI_Settings_File", L"C:\\board.ini");

@@ -26,6 +26,8 @@ Settings ReadSettings(std::span<wchar_t*> arguments)
          }},
         {L"--record", L"the file that receives every frame from a client",
          [&](const std::wstring& value) { settings.recordFile = value; }},
+        {L"--announce", L"shows the service's window and writes the port into the registry",
+         [&](const std::wstring&) { settings.announceInRegistry = true; }},
         {L"--boards", L"how many boards the settings list",
          [&](const std::wstring& value) {
              for (uint32_t board = 1; board <= ParseNumber(value); ++board)
@@ -55,6 +57,8 @@ void Serve(const Settings& settings)
     const Command commands[] = {
         {L"push", L"HEX: sends a frame with this body to every client",
          [&](auto& words) { service->Push(FromHex(words[0])); }},
+        {L"answer", L"ID HEX: answers this query with this payload",
+         [&](auto& words) { service->SetAnswer(static_cast<int32_t>(ParseNumber(words[0])), FromHex(words[1])); }},
         {L"hold", L"ID: holds back the answers to this query",
          [&](auto& words) { service->Hold(static_cast<int32_t>(ParseNumber(words[0]))); }},
         {L"release", L"sends the answers held back, the last first", [&](auto&) { service->Release(); }},

@@ -1,10 +1,16 @@
 #include "StandInService.h"
 
+#include "boardsdk/BoardServiceKeys.h"
+#include "boardsdk/BoardServiceLocator.h"
 #include "boardsdk/RecordMessages.h"
 #include "boardsdk/TypedMessages.h"
 #include "boardsdk/VariableData.h"
 
+#include "settings/Registry.h"
+
 #include <stdexcept>
+#include <future>
+#include <thread>
 
 namespace BoardStandIn
 {
@@ -26,7 +32,54 @@ public:
 private:
     Bytes m_body;
 };
+
+Bytes ResponseBody(int32_t id, int32_t correlationId, const Bytes& payload)
+{
+    Bytes body(CBlockingMessageCommonBase::kBlockingHeaderSize + payload.size());
+    CWriteCursor cursor(body);
+    CMessageCodec::WriteInt(cursor, id);
+    CMessageCodec::WriteByte(cursor, MessageKind::Response);
+    CMessageCodec::WriteInt(cursor, correlationId);
+    std::ranges::copy(payload, cursor.Take(payload.size()));
+    return body;
+}
 } // namespace
+
+// The service's top-level window, by which clients know that it runs, on a thread of its own.
+class CServiceWindow
+{
+public:
+    CServiceWindow()
+    {
+        std::promise<void> created;
+        m_thread = std::thread([&] {
+            WNDCLASSW windowClass{};
+            windowClass.lpfnWndProc = DefWindowProcW;
+            windowClass.hInstance = GetModuleHandleW(nullptr);
+            windowClass.lpszClassName = kBoardServiceWindowClass;
+            RegisterClassW(&windowClass);
+            m_window = CreateWindowExW(0, kBoardServiceWindowClass, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                       windowClass.hInstance, nullptr);
+            m_threadId = GetCurrentThreadId();
+            created.set_value();
+            MSG message;
+            while (GetMessageW(&message, nullptr, 0, 0) > 0)
+                DispatchMessageW(&message);
+            DestroyWindow(m_window);
+        });
+        created.get_future().wait();
+    }
+    ~CServiceWindow()
+    {
+        PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
+        m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+    HWND m_window = nullptr;
+    DWORD m_threadId = 0;
+};
 
 std::string ToHex(std::span<const uint8_t> bytes)
 {
@@ -61,11 +114,20 @@ CStandInService::CStandInService(Settings settings)
 {
 }
 
+CStandInService::~CStandInService() = default;
+
 uint16_t CStandInService::Start()
 {
     m_pManager = std::make_unique<CConnectionManager>();
     m_pManager->AddServer(this, true, 0, "127.0.0.1", false, true);
-    return m_pManager->GetServerPort(m_settings.identifier);
+    const uint16_t port = m_pManager->GetServerPort(m_settings.identifier);
+    if (m_settings.announceInRegistry)
+    {
+        RegWriteDWORD(HKEY_LOCAL_MACHINE, kBoardDriversKey, kBoardServicePortValue, port);
+        if (!m_pWindow)
+            m_pWindow = std::make_unique<CServiceWindow>();
+    }
+    return port;
 }
 
 void CStandInService::Stop()
@@ -87,6 +149,12 @@ void CStandInService::Push(const Bytes& body)
     const std::lock_guard lock(m_mutex);
     for (const CIntfRef<CStandInClient>& client : m_clients)
         client->SendMessage(message.Get());
+}
+
+void CStandInService::SetAnswer(int32_t messageId, Bytes payload)
+{
+    const std::lock_guard lock(m_mutex);
+    m_answers[messageId] = std::move(payload);
 }
 
 void CStandInService::Hold(int32_t messageId)
@@ -148,7 +216,12 @@ void CStandInService::Answer(CStandInClient& client, MessageBufferIntf& body)
     CMessageCodec::ReadByte(header);
     const int32_t correlationId = CMessageCodec::ReadInt(header);
     CIntfRef<MessageIntf> answer;
-    switch (PeekMessageId(body))
+    {
+        const std::lock_guard lock(m_mutex);
+        if (const auto canned = m_answers.find(PeekMessageId(body)); canned != m_answers.end())
+            answer = new CRawMessage(ResponseBody(canned->first + 1, correlationId, canned->second));
+    }
+    switch (answer ? 0 : PeekMessageId(body))
     {
     case kGetVersion: {
         const auto& [major, minor, build, revision] = m_settings.version;
@@ -171,7 +244,8 @@ void CStandInService::Answer(CStandInClient& client, MessageBufferIntf& body)
         break;
     }
     default:
-        return;
+        if (!answer)
+            return;
     }
     client.SendMessage(answer.Get());
 }

@@ -3,7 +3,9 @@
 // sends, answers a few queries and pushes frames to its clients.
 //
 // Answers: 6 (version) with 7, 8 (synchronise) with 9, 16 (board settings) with 17, 207 (annotation text) with 208,
-// which carries the request's integer back. Answers to one id may be held back and then released, last first.
+// which carries the request's integer back, and any query given a canned answer. Answers to one id may be held back
+// and then released, last first. As the installed service does, it may also show its window and write its port into
+// the registry, where clients look while multicast is off.
 #pragma once
 
 #include "boardsdk/ConnectedObject.h"
@@ -12,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -35,6 +38,7 @@ struct Settings
     std::filesystem::path recordFile; // one line per frame received: the client's number and the body in hex
     std::array<int32_t, 4> version = {11, 2, 0, 1};
     std::vector<BoardSettingsRecord> boards;
+    bool announceInRegistry = false;
 };
 
 class CStandInService;
@@ -57,6 +61,7 @@ class CStandInService : public ServerObjectIntf
 {
 public:
     explicit CStandInService(Settings settings);
+    ~CStandInService() override;
 
     // Listens and announces; throws a CExceptionBase when it cannot. The port it listens on.
     uint16_t Start();
@@ -65,6 +70,8 @@ public:
 
     // Sends a frame with this body to every client.
     void Push(const Bytes& body);
+    // Answers the query with this payload from now on.
+    void SetAnswer(int32_t messageId, Bytes payload);
     // Holds back the answers to this query until Release, which sends them last first.
     void Hold(int32_t messageId);
     void Release();
@@ -94,6 +101,8 @@ private:
     int m_nextClient = 1;
     std::optional<int32_t> m_heldId;
     std::vector<HeldRequest> m_held;
+    std::map<int32_t, Bytes> m_answers;
+    std::unique_ptr<class CServiceWindow> m_pWindow;
 };
 
 std::string ToHex(std::span<const uint8_t> bytes);

@@ -41,12 +41,12 @@ std::string CBoardServiceStandIn::Hex(std::span<const uint8_t> bytes)
     return text;
 }
 
-CBoardServiceStandIn::CBoardServiceStandIn(const ServiceIdentifier& identifier, int boards)
+CBoardServiceStandIn::CBoardServiceStandIn(const ServiceIdentifier& identifier, int boards, bool announce)
 {
-    Start(identifier, boards);
+    Start(identifier, boards, announce);
 }
 
-void CBoardServiceStandIn::Start(const ServiceIdentifier& identifier, int boards)
+void CBoardServiceStandIn::Start(const ServiceIdentifier& identifier, int boards, bool announce)
 {
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     HANDLE childInput = nullptr;
@@ -60,6 +60,8 @@ void CBoardServiceStandIn::Start(const ServiceIdentifier& identifier, int boards
 
     std::wstring commandLine = Format(L"\"%s\" --identifier=%s --record=\"%s\" --boards=%d", StandInPath().wstring(),
                                       FormatServiceIdentifier(identifier), m_record.Path(), boards);
+    if (announce)
+        commandLine += L" --announce";
     STARTUPINFOW startup{sizeof startup};
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = childInput;
@@ -140,6 +142,11 @@ void CBoardServiceStandIn::Push(std::span<const uint8_t> body)
 void CBoardServiceStandIn::Hold(int32_t messageId)
 {
     Run("hold\t" + std::to_string(messageId));
+}
+
+void CBoardServiceStandIn::Answer(int32_t messageId, std::span<const uint8_t> payload)
+{
+    Run("answer\t" + std::to_string(messageId) + "\t" + Hex(payload));
 }
 
 void CBoardServiceStandIn::Release()

@@ -13,8 +13,9 @@
 class CBoardServiceStandIn
 {
 public:
-    // Starts it and waits until it listens; a failure is a test failure, after which Port() is 0.
-    explicit CBoardServiceStandIn(const ServiceIdentifier& identifier, int boards = 1);
+    // Starts it and waits until it listens; a failure is a test failure, after which Port() is 0. With `announce` it
+    // also shows the service's window and writes its port into the registry.
+    explicit CBoardServiceStandIn(const ServiceIdentifier& identifier, int boards = 1, bool announce = false);
     CBoardServiceStandIn(const CBoardServiceStandIn&) = delete;
     CBoardServiceStandIn& operator=(const CBoardServiceStandIn&) = delete;
     // Ends its input, and waits for it to end.
@@ -23,6 +24,8 @@ public:
     uint16_t Port() const { return m_port; }
     void Push(std::span<const uint8_t> body);
     void Hold(int32_t messageId);
+    // Answers the query with this payload from now on.
+    void Answer(int32_t messageId, std::span<const uint8_t> payload);
     void Release();
     int Clients();
     // Closes every connection and listens again; the new port.
@@ -37,7 +40,7 @@ public:
     static std::string Hex(std::span<const uint8_t> bytes);
 
 private:
-    void Start(const ServiceIdentifier& identifier, int boards);
+    void Start(const ServiceIdentifier& identifier, int boards, bool announce);
     // The lines that the command printed before its "ok".
     std::vector<std::string> Run(const std::string& command);
     bool ReadLine(std::string& line, std::chrono::milliseconds limit);

@@ -1,0 +1,125 @@
+#include "boardsdk/BoardServiceLocator.h"
+
+#include "boardsdk/BoardServiceKeys.h"
+#include "boardsdk/Sockets.h"
+#include "framework/Format.h"
+#include "settings/Registry.h"
+
+namespace
+{
+constexpr DWORD kMulticastOn = 1;
+constexpr DWORD kMulticastOff = 0;
+constexpr uint32_t kNoAddress = 0xFFFFFFFF;
+constexpr uint32_t kAddressSuppressed = 0;
+constexpr int kResolveRetries = 5;
+constexpr DWORD kResolvePauseMs = 2000;
+
+std::optional<DWORD> ReadNumber(HKEY root, const wchar_t* key, const wchar_t* name)
+{
+    DWORD number = 0;
+    if (RegReadDWORD(root, key, name, number) != ERROR_SUCCESS)
+        return std::nullopt;
+    return number;
+}
+
+// Windows 2000 before its third service pack, and every older Windows, cannot be trusted with loopback multicast.
+bool MulticastWorksOn(const WindowsVersion& version)
+{
+    if (version.platform == VER_PLATFORM_WIN32_WINDOWS)
+        return false;
+    if (version.platform != VER_PLATFORM_WIN32_NT)
+        return true;
+    if (version.major <= 4)
+        return false;
+    if (version.major == 5 && version.minor == 0)
+        return !(version.servicePack.empty() || version.servicePack == L"Service Pack 1" ||
+                 version.servicePack == L"Service Pack 2");
+    return true;
+}
+
+uint32_t ResolveOwnAddress(const AddressResolution& resolution)
+{
+    uint32_t address = resolution.resolve("");
+    for (int retry = 0; retry < kResolveRetries && address == kNoAddress; ++retry)
+    {
+        resolution.pause(kResolvePauseMs);
+        address = resolution.resolve("");
+    }
+    return address;
+}
+} // namespace
+
+bool UseMulticastDiscovery(const WindowsVersion& version)
+{
+    const std::optional<DWORD> value = ReadNumber(HKEY_LOCAL_MACHINE, kBoardDriversKey, kBoardServiceMulticastValue);
+    if (!value || *value == kMulticastOff)
+        return false;
+    return *value == kMulticastOn || MulticastWorksOn(version);
+}
+
+AddressResolution SystemAddressResolution()
+{
+    return {&ResolveAddress, [](DWORD ms) { ::Sleep(ms); }};
+}
+
+std::optional<std::string> GetBoardServiceAddress(const AddressResolution& resolution)
+{
+    uint32_t address = kNoAddress;
+    if (const std::optional<DWORD> stored = ReadNumber(HKEY_LOCAL_MACHINE, kBoardDriversKey, kBoardServiceAddressValue))
+        address = *stored == kNoAddress ? ResolveOwnAddress(resolution) : *stored;
+    if (address == kAddressSuppressed)
+        return std::nullopt;
+    if (address == kNoAddress)
+        return kLoopbackAddress;
+    // The value holds the address as it lies in memory in network order, so its low byte is the first part.
+    return FormatNarrow("%u.%u.%u.%u", address & 0xFF, address >> 8 & 0xFF, address >> 16 & 0xFF, address >> 24);
+}
+
+std::string GetBoardServiceAddressOrLoopback()
+{
+    return GetBoardServiceAddress().value_or(kLoopbackAddress);
+}
+
+uint16_t FindBoardServicePort(const wchar_t* windowClass, const wchar_t* subKey, const wchar_t* valueName,
+                              bool allowCurrentUser)
+{
+    if (!subKey || !valueName)
+        return 0;
+    if (windowClass && !::FindWindowW(windowClass, nullptr))
+        return 0;
+    DWORD port = ReadNumber(HKEY_LOCAL_MACHINE, subKey, valueName).value_or(0);
+    if (allowCurrentUser && port == 0)
+        port = ReadNumber(HKEY_CURRENT_USER, subKey, valueName).value_or(0);
+    return static_cast<uint16_t>(port & 0xFFFF);
+}
+
+CWinServerFinder::CWinServerFinder(CWinServerFinderCallbackIntf* callback, const wchar_t* windowClass,
+                                   const std::vector<std::wstring>& subKeys, const wchar_t* valueName,
+                                   bool allowCurrentUser)
+    : m_pCallback(callback), m_windowClass(windowClass ? windowClass : L""), m_subKeys(subKeys),
+      m_valueName(valueName ? valueName : L""), m_bAllowCurrentUser(allowCurrentUser)
+{
+}
+
+CWinServerFinder::~CWinServerFinder()
+{
+    Stop();
+    WaitForStop();
+}
+
+void CWinServerFinder::Run()
+{
+    const HANDLE stop = GetStopEvent();
+    while (WaitForEvents(&stop, 1, kPollPeriodMs) != 0)
+    {
+        if (m_windowClass.empty())
+            continue;
+        for (const std::wstring& subKey : m_subKeys)
+        {
+            const uint16_t port =
+                FindBoardServicePort(m_windowClass.c_str(), subKey.c_str(), m_valueName.c_str(), m_bAllowCurrentUser);
+            if (port != 0 && m_pCallback && m_pCallback->OnServerPortFound(port))
+                return;
+        }
+    }
+}

@@ -1,0 +1,110 @@
+// Where the board service is said to be: its registry values and its window.
+#include "EngineTestSupport.h"
+
+#include "boardsdk/BoardServiceLocator.h"
+#include "support/Waiting.h"
+
+#include <atomic>
+
+namespace
+{
+using BoardLocator = BoardEngine;
+
+void StoreNumber(HKEY root, const wchar_t* key, const wchar_t* name, DWORD number)
+{
+    ASSERT_EQ(RegWriteDWORD(root, key, name, number), ERROR_SUCCESS);
+}
+
+class CServiceWindowStandIn : public CWnd
+{
+public:
+    CServiceWindowStandIn() { CreateEx(0, RegisterWindowClass(kBoardServiceWindowClass), L"", WS_POPUP, {}, {}); }
+};
+
+WindowsVersion Version(DWORD platform, DWORD major, DWORD minor, const wchar_t* servicePack)
+{
+    return {platform, major, minor, 0, servicePack};
+}
+} // namespace
+
+TEST_F(BoardLocator, TheAddressIsTheRegistrysLowByteFirst)
+{
+    EXPECT_EQ(GetBoardServiceAddress(), "127.0.0.1") << "nothing stored";
+    StoreNumber(HKEY_LOCAL_MACHINE, kBoardDriversKey, kBoardServiceAddressValue, 0x0100A8C0);
+    EXPECT_EQ(GetBoardServiceAddress(), "192.168.0.1");
+    StoreNumber(HKEY_LOCAL_MACHINE, kBoardDriversKey, kBoardServiceAddressValue, 0);
+    EXPECT_EQ(GetBoardServiceAddress(), std::nullopt);
+    EXPECT_EQ(GetBoardServiceAddressOrLoopback(), "127.0.0.1");
+
+    // All ones asks for the machine's own address, tried six times before giving up.
+    StoreNumber(HKEY_LOCAL_MACHINE, kBoardDriversKey, kBoardServiceAddressValue, 0xFFFFFFFF);
+    static int attempts;
+    attempts = 0;
+    const AddressResolution failing{[](const char*) { return ++attempts, uint32_t{INADDR_NONE}; }, [](DWORD) {}};
+    EXPECT_EQ(GetBoardServiceAddress(failing), "127.0.0.1");
+    EXPECT_EQ(attempts, 6);
+    const AddressResolution own{[](const char*) { return uint32_t{0x0200000A}; }, [](DWORD) {}};
+    EXPECT_EQ(GetBoardServiceAddress(own), "10.0.0.2");
+}
+
+TEST_F(BoardLocator, ThePortCountsOnlyWhileTheServicesWindowExists)
+{
+    StoreNumber(HKEY_LOCAL_MACHINE, kBoardDriversKey, kBoardServicePortValue, 0x12345678);
+    StoreNumber(HKEY_CURRENT_USER, kBoardSoftwareKey, kBoardServicePortValue, 5000);
+    EXPECT_EQ(FindBoardServicePort(kBoardServiceWindowClass, kBoardDriversKey, kBoardServicePortValue, true), 0);
+
+    const CServiceWindowStandIn window;
+    EXPECT_EQ(FindBoardServicePort(kBoardServiceWindowClass, kBoardDriversKey, kBoardServicePortValue, true), 22136);
+    EXPECT_EQ(FindBoardServicePort(kBoardServiceWindowClass, kBoardSoftwareKey, kBoardServicePortValue, true), 5000);
+    EXPECT_EQ(FindBoardServicePort(kBoardServiceWindowClass, kBoardSoftwareKey, kBoardServicePortValue, false), 0);
+    StoreNumber(HKEY_LOCAL_MACHINE, kBoardSoftwareKey, kBoardServicePortValue, 6000);
+    EXPECT_EQ(FindBoardServicePort(kBoardServiceWindowClass, kBoardSoftwareKey, kBoardServicePortValue, true), 6000);
+    EXPECT_EQ(FindBoardServicePort(kBoardServiceWindowClass, nullptr, kBoardServicePortValue, true), 0);
+}
+
+TEST_F(BoardLocator, MulticastIsUsedWhereTheRegistryOrTheWindowsVersionAllowsIt)
+{
+    const WindowsVersion windows2000SP2 = Version(VER_PLATFORM_WIN32_NT, 5, 0, L"Service Pack 2");
+    const WindowsVersion windows2000SP3 = Version(VER_PLATFORM_WIN32_NT, 5, 0, L"Service Pack 3");
+    const WindowsVersion windowsXP = Version(VER_PLATFORM_WIN32_NT, 5, 1, L"");
+    const WindowsVersion windows98 = Version(VER_PLATFORM_WIN32_WINDOWS, 4, 10, L"");
+    EXPECT_FALSE(UseMulticastDiscovery(windowsXP)) << "nothing stored";
+    struct Case
+    {
+        DWORD stored;
+        const WindowsVersion& version;
+        bool multicast;
+    };
+    for (const Case& each : {Case{1, windows98, true}, Case{0, windowsXP, false}, Case{2, windows2000SP2, false},
+                             Case{2, windows2000SP3, true}, Case{2, windowsXP, true}, Case{2, windows98, false}})
+    {
+        StoreNumber(HKEY_LOCAL_MACHINE, kBoardDriversKey, kBoardServiceMulticastValue, each.stored);
+        EXPECT_EQ(UseMulticastDiscovery(each.version), each.multicast)
+            << each.stored << " on " << each.version.major << '.' << each.version.minor;
+    }
+}
+
+TEST_F(BoardLocator, TheFinderOffersThePortAgainUntilItIsTaken)
+{
+    struct CCallback : CWinServerFinderCallbackIntf
+    {
+        bool OnServerPortFound(uint16_t port) override
+        {
+            lastPort = port;
+            return ++offers == 3;
+        }
+        std::atomic<int> offers = 0;
+        std::atomic<uint16_t> lastPort = 0;
+    } callback;
+    StoreNumber(HKEY_CURRENT_USER, kBoardSoftwareKey, kBoardServicePortValue, 4321);
+    const CServiceWindowStandIn window;
+    const DWORD started = GetTickCount();
+    CWinServerFinder finder(&callback, kBoardServiceWindowClass, {kBoardDriversKey, kBoardSoftwareKey},
+                            kBoardServicePortValue, true);
+    finder.Start();
+    ASSERT_TRUE(WaitUntil([&] { return callback.offers == 3; }));
+    EXPECT_GE(GetTickCount() - started, 2 * CWinServerFinder::kPollPeriodMs);
+    EXPECT_EQ(callback.lastPort, 4321);
+    finder.WaitForStop();
+    EXPECT_EQ(callback.offers, 3) << "no offer after the port was taken";
+}
