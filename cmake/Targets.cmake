@@ -130,6 +130,8 @@ function(corvane_tests suite)
     # Tests are compiled far more often than they are worth optimising.
     # At this level GCC 12 mistakes std::wstring(L"") for a read past the end.
     target_compile_options(${suite}_tests PRIVATE -Og -Wno-stringop-overread)
+    # With their debugging information every suite would take some hundred megabytes, and a checkout forty of them.
+    target_link_options(${suite}_tests PRIVATE -Wl,--strip-debug)
     set_target_properties(${suite}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
     set_property(GLOBAL APPEND PROPERTY CORVANE_SUITES ${suite})
 endfunction()

@@ -7,8 +7,9 @@
 #define IDB_WEBCAM_SHARING 624
 #define IDB_WEBCAM_SHARING_LARGE 625
 
-// The controls panel, 16 by 16.
-#define IDB_VIDEO_HIDE 653
+// The controls panel, 16 by 16. The hide picture is a red square with a cross; the number that other windows know
+// for it holds the chat's round close mark here, so it has one of its own.
+#define IDB_VIDEO_HIDE 740
 #define IDB_VIDEO_SELECT_WEBCAM 715
 #define IDB_VIDEO_EXPANDED_VIEW 719
 #define IDB_VIDEO_HORIZONTAL 721
