@@ -1,6 +1,7 @@
 // From the start of the process to the message loop.
 #include "client/shell/ClientApp.h"
 
+#include "client/shell/CrashHandlerFunctions.h"
 #include "client/shell/Leftovers.h"
 #include "client/shell/OperatingSystem.h"
 #include "client/shell/Relaunch.h"
@@ -152,6 +153,7 @@ void ConnectToServer(CMasterServerConnectionController& master, const std::wstri
 
 bool CClientApp::InitInstance()
 {
+    InstallCrashHandler();
     SetCallbackErrorReporter([](const char* description) { LogError(L"Exception in a handler: %S", description); });
     InitLayoutMetrics();
     InitLogToFile();

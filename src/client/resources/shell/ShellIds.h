@@ -24,3 +24,6 @@
 #define IDC_DEBUG_TRACE_4 3404
 #define IDC_DEBUG_OUTPUT 3405
 #define IDC_DEBUG_COMMAND 3406
+
+// The crash reporter's executable, which the client writes out at start-up.
+#define IDR_CRASH_REPORTER 3410
