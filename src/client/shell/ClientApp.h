@@ -194,6 +194,7 @@ private:
     [[noreturn]] void DoClose_Internal();
     std::wstring DescribeEndOfMeeting() const;
     void LeaveCurrentState();
+    void EndUsageStatistics() const;
     void Cleanup();
 
     OneTouchShareMode GetOneTouchShareMode() const { return m_commandLine.oneTouchShareMode; }
