@@ -5,6 +5,7 @@
 #include "foundation/StringUtils.h"
 #include "framework/Format.h"
 #include "server/roles/MeetingServer.h"
+#include "settings/Version.h"
 
 #include <filesystem>
 
@@ -52,6 +53,14 @@ Settings ReadSettings(std::span<wchar_t*> arguments)
          }},
         {L"--authority", L"the file to write the certificate to that clients must trust", Text(settings.authorityFile)},
         {L"--downloads", L"a folder whose files it serves", Text(settings.downloadFolder)},
+        {L"--version", L"the version that it tells clients, as 4.6.206.0",
+         [&](const std::wstring& text) {
+             const CVersion version(text);
+             Require(version.IsValid(), L"not a version: " + text);
+             server.transport.version = {
+                 static_cast<std::uint32_t>(version.GetMajor()), static_cast<std::uint32_t>(version.GetMinor()),
+                 static_cast<std::uint32_t>(version.GetBuild()), static_cast<std::uint32_t>(version.GetRevision())};
+         }},
         {L"--uploads", L"a folder for the usage records that clients post, each with a .fields file beside it",
          Text(settings.uploadFolder)},
         {L"--access-password", L"needed to list meetings", Text(server.accessPassword)},

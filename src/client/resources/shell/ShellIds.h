@@ -2,6 +2,7 @@
 #pragma once
 
 #define IDI_STARTUP_WARNING 220
+#define IDI_UPGRADE 222
 #define IDI_BOARD_SOFTWARE 3360
 
 #define IDD_COLOR_DEPTH_WARNING 300
