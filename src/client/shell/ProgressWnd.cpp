@@ -60,22 +60,22 @@ std::wstring CProgressWnd::KeepEndVisible(const std::wstring& message, const std
     return (kept > 0 ? shortened.substr(0, static_cast<size_t>(kept)) : std::wstring()) + tail;
 }
 
-CProgressWnd::FittedMessage CProgressWnd::FitMessage(const std::wstring& message, int width, int maxHeight)
+// The message area grows to the height that the wrapped message needs, so only what does not fit even then (a word
+// wider than the area) is shortened.
+CProgressWnd::FittedMessage CProgressWnd::FitMessage(const std::wstring& message, int width, int minHeight)
 {
     const CAutoCompatibleDC memory;
     const CAutoSelectObject font(memory, DEFAULT_GUI_FONT);
 
-    std::wstring shown = message + std::wstring(4, L'\0'); // DT_MODIFYSTRING may add up to four characters
-    RECT area{0, 0, width, maxHeight};
-    DrawTextW(memory, shown.data(), -1, &area,
-              DT_WORDBREAK | DT_END_ELLIPSIS | DT_MODIFYSTRING | DT_NOPREFIX | DT_EDITCONTROL);
-    shown = shown.c_str();
-
     RECT needed{0, 0, width, 0};
     DrawTextW(memory, message.c_str(), -1, &needed, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
-
     FittedMessage fitted;
-    fitted.height = needed.bottom - needed.top;
+    fitted.height = std::max<int>(needed.bottom - needed.top, minHeight);
+
+    std::wstring shown = message + std::wstring(4, L'\0'); // DT_MODIFYSTRING may add up to four characters
+    RECT area{0, 0, width, fitted.height};
+    DrawTextW(memory, shown.data(), -1, &area, DT_WORDBREAK | DT_END_ELLIPSIS | DT_MODIFYSTRING | DT_NOPREFIX);
+    shown = shown.c_str();
     fitted.shortened =
         CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, shown.c_str(), -1, message.c_str(), -1) != CSTR_EQUAL;
     fitted.text = fitted.shortened ? KeepEndVisible(message, shown) : message;
@@ -99,7 +99,7 @@ CProgressWnd::CProgressWnd(CWindow parent, const std::wstring& caption, const st
 
     const int textLeft = Scaled(kTextLeft + kMargin);
     CRect messageArea(textLeft, Scaled(kMargin), right, Scaled(kMargin) + captionHeight);
-    const FittedMessage fitted = FitMessage(message, messageArea.Width(), captionHeight + Scaled(kMargin));
+    const FittedMessage fitted = FitMessage(message, messageArea.Width(), captionHeight);
     if (fitted.shortened || fitted.height > captionHeight + Scaled(kMargin))
         messageArea.bottom = messageArea.top + fitted.height;
     height += std::max(0, messageArea.Height() - captionHeight);

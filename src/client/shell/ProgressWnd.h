@@ -24,15 +24,15 @@ public:
     void SetPos(int position, int bar);
     bool IsCancelled() const { return m_cancelled; }
 
-    // The message as it is shown in a message area of that width: shortened with an ellipsis when it does not fit, but
-    // keeping its end after the last ':' visible. Also gives the height that the whole message needs.
+    // The message as it is shown in a message area of that width, word-wrapped: shortened with an ellipsis only where
+    // it does not fit even so, keeping its end after the last ':' visible. Also gives the height that it needs.
     struct FittedMessage
     {
         std::wstring text;
         int height = 0;
         bool shortened = false;
     };
-    static FittedMessage FitMessage(const std::wstring& message, int width, int maxHeight);
+    static FittedMessage FitMessage(const std::wstring& message, int width, int minHeight);
     // The part of the shortening rule that needs no device context.
     static std::wstring KeepEndVisible(const std::wstring& message, const std::wstring& shortened);
 

@@ -28,3 +28,8 @@
 
 // The crash reporter's executable, which the client writes out at start-up.
 #define IDR_CRASH_REPORTER 3410
+
+#define IDD_SAVE_SHORTCUT 389
+#define IDC_SAVE_SHORTCUT_DONT_ASK 2038
+#define IDC_SAVE_SHORTCUT_QUESTION 2039
+#define IDC_SAVE_SHORTCUT_ICON 1078
