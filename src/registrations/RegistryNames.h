@@ -53,6 +53,9 @@ inline constexpr wchar_t kShortcutAsk[] = L"ShortcutAsk";
 inline constexpr wchar_t kWhatsNew[] = L"WhatsNew";
 inline constexpr wchar_t kUELogging[] = L"UELogging";
 inline constexpr wchar_t kUEGUID[] = L"UEGUID";
+// Where usage records go: "host" or "host:port", and the service's password in the protected form.
+inline constexpr wchar_t kUsageStatisticsHost[] = L"UsageStatisticsHost";
+inline constexpr wchar_t kUsageStatisticsPassword[] = L"UsageStatisticsPassword";
 inline constexpr wchar_t kMakeSoundForParticipantEvents[] = L"MakeSoundForParticipantEvents";
 
 // The user.

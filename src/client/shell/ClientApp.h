@@ -157,6 +157,7 @@ private:
     void CreateConferenceWindow(int displayKey);
     void DestroyConferenceWindows();
     void CreateConfirmExitDialog(CWindow parent);
+    void CreateSaveShortcutDialog(CWindow parent);
     void CreateCorvaneTab(CWindow parent, const CDisplayInfo& displayInfo);
     void DestroyCorvaneTabs();
     void CreatePresenterWindows();
@@ -194,6 +195,7 @@ private:
     [[noreturn]] void DoClose_Internal();
     std::wstring DescribeEndOfMeeting() const;
     void LeaveCurrentState();
+    void EndUsageStatistics() const;
     void Cleanup();
 
     OneTouchShareMode GetOneTouchShareMode() const { return m_commandLine.oneTouchShareMode; }

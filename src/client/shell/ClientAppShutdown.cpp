@@ -3,6 +3,7 @@
 
 #include "client/shell/ClientAppViews.h"
 #include "client/shell/Relaunch.h"
+#include "client/shell/UsageStatistics.h"
 #include "controllers/application/AutoJoinController.h"
 #include "controllers/display/MonitorController.h"
 #include "controllers/server/MasterServerConnectionController.h"
@@ -30,6 +31,7 @@ void CClientApp::DoClose_Internal()
 
     LogTrace(L"DoClose_Internal done -- about to PostQuitMessage");
     GetStatCollector()->Record(StatCategory::Application, "si", "ClientMode", GetClientMode());
+    EndUsageStatistics();
     RemoveConnectionDataFromSelfIfNecessary(m_connectionDataFound);
     LogTrace(L"Calling exit(0) instead of PostQuitMessage");
     std::exit(EXIT_SUCCESS);
@@ -81,6 +83,7 @@ void CClientApp::Cleanup()
 {
     LogTrace(L"Start of Cleanup");
     LeaveCurrentState();
+    EndUsageStatistics();
     m_views.reset();
     m_manager.reset();
     g_pControllerManager = nullptr;
@@ -90,6 +93,15 @@ void CClientApp::Cleanup()
     m_findUsWindow.reset();
     ReleaseResourceManager();
     LogTrace(L"End of Cleanup");
+}
+
+// A run for an integration request sends no record, but leaves none behind either.
+void CClientApp::EndUsageStatistics() const
+{
+    if (m_commandLine.GetIntegrationRequest().mode == IntegrationMode::None)
+        EndUsageLogging();
+    else
+        DiscardUsageLogging();
 }
 
 bool CClientApp::LaunchNewClient(const std::wstring& path, bool copy, bool wait)

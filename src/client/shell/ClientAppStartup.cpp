@@ -1,10 +1,12 @@
 // From the start of the process to the message loop.
 #include "client/shell/ClientApp.h"
 
+#include "client/shell/CrashHandlerFunctions.h"
 #include "client/shell/Leftovers.h"
 #include "client/shell/OperatingSystem.h"
 #include "client/shell/Relaunch.h"
 #include "client/shell/StartupDialogs.h"
+#include "client/shell/UsageStatistics.h"
 #include "controllers/application/AutoJoinController.h"
 #include "controllers/application/ExitController.h"
 #include "controllers/application/OneTouchShareController.h"
@@ -152,6 +154,7 @@ void ConnectToServer(CMasterServerConnectionController& master, const std::wstri
 
 bool CClientApp::InitInstance()
 {
+    InstallCrashHandler();
     SetCallbackErrorReporter([](const char* description) { LogError(L"Exception in a handler: %S", description); });
     InitLayoutMetrics();
     InitLogToFile();
@@ -219,8 +222,7 @@ void CClientApp::DeleteCorvaneLoader(bool retryNow, bool retryLater)
 
 void CClientApp::AskForUsageStatistics()
 {
-    CIntPreference consent = UserSetting(RegistryValue::kUELogging);
-    if (consent.Exists() || IsVardelMeetingRequest() || m_commandLine.partnerBranded)
+    if (!ShouldAskForUsageLogging() || IsVardelMeetingRequest() || m_commandLine.partnerBranded)
         return;
 
     const std::wstring text = LoadLocalizedString(
@@ -231,8 +233,11 @@ void CClientApp::AskForUsageStatistics()
         L"does not affect the operation of your computer.");
     const int answer = ShowQuestionMessageBox(GetMainWindowHandle(), kProductName, text, LoadLocalizedString(L"OK"),
                                               LoadLocalizedString(L"No"));
-    if (answer == IDYES || answer == IDNO)
-        consent.Set(answer == IDYES);
+    if (answer != IDYES && answer != IDNO)
+        return;
+    UserSetting(RegistryValue::kUELogging).Set(answer == IDYES);
+    if (answer == IDYES)
+        StartUsageLogging(kProductWord);
 }
 
 void CClientApp::CheckColorDepth()

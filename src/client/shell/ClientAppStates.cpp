@@ -5,7 +5,9 @@
 #include "client/controls/CorvaneAutoHatchedAlert.h"
 #include "client/join/AccountInfoDlg.h"
 #include "client/join/PasswordDlg.h"
+#include "client/shell/AutoUpgradeHelpers.h"
 #include "client/shell/ClientAppViews.h"
+#include "client/shell/CrashHandlerFunctions.h"
 #include "client/shell/OperatingSystem.h"
 #include "controllers/annotation/AnnotationsController.h"
 #include "controllers/application/ExitController.h"
@@ -215,6 +217,10 @@ void CClientApp::CreateMasterServerView()
         if (dialog.DoModal() != IDOK)
             return std::nullopt;
         return TypedPassword{dialog.GetPassword(), dialog.GetRememberPassword()};
+    };
+    services.checkServerVersion = [](CClientConnection& connection, bool onStartingServer) {
+        SetCrashReportServerName(connection.GetServerName());
+        return CheckServerVersionAndUpgrade(connection, onStartingServer);
     };
     services.prompts.askAccountName = [](const std::wstring& name) -> std::optional<std::wstring> {
         CAccountInfoDlg dialog(name, GetMessageBoxParent());

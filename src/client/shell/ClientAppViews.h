@@ -34,6 +34,7 @@
 #include "client/options/PreferencesDialog.h"
 #include "client/shell/AboutDlg.h"
 #include "client/shell/DownloadingFileDlg.h"
+#include "client/shell/SaveShortcutDialog.h"
 
 #include "foundation/Log.h"
 
@@ -77,8 +78,9 @@ struct ClientAppViews
     std::unique_ptr<CAboutDlg> about;
     std::unique_ptr<CTroubleShootDlg> troubleShoot;
     std::unique_ptr<CDownloadingFileDlg> downloadingFile;
-    std::unique_ptr<CConfirmExitDialog> confirmExit;  // in a meeting
-    std::unique_ptr<CVideoWindowHighRes> videoWindow; // in a meeting
+    std::unique_ptr<CConfirmExitDialog> confirmExit;   // in a meeting
+    std::unique_ptr<CVideoWindowHighRes> videoWindow;  // in a meeting
+    std::unique_ptr<CSaveShortcutDialog> saveShortcut; // in a meeting
 };
 
 template <class View>

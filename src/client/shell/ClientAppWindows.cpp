@@ -64,7 +64,10 @@ void CClientApp::CreateChildWindows(AppState newState, AppState oldState)
         CreateVideoWindow(GetMainWnd());
     CreateDownloadingFileDialog(GetMainWnd());
     if (IsMeetingState(newState))
+    {
         CreateConfirmExitDialog(GetMainWnd());
+        CreateSaveShortcutDialog(GetMainWnd());
+    }
 }
 
 void CClientApp::DestroyChildWindows(AppState newState, AppState oldState)
@@ -84,6 +87,7 @@ void CClientApp::DestroyChildWindows(AppState newState, AppState oldState)
     {
         DestroyCorvaneTabs();
         DestroyView(m_views->confirmExit, L"ConfirmExitDialog");
+        DestroyView(m_views->saveShortcut, L"SaveShortcutDialog");
     }
 }
 
@@ -128,6 +132,12 @@ void CClientApp::CreateVideoWindow(CWindow parent)
         if (reopen)
             StopTimer(VideoPopupTimer);
     }
+}
+
+void CClientApp::CreateSaveShortcutDialog(CWindow parent)
+{
+    m_views->saveShortcut = std::make_unique<CSaveShortcutDialog>(parent);
+    m_views->saveShortcut->Create();
 }
 
 void CClientApp::CreatePreferencesDialog(CWindow parent)

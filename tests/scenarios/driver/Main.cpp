@@ -2,8 +2,13 @@
 // blanks, each of them UTF-16 in hexadecimal; each answer is a line of JSON.
 #include "framework/Format.h"
 #include "framework/Win32.h"
+#include "settings/ProtectedPassword.h"
 
 #include <shlwapi.h>
+#include <wincrypt.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <iostream>
 #include <map>
@@ -129,26 +134,48 @@ std::string Post(const Words& words)
         PostMessage(Window(words.at(1)), Number(words.at(2)), Number(words.at(3)), Number(words.at(4))));
 }
 
-/// Arguments: HKCU or HKLM, key, name, "number" or "text", value.
+/// Arguments: HKCU or HKLM, key, name, "number", "text" or "password" (stored in the client's protected form), value.
 std::string SetRegistry(const Words& words)
 {
     const HKEY root = words.at(1) == L"HKLM" ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
-    const std::wstring& value = words.at(5);
+    const std::wstring value = words.at(4) == L"password" ? ProtectPassword(words.at(5)) : words.at(5);
     const auto write = [&](DWORD type, const void* data, size_t size) {
         return std::to_string(SHSetValue(root, words[2].c_str(), words[3].c_str(), type, data, size));
     };
-    if (words[4] == L"text")
+    if (words[4] != L"number")
         return write(REG_SZ, value.c_str(), (value.size() + 1) * sizeof(wchar_t));
     const DWORD number = Number(value);
     return write(REG_DWORD, &number, sizeof number);
+}
+/// Arguments: a PEM certificate file, which the user's root store then trusts. Answers 0 on success.
+std::string TrustCertificate(const Words& words)
+{
+    std::ifstream file(std::filesystem::path(words.at(1)));
+    const std::string pem((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<BYTE> der(pem.size());
+    DWORD size = static_cast<DWORD>(der.size());
+    if (pem.empty() || !CryptStringToBinaryA(pem.c_str(), static_cast<DWORD>(pem.size()), CRYPT_STRING_BASE64HEADER,
+                                             der.data(), &size, nullptr, nullptr))
+        return "1";
+    const HCERTSTORE store = CertOpenSystemStoreW(0, L"ROOT");
+    const bool added = store && CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING, der.data(), size,
+                                                                 CERT_STORE_ADD_REPLACE_EXISTING, nullptr);
+    if (store)
+        CertCloseStore(store, 0);
+    return added ? "0" : "1";
 }
 } // namespace
 
 int wmain()
 {
-    const std::map<std::wstring, std::string (*)(const Words&)> commands = {
-        {L"windows", Windows},         {L"text", Text}, {L"send", Send},           {L"sendtext", SendText},
-        {L"receivetext", ReceiveText}, {L"post", Post}, {L"registry", SetRegistry}};
+    const std::map<std::wstring, std::string (*)(const Words&)> commands = {{L"windows", Windows},
+                                                                            {L"text", Text},
+                                                                            {L"send", Send},
+                                                                            {L"sendtext", SendText},
+                                                                            {L"receivetext", ReceiveText},
+                                                                            {L"post", Post},
+                                                                            {L"registry", SetRegistry},
+                                                                            {L"trust", TrustCertificate}};
     for (std::string line; std::getline(std::cin, line);)
     {
         const Words words = ParseLine(line);

@@ -3,7 +3,7 @@ import os
 import subprocess
 from pathlib import Path
 
-from .paths import BUILD, ROOT, SCREENSHOTS
+from .paths import BUILD, ROOT, SCREENSHOTS, windows_path
 from .window import Searchable, Window
 
 
@@ -46,10 +46,16 @@ class Desktop(Searchable):
         """Runs a command of this machine against the desktop, and returns its output as bytes."""
         return subprocess.run(list(map(str, command)), env=self.environment, check=True, stdout=subprocess.PIPE).stdout
 
-    def set_registry(self, key, name, value):
-        """The key starts with HKCU or HKLM; the value is a number or a text."""
+    def set_registry(self, key, name, value, kind=None):
+        """The key starts with HKCU or HKLM; the value is a number or a text, or with kind="password" a text that is
+        stored in the client's protected form."""
         root, _, path = key.partition("\\")
-        assert self.ask("registry", root, path, name, "number" if isinstance(value, int) else "text", value) == 0
+        kind = kind or ("number" if isinstance(value, int) else "text")
+        assert self.ask("registry", root, path, name, kind, value) == 0
+
+    def trust(self, certificate):
+        """Has Windows trust the authority in a PEM file of this machine, as the root stores' own would be."""
+        assert self.ask("trust", windows_path(certificate)) == 0
 
     def export_registry(self, key):
         self.run("wine", "reg", "export", key, r"C:\export.reg", "/y")

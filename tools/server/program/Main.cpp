@@ -5,6 +5,7 @@
 #include "foundation/StringUtils.h"
 #include "framework/Format.h"
 #include "server/roles/MeetingServer.h"
+#include "settings/Version.h"
 
 #include <filesystem>
 
@@ -19,6 +20,7 @@ struct Settings
     ServerOptions server;
     std::wstring authorityFile;
     std::wstring downloadFolder;
+    std::wstring uploadFolder;
 };
 
 auto Text(std::wstring& target)
@@ -51,6 +53,16 @@ Settings ReadSettings(std::span<wchar_t*> arguments)
          }},
         {L"--authority", L"the file to write the certificate to that clients must trust", Text(settings.authorityFile)},
         {L"--downloads", L"a folder whose files it serves", Text(settings.downloadFolder)},
+        {L"--version", L"the version that it tells clients, as 4.6.206.0",
+         [&](const std::wstring& text) {
+             const CVersion version(text);
+             Require(version.IsValid(), L"not a version: " + text);
+             server.transport.version = {
+                 static_cast<std::uint32_t>(version.GetMajor()), static_cast<std::uint32_t>(version.GetMinor()),
+                 static_cast<std::uint32_t>(version.GetBuild()), static_cast<std::uint32_t>(version.GetRevision())};
+         }},
+        {L"--uploads", L"a folder for the usage records that clients post, each with a .fields file beside it",
+         Text(settings.uploadFolder)},
         {L"--access-password", L"needed to list meetings", Text(server.accessPassword)},
         {L"--creation-password", L"needed to create one", Text(server.creationPassword)},
         {L"--account", L"service mode, with this one account", Text(server.account)},
@@ -83,6 +95,19 @@ void OfferDownloads(CMeetingServer& server, const std::filesystem::path& folder)
         Require(SUCCEEDED(ReadWholeFile(file.path().wstring(), content)), L"cannot read " + file.path().wstring());
         server.AddFile(WideToUtf8(file.path().lexically_relative(folder).generic_wstring()), std::move(content));
     }
+}
+
+// The file under its own name, whatever path the client gave, and the form's fields as name=value lines.
+void KeepUpload(const std::filesystem::path& folder, const FormUpload& upload)
+{
+    const std::filesystem::path name = std::filesystem::path(Utf8ToWide(upload.fileName)).filename();
+    if (name.empty())
+        return;
+    std::string fields;
+    for (const auto& [field, value] : upload.fields)
+        fields += field + "=" + value + "\n";
+    WriteBufferToFile((folder / name).wstring(), libSecureSockets::AsBytes(upload.content));
+    WriteBufferToFile((folder / name).wstring() + L".fields", libSecureSockets::AsBytes(fields));
 }
 
 Faults ParseFault(const std::wstring& name)
@@ -118,8 +143,11 @@ void TakeCommands(CMeetingServer& server)
     RunCommands(commands);
 }
 
-void Serve(const Settings& settings)
+void Serve(Settings settings)
 {
+    if (!settings.uploadFolder.empty())
+        settings.server.transport.uploadSink =
+            [folder = std::filesystem::path(settings.uploadFolder)](FormUpload upload) { KeepUpload(folder, upload); };
     CMeetingServer server(settings.server);
     if (!settings.downloadFolder.empty())
         OfferDownloads(server, settings.downloadFolder);

@@ -2,6 +2,7 @@
 
 #include "server/transport/FrameProtocol.h"
 #include "server/transport/HttpProtocol.h"
+#include "server/transport/HttpsProtocol.h"
 #include "server/transport/ServerState.h"
 
 namespace CorvaneServer
@@ -121,6 +122,8 @@ bool CLink::Recognise(ByteView bytes)
         return true;
     if (OpensHttpRequest(m_opening))
         m_protocol = std::make_unique<CHttpProtocol>(*this, m_state);
+    else if (CHttpsProtocol::OpensTls(m_opening))
+        m_protocol = std::make_unique<CHttpsProtocol>(*this, m_state);
     else if (!m_state.faults.refuseFrames && m_state.faults.Admits(m_peerAddress))
         m_protocol = std::make_unique<CFrameProtocol>(*this, m_state);
     return m_protocol && m_protocol->OnBytes(std::exchange(m_opening, {}));

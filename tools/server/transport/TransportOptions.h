@@ -4,6 +4,8 @@
 #include "foundation/Clock.h"
 #include "server/transport/ServerProcess.h"
 
+#include <functional>
+#include <map>
 #include <string>
 
 namespace CorvaneServer
@@ -13,6 +15,14 @@ enum class SSLVersion
 {
     SSL3,
     TLS12,
+};
+
+// A file that a client posted as multipart form data to the usage-statistics page, with the form's other fields.
+struct FormUpload
+{
+    std::map<std::string, std::string> fields;
+    std::string fileName;
+    std::string content;
 };
 
 struct TransportOptions
@@ -31,6 +41,7 @@ struct TransportOptions
     DWORD recoveryWindowMs = 190'000;               // How long a client without a link is waited for.
     const ISystemFunctions* clock = &SystemClock(); // Times that window. Has to outlive the server.
     std::function<void(ByteView)> wireTap{};        // Sees all TCP bytes, in both directions, under the lock.
+    std::function<void(FormUpload)> uploadSink{};   // Takes usage records, under the lock. Unset: no such page.
 };
 
 struct Faults

@@ -2,6 +2,7 @@
 #pragma once
 
 #define IDI_STARTUP_WARNING 220
+#define IDI_UPGRADE 222
 #define IDI_BOARD_SOFTWARE 3360
 
 #define IDD_COLOR_DEPTH_WARNING 300
@@ -24,3 +25,11 @@
 #define IDC_DEBUG_TRACE_4 3404
 #define IDC_DEBUG_OUTPUT 3405
 #define IDC_DEBUG_COMMAND 3406
+
+// The crash reporter's executable, which the client writes out at start-up.
+#define IDR_CRASH_REPORTER 3410
+
+#define IDD_SAVE_SHORTCUT 389
+#define IDC_SAVE_SHORTCUT_DONT_ASK 2038
+#define IDC_SAVE_SHORTCUT_QUESTION 2039
+#define IDC_SAVE_SHORTCUT_ICON 1078
