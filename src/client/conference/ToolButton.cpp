@@ -85,6 +85,8 @@ int CToolButton::OnCreate()
     SetImageResource(IsPen() ? IDB_TOOL_PEN : IDB_TOOL_POINTER);
     m_currentTool.Subscribe(Manager().GetCurrentToolController(false), NotifyNow::Yes);
     m_controlSettings.Subscribe(Manager().GetControlSettingsController(false), NotifyNow::Yes);
+    if (m_currentTool.IsSubscribed())
+        ShowTool();
     return 0;
 }
 
@@ -171,6 +173,12 @@ void CToolButton::OnCurrentToolUpdate(CurrentToolHint, const SToolUpdateData& da
         return LogError(L"CToolButton received Current Tool Data Change with NULL data.");
     if (!IsValidWindowIndex(data.windowIndex) || data.windowIndex != GetWindowKey())
         return;
+    ShowTool();
+}
+
+// Pressed while its tool is chosen; the pen button shows which drawing tool it is.
+void CToolButton::ShowTool()
+{
     const ToolClass tool = Manager().GetCurrentToolController()->GetModel().GetToolClass(GetWindowKey());
     if (IsPen())
     {

@@ -38,6 +38,7 @@ private:
     void DrawToolSample(CDC dc, const CRect& client);
 
     void OnCurrentToolUpdate(CurrentToolHint hint, const SToolUpdateData& data);
+    void ShowTool();
     void OnControlSettingsUpdate(ControlSettingsHint hint);
 
     int GetWindowKey() const;
