@@ -13,6 +13,7 @@
 #include "client/conference/ConferenceWindowBase.h"
 #include "client/controls/TabbedColorBorderStyle.h"
 #include "foundation/Timerable.h"
+#include "sharing/viewer/LayeredDisplayWindow.h"
 #include "framework/Gdi.h"
 #include "models/annotation/Annotations.h"
 #include "models/application/EnableUIData.h"
@@ -28,7 +29,6 @@
 #include "models/windows/CorvaneTabData.h"
 #include "models/windows/WindowPosition.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,8 +50,6 @@ public:
         CSharingDownloadController* sharingDownload = nullptr;
         // Every presenter window, for the watch over other programs' windows.
         IPresenterWindows* presenterWindows = nullptr;
-        // The acetate on which the presenter draws, a child of the window; without it no acetate is shown.
-        std::function<std::unique_ptr<CWnd>(const CDisplayInfo&)> createAcetate;
     };
 
     CPresenterWindow(int displayId, Services services);
@@ -195,7 +193,7 @@ private:
     CRect m_maxBounding; // M, screen coordinates
     CBitmap m_backingBitmap;
     std::unique_ptr<CWnd> m_tabHolder;
-    std::unique_ptr<CWnd> m_acetate;
+    std::unique_ptr<CLayeredDisplayWindow> m_acetate; // on which the presenter draws, while annotation is on
 
     std::unique_ptr<CBubbleWindow> m_toolsNotice;
     std::unique_ptr<CBubbleWindow> m_chatNotice;

@@ -3,7 +3,6 @@
 #include "client/presenter/PresenterWindow.h"
 
 #include "annotation/layers/LayeredDisplay.h"
-#include "annotation/layers/PageParent.h"
 #include "client/shell/ClientApp.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/annotation/AnnotationsController.h"
@@ -190,7 +189,7 @@ void CPresenterWindow::ShowAcetate()
     LogTrace(L"Showing Acetate, Window rect for presenter window %d,%d,%d,%d for display %d", window.left, window.top,
              window.right, window.bottom, GetDisplayId());
     CAnnotationsController& annotations = *Manager().GetAnnotationsController();
-    if (annotations.GetModel().GetAcetateSwitching(GetDisplayId()) == AcetateSwitch::None && m_services.createAcetate)
+    if (annotations.GetModel().GetAcetateSwitching(GetDisplayId()) == AcetateSwitch::None)
     {
         annotations.ResumeBlockedAcetateAction(AcetateSwitch::Show, GetDisplayId());
         if (!m_acetate || !m_acetate->IsWindow())
@@ -205,19 +204,18 @@ void CPresenterWindow::ShowAcetate()
 void CPresenterWindow::CreateAcetate()
 {
     RemoveAcetate();
-    m_acetate = m_services.createAcetate(m_displayInfo);
-    if (!m_acetate || !m_acetate->IsWindow())
-    {
-        m_acetate.reset();
-        return LogError(L"The acetate of display %d could not be created", GetDisplayId());
-    }
     SetRegion(CRegion(GetFakeClientRect()));
     CRect inside = GetFakeClientRect();
     inside.DeflateRect(m_border.GetBorderWidth(), m_border.GetBorderWidth());
-    m_acetate->MoveWindow(inside);
-    if (auto* parent = dynamic_cast<IPageParent*>(m_acetate.get()))
-        if (CLayeredDisplay* display = Manager().GetLayeredDisplay(GetDisplayId(), true))
-            display->AddParent(parent);
+    // The acetate attaches itself to the display's layered display as it is created.
+    m_acetate = std::make_unique<CLayeredDisplayWindow>(m_displayInfo, false);
+    if (!m_acetate->CreateChild(*this, inside, CLayeredDisplayWindow::kControlId))
+    {
+        m_acetate.reset();
+        PositionBorder();
+        return LogError(L"The acetate of display %d could not be created", GetDisplayId());
+    }
+    m_acetate->SetText(L"Acetate");
     UpdateAcetateRegion();
     ::SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SetNotTopMost(*this);
@@ -228,9 +226,7 @@ void CPresenterWindow::RemoveAcetate()
 {
     if (!m_acetate)
         return;
-    if (auto* parent = dynamic_cast<IPageParent*>(m_acetate.get()); parent && g_pControllerManager)
-        if (CLayeredDisplay* display = Manager().GetLayeredDisplay(GetDisplayId(), false))
-            display->RemoveParent(parent);
+    m_acetate->DetachFromLayeredDisplay();
     m_acetate.reset();
 }
 

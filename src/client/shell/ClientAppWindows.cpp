@@ -294,7 +294,7 @@ void CClientApp::CreatePresenterWindows()
     for (const int displayId : m_manager->GetMonitorController()->GetModel().GetSharedMonitors())
     {
         auto window = std::make_unique<CPresenterWindow>(
-            displayId, CPresenterWindow::Services{m_sharingDownload.get(), static_cast<IPresenterWindows*>(this), {}});
+            displayId, CPresenterWindow::Services{m_sharingDownload.get(), static_cast<IPresenterWindows*>(this)});
         if (!window->Create())
         {
             LogError(L"Error: CPresenterWindow::OnCreate Failed");
@@ -314,7 +314,7 @@ void CClientApp::CreatePresenterWindowsForDisplay(int displayId)
     if (HasPresenterWindowForDisplay(displayId))
         return;
     auto window = std::make_unique<CPresenterWindow>(
-        displayId, CPresenterWindow::Services{m_sharingDownload.get(), static_cast<IPresenterWindows*>(this), {}});
+        displayId, CPresenterWindow::Services{m_sharingDownload.get(), static_cast<IPresenterWindows*>(this)});
     if (!window->Create())
         return LogError(L"Error: CPresenterWindow::OnCreate Failed");
     CPresenterWindow& added = *window;
