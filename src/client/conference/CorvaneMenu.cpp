@@ -1,5 +1,7 @@
 #include "client/conference/CorvaneMenu.h"
 
+#include "client/conference/ConfigureToolDlg.h"
+
 #include "client/resources/frame/FrameIds.h"
 #include "client/shell/OnlineHelp.h"
 #include "client/shell/SharingStart.h"
@@ -102,7 +104,10 @@ CRect Offset(CRect rect, CPoint by)
 
 } // namespace
 
-CCorvaneMenu::CCorvaneMenu(const CDisplayInfo& displayInfo) : m_displayInfo(displayInfo) {}
+CCorvaneMenu::CCorvaneMenu(const CDisplayInfo& displayInfo, const CWindow* host)
+    : m_displayInfo(displayInfo), m_host(host)
+{
+}
 
 CCorvaneMenu::~CCorvaneMenu()
 {
@@ -505,9 +510,29 @@ void CCorvaneMenu::RunToolCommand(UINT id)
         return tools->SelectHighlighter(window);
     case ID_TOOLS_ERASER:
         return tools->SelectEraser(window);
+    case ID_TOOLS_CUSTOMIZE_PEN:
+        return CustomizePen();
     default:
         return;
     }
+}
+
+// The pen's settings, over the tab on the menu's display; they apply to the pen or the highlighter, whichever was last.
+void CCorvaneMenu::CustomizePen()
+{
+    CCurrentToolController* const tools = Manager().GetCurrentToolController();
+    if (!tools->HasToolPermission())
+        return;
+    const int window = m_displayInfo.GetWindowKey();
+    const ICurrentToolModel& model = tools->GetModel();
+    CConfigureToolDlg dialog(model.GetToolWidth(window), model.IsHighlighter(window), model.GetToolColor(window),
+                             m_host ? *m_host : CWindow(), m_displayInfo.GetMonitorIndex());
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (CCurrentToolController* const after = Manager().GetCurrentToolController(false))
+        after->HandleChangePen(
+            {after->GetModel().GetToolClass(window), dialog.GetPenWidth(), dialog.GetColor(), dialog.IsTransparent()},
+            window);
 }
 
 } // namespace CorvaneClient

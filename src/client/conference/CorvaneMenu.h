@@ -15,8 +15,9 @@ namespace CorvaneClient
 class CCorvaneMenu : public CTimerable
 {
 public:
-    // The display information stays the owner's and must outlive the menu.
-    explicit CCorvaneMenu(const CDisplayInfo& displayInfo);
+    // The display information stays the owner's and must outlive the menu. The host, if any, is the window of the
+    // owner, over which the menu's dialogs open.
+    explicit CCorvaneMenu(const CDisplayInfo& displayInfo, const CWindow* host = nullptr);
     ~CCorvaneMenu() override;
 
     // Builds the menu, shows it at a screen point until the user has chosen, and carries out the choice. Nothing opens
@@ -50,8 +51,10 @@ private:
     void OnMenuClickedRequestRemoteControl();
     void OpenWindow(int kind, CPoint point);
     void RunToolCommand(UINT id);
+    void CustomizePen();
 
     const CDisplayInfo& m_displayInfo;
+    const CWindow* m_host;
     bool m_suppressNextOpen = false;
     UINT m_pendingToolCommand = 0;
     bool m_showing = false;

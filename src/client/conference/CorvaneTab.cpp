@@ -100,7 +100,7 @@ bool MayRaiseHand()
 } // namespace
 
 CCorvaneTab::CCorvaneTab(CWindow parent, const CDisplayInfo& displayInfo)
-    : m_parent(parent), m_displayInfo(displayInfo), m_menu(displayInfo)
+    : m_parent(parent), m_displayInfo(displayInfo), m_menu(displayInfo, this)
 {
     SetHatchingMargin(kHatchingMargin);
     On<WM_CREATE>(&CCorvaneTab::OnCreate);

@@ -14,6 +14,7 @@
 #include "models/windows/WindowPosition.h"
 #include "sharing/capture/CaptureServices.h"
 #include "sharing/capture/MirrorDriverSystem.h"
+#include "sharing/capture/WindowIntersectionWatch.h"
 
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@ namespace CorvaneClient
 
 struct ClientAppViews;
 class CConferenceWindow;
+class CPresenterWindow;
 class CDisplayInfo;
 class CMirrorDriverController;
 class CSharingDownloadController;
@@ -32,7 +34,8 @@ class CClientApp : public CWinApp,
                    public IApplicationStateChanger,
                    public IApplicationMainWindow,
                    private CTimerable,
-                   private ICaptureHost
+                   private ICaptureHost,
+                   private IPresenterWindows
 {
 public:
     // The arguments begin with the program's path. The monitor list must outlive the object.
@@ -161,7 +164,14 @@ private:
     void CreateCorvaneTab(CWindow parent, const CDisplayInfo& displayInfo);
     void DestroyCorvaneTabs();
     void CreatePresenterWindows();
+    void CreatePresenterWindowsForDisplay(int displayId);
+    void DestroyPresenterWindow(int displayId);
     void DestroyPresenterWindows();
+    bool HasPresenterWindowForDisplay(int displayId) const;
+    CPresenterWindow* FindPresenterWindow(int displayId) const;
+    std::vector<Entry> GetPresenterWindows() const override;
+    bool IsAnyTabMenuOpen() const override;
+    void BringToForeground(HWND presenterWindow) override;
     int GetMainWindowKey() const;
     // For a pop-up that is about to be created again: hides it and, if it was visible, has the timer bring it back.
     bool ReopenPopupLater(WindowKind kind, Timer timer);

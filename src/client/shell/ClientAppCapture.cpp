@@ -85,8 +85,12 @@ bool CClientApp::CanUseRedrawHooks() const
     return ShouldUseRedrawHooks();
 }
 
-// The presenter windows draw no border of their own yet.
-void CClientApp::ShowPresenterWindowBorder(bool, int) {}
+// The frame and the tab stay out of a capture of the whole display.
+void CClientApp::ShowPresenterWindowBorder(bool show, int displayId)
+{
+    if (CPresenterWindow* window = FindPresenterWindow(displayId))
+        window->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+}
 
 CMirrorDriverController* CClientApp::GetMirrorDriverController()
 {

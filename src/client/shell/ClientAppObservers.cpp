@@ -46,7 +46,8 @@ void CClientApp::UpdateMonitor()
     if (m_manager->GetApplicationState() == AppState::Presenter)
     {
         for (const int displayId : m_monitors->GetSharedMonitors())
-            CreateScreenCaptureView(displayId);
+            if (!HasPresenterWindowForDisplay(displayId))
+                CreatePresenterWindowsForDisplay(displayId);
     }
     StartTimer(StalePresenterWindowsTimer, 0, false);
 }
@@ -85,6 +86,7 @@ void CClientApp::OnStoppedSharingDisplay(int displayId)
     if (m_hostInfo->GetDisplayCount() > 0)
     {
         DestroyScreenCaptureView(displayId);
+        DestroyPresenterWindow(displayId);
         m_manager->GetDesktopBitmapController()->RemoveDisplayBitmap(displayId);
     }
     m_manager->GetMonitorController()->ClearSharedMonitor(displayId);

@@ -28,6 +28,7 @@
 #include "client/conference/CorvaneTab.h"
 #include "client/video/VideoWindowHighRes.h"
 #include "client/video/WebCamButton.h"
+#include "client/presenter/PresenterWindow.h"
 
 // Below the main window
 #include "client/connection/TroubleShootDlg.h"
@@ -71,6 +72,8 @@ struct ClientAppViews
 
     // In state 3, one for each window of the conference-window UI model; the first is the main window.
     std::vector<std::unique_ptr<CConferenceWindow>> conferenceWindows;
+    // In state 4, one for each shared display; the first is the main window.
+    std::vector<std::unique_ptr<CPresenterWindow>> presenterWindows;
     std::vector<std::unique_ptr<CCorvaneTab>> tabs; // one in the tab holder of each meeting window
 
     // Below the main window

@@ -2,6 +2,7 @@
 #include "client/shell/ClientApp.h"
 #include "sharing/capture/SharingDownloadController.h"
 
+#include "client/conference/ToolButton.h"
 #include "client/shell/ClientAppViews.h"
 
 #include "client/conference/MenuButton.h"
@@ -56,6 +57,15 @@ void CClientApp::CreateChildWindows(AppState newState, AppState oldState)
         const CConferenceWindow& first = *m_views->conferenceWindows.front();
         CreateCorvaneTab(first.GetTabHolder(), first.GetDisplayInfo());
     }
+    if (newState == AppState::Presenter)
+    {
+        for (const auto& window : m_views->presenterWindows)
+        {
+            LogTrace(L"Creating CorvaneTab for displayid: %d", window->GetDisplayId());
+            CreateCorvaneTab(window->GetTabHolder(), window->GetDisplayInfo());
+            window->ShowTab(true);
+        }
+    }
     if (IsMeetingState(newState))
         CreatePreferencesDialog(GetMainWnd());
     CreateAboutDialog(GetMainWnd());
@@ -100,6 +110,8 @@ void CClientApp::CreateCorvaneTab(CWindow parent, const CDisplayInfo& displayInf
     tab->SetButton(TabElement::RaiseHandButton, std::make_unique<CRaiseHandButton>(&displayInfo));
     tab->SetButton(TabElement::ParticipantsButton, std::make_unique<CParticipantButton>(&displayInfo));
     tab->SetButton(TabElement::VideoButton, std::make_unique<CWebCamButton>(displayInfo));
+    tab->SetButton(TabElement::PointerButton, std::make_unique<CToolButton>(displayInfo, CToolButton::Kind::Pointer));
+    tab->SetButton(TabElement::ToolButton, std::make_unique<CToolButton>(displayInfo, CToolButton::Kind::Pen));
     LogTrace(L"CreateCorvaneTab parent %d display id: %d tab pointer: %d", reinterpret_cast<INT_PTR>(parent.Handle()),
              displayInfo.GetDisplayId(), reinterpret_cast<INT_PTR>(tab.get()));
     m_views->tabs.push_back(std::move(tab));
@@ -284,18 +296,107 @@ CRect CClientApp::GetFirstConferenceWindowRect() const
     return monitors.GetMonitorRect(monitors.GetPrimaryMonitor());
 }
 
+// The windows take the sharing package's download in hand, and start sharing when it is there.
 void CClientApp::CreatePresenterWindows()
 {
     m_manager->GetCorvaneTabController()->SetTabShown(false);
     m_manager->GetMonitorController()->StartOverlayCapture();
-    if (m_sharingDownload)
-        m_sharingDownload->StartComponentDownload();
+    for (const int displayId : m_manager->GetMonitorController()->GetModel().GetSharedMonitors())
+    {
+        auto window = std::make_unique<CPresenterWindow>(
+            displayId, CPresenterWindow::Services{m_sharingDownload.get(), static_cast<IPresenterWindows*>(this)});
+        if (!window->Create())
+        {
+            LogError(L"Error: CPresenterWindow::OnCreate Failed");
+            continue;
+        }
+        m_views->presenterWindows.push_back(std::move(window));
+        if (m_views->presenterWindows.size() == 1)
+            SetMainWnd(m_views->presenterWindows.front().get());
+    }
+}
+
+// A display that becomes shared while presenting gets its capture view, its window and its tab.
+void CClientApp::CreatePresenterWindowsForDisplay(int displayId)
+{
+    LogTrace(L"CreatePresenterWindowsForDisplay attempting to add presenter window display: %d", displayId);
+    CreateScreenCaptureView(displayId);
+    if (HasPresenterWindowForDisplay(displayId))
+        return;
+    auto window = std::make_unique<CPresenterWindow>(
+        displayId, CPresenterWindow::Services{m_sharingDownload.get(), static_cast<IPresenterWindows*>(this)});
+    if (!window->Create())
+        return LogError(L"Error: CPresenterWindow::OnCreate Failed");
+    CPresenterWindow& added = *window;
+    m_views->presenterWindows.push_back(std::move(window));
+    LogTrace(L"CreatePresenterWindowsForDisplay added presenter window display: %d", displayId);
+    CreateCorvaneTab(added.GetTabHolder(), added.GetDisplayInfo());
+    added.ShowTab(true);
+}
+
+// While another display stays shared; the last one goes with the state.
+void CClientApp::DestroyPresenterWindow(int displayId)
+{
+    auto& windows = m_views->presenterWindows;
+    const auto found =
+        std::ranges::find_if(windows, [&](const auto& window) { return window->GetDisplayId() == displayId; });
+    if (found == windows.end())
+        return;
+    LogTrace(L"DestroyPresenterWindow display id: %d", displayId);
+    std::erase_if(m_views->tabs, [&](const auto& tab) { return tab->GetWindowId() == displayId; });
+    const bool wasMain = GetMainWnd() == found->get();
+    std::unique_ptr<CPresenterWindow> removed = std::move(*found);
+    windows.erase(found);
+    LogTrace(L"DestroyPresenterWindow after removal %d presenterwindows left %d tabs left", windows.size(),
+             m_views->tabs.size());
+    if (wasMain)
+        SetMainWnd(windows.empty() ? nullptr : windows.front().get());
 }
 
 void CClientApp::DestroyPresenterWindows()
 {
+    while (!m_views->presenterWindows.empty())
+    {
+        std::unique_ptr<CPresenterWindow> window = std::move(m_views->presenterWindows.front());
+        m_views->presenterWindows.erase(m_views->presenterWindows.begin());
+        if (GetMainWnd() == window.get())
+            SetMainWnd(nullptr);
+    }
     DestroyScreenCaptureViews();
     m_manager->GetMonitorController()->StopOverlayCapture();
+}
+
+CPresenterWindow* CClientApp::FindPresenterWindow(int displayId) const
+{
+    for (const auto& window : m_views->presenterWindows)
+        if (window->GetDisplayId() == displayId)
+            return window.get();
+    return nullptr;
+}
+
+bool CClientApp::HasPresenterWindowForDisplay(int displayId) const
+{
+    return FindPresenterWindow(displayId) != nullptr;
+}
+
+std::vector<IPresenterWindows::Entry> CClientApp::GetPresenterWindows() const
+{
+    std::vector<Entry> entries;
+    for (const auto& window : m_views->presenterWindows)
+        entries.push_back({window->Handle(), window->GetDisplayId()});
+    return entries;
+}
+
+bool CClientApp::IsAnyTabMenuOpen() const
+{
+    return std::ranges::any_of(m_views->tabs, [](const auto& tab) { return tab->IsMenuOpen(); });
+}
+
+void CClientApp::BringToForeground(HWND presenterWindow)
+{
+    for (const auto& window : m_views->presenterWindows)
+        if (window->Handle() == presenterWindow)
+            window->ReassertTopMost();
 }
 
 int CClientApp::GetMainWindowKey() const

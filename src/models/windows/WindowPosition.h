@@ -24,7 +24,8 @@ enum class WindowKind
     SaveDesktopShortcut = 7,
     VideoPopup = 8,
     Preferences = 9,
-    AudioPopup = 10
+    AudioPopup = 10,
+    ConfigureTool = 11 // only its moves are stored
 };
 
 class CWindowPosition;

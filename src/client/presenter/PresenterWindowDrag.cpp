@@ -1,0 +1,261 @@
+// The frame under the pointer: its highlight and resize cursors, the drag of its edges and the double-click that
+// shares the whole area. The shared rectangle reaches the controller only when the button is released.
+#include "client/presenter/PresenterWindow.h"
+
+#include "client/shell/ClientApp.h"
+#include "controllers/ControllerManager.h"
+#include "controllers/sharing/HostInfoPresenterController.h"
+#include "controllers/windows/CorvaneTabController.h"
+#include "foundation/StatCollector.h"
+#include "registrations/LayoutMetrics.h"
+
+namespace CorvaneClient
+{
+namespace
+{
+
+constexpr int kEdgeBand = 10; // inside the frame, in pixels at any resolution
+
+CControllerManager& Manager()
+{
+    return *g_pControllerManager;
+}
+
+bool IsMeetingRoom()
+{
+    return CClientApp::GetClientMode() == ClientMode::MeetingRoom;
+}
+
+} // namespace
+
+void CPresenterWindow::OnLButtonDown(UINT, CPoint point)
+{
+    if (m_preparing)
+    {
+        EndPreparation();
+        return;
+    }
+    m_pressPoint = point;
+    if (!IsMeetingRoom())
+    {
+        const CRect fake = GetFakeClientRect();
+        if (point.x < fake.left + kEdgeBand)
+            m_dragEdges |= LeftEdge;
+        if (point.x > fake.right - kEdgeBand)
+            m_dragEdges |= RightEdge;
+        if (point.y < fake.top + kEdgeBand)
+            m_dragEdges |= TopEdge;
+        if (point.y > fake.bottom - kEdgeBand)
+            m_dragEdges |= BottomEdge;
+    }
+    if (m_dragEdges != 0)
+        SetCapture();
+    m_pressPoint = ClientToScreen(point);
+    GetStatCollector()->Record(StatCategory::Sharing, "s", "PresenterWindowResize");
+}
+
+void CPresenterWindow::OnMouseMove(UINT, CPoint point)
+{
+    if (m_dragEdges != 0)
+        return DragFrameTo(ClientToScreen(point));
+    TrackMouseLeave();
+    if (!IsMeetingRoom() && IsOnFrameAwayFromTab(point))
+    {
+        SetHover(true);
+        SetResizeCursor(point);
+    }
+    else
+    {
+        SetHover(false);
+    }
+}
+
+void CPresenterWindow::OnMouseLeave()
+{
+    m_hover = false;
+    Invalidate(true);
+    Default();
+}
+
+void CPresenterWindow::SetHover(bool hover)
+{
+    if (std::exchange(m_hover, hover) != hover)
+        Invalidate(true);
+}
+
+// The tab sits in a notch of the frame; the frame around the notch belongs to the tab, not to the drag.
+bool CPresenterWindow::IsOnFrameAwayFromTab(CPoint point) const
+{
+    if (!MayShowTab())
+        return true;
+    const int border = m_border.GetBorderWidth();
+    const int inset = LayoutMetrics::kTabMinEdgeDistance;
+    const CRect fake = GetFakeClientRect();
+    CRect tab = Manager().GetCorvaneTabController()->GetModel().GetTabRect(TabFrame::Parent, GetDisplayId());
+    if (tab.top == inset && (tab.right == fake.right || tab.left == fake.left))
+    {
+        tab.InflateRect(border, 0);
+        tab.bottom += border;
+    }
+    else if (tab.left == inset && (tab.bottom == fake.bottom || tab.top == fake.top))
+    {
+        tab.InflateRect(0, border);
+        tab.right += border;
+    }
+    else if (tab.right == fake.right - inset && (tab.top == fake.top || tab.bottom == fake.bottom))
+    {
+        tab.InflateRect(0, border);
+        tab.left -= border;
+    }
+    else if (tab.bottom == fake.bottom - inset && (tab.right == fake.right || tab.left == fake.left))
+    {
+        tab.InflateRect(border, 0);
+        tab.top -= border;
+    }
+    else
+    {
+        tab.InflateRect(border + 1, border + 1);
+    }
+    return !tab.PtInRect(point) && !(::GetKeyState(VK_LBUTTON) & 0x8000);
+}
+
+void CPresenterWindow::SetResizeCursor(CPoint point) const
+{
+    const CRect fake = GetFakeClientRect();
+    const bool left = point.x < fake.left + kEdgeBand;
+    const bool right = point.x > fake.right - kEdgeBand;
+    const bool top = point.y < fake.top + kEdgeBand;
+    const bool bottom = point.y > fake.bottom - kEdgeBand;
+    const wchar_t* cursor = nullptr;
+    if (left)
+        cursor = top ? IDC_SIZENWSE : bottom ? IDC_SIZENESW : IDC_SIZEWE;
+    else if (right)
+        cursor = top ? IDC_SIZENESW : bottom ? IDC_SIZENWSE : IDC_SIZEWE;
+    else if (top || bottom)
+        cursor = IDC_SIZENS;
+    if (cursor)
+        ::SetCursor(::LoadCursorW(nullptr, cursor));
+}
+
+// Each edge under the drag follows the pointer, but the frame keeps its least size, snaps onto the bounds when an
+// outward drag comes near them, and never leaves them.
+void CPresenterWindow::DragFrameTo(CPoint screen)
+{
+    if (!m_dragStarted)
+    {
+        if (screen == m_pressPoint)
+            return;
+        m_lastPoint = m_pressPoint;
+        m_dragStarted = true;
+        Manager().GetHostInfoPresenterController()->HandlePauseSharing(GetDisplayId());
+    }
+    else if (screen == m_lastPoint)
+    {
+        return;
+    }
+
+    const int minimum = LayoutMetrics::kPresenterMinFrameSize;
+    CPoint cursor = screen;
+    bool outward = false;
+    struct Snap
+    {
+        bool wanted = false;
+        int distance = 0;
+    } left, right, top, bottom;
+
+    if (m_dragEdges & LeftEdge)
+    {
+        const int d = m_lastPoint.x - screen.x;
+        left = {true, std::abs(screen.x - m_maxBounding.left)};
+        if (m_frame.Width() + d < minimum)
+            cursor.x = m_frame.left = m_frame.right - minimum;
+        else
+            m_frame.left -= d;
+        outward = d > 0;
+    }
+    if (m_dragEdges & RightEdge)
+    {
+        const int d = m_lastPoint.x - screen.x;
+        right = {true, std::abs(screen.x - m_maxBounding.right)};
+        if (m_frame.Width() - d < minimum)
+            cursor.x = m_frame.right = m_frame.left + minimum;
+        else
+            m_frame.right -= d;
+        outward = d < 0;
+    }
+    if (m_dragEdges & TopEdge)
+    {
+        const int d = m_lastPoint.y - screen.y;
+        top = {true, std::abs(screen.y - m_maxBounding.top)};
+        if (m_frame.Height() + d < minimum)
+            cursor.y = m_frame.top = m_frame.bottom - minimum;
+        else
+            m_frame.top -= d;
+        outward = d > 0;
+    }
+    if (m_dragEdges & BottomEdge)
+    {
+        const int d = m_lastPoint.y - screen.y;
+        bottom = {true, std::abs(screen.y - m_maxBounding.bottom)};
+        if (m_frame.Height() - d < minimum)
+            cursor.y = m_frame.bottom = m_frame.top + minimum;
+        else
+            m_frame.bottom -= d;
+        outward = d < 0;
+    }
+
+    if (outward)
+    {
+        const int snap = LayoutMetrics::kPresenterSnapDistance;
+        if (left.wanted && left.distance < snap)
+            cursor.x = m_frame.left = m_maxBounding.left;
+        if (right.wanted && right.distance < snap)
+            cursor.x = m_frame.right = m_maxBounding.right;
+        if (top.wanted && top.distance < snap)
+            cursor.y = m_frame.top = m_maxBounding.top;
+        if (bottom.wanted && bottom.distance < snap)
+            cursor.y = m_frame.bottom = m_maxBounding.bottom;
+    }
+    if (cursor != screen)
+        ::SetCursorPos(cursor.x, cursor.y);
+    m_lastPoint = cursor;
+
+    m_frame &= m_maxBounding;
+    PositionStuff(false);
+    RecreateBackingBitmap();
+}
+
+void CPresenterWindow::OnLButtonUp(UINT, CPoint)
+{
+    if (Manager().GetApplicationState() != AppState::Presenter || IsExiting() || m_dragEdges == 0)
+        return;
+    m_dragEdges = 0;
+    m_dragStarted = false;
+    const IHostInfoModel& hostInfo = *m_hostInfo.GetModel();
+    Manager().GetHostInfoPresenterController()->HandleUnPauseSharing(
+        {GetSharedRect(), hostInfo.GetBitsPerPixel(GetDisplayId()), GetDisplayId()});
+    if (HasCapture())
+        ::ReleaseCapture();
+    RepaintDesktop();
+}
+
+// The whole area, at a double-click on the frame.
+void CPresenterWindow::OnLButtonDblClk(UINT, CPoint)
+{
+    if (IsMeetingRoom())
+        return;
+    CHostInfoPresenterController& hostInfo = *Manager().GetHostInfoPresenterController();
+    hostInfo.HandlePauseSharing(GetDisplayId());
+    m_frame = m_maxBounding;
+    RecreateBackingBitmap();
+    PositionStuff(false);
+    hostInfo.HandleUnPauseSharing(
+        {GetSharedRect(), hostInfo.GetModel().GetBitsPerPixel(GetDisplayId()), GetDisplayId()});
+}
+
+void CPresenterWindow::RepaintDesktop() const
+{
+    ::RedrawWindow(nullptr, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_NOERASE);
+}
+
+} // namespace CorvaneClient

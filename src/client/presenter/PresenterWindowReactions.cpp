@@ -1,0 +1,344 @@
+// How the presenter window follows the models, and the notices that it shows at the tab.
+#include "client/presenter/PresenterWindow.h"
+
+#include "client/shell/ClientApp.h"
+#include "controllers/ControllerManager.h"
+#include "controllers/annotation/CurrentToolController.h"
+#include "controllers/board/QuelmBoardController.h"
+#include "controllers/chat/ConversationDataController.h"
+#include "controllers/display/MonitorController.h"
+#include "controllers/meeting/ControlSettingsController.h"
+#include "controllers/participants/NotificationController.h"
+#include "controllers/participants/ParticipantListController.h"
+#include "controllers/remotecontrol/RemoteControlController.h"
+#include "controllers/sharing/HostInfoPresenterController.h"
+#include "controllers/windows/CorvaneTabController.h"
+#include "foundation/Log.h"
+#include "framework/Format.h"
+#include "localisation/LocalizedString.h"
+#include "models/InputStreamId.h"
+#include "registrations/LayoutMetrics.h"
+#include "sharing/capture/TopMostWindows.h"
+
+namespace CorvaneClient
+{
+namespace
+{
+
+constexpr UINT kToolsNoticeMs = 5000;
+constexpr UINT kChatNoticeMs = 30000;
+constexpr UINT kChatNoticeTopMostMs = 300;
+constexpr UINT kRemoteControlNoticeMs = 5000;
+
+// While one presenter window restarts its capture, the monitor notices that the restart causes are not for any.
+bool g_restartingCapture = false;
+
+CControllerManager& Manager()
+{
+    return *g_pControllerManager;
+}
+
+} // namespace
+
+void CPresenterWindow::UpdateHostInfo(HostInfoHint hint, const HostInfoNote& note)
+{
+    if (hint == HostInfoHint::CaptureState && note.displayId == GetDisplayId() &&
+        m_hostInfo->GetDisplayWindowState(GetDisplayId()) == DisplayWindowState::Ready)
+        return OnSharingStarted();
+    if (hint == HostInfoHint::SharedRectForPresenterWindow)
+        ApplySharedRectFromOutside(note.displayId);
+}
+
+// The meeting room or the region selection moved the frame.
+void CPresenterWindow::ApplySharedRectFromOutside(int displayId)
+{
+    LogTrace(L"Presenter window got hostinfo update UPDATE_SHARED_RECT_FOR_PRESENTER_WINDOW, display ID %d our ID %d",
+             displayId, GetDisplayId());
+    if (displayId != GetDisplayId())
+        return;
+    CHostInfoPresenterController& hostInfo = *Manager().GetHostInfoPresenterController();
+    hostInfo.HandlePauseSharing(GetDisplayId());
+    m_frame = m_hostInfo->GetRequestedSharedRect(GetDisplayId());
+    if (CClientApp::GetClientMode() == ClientMode::MeetingRoom)
+        m_maxBounding = m_frame;
+    PlaceOverMaxBounding();
+    PositionStuff(false);
+    RecreateBackingBitmap();
+    hostInfo.HandleUnPauseSharing(DescribeShare());
+    RepaintDesktop();
+}
+
+void CPresenterWindow::UpdateTab(TabHint hint, int windowId)
+{
+    if (hint == TabHint::ToolTipPoint)
+    {
+        PlaceBubbleAtTab(m_remoteControlNotice.get());
+        PlaceBubbleAtTab(m_notificationList.get());
+        return Invalidate(true);
+    }
+    if (hint != TabHint::Changed || windowId != GetDisplayId() || !IsValidWindowIndex(windowId))
+        return;
+    ApplyTabChange();
+}
+
+// The tab holder shows only the tab, and the notices follow it.
+void CPresenterWindow::ApplyTabChange()
+{
+    if (!m_tabHolder)
+        return;
+    const bool shown = MayShowTab();
+    const CRect tab =
+        shown ? Manager().GetCorvaneTabController()->GetModel().GetTabRect(TabFrame::Parent, GetDisplayId()) : CRect();
+    m_tabHolder->Show(shown);
+    HRGN holderRegion = ::CreateRectRgnIndirect(&tab);
+    ::SetWindowRgn(*m_tabHolder, holderRegion, TRUE);
+    m_tabHolder->Invalidate(true);
+    PositionBorder();
+    if (shown)
+        PlaceBubbleAtTab(m_toolsNotice.get());
+    PlaceBubbleAtTab(m_chatNotice.get());
+    PlaceBubbleAtTab(m_remoteControlNotice.get());
+    PlaceBubbleAtTab(m_notificationList.get());
+    Invalidate(true);
+}
+
+void CPresenterWindow::UpdateMonitor(MonitorHint hint)
+{
+    if (g_restartingCapture || hint != MonitorHint::Changed || !StillShared() ||
+        CClientApp::GetClientMode() == ClientMode::MeetingRoom)
+        return;
+    CHostInfoPresenterController* hostInfo = Manager().GetHostInfoPresenterController(false);
+    if (!hostInfo || hostInfo->GetModel().GetRegionSelection())
+        return;
+    TakeFrameFromModels();
+    PlaceOverMaxBounding();
+    RecreateBackingBitmap();
+    PositionStuff(true);
+    Manager().GetCurrentToolController()->SelectCursor(GetDisplayId());
+    if (hostInfo->GetModel().GetCaptureMethod(GetDisplayId()) == CaptureMethod::None)
+        return;
+    hostInfo->HandlePauseSharing(GetDisplayId());
+    hostInfo->HandleUnPauseSharing(DescribeShare());
+    g_restartingCapture = true;
+    hostInfo->RestartDisplayCapture(GetDisplayId());
+    g_restartingCapture = false;
+}
+
+void CPresenterWindow::UpdateRemoteControl(RemoteControlHint hint)
+{
+    EnsureBalloon(m_remoteControlNotice, BubbleType::RemoteControlNotice, CBubbleWindowBase::NONE,
+                  CClientApp::GetClientMode() != ClientMode::MeetingRoom);
+    if (hint == RemoteControlHint::RemoteId && m_remoteControl->IsRunning())
+        ShowRemoteControlNotice();
+    else
+        Invalidate(false);
+}
+
+// Who has control of the desktop, for five seconds at the tab.
+void CPresenterWindow::ShowRemoteControlNotice()
+{
+    if (CClientApp::GetClientMode() == ClientMode::MeetingRoom)
+        return Invalidate(false);
+    if (!m_remoteControlNotice || !m_remoteControlNotice->IsWindow())
+        return;
+    const std::uint32_t controller = m_remoteControl->GetRemoteId();
+    const CParticipantListController* participants = Manager().GetParticipantListController(false);
+    std::wstring name;
+    if (participants)
+        name = participants->GetModel().FindParticipant(controller).name;
+    const bool presenting = Manager().IsLocalUserPresenter();
+    if (presenting && controller != 0)
+        m_remoteControlNotice->SetText(
+            Format(LoadLocalizedString(L"%s has remote control of your desktop.").c_str(), name.c_str()));
+    else if (presenting)
+        m_remoteControlNotice->SetText(
+            LoadLocalizedString(L"You regained control of your desktop.",
+                                L"context: you have taken back control of your desktop from another participant"));
+    else if (controller != 0)
+        m_remoteControlNotice->SetText(
+            Format(LoadLocalizedString(L"%s has remote control of the presenter's desktop.").c_str(), name.c_str()));
+    PlaceBubbleAtTab(m_remoteControlNotice.get());
+    m_remoteControlNotice->Show();
+    m_remoteControlNotice->SetFocus();
+    RestartTimer(RemoteControlNoticeTimer, kRemoteControlNoticeMs, false);
+}
+
+void CPresenterWindow::UpdateControlSettings(ControlSettingsHint hint)
+{
+    if (hint == ControlSettingsHint::Ink)
+        UpdateInkRegistration(m_controlSettings->IsInkEnabled());
+}
+
+// The interactive boards draw on the windows that are registered with them.
+void CPresenterWindow::UpdateInkRegistration(bool inkEnabled)
+{
+    CQuelmBoardController* board = Manager().GetQuelmBoardController(false);
+    if (!board || inkEnabled == m_registeredWithBoard)
+        return;
+    if (inkEnabled)
+        board->AddPresenterWindow(Handle());
+    else
+        board->RemovePresenterWindow(Handle());
+    m_registeredWithBoard = inkEnabled;
+}
+
+void CPresenterWindow::UpdateConversation(ConversationHint hint, const SConversationUpdate& update)
+{
+    if (hint != ConversationHint::Message || m_conversations->IsChatWindowShown() ||
+        update.userId == Manager().GetMyUserId())
+        return;
+    if (CClientApp::GetClientMode() != ClientMode::Normal || !MayShowTab())
+        return;
+    CBubbleWindow& notice = EnsureBalloon(m_chatNotice, BubbleType::TabNotice, CBubbleWindowBase::NONE, true);
+    if (!notice.IsWindow())
+        return;
+    notice.SetText(LoadLocalizedString(L"You've received a chat message"));
+    PlaceBubbleAtTab(&notice);
+    notice.Show();
+    Invalidate(false);
+    Manager().GetConversationDataController()->SetChatWindowShown(true);
+    RestartTimer(ChatNoticeTimer, kChatNoticeMs, false);
+    RestartTimer(ChatNoticeTopMostTimer, kChatNoticeTopMostMs, false);
+}
+
+// Once the participant pop-up has shown the chat, no notice is needed for it.
+void CPresenterWindow::UpdateWindowPosition(WindowKind kind)
+{
+    if (kind != WindowKind::ParticipantPopup)
+        return;
+    CConversationDataController* conversations = Manager().GetConversationDataController(false);
+    if (!conversations)
+        return;
+    if (m_positions->IsStoredWindowVisible(kind))
+    {
+        if (m_chatNotice && m_chatNotice->IsWindow())
+            m_chatNotice->Show(false);
+        if (!conversations->GetModel().IsMinimized())
+            conversations->SetChatWindowShown(true);
+        StopTimer(ChatNoticeTimer);
+    }
+    else
+    {
+        conversations->SetChatWindowShown(false);
+    }
+}
+
+void CPresenterWindow::UpdateNotifications(NotificationHint hint, int index)
+{
+    if (!m_notificationList)
+        return;
+    const INotificationDataModel& notifications = *m_notifications.GetModel();
+    if (hint == NotificationHint::ShownSet)
+    {
+        if (notifications.AreNotificationsShown())
+        {
+            m_notificationList->Show();
+            Invalidate(false);
+        }
+        else
+        {
+            m_notificationList->Show(false);
+        }
+        return;
+    }
+    m_notificationList->OnNotificationDataUpdate(notifications, hint, index);
+    if (!m_notificationList->IsWindow())
+        return;
+    PlaceBubbleAtTab(m_notificationList.get());
+    if (hint == NotificationHint::Removing || index < 0 || index >= notifications.GetNotificationCount())
+        return;
+    // Raised hands and knocks ask for attention; answers to knocks do not.
+    if (!notifications.GetNotificationAt(index).As<CKnockResponseNotificationItem>())
+        MessageBeep(MB_ICONEXCLAMATION);
+}
+
+void CPresenterWindow::UpdateEnableUI(EnableUIHint hint, const bool& enable)
+{
+    if (hint == EnableUIHint::PrimaryControls && m_tabHolder && m_tabHolder->IsWindow())
+        m_tabHolder->Enable(enable);
+}
+
+void CPresenterWindow::OnShowWindow(bool shown, UINT)
+{
+    Default();
+    if (!m_notificationList || !m_notificationList->IsWindow())
+        return;
+    if (shown && m_notifications.IsSubscribed() && m_notifications->AreNotificationsShown())
+    {
+        PlaceBubbleAtTab(m_notificationList.get());
+        m_notificationList->Show();
+        m_notificationList->Invalidate(true);
+    }
+    else if (!shown)
+    {
+        m_notificationList->Show(false);
+    }
+}
+
+// The presenter's own keys and mouse take the desktop back from a remote participant.
+LRESULT CPresenterWindow::OnKeyHooksMonitorMsg(WPARAM, LPARAM input)
+{
+    constexpr LPARAM kLoneEscape = 1;
+    if (CRemoteControlController* remoteControl = Manager().GetRemoteControlController(false))
+    {
+        remoteControl->HandleActivatePause();
+        remoteControl->HandleHostInput(input == kLoneEscape);
+    }
+    return 1;
+}
+
+void CPresenterWindow::ShowToolsNotice()
+{
+    CBubbleWindow& notice =
+        EnsureBalloon(m_toolsNotice, BubbleType::PresenterToolsHint, CBubbleWindowBase::TOP_LEFT, true);
+    if (!notice.IsWindow())
+        return;
+    notice.SetText(LoadLocalizedString(L"Your tools are here"));
+    PlaceBubbleAtTab(&notice);
+    notice.Show();
+    RestartTimer(ToolsNoticeTimer, kToolsNoticeMs, false);
+}
+
+void CPresenterWindow::CreateNotificationList()
+{
+    const bool meetingRoom = CClientApp::GetClientMode() == ClientMode::MeetingRoom;
+    CBubbleWindow& list =
+        EnsureBalloon(m_notificationList, BubbleType::NotificationList,
+                      meetingRoom ? CBubbleWindowBase::NONE : CBubbleWindowBase::TOP_RIGHT, !meetingRoom);
+    if (const CNotificationController* notifications = Manager().GetNotificationController(false);
+        notifications && list.IsWindow())
+        list.LoadNotifications(notifications->GetModel());
+}
+
+// A balloon is made on first use, owned by this window unless the meeting room places it.
+CBubbleWindow& CPresenterWindow::EnsureBalloon(std::unique_ptr<CBubbleWindow>& balloon, BubbleType type,
+                                               CBubbleWindowBase::TailPosition anchor, bool owned)
+{
+    if (balloon && balloon->IsWindow())
+        return *balloon;
+    balloon = std::make_unique<CBubbleWindow>(&m_displayInfo);
+    balloon->SetBubbleType(type);
+    balloon->SetAnchor(anchor);
+    if (balloon->Create(owned ? CWindow(*this) : CWindow()) && type == BubbleType::RemoteControlNotice)
+        SetTopMostHidden(*balloon);
+    return *balloon;
+}
+
+void CPresenterWindow::PlaceBubbleAtTab(CBubbleWindow* balloon) const
+{
+    if (!balloon || !balloon->IsWindow())
+        return;
+    const ICorvaneTabModel& tabs = Manager().GetCorvaneTabController()->GetModel();
+    if (CClientApp::GetClientMode() == ClientMode::MeetingRoom)
+    {
+        const CPoint point = tabs.GetToolTipPoint(GetDisplayId());
+        return balloon->MoveTo(point.x, point.y);
+    }
+    CRect tab = tabs.GetTabRect(TabFrame::Parent, GetDisplayId());
+    tab.OffsetRect(m_frame.left, m_frame.top);
+    CBubbleWindow::PlaceAtTab(*balloon, LayoutMetrics::kTabBalloonOffsetX, LayoutMetrics::kTabBalloonOffsetY, tab,
+                              tabs.GetTabDistance(GetDisplayId()), tabs.GetTabEdge(GetDisplayId()),
+                              tabs.GetTabDistanceEdge(GetDisplayId()), true);
+}
+
+} // namespace CorvaneClient
