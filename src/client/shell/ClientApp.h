@@ -157,6 +157,7 @@ private:
     void CreateConferenceWindow(int displayKey);
     void DestroyConferenceWindows();
     void CreateConfirmExitDialog(CWindow parent);
+    void CreateParticipantPopup(CWindow parent);
     void CreateCorvaneTab(CWindow parent, const CDisplayInfo& displayInfo);
     void DestroyCorvaneTabs();
     void CreatePresenterWindows();

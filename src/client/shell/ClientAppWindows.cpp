@@ -61,7 +61,10 @@ void CClientApp::CreateChildWindows(AppState newState, AppState oldState)
     CreateAboutDialog(GetMainWnd());
     CreateTroubleShootDialog(GetMainWnd());
     if (IsMeetingState(newState))
+    {
+        CreateParticipantPopup(GetMainWnd());
         CreateVideoWindow(GetMainWnd());
+    }
     CreateDownloadingFileDialog(GetMainWnd());
     if (IsMeetingState(newState))
         CreateConfirmExitDialog(GetMainWnd());
@@ -78,7 +81,10 @@ void CClientApp::DestroyChildWindows(AppState newState, AppState oldState)
     DestroyView(m_views->about, L"About Dialog");
     DestroyView(m_views->troubleShoot, L"TroubleShootDialog");
     if (IsMeetingState(oldState))
+    {
+        DestroyView(m_views->participantPopup, L"ParticipantPopup");
         DestroyView(m_views->videoWindow, L"VideoWindow");
+    }
     DestroyView(m_views->downloadingFile, L"DownloadingFileDlg");
     if (IsMeetingState(oldState))
     {
@@ -114,6 +120,22 @@ void CClientApp::CreateConfirmExitDialog(CWindow parent)
 {
     m_views->confirmExit = std::make_unique<CConfirmExitDialog>(CConfirmExitDialog::Use::Modeless, parent);
     m_views->confirmExit->Create(parent);
+}
+
+// Under the meeting window of the state's first display, whose display it takes for its notices.
+void CClientApp::CreateParticipantPopup(CWindow parent)
+{
+    const auto* meetingWindow = dynamic_cast<const CConferenceWindowBase*>(GetMainWnd());
+    if (!meetingWindow)
+        return LogError(L"No meeting window to own the participant pop-up");
+    const bool reopen = ReopenPopupLater(WindowKind::ParticipantPopup, ParticipantPopupTimer);
+    m_views->participantPopup = std::make_unique<CParticipantPopup>(&meetingWindow->GetDisplayInfo());
+    if (!m_views->participantPopup->Create(parent, GetClientMode()))
+    {
+        m_views->participantPopup.reset();
+        if (reopen)
+            StopTimer(ParticipantPopupTimer);
+    }
 }
 
 // Hidden; one that was shown in the last state is shown again once the state's windows exist.
