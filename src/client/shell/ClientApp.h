@@ -54,6 +54,8 @@ public:
     static HWND GetMessageBoxParent();
     static ClientMode GetClientMode();
     static void SetClientMode(ClientMode mode);
+    // Whether the menu of any tab is open; false without an application.
+    static bool IsAnyTabMenuOpen();
     // Starts GDI+ unless it runs already.
     static bool LoadGdiplus();
 

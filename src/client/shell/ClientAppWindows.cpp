@@ -108,6 +108,13 @@ void CClientApp::CreateCorvaneTab(CWindow parent, const CDisplayInfo& displayInf
     m_manager->GetCurrentToolController()->RefreshTool(displayInfo.GetWindowKey());
 }
 
+bool CClientApp::IsAnyTabMenuOpen()
+{
+    if (!g_clientApp || !g_clientApp->m_views)
+        return false;
+    return std::ranges::any_of(g_clientApp->m_views->tabs, [](const auto& tab) { return tab->IsMenuOpen(); });
+}
+
 void CClientApp::DestroyCorvaneTabs()
 {
     if (m_views->tabs.empty() || GetClientMode() == ClientMode::MeetingRoom)
