@@ -12,7 +12,7 @@
 #include "support/GraphicsEnvironment.h"
 #include "support/Waiting.h"
 #include "support/WindowDriver.h"
-#include "support/controllers/TestClient.h"
+#include "MeetingFixture.h"
 
 #include <gmock/gmock.h>
 
@@ -22,9 +22,6 @@ namespace
 {
 
 using testing::ElementsAre;
-
-constexpr std::uint32_t kOwner = 1;
-constexpr std::uint32_t kLocal = 2;
 
 CParticipantEntry Person(std::uint32_t id, std::wstring name, int talking = 0, int requesting = 0)
 {
@@ -74,35 +71,6 @@ TEST(ToolTipLines, ExpireAcrossTheWrapOfTheTickCount)
     EXPECT_FALSE(HasToolTipLineExpired(expiry, expiry));
     EXPECT_TRUE(HasToolTipLineExpired(expiry + 1, expiry));
 }
-
-class Meeting : public testing::Test
-{
-protected:
-    Meeting()
-    {
-        client.MakeCurrent();
-        client.JoinMeeting(kLocal, kOwner);
-        Join(kOwner, L"Owen");
-        Join(kLocal, L"Lena");
-        client.manager.GetUserInfoController()->SetInitialConnectComplete();
-        Chat().SetChatEnabledOnServer(true);
-        host.CreateEx(0, nullptr, L"Meeting", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 640, 480}, nullptr);
-    }
-    ~Meeting() override { host.DestroyWindow(); }
-
-    void Join(std::uint32_t id, const std::wstring& name, bool present = true)
-    {
-        CParticipantMessage message;
-        message.userId = id;
-        message.userName = name;
-        message.present = present;
-        client.manager.GetParticipantListController()->HandleParticipantMessage(message);
-    }
-    CConversationDataController& Chat() { return *client.manager.GetConversationDataController(); }
-
-    CTestClient client;
-    CWnd host;
-};
 
 TEST_F(Meeting, ListShowsParticipantsInOrderAndDropsThoseWhoLeave)
 {

@@ -186,13 +186,24 @@ int CCorvaneTab::OnCreate()
         }
     AddToolTips();
     LayoutButtons();
+    CreateStatusNotices();
     RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     return 0;
+}
+
+// The tab model gives the notices' place in the meeting window's client coordinates.
+void CCorvaneTab::CreateStatusNotices()
+{
+    m_statusNotices = std::make_unique<CStatusToolTipWnd>(&m_displayInfo);
+    m_statusNotices->SetClientCoordinates(true);
+    if (!m_statusNotices->CreateEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, nullptr, {}, WS_POPUP, {}, GetTopLevel()))
+        m_statusNotices.reset();
 }
 
 void CCorvaneTab::OnDestroy()
 {
     UnsubscribeAll();
+    m_statusNotices.reset();
     CAutoHatchingWnd::OnDestroy();
 }
 

@@ -9,6 +9,7 @@
 #include "client/conference/CorvaneMenu.h"
 #include "client/controls/AutoHatching.h"
 #include "client/controls/TextIconButton.h"
+#include "client/participants/StatusToolTipWnd.h"
 #include "framework/Gdi.h"
 #include "framework/ToolTipCtrl.h"
 #include "models/annotation/CurrentTool.h"
@@ -34,6 +35,7 @@ public:
 
     int GetWindowId() const { return m_displayInfo.GetWindowKey(); }
     bool IsMenuOpen() const { return m_menu.IsShowing(); }
+    CStatusToolTipWnd* GetStatusNotices() const { return m_statusNotices.get(); }
 
     // The button that sits on an element (menu, audio, share, region, webcam, tools, raise hand, participants). The tab
     // creates its window unless it exists, gives it the tab's look and places it; a later button replaces an earlier.
@@ -57,6 +59,7 @@ private:
     void ConfigureButton(TabElement element, CTextIconButton& button);
     void ApplyOrientation(TabElement element, CTextIconButton& button, TabEdge edge);
     void LayoutButtons();
+    void CreateStatusNotices();
     void AddToolTips();
     void RebuildToolTips();
     std::wstring GetToolToolTipText() const;
@@ -105,6 +108,7 @@ private:
     bool m_toolTipsAdded = false;
     bool m_screenCaptureSubscribed = false;
     std::map<TabElement, std::unique_ptr<CTextIconButton>> m_buttons;
+    std::unique_ptr<CStatusToolTipWnd> m_statusNotices;
 
     ICorvaneTabObserver m_tabObserver{this, &CCorvaneTab::OnCorvaneTabUpdate};
     IControlSettingsObserver m_controlSettings{this, &CCorvaneTab::OnControlSettingsUpdate};

@@ -104,6 +104,14 @@ void CToolTipWindow::ShowTip(CPoint anchor, ToolTipAdd add, ToolTipIcon icon, co
     Reposition();
 }
 
+std::vector<std::wstring> CToolTipWindow::GetLineTexts() const
+{
+    std::vector<std::wstring> texts;
+    for (const Line& line : m_lines)
+        texts.push_back(line.text);
+    return texts;
+}
+
 void CToolTipWindow::Clear()
 {
     m_lines.clear();

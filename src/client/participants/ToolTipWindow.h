@@ -52,6 +52,9 @@ public:
 
     bool IsEmpty() const { return m_lines.empty(); }
     size_t GetLineCount() const { return m_lines.size(); }
+    std::vector<std::wstring> GetLineTexts() const;
+    // Of the last line shown.
+    ToolTipIcon GetIcon() const { return m_icon; }
     void Clear();
     void Reposition();
 

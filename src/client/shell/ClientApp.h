@@ -57,6 +57,8 @@ public:
     static HWND GetMessageBoxParent();
     static ClientMode GetClientMode();
     static void SetClientMode(ClientMode mode);
+    // Whether the menu of any tab is open; false without an application.
+    static bool IsAnyTabMenuOpen();
     // Starts GDI+ unless it runs already.
     static bool LoadGdiplus();
 
@@ -161,6 +163,7 @@ private:
     void DestroyConferenceWindows();
     void CreateConfirmExitDialog(CWindow parent);
     void CreateSaveShortcutDialog(CWindow parent);
+    void CreateParticipantPopup(CWindow parent);
     void CreateCorvaneTab(CWindow parent, const CDisplayInfo& displayInfo);
     void DestroyCorvaneTabs();
     void CreatePresenterWindows();

@@ -71,7 +71,10 @@ void CClientApp::CreateChildWindows(AppState newState, AppState oldState)
     CreateAboutDialog(GetMainWnd());
     CreateTroubleShootDialog(GetMainWnd());
     if (IsMeetingState(newState))
+    {
+        CreateParticipantPopup(GetMainWnd());
         CreateVideoWindow(GetMainWnd());
+    }
     CreateDownloadingFileDialog(GetMainWnd());
     if (IsMeetingState(newState))
     {
@@ -91,7 +94,10 @@ void CClientApp::DestroyChildWindows(AppState newState, AppState oldState)
     DestroyView(m_views->about, L"About Dialog");
     DestroyView(m_views->troubleShoot, L"TroubleShootDialog");
     if (IsMeetingState(oldState))
+    {
+        DestroyView(m_views->participantPopup, L"ParticipantPopup");
         DestroyView(m_views->videoWindow, L"VideoWindow");
+    }
     DestroyView(m_views->downloadingFile, L"DownloadingFileDlg");
     if (IsMeetingState(oldState))
     {
@@ -118,6 +124,13 @@ void CClientApp::CreateCorvaneTab(CWindow parent, const CDisplayInfo& displayInf
     m_manager->GetCurrentToolController()->RefreshTool(displayInfo.GetWindowKey());
 }
 
+bool CClientApp::IsAnyTabMenuOpen()
+{
+    if (!g_clientApp || !g_clientApp->m_views)
+        return false;
+    return std::ranges::any_of(g_clientApp->m_views->tabs, [](const auto& tab) { return tab->IsMenuOpen(); });
+}
+
 void CClientApp::DestroyCorvaneTabs()
 {
     if (m_views->tabs.empty() || GetClientMode() == ClientMode::MeetingRoom)
@@ -130,6 +143,22 @@ void CClientApp::CreateConfirmExitDialog(CWindow parent)
 {
     m_views->confirmExit = std::make_unique<CConfirmExitDialog>(CConfirmExitDialog::Use::Modeless, parent);
     m_views->confirmExit->Create(parent);
+}
+
+// Under the meeting window of the state's first display, whose display it takes for its notices.
+void CClientApp::CreateParticipantPopup(CWindow parent)
+{
+    const auto* meetingWindow = dynamic_cast<const CConferenceWindowBase*>(GetMainWnd());
+    if (!meetingWindow)
+        return LogError(L"No meeting window to own the participant pop-up");
+    const bool reopen = ReopenPopupLater(WindowKind::ParticipantPopup, ParticipantPopupTimer);
+    m_views->participantPopup = std::make_unique<CParticipantPopup>(&meetingWindow->GetDisplayInfo());
+    if (!m_views->participantPopup->Create(parent, GetClientMode()))
+    {
+        m_views->participantPopup.reset();
+        if (reopen)
+            StopTimer(ParticipantPopupTimer);
+    }
 }
 
 // Hidden; one that was shown in the last state is shown again once the state's windows exist.

@@ -1,0 +1,339 @@
+#include "client/participants/StatusToolTipWnd.h"
+
+#include "client/shell/ClientApp.h"
+#include "controllers/ControllerManager.h"
+#include "controllers/audio/AudioInfoController.h"
+#include "controllers/meeting/ConferenceInfoController.h"
+#include "controllers/meeting/ControlSettingsController.h"
+#include "controllers/meeting/UserInfoController.h"
+#include "controllers/participants/KnockController.h"
+#include "controllers/participants/ParticipantListController.h"
+#include "controllers/remotecontrol/RemoteControlController.h"
+#include "controllers/video/VideoDecompressorController.h"
+#include "controllers/windows/CorvaneTabController.h"
+#include "foundation/Log.h"
+#include "framework/Format.h"
+#include "localisation/LocalizedString.h"
+#include "models/display/DisplayInfo.h"
+#include "models/sharing/HostInfo.h"
+
+#include <cmath>
+
+namespace CorvaneClient
+{
+namespace
+{
+
+constexpr double kMinimumSecondsBetweenBeeps = 2;
+
+CControllerManager& Manager()
+{
+    return *g_pControllerManager;
+}
+
+bool IsInitialConnectComplete()
+{
+    const CUserInfoController* userInfo = Manager().GetUserInfoController(false);
+    return userInfo && userInfo->GetModel().IsInitialConnectComplete();
+}
+
+std::wstring FindParticipantName(std::uint32_t participantId)
+{
+    const CParticipantListController* participants = Manager().GetParticipantListController(false);
+    return participants ? participants->GetModel().FindParticipant(participantId).name : std::wstring();
+}
+
+// A translated format with one name in it; the translation is used only if it has the same placeholder.
+std::wstring FormatWithName(const std::wstring& localizedFormat, const std::wstring& name)
+{
+    return Format(localizedFormat.c_str(), name.c_str());
+}
+
+struct PermissionNotice
+{
+    ControlSettingsHint hint;
+    bool (IControlSettingsModel::*isOn)() const;
+    const wchar_t* enabled;
+    const wchar_t* enabledContext;
+    const wchar_t* disabled;
+    const wchar_t* disabledContext;
+};
+
+// The owner and the presenter switched these themselves, so only the others hear of them.
+const PermissionNotice kPermissionNotices[] = {
+    {ControlSettingsHint::Share, &IControlSettingsModel::IsShareAllowed, L"\"Desktop Sharing\" is enabled.",
+     L"context: participants may request to share their screen", L"\"Desktop Sharing\" is disabled.",
+     L"context: participants may not request to share their screen"},
+    {ControlSettingsHint::Annotate, &IControlSettingsModel::IsAnnotateAllowed, L"\"Remote Drawing\" is enabled.", L"",
+     L"\"Remote Drawing\" is disabled.", L""},
+    {ControlSettingsHint::Webcam, &IControlSettingsModel::IsWebcamAllowed, L"\"Webcam Sharing\" is enabled.", L"",
+     L"\"Webcam Sharing\" is disabled.", L""},
+    {ControlSettingsHint::MustRequestToTalk, &IControlSettingsModel::MustRequestToTalk,
+     L"\"Request to Speak\" is enabled.",
+     L"context: permission must be given before your are able to activate your microphone",
+     L"\"Request to Speak\" is disabled.", L""},
+    {ControlSettingsHint::RaiseHand, &IControlSettingsModel::IsRaiseHandAllowed, L"\"Raise Hand\" is enabled.",
+     L"context: this notification lets in-meeting participants know that the 'Raise hand' feature has been enabled",
+     L"\"Raise Hand\" is disabled.",
+     L"context: this notification lets in-meeting participants know that the 'Raise Hand' feature has been disabled"},
+};
+
+// Everyone hears of this one, but only where knocking means something: the server offers it and the meeting has a
+// password.
+const PermissionNotice kKnockNotice = {
+    ControlSettingsHint::Knock,
+    &IControlSettingsModel::IsKnockAllowed,
+    L"\"Knock to Join\" is enabled.",
+    L"context:this notification lets in-meeting participants know that the 'Knock to Join' feature has been enabled",
+    L"\"Knock to Join\" is disabled.",
+    L"context: this notification lets in-meeting participants know that the 'Knock to Join' feature has been "
+    L"disabled"};
+
+bool IsKnockMeaningful()
+{
+    const CKnockController* knocks = Manager().GetKnockController(false);
+    const CConferenceInfoController* info = Manager().GetConferenceInfoController(false);
+    return knocks && info && knocks->GetModel().IsKnockEnabled() && info->GetModel().IsPasswordProtected();
+}
+
+} // namespace
+
+CStatusToolTipWnd::CStatusToolTipWnd(const CDisplayInfo* owner, MenuCheck isAnyTabMenuOpen)
+    : CToolTipWindow(owner), m_isAnyTabMenuOpen(std::move(isAnyTabMenuOpen))
+{
+    On<WM_CREATE>(&CStatusToolTipWnd::OnCreate);
+    On<WM_DESTROY>(&CStatusToolTipWnd::OnDestroy);
+    On<WM_TIMER>(&CStatusToolTipWnd::OnTimer);
+}
+
+int CStatusToolTipWnd::OnCreate()
+{
+    if (CToolTipWindow::OnCreate() == -1)
+    {
+        LogError(L"Error: CStatusToolTipWnd::OnCreate Failed");
+        return -1;
+    }
+    SetTimer(kFlushTimer, kTimerPeriodMs);
+    SetTimer(kQuietTimer, kTimerPeriodMs);
+    m_lastBeepTime = Manager().GetClock().Now();
+
+    CControllerManager& manager = Manager();
+    m_participantList.Subscribe(manager.GetParticipantListController(false));
+    m_controlSettings.Subscribe(manager.GetControlSettingsController(false));
+    m_remoteControl.Subscribe(manager.GetRemoteControlController(false));
+    m_audioInfo.Subscribe(manager.GetAudioInfoController(false));
+    m_videoDecompressor.Subscribe(manager.GetVideoDecompressorController(false));
+    return 0;
+}
+
+void CStatusToolTipWnd::Unsubscribe()
+{
+    m_videoDecompressor.Unsubscribe();
+    m_audioInfo.Unsubscribe();
+    m_remoteControl.Unsubscribe();
+    m_controlSettings.Unsubscribe();
+    m_participantList.Unsubscribe();
+}
+
+void CStatusToolTipWnd::OnDestroy()
+{
+    Unsubscribe();
+    CToolTipWindow::OnDestroy();
+}
+
+bool CStatusToolTipWnd::IsAnyTabMenuOpen() const
+{
+    return m_isAnyTabMenuOpen ? m_isAnyTabMenuOpen() : CClientApp::IsAnyTabMenuOpen();
+}
+
+void CStatusToolTipWnd::OnTimer(UINT id)
+{
+    if (id == kFlushTimer && !IsAnyTabMenuOpen())
+    {
+        // What waited for the menu is marked as late news.
+        for (const std::wstring& text : std::exchange(m_pendingNotices, {}))
+            ShowTip(GetAnchorPoint(), ToolTipAdd::Always, ToolTipIcon::Warning, text, false);
+    }
+    else if (id == kQuietTimer)
+    {
+        KillTimer(kQuietTimer);
+        m_quietPeriod = false;
+    }
+    CToolTipWindow::OnTimer(id);
+}
+
+void CStatusToolTipWnd::PostNotice(const std::wstring& text)
+{
+    if (IsAnyTabMenuOpen())
+        m_pendingNotices.push_back(text);
+    else
+        ShowTip(GetAnchorPoint(), ToolTipAdd::Always, ToolTipIcon::Information, text, false);
+}
+
+CPoint CStatusToolTipWnd::GetAnchorPoint() const
+{
+    if (CClientApp::GetClientMode() == ClientMode::MeetingRoom)
+    {
+        CPoint point;
+        FindTopBarAnchor(point);
+        return point;
+    }
+    const CCorvaneTabController* tab = Manager().GetCorvaneTabController(false);
+    if (!tab)
+        return {};
+    // The tab model keeps its records by the key of the meeting window, which the tab's display information holds.
+    return GetOwner() ? tab->GetModel().GetToolTipPoint(GetOwner()->GetWindowKey())
+                      : tab->GetModel().GetGlobalToolTipPoint();
+}
+
+bool CStatusToolTipWnd::BeepForParticipantEvent()
+{
+    const CAudioInfoController* audio = Manager().GetAudioInfoController(false);
+    if (!audio || !audio->GetModel().GetMakeSoundForParticipantEvents())
+        return false;
+    const COleDateTime now = Manager().GetClock().Now();
+    if (m_lastBeepTime.IsValid() && std::round(now.SecondsSince(m_lastBeepTime)) < kMinimumSecondsBetweenBeeps)
+        return false;
+    MessageBeep(MB_OK);
+    m_lastBeepTime = now;
+    return true;
+}
+
+std::wstring CStatusToolTipWnd::GetTalkUpdateFormat(const ParticipantChange& change, std::uint32_t localUserId)
+{
+    if (change.participantId == localUserId)
+        return {};
+    switch (change.change)
+    {
+    case TalkChange::StartedTalking:
+        // "context: the microphone for user %s has been activated(opened)"
+        return LoadLocalizedFormat(L"%s's microphone is open.");
+    case TalkChange::StoppedTalking:
+        // "context: the microphone for user %s has been deactivated(muted)"
+        return LoadLocalizedFormat(L"%s's microphone is closed.");
+    case TalkChange::StartedRequesting:
+        if (CClientApp::GetClientMode() == ClientMode::MeetingRoom || !Manager().IsLocalUserOwnerOrPresenter())
+            return {};
+        // "context: a participant (%s) has requested to activate(open) his microphone"
+        return LoadLocalizedFormat(L"%s requested a microphone.");
+    case TalkChange::None:
+    case TalkChange::StoppedRequesting:
+        return {};
+    }
+    LogError(L"Unhandled talk update type [%d] in IParticipantListModel::UPDATE_TALK.",
+             static_cast<int>(change.change));
+    return {};
+}
+
+void CStatusToolTipWnd::OnParticipantListUpdate(ParticipantListHint hint, const ParticipantChange& change)
+{
+    if (!IsInitialConnectComplete())
+        return;
+    const std::uint32_t local = Manager().GetMyUserId();
+    std::wstring format;
+    std::wstring name;
+    bool joinOrLeave = false;
+    switch (hint)
+    {
+    case ParticipantListHint::Added:
+    case ParticipantListHint::Removed:
+        if (!change.entry || change.entry->id == 0 || change.entry->id == local)
+            return;
+        format =
+            hint == ParticipantListHint::Added ? LoadLocalizedFormat(L"%s joined") : LoadLocalizedFormat(L"%s left");
+        name = change.entry->name;
+        joinOrLeave = true;
+        break;
+    case ParticipantListHint::TalkState:
+        format = GetTalkUpdateFormat(change, local);
+        if (!format.empty())
+            name = FindParticipantName(change.participantId);
+        break;
+    default:
+        return;
+    }
+    if (format.empty())
+        return;
+    PostNotice(FormatWithName(format, name));
+    if (joinOrLeave)
+        BeepForParticipantEvent();
+}
+
+void CStatusToolTipWnd::OnControlSettingsUpdate(ControlSettingsHint hint)
+{
+    const PermissionNotice* notice = nullptr;
+    if (hint == kKnockNotice.hint)
+    {
+        if (!IsKnockMeaningful())
+            return;
+        notice = &kKnockNotice;
+    }
+    else if (hint == ControlSettingsHint::Ink || hint == ControlSettingsHint::Chat)
+    {
+        return;
+    }
+    else
+    {
+        const auto found = std::ranges::find(kPermissionNotices, hint, &PermissionNotice::hint);
+        if (found == std::end(kPermissionNotices))
+            return LogError(L"Unhandled case %d in IControlSettingsModel:: switch statement.", static_cast<int>(hint));
+        if (Manager().IsLocalUserOwnerOrPresenter())
+            return;
+        notice = &*found;
+    }
+    const bool on = (m_controlSettings.GetModel()->*notice->isOn)();
+    PostNotice(on ? LoadLocalizedString(notice->enabled, notice->enabledContext)
+                  : LoadLocalizedString(notice->disabled, notice->disabledContext));
+}
+
+void CStatusToolTipWnd::OnRemoteControlUpdate(RemoteControlHint hint)
+{
+    if (hint != RemoteControlHint::State || Manager().GetApplicationState() != AppState::Viewer)
+        return;
+    const CHostInfo* host = Manager().GetHostInfo();
+    if (!host || host->GetPresenterId() == 0)
+        return;
+    const IRemoteControlModel& remoteControl = *m_remoteControl.GetModel();
+    const RemoteControlState previous = remoteControl.GetPreviousState();
+    const RemoteControlState current = remoteControl.GetState();
+    if (previous != RemoteControlState::Off && current == RemoteControlState::Off)
+        PostNotice(LoadLocalizedString(
+            L"The presenter disabled remote control of his or her desktop.",
+            L"context: remote control: a remote participant takes control of the presenter's desktop"));
+    else if (previous == RemoteControlState::Off && current == RemoteControlState::On)
+        PostNotice(LoadLocalizedString(
+            L"The presenter enabled remote control of his or her desktop.",
+            L"context: other participants are now able to take control of the presenter's machine"));
+}
+
+void CStatusToolTipWnd::OnAudioInfoUpdate(AudioHint hint)
+{
+    if (hint != AudioHint::OptType || !IsInitialConnectComplete())
+        return;
+    switch (const AudioOptType type = m_audioInfo.GetModel()->GetAudioOptType())
+    {
+    case AudioOptType::SoundQuality:
+        return PostNotice(LoadLocalizedString(L"Audio is optimized for best sound quality."));
+    case AudioOptType::Bandwidth:
+        return PostNotice(LoadLocalizedString(L"Audio is optimized to conserve bandwidth."));
+    default:
+        LogError(L"Unhandled audio type [%d] in IControlSettingsModel::UPDATE_OPT_TYPE.", static_cast<int>(type));
+    }
+}
+
+void CStatusToolTipWnd::OnVideoDecompressorUpdate(VideoDecompressorHint hint, std::uint32_t participantId)
+{
+    if (m_quietPeriod)
+        return;
+    if (hint != VideoDecompressorHint::StreamAdded && hint != VideoDecompressorHint::StreamRemoved)
+        return;
+    const std::wstring name = FindParticipantName(participantId);
+    if (name.empty())
+        return;
+    const std::wstring format = hint == VideoDecompressorHint::StreamAdded
+                                    ? LoadLocalizedFormat(L"%s started sharing his or her webcam")
+                                    : LoadLocalizedFormat(L"%s stopped sharing his or her webcam");
+    PostNotice(FormatWithName(format, name));
+}
+
+} // namespace CorvaneClient

@@ -1,0 +1,74 @@
+// The short notices beside a tab of what changes in the meeting: permissions that the owner switches, people who come
+// and go, microphones that open and close, webcams that start and stop, remote control that the presenter offers or
+// withdraws, and the audio's optimisation. Each is a line that goes after three seconds. Joins and leaves also beep,
+// when the user asked for that. One exists for each tab, and one for the meeting room's communication window.
+// User-interface thread only.
+#pragma once
+
+#include "client/participants/ToolTipWindow.h"
+#include "framework/OleDateTime.h"
+#include "models/audio/AudioInfo.h"
+#include "models/meeting/ControlSettings.h"
+#include "models/participants/ParticipantList.h"
+#include "models/remotecontrol/RemoteControl.h"
+#include "models/video/VideoDecompressor.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace CorvaneClient
+{
+
+class CStatusToolTipWnd : public CToolTipWindow
+{
+public:
+    using MenuCheck = std::function<bool()>;
+
+    static constexpr UINT kFlushTimer = 131;
+    static constexpr UINT kQuietTimer = 132;
+    static constexpr UINT kTimerPeriodMs = 5000;
+
+    // The owner is the host's display information; not owned. The menu check says whether a tab's menu is open,
+    // during which notices wait; it is the application's own unless a test passes another.
+    explicit CStatusToolTipWnd(const CDisplayInfo* owner, MenuCheck isAnyTabMenuOpen = {});
+
+    // Shown at once, or held back while a tab's menu is open.
+    void PostNotice(const std::wstring& text);
+    CPoint GetAnchorPoint() const;
+
+    // True when it sounded: at most once in two seconds, and never in the first two after creation.
+    bool BeepForParticipantEvent();
+
+    // The translated format of a notice about someone's microphone, or nothing when there is none to give.
+    static std::wstring GetTalkUpdateFormat(const ParticipantChange& change, std::uint32_t localUserId);
+
+    const std::vector<std::wstring>& GetPendingNotices() const { return m_pendingNotices; }
+
+private:
+    int OnCreate();
+    void OnDestroy();
+    void OnTimer(UINT id);
+    bool IsAnyTabMenuOpen() const;
+    void Unsubscribe();
+
+    void OnParticipantListUpdate(ParticipantListHint hint, const ParticipantChange& change);
+    void OnControlSettingsUpdate(ControlSettingsHint hint);
+    void OnRemoteControlUpdate(RemoteControlHint hint);
+    void OnAudioInfoUpdate(AudioHint hint);
+    void OnVideoDecompressorUpdate(VideoDecompressorHint hint, std::uint32_t participantId);
+
+    MenuCheck m_isAnyTabMenuOpen;
+    std::vector<std::wstring> m_pendingNotices;
+    bool m_quietPeriod = true; // webcams that run already when the window comes announce nothing
+    COleDateTime m_lastBeepTime;
+
+    // Declared last, so that they end first.
+    IParticipantListObserver m_participantList{this, &CStatusToolTipWnd::OnParticipantListUpdate};
+    IControlSettingsObserver m_controlSettings{this, &CStatusToolTipWnd::OnControlSettingsUpdate};
+    IRemoteControlObserver m_remoteControl{this, &CStatusToolTipWnd::OnRemoteControlUpdate};
+    IAudioInfoObserver m_audioInfo{this, &CStatusToolTipWnd::OnAudioInfoUpdate};
+    IVideoDecompressorObserver m_videoDecompressor{this, &CStatusToolTipWnd::OnVideoDecompressorUpdate};
+};
+
+} // namespace CorvaneClient

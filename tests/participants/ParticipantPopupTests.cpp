@@ -1,0 +1,116 @@
+// The participant pop-up: its title, its layout with and without chat, the folding of the chat panel, and how it
+// follows the window-position model.
+#include "client/participants/ParticipantPopup.h"
+#include "controllers/application/VardelIntegrationController.h"
+#include "controllers/server/MasterServerConnectionController.h"
+#include "controllers/windows/WindowPositionController.h"
+#include "registrations/LayoutMetrics.h"
+#include "support/GraphicsEnvironment.h"
+#include "support/Waiting.h"
+#include "support/WindowDriver.h"
+
+#include "MeetingFixture.h"
+
+namespace CorvaneClient
+{
+namespace
+{
+
+constexpr WindowKind kPopupKind = WindowKind::ParticipantPopup;
+constexpr CRect kPlace{100, 80, 560, 480};
+
+class ParticipantPopupTest : public Meeting
+{
+protected:
+    ParticipantPopupTest() { Chat().SetMinimized(true); }
+    ~ParticipantPopupTest() override { popup.reset(); }
+
+    CParticipantPopup& Open()
+    {
+        popup = std::make_unique<CParticipantPopup>(nullptr);
+        EXPECT_TRUE(popup->Create(host, ClientMode::Normal));
+        Positions().HandleSetWindowPos(kPopupKind, kPlace, false);
+        Positions().HandleSetWindowVisible(kPopupKind, true);
+        PumpMessages();
+        return *popup;
+    }
+    CWindowPositionController& Positions() { return *client.manager.GetWindowPositionController(); }
+    CRect ListRect() const { return popup->ScreenToClient(popup->GetList().GetWindowRect()); }
+    void ClickSplitter() { Click(*popup, popup->GetSplitterRect().CenterPoint()); }
+
+    std::unique_ptr<CParticipantPopup> popup;
+};
+
+TEST_F(ParticipantPopupTest, TitleCountsThePeoplePresentLessTheMeetingRoomsSeat)
+{
+    CParticipantPopup& window = Open();
+    EXPECT_EQ(window.GetText(), L"Participants: 2");
+    Join(7, L"Ruth");
+    EXPECT_EQ(window.GetText(), L"Participants: 3");
+    Join(7, L"Ruth", false);
+    EXPECT_EQ(window.GetText(), L"Participants: 2");
+
+    client.manager.GetVardelIntegrationController()->SetIntegrationMode(IntegrationMode::RoomMeeting);
+    window.UpdateTitle(5);
+    EXPECT_EQ(window.GetText(), L"Participants: 4");
+}
+
+TEST_F(ParticipantPopupTest, FollowsTheWindowPositionModelAndClosingOnlyHidesIt)
+{
+    CParticipantPopup& window = Open();
+    EXPECT_TRUE(window.IsVisible());
+    EXPECT_EQ(window.GetWindowRect(), kPlace);
+
+    window.Send(WM_CLOSE);
+    EXPECT_FALSE(Positions().GetModel().IsStoredWindowVisible(kPopupKind));
+    EXPECT_FALSE(window.IsVisible());
+    EXPECT_TRUE(window.IsWindow());
+    EXPECT_EQ(Positions().GetModel().GetStoredWindowRect(kPopupKind), kPlace);
+
+    const HMENU menu = GetSystemMenu(window, FALSE);
+    EXPECT_TRUE(GetMenuState(menu, SC_MAXIMIZE, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(GetMenuState(menu, SC_MINIMIZE, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+TEST_F(ParticipantPopupTest, ArrowUnfoldsAndFoldsTheChatPanelAndTheWindowFollows)
+{
+    const int splitter = ScaleToScreenDpiY(25);
+    CParticipantPopup& window = Open();
+    const CRect client = window.GetClientRect();
+    EXPECT_FALSE(window.GetChat().IsVisible());
+    EXPECT_EQ(ListRect().Width(), client.Width() - splitter);
+    EXPECT_EQ(window.GetSplitterRect().right, client.right);
+
+    const int listWidth = window.GetListWidth();
+    const int chatWidth = window.GetChatWidth();
+    ClickSplitter();
+    EXPECT_FALSE(Chat().GetModel().IsMinimized());
+    EXPECT_TRUE(window.GetChat().IsVisible());
+    EXPECT_EQ(window.GetWindowRect().Width(), listWidth + splitter + chatWidth);
+    EXPECT_EQ(ListRect().Width(), listWidth);
+    SaveScreenshot(window, L"participant-popup-unfolded");
+
+    ClickSplitter();
+    EXPECT_TRUE(Chat().GetModel().IsMinimized());
+    EXPECT_FALSE(window.GetChat().IsVisible());
+    EXPECT_EQ(window.GetWindowRect().Width(), listWidth + ScaleToScreenDpi(8) + splitter);
+}
+
+TEST_F(ParticipantPopupTest, WithoutChatOrInPortalModeTheListTakesTheRoom)
+{
+    Chat().SetChatEnabledOnServer(false);
+    client.manager.GetMasterServerConnectionController()->SetPortalMode(true);
+    CParticipantPopup& window = Open();
+    const CRect client = window.GetClientRect();
+    EXPECT_EQ(ListRect(), client);
+    EXPECT_TRUE(window.GetSplitterRect().IsRectEmpty());
+    EXPECT_FALSE(window.GetInviteButton().IsVisible());
+    EXPECT_FALSE(window.GetInviteButton().IsEnabled());
+
+    ClickSplitter(); // there is none
+    EXPECT_TRUE(Chat().GetModel().IsMinimized());
+    EXPECT_FALSE(window.GetChat().IsVisible());
+}
+
+} // namespace
+} // namespace CorvaneClient

@@ -1,0 +1,154 @@
+// The notices beside the tab of who comes and goes, of microphones and of the permissions that the owner switches.
+#include "client/participants/StatusToolTipWnd.h"
+#include "controllers/audio/AudioInfoController.h"
+#include "controllers/meeting/ConferenceInfoController.h"
+#include "controllers/meeting/ControlSettingsController.h"
+#include "controllers/participants/KnockController.h"
+#include "protocol/AudioMessages.h"
+#include "protocol/KnockMessages.h"
+#include "protocol/RaiseHandMessages.h"
+#include "protocol/SharingMessages.h"
+#include "protocol/VideoMessages.h"
+#include "support/Waiting.h"
+
+#include "MeetingFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace CorvaneClient
+{
+namespace
+{
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+template <class Message>
+Message Switched(bool on)
+{
+    Message message;
+    message.enabled = on;
+    return message;
+}
+
+// The meeting as the server leaves it before the initial connection is complete.
+class StatusNotices : public testing::Test
+{
+protected:
+    StatusNotices()
+    {
+        client.MakeCurrent();
+        client.JoinMeeting(kLocal, kOwner);
+        Join(kOwner, L"Owen");
+        Join(kLocal, L"Lena");
+        notices.CreateEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, nullptr, {}, WS_POPUP, {}, nullptr);
+    }
+    ~StatusNotices() override { notices.DestroyWindow(); }
+
+    void Join(std::uint32_t id, const std::wstring& name, bool present = true)
+    {
+        CParticipantMessage message;
+        message.userId = id;
+        message.userName = name;
+        message.present = present;
+        client.manager.GetParticipantListController()->HandleParticipantMessage(message);
+    }
+    void Enter() { client.manager.GetUserInfoController()->SetInitialConnectComplete(); }
+    CControlSettingsController& Settings() { return *client.manager.GetControlSettingsController(); }
+
+    void Talk(std::uint32_t id, int requesting, int talking)
+    {
+        client.manager.GetParticipantListController()->HandleTalkStateMessage({id, requesting, talking});
+    }
+    std::vector<std::wstring> Shown() const { return notices.GetLineTexts(); }
+
+    CTestClient client;
+    bool menuOpen = false;
+    CStatusToolTipWnd notices{nullptr, [this] { return menuOpen; }};
+};
+
+TEST_F(StatusNotices, JoinsAndLeavesOfOthersAreAnnouncedOnlyOnceTheMeetingIsEntered)
+{
+    Join(7, L"Early");
+    EXPECT_THAT(Shown(), IsEmpty());
+
+    Enter();
+    Join(8, L"Ruth");
+    Join(8, L"Ruth", false);
+    Join(kLocal, L"Lena", false); // the local user's own leave
+    Join(kLocal, L"Lena");
+    EXPECT_THAT(Shown(), ElementsAre(L"Ruth joined", L"Ruth left"));
+    EXPECT_EQ(notices.GetIcon(), ToolTipIcon::Information);
+    EXPECT_TRUE(notices.IsVisible());
+}
+
+TEST_F(StatusNotices, BeepsAtMostOnceInTwoSecondsAndNotRightAfterCreation)
+{
+    client.manager.GetAudioInfoController()->SetMakeSoundForParticipantEvents(true);
+    EXPECT_FALSE(notices.BeepForParticipantEvent());
+    client.clock.Advance(2500);
+    EXPECT_TRUE(notices.BeepForParticipantEvent());
+    client.clock.Advance(1000);
+    EXPECT_FALSE(notices.BeepForParticipantEvent());
+    client.clock.Advance(1500);
+    EXPECT_TRUE(notices.BeepForParticipantEvent());
+
+    client.manager.GetAudioInfoController()->SetMakeSoundForParticipantEvents(false);
+    client.clock.Advance(5000);
+    EXPECT_FALSE(notices.BeepForParticipantEvent());
+}
+
+TEST_F(StatusNotices, MicrophonesOfOthersAreAnnouncedAndRequestsOnlyToTheOwner)
+{
+    Join(8, L"Ruth");
+    Enter();
+    Talk(8, 0, 1);
+    Talk(8, 0, 0);
+    Talk(8, 1, 0); // the local user owns nothing here
+    Talk(kLocal, 0, 1);
+    EXPECT_THAT(Shown(), ElementsAre(L"Ruth's microphone is open.", L"Ruth's microphone is closed."));
+
+    client.manager.GetConferenceInfoController()->SetOwnerID(kLocal);
+    Talk(8, 0, 0);
+    Talk(8, 1, 0);
+    EXPECT_EQ(Shown().back(), L"Ruth requested a microphone.");
+}
+
+TEST_F(StatusNotices, PermissionSwitchesReachTheOthersAndKnockingNeedsAPassword)
+{
+    CControlSettingsController& settings = Settings();
+    settings.HandleShareMessage(Switched<CSetConferenceControlShareMessage>(false));
+    settings.HandleRaiseHandMessage(Switched<CSetConferenceControlRaiseHandMessage>(false));
+    settings.HandleKnockMessage(Switched<CSetConferenceControlKnockMessage>(false)); // knocking is not offered yet
+    EXPECT_THAT(Shown(), ElementsAre(L"\"Desktop Sharing\" is disabled.", L"\"Raise Hand\" is disabled."));
+
+    client.manager.GetKnockController()->SetKnockEnabled(true);
+    client.manager.GetConferenceInfoController()->SetPasswordProtected(true);
+    settings.HandleKnockMessage(Switched<CSetConferenceControlKnockMessage>(true));
+    EXPECT_EQ(Shown().back(), L"\"Knock to Join\" is enabled.");
+
+    notices.Clear();
+    client.manager.GetConferenceInfoController()->SetOwnerID(kLocal);
+    settings.HandleShareMessage(Switched<CSetConferenceControlShareMessage>(true)); // the owner did that
+    settings.HandleKnockMessage(Switched<CSetConferenceControlKnockMessage>(false));
+    EXPECT_THAT(Shown(), ElementsAre(L"\"Knock to Join\" is disabled."));
+}
+
+TEST_F(StatusNotices, NoticesWaitForAnOpenTabMenuAndComeAsLateNews)
+{
+    menuOpen = true;
+    Settings().HandleWebcamMessage(Switched<CSetConferenceControlVideoMessage>(false));
+    EXPECT_THAT(Shown(), IsEmpty());
+    notices.Send(WM_TIMER, CStatusToolTipWnd::kFlushTimer);
+    EXPECT_THAT(Shown(), IsEmpty());
+    EXPECT_THAT(notices.GetPendingNotices(), ElementsAre(L"\"Webcam Sharing\" is disabled."));
+
+    menuOpen = false;
+    notices.Send(WM_TIMER, CStatusToolTipWnd::kFlushTimer);
+    EXPECT_THAT(Shown(), ElementsAre(L"\"Webcam Sharing\" is disabled."));
+    EXPECT_EQ(notices.GetIcon(), ToolTipIcon::Warning);
+    EXPECT_THAT(notices.GetPendingNotices(), IsEmpty());
+}
+
+} // namespace
+} // namespace CorvaneClient
