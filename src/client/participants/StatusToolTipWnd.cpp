@@ -143,7 +143,9 @@ void CStatusToolTipWnd::OnDestroy()
 
 bool CStatusToolTipWnd::IsAnyTabMenuOpen() const
 {
-    return m_isAnyTabMenuOpen ? m_isAnyTabMenuOpen() : CClientApp::IsAnyTabMenuOpen();
+    if (m_isAnyTabMenuOpen)
+        return m_isAnyTabMenuOpen();
+    return g_clientApp && g_clientApp->IsAnyTabMenuOpen();
 }
 
 void CStatusToolTipWnd::OnTimer(UINT id)

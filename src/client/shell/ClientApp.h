@@ -57,10 +57,11 @@ public:
     static HWND GetMessageBoxParent();
     static ClientMode GetClientMode();
     static void SetClientMode(ClientMode mode);
-    // Whether the menu of any tab is open; false without an application.
-    static bool IsAnyTabMenuOpen();
     // Starts GDI+ unless it runs already.
     static bool LoadGdiplus();
+
+    // Whether the menu of any tab is open.
+    bool IsAnyTabMenuOpen() const override;
 
     // What the command line asked for.
     const std::wstring& GetServerName() const { return m_commandLine.serverName; }
@@ -173,7 +174,6 @@ private:
     bool HasPresenterWindowForDisplay(int displayId) const;
     CPresenterWindow* FindPresenterWindow(int displayId) const;
     std::vector<Entry> GetPresenterWindows() const override;
-    bool IsAnyTabMenuOpen() const override;
     void BringToForeground(HWND presenterWindow) override;
     int GetMainWindowKey() const;
     // For a pop-up that is about to be created again: hides it and, if it was visible, has the timer bring it back.

@@ -124,13 +124,6 @@ void CClientApp::CreateCorvaneTab(CWindow parent, const CDisplayInfo& displayInf
     m_manager->GetCurrentToolController()->RefreshTool(displayInfo.GetWindowKey());
 }
 
-bool CClientApp::IsAnyTabMenuOpen()
-{
-    if (!g_clientApp || !g_clientApp->m_views)
-        return false;
-    return std::ranges::any_of(g_clientApp->m_views->tabs, [](const auto& tab) { return tab->IsMenuOpen(); });
-}
-
 void CClientApp::DestroyCorvaneTabs()
 {
     if (m_views->tabs.empty() || GetClientMode() == ClientMode::MeetingRoom)
@@ -418,7 +411,7 @@ std::vector<IPresenterWindows::Entry> CClientApp::GetPresenterWindows() const
 
 bool CClientApp::IsAnyTabMenuOpen() const
 {
-    return std::ranges::any_of(m_views->tabs, [](const auto& tab) { return tab->IsMenuOpen(); });
+    return m_views && std::ranges::any_of(m_views->tabs, [](const auto& tab) { return tab->IsMenuOpen(); });
 }
 
 void CClientApp::BringToForeground(HWND presenterWindow)
