@@ -7,6 +7,7 @@
 #include "foundation/Timerable.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
+#include "models/annotation/PointerData.h"
 #include "models/application/ExitState.h"
 #include "models/display/MonitorData.h"
 #include "models/sharing/HostInfo.h"
@@ -91,6 +92,7 @@ private:
     enum Timer
     {
         StateChangeTimer = 0,
+        PointerRemovalTimer = 1,
         VideoPopupTimer = 2,
         DeleteMasterServerViewTimer = 3,
         StalePresenterWindowsTimer = 4,
@@ -161,6 +163,9 @@ private:
     void DestroyCorvaneTabs();
     void CreatePresenterWindows();
     void DestroyPresenterWindows();
+    // With kAllDisplays, those of every display.
+    void DestroyPointerWindows(int displayId);
+    void RemoveWaitingPointerWindows();
     int GetMainWindowKey() const;
     // For a pop-up that is about to be created again: hides it and, if it was visible, has the timer bring it back.
     bool ReopenPopupLater(WindowKind kind, Timer timer);
@@ -185,6 +190,7 @@ private:
     // ClientAppObservers.cpp
     void UpdateExit();
     void UpdateConferenceWindowUI(ConferenceWindowHint hint, int windowKey);
+    void UpdatePointerData(PointerHint hint, const PointerKey& key);
     void UpdateMonitor();
     void RemoveStalePresenterWindows();
     void UpdateHostInfo(HostInfoHint hint, const HostInfoNote& note);
@@ -219,6 +225,7 @@ private:
     IMonitorObserver m_monitors{this, &CClientApp::UpdateMonitor};
     IHostInfoObserver m_hostInfo{this, &CClientApp::UpdateHostInfo};
     IConferenceWindowUIObserver m_conferenceWindowUI{this, &CClientApp::UpdateConferenceWindowUI};
+    IPointerDataObserver m_pointerData{this, &CClientApp::UpdatePointerData}; // in a meeting
 };
 
 // Set for the life of the application object. Null in a test that has none.

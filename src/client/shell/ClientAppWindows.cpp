@@ -285,7 +285,31 @@ void CClientApp::CreatePresenterWindows()
 void CClientApp::DestroyPresenterWindows()
 {
     DestroyScreenCaptureViews();
+    DestroyPointerWindows(kAllDisplays);
     m_manager->GetMonitorController()->StopOverlayCapture();
+}
+
+void CClientApp::DestroyPointerWindows(int displayId)
+{
+    std::erase_if(m_views->pointerWindows, [displayId](const std::unique_ptr<CPointerWnd>& window) {
+        if (!SelectsDisplay(displayId, window->GetKey().displayId))
+            return false;
+        window->DestroyWindow();
+        return true;
+    });
+}
+
+void CClientApp::RemoveWaitingPointerWindows()
+{
+    std::vector<std::unique_ptr<CPointerWnd>>& windows = m_views->pointerWindows;
+    for (const PointerKey& key : std::exchange(m_views->pointersToRemove, {}))
+    {
+        const auto found = std::ranges::find(windows, key, [](const auto& window) { return window->GetKey(); });
+        if (found == windows.end())
+            continue;
+        (*found)->DestroyWindow();
+        windows.erase(found);
+    }
 }
 
 int CClientApp::GetMainWindowKey() const
