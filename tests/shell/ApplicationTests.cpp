@@ -1,9 +1,12 @@
 #include "client/shell/ClientApp.h"
+#include "controllers/annotation/PointerDataController.h"
 #include "controllers/application/ExitController.h"
 #include "controllers/display/MonitorController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
+#include "protocol/AnnotationMessages.h"
 #include "registrations/RegistryNames.h"
+#include "sharing/viewer/PointerWnd.h"
 #include "settings/Preference.h"
 #include "support/LogCapture.h"
 #include "support/WindowDriver.h"
@@ -74,6 +77,58 @@ TEST_F(Application, StopsSharingADisplayThatIsNoLongerChosen)
 
     manager.GetMonitorController()->SetSharedMonitors({});
     EXPECT_TRUE(WaitUntil([&] { return State().GetState() == AppState::Viewer; }));
+}
+
+BOOL CALLBACK CollectPointerWindow(HWND window, LPARAM displays)
+{
+    if (CWindow(window).GetWindowClass() == CPointerWnd::kClassName)
+        reinterpret_cast<std::vector<int>*>(displays)->push_back(
+            static_cast<CPointerWnd*>(CWnd::FromHandle(window))->GetKey().displayId);
+    return TRUE;
+}
+
+// The floating pointer windows of this process, by display.
+std::vector<int> PointerWindowDisplays()
+{
+    std::vector<int> displays;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &CollectPointerWindow, reinterpret_cast<LPARAM>(&displays));
+    std::ranges::sort(displays);
+    return displays;
+}
+
+TEST_F(Application, ShowsRemotePointersInWindowsOfTheirOwnOnlyWhilePresenting)
+{
+    CPointerDataController& pointers = *manager.GetPointerDataController();
+    const auto place = [&](std::uint32_t owner, int display) {
+        pointers.HandlePointerMessage(CPointerMessage(owner, 50, 40, 2, false, 0, display));
+    };
+    const auto remove = [&](std::uint32_t owner, int display) {
+        pointers.HandlePointerMessage(CPointerMessage(owner, 0, 0, 0, true, owner, display));
+    };
+    manager.GetUserInfoController()->SetParticipantId(1);
+    Enter(AppState::Viewer);
+    place(5, 0);
+    EXPECT_TRUE(PointerWindowDisplays().empty()); // the viewer's display window draws it
+
+    manager.GetMonitorController()->SetSharedMonitors({0, 1});
+    Enter(AppState::Presenter);
+    CHostInfoPresenterController& presenter = *manager.GetHostInfoPresenterController();
+    presenter.StartSharingDisplay({{0, 0, 400, 300}, 24, 0});
+    presenter.StartSharingDisplay({{1920, 0, 2320, 300}, 24, 1});
+    place(5, 0);
+    place(6, 0);
+    place(7, 1);
+    EXPECT_EQ(PointerWindowDisplays(), std::vector({0, 0, 1}));
+
+    // Both go on one tick, after the notices.
+    remove(5, 0);
+    remove(6, 0);
+    EXPECT_EQ(PointerWindowDisplays().size(), 3);
+    EXPECT_TRUE(WaitUntil([] { return PointerWindowDisplays() == std::vector({1}); }));
+
+    // A display that stops being shared takes its pointers' windows with it.
+    manager.GetMonitorController()->SetSharedMonitors({0});
+    EXPECT_TRUE(WaitUntil([] { return PointerWindowDisplays().empty(); }));
 }
 
 TEST_F(Application, OnlyAFinalExitCodeRequestsTheExit)

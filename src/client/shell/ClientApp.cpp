@@ -105,6 +105,9 @@ void CClientApp::OnTimer(int timerId)
         LogTrace(L"TimerTicked for safe state change");
         TriggerPossibleMajorStateChangeNow();
         break;
+    case PointerRemovalTimer:
+        RemoveWaitingPointerWindows();
+        break;
     case VideoPopupTimer:
         m_manager->GetCorvaneTabController()->ActivateVideoButton(GetMainWindowKey());
         break;

@@ -7,6 +7,7 @@
 #include "foundation/Timerable.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
+#include "models/annotation/PointerData.h"
 #include "models/application/ExitState.h"
 #include "models/display/MonitorData.h"
 #include "models/sharing/HostInfo.h"
@@ -97,6 +98,7 @@ private:
     enum Timer
     {
         StateChangeTimer = 0,
+        PointerRemovalTimer = 1,
         VideoPopupTimer = 2,
         DeleteMasterServerViewTimer = 3,
         StalePresenterWindowsTimer = 4,
@@ -175,6 +177,9 @@ private:
     CPresenterWindow* FindPresenterWindow(int displayId) const;
     std::vector<Entry> GetPresenterWindows() const override;
     void BringToForeground(HWND presenterWindow) override;
+    // With kAllDisplays, those of every display.
+    void DestroyPointerWindows(int displayId);
+    void RemoveWaitingPointerWindows();
     int GetMainWindowKey() const;
     // For a pop-up that is about to be created again: hides it and, if it was visible, has the timer bring it back.
     bool ReopenPopupLater(WindowKind kind, Timer timer);
@@ -199,6 +204,7 @@ private:
     // ClientAppObservers.cpp
     void UpdateExit();
     void UpdateConferenceWindowUI(ConferenceWindowHint hint, int windowKey);
+    void UpdatePointerData(PointerHint hint, const PointerKey& key);
     void UpdateMonitor();
     void RemoveStalePresenterWindows();
     void UpdateHostInfo(HostInfoHint hint, const HostInfoNote& note);
@@ -234,6 +240,7 @@ private:
     IMonitorObserver m_monitors{this, &CClientApp::UpdateMonitor};
     IHostInfoObserver m_hostInfo{this, &CClientApp::UpdateHostInfo};
     IConferenceWindowUIObserver m_conferenceWindowUI{this, &CClientApp::UpdateConferenceWindowUI};
+    IPointerDataObserver m_pointerData{this, &CClientApp::UpdatePointerData}; // in a meeting
 };
 
 // Set for the life of the application object. Null in a test that has none.

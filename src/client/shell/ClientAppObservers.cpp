@@ -1,6 +1,8 @@
 // How the application follows the models.
 #include "client/shell/ClientApp.h"
 
+#include "client/shell/ClientAppViews.h"
+
 #include "controllers/application/SimpleMessageController.h"
 #include "controllers/display/MonitorController.h"
 #include "controllers/sharing/DesktopBitmapController.h"
@@ -10,6 +12,11 @@
 
 namespace CorvaneClient
 {
+
+namespace
+{
+constexpr UINT kPointerRemovalDelayMs = 10;
+} // namespace
 
 // Only requests the state: whoever set the exit code triggers the change.
 void CClientApp::UpdateExit()
@@ -38,6 +45,27 @@ void CClientApp::UpdateConferenceWindowUI(ConferenceWindowHint hint, int windowK
 {
     if (hint == ConferenceWindowHint::Added)
         CreateConferenceWindow(windowKey);
+}
+
+// Only the presenter shows pointers in windows of their own; a viewer's display windows draw them.
+void CClientApp::UpdatePointerData(PointerHint hint, const PointerKey& key)
+{
+    if (m_manager->GetApplicationState() != AppState::Presenter)
+        return;
+
+    if (hint == PointerHint::Added)
+    {
+        auto window = std::make_unique<CPointerWnd>(key.ownerId, key.displayId);
+        if (!window->Create())
+            return LogError(L"Unable to create the pointer window of %u on display %d", key.ownerId, key.displayId);
+        m_views->pointerWindows.push_back(std::move(window));
+    }
+    else if (hint == PointerHint::Removed)
+    {
+        // Not inside the notice: the window may be the one whose double click removed the pointer.
+        RestartTimer(PointerRemovalTimer, kPointerRemovalDelayMs, false);
+        m_views->pointersToRemove.push_back(key);
+    }
 }
 
 void CClientApp::UpdateMonitor()
@@ -90,6 +118,7 @@ void CClientApp::OnStoppedSharingDisplay(int displayId)
         m_manager->GetDesktopBitmapController()->RemoveDisplayBitmap(displayId);
     }
     m_manager->GetMonitorController()->ClearSharedMonitor(displayId);
+    DestroyPointerWindows(displayId);
 }
 
 } // namespace CorvaneClient

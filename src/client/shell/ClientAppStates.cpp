@@ -100,6 +100,8 @@ void CClientApp::CreateData(AppState newState, AppState oldState)
     }
 
     m_manager->CreateData(newState, oldState);
+    if (IsMeetingState(newState) && !IsMeetingState(oldState))
+        m_pointerData.Subscribe(m_manager->GetPointerDataController());
     if (newState == AppState::MeetingList)
     {
         CreateCaptureControllers();
@@ -110,6 +112,8 @@ void CClientApp::CreateData(AppState newState, AppState oldState)
 void CClientApp::DestroyData(AppState newState, AppState oldState)
 {
     LogTrace(L"DestroyData %d -> %d", oldState, newState);
+    if (IsMeetingState(oldState) && !IsMeetingState(newState))
+        m_pointerData.Unsubscribe();
     if (newState == AppState::None)
         DestroyCaptureControllers();
     m_manager->DestroyData(newState, oldState);

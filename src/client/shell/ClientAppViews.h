@@ -17,6 +17,7 @@
 #include "sharing/capture/CursorView.h"
 #include "sharing/capture/HatchingView.h"
 #include "sharing/capture/ScreenCaptureView.h"
+#include "sharing/viewer/PointerWnd.h"
 
 // In the meeting list
 #include "SharedViewCode/MasterServerView.h"
@@ -70,6 +71,9 @@ struct ClientAppViews
 
     // While presenting: one for each shared display
     std::vector<std::unique_ptr<CScreenCaptureView>> screenCaptures;
+    // One for each pointer on a shared display, and the pointers whose windows go on the next tick.
+    std::vector<std::unique_ptr<CPointerWnd>> pointerWindows;
+    std::vector<PointerKey> pointersToRemove;
 
     // In state 3, one for each window of the conference-window UI model; the first is the main window.
     std::vector<std::unique_ptr<CConferenceWindow>> conferenceWindows;

@@ -385,6 +385,7 @@ void CClientApp::DestroyPresenterWindows()
             SetMainWnd(nullptr);
     }
     DestroyScreenCaptureViews();
+    DestroyPointerWindows(kAllDisplays);
     m_manager->GetMonitorController()->StopOverlayCapture();
 }
 
@@ -419,6 +420,29 @@ void CClientApp::BringToForeground(HWND presenterWindow)
     for (const auto& window : m_views->presenterWindows)
         if (window->Handle() == presenterWindow)
             window->ReassertTopMost();
+}
+
+void CClientApp::DestroyPointerWindows(int displayId)
+{
+    std::erase_if(m_views->pointerWindows, [displayId](const std::unique_ptr<CPointerWnd>& window) {
+        if (!SelectsDisplay(displayId, window->GetKey().displayId))
+            return false;
+        window->DestroyWindow();
+        return true;
+    });
+}
+
+void CClientApp::RemoveWaitingPointerWindows()
+{
+    std::vector<std::unique_ptr<CPointerWnd>>& windows = m_views->pointerWindows;
+    for (const PointerKey& key : std::exchange(m_views->pointersToRemove, {}))
+    {
+        const auto found = std::ranges::find(windows, key, [](const auto& window) { return window->GetKey(); });
+        if (found == windows.end())
+            continue;
+        (*found)->DestroyWindow();
+        windows.erase(found);
+    }
 }
 
 int CClientApp::GetMainWindowKey() const

@@ -62,13 +62,13 @@ HFONT GetLabelFont()
     return font;
 }
 
-int ToIconIndex(PointerDirection direction)
+} // namespace
+
+int GetPointerIconIndex(PointerDirection direction)
 {
     const int index = static_cast<int>(direction);
     return index >= 0 && index < static_cast<int>(kRingOffsets.size()) ? index : static_cast<int>(PointerDirection::Up);
 }
-
-} // namespace
 
 PointerLook GetPointerLook(const CPointerInfo& pointer)
 {
@@ -80,7 +80,7 @@ void DrawPointer(HDC dc, CPoint at, const PointerLook& look, const std::wstring&
     const int side = LayoutMetrics::kPointerSize;
     const float factor = GetDpiFactor();
     const int iconSide = static_cast<int>(static_cast<float>(side) / factor);
-    const int index = ToIconIndex(look.direction);
+    const int index = GetPointerIconIndex(look.direction);
 
     const CAutoSelectObject font(dc, GetLabelFont());
     const CDC target(dc);

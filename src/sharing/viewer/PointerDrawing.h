@@ -24,4 +24,7 @@ void DrawPointer(HDC dc, CPoint at, const PointerLook& look, const std::wstring&
 
 PointerLook GetPointerLook(const CPointerInfo& pointer);
 
+// The arrow's place in the icon table; a direction that is none of the four gives that of Up.
+int GetPointerIconIndex(PointerDirection direction);
+
 } // namespace CorvaneClient

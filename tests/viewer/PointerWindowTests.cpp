@@ -1,0 +1,123 @@
+#include "controllers/annotation/PointerDataController.h"
+#include "controllers/sharing/HostInfoPresenterController.h"
+#include "protocol/AnnotationMessages.h"
+#include "registrations/LayoutMetrics.h"
+#include "sharing/viewer/PointerWnd.h"
+#include "support/Waiting.h"
+#include "support/controllers/TestClient.h"
+
+#include <gtest/gtest.h>
+
+namespace CorvaneClient
+{
+namespace
+{
+
+constexpr std::uint32_t kMe = 7;
+constexpr std::uint32_t kOther = 9;
+// The shared area does not begin at the screen's corner, so that display and screen coordinates differ.
+constexpr CRect kSharedArea{100, 50, 740, 530};
+
+// The local user presents display 0 and looks at one pointer's window.
+struct PresenterPointer
+{
+    explicit PresenterPointer(std::uint32_t owner, CPoint at, PointerDirection direction = PointerDirection::Right)
+        : window(owner, 0)
+    {
+        client.MakeCurrent();
+        client.JoinMeeting(kMe, kMe, AppState::Presenter);
+        client.manager.GetHostInfoPresenterController()->StartSharingDisplay({kSharedArea, 24, 0});
+        Place(owner, at, direction);
+        window.Create();
+        EXPECT_TRUE(WaitUntil([&] { return window.GetWindowRect().TopLeft() == kSharedArea.TopLeft() + at; }));
+    }
+    ~PresenterPointer() { window.DestroyWindow(); }
+
+    void Place(std::uint32_t owner, CPoint at, PointerDirection direction) const
+    {
+        Pointers().HandlePointerMessage(
+            CPointerMessage(owner, at.x, at.y, static_cast<std::uint32_t>(direction), false, 0, 0));
+    }
+
+    CPointerDataController& Pointers() const { return *client.manager.GetPointerDataController(); }
+    CPointerInfo Find(std::uint32_t owner) const { return Pointers().GetModel().FindPointer(owner, 0).value(); }
+
+    void Mouse(UINT message, CPoint client) const
+    {
+        window.Send(message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(client.x, client.y));
+    }
+
+    CTestClient client;
+    CPointerWnd window;
+};
+
+TEST(PointerWindow, SitsOverTheSharedAreaInTheShapeOfItsArrowAndLabel)
+{
+    PresenterPointer pointer(kOther, {200, 120});
+    const CSize shape = pointer.window.GetShapeSize();
+    const int side = LayoutMetrics::kPointerSize;
+    EXPECT_GT(shape.cy, side); // the label hangs below the arrow
+    EXPECT_EQ(pointer.window.GetWindowRect(), CRect(CPoint(300, 170), shape + CSize(1, 1)));
+
+    HRGN applied = ::CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(::GetWindowRgn(pointer.window, applied), ERROR);
+    const CRegion shown = [&] {
+        CRegion region;
+        region.Assign(applied);
+        return region;
+    }();
+    EXPECT_TRUE(shown.IsEqual(pointer.window.GetShapeRegion(PointerDirection::Right)));
+    EXPECT_TRUE(shown.ContainsPoint(side / 2, side / 2));
+    EXPECT_FALSE(shown.ContainsPoint(shape.cx, 0)); // beside the arrow, above the label
+
+    // Moved and turned by its owner: the window follows and takes the other shape.
+    pointer.Place(kOther, {10, 400}, PointerDirection::Down);
+    EXPECT_EQ(pointer.window.GetWindowRect().TopLeft(), CPoint(110, 450));
+    EXPECT_FALSE(pointer.window.GetShapeRegion(PointerDirection::Down)
+                     .IsEqual(pointer.window.GetShapeRegion(PointerDirection::Right)));
+}
+
+TEST(PointerWindow, ItsOwnerDragsItOnlyAsFarAsTheDisplaysEdge)
+{
+    struct Case
+    {
+        CPoint dragTo; // in the window's client area
+        CPoint expected;
+    };
+    const int grip = LayoutMetrics::kPointerSize / 2;
+    const CPoint start(200, 120);
+    const Case cases[] = {
+        {{-5000, -5000}, {-grip, -grip}}, // the grip ends on the display's top-left corner
+        {{5000, 5000}, {kSharedArea.Width() - grip, kSharedArea.Height() - grip}},
+        {{grip + 30, grip - 20}, {start.x + 30, start.y - 20}},
+    };
+    for (const Case& each : cases)
+    {
+        PresenterPointer pointer(kMe, start);
+        pointer.Mouse(WM_LBUTTONDOWN, {grip, grip});
+        EXPECT_TRUE(pointer.window.HasCapture());
+        pointer.Mouse(WM_MOUSEMOVE, each.dragTo);
+        // Client points are relative to where the window is now.
+        const CSize moved = pointer.window.GetWindowRect().TopLeft() - kSharedArea.TopLeft();
+        pointer.Mouse(WM_LBUTTONUP, each.dragTo + (start - CPoint() - moved));
+        const CPointerInfo dropped = pointer.Find(kMe);
+        EXPECT_EQ(dropped.position, each.expected) << each.dragTo.x;
+        EXPECT_EQ(dropped.dragMode, PointerDragMode::None);
+        EXPECT_FALSE(pointer.window.HasCapture());
+    }
+}
+
+TEST(PointerWindow, AnotherParticipantsPointerDoesNotDragButThePresenterRemovesItWithADoubleClick)
+{
+    PresenterPointer pointer(kOther, {200, 120});
+    pointer.Mouse(WM_LBUTTONDOWN, {24, 24});
+    pointer.Mouse(WM_MOUSEMOVE, {300, 300});
+    EXPECT_EQ(pointer.Find(kOther).position, CPoint(200, 120));
+    EXPECT_FALSE(pointer.window.HasCapture());
+
+    pointer.Mouse(WM_LBUTTONDBLCLK, {24, 24});
+    EXPECT_FALSE(pointer.Pointers().GetModel().FindPointer(kOther, 0));
+}
+
+} // namespace
+} // namespace CorvaneClient
