@@ -17,6 +17,10 @@
 #include "sharing/capture/CursorView.h"
 #include "sharing/capture/HatchingView.h"
 #include "sharing/capture/ScreenCaptureView.h"
+#include "sharing/remotecontrol/RemoteControlView.h"
+
+// Handing the sharing over
+#include "sharing/dialogs/RequestSharingDlg.h"
 
 // In the meeting list
 #include "SharedViewCode/MasterServerView.h"
@@ -67,10 +71,15 @@ struct ClientAppViews
 
     // While presenting: one for each shared display
     std::vector<std::unique_ptr<CScreenCaptureView>> screenCaptures;
+    std::unique_ptr<CRemoteControlView> remoteControl;
+    std::unique_ptr<CHostAcceptTakeoverSharingRequestDlg> takeoverRequest;
+    // From the first presenter state of a presenter who is not the owner, to the shutdown
+    std::unique_ptr<COwnerTakeOverSharingDlg> ownerTakeOver;
 
     // In state 3, one for each window of the conference-window UI model; the first is the main window.
     std::vector<std::unique_ptr<CConferenceWindow>> conferenceWindows;
     std::vector<std::unique_ptr<CCorvaneTab>> tabs; // one in the tab holder of each meeting window
+    std::unique_ptr<CRequestSharingDlg> requestSharing;
 
     // Below the main window
     std::unique_ptr<CPreferencesDialog> preferences;
