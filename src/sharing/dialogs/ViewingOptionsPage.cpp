@@ -17,7 +17,7 @@ namespace CorvaneClient
 namespace
 {
 
-constexpr int kGroupBox = 0xFFFF; // the resource's -1
+constexpr int kGroupBox = -1;
 constexpr int kFirstDisplay = 0;
 constexpr ScaledMetric kMargin{16};
 constexpr std::wstring_view kTitleContext = L"context: title in options dialog for non-presenting participant specific "
