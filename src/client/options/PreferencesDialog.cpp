@@ -3,6 +3,7 @@
 #include "client/controls/CorvaneModal.h"
 #include "client/options/ConferenceSettingsPage.h"
 #include "client/options/LanguagesPage.h"
+#include "sharing/dialogs/ViewingOptionsPage.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/LanguageController.h"
 #include "controllers/windows/WindowPositionController.h"
@@ -35,6 +36,7 @@ CPreferencesDialog::CPreferencesDialog()
     Add(std::make_unique<CConferenceSettingsPage>());
     if (!IsMeetingRoomClient())
     {
+        Add(std::make_unique<CViewingOptionsPage>());
         Add(std::make_unique<CLanguagesPage>());
     }
 

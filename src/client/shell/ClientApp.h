@@ -16,6 +16,8 @@
 #include "sharing/capture/CaptureServices.h"
 #include "sharing/capture/MirrorDriverSystem.h"
 #include "sharing/capture/WindowIntersectionWatch.h"
+#include "sharing/remotecontrol/RemoteControlView.h"
+#include "sharing/remotecontrol/SystemInput.h"
 
 #include <memory>
 #include <string>
@@ -36,7 +38,8 @@ class CClientApp : public CWinApp,
                    public IApplicationMainWindow,
                    private CTimerable,
                    private ICaptureHost,
-                   private IPresenterWindows
+                   private IPresenterWindows,
+                   private IPresenterPointers
 {
 public:
     // The arguments begin with the program's path. The monitor list must outlive the object.
@@ -180,6 +183,12 @@ private:
     // With kAllDisplays, those of every display.
     void DestroyPointerWindows(int displayId);
     void RemoveWaitingPointerWindows();
+    void CreateTakeoverRequestDialog();
+    void DestroyTakeoverRequestDialog();
+    void CreateOwnerTakeOverDialog();
+    void ShowOwnerTakeOver();
+    HWND GetFirstTelePointer() const override;
+    HWND GetMainWindowTelePointer() const override;
     int GetMainWindowKey() const;
     // For a pop-up that is about to be created again: hides it and, if it was visible, has the timer bring it back.
     bool ReopenPopupLater(WindowKind kind, Timer timer);
@@ -229,6 +238,7 @@ private:
     std::unique_ptr<CWnd> m_findUsWindow;
     CCaptureMachine m_captureMachine;
     CMirrorDriverSystem m_mirrorDriverSystem;
+    CSystemInput m_systemInput;
     std::vector<HWND> m_hiddenPopups; // by HideVisiblePopups
     std::unique_ptr<IOverlayCapture> m_overlay;
     std::unique_ptr<CControllerManager> m_manager;

@@ -105,6 +105,8 @@ void CClientApp::UpdateHostInfo(HostInfoHint hint, const HostInfoNote& note)
 
     if (hint == HostInfoHint::StoppedSharingDisplay)
         OnStoppedSharingDisplay(note.displayId);
+    else if (hint == HostInfoHint::PendingHost)
+        ShowOwnerTakeOver();
 }
 
 // The last display keeps its windows until the state changes.

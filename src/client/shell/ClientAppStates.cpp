@@ -201,6 +201,7 @@ void CClientApp::DestroyGlobalViews()
     m_views->webcamCapture.reset();
     m_views->cursor.reset();
     m_views->hatching.reset();
+    m_views->ownerTakeOver.reset();
     m_views->usb.reset();
     m_views->videoDevices.reset();
     m_views->externalStorage.reset();
@@ -275,6 +276,7 @@ void CClientApp::CreateMeetingViews()
         m_views->hatching = std::make_unique<CHatchingView>(*m_manager);
     if (!m_views->cursor && !IsWindowsNT4())
         m_views->cursor = std::make_unique<CCursorView>(*m_manager);
+    CreateOwnerTakeOverDialog();
 }
 
 void CClientApp::CreateViewerViews()

@@ -18,6 +18,10 @@
 #include "sharing/capture/HatchingView.h"
 #include "sharing/capture/ScreenCaptureView.h"
 #include "sharing/viewer/PointerWnd.h"
+#include "sharing/remotecontrol/RemoteControlView.h"
+
+// Handing the sharing over
+#include "sharing/dialogs/RequestSharingDlg.h"
 
 // In the meeting list
 #include "SharedViewCode/MasterServerView.h"
@@ -74,12 +78,17 @@ struct ClientAppViews
     // One for each pointer on a shared display, and the pointers whose windows go on the next tick.
     std::vector<std::unique_ptr<CPointerWnd>> pointerWindows;
     std::vector<PointerKey> pointersToRemove;
+    std::unique_ptr<CRemoteControlView> remoteControl;
+    std::unique_ptr<CHostAcceptTakeoverSharingRequestDlg> takeoverRequest;
+    // From the first presenter state of a presenter who is not the owner, to the shutdown
+    std::unique_ptr<COwnerTakeOverSharingDlg> ownerTakeOver;
 
     // In state 3, one for each window of the conference-window UI model; the first is the main window.
     std::vector<std::unique_ptr<CConferenceWindow>> conferenceWindows;
     // In state 4, one for each shared display; the first is the main window.
     std::vector<std::unique_ptr<CPresenterWindow>> presenterWindows;
     std::vector<std::unique_ptr<CCorvaneTab>> tabs; // one in the tab holder of each meeting window
+    std::unique_ptr<CRequestSharingDlg> requestSharing;
 
     // Below the main window
     std::unique_ptr<CPreferencesDialog> preferences;

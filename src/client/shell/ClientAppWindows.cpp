@@ -9,6 +9,9 @@
 #include "client/participants/ParticipantButton.h"
 #include "client/participants/RaiseHandButton.h"
 #include "controllers/annotation/CurrentToolController.h"
+#include "controllers/meeting/ConferenceInfoController.h"
+#include "foundation/StatCollector.h"
+#include "sharing/dialogs/ShareButtons.h"
 #include "controllers/display/MonitorController.h"
 #include "controllers/windows/ConferenceWindowUIController.h"
 #include "controllers/windows/CorvaneTabController.h"
@@ -56,6 +59,8 @@ void CClientApp::CreateChildWindows(AppState newState, AppState oldState)
     {
         const CConferenceWindow& first = *m_views->conferenceWindows.front();
         CreateCorvaneTab(first.GetTabHolder(), first.GetDisplayInfo());
+        m_views->requestSharing = std::make_unique<CRequestSharingDlg>();
+        m_views->requestSharing->Create(GetMainWnd());
     }
     if (newState == AppState::Presenter)
     {
@@ -120,6 +125,8 @@ void CClientApp::CreateCorvaneTab(CWindow parent, const CDisplayInfo& displayInf
     tab->SetButton(TabElement::ToolButton, std::make_unique<CToolButton>(displayInfo, CToolButton::Kind::Pen));
     LogTrace(L"CreateCorvaneTab parent %d display id: %d tab pointer: %d", reinterpret_cast<INT_PTR>(parent.Handle()),
              displayInfo.GetDisplayId(), reinterpret_cast<INT_PTR>(tab.get()));
+    tab->SetButton(TabElement::ShareDesktopButton, std::make_unique<CShareDesktopButton>(displayInfo));
+    tab->SetButton(TabElement::ShareRegionButton, std::make_unique<CShareDesktopRegionButton>(displayInfo));
     m_views->tabs.push_back(std::move(tab));
     m_manager->GetCurrentToolController()->RefreshTool(displayInfo.GetWindowKey());
 }
@@ -257,6 +264,7 @@ void CClientApp::DestroyConferenceWindows()
         if (GetMainWnd() == window.get())
             SetMainWnd(nullptr);
     }
+    m_views->requestSharing.reset();
 }
 
 CConferenceWindow* CClientApp::GetFirstConferenceWindow() const
@@ -321,7 +329,10 @@ CRect CClientApp::GetFirstConferenceWindowRect() const
 // The windows take the sharing package's download in hand, and start sharing when it is there.
 void CClientApp::CreatePresenterWindows()
 {
+    m_views->remoteControl =
+        std::make_unique<CRemoteControlView>(*m_manager, m_systemInput, static_cast<IPresenterPointers&>(*this));
     m_manager->GetCorvaneTabController()->SetTabShown(false);
+    CreateTakeoverRequestDialog();
     m_manager->GetMonitorController()->StartOverlayCapture();
     for (const int displayId : m_manager->GetMonitorController()->GetModel().GetSharedMonitors())
     {
@@ -384,8 +395,10 @@ void CClientApp::DestroyPresenterWindows()
         if (GetMainWnd() == window.get())
             SetMainWnd(nullptr);
     }
+    DestroyTakeoverRequestDialog();
     DestroyScreenCaptureViews();
     DestroyPointerWindows(kAllDisplays);
+    m_views->remoteControl.reset();
     m_manager->GetMonitorController()->StopOverlayCapture();
 }
 
@@ -443,6 +456,61 @@ void CClientApp::RemoveWaitingPointerWindows()
         (*found)->DestroyWindow();
         windows.erase(found);
     }
+}
+
+void CClientApp::CreateTakeoverRequestDialog()
+{
+    DestroyTakeoverRequestDialog();
+    m_views->takeoverRequest = std::make_unique<CHostAcceptTakeoverSharingRequestDlg>();
+    m_views->takeoverRequest->Create(GetMainWnd());
+}
+
+void CClientApp::DestroyTakeoverRequestDialog()
+{
+    m_views->takeoverRequest.reset();
+}
+
+// Under the board view's window once there is one, so that it is not tied to a presenter window.
+void CClientApp::CreateOwnerTakeOverDialog()
+{
+    if (m_views->ownerTakeOver || m_manager->GetApplicationState() != AppState::Presenter ||
+        m_manager->IsLocalUserConferenceOwner())
+        return;
+    m_views->ownerTakeOver = std::make_unique<COwnerTakeOverSharingDlg>();
+    m_views->ownerTakeOver->Create();
+}
+
+// Centred on the first shared area, or on the main window when nothing is shared yet.
+void CClientApp::ShowOwnerTakeOver()
+{
+    const CConferenceInfoController* const conference = m_manager->GetConferenceInfoController(false);
+    const std::uint32_t ownerId = conference ? conference->GetModel().GetOwnerID() : 0;
+    if (ownerId == 0 || m_manager->GetApplicationState() != AppState::Presenter || !m_views->ownerTakeOver ||
+        m_hostInfo->GetPendingHostId() != ownerId)
+        return;
+
+    const CHostInfo* const hostInfo = m_manager->GetHostInfo();
+    CRect area = hostInfo ? hostInfo->GetFirstSharedRect() : CRect();
+    if (area == CRect())
+        area = CWindow(GetMainWnd()).GetWindowRect();
+    const CWindow notice = *m_views->ownerTakeOver;
+    const CRect client = notice.GetClientRect();
+    const CPoint topLeft(area.left + (area.Width() - client.Width()) / 2,
+                         area.top + (area.Height() - client.Height()) / 2);
+    ::SetWindowPos(notice, HWND_TOPMOST, topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    notice.RedrawWindow(RDW_INVALIDATE | RDW_UPDATENOW);
+    GetStatCollector()->Record(StatCategory::Sharing, "s", "SharingRequestOwnerForce");
+}
+
+// The presenter windows carry no tele-pointer yet.
+HWND CClientApp::GetFirstTelePointer() const
+{
+    return nullptr;
+}
+
+HWND CClientApp::GetMainWindowTelePointer() const
+{
+    return nullptr;
 }
 
 int CClientApp::GetMainWindowKey() const

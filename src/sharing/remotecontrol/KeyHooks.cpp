@@ -1,0 +1,157 @@
+#include "sharing/remotecontrol/KeyHooks.h"
+
+#include "foundation/Log.h"
+#include "registrations/RegisteredMessages.h"
+#include "sharing/remotecontrol/SystemInput.h"
+
+#include <atomic>
+
+namespace CorvaneClient
+{
+namespace
+{
+
+// Written by the hooks thread (the hooks) and the user-interface thread (the monitor window); each is one word.
+std::atomic<HWND> g_monitorWindow = nullptr;
+std::atomic<HHOOK> g_keyboardHook = nullptr;
+std::atomic<HHOOK> g_mouseHook = nullptr;
+
+bool IsKeyDown(int virtualKey)
+{
+    return (GetKeyState(virtualKey) & 0x8000) != 0;
+}
+
+void Notify(KeyHooksNotice notice)
+{
+    if (const HWND window = g_monitorWindow)
+        SendNotifyMessageW(window, uiKeyHooksMonitorMsg_G, 0, static_cast<LPARAM>(notice));
+}
+
+LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* event = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+    if (code >= 0 && (event->flags & LLKHF_INJECTED) == 0)
+    {
+        const bool escape = event->vkCode == VK_ESCAPE && !IsKeyDown(VK_SHIFT) && !IsKeyDown(VK_CONTROL);
+        if (escape)
+            LogTrace(L"Registered ESC key press from Host.");
+        Notify(escape ? KeyHooksNotice::Escape : KeyHooksNotice::Key);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* event = reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
+    if (code >= 0 && event->dwExtraInfo != kClientInjectedInput)
+        Notify(KeyHooksNotice::Mouse);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+bool Install(std::atomic<HHOOK>& hook, int kind, HOOKPROC procedure)
+{
+    if (hook)
+        return false;
+    hook = SetWindowsHookExW(kind, procedure, GetModuleHandleW(nullptr), 0);
+    return hook != nullptr;
+}
+
+bool Remove(std::atomic<HHOOK>& hook)
+{
+    const HHOOK handle = hook;
+    if (!handle || !UnhookWindowsHookEx(handle))
+        return false;
+    hook = nullptr;
+    return true;
+}
+
+} // namespace
+
+void SetKeyHooksMonitorWnd(HWND window)
+{
+    g_monitorWindow = window;
+}
+
+HWND GetKeyHooksMonitorWnd()
+{
+    return g_monitorWindow;
+}
+
+int InstallStrongKeyHooks(HWND monitorWindow)
+{
+    LogTrace(L"InstallStrongKeyHooks");
+    SetKeyHooksMonitorWnd(monitorWindow);
+
+    const bool keys = Install(g_keyboardHook, WH_KEYBOARD_LL, KeyboardHookProc);
+    if (keys)
+        LogTrace(L"InstallStrongKeyHooks - Keys Success");
+    else
+        LogError(L"InstallStrongKeyHooks - SetWindowsHookEx failed for keyboard events. %d", 0);
+
+    const bool mouse = Install(g_mouseHook, WH_MOUSE_LL, MouseHookProc);
+    if (mouse)
+        LogTrace(L"InstallStrongKeyHooks - Mouse Success");
+    else
+        LogError(L"InstallStrongKeyHooks - SetWindowsHookEx failed for mouse events.");
+    return keys && mouse ? 1 : 0;
+}
+
+void RemoveKeyHooks()
+{
+    LogTrace(L"RemoveKeyHooks");
+    if (Remove(g_keyboardHook))
+        LogTrace(L"RemoveKeyHooks - Keys Success");
+    if (Remove(g_mouseHook))
+        LogTrace(L"RemoveKeyHooks - Mouse Success");
+}
+
+CKeyHooksThread::CKeyHooksThread(HWND monitorWindow)
+    : CThread("CKeyHooksThread"), m_monitorWindow(monitorWindow), m_ready(CreateEventW(nullptr, FALSE, FALSE, nullptr))
+{
+}
+
+CKeyHooksThread::~CKeyHooksThread()
+{
+    End(kDefaultStopTimeoutMs);
+}
+
+void CKeyHooksThread::ResetMonitorWnd(HWND monitorWindow)
+{
+    LogTrace(L"CKeyHooksThread::ResetMonitorWnd for key hooks");
+    SetKeyHooksMonitorWnd(monitorWindow);
+}
+
+bool CKeyHooksThread::End(DWORD milliseconds)
+{
+    if (!GetHandle() || WaitForExit(0))
+        return true;
+    PostThreadMessageW(GetId(), uiKeyHooksEndMsg_G, 0, 0);
+    return WaitForExit(milliseconds);
+}
+
+void CKeyHooksThread::Run()
+{
+    // The queue must exist before the ready event tells the owner that it may post the end message.
+    MSG message{};
+    PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+
+    LogTrace(L"CKeyHooks::AddHooks");
+    m_installResult = InstallStrongKeyHooks(m_monitorWindow);
+    if (m_installResult != 1)
+        RemoveKeyHooks();
+    SetEvent(m_ready);
+
+    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+    {
+        if (message.hwnd == nullptr && message.message == uiKeyHooksEndMsg_G)
+        {
+            RemoveKeyHooks();
+            PostQuitMessage(1);
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+} // namespace CorvaneClient
