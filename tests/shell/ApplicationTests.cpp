@@ -98,12 +98,12 @@ std::vector<int> PointerWindowDisplays()
 
 TEST_F(Application, ShowsRemotePointersInWindowsOfTheirOwnOnlyWhilePresenting)
 {
-    CPointerDataController& pointers = *manager.GetPointerDataController();
+    // The controller belongs to the meeting's state, so it is asked for anew each time.
     const auto place = [&](std::uint32_t owner, int display) {
-        pointers.HandlePointerMessage(CPointerMessage(owner, 50, 40, 2, false, 0, display));
+        manager.GetPointerDataController()->HandlePointerMessage(CPointerMessage(owner, 50, 40, 2, false, 0, display));
     };
     const auto remove = [&](std::uint32_t owner, int display) {
-        pointers.HandlePointerMessage(CPointerMessage(owner, 0, 0, 0, true, owner, display));
+        manager.GetPointerDataController()->HandlePointerMessage(CPointerMessage(owner, 0, 0, 0, true, owner, display));
     };
     manager.GetUserInfoController()->SetParticipantId(1);
     Enter(AppState::Viewer);
