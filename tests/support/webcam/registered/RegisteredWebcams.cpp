@@ -20,7 +20,8 @@ struct RegisteredWebcam
 
 // {34AF4BEC-D2B3-4227-B3A5-0E5519C32E17} and {F3CCFF72-54B2-4225-B122-0DFDB9B47E89}
 constexpr std::array kWebcams = {
-    RegisteredWebcam{{0x34af4bec, 0xd2b3, 0x4227, {0xb3, 0xa5, 0x0e, 0x55, 0x19, 0xc3, 0x2e, 0x17}}, L"Test Webcam",
+    RegisteredWebcam{{0x34af4bec, 0xd2b3, 0x4227, {0xb3, 0xa5, 0x0e, 0x55, 0x19, 0xc3, 0x2e, 0x17}},
+                     L"Test Webcam",
                      L"\\\\?\\usb#vid_1234&pid_0001#1#{65e8773d-8f56-11d0-a3b9-00a0c9223196}\\global"},
     RegisteredWebcam{{0xf3ccff72, 0x54b2, 0x4225, {0xb1, 0x22, 0x0d, 0xfd, 0xb9, 0xb4, 0x7e, 0x89}},
                      L"Second Test Webcam",
@@ -85,6 +86,8 @@ std::shared_ptr<TestWebcamState> GetState(const RegisteredWebcam& webcam)
 
 } // namespace
 
+// The entry points are exported by their attribute: through a .def file the linker would export the system's own
+// DllRegisterServer, which an import library offers under the same name.
 BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void*)
 {
     if (reason == DLL_PROCESS_ATTACH)
@@ -92,7 +95,7 @@ BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void*)
     return TRUE;
 }
 
-STDAPI DllGetClassObject(REFCLSID classId, REFIID id, void** object)
+extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID classId, REFIID id, void** object)
 {
     *object = nullptr;
     for (const RegisteredWebcam& webcam : kWebcams)
@@ -108,12 +111,12 @@ STDAPI DllGetClassObject(REFCLSID classId, REFIID id, void** object)
 }
 
 // Its filters may still be in use: it stays until the process ends.
-STDAPI DllCanUnloadNow()
+extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllCanUnloadNow()
 {
     return S_FALSE;
 }
 
-STDAPI DllRegisterServer()
+extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllRegisterServer()
 {
     for (const RegisteredWebcam& webcam : kWebcams)
     {
@@ -123,7 +126,7 @@ STDAPI DllRegisterServer()
     return S_OK;
 }
 
-STDAPI DllUnregisterServer()
+extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllUnregisterServer()
 {
     for (const RegisteredWebcam& webcam : kWebcams)
     {
