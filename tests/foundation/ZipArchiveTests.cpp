@@ -1,4 +1,4 @@
-#include "foundation/ZipArchives.h"
+#include "foundation/ZipArchive.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +20,7 @@ class ZipArchive : public testing::Test
 protected:
     std::wstring PackSample()
     {
-        std::wstring error;
-        EXPECT_TRUE(PackFileInZip(folder.Write(L"Code.dll", content), archive, error)) << error;
+        EXPECT_TRUE(ZipSingleFile(folder.Write(L"Code.dll", content), archive));
         return archive;
     }
 

@@ -3,7 +3,7 @@
 #include "controllers/files/FileVersionController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "foundation/ModulePaths.h"
-#include "foundation/ZipArchives.h"
+#include "foundation/ZipArchive.h"
 #include "models/video/VideoCodecFFmpeg.h"
 #include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
@@ -46,8 +46,7 @@ protected:
     // The library under its own name, packed as the server sends it.
     std::string Pack(const std::string& library) const
     {
-        std::wstring error;
-        EXPECT_TRUE(PackFileInZip(scratch.Write(L"libffmpeg.dll", library), scratch / L"packed.zip", error)) << error;
+        EXPECT_TRUE(ZipSingleFile(scratch.Write(L"libffmpeg.dll", library), scratch / L"packed.zip"));
         return ReadWholeFile(scratch / L"packed.zip");
     }
 

@@ -8,7 +8,7 @@
 #include "foundation/Paths.h"
 #include "foundation/PublisherSignature.h"
 #include "foundation/StringUtils.h"
-#include "foundation/ZipArchives.h"
+#include "foundation/ZipArchive.h"
 #include "protocol/SharingMessages.h"
 
 namespace CorvaneClient
@@ -84,7 +84,7 @@ void CFileVersionController::InstallFromArchive(ComponentFile id) const
         return; // the download failed, and left nothing
 
     std::wstring error;
-    if (!ExtractZipEntry(archive, WideToUtf8(GetFileName(id)), unpacked, kMaximumPackedFileBytes, error))
+    if (!ExtractZipEntry(archive, WideToAnsi(GetFileName(id)), unpacked, kMaximumPackedFileBytes, error))
         LogError(L"Couldn't unpack %s from %s: %s", GetFileName(id), archive, error);
     else if (!VerifyPublisherSignature(unpacked))
         LogError(L"Refusing %s from the server: it is not signed by the publisher", GetFileName(id));

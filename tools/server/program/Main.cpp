@@ -4,7 +4,7 @@
 #include "foundation/FileStreams.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TempFiles.h"
-#include "foundation/ZipArchives.h"
+#include "foundation/ZipArchive.h"
 #include "framework/Format.h"
 #include "server/roles/MeetingServer.h"
 #include "settings/Version.h"
@@ -100,8 +100,7 @@ Bytes ReadFile(const std::wstring& path)
 void OfferPacked(CMeetingServer& server, const std::filesystem::path& file, std::filesystem::path name)
 {
     const std::wstring archive = GetUniqueTempFilePath(L"packed", L".zip");
-    std::wstring error;
-    Require(PackFileInZip(file.wstring(), archive, error), error);
+    Require(ZipSingleFile(file.wstring(), archive), L"cannot pack " + file.wstring());
     Bytes content = ReadFile(archive);
     DeleteFileW(archive.c_str());
     server.AddFile(WideToUtf8(name.replace_extension(L".zip").generic_wstring()), std::move(content));

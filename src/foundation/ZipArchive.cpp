@@ -1,25 +1,80 @@
-#include "foundation/ZipArchives.h"
+#include "foundation/ZipArchive.h"
 
-#include "foundation/Files.h"
+#include "foundation/Log.h"
 #include "foundation/Paths.h"
 #include "foundation/StringUtils.h"
 #include "framework/Format.h"
 #include "framework/Handles.h"
 
+// iowin32.h needs what unzip.h and zip.h declare.
+// clang-format off
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
-// It needs the declarations of the two above.
 #include <minizip/iowin32.h>
+// clang-format on
 
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace
 {
+constexpr size_t kBlockSize = 64 * 1024;
+
+struct CZipCloser
+{
+    void operator()(zipFile zip) const { zipClose(zip, nullptr); }
+};
+using CZipFile = std::unique_ptr<std::remove_pointer_t<zipFile>, CZipCloser>;
+
+zip_fileinfo StampNow()
+{
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    zip_fileinfo info{};
+    info.tmz_date.tm_sec = now.wSecond;
+    info.tmz_date.tm_min = now.wMinute;
+    info.tmz_date.tm_hour = now.wHour;
+    info.tmz_date.tm_mday = now.wDay;
+    info.tmz_date.tm_mon = now.wMonth - 1;
+    info.tmz_date.tm_year = now.wYear; // minizip takes the full year
+    return info;
+}
+
+bool CopyInto(zipFile zip, const std::wstring& filePath)
+{
+    const std::unique_ptr<FILE, decltype(&fclose)> file(_wfopen(filePath.c_str(), L"rb"), &fclose);
+    if (!file)
+        return false;
+    std::vector<char> block(kBlockSize);
+    while (const size_t read = fread(block.data(), 1, block.size(), file.get()))
+    {
+        if (zipWriteInFileInZip(zip, block.data(), static_cast<unsigned>(read)) != ZIP_OK)
+            return false;
+    }
+    return !ferror(file.get());
+}
+
+bool WriteArchive(const std::wstring& filePath, const std::wstring& archivePath)
+{
+    zlib_filefunc64_def files{};
+    fill_win32_filefunc64W(&files);
+    CZipFile zip(zipOpen2_64(archivePath.c_str(), APPEND_STATUS_CREATE, nullptr, &files));
+    if (!zip)
+        return false;
+
+    const std::string name = WideToAnsi(GetFileNameFromPath(filePath));
+    const zip_fileinfo info = StampNow();
+    if (zipOpenNewFileInZip(zip.get(), name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                            Z_DEFAULT_COMPRESSION) != ZIP_OK)
+        return false;
+    const bool copied = CopyInto(zip.get(), filePath);
+    const bool closedEntry = zipCloseFileInZip(zip.get()) == ZIP_OK;
+    return copied && closedEntry && zipClose(zip.release(), nullptr) == ZIP_OK;
+}
 
 constexpr int kCaseInsensitive = 2; // as minizip counts
-constexpr std::size_t kBlockBytes = 64 * 1024;
 
 struct ArchiveCloser
 {
@@ -44,7 +99,7 @@ Archive OpenArchive(const std::wstring& path)
 // Reads the entry that is open. minizip tells a wrong checksum only when the entry is closed after its last byte.
 bool CopyOpenEntry(unzFile archive, HANDLE destination, std::uint64_t expectedBytes, std::wstring& errorText)
 {
-    std::array<char, kBlockBytes> block;
+    std::array<char, kBlockSize> block;
     std::uint64_t total = 0;
     for (;;)
     {
@@ -73,43 +128,13 @@ bool CopyOpenEntry(unzFile archive, HANDLE destination, std::uint64_t expectedBy
     }
     return true;
 }
-
-bool Pack(const std::wstring& filePath, const std::wstring& archivePath, std::wstring& errorText)
-{
-    std::vector<std::uint8_t> content;
-    if (ReadFileToBuffer(filePath, content) == 0 && GetFileSize(filePath) != 0)
-    {
-        errorText = Format(L"cannot read %s", filePath);
-        return false;
-    }
-    zlib_filefunc64_def functions = WideFileFunctions();
-    const zipFile archive = zipOpen2_64(archivePath.c_str(), APPEND_STATUS_CREATE, nullptr, &functions);
-    if (!archive)
-    {
-        errorText = Format(L"cannot create %s", archivePath);
-        return false;
-    }
-    const std::string name = WideToUtf8(GetFileNameFromPath(filePath));
-    const zip_fileinfo info{};
-    const bool written =
-        zipOpenNewFileInZip64(archive, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                              Z_DEFAULT_COMPRESSION, content.size() >= 0xffffffffu) == ZIP_OK &&
-        zipWriteInFileInZip(archive, content.data(), static_cast<unsigned>(content.size())) == ZIP_OK &&
-        zipCloseFileInZip(archive) == ZIP_OK;
-    if (zipClose(archive, nullptr) != ZIP_OK || !written)
-    {
-        errorText = Format(L"cannot write %s", archivePath);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
-bool PackFileInZip(const std::wstring& filePath, const std::wstring& archivePath, std::wstring& errorText)
+bool ZipSingleFile(const std::wstring& filePath, const std::wstring& archivePath)
 {
-    if (Pack(filePath, archivePath, errorText))
+    if (WriteArchive(filePath, archivePath))
         return true;
+    LogError(L"Could not pack %s into %s", filePath, archivePath);
     DeleteFileW(archivePath.c_str());
     return false;
 }
