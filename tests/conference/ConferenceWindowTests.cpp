@@ -1,4 +1,5 @@
 #include "client/conference/ConferenceWindow.h"
+#include "client/conference/CorvaneToolbar.h"
 #include "client/conference/ConfirmExitDialog.h"
 #include "client/resources/conference/ConferenceWindowIds.h"
 #include "controllers/application/ExitController.h"
@@ -8,6 +9,7 @@
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/sharing/DesktopBitmapController.h"
 #include "controllers/sharing/HostInfoClientController.h"
+#include "controllers/video/VideoDecompressorController.h"
 #include "controllers/windows/ConferenceWindowUIController.h"
 #include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/WindowPositionController.h"
@@ -95,6 +97,27 @@ TEST_F(ConferenceWindow, ShowsTheMeetingPanelWithTheMeetingsNameInItsTitle)
 
     client.manager.GetConferenceInfoController()->SetConferenceName(L"Weekly review");
     EXPECT_EQ(window->GetText(), L"Quelm Corvane Software - Weekly review");
+}
+
+TEST_F(ConferenceWindow, PutsTheToolbarWithTheMenuAndVideoButtonsInTheBandAboveThePanel)
+{
+    constexpr int kBandHeight = 44;
+    client.manager.GetVideoDecompressorController()->SetVideoEnabledOnServer(true);
+    const auto window = Open();
+    const CWindow menu = FindControl(*window, CCorvaneToolbar::kMenuButtonId);
+    const CWindow video = FindControl(*window, CCorvaneToolbar::kVideoButtonId);
+    ASSERT_TRUE(menu && video);
+    EXPECT_TRUE(menu.IsVisible() && video.IsVisible() && menu.IsEnabled());
+    EXPECT_EQ(video.GetText(), L"Show Video Window");
+    const CRect band{0, 0, window->GetClientRect().Width(), kBandHeight};
+    for (const CWindow button : {menu, video})
+    {
+        const CRect rect = button.GetWindowRect();
+        EXPECT_TRUE(band.Contains(window->ScreenToClient(rect))) << button.GetText();
+        EXPECT_GT(rect.Width(), button.GetText().size() * 4) << button.GetText();
+    }
+    EXPECT_LT(menu.GetWindowRect().right, video.GetWindowRect().left);
+    SaveScreenshot(*window, L"conference-window-toolbar");
 }
 
 TEST_F(ConferenceWindow, WaitsForThePresentersPictureAndThenShowsTheTabHolder)

@@ -238,7 +238,7 @@ TEST_F(Options, ALongDownloadShowsItsProgressUntilItIsCancelled)
     EXPECT_FALSE(dialog->IsVisible());
     EXPECT_TRUE(manager.GetFileTransferController()->GetModel().IsIdle());
 
-    for (const wchar_t* file : {L"nb_NO/Localizable.strings", L"es_ES/Localizable.strings", L"libffmpeg.dll"})
+    for (const wchar_t* file : {L"nb_NO/Localizable.strings", L"es_ES/Localizable.strings", L"libffmpeg.zip"})
         EXPECT_FALSE(DescribeDownload(file).empty());
     EXPECT_TRUE(DescribeDownload(L"RedrawHooks.dll").empty());
 }

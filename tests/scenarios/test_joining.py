@@ -1,15 +1,12 @@
 """How users get into meetings: the meeting list, creating a meeting with a password, and finding and joining it."""
 import re
 
-from harness.paths import BUILD
+from harness.client import MEETING_LIST, meeting_list, open_client
 from harness.scenario import Scenario
 from harness.server import DevelopmentServer
 from harness.waiting import wait_until
 
-CLIENT = BUILD / "dist/Corvane.exe"
-MEETING_LIST = "Quelm Corvane Software"
-SERVER_ADDRESS, CONNECT = 2174, 2290
-USER_NAME, TABS, MEETINGS, JOIN_PASSWORD, JOIN = 2188, 2276, 2174, 1053, 2280
+TABS, MEETINGS, JOIN_PASSWORD, JOIN = 2276, 2174, 1053, 2280
 CREATE_NAME, CREATE_PASSWORD, CREATE_CONFIRM, CREATE = 2285, 2287, 2289, 2282
 CB_GETCURSEL = 0x0147
 
@@ -20,35 +17,19 @@ class Joining(Scenario):
         self.server = DevelopmentServer(self.new_desktop("server"))
 
     def open_client(self, name):
-        """A new user's first start: consent, then the choice of a server, then the meeting list."""
         pc = self.new_desktop(name)
-        self.server.trust(pc)
-        pc.start(CLIENT)
-        pc.wait_for("usage-statistics")
-        pc.wait_for(re.compile("^No$"), cls="Button").press()
-
-        servers = pc.wait_for("Server Information", cls="#32770")
-        servers.find(id=SERVER_ADDRESS, cls="ComboBox").click()
-        pc.type(self.server.address)
-        servers.find(id=CONNECT).press()
-        meeting_list = wait_until(lambda: self.meeting_list(pc), "the meeting list")
-        wait_until(lambda: meeting_list.find(id=USER_NAME).now().enabled, "a connection")
-        meeting_list.find(id=USER_NAME).set_text(name)
+        open_client(pc, self.server, name)
         return pc
-
-    @staticmethod
-    def meeting_list(pc):
-        return next((window for window in pc.windows() if window.caption == MEETING_LIST and window.visible), None)
 
     def participants(self, meeting_name):
         return next((count for _, name, _, count in self.server.meetings() if name == meeting_name), 0)
 
     def test_a_meeting_with_a_password_is_found_by_typing_and_refuses_a_wrong_password(self):
         alice = self.open_client("Alice")
-        tabs = self.meeting_list(alice).find(id=TABS)
+        tabs = meeting_list(alice).find(id=TABS)
         alice.click(tabs.rect.left + 20, tabs.rect.top + 10)
         alice.press_keys("Right")
-        window = self.meeting_list(alice)
+        window = meeting_list(alice)
         window.wait_for(id=CREATE_NAME).set_text("Design review")
         window.find(id=CREATE_PASSWORD, visible=False).set_text("s3cret")
         window.find(id=CREATE_CONFIRM).set_text("s3cret")
@@ -57,7 +38,7 @@ class Joining(Scenario):
         alice.wait_for_no(re.compile(f"^{MEETING_LIST}$"))
 
         bob = self.open_client("Bob")
-        window = self.meeting_list(bob)
+        window = meeting_list(bob)
         meetings = window.find(id=MEETINGS)
         meetings.click()
         bob.type("des")
@@ -71,7 +52,7 @@ class Joining(Scenario):
         bob.press_keys("Return")
         wait_until(lambda: window.find(id=JOIN).now().enabled, "the join to fail")
         self.assertEqual(self.participants("Design review"), 1)
-        self.assertIsNotNone(self.meeting_list(bob))
+        self.assertIsNotNone(meeting_list(bob))
 
         window.find(id=JOIN_PASSWORD).set_text("s3cret")
         window.find(id=JOIN).press()

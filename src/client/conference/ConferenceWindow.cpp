@@ -1,12 +1,14 @@
 // The conference window's life and its window messages.
 #include "client/conference/ConferenceWindow.h"
 #include "client/conference/ConferenceWindowMetrics.h"
+#include "client/conference/MenuButton.h"
 
 #include "client/resources/common/CommonIds.h"
 #include "client/resources/conference/ConferenceWindowIds.h"
 #include "client/resources/participants/ParticipantsIds.h"
 #include "client/shell/ClientApp.h"
 #include "client/shell/SharingStart.h"
+#include "client/video/WebCamButton.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/EnableUIController.h"
 #include "controllers/application/ExitController.h"
@@ -105,6 +107,7 @@ int CConferenceWindow::OnCreate()
     SubscribeObservers();
     m_notificationBubble->Show(m_notifications->AreNotificationsShown());
     m_tabHolder->Enable();
+    m_toolbar->Enable();
     return 0;
 }
 
@@ -132,9 +135,20 @@ void CConferenceWindow::SetUpTab() const
     }
 }
 
+// Hidden and disabled until the window is whole; the toolbar model shows it while no shared picture is shown.
+void CConferenceWindow::CreateToolbar()
+{
+    m_toolbar = std::make_unique<CCorvaneToolbar>(*this, m_viewerDisplayInfo);
+    m_toolbar->Show(false);
+    m_toolbar->Enable(false);
+    m_toolbar->SetButton(ToolbarElement::MenuButton, std::make_unique<CMenuButton>(m_viewerDisplayInfo));
+    m_toolbar->SetButton(ToolbarElement::VideoButton, std::make_unique<CWebCamButton>(m_viewerDisplayInfo));
+}
+
 void CConferenceWindow::CreateChildren()
 {
     const bool meetingRoom = GetClientMode() == ClientMode::MeetingRoom;
+    CreateToolbar();
     m_tabHolder = std::make_unique<CDesktopAndTabWindow>();
     m_tabHolder->SetBackgroundColor(meetingRoom ? kMeetingRoomBackground : kDesktopBackground);
     m_tabHolder->CreateEx(0, RegisterWindowClass(L"CorvaneTabHolder", CS_DBLCLKS), L"TabHolder",
@@ -208,6 +222,7 @@ void CConferenceWindow::OnDestroy()
         UpdateInkRegistration(false);
     DestroyDesktopViews();
     m_tabHolder.reset();
+    m_toolbar.reset();
     DestroyMeetingPanelWindows();
     m_chatBubble.reset();
     m_remoteControlBubble.reset();

@@ -10,6 +10,7 @@
 #include "client/conference/BubbleWindow.h"
 #include "client/conference/CollapseThumbnailsButton.h"
 #include "client/conference/ConferenceWindowBase.h"
+#include "client/conference/CorvaneToolbar.h"
 #include "client/conference/DesktopAndTabWindow.h"
 #include "client/connection/HostConnectionLostDlg.h"
 #include "client/controls/HyperLink.h"
@@ -119,6 +120,7 @@ private:
     int OnCreate();
     void SetUpTab() const;
     void CreateChildren();
+    void CreateToolbar();
     void CreateToolTips();
     void SubscribeObservers();
     void OnDestroy();
@@ -254,6 +256,7 @@ private:
     std::unique_ptr<CBubbleWindow> m_notificationBubble;
     std::unique_ptr<CHostConnectionLostDlg> m_hostConnectionLost;
     CToolTipCtrl m_toolTips;
+    std::unique_ptr<CCorvaneToolbar> m_toolbar;
     std::unique_ptr<CDesktopAndTabWindow> m_tabHolder;
     std::unique_ptr<CDrawDesktopBorderWnd> m_desktopView;            // while somebody presents
     std::vector<std::unique_ptr<CDesktopThumbnailWnd>> m_thumbnails; // while more than one display is shared

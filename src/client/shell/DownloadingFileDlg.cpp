@@ -39,7 +39,7 @@ std::wstring DescribeDownload(const std::wstring& file)
         return DescribeSharingDownload();
     if (std::ranges::any_of(CLanguageInfo::GetLanguages(), isFileOf))
         return LoadLocalizedString(L"Downloading the language files from the server.");
-    if (file == files.GetFileName(ComponentFile::VideoCodec))
+    if (file == files.GetDownloadName(ComponentFile::VideoCodec))
         return LoadLocalizedString(L"Downloading the video codec for sharing video.");
     return {};
 }

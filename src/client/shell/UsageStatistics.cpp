@@ -2,7 +2,7 @@
 
 #include "client/shell/ClientApp.h"
 #include "client/shell/FilePost.h"
-#include "client/shell/ZipArchive.h"
+#include "foundation/ZipArchive.h"
 #include "foundation/Files.h"
 #include "foundation/Log.h"
 #include "foundation/Paths.h"

@@ -5,10 +5,22 @@
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/server/SendMessageToServerController.h"
 #include "foundation/Log.h"
+#include "foundation/Paths.h"
+#include "foundation/PublisherSignature.h"
+#include "foundation/StringUtils.h"
+#include "foundation/ZipArchive.h"
 #include "protocol/SharingMessages.h"
 
 namespace CorvaneClient
 {
+namespace
+{
+
+// Far more than any component takes, and little enough to refuse an archive that would fill the disk.
+constexpr std::uint64_t kMaximumPackedFileBytes = 64 * 1024 * 1024;
+constexpr wchar_t kUnpackedSuffix[] = L"._UNPACKED";
+
+} // namespace
 
 CFileVersionController::CFileVersionController(CControllerManager& manager) : m_manager(manager)
 {
@@ -52,10 +64,36 @@ void CFileVersionController::SettleEndedDownloads()
     for (const ComponentFile id : ended)
     {
         if (cancelled)
+        {
             MarkDownloadCancelled(id);
-        else
-            RefreshFile(id);
+            continue;
+        }
+        if (IsDeliveredPacked(id))
+            InstallFromArchive(id);
+        RefreshFile(id);
     }
+}
+
+void CFileVersionController::InstallFromArchive(ComponentFile id) const
+{
+    const std::wstring folder = GetFileFolder(id);
+    const std::wstring archive = NormalizePath(folder + GetDownloadName(id));
+    const std::wstring target = NormalizePath(folder + GetFileName(id));
+    const std::wstring unpacked = target + kUnpackedSuffix;
+    if (GetFileAttributesW(archive.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return; // the download failed, and left nothing
+
+    std::wstring error;
+    if (!ExtractZipEntry(archive, WideToAnsi(GetFileName(id)), unpacked, kMaximumPackedFileBytes, error))
+        LogError(L"Couldn't unpack %s from %s: %s", GetFileName(id), archive, error);
+    else if (!VerifyPublisherSignature(unpacked))
+        LogError(L"Refusing %s from the server: it is not signed by the publisher", GetFileName(id));
+    else if (!MoveFileExW(unpacked.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
+        LogError(L"Couldn't put %s in place. Error: %d", target, GetLastError());
+    else
+        LogTrace(L"Installed %s from the server", target);
+    DeleteFileW(unpacked.c_str());
+    DeleteFileW(archive.c_str());
 }
 
 void CFileVersionController::OnMasterServerStateUpdate()

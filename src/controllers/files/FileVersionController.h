@@ -1,4 +1,6 @@
-// Checks the component files at each login to the master server, and downloads one from there on request.
+// Checks the component files at each login to the master server, and downloads one from there on request. A file that
+// comes packed is code: it takes the place of the one installed only when it is whole and its publisher signed it, so a
+// failed, cancelled or forged download leaves the old file as it was.
 #pragma once
 
 #include "controllers/Controller.h"
@@ -19,8 +21,9 @@ public:
     void RefreshFileIfOutOfDate(ComponentFile id);
 
 private:
-    FileTransferEntry GetTransferEntry(ComponentFile id) const { return {GetFileName(id), GetFileFolder(id)}; }
+    FileTransferEntry GetTransferEntry(ComponentFile id) const { return {GetDownloadName(id), GetFileFolder(id)}; }
     void SettleEndedDownloads();
+    void InstallFromArchive(ComponentFile id) const;
     void OnMasterServerStateUpdate();
 
     CControllerManager& m_manager;

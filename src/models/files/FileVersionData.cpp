@@ -13,6 +13,8 @@ namespace CorvaneClient
 namespace
 {
 
+constexpr wchar_t kArchiveExtension[] = L".zip";
+
 struct Translation
 {
     LANGID language;
@@ -69,7 +71,7 @@ CFileVersionData::CFileVersionData()
         m_entries.push_back(
             {LanguageFile(language), std::wstring(folder) + L"/Localizable.strings", data, Check::Exists});
     m_entries.push_back({ComponentFile::GdiPlus, L"gdiplus.dll", data, Check::Loadable});
-    m_entries.push_back({ComponentFile::VideoCodec, L"libffmpeg.dll", data, Check::VersionResource});
+    m_entries.push_back({ComponentFile::VideoCodec, L"libffmpeg.dll", data, Check::VersionResource, Delivery::Packed});
 }
 
 FileStatus CFileVersionData::GetUpToDateStatus(ComponentFile id) const
@@ -86,6 +88,21 @@ std::wstring CFileVersionData::GetFileName(ComponentFile id) const
 {
     const Entry* entry = FindEntry(m_entries, id);
     return entry ? entry->name : std::wstring();
+}
+
+std::wstring CFileVersionData::GetDownloadName(ComponentFile id) const
+{
+    const Entry* entry = FindEntry(m_entries, id);
+    if (!entry || entry->delivery == Delivery::AsIs)
+        return entry ? entry->name : std::wstring();
+    const std::size_t extension = entry->name.rfind(L'.');
+    return entry->name.substr(0, extension) + kArchiveExtension;
+}
+
+bool CFileVersionData::IsDeliveredPacked(ComponentFile id) const
+{
+    const Entry* entry = FindEntry(m_entries, id);
+    return entry && entry->delivery == Delivery::Packed;
 }
 
 std::wstring CFileVersionData::GetFileFolder(ComponentFile id) const

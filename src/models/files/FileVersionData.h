@@ -44,8 +44,13 @@ public:
     // An unknown file is out of date, and has neither name nor folder.
     FileStatus GetUpToDateStatus(ComponentFile id) const;
 
-    // Relative to the folder, with forward slashes; also the name on the server.
+    // Relative to the folder, with forward slashes.
     std::wstring GetFileName(ComponentFile id) const;
+
+    // What to ask the server for: the file's own name, or for a packed file the name of its zip archive, which holds
+    // the file under its own name and is downloaded beside it.
+    std::wstring GetDownloadName(ComponentFile id) const;
+    bool IsDeliveredPacked(ComponentFile id) const;
 
     // Ends in a backslash.
     std::wstring GetFileFolder(ComponentFile id) const;
@@ -63,12 +68,19 @@ private:
         Loadable
     };
 
+    enum class Delivery
+    {
+        AsIs,
+        Packed
+    };
+
     struct Entry
     {
         ComponentFile id;
         std::wstring name;
         std::wstring folder;
         Check check;
+        Delivery delivery = Delivery::AsIs;
         FileVersion installedVersion{}; // zero when the file is missing or has none
         bool downloadCancelled = false;
     };

@@ -25,53 +25,6 @@ void SetText(HKEY key, const wchar_t* name, const std::wstring& value)
 
 } // namespace
 
-class CTestWebcam::CFactory : public IClassFactory
-{
-public:
-    CFactory(REFCLSID classId, std::shared_ptr<TestWebcamState> state) : m_classId(classId), m_state(std::move(state))
-    {
-    }
-    virtual ~CFactory() = default;
-
-    STDMETHODIMP QueryInterface(REFIID id, void** object) override
-    {
-        if (id == IID_IUnknown || id == IID_IClassFactory)
-        {
-            *object = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++m_references; }
-    STDMETHODIMP_(ULONG) Release() override
-    {
-        const ULONG left = --m_references;
-        if (!left)
-            delete this;
-        return left;
-    }
-    STDMETHODIMP CreateInstance(IUnknown* outer, REFIID id, void** object) override
-    {
-        *object = nullptr;
-        if (outer)
-            return CLASS_E_NOAGGREGATION;
-        auto* filter = new CTestWebcamFilter(m_classId, m_state);
-        const HRESULT result = filter->QueryInterface(id, object);
-        filter->Release();
-        return result;
-    }
-    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
-
-    const TestWebcamState& GetState() const { return *m_state; }
-
-private:
-    std::atomic<ULONG> m_references{1};
-    CLSID m_classId;
-    std::shared_ptr<TestWebcamState> m_state;
-};
-
 CTestWebcam::CTestWebcam(TestWebcamSettings settings)
 {
     CoCreateGuid(&m_classId);
@@ -79,7 +32,7 @@ CTestWebcam::CTestWebcam(TestWebcamSettings settings)
     state->settings = std::move(settings);
     const std::wstring name = state->settings.friendlyName;
     const std::wstring path = state->settings.devicePath;
-    m_factory = CComPtr<IClassFactory>::Adopt(new CFactory(m_classId, std::move(state)));
+    m_factory = CComPtr<IClassFactory>::Adopt(new CTestWebcamFactory(m_classId, std::move(state)));
     CoRegisterClassObject(m_classId, m_factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_cookie);
 
     // Where the system device enumerator finds the filters of a category.
@@ -105,12 +58,12 @@ std::wstring CTestWebcam::GetInstanceKey() const
 
 unsigned CTestWebcam::GetFramesDelivered() const
 {
-    return static_cast<const CFactory*>(m_factory.Get())->GetState().framesDelivered;
+    return static_cast<const CTestWebcamFactory*>(m_factory.Get())->GetState().framesDelivered;
 }
 
 bool CTestWebcam::IsStreaming() const
 {
-    return static_cast<const CFactory*>(m_factory.Get())->GetState().streaming > 0;
+    return static_cast<const CTestWebcamFactory*>(m_factory.Get())->GetState().streaming > 0;
 }
 
 } // namespace CorvaneTests

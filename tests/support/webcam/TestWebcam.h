@@ -49,8 +49,6 @@ public:
     bool IsStreaming() const;
 
 private:
-    class CFactory;
-
     std::wstring GetInstanceKey() const;
 
     CLSID m_classId{};

@@ -530,4 +530,40 @@ STDMETHODIMP CTestWebcamFilter::JoinFilterGraph(IFilterGraph* graph, LPCWSTR nam
     return S_OK;
 }
 
+CTestWebcamFactory::CTestWebcamFactory(REFCLSID classId, std::shared_ptr<TestWebcamState> state)
+    : m_classId(classId), m_state(std::move(state))
+{
+}
+
+STDMETHODIMP CTestWebcamFactory::QueryInterface(REFIID id, void** object)
+{
+    if (id == IID_IUnknown || id == IID_IClassFactory)
+    {
+        *object = static_cast<IClassFactory*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+STDMETHODIMP_(ULONG) CTestWebcamFactory::Release()
+{
+    const ULONG left = --m_references;
+    if (!left)
+        delete this;
+    return left;
+}
+
+STDMETHODIMP CTestWebcamFactory::CreateInstance(IUnknown* outer, REFIID id, void** object)
+{
+    *object = nullptr;
+    if (outer)
+        return CLASS_E_NOAGGREGATION;
+    auto* filter = new CTestWebcamFilter(m_classId, m_state);
+    const HRESULT result = filter->QueryInterface(id, object);
+    filter->Release();
+    return result;
+}
+
 } // namespace CorvaneTests

@@ -121,4 +121,25 @@ private:
     CTestWebcamPin m_pin;
 };
 
+// Makes filters of one webcam, which share its state.
+class CTestWebcamFactory : public IClassFactory
+{
+public:
+    CTestWebcamFactory(REFCLSID classId, std::shared_ptr<TestWebcamState> state);
+    virtual ~CTestWebcamFactory() = default;
+
+    STDMETHODIMP QueryInterface(REFIID id, void** object) override;
+    STDMETHODIMP_(ULONG) AddRef() override { return ++m_references; }
+    STDMETHODIMP_(ULONG) Release() override;
+    STDMETHODIMP CreateInstance(IUnknown* outer, REFIID id, void** object) override;
+    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
+
+    const TestWebcamState& GetState() const { return *m_state; }
+
+private:
+    std::atomic<ULONG> m_references{1};
+    CLSID m_classId;
+    std::shared_ptr<TestWebcamState> m_state;
+};
+
 } // namespace CorvaneTests

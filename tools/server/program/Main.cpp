@@ -3,6 +3,8 @@
 #include "console/Console.h"
 #include "foundation/FileStreams.h"
 #include "foundation/StringUtils.h"
+#include "foundation/TempFiles.h"
+#include "foundation/ZipArchive.h"
 #include "framework/Format.h"
 #include "server/roles/MeetingServer.h"
 #include "settings/Version.h"
@@ -52,7 +54,7 @@ Settings ReadSettings(std::span<wchar_t*> arguments)
              server.transport.certificateNames += ",DNS:" + WideToUtf8(name);
          }},
         {L"--authority", L"the file to write the certificate to that clients must trust", Text(settings.authorityFile)},
-        {L"--downloads", L"a folder whose files it serves", Text(settings.downloadFolder)},
+        {L"--downloads", L"a folder whose files it serves; the codec library packed", Text(settings.downloadFolder)},
         {L"--version", L"the version that it tells clients, as 4.6.206.0",
          [&](const std::wstring& text) {
              const CVersion version(text);
@@ -85,15 +87,36 @@ Settings ReadSettings(std::span<wchar_t*> arguments)
     return settings;
 }
 
+// Clients ask for these packed in a zip archive of the same name, which holds the file under its own name.
+constexpr std::wstring_view kPackedFiles[] = {L"libffmpeg.dll"};
+
+Bytes ReadFile(const std::wstring& path)
+{
+    Bytes content;
+    Require(SUCCEEDED(ReadWholeFile(path, content)), L"cannot read " + path);
+    return content;
+}
+
+void OfferPacked(CMeetingServer& server, const std::filesystem::path& file, std::filesystem::path name)
+{
+    const std::wstring archive = GetUniqueTempFilePath(L"packed", L".zip");
+    Require(ZipSingleFile(file.wstring(), archive), L"cannot pack " + file.wstring());
+    Bytes content = ReadFile(archive);
+    DeleteFileW(archive.c_str());
+    server.AddFile(WideToUtf8(name.replace_extension(L".zip").generic_wstring()), std::move(content));
+}
+
 void OfferDownloads(CMeetingServer& server, const std::filesystem::path& folder)
 {
     for (const auto& file : std::filesystem::recursive_directory_iterator(folder))
     {
         if (!file.is_regular_file())
             continue;
-        Bytes content;
-        Require(SUCCEEDED(ReadWholeFile(file.path().wstring(), content)), L"cannot read " + file.path().wstring());
-        server.AddFile(WideToUtf8(file.path().lexically_relative(folder).generic_wstring()), std::move(content));
+        const std::filesystem::path name = file.path().lexically_relative(folder);
+        if (std::ranges::count(kPackedFiles, name.generic_wstring()) > 0)
+            OfferPacked(server, file.path(), name);
+        else
+            server.AddFile(WideToUtf8(name.generic_wstring()), ReadFile(file.path().wstring()));
     }
 }
 
