@@ -256,7 +256,11 @@ TEST_F(RemoteControlView, TypesOnlyIntoOtherProgramsAndOnlyPlainKeyFlags)
 {
     CForeignWindow other(kOtherRect);
     GiveControl();
-    SetForegroundWindow(m_own.window);
+    // The window manager hands the foreground over in its own time.
+    ASSERT_TRUE(WaitUntil([&] {
+        SetForegroundWindow(m_own.window);
+        return GetForegroundWindow() == m_own.window;
+    }));
     host.ProcessRemoteControlKeyMessage({0, 'K', 0});
     EXPECT_TRUE(input.keys.empty());
 
