@@ -103,6 +103,9 @@ void CAudioView::EnableEncryption()
 {
     if (m_wrapper.IsEncryptionEnabled() || !m_wrapper.IsInitialised())
         return;
+    // A key that everybody knows protects nothing.
+    if (m_info.GetAudioKeyText().empty())
+        return LogWarning(L"Voice is off until the server gives the meeting's key");
     if (!m_wrapper.EnableEncryption(m_info.GetAudioKeyText()))
         LogError(L"Voice is off: the meeting's key could not be applied");
 }
