@@ -80,7 +80,8 @@ struct AudioViewTest : testing::Test
 
     void SetTalking(std::uint32_t id, bool talking)
     {
-        client.manager.GetParticipantListController()->HandleTalkStateMessage(CChangeTalkStateMessage(id, 0, talking ? 1 : 0));
+        client.manager.GetParticipantListController()->HandleTalkStateMessage(
+            CChangeTalkStateMessage(id, 0, talking ? 1 : 0));
     }
 
     // Frames of speech into the open microphone; the packets that left.

@@ -72,6 +72,7 @@ void CClientApp::HandleOpenMicRequest()
 {
     const CParticipantList& participants = m_manager->GetParticipantListController()->GetModel();
     const CParticipantEntry me = participants.FindParticipant(m_manager->GetMyUserId());
+    LogTrace(L"The local user asks to %s the microphone", me.talking > 0 || me.requesting > 0 ? L"close" : L"open");
     if (me.talking > 0 || me.requesting > 0)
         return PostLocalTalkState(*m_manager, false);
     if (participants.GetTalkingCount() < kMaxSimultaneousTalkers)
