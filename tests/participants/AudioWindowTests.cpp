@@ -7,6 +7,7 @@
 #include "client/participants/ToolTipWindow.h"
 #include "client/resources/audio/AudioIds.h"
 #include "controllers/audio/AudioInfoController.h"
+#include "controllers/meeting/ControlSettingsController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/windows/CorvaneTabController.h"
@@ -41,7 +42,9 @@ TEST(AudioVolumeSlider, LightsOneSegmentPerLevelInTheMetersColours)
         slider.SetLevel(c.level);
         EXPECT_EQ(slider.GetLitSegments(), c.lit) << c.level;
         if (c.lit > 0)
+        {
             EXPECT_EQ(CAudioVolumeSlider::GetSegmentColor(c.lit - 1), c.last) << c.level;
+        }
     }
 }
 
@@ -80,6 +83,12 @@ TEST(AudioVolumeSlider, PaintsTheMeterFromTheStartOfTheChannelAndFromTheBottomWh
         EXPECT_EQ(segments[7], RGB(255, 255, 255)) << "vertical " << vertical;
         EXPECT_EQ(segments[8], RGB(255, 255, 255)) << "vertical " << vertical;
     }
+}
+
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    ::KillTimer(nullptr, timer);
+    ::EndMenu();
 }
 
 class AudioWindows : public testing::Test
@@ -137,20 +146,24 @@ protected:
 TEST_F(AudioWindows, TheMicrophoneButtonFollowsTheLocalAudioState)
 {
     const auto window = MakeWindow({0, 0, 300, 40});
+    CControlSettingsController& settings = *client.manager.GetControlSettingsController();
     const struct
     {
-        LocalAudioState state;
+        bool mustRequest;
+        int requesting;
+        int talking;
         const wchar_t* caption;
         UINT image;
     } cases[] = {
-        {LocalAudioState::MicOpen, L"Close My Mic", IDB_AUDIO_CLOSE_MIC},
-        {LocalAudioState::MicRequested, L"Cancel", IDB_AUDIO_CANCEL_REQUEST},
-        {LocalAudioState::MustRequestMic, L"Request a Mic", IDB_AUDIO_REQUEST_MIC},
-        {LocalAudioState::MicClosed, L"Open My Mic", IDB_AUDIO_OPEN_MIC},
+        {false, 0, 1, L"Close My Mic", IDB_AUDIO_CLOSE_MIC},
+        {true, 1, 0, L"Cancel", IDB_AUDIO_CANCEL_REQUEST},
+        {true, 0, 0, L"Request a Mic", IDB_AUDIO_REQUEST_MIC},
+        {false, 0, 0, L"Open My Mic", IDB_AUDIO_OPEN_MIC},
     };
     for (const auto& c : cases)
     {
-        audio.SetLocalAudioState(c.state);
+        settings.HandleChangeMustRequestToTalkMessage(CChangeMustRequestToTalkMessage(c.mustRequest));
+        SetTalkState(kLocal, c.requesting, c.talking);
         EXPECT_EQ(window->GetMicButton().GetText(), c.caption);
         EXPECT_EQ(window->GetMicButton().GetImageResource(), c.image);
     }
@@ -211,10 +224,7 @@ TEST_F(AudioWindows, DeviceMenusListTheDevicesAndChooseByPosition)
     EXPECT_EQ(menu.GetItemText(ID_MICROPHONE_SETUP_WIZARD), L"&Audio Setup Wizard...");
 
     // A click on the microphone icon shows the menu, which the test closes.
-    ::SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR timer, DWORD) {
-        ::KillTimer(nullptr, timer);
-        ::EndMenu();
-    });
+    ::SetTimer(nullptr, 0, 200, &CloseMenu);
     window->Send(WM_COMMAND, IDC_AUDIO_MIC_DEVICE_BUTTON);
     window->Send(WM_COMMAND, ID_FIRST_DEVICE_COMMAND + 2);
     EXPECT_EQ(audio.GetModel().GetInputDeviceIndex(), 2);

@@ -77,8 +77,8 @@ CAudioWindow::CAudioWindow(const CDisplayInfo* owner) : m_nNextDeviceCommand(ID_
     On<WM_VSCROLL>([this](UINT, int, HWND control) { OnScroll(control, true); });
     On<WM_TIMER>(&CAudioWindow::OnTimer);
     OnCommand(IDC_AUDIO_MIC_BUTTON, &CAudioWindow::OnMicButton);
-    OnCommand(IDC_AUDIO_SPEAKER_BUTTON, [this] { ShowDeviceMenu(false); });
-    OnCommand(IDC_AUDIO_MIC_DEVICE_BUTTON, [this] { ShowDeviceMenu(true); });
+    OnCommand(IDC_AUDIO_SPEAKER_BUTTON, &CAudioWindow::OnSpeakerButton);
+    OnCommand(IDC_AUDIO_MIC_DEVICE_BUTTON, &CAudioWindow::OnMicDeviceButton);
     OnCommand(ID_SPEAKER_SETUP_WIZARD, &CAudioWindow::OnAudioSetupWizard);
     OnCommand(ID_MICROPHONE_SETUP_WIZARD, &CAudioWindow::OnAudioSetupWizard);
     OnCommandRange(ID_FIRST_DEVICE_COMMAND, ID_FIRST_DEVICE_COMMAND + 1000, [this](UINT id) { OnDeviceCommand(id); });
@@ -95,8 +95,11 @@ CAudioWindow::~CAudioWindow()
 
 bool CAudioWindow::CreateIn(CWindow parent)
 {
-    return CreateEx(0, RegisterWindowClass(L"CorvaneAudioWindow", 0, nullptr), {},
-                    WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, {}, parent, 0);
+    if (CreateEx(0, RegisterWindowClass(L"CorvaneAudioWindow", 0, nullptr), {}, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                 {}, parent, 0))
+        return true;
+    LogError(L"Error: CAudioWindow::OnCreate Failed");
+    return false;
 }
 
 // The caption of the column layout runs downwards. Systems before Windows 2000 may lack the default font's face.

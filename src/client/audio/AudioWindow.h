@@ -90,6 +90,8 @@ private:
     std::unique_ptr<CMenu> BuildDeviceMenu(UINT menuId, UINT wizardId, const AudioDeviceList& devices, int selectedId,
                                            const wchar_t* emptyText, int& lastCommand);
     void CheckDeviceMenuItem(const std::unique_ptr<CMenu>& menu, int position, int firstId);
+    void OnSpeakerButton() { ShowDeviceMenu(false); }
+    void OnMicDeviceButton() { ShowDeviceMenu(true); }
     void ShowDeviceMenu(bool microphone);
     void OnMicButton();
     void OnAudioSetupWizard();
