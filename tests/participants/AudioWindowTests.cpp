@@ -13,6 +13,7 @@
 #include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/WindowPositionController.h"
 #include "protocol/AudioMessages.h"
+#include "registrations/LayoutMetrics.h"
 #include "protocol/LifecycleMessages.h"
 #include "support/GraphicsEnvironment.h"
 #include "support/Waiting.h"
@@ -242,7 +243,7 @@ TEST_F(AudioWindows, DeviceMenusListTheDevicesAndChooseByPosition)
 
 TEST_F(AudioWindows, TheLocalTalkStateShowsANoticeThatTheNextReplaces)
 {
-    const auto window = MakeWindow({0, 0, 300, 40});
+    const auto window = MakeWindow({300, 60, 300 + 224 * 2, 60 + LayoutMetrics::kAudioBandHeight});
     SetTalkState(kLocal, 0, 1);
     ASSERT_NE(window->GetStatusBubble(), nullptr);
     const CToolTipWindow* const first = window->GetStatusBubble();
@@ -384,9 +385,11 @@ TEST_F(AudioWindows, ThePopupHidesOnCloseThroughTheWindowPositionModel)
 {
     CWindowPositionController& positions = *client.manager.GetWindowPositionController();
     CAudioPopup popup(displayInfo);
-    ASSERT_TRUE(popup.Create(host, {0, 0, 224, 67}, false));
-    const int minimum = popup.GetWindowRect().Width();
-    EXPECT_GE(minimum, popup.GetAudioWindow().GetButtonTextWidth() + 106 + 15 + 39);
+    ASSERT_TRUE(popup.Create(host, {0, 0, 100, 20}, false));
+    using namespace LayoutMetrics;
+    EXPECT_GE(popup.GetWindowRect().Width(),
+              popup.GetAudioWindow().GetButtonTextWidth() + kAudioWideItem + 3 * kAudioMargin + kAudioNarrowItem);
+    EXPECT_GE(popup.GetClientRect().Height(), kAudioBandHeight.Pixels()) << "the row is not clipped";
     positions.HandleSetWindowVisible(WindowKind::AudioPopup, true);
     EXPECT_TRUE(popup.IsVisible());
     EXPECT_EQ(popup.GetText(), L"Audio Settings");

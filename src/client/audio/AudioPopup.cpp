@@ -86,8 +86,12 @@ void CAudioPopup::AdjustLayout()
     const int minimum = textWidth + kAudioWideItem + 3 * kAudioMargin + kAudioNarrowItem;
     if (popup.Width() < minimum)
         popup.right = popup.left + minimum;
-    if (popup.Height() < audio.Height())
-        popup.bottom = popup.top + audio.Height();
+    // The audio window needs at least the height of its row; a pop-up made smaller would clip it.
+    RECT frame{0, 0, 0, std::max<int>(audio.Height(), kAudioBandHeight)};
+    ::AdjustWindowRectEx(&frame, GetStyle(), FALSE, ::GetWindowLongW(Handle(), GWL_EXSTYLE));
+    const int needed = frame.bottom - frame.top;
+    if (popup.Height() < needed)
+        popup.bottom = popup.top + needed;
     MoveWindow(popup, true);
 
     const CRect placed = GetWindowRect();

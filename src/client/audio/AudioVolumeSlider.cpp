@@ -59,6 +59,8 @@ LRESULT CAudioVolumeSlider::OnCustomDraw(NMCUSTOMDRAW& draw)
     switch (draw.dwDrawStage)
     {
     case CDDS_PREPAINT:
+        // The control erases nothing itself, so its background is painted here, once for the whole frame.
+        ::FillRect(draw.hdc, &draw.rc, ::GetSysColorBrush(COLOR_BTNFACE));
         return CDRF_NOTIFYITEMDRAW;
     case CDDS_PREERASE:
     case CDDS_POSTERASE:
