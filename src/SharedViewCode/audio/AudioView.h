@@ -25,7 +25,7 @@ public:
                Voice::SoundSystem sound = Voice::GetWaveSoundSystem());
     ~CAudioView() override;
 
-    // For the start of the meeting: applies the devices, options and key, and lets packets flow.
+    // For the start of the meeting: applies the key, devices and options, and lets packets flow.
     void StartAudio();
 
     CAudioAPIWrapper& GetWrapper() { return m_wrapper; }
@@ -44,6 +44,9 @@ private:
     struct DeviceSide;
 
     void InitEngine();
+    void EnableEncryption();
+    // Only with the meeting's key.
+    bool StartSending();
     void RefreshDeviceLists();
     void ReconcileDeviceSelection();
     void ReconcileDevice(const DeviceSide& side, std::optional<std::wstring>& missingChoice);
@@ -56,6 +59,8 @@ private:
     void PublishLevels();
 
     void RunWizard(AudioWizardType type);
+    // The wizard's pages may be missing from the program; then nobody is told to use it.
+    bool HasWizard() const;
     void SetUpMicrophone();
     void QueueSpeakerPrompt(const std::wstring& prompt, UINT delayMs);
     void ShowSpeakerPrompt();

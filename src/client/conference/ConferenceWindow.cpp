@@ -1,5 +1,6 @@
 // The conference window's life and its window messages.
 #include "client/conference/ConferenceWindow.h"
+#include "client/audio/AudioWindow.h"
 #include "client/conference/ConferenceWindowMetrics.h"
 #include "client/conference/MenuButton.h"
 
@@ -9,6 +10,7 @@
 #include "client/shell/ClientApp.h"
 #include "client/shell/SharingStart.h"
 #include "client/video/WebCamButton.h"
+#include "sharing/dialogs/ShareButtons.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/EnableUIController.h"
 #include "controllers/application/ExitController.h"
@@ -142,7 +144,11 @@ void CConferenceWindow::CreateToolbar()
     m_toolbar->Show(false);
     m_toolbar->Enable(false);
     m_toolbar->SetButton(ToolbarElement::MenuButton, std::make_unique<CMenuButton>(m_viewerDisplayInfo));
+    m_toolbar->SetButton(ToolbarElement::ShareButton, std::make_unique<CShareDesktopButton>(m_viewerDisplayInfo));
     m_toolbar->SetButton(ToolbarElement::VideoButton, std::make_unique<CWebCamButton>(m_viewerDisplayInfo));
+    auto audioWindow = std::make_unique<CAudioWindow>(&m_viewerDisplayInfo);
+    if (audioWindow->CreateIn(*m_toolbar))
+        m_toolbar->SetAudioWindow(std::move(audioWindow));
 }
 
 void CConferenceWindow::CreateChildren()

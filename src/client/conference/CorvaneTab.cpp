@@ -242,6 +242,17 @@ void CCorvaneTab::SetButton(TabElement element, std::unique_ptr<CTextIconButton>
         RebuildToolTips();
 }
 
+void CCorvaneTab::SetAudioWindow(std::unique_ptr<CAudioWindow> audioWindow)
+{
+    m_audioWindow = std::move(audioWindow);
+    if (m_audioWindow && m_audioWindow->IsWindow())
+    {
+        ::SetParent(m_audioWindow->Handle(), Handle());
+        m_audioWindow->Show(false);
+    }
+    LayoutButtons();
+}
+
 CTextIconButton* CCorvaneTab::GetButton(TabElement element) const
 {
     const auto found = m_buttons.find(element);
@@ -339,7 +350,18 @@ void CCorvaneTab::LayoutButtons()
             button->MoveWindow(rect, true);
         button->Show(shown);
     }
+    LayoutAudioWindow(*model);
     RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void CCorvaneTab::LayoutAudioWindow(const ICorvaneTabModel& model)
+{
+    if (!m_audioWindow || !m_audioWindow->IsWindow())
+        return;
+    const CRect panel = model.IsPanelShown(GetWindowId()) ? model.GetPanelRect(GetWindowId()) : CRect();
+    if (!panel.IsRectEmpty())
+        m_audioWindow->MoveWithBubble(panel, true);
+    m_audioWindow->Show(!panel.IsRectEmpty());
 }
 
 void CCorvaneTab::SetButtonTip(TabElement element, const std::wstring& text)

@@ -6,6 +6,7 @@
 // that it is to carry with SetButton; the tab places each on its element.
 #pragma once
 
+#include "client/audio/AudioWindow.h"
 #include "client/conference/CorvaneMenu.h"
 #include "client/controls/AutoHatching.h"
 #include "client/controls/TextIconButton.h"
@@ -42,6 +43,10 @@ public:
     void SetButton(TabElement element, std::unique_ptr<CTextIconButton> button);
     CTextIconButton* GetButton(TabElement element) const;
 
+    // The audio controls, shown on the audio panel while it is open. The tab makes the window its child.
+    void SetAudioWindow(std::unique_ptr<CAudioWindow> audioWindow);
+    CAudioWindow* GetAudioWindow() const { return m_audioWindow.get(); }
+
     bool PreTranslateMessage(MSG& message) override;
 
 private:
@@ -60,6 +65,7 @@ private:
     void ApplyOrientation(TabElement element, CTextIconButton& button, TabEdge edge);
     void LayoutButtons();
     void CreateStatusNotices();
+    void LayoutAudioWindow(const ICorvaneTabModel& model);
     void AddToolTips();
     void RebuildToolTips();
     std::wstring GetToolToolTipText() const;
@@ -109,6 +115,7 @@ private:
     bool m_screenCaptureSubscribed = false;
     std::map<TabElement, std::unique_ptr<CTextIconButton>> m_buttons;
     std::unique_ptr<CStatusToolTipWnd> m_statusNotices;
+    std::unique_ptr<CAudioWindow> m_audioWindow;
 
     ICorvaneTabObserver m_tabObserver{this, &CCorvaneTab::OnCorvaneTabUpdate};
     IControlSettingsObserver m_controlSettings{this, &CCorvaneTab::OnControlSettingsUpdate};

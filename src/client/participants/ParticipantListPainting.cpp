@@ -1,4 +1,5 @@
 // How the rows of the participant list are laid out and drawn.
+#include "client/audio/AudioIconButton.h"
 #include "client/chat/ChatIconButton.h"
 #include "client/controls/ControlDrawing.h"
 #include "client/participants/ParticipantListWnd.h"
@@ -9,6 +10,7 @@
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/sharing/DelayController.h"
 #include "graphics/Bitmap.h"
+#include "localisation/LocalizedString.h"
 #include "client/resources/participants/ParticipantsIds.h"
 #include "registrations/LayoutMetrics.h"
 
@@ -111,7 +113,8 @@ void CParticipantListWnd::PaintRow(CDC dc, const Row& row, const CParticipantEnt
     int iconX = kRowMargin;
     if (IsAudioEnabledOnServer())
     {
-        DrawMicrophone(dc, participant, {iconX, top});
+        if (!PlaceMicrophoneButton(participant, {iconX, top}))
+            DrawMicrophone(dc, participant, {iconX, top});
         iconX += kIconSize + kRowMargin;
         textX += kIconSize + 2 * kRowMargin;
     }
@@ -166,6 +169,43 @@ void CParticipantListWnd::DrawMicrophone(CDC dc, const CParticipantEntry& partic
         picture);
 }
 
+bool CParticipantListWnd::PlaceMicrophoneButton(const CParticipantEntry& participant, CPoint at)
+{
+    const auto* audio = g_pControllerManager->GetAudioInfoController(false);
+    const bool unavailable = participant.clientType == ClientType::NoAudioVideo || !participant.clientModeFlag;
+    const bool wanted = audio && audio->GetModel().GetAudioMode() == AudioMode::Computer && !unavailable &&
+                        (participant.talking > 0 || participant.requesting > 0) &&
+                        g_pControllerManager->IsLocalUserOwnerOrPresenter();
+    if (!wanted)
+    {
+        if (CAudioIconButton* const button = FindMicrophoneButton(participant.id); button && button->IsVisible())
+            button->ShowWindow(SW_HIDE);
+        return false;
+    }
+    CAudioIconButton* button = FindMicrophoneButton(participant.id);
+    if (!button)
+    {
+        if (!m_micButtonPool)
+            m_micButtonPool = std::make_unique<CAudioIconButtonPool>();
+        button = m_micButtonPool->TakeButton(*this);
+        if (!button)
+            return false;
+        m_micButtons[participant.id] = button;
+    }
+    button->SetIconData(participant.id);
+    const UINT image = participant.talking > 0 ? IDB_MICROPHONE_OPEN : IDB_MICROPHONE_REQUESTED;
+    const CRect place(at, CSize(kButtonSize, kButtonSize));
+    if (button->IsVisible() && ScreenToClient(button->GetWindowRect()) == place && button->GetImageResource() == image)
+        return true;
+    button->SetWindowPos(nullptr, place, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    button->SetImageResource(image);
+    button->SetIconSize(kIconSize, kIconSize);
+    m_buttonTips.AddTool(*button, participant.talking > 0
+                                      ? LoadLocalizedString(L"Click to close microphone")
+                                      : LoadLocalizedString(L"Click to grant the request to speak"));
+    return true;
+}
+
 void CParticipantListWnd::PlaceChatButton(const CParticipantEntry& participant, CPoint at)
 {
     CChatIconButton* button = FindChatButton(participant.id);
@@ -211,6 +251,8 @@ void CParticipantListWnd::HideButtonsOutOfView(const std::vector<std::uint32_t>&
         if (std::ranges::find(inView, id) == inView.end() && button.IsVisible())
             button.ShowWindow(SW_HIDE);
     };
+    for (const auto& [id, button] : m_micButtons)
+        hide(*button, id);
     for (const auto& button : m_chatButtons)
         hide(*button, button->GetParticipantId());
     for (const auto& button : m_handButtons)

@@ -1,5 +1,6 @@
 #include "client/participants/ParticipantListWnd.h"
 
+#include "client/audio/AudioIconButton.h"
 #include "client/chat/ChatIconButton.h"
 #include "client/controls/ToolTipRelay.h"
 #include "client/participants/KnockNotificationCell.h"
@@ -74,6 +75,9 @@ CParticipantListWnd::~CParticipantListWnd()
 {
     StopTimer(kTipCleanupTimer);
     StopTimer(kKnockBubbleTopMostTimer);
+    m_micButtons.clear();
+    if (m_micButtonPool)
+        m_micButtonPool->DeleteAll();
 }
 
 int CParticipantListWnd::OnCreate()
@@ -341,6 +345,7 @@ std::optional<std::uint32_t> CParticipantListWnd::HitTestRow(int contentY) const
 
 void CParticipantListWnd::RemoveParticipantButtons(std::uint32_t participantId)
 {
+    ReturnMicrophoneButton(participantId);
     std::erase_if(m_chatButtons, [&](const auto& button) { return button->GetParticipantId() == participantId; });
     RemoveRaiseHandButton(participantId);
 }
@@ -348,6 +353,21 @@ void CParticipantListWnd::RemoveParticipantButtons(std::uint32_t participantId)
 void CParticipantListWnd::RemoveRaiseHandButton(std::uint32_t participantId)
 {
     std::erase_if(m_handButtons, [&](const auto& button) { return button->GetUserId() == participantId; });
+}
+
+void CParticipantListWnd::ReturnMicrophoneButton(std::uint32_t participantId)
+{
+    const auto found = m_micButtons.find(participantId);
+    if (found == m_micButtons.end())
+        return;
+    m_micButtonPool->ReturnButton(found->second, true);
+    m_micButtons.erase(found);
+}
+
+CAudioIconButton* CParticipantListWnd::FindMicrophoneButton(std::uint32_t participantId) const
+{
+    const auto found = m_micButtons.find(participantId);
+    return found == m_micButtons.end() ? nullptr : found->second;
 }
 
 CChatIconButton* CParticipantListWnd::FindChatButton(std::uint32_t participantId) const

@@ -23,6 +23,7 @@
 #include "models/remotecontrol/RemoteControl.h"
 #include "models/sharing/HostInfo.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -30,6 +31,8 @@
 namespace CorvaneClient
 {
 
+class CAudioIconButton;
+class CAudioIconButtonPool;
 class CChatIconButton;
 class CDisplayInfo;
 class CRaiseHandIconButton;
@@ -83,6 +86,7 @@ public:
     std::optional<std::uint32_t> HitTestRow(int contentY) const;
 
     CChatIconButton* FindChatButton(std::uint32_t participantId) const;
+    CAudioIconButton* FindMicrophoneButton(std::uint32_t participantId) const;
     CRaiseHandIconButton* FindHandButton(std::uint32_t participantId) const;
     size_t GetChatButtonCount() const { return m_chatButtons.size(); }
     size_t GetTipWindowCount() const { return m_tipWindows.size(); }
@@ -142,6 +146,9 @@ private:
     void PaintRow(CDC dc, const Row& row, const CParticipantEntry& participant, const ParticipantRoles& roles,
                   int width);
     void DrawMicrophone(CDC dc, const CParticipantEntry& participant, CPoint at) const;
+    // For the owner and presenter: the button on the microphone of one who talks or waits. False when there is none.
+    bool PlaceMicrophoneButton(const CParticipantEntry& participant, CPoint at);
+    void ReturnMicrophoneButton(std::uint32_t participantId);
     void PlaceChatButton(const CParticipantEntry& participant, CPoint at);
     void PlaceHandButton(const CParticipantEntry& participant, CPoint at);
     void HideButtonsOutOfView(const std::vector<std::uint32_t>& inView);
@@ -161,6 +168,8 @@ private:
 
     std::vector<Row> m_rows;
     int m_contentBottom = 0;
+    std::unique_ptr<CAudioIconButtonPool> m_micButtonPool;
+    std::map<std::uint32_t, CAudioIconButton*> m_micButtons; // those taken from the pool
     std::vector<std::unique_ptr<CChatIconButton>> m_chatButtons;
     std::vector<std::unique_ptr<CRaiseHandIconButton>> m_handButtons;
     std::vector<std::unique_ptr<CToolTipWindow>> m_tipWindows;

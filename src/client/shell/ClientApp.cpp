@@ -1,4 +1,5 @@
 #include "client/shell/ClientApp.h"
+#include "controllers/windows/WindowPositionController.h"
 
 #include "SharedViewCode/ServerDownload.h"
 #include "client/shell/ClientAppViews.h"
@@ -122,6 +123,9 @@ void CClientApp::OnTimer(int timerId)
         break;
     case ParticipantPopupTimer:
         m_manager->GetCorvaneTabController()->ActivateParticipantsButton(GetMainWindowKey());
+        break;
+    case AudioPopupTimer:
+        m_manager->GetWindowPositionController()->HandleSetWindowVisible(WindowKind::AudioPopup, true);
         break;
     }
 }

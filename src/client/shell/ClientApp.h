@@ -9,6 +9,7 @@
 #include "framework/Wnd.h"
 #include "models/annotation/PointerData.h"
 #include "models/application/ExitState.h"
+#include "models/audio/AudioInfo.h"
 #include "models/display/MonitorData.h"
 #include "models/sharing/HostInfo.h"
 #include "models/windows/ConferenceWindowUI.h"
@@ -30,6 +31,7 @@ struct ClientAppViews;
 class CConferenceWindow;
 class CPresenterWindow;
 class CDisplayInfo;
+class CAudioView;
 class CMirrorDriverController;
 class CSharingDownloadController;
 
@@ -97,6 +99,13 @@ public:
     // Starts sharing from the first conference window, for a request from outside.
     void DoAutoShare();
 
+    // ClientAppAudio.cpp. Null until voice over the computer has been offered; then until the shutdown.
+    CAudioView* GetAudioView() const;
+    // For a meeting whose microphones open by themselves.
+    void AutoOpenMic();
+    // The local user's microphone button: closes an open microphone or cancels a request, else asks to talk.
+    void HandleOpenMicRequest();
+
 private:
     enum Timer
     {
@@ -106,6 +115,7 @@ private:
         DeleteMasterServerViewTimer = 3,
         StalePresenterWindowsTimer = 4,
         DeleteLoaderTimer = 5,
+        AudioPopupTimer = 6,
         ParticipantPopupTimer = 7,
         TimerCount = 8
     };
@@ -219,6 +229,13 @@ private:
     void UpdateHostInfo(HostInfoHint hint, const HostInfoNote& note);
     void OnStoppedSharingDisplay(int displayId);
 
+    // ClientAppAudio.cpp
+    void UpdateAudioInfo(AudioHint hint);
+    void CreateAudioView();
+    void StartAudio();
+    void CreateAudioPopup(CWindow parent, const CDisplayInfo& displayInfo);
+    void DestroyAudioPopup();
+
     // ClientAppShutdown.cpp
     [[noreturn]] void DoClose_Internal();
     std::wstring DescribeEndOfMeeting() const;
@@ -235,6 +252,7 @@ private:
     bool m_connectionDataFound = false; // in the executable, from which it is removed when the client ends
     bool m_showInvitationPending = true;
     bool m_autoSharePending = true;
+    bool m_firstMeetingEntered = false;
     std::unique_ptr<CWnd> m_findUsWindow;
     CCaptureMachine m_captureMachine;
     CMirrorDriverSystem m_mirrorDriverSystem;
@@ -247,6 +265,7 @@ private:
     std::unique_ptr<CSharingDownloadController> m_sharingDownload;
 
     IExitObserver m_exit{this, &CClientApp::UpdateExit};
+    IAudioInfoObserver m_audioInfo{this, &CClientApp::UpdateAudioInfo};
     IMonitorObserver m_monitors{this, &CClientApp::UpdateMonitor};
     IHostInfoObserver m_hostInfo{this, &CClientApp::UpdateHostInfo};
     IConferenceWindowUIObserver m_conferenceWindowUI{this, &CClientApp::UpdateConferenceWindowUI};

@@ -2,6 +2,7 @@
 #include "client/shell/ClientApp.h"
 
 #include "client/connection/ProxyWarningDlg.h"
+#include "controllers/audio/AudioInfoController.h"
 #include "client/controls/CorvaneAutoHatchedAlert.h"
 #include "client/join/AccountInfoDlg.h"
 #include "client/join/PasswordDlg.h"
@@ -163,6 +164,7 @@ void CClientApp::CreateGlobalViews()
 
     m_views->simpleMessage = std::make_unique<CSimpleMessageView>();
     CreateDeviceViews();
+    m_audioInfo.Subscribe(m_manager->GetAudioInfoController(), NotifyNow::Yes);
 }
 
 void CClientApp::CreateDeviceViews()
@@ -198,6 +200,8 @@ void CClientApp::DestroyGlobalViews()
     // The exit may have been triggered from inside one of its boxes.
     if (!m_views->simpleMessage->IsShowingMessage())
         DestroyView(m_views->simpleMessage, L"SimpleMessageView");
+    m_audioInfo.Unsubscribe();
+    m_views->audio.reset();
     m_views->webcamCapture.reset();
     m_views->cursor.reset();
     m_views->hatching.reset();
@@ -355,6 +359,8 @@ void CClientApp::PrepareFirstMeetingEntry()
         CProxyWarningDlg::Open();
         conference.SetProxyWarningPending(true);
     }
+    StartAudio();
+    m_firstMeetingEntered = true;
 }
 
 bool CClientApp::IsAutoSharePending() const

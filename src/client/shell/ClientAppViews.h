@@ -5,6 +5,7 @@
 // From start-up to shutdown
 #include "SharedViewCode/ConferenceServerView.h"
 #include "SharedViewCode/LanguageHelperView.h"
+#include "SharedViewCode/audio/AudioView.h"
 #include "SharedViewCode/storage/ExternalStorageView.h"
 #include "SharedViewCode/video/USBView.h"
 #include "SharedViewCode/video/VideoDSCaptureView.h"
@@ -28,6 +29,7 @@
 #include "client/join/ConferenceSelectionDlg.h"
 
 // In a meeting
+#include "client/audio/AudioPopup.h"
 #include "client/conference/ConferenceWindow.h"
 #include "client/conference/ConfirmExitDialog.h"
 #include "client/conference/CorvaneTab.h"
@@ -66,6 +68,8 @@ struct ClientAppViews
     std::unique_ptr<CVideoDSCaptureView> webcamCapture;
     std::unique_ptr<CHatchingView> hatching;
     std::unique_ptr<CCursorView> cursor; // samples only while presenting
+    // Once the server offers voice over the computer
+    std::unique_ptr<CAudioView> audio;
 
     // In the meeting list
     std::unique_ptr<CMasterServerView> masterServer;
@@ -99,6 +103,7 @@ struct ClientAppViews
     std::unique_ptr<CParticipantPopup> participantPopup; // in a meeting
     std::unique_ptr<CVideoWindowHighRes> videoWindow;    // in a meeting
     std::unique_ptr<CSaveShortcutDialog> saveShortcut;   // in a meeting
+    std::unique_ptr<CAudioPopup> audioPopup;             // in a meeting, in the meeting-room integration
 };
 
 template <class View>

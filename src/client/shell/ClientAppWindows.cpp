@@ -4,6 +4,7 @@
 
 #include "client/conference/ToolButton.h"
 #include "client/shell/ClientAppViews.h"
+#include "client/audio/AudioButton.h"
 
 #include "client/conference/MenuButton.h"
 #include "client/participants/ParticipantButton.h"
@@ -86,6 +87,9 @@ void CClientApp::CreateChildWindows(AppState newState, AppState oldState)
         CreateConfirmExitDialog(GetMainWnd());
         CreateSaveShortcutDialog(GetMainWnd());
     }
+    if (IsMeetingState(newState) && GetClientMode() == ClientMode::MeetingRoom)
+        if (const auto* main = dynamic_cast<const CConferenceWindowBase*>(GetMainWnd()))
+            CreateAudioPopup(GetMainWnd(), main->GetDisplayInfo());
 }
 
 void CClientApp::DestroyChildWindows(AppState newState, AppState oldState)
@@ -109,6 +113,7 @@ void CClientApp::DestroyChildWindows(AppState newState, AppState oldState)
         DestroyCorvaneTabs();
         DestroyView(m_views->confirmExit, L"ConfirmExitDialog");
         DestroyView(m_views->saveShortcut, L"SaveShortcutDialog");
+        DestroyAudioPopup();
     }
 }
 
@@ -123,6 +128,10 @@ void CClientApp::CreateCorvaneTab(CWindow parent, const CDisplayInfo& displayInf
     tab->SetButton(TabElement::VideoButton, std::make_unique<CWebCamButton>(displayInfo));
     tab->SetButton(TabElement::PointerButton, std::make_unique<CToolButton>(displayInfo, CToolButton::Kind::Pointer));
     tab->SetButton(TabElement::ToolButton, std::make_unique<CToolButton>(displayInfo, CToolButton::Kind::Pen));
+    tab->SetButton(TabElement::AudioButton, std::make_unique<CAudioButton>(displayInfo));
+    auto audioWindow = std::make_unique<CAudioWindow>(&displayInfo);
+    if (audioWindow->CreateIn(*tab))
+        tab->SetAudioWindow(std::move(audioWindow));
     LogTrace(L"CreateCorvaneTab parent %d display id: %d tab pointer: %d", reinterpret_cast<INT_PTR>(parent.Handle()),
              displayInfo.GetDisplayId(), reinterpret_cast<INT_PTR>(tab.get()));
     tab->SetButton(TabElement::ShareDesktopButton, std::make_unique<CShareDesktopButton>(displayInfo));

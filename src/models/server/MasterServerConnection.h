@@ -37,6 +37,7 @@ enum MasterServerRight : std::uint32_t
     kRightCreateMeeting = 2,
     kRightShareDesktop = 8,
     kRightShareWebcam = 16,
+    kRightSendAudio = 32,
     kRightChat = 64,
     kRightAnnotate = 128,
     kRightAllowRemoteControl = 256, // of the user's own desktop

@@ -1,0 +1,549 @@
+#include "SharedViewCode/audio/AudioView.h"
+
+#include "controllers/ControllerManager.h"
+#include "controllers/application/OneTouchShareController.h"
+#include "controllers/application/SimpleMessageController.h"
+#include "controllers/audio/AudioDataController.h"
+#include "controllers/audio/AudioInfoController.h"
+#include "controllers/participants/ParticipantListController.h"
+#include "foundation/Log.h"
+#include "foundation/StatCollector.h"
+#include "foundation/WindowsVersion.h"
+#include "localisation/LocalizedString.h"
+#include "registrations/ProductConstants.h"
+
+namespace CorvaneClient
+{
+
+namespace
+{
+
+enum AudioViewTimer
+{
+    TIMER_UPDATE_LEVELS = 0,
+    TIMER_SYNC_VOLUMES = 1,
+    TIMER_DEVICES_CHANGED = 3,
+    TIMER_SPEAKER_PROMPT = 4
+};
+
+constexpr UINT kUpdateLevelsMs = 100;
+constexpr UINT kSyncVolumesMs = 3000;
+constexpr UINT kDevicesChangedMs = 500;
+constexpr UINT kWaitForOldWizardMs = 100;
+constexpr UINT kAutoOpenPromptMs = 10;
+constexpr UINT kTalkerPromptMs = 0;
+
+// A device that stands in for a missing choice starts at these volumes.
+constexpr int kDefaultInputVolume = 200;
+constexpr int kDefaultOutputVolume = 150;
+
+const wchar_t kConfigureMicrophone[] = L"You must configure your microphone before using it.";
+const wchar_t kConfigureMicrophoneContext[] =
+    L"context: you must go through some audio settings before your microphone is properly set up for use";
+const wchar_t kParticipantsOpenedMics[] =
+    L"Some meeting participants have opened their microphones. \n\nEnsure your speakers are configured properly.";
+const wchar_t kParticipantOpenedMic[] =
+    L"%s has opened his or her microphone. \n\nEnsure your speakers are configured properly.";
+
+} // namespace
+
+// What ReconcileDevice needs to know of one side.
+struct CAudioView::DeviceSide
+{
+    const wchar_t* name;
+    const AudioDeviceList& (CAudioInfo::*devices)() const;
+    const std::wstring& (CAudioInfo::*selectedName)() const;
+    void (*selectByIndex)(CAudioInfoController& controller, int index);
+    void (*changeVolume)(CAudioInfoController& controller, int volume);
+    int defaultVolume;
+};
+
+CAudioView::CAudioView(CControllerManager& manager, WizardFactory createWizard, Voice::SoundSystem sound)
+    : m_manager(manager), m_controller(*manager.GetAudioInfoController()), m_info(m_controller.GetModel()),
+      m_createWizard(std::move(createWizard)), m_wrapper(manager, sound)
+{
+    InitEngine();
+    RefreshDeviceLists();
+    m_participants.Subscribe(manager.GetParticipantListController());
+}
+
+CAudioView::~CAudioView()
+{
+    for (const int timer : {TIMER_UPDATE_LEVELS, TIMER_SYNC_VOLUMES, TIMER_DEVICES_CHANGED, TIMER_SPEAKER_PROMPT})
+        StopTimer(timer);
+    // Packets stop before the engine goes.
+    m_audioData.Unsubscribe();
+    m_audioInfo.Unsubscribe();
+    m_participants.Unsubscribe();
+    if (IAudioWizard* const wizard = std::exchange(m_pWizardSheet, nullptr))
+        wizard->Abort();
+}
+
+void CAudioView::InitEngine()
+{
+    std::wstring error;
+    if (!m_wrapper.Init(m_info.GetAudioOptType(), 0, 0, error))
+        LogError(L"The voice engine did not start: %s", error);
+}
+
+// The key goes in first, so that no packet can ever leave without it. Without a key the engine neither sends nor
+// plays, and the meeting goes on without voice.
+void CAudioView::StartAudio()
+{
+    EnableEncryption();
+    ReconcileDeviceSelection();
+    m_wrapper.SetSoundDevices(m_info.GetInputDeviceId(), m_info.GetOutputDeviceId());
+    PublishVolumes(true);
+    m_audioInfo.Subscribe(&m_controller, NotifyNow::Yes);
+    m_wrapper.OptimizeIsac(m_info.GetAudioOptType());
+    m_audioData.Subscribe(m_manager.GetAudioDataController()->GetModel());
+}
+
+void CAudioView::EnableEncryption()
+{
+    if (m_wrapper.IsEncryptionEnabled() || !m_wrapper.IsInitialised())
+        return;
+    // A key that everybody knows protects nothing.
+    if (m_info.GetAudioKeyText().empty())
+        return LogWarning(L"Voice is off until the server gives the meeting's key");
+    if (!m_wrapper.EnableEncryption(m_info.GetAudioKeyText()))
+        LogError(L"Voice is off: the meeting's key could not be applied");
+}
+
+bool CAudioView::StartSending()
+{
+    if (!m_wrapper.IsEncryptionEnabled())
+    {
+        LogWarning(L"Not sending voice without the meeting's key");
+        return false;
+    }
+    return m_wrapper.StartSending();
+}
+
+// --- Devices ---
+
+void CAudioView::RefreshDeviceLists()
+{
+    std::optional<std::wstring> recording;
+    if (m_wrapper.IsSending())
+    {
+        recording = m_wrapper.GetRecordingDeviceName(m_wrapper.GetRecordingDevice());
+        m_wrapper.StopSending();
+    }
+    m_wrapper.CheckRecordingDevices();
+    m_wrapper.CheckPlayoutDevices();
+
+    AudioDeviceList inputs;
+    for (int index = 0; index < m_wrapper.GetNumRecordingDevices(); ++index)
+        if (std::optional<std::wstring> name = m_wrapper.GetRecordingDeviceName(index))
+            inputs.push_back({index, std::move(*name)});
+    AudioDeviceList outputs;
+    for (int index = 0; index < m_wrapper.GetNumPlayoutDevices(); ++index)
+        if (std::optional<std::wstring> name = m_wrapper.GetPlayoutDeviceName(index))
+            outputs.push_back({index, std::move(*name)});
+    m_controller.SetDeviceLists(inputs, outputs);
+
+    if (!recording)
+        return;
+    if (const std::optional<int> found = m_wrapper.FindRecordingDevice(*recording))
+    {
+        m_wrapper.SetSoundDevices(*found, m_wrapper.GetPlayoutDevice());
+        OnLocalMicOpened(false);
+    }
+    else
+        LogNotice(L"The microphone in use has gone; sending stays off until the microphone is opened again");
+}
+
+void CAudioView::ReconcileDeviceSelection()
+{
+    static const DeviceSide input{L"input",
+                                  &CAudioInfo::GetInputDevices,
+                                  &CAudioInfo::GetInputDeviceName,
+                                  [](CAudioInfoController& audio, int index) { audio.SelectInputDeviceByIndex(index); },
+                                  [](CAudioInfoController& audio, int volume) { audio.ChangeInputVolume(volume); },
+                                  kDefaultInputVolume};
+    static const DeviceSide output{
+        L"output",
+        &CAudioInfo::GetOutputDevices,
+        &CAudioInfo::GetOutputDeviceName,
+        [](CAudioInfoController& audio, int index) { audio.SelectOutputDeviceByIndex(index); },
+        [](CAudioInfoController& audio, int volume) { audio.ChangeOutputVolume(volume); },
+        kDefaultOutputVolume};
+    ReconcileDevice(input, m_strPreferredInput);
+    ReconcileDevice(output, m_strPreferredOutput);
+    if (m_info.GetLocalAudioState() == LocalAudioState::MicOpen && IsLocalUserTalking())
+        StartSending();
+}
+
+// The user's choice is kept by name. While it is missing the first device stands in, and the choice comes back when
+// a device of that name does.
+void CAudioView::ReconcileDevice(const DeviceSide& side, std::optional<std::wstring>& missingChoice)
+{
+    const AudioDeviceList& devices = (m_info.*side.devices)();
+    const auto positionOf = [&devices](const std::wstring& name) -> std::optional<int> {
+        const auto found = std::ranges::find(devices, name, &AudioDevice::name);
+        if (found == devices.end())
+            return std::nullopt;
+        return static_cast<int>(found - devices.begin());
+    };
+    if (missingChoice)
+        if (const std::optional<int> position = positionOf(*missingChoice))
+        {
+            LogTrace(L"The chosen %s device is back: %s", side.name, *missingChoice);
+            side.selectByIndex(m_controller, *position);
+            missingChoice.reset();
+            return;
+        }
+    const std::wstring selected = (m_info.*side.selectedName)();
+    if (const std::optional<int> position = positionOf(selected))
+        return side.selectByIndex(m_controller, *position);
+
+    side.selectByIndex(m_controller, 0);
+    side.changeVolume(m_controller, side.defaultVolume);
+    if (!missingChoice)
+        missingChoice = selected;
+}
+
+void CAudioView::RefreshDevices()
+{
+    RefreshDeviceLists();
+    ReconcileDeviceSelection();
+    m_controller.SetDeviceListStatus(true);
+}
+
+void CAudioView::OnDevicesChanged()
+{
+    if (m_info.GetDeviceListStatus())
+        return;
+    const int inputs = m_info.GetInputDeviceCount();
+    const int outputs = m_info.GetOutputDeviceCount();
+    RefreshDevices();
+    if (inputs != m_info.GetInputDeviceCount() || outputs != m_info.GetOutputDeviceCount())
+        StartTimer(TIMER_DEVICES_CHANGED, kDevicesChangedMs, true);
+}
+
+void CAudioView::ApplyDevices()
+{
+    m_wrapper.SetSoundDevices(m_info.GetInputDeviceId(), m_info.GetOutputDeviceId());
+}
+
+void CAudioView::ApplyVolume(AudioSide side)
+{
+    if (side == AudioSide::Input)
+        m_wrapper.SetMicVolume(m_info.GetInputVolume());
+    else
+        m_wrapper.SetSpeakerVolume(m_info.GetOutputVolume());
+}
+
+// A switch that the engine refuses goes back in the model, so that the settings show what the engine does.
+void CAudioView::ApplyGainControl()
+{
+    const bool wanted = m_info.IsAGCEnabled();
+    if (!m_wrapper.SetAutomaticGainControl(wanted))
+        m_controller.SetAGCEnabled(!wanted);
+}
+
+void CAudioView::ApplyEchoCancellation()
+{
+    const bool wanted = m_info.IsEchoCancellationEnabled();
+    if (!m_wrapper.SetEchoCancellation(wanted))
+        m_controller.SetEchoCancellationEnabled(!wanted);
+}
+
+// Volumes changed in the system's mixer reach the model this way. Since Vista each program has a speaker volume of
+// its own, which only the client changes.
+void CAudioView::PublishVolumes(bool withSpeaker)
+{
+    if (withSpeaker)
+        if (const std::optional<int> speaker = m_wrapper.GetSpeakerVolume();
+            speaker && *speaker != m_info.GetOutputVolume())
+            m_controller.ChangeOutputVolume(*speaker);
+    if (const std::optional<int> microphone = m_wrapper.GetMicVolume();
+        microphone && *microphone != m_info.GetInputVolume())
+        m_controller.ChangeInputVolume(*microphone);
+}
+
+void CAudioView::PublishLevels()
+{
+    if (IsLocalUserTalking())
+        m_controller.SetInputLevel(m_wrapper.GetSpeechInputLevel());
+    m_controller.SetOutputLevel(m_wrapper.GetSpeechOutputLevel());
+}
+
+// --- The wizard and the prompts ---
+
+bool CAudioView::LaunchWizard(AudioWizardType type, bool cancelOpenWizard, bool refreshFirst)
+{
+    if (!m_info.IsAudioActive())
+        return true;
+    if (refreshFirst)
+        RefreshDevices();
+    if (m_pWizardSheet)
+    {
+        if (cancelOpenWizard)
+        {
+            m_pWizardSheet->RequestCancel();
+            return false;
+        }
+        m_pWizardSheet->Focus();
+        return true;
+    }
+    RunWizard(type);
+    return true;
+}
+
+void CAudioView::RunWizard(AudioWizardType type)
+{
+    std::unique_ptr<IAudioWizard> wizard = m_createWizard ? m_createWizard(*this, type) : nullptr;
+    if (!wizard)
+    {
+        LogNotice(L"There is no audio set-up wizard to run");
+        return;
+    }
+    if (type != AudioWizardType::Speakers)
+        m_controller.SetAudioInputWizardRun(true);
+    if (type != AudioWizardType::Microphone)
+        m_controller.SetAudioOutputWizardRun(true);
+
+    const std::weak_ptr<void> life = WatchLife();
+    m_pWizardSheet = wizard.get();
+    m_controller.SetAudioWizardRunning(true);
+    const bool finished = wizard->Run();
+    if (life.expired())
+        return;
+    m_pWizardSheet = nullptr;
+    m_controller.SetAudioWizardRunning(false);
+    if (finished)
+        GetStatCollector()->Record(StatCategory::Audio, "si", "Wizard", static_cast<int>(type));
+    else
+    {
+        m_wrapper.SetSoundDevices(m_info.GetInputDeviceId(), m_info.GetOutputDeviceId());
+        m_wrapper.SetMicVolume(m_info.GetInputVolume());
+        m_wrapper.SetSpeakerVolume(m_info.GetOutputVolume());
+    }
+}
+
+bool CAudioView::HasWizard() const
+{
+    return static_cast<bool>(m_createWizard);
+}
+
+// The wizard is modal, and the microphone may have been closed, or the view destroyed, while it ran.
+bool CAudioView::OnLocalMicOpened(bool skipSetup)
+{
+    if (!skipSetup)
+    {
+        const std::weak_ptr<void> life = WatchLife();
+        SetUpMicrophone();
+        if (life.expired())
+            return false;
+        if (!IsLocalUserTalking())
+        {
+            LogTrace(L"The microphone was closed while it was being set up");
+            return false;
+        }
+    }
+    return StartSending();
+}
+
+void CAudioView::SetUpMicrophone()
+{
+    if (!m_info.GetAudioInputWizardRun() && HasWizard())
+    {
+        m_bFirstMicOpenPending = false;
+        if (IsInMeetingRoom())
+            return m_controller.SetAudioInputWizardRun(true);
+        if (CSimpleMessageController* const messages = m_manager.GetSimpleMessageController(false))
+            messages->ShowInformationAlert(LoadLocalizedString(kConfigureMicrophone, kConfigureMicrophoneContext),
+                                           kProductSoftwareName);
+        const std::weak_ptr<void> life = WatchLife();
+        LaunchWizard(m_info.GetAudioOutputWizardRun() ? AudioWizardType::Microphone : AudioWizardType::Full, false,
+                     false);
+        if (life.expired())
+            return;
+    }
+    if (std::exchange(m_bFirstMicOpenPending, false))
+        m_controller.UpdateAudioTimeStamp(false);
+}
+
+void CAudioView::QueueSpeakerPrompt(const std::wstring& prompt, UINT delayMs)
+{
+    if (!HasWizard())
+        return;
+    m_strPrompt = prompt;
+    StartTimer(TIMER_SPEAKER_PROMPT, delayMs, false);
+}
+
+void CAudioView::ShowSpeakerPrompt()
+{
+    if (m_info.GetAudioOutputWizardRun() || m_prompting)
+        return;
+    const std::weak_ptr<void> life = WatchLife();
+    m_prompting = true;
+    if (CSimpleMessageController* const messages = m_manager.GetSimpleMessageController(false))
+        messages->ShowInformationMessage(m_strPrompt, kProductSoftwareName);
+    if (life.expired())
+        return;
+    m_prompting = false;
+    LaunchWizard(AudioWizardType::Speakers, true, false);
+}
+
+// --- Observers and timers ---
+
+// On the network's receive thread.
+void CAudioView::OnAudioDataUpdate(AudioDataHint hint)
+{
+    if (hint != AudioDataHint::Received || m_info.IsAudioWizardRunning())
+        return;
+    const AudioPacket& packet = m_audioData->GetReceivedPacket();
+    m_wrapper.AddSource(packet.sourceId);
+    m_wrapper.MixAudioPacket(packet.sourceId, packet.data);
+}
+
+void CAudioView::OnAudioInfoUpdate(AudioHint hint, bool flag)
+{
+    switch (hint)
+    {
+    case AudioHint::Changed:
+        if (m_info.IsComputerAudioAvailable())
+        {
+            StartTimer(TIMER_UPDATE_LEVELS, kUpdateLevelsMs, true);
+            StartTimer(TIMER_SYNC_VOLUMES, kSyncVolumesMs, true);
+        }
+        break;
+    case AudioHint::OptType:
+        m_wrapper.OptimizeIsac(m_info.GetAudioOptType());
+        break;
+    case AudioHint::Device:
+        ApplyDevices();
+        break;
+    case AudioHint::Volume:
+        ApplyVolume(m_info.GetLastChangedSide());
+        break;
+    case AudioHint::AutoOpenMic:
+        if (!flag)
+            OnAutoOpenMicEnded();
+        break;
+    case AudioHint::KeyText:
+        EnableEncryption();
+        break;
+    case AudioHint::AGC:
+        ApplyGainControl();
+        break;
+    case AudioHint::EchoCancellation:
+        ApplyEchoCancellation();
+        break;
+    case AudioHint::DeviceListStatus:
+        OnDevicesChanged();
+        break;
+    default:
+        break;
+    }
+}
+
+// Microphones that were opened for everybody are closed again: those who heard them may need their speakers set up.
+void CAudioView::OnAutoOpenMicEnded()
+{
+    const CParticipantListController* const participants = m_manager.GetParticipantListController(false);
+    if (m_info.GetAudioOutputWizardRun() || !participants || participants->GetModel().GetTalkingCount() == 0)
+        return;
+    if (IsInMeetingRoom())
+        return m_controller.SetAudioOutputWizardRun(true);
+    QueueSpeakerPrompt(LoadLocalizedString(kParticipantsOpenedMics), kAutoOpenPromptMs);
+}
+
+void CAudioView::OnParticipantListUpdate(ParticipantListHint hint, const ParticipantChange& change)
+{
+    switch (hint)
+    {
+    case ParticipantListHint::TalkState:
+        if (!m_info.IsAudioActive())
+            return;
+        if (change.participantId == m_manager.GetMyUserId())
+            OnLocalTalkChange(change.change);
+        else
+            OnRemoteTalkChange(change);
+        break;
+    case ParticipantListHint::Removed:
+        if (change.entry)
+            ReleaseSource(change.entry->id);
+        break;
+    case ParticipantListHint::Added:
+        m_wrapper.RekeySrtp();
+        break;
+    default:
+        break;
+    }
+}
+
+void CAudioView::OnLocalTalkChange(TalkChange change)
+{
+    if (change == TalkChange::StartedTalking)
+        OnLocalMicOpened(false);
+    else if (change == TalkChange::StoppedTalking)
+        m_wrapper.StopSending();
+}
+
+void CAudioView::OnRemoteTalkChange(const ParticipantChange& change)
+{
+    if (change.change == TalkChange::StoppedTalking)
+        ReleaseSource(change.participantId);
+    if (change.change != TalkChange::StartedTalking || m_info.GetAudioOutputWizardRun())
+        return;
+    const COneTouchShareController* const oneTouch = m_manager.GetOneTouchShareController(false);
+    const bool support = oneTouch && oneTouch->GetModel().GetOneTouchShareMode() == OneTouchShareMode::Support;
+    if (IsInMeetingRoom() || support)
+        return m_controller.SetAudioOutputWizardRun(true);
+    const CParticipantListController* const participants = m_manager.GetParticipantListController(false);
+    std::wstring name;
+    if (participants)
+        name = participants->GetModel().FindParticipant(change.participantId).name;
+    QueueSpeakerPrompt(Format(LoadLocalizedString(kParticipantOpenedMic), name), kTalkerPromptMs);
+}
+
+void CAudioView::ReleaseSource(std::uint32_t participantId)
+{
+    if (m_wrapper.HasSource(participantId))
+        m_wrapper.RemoveSource(participantId);
+}
+
+void CAudioView::OnTimer(int timerId)
+{
+    if (m_manager.IsExiting())
+        return;
+    switch (timerId)
+    {
+    case TIMER_UPDATE_LEVELS:
+        PublishLevels();
+        break;
+    case TIMER_SYNC_VOLUMES:
+        PublishVolumes(!IsWindowsVistaOrLater());
+        break;
+    case TIMER_DEVICES_CHANGED: {
+        StopTimer(TIMER_DEVICES_CHANGED);
+        const std::weak_ptr<void> life = WatchLife();
+        // An open wizard is told to close first, and the full one follows once it has.
+        if (!LaunchWizard(AudioWizardType::Full, true, true) && !life.expired())
+            StartTimer(TIMER_DEVICES_CHANGED, kWaitForOldWizardMs, true);
+        break;
+    }
+    case TIMER_SPEAKER_PROMPT:
+        ShowSpeakerPrompt();
+        break;
+    default:
+        break;
+    }
+}
+
+bool CAudioView::IsLocalUserTalking() const
+{
+    const CParticipantListController* const participants = m_manager.GetParticipantListController(false);
+    return participants && participants->GetModel().FindParticipant(m_manager.GetMyUserId()).talking > 0;
+}
+
+bool CAudioView::IsInMeetingRoom() const
+{
+    return m_manager.GetApplicationStateModel().GetClientMode() == ClientMode::MeetingRoom;
+}
+
+} // namespace CorvaneClient

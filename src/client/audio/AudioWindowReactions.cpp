@@ -1,0 +1,344 @@
+// What the audio window does: its answers to the models, the device menus, its commands and its two bubbles.
+#include "client/audio/AudioWindow.h"
+
+#include "SharedViewCode/audio/AudioView.h"
+#include "client/participants/ToolTipWindow.h"
+#include "client/resources/audio/AudioIds.h"
+#include "client/shell/ClientApp.h"
+#include "controllers/ControllerManager.h"
+#include "controllers/application/OneTouchShareController.h"
+#include "controllers/audio/AudioInfoController.h"
+#include "controllers/meeting/ControlSettingsController.h"
+#include "controllers/meeting/UserInfoController.h"
+#include "controllers/participants/ParticipantListController.h"
+#include "controllers/windows/CorvaneTabController.h"
+#include "localisation/LocalizedString.h"
+#include "models/display/DisplayInfo.h"
+
+namespace CorvaneClient
+{
+
+namespace
+{
+
+constexpr UINT kBubbleTimer = 0;
+constexpr UINT kBubbleCheckMs = 250;
+// The menu resources hold the wizard's item after the devices and their separator.
+constexpr int kItemsAfterDevices = 2;
+
+CControllerManager& Manager()
+{
+    return *g_pControllerManager;
+}
+
+const CAudioInfo& GetAudio()
+{
+    return Manager().GetAudioInfoController()->GetModel();
+}
+
+const ICorvaneTabModel* GetTabModel()
+{
+    const CCorvaneTabController* const tabs = Manager().GetCorvaneTabController(false);
+    return tabs ? &tabs->GetModel() : nullptr;
+}
+
+struct TalkNotice
+{
+    TalkChange change;
+    const wchar_t* text;
+    const wchar_t* context;
+};
+
+constexpr TalkNotice kTalkNotices[] = {
+    {TalkChange::StartedTalking, L"Your microphone is open.",
+     L"context: the user's own microphone has been activated(opened)"},
+    {TalkChange::StoppedTalking, L"Your microphone is closed.",
+     L"context: the user's own microphone has been deactivated(muted)"},
+    {TalkChange::StartedRequesting, L"You requested a microphone.",
+     L"context: a participant has requested to activate(un-mute) his microphone"},
+    {TalkChange::StoppedRequesting, L"You canceled your microphone request.",
+     L"context: the user has canceled their own microphone request"},
+};
+
+} // namespace
+
+// --- Models ---
+
+void CAudioWindow::OnAudioInfoUpdate(AudioHint hint)
+{
+    const CAudioInfo& audio = GetAudio();
+    if (hint == AudioHint::ShowAudioWindow)
+        m_pMicHint.reset();
+    if (hint == AudioHint::LocalAudioState)
+        UpdateControls();
+    if (audio.GetAudioMode() != AudioMode::Computer || !m_controlsCreated)
+        return;
+
+    const bool output = audio.GetLastChangedSide() == AudioSide::Output;
+    switch (hint)
+    {
+    case AudioHint::Changed:
+        if (!audio.IsAudioActive())
+            break;
+        UpdateControls();
+        Invalidate();
+        SetTimer(kBubbleTimer, kBubbleCheckMs);
+        break;
+    case AudioHint::Device:
+        if (output)
+            CheckDeviceMenuItem(m_pSpeakerMenu, audio.GetOutputDeviceIndex(), ID_FIRST_DEVICE_COMMAND);
+        else
+            CheckDeviceMenuItem(m_pMicMenu, audio.GetInputDeviceIndex(), ID_FIRST_DEVICE_COMMAND);
+        UpdateControls();
+        break;
+    case AudioHint::Volume:
+        if (output)
+            SetSliderVolume(m_sliderSpeaker, audio.GetOutputVolume());
+        else
+            SetSliderVolume(m_sliderMic, audio.GetInputVolume());
+        break;
+    case AudioHint::Level:
+        if (output)
+            m_sliderSpeaker.SetLevel(audio.GetOutputLevel());
+        else
+            m_sliderMic.SetLevel(audio.GetInputLevel());
+        break;
+    case AudioHint::AutoOpenMic:
+        if (audio.GetAutoOpenMic() && g_clientApp)
+            g_clientApp->AutoOpenMic();
+        break;
+    default:
+        break;
+    }
+}
+
+void CAudioWindow::OnControlSettingsUpdate(ControlSettingsHint hint)
+{
+    if (hint != ControlSettingsHint::MustRequestToTalk || !GetAudio().IsAudioEnabledOnServer())
+        return;
+    if (!IsVoiceOverIp())
+        return;
+    Manager().GetAudioInfoController()->UpdateLocalAudioState();
+    UpdateControls();
+}
+
+void CAudioWindow::OnLanguageUpdate(LanguageHint hint)
+{
+    if (hint == LanguageHint::Loaded)
+        RefreshTexts();
+}
+
+void CAudioWindow::OnParticipantListUpdate(ParticipantListHint hint, const ParticipantChange& change)
+{
+    if (!IsVoiceOverIp())
+        return;
+    const std::uint32_t me = Manager().GetMyUserId();
+    switch (hint)
+    {
+    case ParticipantListHint::TalkState:
+        UpdateControls();
+        if (change.participantId == me)
+            ShowTalkNotice(change.change);
+        break;
+    case ParticipantListHint::Removed:
+        UpdateControls();
+        break;
+    case ParticipantListHint::Added: {
+        if (!change.entry)
+            break;
+        const bool local = change.entry->id == me;
+        if (!local)
+        {
+            // Others' arrivals count only while the first list of participants comes in.
+            const CParticipantList& list = Manager().GetParticipantListController()->GetModel();
+            const CUserInfoController* const user = Manager().GetUserInfoController(false);
+            if (list.FindParticipant(me).id == 0 || (user && user->GetModel().IsInitialConnectComplete()))
+                break;
+        }
+        if (GetAudio().IsAudioActive())
+            UpdateControls();
+        if (local)
+            OnLocalParticipantAdded();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CAudioWindow::OnLocalParticipantAdded()
+{
+    const ICorvaneTabModel* const tabs = GetTabModel();
+    if (!tabs || !tabs->IsTabShown() || !m_pOwner || !tabs->IsPanelShown(m_pOwner->GetWindowKey()))
+        return;
+    if (const COneTouchShareController* const oneTouch = Manager().GetOneTouchShareController(false))
+    {
+        const OneTouchShareMode mode = oneTouch->GetModel().GetOneTouchShareMode();
+        if (mode == OneTouchShareMode::Create || mode == OneTouchShareMode::Support)
+            return;
+    }
+    ShowMicHint();
+}
+
+void CAudioWindow::ShowTalkNotice(TalkChange change)
+{
+    const auto notice = std::ranges::find(kTalkNotices, change, &TalkNotice::change);
+    if (notice != std::end(kTalkNotices))
+        ShowStatusBubble(LoadLocalizedString(notice->text, notice->context));
+}
+
+// --- Device menus ---
+
+std::unique_ptr<CMenu> CAudioWindow::BuildDeviceMenu(UINT menuId, UINT wizardId, const AudioDeviceList& devices,
+                                                     int selectedId, const wchar_t* emptyText, int& lastCommand)
+{
+    auto menu = std::make_unique<CMenu>();
+    if (!menu->LoadFromResource(menuId))
+        return nullptr;
+    menu->SetItemText(wizardId, LoadLocalizedString(L"&Audio Setup Wizard..."));
+    const CMenuHandle popup = menu->GetSubMenu(0);
+    int position = 0;
+    for (const AudioDevice& device : devices)
+    {
+        lastCommand = m_nNextDeviceCommand++;
+        popup.InsertItem(position++, lastCommand, device.name, device.id == selectedId ? MF_CHECKED : 0);
+    }
+    if (devices.empty())
+        popup.InsertItem(position++, ID_NO_DEVICE_FOUND, LoadLocalizedString(emptyText), MF_GRAYED);
+    popup.InsertSeparator(position);
+    return menu;
+}
+
+void CAudioWindow::BuildSpeakerMenu()
+{
+    const CAudioInfo& audio = GetAudio();
+    m_pSpeakerMenu = BuildDeviceMenu(IDR_SPEAKER_POPUP, ID_SPEAKER_SETUP_WIZARD, audio.GetOutputDevices(),
+                                     audio.GetOutputDeviceId(), L"No speaker found", m_nLastSpeakerCommand);
+}
+
+void CAudioWindow::BuildMicrophoneMenu()
+{
+    const CAudioInfo& audio = GetAudio();
+    m_pMicMenu = BuildDeviceMenu(IDR_MICROPHONE_POPUP, ID_MICROPHONE_SETUP_WIZARD, audio.GetInputDevices(),
+                                 audio.GetInputDeviceId(), L"No microphone found", m_nLastMicCommand);
+}
+
+void CAudioWindow::CheckDeviceMenuItem(const std::unique_ptr<CMenu>& menu, int position, int firstId)
+{
+    if (!menu)
+        return;
+    const CMenuHandle popup = menu->GetSubMenu(0);
+    for (int i = 0; i < popup.GetItemCount() - kItemsAfterDevices; ++i)
+        popup.CheckItem(firstId + i, i == position);
+}
+
+void CAudioWindow::ShowDeviceMenu(bool microphone)
+{
+    m_bMicMenuShown = microphone;
+    m_nNextDeviceCommand = ID_FIRST_DEVICE_COMMAND;
+    if (microphone)
+        BuildMicrophoneMenu();
+    else
+        BuildSpeakerMenu();
+    const std::unique_ptr<CMenu>& menu = microphone ? m_pMicMenu : m_pSpeakerMenu;
+    if (!menu)
+        return;
+    const CTextIconButton& icon = microphone ? m_btnMicDevice : m_btnSpeaker;
+    // The choice comes back as a posted command, so nothing here runs after the menu has closed.
+    menu->GetSubMenu(0).TrackPopupMenu(TPM_RIGHTBUTTON, icon.GetWindowRect().BottomRight(), *this);
+}
+
+bool CAudioWindow::OnDeviceCommand(UINT id)
+{
+    if (id < ID_FIRST_DEVICE_COMMAND || static_cast<int>(id) >= m_nNextDeviceCommand)
+        return false;
+    const int position = static_cast<int>(id) - ID_FIRST_DEVICE_COMMAND;
+    CAudioInfoController& audio = *Manager().GetAudioInfoController();
+    if (m_bMicMenuShown)
+        audio.SelectInputDeviceByIndex(position);
+    else
+        audio.SelectOutputDeviceByIndex(position);
+    return true;
+}
+
+// --- Commands ---
+
+void CAudioWindow::OnMicButton()
+{
+    m_pMicHint.reset();
+    Manager().GetAudioInfoController()->ShowAudioWindowIfNeeded();
+    if (IsWindow())
+        UpdateControls();
+}
+
+void CAudioWindow::OnAudioSetupWizard()
+{
+    if (CAudioView* const view = g_clientApp ? g_clientApp->GetAudioView() : nullptr)
+        view->LaunchWizard(AudioWizardType::Full, false, true);
+}
+
+// Every notice counts, the drag of the thumb too.
+void CAudioWindow::OnScroll(HWND control, bool vertical)
+{
+    CAudioInfoController& audio = *Manager().GetAudioInfoController();
+    const auto read = [vertical](const CAudioVolumeSlider& slider) {
+        const int position = slider.GetPos();
+        return vertical ? kMaxAudioVolume - position : position;
+    };
+    if (control == m_sliderSpeaker.Handle())
+        audio.ChangeOutputVolume(read(m_sliderSpeaker));
+    else if (control == m_sliderMic.Handle())
+        audio.ChangeInputVolume(read(m_sliderMic));
+}
+
+void CAudioWindow::OnTimer(UINT)
+{
+    if (m_pMicHint && m_pMicHint->IsEmpty())
+        m_pMicHint.reset();
+    if (m_pStatusBubble && m_pStatusBubble->IsEmpty())
+        m_pStatusBubble.reset();
+}
+
+// --- Bubbles ---
+
+std::unique_ptr<CToolTipWindow> CAudioWindow::CreateBubble(CPoint anchor, const std::wstring& text)
+{
+    auto bubble = std::make_unique<CToolTipWindow>(m_pOwner);
+    if (!bubble->CreateEx(0, nullptr, std::wstring(), WS_POPUP | WS_VISIBLE, {}, *this))
+        return nullptr;
+    FindTopBarAnchor(anchor);
+    bubble->ShowTip(anchor, ToolTipAdd::Always, ToolTipIcon::None, text, true);
+    return bubble;
+}
+
+void CAudioWindow::ShowMicHint()
+{
+    if (std::exchange(m_bMicHintShown, true) || !m_controlsCreated)
+        return;
+    const CAudioInfo& audio = GetAudio();
+    std::wstring text;
+    if (g_clientApp && g_clientApp->GetAudioView() && audio.GetInputDeviceId() == kNoAudioDevice)
+        text = LoadLocalizedString(L"No microphone found");
+    else if (audio.GetLocalAudioState() == LocalAudioState::MustRequestMic)
+        text = LoadLocalizedString(L"Click to request to speak");
+    else
+        text = LoadLocalizedString(L"Click to open your microphone");
+    m_rcWindow = GetWindowRect();
+    m_pMicHint = CreateBubble(m_btnMic.GetWindowRect().TopLeft(), text);
+}
+
+void CAudioWindow::ShowStatusBubble(const std::wstring& text)
+{
+    if (!IsVisible() || !m_controlsCreated)
+        return;
+    m_pStatusBubble.reset();
+    m_pMicHint.reset();
+    const CRect button = m_btnMic.GetWindowRect();
+    CPoint anchor = button.TopLeft();
+    const ICorvaneTabModel* const tabs = GetTabModel();
+    if (tabs && m_pOwner && tabs->GetTabEdge(m_pOwner->GetWindowKey()) == TabEdge::Left)
+        anchor.x = button.right + button.Height();
+    m_pStatusBubble = CreateBubble(anchor, text);
+}
+
+} // namespace CorvaneClient

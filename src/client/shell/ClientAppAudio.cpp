@@ -1,0 +1,118 @@
+// Voice over the computer: the audio view, the local user's microphone requests and the audio pop-up.
+#include "client/shell/ClientApp.h"
+
+#include "client/shell/ClientAppViews.h"
+#include "controllers/audio/AudioInfoController.h"
+#include "controllers/participants/ParticipantListController.h"
+#include "controllers/server/PostMessageToServerController.h"
+#include "controllers/windows/WindowPositionController.h"
+#include "registrations/LayoutMetrics.h"
+#include "foundation/StatCollector.h"
+#include "protocol/AudioMessages.h"
+#include "registrations/ProductConstants.h"
+
+namespace CorvaneClient
+{
+
+namespace
+{
+
+void PostLocalTalkState(CControllerManager& manager, bool talking, std::uint32_t closedId = 0)
+{
+    CChangeTalkStateMessage message(manager.GetMyUserId(), 0, talking ? 1 : 0);
+    message.replacedUserId = closedId;
+    manager.GetPostMessageToServerController()->PostMessageToServer(message);
+}
+
+} // namespace
+
+CAudioView* CClientApp::GetAudioView() const
+{
+    return m_views ? m_views->audio.get() : nullptr;
+}
+
+void CClientApp::UpdateAudioInfo(AudioHint hint)
+{
+    switch (hint)
+    {
+    case AudioHint::Changed:
+    case AudioHint::EnabledOnServer:
+        CreateAudioView();
+        break;
+    case AudioHint::ShowAudioWindow:
+        HandleOpenMicRequest();
+        break;
+    default:
+        break;
+    }
+}
+
+// The view is made once, when the server first offers voice over the computer. Should the offer come after the
+// meeting has been entered, the view starts at once.
+void CClientApp::CreateAudioView()
+{
+    const CAudioInfo& audio = m_manager->GetAudioInfoController()->GetModel();
+    if (!audio.IsAudioActive() || audio.GetAudioMode() != AudioMode::Computer || m_views->audio)
+        return;
+    m_views->audio = std::make_unique<CAudioView>(*m_manager, CAudioView::WizardFactory());
+    if (m_firstMeetingEntered && IsMeetingState(m_manager->GetApplicationState()))
+        StartAudio();
+}
+
+void CClientApp::StartAudio()
+{
+    const CAudioInfo& audio = m_manager->GetAudioInfoController()->GetModel();
+    if (!audio.IsAudioActive() || audio.GetAudioMode() != AudioMode::Computer || !m_views->audio)
+        return;
+    LogTrace(L"init audio... ");
+    m_views->audio->StartAudio();
+}
+
+void CClientApp::HandleOpenMicRequest()
+{
+    const CParticipantList& participants = m_manager->GetParticipantListController()->GetModel();
+    const CParticipantEntry me = participants.FindParticipant(m_manager->GetMyUserId());
+    LogTrace(L"The local user asks to %s the microphone", me.talking > 0 || me.requesting > 0 ? L"close" : L"open");
+    if (me.talking > 0 || me.requesting > 0)
+        return PostLocalTalkState(*m_manager, false);
+    if (participants.GetTalkingCount() < kMaxSimultaneousTalkers)
+    {
+        PostLocalTalkState(*m_manager, true);
+        GetStatCollector()->Record(StatCategory::Audio, "s", "OpenMicButtonNotEnoughTalkers");
+        return;
+    }
+    if (m_manager->IsLocalUserOwnerOrPresenter())
+        return LogNotice(L"All %d microphones are open: one must be closed first", kMaxSimultaneousTalkers);
+    PostLocalTalkState(*m_manager, true);
+}
+
+void CClientApp::AutoOpenMic()
+{
+    const CParticipantEntry me =
+        m_manager->GetParticipantListController()->GetModel().FindParticipant(m_manager->GetMyUserId());
+    if (me.id == 0 || me.talking > 0 || me.requesting > 0 || !m_views->audio)
+        return;
+    PostLocalTalkState(*m_manager, true);
+}
+
+void CClientApp::CreateAudioPopup(CWindow parent, const CDisplayInfo& displayInfo)
+{
+    if (!m_manager->GetAudioInfoController()->GetModel().IsAudioActive())
+        return;
+    const IWindowPositionModel& positions = m_manager->GetWindowPositionController()->GetModel();
+    CRect rect(0, 0, LayoutMetrics::kAudioPopupDefaultWidth, LayoutMetrics::kAudioPopupDefaultHeight);
+    if (positions.IsStoredWindowVisible(WindowKind::AudioPopup))
+        rect = positions.GetStoredWindowRect(WindowKind::AudioPopup);
+    ReopenPopupLater(WindowKind::AudioPopup, AudioPopupTimer);
+    m_views->audioPopup = std::make_unique<CAudioPopup>(displayInfo);
+    if (!m_views->audioPopup->Create(parent, rect, GetClientMode() == ClientMode::MeetingRoom))
+        m_views->audioPopup.reset();
+}
+
+void CClientApp::DestroyAudioPopup()
+{
+    if (m_views->audioPopup)
+        DestroyView(m_views->audioPopup, L"AudioPopup");
+}
+
+} // namespace CorvaneClient

@@ -1,0 +1,406 @@
+// The audio window, its volume meter, the tab's audio button and the microphone buttons of the participant rows.
+#include "client/audio/AudioButton.h"
+#include "client/audio/AudioIconButton.h"
+#include "client/audio/AudioPopup.h"
+#include "client/audio/AudioWindow.h"
+#include "client/participants/ParticipantListWnd.h"
+#include "client/participants/ToolTipWindow.h"
+#include "client/resources/audio/AudioIds.h"
+#include "controllers/audio/AudioInfoController.h"
+#include "controllers/meeting/ControlSettingsController.h"
+#include "controllers/meeting/UserInfoController.h"
+#include "controllers/participants/ParticipantListController.h"
+#include "controllers/windows/CorvaneTabController.h"
+#include "controllers/windows/WindowPositionController.h"
+#include "protocol/AudioMessages.h"
+#include "registrations/LayoutMetrics.h"
+#include "protocol/LifecycleMessages.h"
+#include "support/GraphicsEnvironment.h"
+#include "support/Waiting.h"
+#include "support/WindowDriver.h"
+#include "support/controllers/TestClient.h"
+
+namespace CorvaneClient
+{
+namespace
+{
+
+constexpr std::uint32_t kOwner = 1;
+constexpr std::uint32_t kLocal = 2;
+constexpr int kWindowKey = 0;
+
+TEST(AudioVolumeSlider, LightsOneSegmentPerLevelInTheMetersColours)
+{
+    CAudioVolumeSlider slider;
+    const struct
+    {
+        int level;
+        int lit;
+        COLORREF last;
+    } cases[] = {{0, 0, 0}, {1, 1, RGB(0, 128, 0)}, {7, 7, RGB(255, 255, 0)}, {9, 9, RGB(255, 0, 0)}};
+    for (const auto& c : cases)
+    {
+        slider.SetLevel(c.level);
+        EXPECT_EQ(slider.GetLitSegments(), c.lit) << c.level;
+        if (c.lit > 0)
+        {
+            EXPECT_EQ(CAudioVolumeSlider::GetSegmentColor(c.lit - 1), c.last) << c.level;
+        }
+    }
+}
+
+// Paints a meter of 9 pixels a segment into a bitmap and reads the middle of each segment back.
+std::vector<COLORREF> PaintMeter(int level, bool vertical)
+{
+    constexpr int kLength = 90;
+    constexpr int kThickness = 4;
+    CAudioVolumeSlider slider;
+    slider.SetLevel(level);
+    CAutoCompatibleDC dc;
+    const CSize size = vertical ? CSize(kThickness + 10, kLength + 10) : CSize(kLength + 10, kThickness + 10);
+    CBitmap bitmap(::CreateBitmap(size.cx, size.cy, 1, 32, nullptr));
+    const CAutoSelectObject selected(dc, bitmap.Get());
+    dc.FillSolidRect({CPoint(0, 0), size}, RGB(255, 255, 255));
+    const CRect channel =
+        vertical ? CRect(5, 5, 5 + kThickness, 5 + kLength) : CRect(5, 5, 5 + kLength, 5 + kThickness);
+    slider.DrawMeter(dc, channel, vertical);
+    std::vector<COLORREF> segments;
+    for (int i = 0; i < CAudioVolumeSlider::kSegmentCount; ++i)
+    {
+        const int along = 5 + i * 10 + 5;
+        segments.push_back(vertical ? ::GetPixel(dc, 5 + kThickness / 2, 5 + kLength - along + 5)
+                                    : ::GetPixel(dc, along, 5 + kThickness / 2));
+    }
+    return segments;
+}
+
+TEST(AudioVolumeSlider, PaintsTheMeterFromTheStartOfTheChannelAndFromTheBottomWhenVertical)
+{
+    for (const bool vertical : {false, true})
+    {
+        const std::vector<COLORREF> segments = PaintMeter(7, vertical);
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(segments[i], CAudioVolumeSlider::GetSegmentColor(i)) << i << " vertical " << vertical;
+        EXPECT_EQ(segments[7], RGB(255, 255, 255)) << "vertical " << vertical;
+        EXPECT_EQ(segments[8], RGB(255, 255, 255)) << "vertical " << vertical;
+    }
+}
+
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    ::KillTimer(nullptr, timer);
+    ::EndMenu();
+}
+
+class AudioWindows : public testing::Test
+{
+protected:
+    AudioWindows()
+    {
+        client.MakeCurrent();
+        client.JoinMeeting(kLocal, kOwner);
+        Join(kOwner, L"Owen");
+        Join(kLocal, L"Lena");
+        client.manager.GetUserInfoController()->SetInitialConnectComplete();
+        audio.SetAudioEnabledOnServer(true, AudioMode::Computer);
+        audio.SetDeviceLists({{0, L"Headset"}, {1, L"Webcam"}, {2, L"Line in"}}, {{0, L"Speakers"}});
+        audio.SelectInputDevice(0);
+        audio.SelectOutputDevice(0);
+        audio.ChangeInputVolume(100);
+        audio.ChangeOutputVolume(60);
+        displayInfo.SetWindowKey(kWindowKey);
+        host.CreateEx(0, nullptr, L"Meeting", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 640, 480}, nullptr);
+    }
+    ~AudioWindows() override { host.DestroyWindow(); }
+
+    void Join(std::uint32_t id, const std::wstring& name)
+    {
+        CParticipantMessage message;
+        message.userId = id;
+        message.userName = name;
+        message.present = true;
+        client.manager.GetParticipantListController()->HandleParticipantMessage(message);
+    }
+
+    void SetTalkState(std::uint32_t id, int requesting, int talking)
+    {
+        client.manager.GetParticipantListController()->HandleTalkStateMessage(
+            CChangeTalkStateMessage(id, requesting, talking));
+    }
+
+    std::unique_ptr<CAudioWindow> MakeWindow(const CRect& rect)
+    {
+        auto window = std::make_unique<CAudioWindow>(&displayInfo);
+        EXPECT_TRUE(window->CreateIn(host));
+        window->MoveWindow(rect, true);
+        return window;
+    }
+
+    std::vector<CChangeTalkStateMessage> Posted() { return client.server.Take<CChangeTalkStateMessage>(); }
+
+    CTestClient client;
+    CAudioInfoController& audio = *client.manager.GetAudioInfoController();
+    CDisplayInfo displayInfo;
+    CWnd host;
+};
+
+TEST_F(AudioWindows, TheMicrophoneButtonFollowsTheLocalAudioState)
+{
+    const auto window = MakeWindow({0, 0, 300, 40});
+    CControlSettingsController& settings = *client.manager.GetControlSettingsController();
+    const struct
+    {
+        bool mustRequest;
+        int requesting;
+        int talking;
+        const wchar_t* caption;
+        UINT image;
+    } cases[] = {
+        {false, 0, 1, L"Close My Mic", IDB_AUDIO_CLOSE_MIC},
+        {true, 1, 0, L"Cancel", IDB_AUDIO_CANCEL_REQUEST},
+        {true, 0, 0, L"Request a Mic", IDB_AUDIO_REQUEST_MIC},
+        {false, 0, 0, L"Open My Mic", IDB_AUDIO_OPEN_MIC},
+    };
+    for (const auto& c : cases)
+    {
+        settings.HandleChangeMustRequestToTalkMessage(CChangeMustRequestToTalkMessage(c.mustRequest));
+        SetTalkState(kLocal, c.requesting, c.talking);
+        EXPECT_EQ(window->GetMicButton().GetText(), c.caption);
+        EXPECT_EQ(window->GetMicButton().GetImageResource(), c.image);
+    }
+    EXPECT_GT(window->GetButtonTextWidth(), 0);
+    EXPECT_EQ(client.manager.GetCorvaneTabController()->GetModel().GetPanelContentWidth(kWindowKey) > 0, true);
+}
+
+TEST_F(AudioWindows, WithoutAMicrophoneTheButtonIsDisabled)
+{
+    audio.SelectInputDevice(kNoAudioDevice);
+    const auto window = MakeWindow({0, 0, 300, 40});
+    window->UpdateControls();
+    EXPECT_FALSE(window->GetMicButton().IsEnabled());
+    audio.SelectInputDevice(1);
+    EXPECT_TRUE(window->GetMicButton().IsEnabled());
+}
+
+TEST_F(AudioWindows, TheMicrophoneSliderWorksOnlyWhileTheLocalUserTalks)
+{
+    const auto window = MakeWindow({0, 0, 300, 40});
+    EXPECT_FALSE(window->GetMicSlider().IsEnabled());
+    SetTalkState(kLocal, 0, 1);
+    EXPECT_TRUE(window->GetMicSlider().IsEnabled());
+}
+
+TEST_F(AudioWindows, AColumnTurnsTheSlidersSoThatTheLoudestIsAtTheTop)
+{
+    const auto window = MakeWindow({0, 0, 60, 200});
+    EXPECT_TRUE(window->GetSpeakerSlider().GetStyle() & TBS_VERT);
+    EXPECT_EQ(window->GetSpeakerSlider().GetPos(), 255 - 60);
+
+    // The user drags the microphone slider to 40 from the top.
+    window->GetMicSlider().SetPos(40);
+    window->Send(WM_VSCROLL, SB_THUMBTRACK, window->GetMicSlider().Handle());
+    EXPECT_EQ(audio.GetModel().GetInputVolume(), 255 - 40);
+
+    window->MoveWindow({0, 0, 300, 40}, true);
+    EXPECT_FALSE(window->GetSpeakerSlider().GetStyle() & TBS_VERT);
+    EXPECT_EQ(window->GetSpeakerSlider().GetPos(), 60);
+    window->GetSpeakerSlider().SetPos(30);
+    window->Send(WM_HSCROLL, SB_THUMBTRACK, window->GetSpeakerSlider().Handle());
+    EXPECT_EQ(audio.GetModel().GetOutputVolume(), 30);
+
+    // Too small to lay out: the controls stay.
+    const CRect before = window->GetSpeakerSlider().GetWindowRect();
+    window->MoveWindow({0, 0, 9, 200}, true);
+    EXPECT_EQ(window->GetSpeakerSlider().GetWindowRect(), before);
+}
+
+TEST_F(AudioWindows, DeviceMenusListTheDevicesAndChooseByPosition)
+{
+    const auto window = MakeWindow({0, 0, 300, 40});
+    window->BuildMicrophoneMenu();
+    const CMenuHandle menu = window->GetMicrophoneMenu();
+    ASSERT_EQ(menu.GetItemCount(), 5);
+    EXPECT_EQ(menu.GetItemText(0, MF_BYPOSITION), L"Headset");
+    EXPECT_TRUE(menu.IsItemChecked(ID_FIRST_DEVICE_COMMAND));
+    EXPECT_EQ(menu.GetItemText(ID_MICROPHONE_SETUP_WIZARD), L"&Audio Setup Wizard...");
+
+    // A click on the microphone icon shows the menu, which the test closes.
+    ::SetTimer(nullptr, 0, 200, &CloseMenu);
+    window->Send(WM_COMMAND, IDC_AUDIO_MIC_DEVICE_BUTTON);
+    window->Send(WM_COMMAND, ID_FIRST_DEVICE_COMMAND + 2);
+    EXPECT_EQ(audio.GetModel().GetInputDeviceIndex(), 2);
+    EXPECT_TRUE(window->GetMicrophoneMenu().IsItemChecked(ID_FIRST_DEVICE_COMMAND + 2));
+    EXPECT_FALSE(window->GetMicrophoneMenu().IsItemChecked(ID_FIRST_DEVICE_COMMAND));
+    EXPECT_FALSE(window->OnDeviceCommand(window->GetNextDeviceCommand()));
+
+    audio.SetDeviceLists({}, {});
+    window->BuildSpeakerMenu();
+    const CMenuHandle empty = window->GetSpeakerMenu();
+    ASSERT_EQ(empty.GetItemCount(), 3);
+    EXPECT_EQ(empty.GetItemText(0, MF_BYPOSITION), L"No speaker found");
+    EXPECT_EQ(empty.GetItemId(1), 0u) << "a separator";
+}
+
+TEST_F(AudioWindows, TheLocalTalkStateShowsANoticeThatTheNextReplaces)
+{
+    const auto window = MakeWindow({300, 60, 300 + 224 * 2, 60 + LayoutMetrics::kAudioBandHeight});
+    SetTalkState(kLocal, 0, 1);
+    ASSERT_NE(window->GetStatusBubble(), nullptr);
+    const CToolTipWindow* const first = window->GetStatusBubble();
+    EXPECT_EQ(first->GetLineCount(), 1u);
+    SetTalkState(kLocal, 0, 0);
+    ASSERT_NE(window->GetStatusBubble(), nullptr);
+    EXPECT_EQ(window->GetStatusBubble()->GetLineCount(), 1u);
+    SaveScreenshot(host, L"audio-window-notice");
+
+    Join(9, L"Late");
+    EXPECT_EQ(window->GetStatusBubble()->GetLineCount(), 1u);
+}
+
+TEST_F(AudioWindows, WithATelephoneBridgeTheWindowStaysEmpty)
+{
+    audio.SetAudioEnabledOnServer(true, AudioMode::VoiceBridge);
+    const auto window = MakeWindow({0, 0, 300, 40});
+    EXPECT_FALSE(window->GetMicButton().IsWindow());
+    SetTalkState(kLocal, 0, 1);
+    EXPECT_EQ(window->GetStatusBubble(), nullptr);
+}
+
+TEST_F(AudioWindows, TheTabButtonShowsTheMicrophoneAndTogglesThePanelOfItsOwnDisplay)
+{
+    CCorvaneTabController& tabs = *client.manager.GetCorvaneTabController();
+    tabs.HandleInitializeTab(kWindowKey);
+    CAudioButton button(displayInfo);
+    ASSERT_TRUE(button.Create({}, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, {0, 0, 20, 20}, host, 2202));
+    EXPECT_EQ(button.GetImageResource(), static_cast<UINT>(IDB_AUDIO_MIC_DEVICE));
+    SetTalkState(kLocal, 0, 1);
+    EXPECT_EQ(button.GetImageResource(), static_cast<UINT>(IDB_AUDIO_MIC_TALKING));
+    SetTalkState(kOwner, 0, 1);
+    EXPECT_EQ(button.GetImageResource(), static_cast<UINT>(IDB_AUDIO_MIC_TALKING));
+
+    tabs.ActivateAudioButton(kWindowKey + 1);
+    EXPECT_FALSE(tabs.GetModel().IsPanelShown(kWindowKey)) << "another display's request";
+    Click(button);
+    EXPECT_TRUE(tabs.GetModel().IsPanelShown(kWindowKey));
+    EXPECT_TRUE(button.IsPressed());
+    EXPECT_TRUE(audio.GetModel().IsAudioWindowVisible());
+    tabs.ActivateAudioButton(kWindowKey);
+    EXPECT_FALSE(tabs.GetModel().IsPanelShown(kWindowKey));
+    EXPECT_FALSE(button.IsPressed());
+    button.DestroyWindow();
+}
+
+TEST_F(AudioWindows, WithATelephoneBridgeTheTabButtonKeepsTheHandset)
+{
+    audio.SetAudioEnabledOnServer(true, AudioMode::GenericPhone);
+    CAudioButton button(displayInfo);
+    ASSERT_TRUE(button.Create({}, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, {0, 0, 20, 20}, host, 2202));
+    EXPECT_EQ(button.GetImageResource(), static_cast<UINT>(IDB_AUDIO_PHONE));
+    SetTalkState(kLocal, 0, 1);
+    EXPECT_EQ(button.GetImageResource(), static_cast<UINT>(IDB_AUDIO_PHONE));
+    button.DestroyWindow();
+}
+
+TEST_F(AudioWindows, ThePoolGivesBackTheLastButtonReturned)
+{
+    CAudioIconButtonPool pool;
+    CAudioIconButton* const first = pool.TakeButton(host);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->IsVisible());
+    CAudioIconButton* const second = pool.TakeButton(host);
+    pool.ReturnButton(first, true);
+    pool.ReturnButton(second, true);
+    EXPECT_FALSE(second->IsVisible());
+
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, {0, 0, 100, 100}, host));
+    EXPECT_EQ(pool.TakeButton(other), second);
+    EXPECT_TRUE(second->IsVisible());
+    EXPECT_EQ(::GetParent(second->Handle()), other.Handle());
+    pool.DeleteAll();
+    EXPECT_EQ(pool.GetFreeCount(), 0u);
+    other.DestroyWindow();
+}
+
+// A click grants the microphone to one who waits and closes it for one who talks; both, in that order, for one who
+// does both.
+TEST_F(AudioWindows, AMicrophoneButtonGrantsAndCloses)
+{
+    CAudioIconButtonPool pool;
+    CAudioIconButton& button = *pool.TakeButton(host);
+    button.MoveWindow({0, 0, 18, 18}, true);
+    button.SetIconData(kOwner);
+    SetTalkState(kOwner, 1, 1);
+    Posted();
+    Click(button);
+    const std::vector<CChangeTalkStateMessage> posted = Posted();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0].talking, 1);
+    EXPECT_EQ(posted[1].talking, 0);
+    EXPECT_EQ(posted[1].userId, kOwner);
+
+    // A participant who is neither, or no longer there, gets nothing.
+    button.SetIconData(77);
+    Click(button);
+    EXPECT_TRUE(Posted().empty());
+}
+
+TEST_F(AudioWindows, WithNineOpenMicrophonesAGrantWaits)
+{
+    for (std::uint32_t id = 10; id < 19; ++id)
+    {
+        Join(id, L"Talker");
+        SetTalkState(id, 0, 1);
+    }
+    Join(30, L"Waiting");
+    SetTalkState(30, 1, 0);
+    Posted();
+    CAudioIconButtonPool pool;
+    CAudioIconButton& button = *pool.TakeButton(host);
+    button.SetIconData(30);
+    button.OnIconClicked();
+    EXPECT_TRUE(Posted().empty());
+    SetTalkState(10, 0, 0);
+    button.OnIconClicked();
+    EXPECT_EQ(Posted().size(), 1u);
+}
+
+TEST_F(AudioWindows, TheOwnerGetsMicrophoneButtonsOnTheRowsOfTalkers)
+{
+    client.JoinMeeting(kOwner, kOwner);
+    CParticipantListWnd list(nullptr);
+    ASSERT_TRUE(list.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE | WS_VSCROLL, {0, 0, 300, 400}, host));
+    SetTalkState(kLocal, 1, 0);
+    PumpMessages();
+    CAudioIconButton* const button = list.FindMicrophoneButton(kLocal);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->IsVisible());
+    EXPECT_EQ(list.FindMicrophoneButton(kOwner), nullptr);
+    SetTalkState(kLocal, 0, 0);
+    PumpMessages();
+    EXPECT_FALSE(button->IsVisible());
+}
+
+TEST_F(AudioWindows, ThePopupHidesOnCloseThroughTheWindowPositionModel)
+{
+    CWindowPositionController& positions = *client.manager.GetWindowPositionController();
+    CAudioPopup popup(displayInfo);
+    ASSERT_TRUE(popup.Create(host, {0, 0, 100, 20}, false));
+    using namespace LayoutMetrics;
+    EXPECT_GE(popup.GetWindowRect().Width(),
+              popup.GetAudioWindow().GetButtonTextWidth() + kAudioWideItem + 3 * kAudioMargin + kAudioNarrowItem);
+    EXPECT_GE(popup.GetClientRect().Height(), kAudioBandHeight.Pixels()) << "the row is not clipped";
+    positions.HandleSetWindowVisible(WindowKind::AudioPopup, true);
+    EXPECT_TRUE(popup.IsVisible());
+    EXPECT_EQ(popup.GetText(), L"Audio Settings");
+    SaveScreenshot(popup, L"audio-popup");
+
+    popup.Send(WM_CLOSE);
+    EXPECT_FALSE(popup.IsVisible());
+    EXPECT_FALSE(positions.GetModel().IsStoredWindowVisible(WindowKind::AudioPopup));
+    EXPECT_EQ(positions.GetModel().GetStoredWindowRect(WindowKind::AudioPopup), popup.GetWindowRect());
+    popup.DestroyWindow();
+}
+
+} // namespace
+} // namespace CorvaneClient

@@ -1,0 +1,298 @@
+#include "SharedViewCode/audio/AudioView.h"
+#include "controllers/application/SimpleMessageController.h"
+#include "controllers/audio/AudioDataController.h"
+#include "controllers/audio/AudioInfoController.h"
+#include "controllers/participants/ParticipantListController.h"
+#include "protocol/AudioMessages.h"
+#include "protocol/LifecycleMessages.h"
+#include "support/LogCapture.h"
+#include "support/Waiting.h"
+#include "support/controllers/TestClient.h"
+#include "support/voice/VoiceFixture.h"
+#include "voice/Rtp.h"
+
+#include <functional>
+
+namespace CorvaneClient
+{
+namespace
+{
+
+using Voice::CFakeDevices;
+
+constexpr std::uint32_t kAnn = 1; // the owner
+constexpr std::uint32_t kBob = 2; // the local user
+constexpr int kFirstRemoteId = 10;
+const std::wstring kKeyText = L"0123456789abcdefghijklmnopqrstuvwxyz";
+
+// A wizard that the test finishes or cancels; what it does meanwhile is the test's too.
+struct FakeWizard : IAudioWizard
+{
+    FakeWizard(bool finish, std::function<void()> during) : finish(finish), during(std::move(during)) {}
+    bool Run() override
+    {
+        if (during)
+            during();
+        return finish;
+    }
+    void Focus() override {}
+    void RequestCancel() override { cancelRequested = true; }
+    void Abort() override {}
+
+    bool finish;
+    std::function<void()> during;
+    bool cancelRequested = false;
+};
+
+struct AudioViewTest : testing::Test
+{
+    AudioViewTest()
+    {
+        client.JoinMeeting(kBob, kAnn);
+        for (const std::uint32_t id : {kAnn, kBob})
+            SetPresent(id);
+        audio.SetAudioEnabledOnServer(true, AudioMode::Computer);
+        audio.SetAudioKeyText(kKeyText);
+        // The speaker part has run, so that remote talkers prompt nothing.
+        audio.SetAudioOutputWizardRun(true);
+    }
+
+    std::unique_ptr<CAudioView> MakeView()
+    {
+        auto view = std::make_unique<CAudioView>(
+            client.manager,
+            [this](CAudioView&, AudioWizardType type) -> std::unique_ptr<IAudioWizard> {
+                wizardTypes.push_back(type);
+                return std::make_unique<FakeWizard>(wizardFinishes, duringWizard);
+            },
+            Voice::SoundSystem{microphones, speakers});
+        return view;
+    }
+
+    void SetPresent(std::uint32_t id)
+    {
+        CParticipantMessage message;
+        message.userId = id;
+        message.present = true;
+        message.userName = L"User " + std::to_wstring(id);
+        client.manager.GetParticipantListController()->HandleParticipantMessage(message);
+    }
+
+    void SetTalking(std::uint32_t id, bool talking)
+    {
+        client.manager.GetParticipantListController()->HandleTalkStateMessage(
+            CChangeTalkStateMessage(id, 0, talking ? 1 : 0));
+    }
+
+    // Frames of speech into the open microphone; the packets that left.
+    size_t Speak(int frames = 50)
+    {
+        sentCount = 0;
+        for (int i = 0; i < frames; ++i)
+        {
+            Voice::Frame frame = Voice::FrameAt(Voice::Speech(), i);
+            microphones.Pass(frame);
+        }
+        return sentCount;
+    }
+
+    void OnAudioData(AudioDataHint hint)
+    {
+        if (hint == AudioDataHint::Sent)
+            ++sentCount;
+    }
+
+    CTestClient client;
+    CAudioInfoController& audio = *client.manager.GetAudioInfoController();
+    const CAudioInfo& model = audio.GetModel();
+    CFakeDevices microphones{{L"Headset", L"Webcam", L"Line in"}};
+    CFakeDevices speakers{{L"Speakers"}};
+    std::vector<AudioWizardType> wizardTypes;
+    bool wizardFinishes = true;
+    std::function<void()> duringWizard;
+    size_t sentCount = 0;
+    CAudioDataObserver sent{this, &AudioViewTest::OnAudioData};
+};
+
+TEST_F(AudioViewTest, SendsOnlyWhileTheLocalUserTalks)
+{
+    audio.SetAudioInputWizardRun(true);
+    const auto view = MakeView();
+    sent.Subscribe(client.manager.GetAudioDataController()->GetModel());
+    view->StartAudio();
+    EXPECT_EQ(Speak(), 0u) << "nothing is sent at the start";
+
+    SetTalking(kBob, true);
+    EXPECT_GT(Speak(), 0u);
+    SetTalking(kBob, false);
+    EXPECT_EQ(Speak(), 0u);
+}
+
+TEST_F(AudioViewTest, SendsNothingWithoutTheMeetingsKey)
+{
+    audio.SetAudioInputWizardRun(true);
+    audio.SetAudioKeyText(L"");
+    const auto view = MakeView();
+    sent.Subscribe(client.manager.GetAudioDataController()->GetModel());
+    view->StartAudio();
+    SetTalking(kBob, true);
+    EXPECT_EQ(Speak(), 0u);
+}
+
+TEST_F(AudioViewTest, PublishesTheDevicesAndKeepsTheChoiceByName)
+{
+    audio.SetInputDeviceName(L"Webcam");
+    const auto view = MakeView();
+    ASSERT_EQ(model.GetInputDeviceCount(), 3);
+    view->StartAudio();
+    EXPECT_EQ(model.GetInputDeviceName(), L"Webcam");
+    audio.ChangeInputVolume(90);
+
+    // Unplugged: the first device stands in, at the default volume.
+    microphones.names = {L"Headset", L"Line in"};
+    view->RefreshDevices();
+    EXPECT_EQ(model.GetInputDeviceName(), L"Headset");
+    EXPECT_EQ(model.GetInputVolume(), 200);
+    EXPECT_EQ(microphones.OpenIndex(), 0);
+
+    // Back, at another place in the list.
+    microphones.names = {L"Line in", L"Headset", L"Webcam"};
+    view->RefreshDevices();
+    EXPECT_EQ(model.GetInputDeviceName(), L"Webcam");
+    EXPECT_EQ(model.GetInputDeviceIndex(), 2);
+    EXPECT_EQ(microphones.OpenIndex(), 2);
+}
+
+TEST_F(AudioViewTest, GoesOnWithoutAnySoundDevice)
+{
+    microphones.names.clear();
+    speakers.names.clear();
+    const auto view = MakeView();
+    view->StartAudio();
+    EXPECT_EQ(model.GetInputDeviceId(), kNoAudioDevice);
+    SetTalking(kBob, true);
+    EXPECT_FALSE(view->GetWrapper().IsSending());
+    client.manager.GetAudioDataController()->SetReceivedPacket(kAnn, std::vector<std::uint8_t>(40, 0x80));
+    EXPECT_FALSE(view->GetWrapper().HasSource(kAnn));
+}
+
+// The first packet of a talker binds a channel; a tenth talker waits until one of nine stops.
+TEST_F(AudioViewTest, BindsTalkersToTheNineChannels)
+{
+    const auto view = MakeView();
+    view->StartAudio();
+    CAudioDataController& data = *client.manager.GetAudioDataController();
+    const std::vector<std::uint8_t> packet(40, 0x80);
+    for (std::uint32_t id = kFirstRemoteId; id < kFirstRemoteId + 10; ++id)
+    {
+        SetPresent(id);
+        SetTalking(id, true);
+        data.SetReceivedPacket(id, packet);
+    }
+    for (std::uint32_t id = kFirstRemoteId; id < kFirstRemoteId + 9; ++id)
+        EXPECT_TRUE(view->GetWrapper().HasSource(id)) << id;
+    const std::uint32_t tenth = kFirstRemoteId + 9;
+    EXPECT_FALSE(view->GetWrapper().HasSource(tenth));
+
+    SetTalking(kFirstRemoteId, false);
+    EXPECT_FALSE(view->GetWrapper().HasSource(kFirstRemoteId));
+    data.SetReceivedPacket(tenth, packet);
+    EXPECT_TRUE(view->GetWrapper().HasSource(tenth));
+}
+
+TEST_F(AudioViewTest, PlaysNothingWhileTheWizardRuns)
+{
+    const auto view = MakeView();
+    view->StartAudio();
+    audio.SetAudioWizardRunning(true);
+    client.manager.GetAudioDataController()->SetReceivedPacket(kAnn, std::vector<std::uint8_t>(40, 0x80));
+    EXPECT_FALSE(view->GetWrapper().HasSource(kAnn));
+}
+
+// Before the microphone has been set up, the first talk runs the wizard, then sends.
+TEST_F(AudioViewTest, RunsTheMicrophoneWizardBeforeTheFirstSending)
+{
+    const auto view = MakeView();
+    view->StartAudio();
+    SetTalking(kBob, true);
+    ASSERT_EQ(wizardTypes, std::vector{AudioWizardType::Microphone});
+    EXPECT_TRUE(model.GetAudioInputWizardRun());
+    EXPECT_FALSE(model.IsAudioWizardRunning());
+    EXPECT_TRUE(view->GetWrapper().IsSending());
+
+    SetTalking(kBob, false);
+    SetTalking(kBob, true);
+    EXPECT_EQ(wizardTypes.size(), 1u) << "once is enough";
+}
+
+TEST_F(AudioViewTest, RunsTheFullWizardWhenNeitherPartHasRun)
+{
+    audio.SetAudioOutputWizardRun(false);
+    const auto view = MakeView();
+    view->StartAudio();
+    SetTalking(kBob, true);
+    ASSERT_EQ(wizardTypes, std::vector{AudioWizardType::Full});
+    EXPECT_TRUE(model.GetAudioOutputWizardRun());
+}
+
+TEST_F(AudioViewTest, DoesNotSendWhenTheMicrophoneClosedDuringTheWizard)
+{
+    duringWizard = [this] { SetTalking(kBob, false); };
+    const auto view = MakeView();
+    view->StartAudio();
+    SetTalking(kBob, true);
+    ASSERT_EQ(wizardTypes.size(), 1u);
+    EXPECT_FALSE(view->GetWrapper().IsSending());
+}
+
+TEST_F(AudioViewTest, ACancelledWizardPutsTheEngineBackToTheModel)
+{
+    audio.SetInputDeviceName(L"Webcam");
+    const auto view = MakeView();
+    view->StartAudio();
+    wizardFinishes = false;
+    duringWizard = [&] { view->GetWrapper().SetSoundDevices(2, 0); };
+    view->LaunchWizard(AudioWizardType::Full, false, false);
+    EXPECT_EQ(microphones.OpenIndex(), 1);
+}
+
+TEST_F(AudioViewTest, InTheMeetingRoomMarksTheWizardRunInsteadOfRunningIt)
+{
+    client.manager.GetApplicationStateModel().SetClientMode(ClientMode::MeetingRoom);
+    const auto view = MakeView();
+    view->StartAudio();
+    SetTalking(kBob, true);
+    EXPECT_TRUE(wizardTypes.empty());
+    EXPECT_TRUE(model.GetAudioInputWizardRun());
+    EXPECT_TRUE(view->GetWrapper().IsSending());
+}
+
+TEST_F(AudioViewTest, ANewDeviceListOpensTheFullWizardOnlyWhenTheCountsChanged)
+{
+    audio.SetAudioInputWizardRun(true);
+    const auto view = MakeView();
+    view->StartAudio();
+    audio.SetDeviceListStatus(false);
+    EXPECT_TRUE(model.GetDeviceListStatus());
+    ASSERT_FALSE(WaitUntil([&] { return !wizardTypes.empty(); }, std::chrono::milliseconds(800)));
+
+    microphones.names.pop_back();
+    audio.SetDeviceListStatus(false);
+    ASSERT_TRUE(WaitUntil([&] { return !wizardTypes.empty(); }));
+    EXPECT_EQ(wizardTypes[0], AudioWizardType::Full);
+}
+
+TEST_F(AudioViewTest, FollowsTheModelsVolumesAndSwitches)
+{
+    const auto view = MakeView();
+    view->StartAudio();
+    audio.ChangeInputVolume(77);
+    EXPECT_EQ(view->GetWrapper().GetMicVolume(), 77);
+    audio.SetEchoCancellationEnabled(false);
+    EXPECT_FALSE(view->GetWrapper().IsEchoCancellationOn());
+    audio.SetAGCEnabled(false);
+    EXPECT_FALSE(view->GetWrapper().IsAutomaticGainControlOn());
+}
+
+} // namespace
+} // namespace CorvaneClient
