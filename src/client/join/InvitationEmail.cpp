@@ -40,9 +40,9 @@ public:
     }
 
     template <class... Arguments>
-    std::wstring Formatted(const wchar_t* english, const Arguments&... arguments) const
+    std::wstring Formatted(EnglishFormat english, const Arguments&... arguments) const
     {
-        return m_details.useEnglish ? Format(english, arguments...) : FormatLocalized(english, arguments...);
+        return m_details.useEnglish ? Format(english.text, arguments...) : FormatLocalized(english, arguments...);
     }
 
     void Line(const std::wstring& text = {}) { m_body += EscapePercent(text) + kLineBreak; }
@@ -91,10 +91,15 @@ void AppendDownloadLines(CInvitationWriter& mail, const InvitationDetails& detai
         return;
     const std::wstring sentence =
         details.meetingRoomClient
-            ? mail.Formatted(L"Join the meeting through Quelm Zorbel software, or click this link to download %s "
-                             L"software: ",
+            ? mail.Formatted({L"Join the meeting through Quelm Zorbel software, or click this link to download %s "
+                              L"software: ",
+                              L"context: space at end is deliberate to separate the instructions from the URL that "
+                              L"follows this string"},
                              kProductName)
-            : mail.Formatted(L"Click this link to download %s software and join the meeting:", kProductName);
+            : mail.Formatted({L"Click this link to download %s software and join the meeting:",
+                              L"context: This is part of an email invitation, where %s is the name of the product "
+                              L"(Quelm Corvane). This string will be followed by a download link."},
+                             kProductName);
     mail.Line(sentence);
     mail.TabbedLine(details.meetingUrl);
 }
@@ -104,8 +109,15 @@ void AppendManualSteps(CInvitationWriter& mail, const std::wstring& server, cons
     mail.Line(mail.Text(L"To join the meeting manually:",
                         L"context: This is the first line of a list of instructions to help the user join a Corvane "
                         L"meeting manually, if the Autojoin procedure fails."));
-    mail.TabbedLine(mail.Formatted(L"1. Download and run %s from: http://%s", kProductName, server));
-    mail.TabbedLine(mail.Formatted(L"2. Select \"%s\" from the list of meetings.", meetingName));
+    mail.TabbedLine(mail.Formatted({L"1. Download and run %s from: http://%s",
+                                    L"context: This string is used  in the email invite to describe how to download "
+                                    L"and run Corvane. The first '%s' is for 'Quelm Corvane' and the second is for "
+                                    L"the Corvane server URL."},
+                                   kProductName, server));
+    mail.TabbedLine(mail.Formatted({L"2. Select \"%s\" from the list of meetings.",
+                                    L"context: This appears in the email invite to instruct the user how to find "
+                                    L"their Corvane meeting by name ('%s') once connected to the server."},
+                                   meetingName));
     mail.TabbedLine(mail.Text(L"3. Enter the password if needed, and click \"Join Meeting\".",
                               L"context: This appears in the email invite to instruct the user how to join their "
                               L"Corvane meeting."));

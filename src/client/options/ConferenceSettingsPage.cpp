@@ -279,6 +279,8 @@ void CConferenceSettingsPage::LocalizeAndLayout()
 
 void CConferenceSettingsPage::UpdateModified()
 {
+    if (!GetParent())
+        LogTrace(L"CConferenceSettingsPage::UpdateModified this->GetParent() == NULL");
     SetModified(std::ranges::any_of(
         GetOptions(), [this](const Option& option) { return IsDlgButtonChecked(option.id) != option.ticked; }));
 }
@@ -363,6 +365,10 @@ void CConferenceSettingsPage::OnControlSettingsUpdate(ControlSettingsHint hint)
         return RefreshOptions({IDC_SETTINGS_RAISE_HAND});
     case ControlSettingsHint::Knock:
         return RefreshOptions({IDC_SETTINGS_KNOCK});
+    default:
+        LogError(L"Unhandled Control Settings case %d in Conference Settings Page switch statement.",
+                 static_cast<int>(hint));
+        return UpdateModified();
     }
 }
 
