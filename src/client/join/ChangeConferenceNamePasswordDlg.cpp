@@ -89,8 +89,9 @@ void CChangeConferenceNamePasswordDlg::LocalizeAndLayout()
     const CWindow cancel = GetDlgItem(IDCANCEL);
     SizeWindowToText(nameLabel, false);
     SizeWindowToText(passwordLabel, false);
-    for (const CWindow button : {expel, ok, cancel})
-        SizeButtonToText(button);
+    SizeWindowToTextWidth(expel); // leaves room for the box
+    SizeButtonToText(ok);
+    SizeButtonToText(cancel);
 
     const int editWidth = WidthOf(nameEdit);
     const int inner = std::max({WidthOf(nameLabel) + editWidth + kIndent + kOuterMargin + kColumnGap,
