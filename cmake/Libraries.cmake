@@ -27,5 +27,5 @@ corvane_external(zlib z)
 
 # Only what a binary calls ends up among its imports.
 corvane_external(windows
-    comctl32 comdlg32 crypt32 gdiplus imagehlp iphlpapi msimg32 ole32 oleaut32 psapi rpcrt4 shell32 shlwapi strmiids uuid
+    comctl32 comdlg32 crypt32 gdiplus imagehlp iphlpapi msimg32 ole32 oleaut32 psapi rpcrt4 secur32 shell32 shlwapi strmiids uuid
     uxtheme version wininet winmm wintrust ws2_32 setupapi dxguid)

@@ -143,6 +143,11 @@ TEST_F(Options, ThePresenterChoosesTheSpeedAndHiddenOptionsStayAsTheyAre)
     manager.GetHostInfoPresenterController()->StartSharingDisplay({{0, 0, 640, 480}, 32, 0});
     const auto sheet = OpenSheet();
     ExpectSoundLayout(*sheet, L"options-meeting");
+    // The groups end below what they hold: no empty band opens where options are not offered.
+    const CWindow page = sheet->GetPage(0);
+    const CRect options = page.GetDlgItem(IDC_SETTINGS_OPTIONS_GROUP).GetWindowRect();
+    EXPECT_LT(options.bottom - page.GetDlgItem(IDC_SETTINGS_SLOW_SHARING).GetWindowRect().bottom, 30);
+    EXPECT_LT(page.GetDlgItem(IDC_SETTINGS_MONITOR_GROUP).GetWindowRect().top - options.bottom, 30);
 
     ClickControl(*sheet, IDC_SETTINGS_SLOW_SHARING);
     ClickControl(*sheet, CPropertySheet::kApplyButton);

@@ -8,6 +8,7 @@ from harness.waiting import wait_until
 
 TABS, MEETINGS, JOIN_PASSWORD, JOIN = 2276, 2174, 1053, 2280
 CREATE_NAME, CREATE_PASSWORD, CREATE_CONFIRM, CREATE = 2285, 2287, 2289, 2282
+KNOCK_ON_MEETING, KNOCK, KNOCK_MESSAGE, ALLOW = 2293, 2385, 2189, 1000
 CB_GETCURSEL = 0x0147
 
 
@@ -24,25 +25,34 @@ class Joining(Scenario):
     def participants(self, meeting_name):
         return next((count for _, name, _, count in self.server.meetings() if name == meeting_name), 0)
 
-    def test_a_meeting_with_a_password_is_found_by_typing_and_refuses_a_wrong_password(self):
-        alice = self.open_client("Alice")
-        tabs = meeting_list(alice).find(id=TABS)
-        alice.click(tabs.rect.left + 20, tabs.rect.top + 10)
-        alice.press_keys("Right")
-        window = meeting_list(alice)
-        window.wait_for(id=CREATE_NAME).set_text("Design review")
-        window.find(id=CREATE_PASSWORD, visible=False).set_text("s3cret")
-        window.find(id=CREATE_CONFIRM).set_text("s3cret")
+    def create_meeting(self, name, password):
+        """The owner's client, in a new meeting with a password."""
+        owner = self.open_client("Alice")
+        tabs = meeting_list(owner).find(id=TABS)
+        owner.click(tabs.rect.left + 20, tabs.rect.top + 10)
+        owner.press_keys("Right")
+        window = meeting_list(owner)
+        window.wait_for(id=CREATE_NAME).set_text(name)
+        window.find(id=CREATE_PASSWORD, visible=False).set_text(password)
+        window.find(id=CREATE_CONFIRM).set_text(password)
         window.find(id=CREATE).press()
-        wait_until(lambda: self.participants("Design review") == 1, "Alice in her meeting")
-        alice.wait_for_no(re.compile(f"^{MEETING_LIST}$"))
+        wait_until(lambda: self.participants(name) == 1, "the owner in the meeting")
+        owner.wait_for_no(re.compile(f"^{MEETING_LIST}$"))
+        return owner
+
+    def choose_meeting(self, pc, typed):
+        window = meeting_list(pc)
+        window.find(id=MEETINGS).click()
+        pc.type(typed)
+        wait_until(lambda: window.find(id=JOIN).now().enabled, "the meeting to be chosen")
+        return window
+
+    def test_a_meeting_with_a_password_is_found_by_typing_and_refuses_a_wrong_password(self):
+        self.create_meeting("Design review", "s3cret")
 
         bob = self.open_client("Bob")
-        window = meeting_list(bob)
+        window = self.choose_meeting(bob, "des")
         meetings = window.find(id=MEETINGS)
-        meetings.click()
-        bob.type("des")
-        wait_until(lambda: window.find(id=JOIN).now().enabled, "the meeting to be chosen")
         self.assertIn("Design review", meetings.combo_items())
         self.assertTrue(window.find(id=JOIN_PASSWORD).now().enabled)
 
@@ -58,3 +68,17 @@ class Joining(Scenario):
         window.find(id=JOIN).press()
         wait_until(lambda: self.participants("Design review") == 2, "Bob in the meeting")
         bob.wait_for_no(re.compile(f"^{MEETING_LIST}$"))
+
+    def test_a_knock_that_the_owner_allows_lets_the_user_in_without_the_password(self):
+        alice = self.create_meeting("Budget", "s3cret")
+
+        carol = self.open_client("Carol")
+        window = self.choose_meeting(carol, "bud")
+        window.find(id=KNOCK_ON_MEETING).press()
+        knock = carol.wait_for(re.compile("^Knock$"), cls="#32770")
+        knock.find(id=KNOCK_MESSAGE).set_text("May I come in?")
+        knock.find(id=KNOCK).press()
+
+        alice.wait_for(id=ALLOW).press()
+        wait_until(lambda: self.participants("Budget") == 2, "Carol in the meeting")
+        carol.wait_for_no(re.compile(f"^{MEETING_LIST}$"))

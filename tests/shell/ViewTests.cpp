@@ -70,9 +70,12 @@ TEST(SimpleMessageView, HyphenatesOnlyWordsOverFortyCharacters)
     EXPECT_EQ(WrapLongWords(word(100)), word(39) + L"-\n" + word(39) + L"-\n" + word(22));
 }
 
-TEST(ExternalCommandView, EscapesWhatWouldEndAFieldOfTheLink)
+TEST(ExternalCommandView, EscapesWhatAMailtoLinkMayNotHoldAndKeepsTheEscapesGiven)
 {
     EXPECT_EQ(BuildMailtoLink(L"a@b", L"Q&A?", L"\"x\"%0d"), L"mailto:a@b?subject=Q%26A%3F&body=%22x%22%0d");
+    EXPECT_EQ(BuildMailtoLink({}, L"Team #1 = 50%25", L"http://h:80/CL?cid=1%0d%0a"),
+              L"mailto:?subject=Team%20%231%20%3D%2050%25&body=http:%2F%2Fh:80%2FCL%3Fcid%3D1%0d%0a");
+    EXPECT_EQ(BuildMailtoLink({}, L"Caf\u00e9", L"100% <b>"), L"mailto:?subject=Caf%C3%A9&body=100%25%20%3Cb%3E");
     EXPECT_EQ(BuildMailtoLink(L"a@b", L"subject", {}), L"mailto:a@b");
 }
 

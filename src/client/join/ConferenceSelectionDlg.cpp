@@ -2,6 +2,7 @@
 #include "client/join/ConferenceSelectionDlg.h"
 
 #include "client/controls/Icons.h"
+#include "client/join/ConferenceDetailsDlg.h"
 #include "client/resources/common/CommonIds.h"
 #include "client/resources/join/JoinIds.h"
 #include "client/shell/OnlineHelp.h"
@@ -23,6 +24,8 @@
 #include "localisation/LocalizedString.h"
 #include "registrations/DeploymentSettings.h"
 #include "registrations/LayoutMetrics.h"
+#include "registrations/RegistryNames.h"
+#include "settings/Registry.h"
 
 namespace CorvaneClient
 {
@@ -36,6 +39,8 @@ constexpr int kMaxMeetingNameLength = 64;
 constexpr std::size_t kOneTouchDigits = 4;
 constexpr UINT kConnectDelayMs = 500;
 constexpr UINT kOfferServersDelayMs = 2000;
+constexpr UINT kShowWhatsNewDelayMs = 500;
+constexpr UINT kWhatsNewShownMs = 8000;
 
 constexpr std::initializer_list<int> kJoinPageControls = {IDC_JOIN_MEETING_LABEL, IDC_JOIN_MEETINGS,
                                                           IDC_JOIN_PASSWORD_LABEL, IDC_JOIN_PASSWORD};
@@ -106,6 +111,7 @@ CConferenceSelectionDlg::CConferenceSelectionDlg(IConferenceSelectionHost& host)
 
     On<WM_DESTROY>(&CConferenceSelectionDlg::OnDestroy);
     On<WM_MOVE>(&CConferenceSelectionDlg::OnMove);
+    On<WM_ACTIVATEAPP>(&CConferenceSelectionDlg::OnActivateApp);
     On<WM_SYSCOMMAND>([this](UINT command, CPoint) { OnSysCommand(command); });
     On<WM_PAINT>(&CConferenceSelectionDlg::OnPaint);
     On<WM_ERASEBKGND>(&CConferenceSelectionDlg::OnEraseBkgnd);
@@ -317,6 +323,7 @@ void CConferenceSelectionDlg::OnDestroy()
 {
     StopTimer(ConnectTimer);
     StopTimer(OfferServersTimer);
+    HideWhatsNewBalloon();
     StoreWindowRect();
     m_masterState.Unsubscribe();
     m_masterData.Unsubscribe();
@@ -332,14 +339,60 @@ void CConferenceSelectionDlg::OnDestroy()
 void CConferenceSelectionDlg::OnMove()
 {
     Default();
+    HideWhatsNewBalloon();
     if (!m_positionSavingSuppressed)
         StoreWindowRect();
+}
+
+void CConferenceSelectionDlg::OnActivateApp(bool active)
+{
+    Default();
+    if (!active)
+        HideWhatsNewBalloon();
+}
+
+void CConferenceSelectionDlg::ShowWhatsNewBalloon()
+{
+    if (m_pageShown == Page::Create)
+        return;
+    const HWND focus = GetFocus();
+    m_whatsNewBalloon = std::make_unique<CBubbleWindow>();
+    m_whatsNewBalloon->SetBubbleType(BubbleType::SelectionDialogNotice);
+    m_whatsNewBalloon->SetAnchor(CBubbleWindowBase::TOP_LEFT);
+    if (!m_whatsNewBalloon->Create(*this))
+        return m_whatsNewBalloon.reset();
+    m_whatsNewBalloon->SetText(GetLearnAboutMenuText());
+    const CRect link = m_whatsNewLink.GetWindowRect();
+    m_whatsNewBalloon->MoveTo(link.left, link.bottom);
+    m_whatsNewBalloon->ShowWindow(SW_SHOWNOACTIVATE);
+    if (focus)
+        ::SetFocus(focus);
+    if (Manager().GetApplicationStateModel().GetClientMode() == ClientMode::MeetingRoom)
+        m_whatsNewBalloon->SetWindowPos(HWND_TOPMOST, {}, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    StartTimer(HideWhatsNewTimer, kWhatsNewShownMs, false);
+}
+
+void CConferenceSelectionDlg::HideWhatsNewBalloon()
+{
+    StopTimer(HideWhatsNewTimer);
+    StopTimer(ShowWhatsNewTimer);
+    if (!m_whatsNewBalloon)
+        return;
+    m_whatsNewBalloon->Show(false);
+    m_whatsNewBalloon.reset();
 }
 
 void CConferenceSelectionDlg::OnTimer(int timerId)
 {
     if (Manager().IsExiting())
         return;
+    if (timerId == HideWhatsNewTimer)
+        return HideWhatsNewBalloon();
+    if (timerId == ShowWhatsNewTimer)
+    {
+        m_meetings.SetFocus();
+        return ShowWhatsNewBalloon();
+    }
     CMasterServerConnectionController& master = *Manager().GetMasterServerConnectionController();
     if (timerId == ConnectTimer)
     {
@@ -428,6 +481,8 @@ void CConferenceSelectionDlg::ShowPage(Page page)
         m_createName.SetFocus();
     }
     m_pageShown = page;
+    if (!join)
+        HideWhatsNewBalloon();
     DrawTab();
 }
 
@@ -463,6 +518,19 @@ void CConferenceSelectionDlg::EnableControls(bool enable)
         EnableVoiceBridgeFields(enable && IsDlgButtonChecked(IDC_CREATE_SHARE_BRIDGE));
     }
     m_createButton.Enable(enable);
+
+    const bool firstTime = !RegValueExists(HKEY_CURRENT_USER, RegistryKey::kProduct, RegistryValue::kWhatsNew) &&
+                           !IsAutoJoinPending() && GetOneTouchShareMode() != OneTouchShareMode::Create &&
+                           !MasterData().IsShowingMessageOfTheDay();
+    if (enable && firstTime)
+    {
+        StartTimer(ShowWhatsNewTimer, kShowWhatsNewDelayMs, false);
+        RegWriteDWORD(HKEY_CURRENT_USER, RegistryKey::kProduct, RegistryValue::kWhatsNew, 1);
+    }
+    else
+    {
+        HideWhatsNewBalloon();
+    }
     MaybeSetPortalUserName();
 }
 
@@ -500,6 +568,7 @@ void CConferenceSelectionDlg::StoreWindowRect()
 void CConferenceSelectionDlg::OnServerButton()
 {
     m_meetings.ShowDropDown(false);
+    HideWhatsNewBalloon();
     CenterDialogForVardelIntegration(*m_serverSelection);
     m_serverSelection->Show();
     m_serverSelection->SetForeground();
@@ -520,10 +589,11 @@ void CConferenceSelectionDlg::EnableVoiceBridgeFields(bool enable) const
         GetDlgItem(id).Enable(enable);
 }
 
-// The help tells where the invitation gives a meeting's name and password.
 void CConferenceSelectionDlg::OnFindInformation()
 {
-    OpenHelp();
+    HideWhatsNewBalloon();
+    CConferenceDetailsDlg details(*this);
+    details.DoModal();
 }
 
 void CConferenceSelectionDlg::OnPrivacyPolicy()
@@ -543,6 +613,7 @@ LRESULT CConferenceSelectionDlg::OnEnterInField()
 void CConferenceSelectionDlg::OnMeetingsDropDown()
 {
     Send(WM_SETCURSOR);
+    HideWhatsNewBalloon();
 }
 
 void CConferenceSelectionDlg::OnCreateNameChanged()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "client/connection/ServerSelectionDlg.h"
+#include "client/conference/BubbleWindow.h"
 #include "client/controls/EnterTrapping.h"
 #include "client/controls/HyperLink.h"
 #include "client/controls/PngAwareStatic.h"
@@ -70,8 +71,10 @@ public:
 private:
     enum Timer
     {
-        ConnectTimer = 0,     // connects to the stored server, or offers the choice of one
-        OfferServersTimer = 1 // offers the choice when the stored server could not be reached
+        ConnectTimer = 0,      // connects to the stored server, or offers the choice of one
+        OfferServersTimer = 1, // offers the choice when the stored server could not be reached
+        HideWhatsNewTimer = 2,
+        ShowWhatsNewTimer = 3 // the first time that this user sees the meeting list
     };
 
     // ConferenceSelectionDlg.cpp: the window, its start modes, pages and observers
@@ -80,7 +83,10 @@ private:
     void OnCancel() override {}
     void OnDestroy();
     void OnMove();
+    void OnActivateApp(bool active);
     void OnTimer(int timerId) override;
+    void ShowWhatsNewBalloon();
+    void HideWhatsNewBalloon();
     void LoadIcons();
     void ApplyStartMode();
     void StartCreateOnlyMode();
@@ -194,6 +200,7 @@ private:
     CTextIconButton m_serverButton;
     CTextIconButton m_helpButton;
     CToolTipCtrl m_toolTip;
+    std::unique_ptr<CBubbleWindow> m_whatsNewBalloon;
 
     CFont m_privacyFont;
     CFont m_linkFont;

@@ -2,12 +2,14 @@
 #include "client/join/ConferenceSelectionDlg.h"
 
 #include "client/controls/ControlSizing.h"
+#include "client/join/KnockToJoinDlg.h"
 #include "client/resources/join/JoinIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/SimpleMessageController.h"
 #include "controllers/application/VardelIntegrationController.h"
 #include "controllers/meeting/ConferenceListController.h"
 #include "controllers/meeting/KnockToJoinController.h"
+#include "controllers/meeting/UserInfoController.h"
 #include "foundation/Log.h"
 #include "localisation/LocalizedString.h"
 
@@ -252,8 +254,6 @@ void CConferenceSelectionDlg::RefreshKnockButton(const CConferenceListEntry& mee
     m_knockButton.Enable(knock.CanKnock(meeting));
 }
 
-// This client has no knock dialog, which would wait for the owner's answer: the command tells why a meeting takes no
-// knock, and otherwise makes the meeting the one to join.
 void CConferenceSelectionDlg::OnBnClickedKnock()
 {
     const CConferenceListEntry meeting = GetSelectedConference();
@@ -279,7 +279,15 @@ void CConferenceSelectionDlg::OnBnClickedKnock()
                                 L"meeting that has knock disabled."),
             KnockTitle(), *this);
     }
+
     StoreConferenceInfo(meeting);
+    const auto lifetime = Watch();
+    CKnockToJoinDlg knockDialog(m_userName.GetText());
+    if (knockDialog.DoModal() != IDOK || lifetime.expired())
+        return;
+    // The owner let the user in: the join needs no password.
+    g_pControllerManager->GetUserInfoController()->SetKnockingToJoin(true);
+    OnBnClickedJoin();
 }
 
 void CConferenceSelectionDlg::OnKnockToJoinUpdate(KnockToJoinHint hint)

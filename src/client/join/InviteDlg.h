@@ -19,17 +19,23 @@ class CInviteDlg : public CAutoHatchingDialog
 public:
     explicit CInviteDlg(CWindow parent = {});
 
+    // Hidden, here and in the model.
+    bool Create(CWindow parent);
+
 private:
     bool OnInitDialog() override;
     void OnDestroy();
     void OnMove();
+    void OnOK() override { OnEmail(); }
     void OnCancel() override;
     void OnEmail();
     void OnViewPassword();
 
     void LocalizeAndLayout();
     void Localize() const;
+    // Whether the local user may give the password away: not one who was let in by knocking.
     static bool CanShowPassword();
+    void UpdatePasswordChoice(bool tick) const;
     void UpdateOwnerName() const;
     void UpdateVoiceBridgeFields() const;
 

@@ -23,11 +23,27 @@ IMasterServerConnectionDataModel& MasterServer()
     return g_pControllerManager->GetMasterServerConnectionController()->GetDataModel();
 }
 
+// In the calling thread's code page, in which the account server keeps its passwords. A text that cannot be
+// converted becomes the empty text.
+std::string ToThreadCodePage(const std::wstring& text)
+{
+    if (text.empty())
+        return {};
+    const int length = static_cast<int>(text.size());
+    const int size = WideCharToMultiByte(CP_THREAD_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    if (size <= 0)
+        return {};
+    std::string bytes(size, '\0');
+    if (WideCharToMultiByte(CP_THREAD_ACP, 0, text.data(), length, bytes.data(), size, nullptr, nullptr) != size)
+        return {};
+    return bytes;
+}
+
 // Servers with accounts hash the 8-bit text.
 std::wstring HashTypedPassword(const std::wstring& password)
 {
     if (MasterServer().IsAccountMode())
-        return AnsiToWide(libSecureSockets::HashPasswordA(WideToAnsi(password)));
+        return AnsiToWide(libSecureSockets::HashPasswordA(ToThreadCodePage(password)));
     return libSecureSockets::HashPassword(password);
 }
 

@@ -33,6 +33,8 @@ namespace
 {
 constexpr ScaledMetric kMargin{16};
 constexpr ScaledMetric kIndent{16};
+constexpr VerticalMetric kGroupPadding{12};
+constexpr VerticalMetric kGroupGap{10};
 
 struct OptionText
 {
@@ -188,22 +190,60 @@ void CConferenceSettingsPage::RefreshOptions(std::initializer_list<int> ids)
     UpdateModified();
 }
 
-// The rows close up where the server does not offer an option. The first row never moves.
+// The rows close up where the server does not offer an option, the speed choice follows them, and both groups end
+// below what they hold, so that no empty band opens between them. The first row never moves.
 void CConferenceSettingsPage::PlaceCheckBoxes(const std::vector<Option>& options) const
 {
     CRect row = GetDlgItem(IDC_SETTINGS_REQUEST_TO_TALK).GetRectInParent();
+    int bottom = row.top;
+    bool speedPlaced = false;
     for (const Option& option : options)
     {
-        if (option.id == IDC_SETTINGS_FAST_SHARING)
-            break;
         if (!option.shown)
             continue;
+        const CWindow control = GetDlgItem(option.id);
         if (option.id == IDC_SETTINGS_CHAT)
+        {
             row.OffsetRect(0, row.Height() / 2);
+        }
         else if (option.id == IDC_SETTINGS_PRIVATE_CHAT)
+        {
             row.OffsetRect(kIndent, 0);
-        GetDlgItem(option.id).MoveWindow(row);
+        }
+        else if (option.id == IDC_SETTINGS_FAST_SHARING || option.id == IDC_SETTINGS_SLOW_SHARING)
+        {
+            if (!speedPlaced)
+                row.OffsetRect(0, row.Height() / 2);
+            speedPlaced = true;
+            const CRect current = control.GetRectInParent();
+            control.MoveWindow({current.left, row.top, current.right, row.top + current.Height()});
+            bottom = row.top + current.Height();
+            row.OffsetRect(0, row.Height());
+            continue;
+        }
+        control.MoveWindow(row);
+        bottom = row.bottom;
         row.OffsetRect(0, row.Height());
+        if (option.id == IDC_SETTINGS_PRIVATE_CHAT)
+            row.OffsetRect(-kIndent, 0);
+    }
+    PlaceGroups(bottom);
+}
+
+void CConferenceSettingsPage::PlaceGroups(int optionsBottom) const
+{
+    const CWindow options = GetDlgItem(IDC_SETTINGS_OPTIONS_GROUP);
+    const CWindow monitors = GetDlgItem(IDC_SETTINGS_MONITOR_GROUP);
+    const CWindow switchButton = GetDlgItem(IDC_SETTINGS_SWITCH_MONITORS);
+    const CRect group = options.GetRectInParent();
+    options.MoveWindow({group.left, group.top, group.right, optionsBottom + kGroupPadding});
+
+    const int shift = BottomOf(options) + kGroupGap - monitors.GetRectInParent().top;
+    for (const CWindow control : {monitors, switchButton})
+    {
+        CRect rect = control.GetRectInParent();
+        rect.OffsetRect(0, shift);
+        control.MoveWindow(rect);
     }
 }
 
@@ -239,6 +279,8 @@ void CConferenceSettingsPage::LocalizeAndLayout()
 
 void CConferenceSettingsPage::UpdateModified()
 {
+    if (!GetParent())
+        LogTrace(L"CConferenceSettingsPage::UpdateModified this->GetParent() == NULL");
     SetModified(std::ranges::any_of(
         GetOptions(), [this](const Option& option) { return IsDlgButtonChecked(option.id) != option.ticked; }));
 }
@@ -323,6 +365,10 @@ void CConferenceSettingsPage::OnControlSettingsUpdate(ControlSettingsHint hint)
         return RefreshOptions({IDC_SETTINGS_RAISE_HAND});
     case ControlSettingsHint::Knock:
         return RefreshOptions({IDC_SETTINGS_KNOCK});
+    default:
+        LogError(L"Unhandled Control Settings case %d in Conference Settings Page switch statement.",
+                 static_cast<int>(hint));
+        return UpdateModified();
     }
 }
 

@@ -41,6 +41,7 @@ private:
     void RefreshOptions(std::initializer_list<int> ids);
     void RefreshOption(const Option& option) const;
     void PlaceCheckBoxes(const std::vector<Option>& options) const;
+    void PlaceGroups(int optionsBottom) const;
     void RefreshMonitorSelection() const;
     void LocalizeAndLayout();
     void UpdateModified();

@@ -169,6 +169,7 @@ private:
     void CreateVideoWindow(CWindow parent);
     void CreatePreferencesDialog(CWindow parent);
     void CreateAboutDialog(CWindow parent);
+    void CreateInviteDialog(CWindow parent);
     void CreateTroubleShootDialog(CWindow parent);
     void CreateDownloadingFileDialog(CWindow parent);
     void PlaceMeetingList();

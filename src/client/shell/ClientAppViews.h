@@ -33,6 +33,7 @@
 #include "client/conference/ConferenceWindow.h"
 #include "client/conference/ConfirmExitDialog.h"
 #include "client/conference/CorvaneTab.h"
+#include "client/join/InviteDlg.h"
 #include "client/participants/ParticipantPopup.h"
 #include "client/video/VideoWindowHighRes.h"
 #include "client/video/WebCamButton.h"
@@ -100,6 +101,7 @@ struct ClientAppViews
     std::unique_ptr<CTroubleShootDlg> troubleShoot;
     std::unique_ptr<CDownloadingFileDlg> downloadingFile;
     std::unique_ptr<CConfirmExitDialog> confirmExit;     // in a meeting
+    std::unique_ptr<CInviteDlg> invite;                  // in a meeting
     std::unique_ptr<CParticipantPopup> participantPopup; // in a meeting
     std::unique_ptr<CVideoWindowHighRes> videoWindow;    // in a meeting
     std::unique_ptr<CSaveShortcutDialog> saveShortcut;   // in a meeting

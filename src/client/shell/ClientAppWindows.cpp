@@ -73,7 +73,10 @@ void CClientApp::CreateChildWindows(AppState newState, AppState oldState)
         }
     }
     if (IsMeetingState(newState))
+    {
         CreatePreferencesDialog(GetMainWnd());
+        CreateInviteDialog(GetMainWnd());
+    }
     CreateAboutDialog(GetMainWnd());
     CreateTroubleShootDialog(GetMainWnd());
     if (IsMeetingState(newState))
@@ -99,7 +102,10 @@ void CClientApp::DestroyChildWindows(AppState newState, AppState oldState)
         return;
 
     if (IsMeetingState(oldState))
+    {
         DestroyView(m_views->preferences, L"PreferencesWindow");
+        DestroyView(m_views->invite, L"InviteDialog");
+    }
     DestroyView(m_views->about, L"About Dialog");
     DestroyView(m_views->troubleShoot, L"TroubleShootDialog");
     if (IsMeetingState(oldState))
@@ -200,6 +206,12 @@ void CClientApp::CreateAboutDialog(CWindow parent)
 {
     m_views->about = std::make_unique<CAboutDlg>();
     m_views->about->Create(parent);
+}
+
+void CClientApp::CreateInviteDialog(CWindow parent)
+{
+    m_views->invite = std::make_unique<CInviteDlg>(parent);
+    m_views->invite->Create(parent);
 }
 
 void CClientApp::CreateDownloadingFileDialog(CWindow parent)

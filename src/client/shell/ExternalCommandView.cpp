@@ -13,9 +13,36 @@ namespace CorvaneClient
 {
 namespace
 {
+// What a value of a mailto link may hold as it stands, besides letters and digits.
+constexpr std::string_view kPlainCharacters = "-._~!$'()*+,;:@";
+
+bool IsAsciiAlphanumeric(char character)
+{
+    return (character >= '0' && character <= '9') || (character >= 'A' && character <= 'Z') ||
+           (character >= 'a' && character <= 'z');
+}
+
+bool IsHexDigit(char character)
+{
+    return (character >= '0' && character <= '9') || (character >= 'A' && character <= 'F') ||
+           (character >= 'a' && character <= 'f');
+}
+
 std::wstring EscapeField(const std::wstring& text)
 {
-    return ReplaceAll(ReplaceAll(ReplaceAll(text, L"&", L"%26"), L"\"", L"%22"), L"?", L"%3F");
+    const std::string bytes = WideToUtf8(text);
+    std::wstring escaped;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+    {
+        const char byte = bytes[i];
+        const bool startsEscape =
+            byte == '%' && i + 2 < bytes.size() && IsHexDigit(bytes[i + 1]) && IsHexDigit(bytes[i + 2]);
+        if (IsAsciiAlphanumeric(byte) || kPlainCharacters.find(byte) != std::string_view::npos || startsEscape)
+            escaped += static_cast<wchar_t>(byte);
+        else
+            escaped += Format(L"%%%02X", static_cast<unsigned char>(byte));
+    }
+    return escaped;
 }
 } // namespace
 

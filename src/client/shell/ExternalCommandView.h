@@ -19,7 +19,8 @@ private:
     IExternalCommandDataObserver m_command{this, &CExternalCommandView::Update};
 };
 
-// Subject and body arrive percent-encoded, except for the three characters that would end a field of the link.
+// Subject and body arrive with their percent signs escaped and their line breaks encoded. Everything else that a
+// mailto link may not hold as it stands is escaped here, in UTF-8; a "%" that starts no escape is escaped too.
 std::wstring BuildMailtoLink(const std::wstring& address, const std::wstring& subject, const std::wstring& body);
 
 } // namespace CorvaneClient
