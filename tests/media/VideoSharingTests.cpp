@@ -23,6 +23,8 @@
 #include "support/Waiting.h"
 
 #include <atomic>
+#include <chrono>
+#include <map>
 
 namespace CorvaneClient
 {
@@ -150,20 +152,22 @@ TEST(VideoSharing, APictureReachesAViewerAndANewcomer)
     EXPECT_EQ(bob.manager.GetVideoWindowLayoutHighResController()->GetModel().GetStreamCount(), 0);
 }
 
+// What may happen to a frame on its way: a lost one before it, a cut, a header or a payload gone wrong.
+const std::function<void(Frame&)> kMishaps[] = {
+    [](Frame& frame) { ++frame[4]; },
+    [](Frame& frame) { frame.pop_back(); },
+    [](Frame& frame) { frame.resize(12); },
+    [](Frame& frame) { std::fill_n(&frame[8], 4, 0xFF); },
+    [](Frame& frame) { std::fill(frame.begin() + 13, frame.end(), 0xFF); },
+};
+
 TEST(VideoSharing, ALostOrDamagedFrameFreezesThePictureUntilAKeyFrame)
 {
-    const std::function<void(Frame&)> mishaps[] = {
-        [](Frame& frame) { ++frame[4]; },
-        [](Frame& frame) { frame.pop_back(); },
-        [](Frame& frame) { frame.resize(12); },
-        [](Frame& frame) { std::fill_n(&frame[8], 4, 0xFF); },
-        [](Frame& frame) { std::fill(frame.begin() + 13, frame.end(), 0xFF); },
-    };
     CWebcamClient ann(kAnn);
     ann.Share();
     CVideoDecompressor viewer;
     viewer.AddStream(kAnn, PictureFormat(), VideoCodecType::Library, ann.library);
-    for (const auto& mishap : mishaps)
+    for (const auto& mishap : kMishaps)
     {
         ann.sender.SetForceKeyFrame(true);
         viewer.DecodeFrame(kAnn, ann.Film(100));
@@ -176,6 +180,54 @@ TEST(VideoSharing, ALostOrDamagedFrameFreezesThePictureUntilAKeyFrame)
         ann.sender.SetForceKeyFrame(true);
         viewer.DecodeFrame(kAnn, ann.Film(220));
         EXPECT_TRUE(Shows(*viewer.GetStreamBitmap(kAnn), 220));
+    }
+}
+
+TEST(VideoSharing, ADamagedStreamFreezesAloneWhileTheOthersGoOn)
+{
+    CWebcamClient ann(kAnn), cy(kCy);
+    ann.Share();
+    cy.Share();
+
+    // Called on each stream's worker after the decoder, once for every frame that it has taken.
+    std::map<std::uint32_t, std::atomic<int>> handled;
+    handled.try_emplace(kAnn);
+    handled.try_emplace(kCy);
+    IVideoDecompressorFrameQueueObserver counter([&](std::uint32_t id) { ++handled.at(id); });
+    CMediaClient bob(kBob);
+    CVideoDecompressorController& receiver = *bob.manager.GetVideoDecompressorController();
+    counter.Subscribe(bob.manager.GetVideoDecompressorFrameQueueController());
+    std::map<std::uint32_t, int> queued;
+    const auto send = [&](std::uint32_t id, const Frame& frame) {
+        bob.manager.GetVideoDecompressorFrameQueueController()->QueueFrame(id, frame, false);
+        ++queued[id];
+    };
+    const auto sees = [&](std::uint32_t id, int red) {
+        return WaitUntil(
+            [&] { return handled.at(id) == queued[id] && Shows(*receiver.GetModel().GetStreamBitmap(id), red); });
+    };
+    for (const std::uint32_t id : {kAnn, kCy})
+        receiver.SetupStream(id, PictureFormat(), VideoCodecType::Library, ann.library);
+
+    for (std::size_t i = 0; i < std::size(kMishaps); ++i)
+    {
+        SCOPED_TRACE(i);
+        ann.sender.SetForceKeyFrame(true);
+        send(kAnn, ann.Film(100));
+        ASSERT_TRUE(sees(kAnn, 100));
+
+        Frame damaged = ann.Film(140);
+        kMishaps[i](damaged);
+        send(kAnn, damaged);
+        send(kAnn, ann.Film(180));
+        const int red = i % 2 ? 60 : 200;
+        send(kCy, cy.Film(red));
+        EXPECT_TRUE(sees(kCy, red));
+        EXPECT_TRUE(sees(kAnn, 100));
+
+        ann.sender.SetForceKeyFrame(true);
+        send(kAnn, ann.Film(220));
+        EXPECT_TRUE(sees(kAnn, 220));
     }
 }
 
@@ -413,19 +465,80 @@ TEST(VideoFrameQueue, AStuckStreamHoldsUpNoOther)
     queue.StopWorkers();
 }
 
-TEST(VideoFrameQueue, AMeetingEndsUnderNineBusyStreams)
+TEST(VideoFrameQueue, LeavingUnderNineBusyStreamsJoinsEveryWorkerFirst)
 {
+    constexpr std::uint32_t kFirstStream = 10;
+    constexpr std::uint32_t kStreamCount = 9;
+    constexpr int kFramesToSee = 3; // on every stream, before leaving
+    constexpr auto kDeadline = std::chrono::seconds(5);
+    const CLogCapture log;
+
     CWebcamClient ann(kAnn);
     ann.Share();
-    const Frame keyFrame = ann.Film(100);
+    std::vector<Frame> film;
+    for (const BYTE red : {100, 140, 180, 220})
+        film.push_back(ann.Film(red));
+
+    std::map<std::uint32_t, int> decoded;
+    IVideoDecompressorObserver tiles([&](VideoDecompressorHint hint, std::uint32_t id) {
+        decoded[id] += hint == VideoDecompressorHint::FrameDecoded;
+    });
     CMediaClient bob(kBob);
-    for (std::uint32_t id = 10; id < 19; ++id)
-        bob.manager.GetVideoDecompressorController()->SetupStream(id, PictureFormat(), VideoCodecType::Library,
-                                                                  ann.library);
-    for (std::uint32_t i = 0; i < 90; ++i)
-        bob.manager.GetVideoDecompressorFrameQueueController()->QueueFrame(10 + i % 9, keyFrame, false);
+    CVideoDecompressorController& receiver = *bob.manager.GetVideoDecompressorController();
+    CVideoDecompressorFrameQueueController& queue = *bob.manager.GetVideoDecompressorFrameQueueController();
+    tiles.Subscribe(&receiver);
+    std::vector<std::shared_ptr<COSBitmap>> pictures;
+    for (std::uint32_t id = kFirstStream; id < kFirstStream + kStreamCount; ++id)
+    {
+        receiver.SetupStream(id, PictureFormat(), VideoCodecType::Library, ann.library);
+        pictures.push_back(receiver.GetModel().GetStreamBitmap(id));
+    }
+
+    // Every sender sends as fast as it can, until every stream has shown pictures and every queue is full.
+    const auto feed = [&] {
+        for (std::uint32_t id = kFirstStream; id < kFirstStream + kStreamCount; ++id)
+        {
+            for (std::size_t i = 0; i < CVideoDecompressorFrameQueue::kCapacity; ++i)
+                queue.QueueFrame(id, film[i % film.size()], false);
+        }
+    };
+    const auto allDecode = [&] {
+        return std::ranges::count_if(decoded, [](const auto& stream) { return stream.second >= kFramesToSee; }) ==
+               kStreamCount;
+    };
+    for (const auto end = std::chrono::steady_clock::now() + kDeadline;
+         !allDecode() && std::chrono::steady_clock::now() < end;)
+    {
+        feed();
+        PumpMessages();
+    }
+    ASSERT_TRUE(allDecode());
+    feed();
+
+    const auto leaving = std::chrono::steady_clock::now();
     bob.ChangeState(AppState::MeetingList);
+    EXPECT_LT(std::chrono::steady_clock::now() - leaving, kDeadline);
+    EXPECT_FALSE(bob.manager.GetVideoDecompressorController());
+    EXPECT_FALSE(tiles.IsSubscribed());
+
+    // Every worker has ended before the model went, and none decodes into a picture that is still held.
+    const std::vector entries = log.Entries();
+    const auto modelGone = std::ranges::find(entries, L"~CVideoDecompressor", &CLogCapture::Entry::text);
+    ASSERT_NE(modelGone, entries.end());
+    EXPECT_EQ(std::count_if(entries.begin(), modelGone,
+                            [](const auto& entry) { return entry.text == L"~CVideoDecompressorFrameQueueThread()"; }),
+              kStreamCount);
+    const auto bytes = [](const COSBitmap& picture) {
+        return std::vector(picture.GetBits(), picture.GetBits() + picture.GetStride() * picture.GetHeight());
+    };
+    std::vector<std::vector<BYTE>> shown;
+    for (const auto& picture : pictures)
+        shown.push_back(bytes(*picture));
+    const auto total = decoded;
     PumpMessages();
+    EXPECT_EQ(decoded, total);
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        EXPECT_EQ(bytes(*pictures[i]), shown[i]);
 }
 
 } // namespace
