@@ -192,6 +192,7 @@ void CClientApp::CreateConferenceServerView()
     services.fakeSlowConnection = IsFakingSlowConnection();
     services.getMessageBoxParent = GetMessageBoxParent;
     services.hideConferenceWindows = [this] { HideConferenceWindows(); };
+    services.isCommunicationWindowExiting = [this] { return IsCommunicationWindowExiting(); };
     m_views->conferenceServer = std::make_unique<CConferenceServerView>(*m_manager, std::move(services));
 }
 
@@ -221,6 +222,7 @@ void CClientApp::CreateMasterServerView()
 {
     MasterServerViewServices services;
     services.operatingSystem = GetOSDescription();
+    services.areMessagesSuppressed = [this] { return IsCommunicationWindowExiting(); };
     services.prompts.askAccessPassword = []() -> std::optional<TypedPassword> {
         CPasswordDlg dialog(CPasswordDlg::Form::ServerAccess, GetMessageBoxParent());
         if (dialog.DoModal() != IDOK)
