@@ -204,6 +204,7 @@ void CClientApp::DestroyGlobalViews()
     m_audioInfo.Unsubscribe();
     m_views->audio.reset();
     m_views->webcamCapture.reset();
+    m_views->boardView.reset();
     m_views->cursor.reset();
     m_views->hatching.reset();
     m_views->ownerTakeOver.reset();
@@ -270,6 +271,16 @@ void CClientApp::ResetTools()
 // What is made here lasts until the shutdown, whoever presents.
 void CClientApp::CreateMeetingViews()
 {
+    if (!m_views->boardView)
+    {
+        m_views->boardView = std::make_unique<CQuelmBoardView>();
+        if (!m_views->boardView->Create())
+            m_views->boardView.reset();
+    }
+    else
+    {
+        m_views->boardView->EnterMeeting();
+    }
     if (GetClientMode() == ClientMode::MeetingRoom || IsZorbelRunning())
         m_manager->GetQuelmBoardController()->SetMeetingRoomMode(true);
 
