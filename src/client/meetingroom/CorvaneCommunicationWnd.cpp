@@ -266,6 +266,7 @@ void CCorvaneCommunicationWnd::UnsubscribeMeetingObservers()
     m_audioInfo.Unsubscribe();
     m_videoDecompressor.Unsubscribe();
     m_hostInfo.Unsubscribe();
+    m_sharingDownload.Unsubscribe();
 }
 
 void CCorvaneCommunicationWnd::EnterViewingMode()
@@ -309,6 +310,9 @@ void CCorvaneCommunicationWnd::EnterPresenterMode()
         return LogError(L"CCCW::EnterPresenterMode without the presenter's host information");
 
     SubscribeMeetingObservers(false, hostInfo->GetModel());
+    if (const ISharingDownloadModel* download =
+            m_services.getSharingDownload ? m_services.getSharingDownload() : nullptr)
+        m_sharingDownload.Subscribe(*download);
     if (!m_pendingSharedRect.IsRectEmpty())
     {
         hostInfo->SetZBSharedArea(m_pendingSharedRect, m_pendingSharedDisplay);

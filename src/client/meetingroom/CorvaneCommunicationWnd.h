@@ -21,6 +21,7 @@
 #include "models/server/ConferenceServerConnection.h"
 #include "models/server/MasterServerConnection.h"
 #include "models/sharing/HostInfo.h"
+#include "models/sharing/SharingDownloadData.h"
 #include "models/video/VideoDecompressor.h"
 #include "models/windows/WindowPosition.h"
 
@@ -49,8 +50,9 @@ struct CommunicationWindowServices
     std::function<void()> doAutoShare;
     // Starts another client with these arguments, each of which reaches it as one. The result is not checked.
     std::function<void(const std::vector<std::wstring>& arguments)> launchClient;
-    // False while a presenter's sharing components are still being fetched; no presenter block goes out meanwhile.
-    std::function<bool()> areSharingComponentsReady;
+    // While a presenter's sharing components are still being fetched no presenter block goes out; it follows once
+    // they are there. Null when there is nothing to fetch.
+    std::function<const ISharingDownloadModel*()> getSharingDownload;
     // Without it the e-mail block carries only the join link.
     std::function<InvitationEmail()> buildInvitation;
     // The modal dialogs that the meeting-room side asks for: rename and password, telephone details, move
@@ -195,6 +197,8 @@ private:
     void UpdateHostInfoAtLevel2(HostInfoHint hint, const HostInfoNote& note);
     void UpdateHostInfoAtLevel1(HostInfoHint hint);
     void UpdatePresenterConnection(HostInfoHint hint);
+    void UpdateSharingDownload();
+    bool AreSharingComponentsReady() const;
     bool IsMeetingRoomAtLevel2() const;
 
     // What PresenterInfo last said, so that the 1.1 level is not told the same twice.
@@ -237,6 +241,7 @@ private:
     IVardelIntegrationObserver m_integration{this, &CCorvaneCommunicationWnd::UpdateVardelIntegration};
     IAudioInfoObserver m_audioInfo{this, &CCorvaneCommunicationWnd::UpdateAudioInfo};
     IVideoDecompressorObserver m_videoDecompressor{this, &CCorvaneCommunicationWnd::UpdateVideoDecompressor};
+    ISharingDownloadObserver m_sharingDownload{this, &CCorvaneCommunicationWnd::UpdateSharingDownload};
 };
 
 // The communication window of this process, while it exists; null without a meeting-room integration.

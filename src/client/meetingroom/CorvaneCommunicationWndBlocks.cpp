@@ -91,7 +91,7 @@ void CCorvaneCommunicationWnd::SendHostInfo()
     const AppState state = Manager().GetApplicationState();
     if (state == AppState::MeetingList)
         return;
-    if (state == AppState::Presenter && m_services.areSharingComponentsReady && !m_services.areSharingComponentsReady())
+    if (state == AppState::Presenter && !AreSharingComponentsReady())
         return LogTrace(L"Downloading drivers in progress. Stop sending host information to ZB");
 
     LogTrace(L"CCCW::SendHostInfo()");
@@ -118,6 +118,19 @@ void CCorvaneCommunicationWnd::SendHostInfo()
              viewing.top, viewing.right, viewing.bottom);
     SendBlock(uiPresenterInfo_G, EncodeBlock(block));
     m_lastPresenterInfo = {shared, block.presenterName, block.presenting, hostInfo->GetDisplayCount()};
+}
+
+bool CCorvaneCommunicationWnd::AreSharingComponentsReady() const
+{
+    const ISharingDownloadModel* download = m_services.getSharingDownload ? m_services.getSharingDownload() : nullptr;
+    return !download || download->GetDownloadState() == SharingDownloadState::Finished;
+}
+
+// The presenter block that waited for the components.
+void CCorvaneCommunicationWnd::UpdateSharingDownload()
+{
+    if (Manager().GetApplicationState() == AppState::Presenter && AreSharingComponentsReady())
+        SendHostInfo();
 }
 
 void CCorvaneCommunicationWnd::SendAdditionalDisplayInfo(int displayCount)

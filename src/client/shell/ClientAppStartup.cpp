@@ -272,9 +272,8 @@ void CClientApp::CreateCommunicationWindow()
     services.launchClient = [](const std::vector<std::wstring>& arguments) {
         SpawnProcess(GetModuleDirectory() + L"\\" + kClientFileName, arguments);
     };
-    services.areSharingComponentsReady = [this] {
-        return !m_sharingDownload ||
-               m_sharingDownload->GetSharingDownloadModel().GetDownloadState() == SharingDownloadState::Finished;
+    services.getSharingDownload = [this]() -> const ISharingDownloadModel* {
+        return m_sharingDownload ? &m_sharingDownload->GetSharingDownloadModel() : nullptr;
     };
     services.runMoveParticipantsDialog = [] { return CMoveParticipantsDlg(nullptr).DoModal(); };
     m_communicationWindow =
