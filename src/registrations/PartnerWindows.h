@@ -23,7 +23,6 @@ inline constexpr wchar_t kShellWindowTitle[] = L"MirrelShellWindow";
 
 // The board software.
 inline constexpr wchar_t kBoardToolsWindowClass[] = L"QuelmBoardToolsUniqueClass";
-inline constexpr wchar_t kBoardServiceWindowClass[] = L"VIREZ50";
 inline constexpr wchar_t kFloatingToolsWindowClass[] = L"QUELM_FTOOL_6";
 
 // The partner windows that exist now, in the order in which they are told: collaborate window, simulator, welcome

@@ -70,6 +70,11 @@ CPreferenceZorbelInstallDir::CPreferenceZorbelInstallDir(bool perUser)
 {
 }
 
+CPreferenceZorbelEnableVirtualBoards::CPreferenceZorbelEnableVirtualBoards()
+    : CBoolPreference(kMachineWide, ZorbelKey(kMachineWide), RegistryValue::kEnableVirtualBoards)
+{
+}
+
 CPreferenceZorbelRoomName::CPreferenceZorbelRoomName(bool perUser)
     : CStringPreference(perUser, ZorbelKey(perUser), RegistryValue::kZorbelRoomName)
 {

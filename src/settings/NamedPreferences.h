@@ -77,6 +77,13 @@ public:
     explicit CPreferenceZorbelInstallDir(bool perUser = kMachineWide);
 };
 
+// Whether the meeting-room product lets its virtual boards count as open boards. Machine-wide.
+class CPreferenceZorbelEnableVirtualBoards : public CBoolPreference
+{
+public:
+    CPreferenceZorbelEnableVirtualBoards();
+};
+
 class CPreferenceZorbelRoomName : public CStringPreference
 {
 public:

@@ -1,6 +1,7 @@
 // The master server's connection state, and the commands that join and create meetings.
 #include "client/join/ConferenceSelectionDlg.h"
 
+#include "client/meetingroom/CorvaneCommunicationWnd.h"
 #include "client/controls/ControlSizing.h"
 #include "client/join/JoinDlg.h"
 #include "client/join/MeetingAuthorization.h"
@@ -274,6 +275,9 @@ void CConferenceSelectionDlg::OnBnClickedJoin()
     if (GetIntegrationMode() == IntegrationMode::Join)
     {
         Show();
+        // The client in the meeting room hands its room over to this one, and ends.
+        if (GetConferenceServerState() == ConferenceServerState::InMeeting && g_pCommunicationWnd)
+            g_pCommunicationWnd->SendMoveToConference();
     }
     else
     {

@@ -1,5 +1,6 @@
 #include "client/join/JoinDlg.h"
 
+#include "client/meetingroom/CorvaneCommunicationWnd.h"
 #include "client/controls/ControlPlacement.h"
 #include "client/controls/ControlSizing.h"
 #include "client/resources/join/JoinIds.h"
@@ -372,6 +373,10 @@ void CJoinDlg::OnOK()
         return;
     if (Manager().GetExitController()->GetModel().GetExitCode() != ExitCode::None)
         m_fileTransfer.Unsubscribe();
+    const bool joined = Manager().GetConferenceServerConnectionController()->GetStateModel().GetConnectionState() ==
+                        ConferenceServerState::InMeeting;
+    if (IsPartnerJoining() && joined && g_pCommunicationWnd)
+        g_pCommunicationWnd->SendMoveToConference();
     if (!IsPartnerJoining())
         Manager().GetWindowPositionController()->MoveWindowToMonitorOfRect(WindowKind::Conference, GetWindowRect(),
                                                                            false);

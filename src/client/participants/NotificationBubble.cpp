@@ -1,7 +1,9 @@
 #include "client/participants/NotificationBubble.h"
+#include "client/meetingroom/CorvaneCommunicationWnd.h"
 
 #include "client/resources/frame/FrameIds.h"
 #include "controllers/ControllerManager.h"
+#include "controllers/application/VardelIntegrationController.h"
 #include "controllers/windows/CorvaneTabController.h"
 #include "foundation/Log.h"
 #include "framework/WinApp.h"
@@ -162,11 +164,18 @@ void CNotificationBubble::OnLButtonUp(UINT, CPoint point)
     }
 }
 
-// The participant button of the owner's tab answers, and opens or closes the participant window.
+// The participant button of the owner's tab answers, and opens or closes the participant window. In the meeting
+// room there is no tab, and from its 2.0 level on the communication window shows the window instead.
 void CNotificationBubble::OpenParticipantWindow() const
 {
     if (!g_pControllerManager || !m_owner)
         return;
+    const CVardelIntegrationController* integration = g_pControllerManager->GetVardelIntegrationController(false);
+    constexpr CVersion kLevel2(2, 0, 0, 0);
+    if (g_pCommunicationWnd && integration &&
+        g_pControllerManager->GetApplicationStateModel().GetClientMode() == ClientMode::MeetingRoom &&
+        integration->GetModel().GetMeetingRoomVersion() >= kLevel2)
+        return g_pCommunicationWnd->ShowCorvaneWindow(WindowKind::ParticipantPopup, true, false);
     if (CCorvaneTabController* const tabs = g_pControllerManager->GetCorvaneTabController(false))
         tabs->ActivateParticipantsButton(m_owner->GetWindowKey());
 }

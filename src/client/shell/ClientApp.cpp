@@ -2,6 +2,7 @@
 #include "controllers/windows/WindowPositionController.h"
 
 #include "SharedViewCode/ServerDownload.h"
+#include "client/meetingroom/CorvaneCommunicationWnd.h"
 #include "client/shell/ClientAppViews.h"
 #include "client/shell/OnlineHelp.h"
 #include "controllers/application/VardelIntegrationController.h"
@@ -110,7 +111,7 @@ void CClientApp::OnTimer(int timerId)
         RemoveWaitingPointerWindows();
         break;
     case VideoPopupTimer:
-        m_manager->GetCorvaneTabController()->ActivateVideoButton(GetMainWindowKey());
+        ShowPopupAgain(WindowKind::VideoPopup);
         break;
     case DeleteMasterServerViewTimer:
         TryDeleteMasterServerView();
@@ -122,12 +123,28 @@ void CClientApp::OnTimer(int timerId)
         DeleteCorvaneLoader(true, false);
         break;
     case ParticipantPopupTimer:
-        m_manager->GetCorvaneTabController()->ActivateParticipantsButton(GetMainWindowKey());
+        ShowPopupAgain(WindowKind::ParticipantPopup);
         break;
     case AudioPopupTimer:
         m_manager->GetWindowPositionController()->HandleSetWindowVisible(WindowKind::AudioPopup, true);
         break;
     }
+}
+
+void CClientApp::ShowPopupAgain(WindowKind kind)
+{
+    if (GetClientMode() == ClientMode::MeetingRoom && m_communicationWindow)
+        return m_communicationWindow->ShowCorvaneWindow(kind, true, true);
+    CCorvaneTabController& tabs = *m_manager->GetCorvaneTabController();
+    if (kind == WindowKind::VideoPopup)
+        tabs.ActivateVideoButton(GetMainWindowKey());
+    else
+        tabs.ActivateParticipantsButton(GetMainWindowKey());
+}
+
+bool CClientApp::IsCommunicationWindowExiting() const
+{
+    return m_communicationWindow && m_communicationWindow->IsExiting();
 }
 
 void ShowClientError(const std::wstring& text)

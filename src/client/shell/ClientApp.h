@@ -30,6 +30,7 @@ namespace CorvaneClient
 struct ClientAppViews;
 class CConferenceWindow;
 class CPresenterWindow;
+class CCorvaneCommunicationWnd;
 class CDisplayInfo;
 class CAudioView;
 class CMirrorDriverController;
@@ -105,6 +106,8 @@ public:
     void AutoOpenMic();
     // The local user's microphone button: closes an open microphone or cancels a request, else asks to talk.
     void HandleOpenMicRequest();
+    // The meeting-room product is closing this client. Any thread may ask.
+    bool IsCommunicationWindowExiting() const;
 
 private:
     enum Timer
@@ -129,6 +132,7 @@ private:
     void DeleteCorvaneLoader(bool retryNow, bool retryLater);
     void AskForUsageStatistics();
     void CreateFindUsWindow();
+    void CreateCommunicationWindow();
     void ApplyCommandLine();
     void ApplyCommandLineAutoJoin();
     void ApplyCommandLineOneTouchShare();
@@ -204,6 +208,8 @@ private:
     // For a pop-up that is about to be created again: hides it and, if it was visible, has the timer bring it back.
     bool ReopenPopupLater(WindowKind kind, Timer timer);
     void ShowDebugWindow();
+    // In client mode 2 the communication window shows the pop-ups, else the tab of the main window.
+    void ShowPopupAgain(WindowKind kind);
 
     // ClientAppCapture.cpp
     void CreateScreenCaptureViews();
@@ -255,6 +261,7 @@ private:
     bool m_autoSharePending = true;
     bool m_firstMeetingEntered = false;
     std::unique_ptr<CWnd> m_findUsWindow;
+    std::unique_ptr<CCorvaneCommunicationWnd> m_communicationWindow; // with a meeting-room integration request
     CCaptureMachine m_captureMachine;
     CMirrorDriverSystem m_mirrorDriverSystem;
     CSystemInput m_systemInput;

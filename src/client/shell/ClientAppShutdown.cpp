@@ -1,6 +1,7 @@
 // The end of the client: by the exit state, by the quit message, or in favour of a newer client.
 #include "client/shell/ClientApp.h"
 
+#include "client/meetingroom/CorvaneCommunicationWnd.h"
 #include "client/shell/ClientAppViews.h"
 #include "client/shell/Relaunch.h"
 #include "client/shell/UsageStatistics.h"
@@ -68,6 +69,10 @@ void CClientApp::LeaveCurrentState()
         StopTimer(timer);
 
     m_exit.Unsubscribe();
+    // A client that joined another meeting for the meeting room gives the room its menu back.
+    if (m_communicationWindow && GetClientMode() == ClientMode::MeetingRoom &&
+        GetIntegrationMode() == IntegrationMode::Join)
+        m_communicationWindow->SendEnableCollaborateMenu();
     DestroyData(AppState::None, state);
 }
 
@@ -91,6 +96,7 @@ void CClientApp::Cleanup()
     libSecureSockets::CleanupWinsock();
     RemoveConnectionDataFromSelfIfNecessary(m_connectionDataFound);
     m_findUsWindow.reset();
+    m_communicationWindow.reset();
     ReleaseResourceManager();
     LogTrace(L"End of Cleanup");
 }

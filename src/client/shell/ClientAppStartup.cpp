@@ -2,6 +2,8 @@
 #include "client/shell/ClientApp.h"
 
 #include "client/shell/CrashHandlerFunctions.h"
+#include "client/meetingroom/CorvaneCommunicationWnd.h"
+#include "client/participants/MoveParticipantsDlg.h"
 #include "client/shell/Leftovers.h"
 #include "client/shell/OperatingSystem.h"
 #include "client/shell/Relaunch.h"
@@ -15,6 +17,7 @@
 #include "controllers/display/MonitorController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/server/MasterServerConnectionController.h"
+#include "sharing/capture/SharingDownloadController.h"
 #include "foundation/LogSinks.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ModulePaths.h"
@@ -168,6 +171,7 @@ bool CClientApp::InitInstance()
     DeleteLeftoverFiles(m_commandLine.fileToDelete);
     CheckColorDepth();
     CreateFindUsWindow();
+    CreateCommunicationWindow();
     InitialiseCommonControls();
 
     m_manager->GetApplicationStateModel().RequestState(AppState::MeetingList);
@@ -256,6 +260,26 @@ void CClientApp::CreateFindUsWindow()
     LogTrace(L"Creating invisible find-us window");
     m_findUsWindow = std::make_unique<CWnd>();
     m_findUsWindow->CreateEx(0, RegisterWindowClass(kInvisibleWindowClass, 0), kInvisibleWindowTitle, 0, {}, nullptr);
+}
+
+// Only a client that the meeting-room product (or another client for it) started has one; it goes on without.
+void CClientApp::CreateCommunicationWindow()
+{
+    if (m_commandLine.integration.empty())
+        return;
+    CommunicationWindowServices services;
+    services.doAutoShare = [this] { DoAutoShare(); };
+    services.launchClient = [](const std::vector<std::wstring>& arguments) {
+        SpawnProcess(GetModuleDirectory() + L"\\" + kClientFileName, arguments);
+    };
+    services.getSharingDownload = [this]() -> const ISharingDownloadModel* {
+        return m_sharingDownload ? &m_sharingDownload->GetSharingDownloadModel() : nullptr;
+    };
+    services.runMoveParticipantsDialog = [] { return CMoveParticipantsDlg(nullptr).DoModal(); };
+    m_communicationWindow =
+        std::make_unique<CCorvaneCommunicationWnd>(m_commandLine.integration != L"join", std::move(services));
+    if (!m_communicationWindow->Create())
+        m_communicationWindow.reset();
 }
 
 void CClientApp::ApplyCommandLine()

@@ -192,6 +192,7 @@ void CClientApp::CreateConferenceServerView()
     services.fakeSlowConnection = IsFakingSlowConnection();
     services.getMessageBoxParent = GetMessageBoxParent;
     services.hideConferenceWindows = [this] { HideConferenceWindows(); };
+    services.isCommunicationWindowExiting = [this] { return IsCommunicationWindowExiting(); };
     m_views->conferenceServer = std::make_unique<CConferenceServerView>(*m_manager, std::move(services));
 }
 
@@ -203,6 +204,7 @@ void CClientApp::DestroyGlobalViews()
     m_audioInfo.Unsubscribe();
     m_views->audio.reset();
     m_views->webcamCapture.reset();
+    m_views->boardView.reset();
     m_views->cursor.reset();
     m_views->hatching.reset();
     m_views->ownerTakeOver.reset();
@@ -221,6 +223,7 @@ void CClientApp::CreateMasterServerView()
 {
     MasterServerViewServices services;
     services.operatingSystem = GetOSDescription();
+    services.areMessagesSuppressed = [this] { return IsCommunicationWindowExiting(); };
     services.prompts.askAccessPassword = []() -> std::optional<TypedPassword> {
         CPasswordDlg dialog(CPasswordDlg::Form::ServerAccess, GetMessageBoxParent());
         if (dialog.DoModal() != IDOK)
@@ -268,6 +271,16 @@ void CClientApp::ResetTools()
 // What is made here lasts until the shutdown, whoever presents.
 void CClientApp::CreateMeetingViews()
 {
+    if (!m_views->boardView)
+    {
+        m_views->boardView = std::make_unique<CQuelmBoardView>();
+        if (!m_views->boardView->Create())
+            m_views->boardView.reset();
+    }
+    else
+    {
+        m_views->boardView->EnterMeeting();
+    }
     if (GetClientMode() == ClientMode::MeetingRoom || IsZorbelRunning())
         m_manager->GetQuelmBoardController()->SetMeetingRoomMode(true);
 

@@ -10,6 +10,7 @@
 #include "SharedViewCode/video/USBView.h"
 #include "SharedViewCode/video/VideoDSCaptureView.h"
 #include "SharedViewCode/video/VideoDeviceSelectionManager.h"
+#include "client/board/QuelmBoardView.h"
 #include "client/shell/DebugDlg.h"
 #include "client/shell/ExternalCommandView.h"
 #include "client/shell/SimpleMessageView.h"
@@ -66,6 +67,7 @@ struct ClientAppViews
     std::unique_ptr<CVideoDeviceSelectionManager> videoDevices;
     std::unique_ptr<CUSBView> usb;
     // From the first meeting on
+    std::unique_ptr<CQuelmBoardView> boardView;
     std::unique_ptr<CVideoDSCaptureView> webcamCapture;
     std::unique_ptr<CHatchingView> hatching;
     std::unique_ptr<CCursorView> cursor; // samples only while presenting

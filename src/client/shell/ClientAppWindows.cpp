@@ -7,6 +7,7 @@
 #include "client/audio/AudioButton.h"
 
 #include "client/conference/MenuButton.h"
+#include "client/meetingroom/CorvaneCommunicationWnd.h"
 #include "client/participants/ParticipantButton.h"
 #include "client/participants/RaiseHandButton.h"
 #include "controllers/annotation/CurrentToolController.h"
@@ -90,7 +91,16 @@ void CClientApp::CreateChildWindows(AppState newState, AppState oldState)
         CreateConfirmExitDialog(GetMainWnd());
         CreateSaveShortcutDialog(GetMainWnd());
     }
-    if (IsMeetingState(newState) && GetClientMode() == ClientMode::MeetingRoom)
+
+    if (GetClientMode() != ClientMode::MeetingRoom)
+        return;
+    if (m_communicationWindow && newState == AppState::MeetingList)
+        m_communicationWindow->EnterConfListMode();
+    else if (m_communicationWindow && newState == AppState::Viewer)
+        m_communicationWindow->EnterViewingMode();
+    else if (m_communicationWindow && newState == AppState::Presenter)
+        m_communicationWindow->EnterPresenterMode();
+    if (IsMeetingState(newState))
         if (const auto* main = dynamic_cast<const CConferenceWindowBase*>(GetMainWnd()))
             CreateAudioPopup(GetMainWnd(), main->GetDisplayInfo());
 }
@@ -121,6 +131,16 @@ void CClientApp::DestroyChildWindows(AppState newState, AppState oldState)
         DestroyView(m_views->saveShortcut, L"SaveShortcutDialog");
         DestroyAudioPopup();
     }
+
+    // The new state is stored by now, so what the window says on leaving follows its rules.
+    if (GetClientMode() != ClientMode::MeetingRoom || !m_communicationWindow)
+        return;
+    if (oldState == AppState::MeetingList)
+        m_communicationWindow->LeaveConfListMode();
+    else if (oldState == AppState::Viewer)
+        m_communicationWindow->LeaveViewingMode();
+    else if (oldState == AppState::Presenter)
+        m_communicationWindow->LeavePresenterMode();
 }
 
 void CClientApp::CreateCorvaneTab(CWindow parent, const CDisplayInfo& displayInfo)

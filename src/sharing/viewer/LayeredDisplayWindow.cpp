@@ -92,10 +92,13 @@ CLayeredDisplayWindow::CLayeredDisplayWindow(const CDisplayInfo& displayInfo, bo
     On<WM_ERASEBKGND>([] { return true; });
     AddInputHandlers();
     m_remotePointer.Start();
+    if (m_attachToBoard)
+        LogTrace(L"todo: we need criteria of minimum board and/or board service supported");
 }
 
 CLayeredDisplayWindow::~CLayeredDisplayWindow()
 {
+    DetachFromBoard();
     m_remotePointer.Stop();
     UnsubscribeObservers();
     DetachFromLayeredDisplay();
@@ -133,15 +136,40 @@ int CLayeredDisplayWindow::OnCreate()
     SubscribeObservers();
     m_scale = GetMapping().GetScaleFactors();
     if (m_attachToBoard)
-        LogTrace(L"todo: we need criteria of minimum board and/or board service supported");
+        AttachToBoard();
     return 0;
 }
 
 void CLayeredDisplayWindow::OnDestroy()
 {
+    DetachFromBoard();
     UnsubscribeObservers();
     if (m_hintWindow)
         m_hintWindow->DestroyWindow();
+}
+
+// The window's own connection to the board service; its events arrive through "QBSDK_NEW_MESSAGE".
+void CLayeredDisplayWindow::AttachToBoard()
+{
+    constexpr int32_t kAllPointers = -1;
+    constexpr int32_t kPointerMode = 2;
+    m_QBSDK = std::make_unique<CQBSDK2>(true);
+    m_QBSDKAdvanced = std::make_unique<CQBSDK2Advanced>(nullptr);
+    m_QBSDK->RegisterWindow(QBSDKWindowRef(Handle()), false);
+    m_QBSDK->SetWindowBoardValue(QBSDKWindowRef(Handle()), kPointerMode, kAllPointers);
+    m_QBSDK->SetEventHandler(this);
+    m_QBSDK->SetMode27(true);
+}
+
+void CLayeredDisplayWindow::DetachFromBoard()
+{
+    if (!m_QBSDK)
+        return;
+    m_QBSDK->SetEventHandler(nullptr);
+    if (::IsWindow(Handle()))
+        m_QBSDK->UnregisterWindow(QBSDKWindowRef(Handle()));
+    m_QBSDK.reset();
+    m_QBSDKAdvanced.reset();
 }
 
 void CLayeredDisplayWindow::SubscribeObservers()

@@ -23,6 +23,7 @@
 #include "models/annotation/CursorData.h"
 #include "models/annotation/PointerData.h"
 #include "models/application/LanguageInfo.h"
+#include "boardsdk/QBSDKFacades.h"
 #include "models/board/QuelmBoard.h"
 #include "models/display/DisplayInfo.h"
 #include "models/remotecontrol/RemoteControl.h"
@@ -34,6 +35,7 @@
 #include "sharing/viewer/TelePointer.h"
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 class CLayeredDisplay;
@@ -41,7 +43,7 @@ class CLayeredDisplay;
 namespace CorvaneClient
 {
 
-class CLayeredDisplayWindow : public CWnd, private IPageParent
+class CLayeredDisplayWindow : public CWnd, private IPageParent, private CQBSDK2EventHandler
 {
 public:
     static constexpr UINT kControlId = 1235;
@@ -102,9 +104,12 @@ protected:
     // LayeredDisplayWindowInput.cpp
     struct PointerEvent
     {
-        CPoint point;        // window coordinates
-        bool capture = true; // false for the ones that the window makes up itself
+        CPoint point;                      // window coordinates
+        bool capture = true;               // false for the ones that the window makes up itself
+        std::optional<int> boardPointer{}; // the pen's pointer index, for a board's event
     };
+    // The stream that an event draws with: a board pointer's when it has a tool of its own, else the mouse's.
+    int GetEventStream(const PointerEvent& event) const;
     void OnPointerDown(const PointerEvent& event);
     void OnPointerMove(const PointerEvent& event);
     void OnPointerUp(const PointerEvent& event);
@@ -161,6 +166,16 @@ private:
     void OnKeyDown(UINT key);
     void OnKeyUp(UINT key);
     void OnKillFocus();
+    LRESULT OnQBSDKNewMessage(WPARAM, LPARAM);
+
+    // The boards' pens on this window, in its client coordinates, and the tools that boards report.
+    void AttachToBoard();
+    void DetachFromBoard();
+    void OnPointKind1(int32_t x, int32_t y, int32_t z, int32_t pointer) override;
+    void OnPointKind2(int32_t x, int32_t y, int32_t z, int32_t pointer) override;
+    void OnPointKind3(int32_t x, int32_t y, int32_t z, int32_t pointer) override;
+    void OnXMLToolChange(int32_t board, const wchar_t* xml) override;
+    void MoveSystemCursorForBoard(int pointer, CPoint point);
     bool OnSetCursor(UINT hitTest);
     bool PressPointer(CPoint desktopPoint);
     void ShowRemoteControlHint(CPoint point);
@@ -172,6 +187,8 @@ private:
 
     const CDisplayInfo& m_displayInfo;
     const bool m_attachToBoard;
+    std::unique_ptr<CQBSDK2> m_QBSDK;                 // a private engine, while attached to the boards
+    std::unique_ptr<CQBSDK2Advanced> m_QBSDKAdvanced; // the shared engine, for the boards' status
     bool m_presenterAcetate = false;
     bool m_attached = false;
 

@@ -4,6 +4,7 @@
 #include "sharing/viewer/LayeredDisplayWindow.h"
 
 #include "annotation/layers/LayeredDisplay.h"
+#include "client/board/QuelmBoardView.h"
 #include "client/resources/viewer/ViewerIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/annotation/AnnotationsController.h"
@@ -17,6 +18,7 @@
 #include "graphics/GraphicsContext.h"
 #include "localisation/LocalizedString.h"
 #include "models/server/MasterServerConnection.h"
+#include "registrations/RegisteredMessages.h"
 #include "sharing/viewer/DrawablePoints.h"
 
 namespace CorvaneClient
@@ -71,6 +73,7 @@ void CLayeredDisplayWindow::AddInputHandlers()
     On<WM_KEYUP>([this](UINT key, UINT) { OnKeyUp(key); });
     On<WM_KILLFOCUS>(&CLayeredDisplayWindow::OnKillFocus);
     On<WM_SETCURSOR>([this](HWND, UINT hitTest, UINT) { return OnSetCursor(hitTest); });
+    OnMessage(uiQBSDKNewMessage_G, &CLayeredDisplayWindow::OnQBSDKNewMessage);
 }
 
 CPoint CLayeredDisplayWindow::ToDesktop(CPoint windowPoint) const
@@ -94,21 +97,37 @@ bool CLayeredDisplayWindow::PressPointer(CPoint desktopPoint)
     return true;
 }
 
+int CLayeredDisplayWindow::GetEventStream(const PointerEvent& event) const
+{
+    if (!event.boardPointer)
+        return kMouseStream;
+    const int boardStream = BoardPointerIndexToStreamId(*event.boardPointer);
+    CCurrentToolController* tools = g_pControllerManager->GetCurrentToolController(false);
+    const bool ownTool = tools && tools->FindToolForInputStream(boardStream).GetToolClass() != ToolClass::Cursor;
+    return ownTool ? boardStream : kMouseStream;
+}
+
 void CLayeredDisplayWindow::OnPointerDown(const PointerEvent& event)
 {
     const std::optional<int> windowStream = WindowIndexToStreamId(GetWindowKey());
     if (!windowStream)
         return LogTrace(L"Get InputStream ID for Window %i Failed", GetWindowKey());
     CControllerManager& manager = *g_pControllerManager;
+    const int streamId = GetEventStream(event);
     if (CCurrentToolController* tools = manager.GetCurrentToolController(false))
-        tools->SetInputStreamWindow(kMouseStream, *windowStream);
+    {
+        // A pen without a tool of its own draws as the mouse does, with this window's tool.
+        if (event.boardPointer && streamId == kMouseStream)
+            tools->SetInputStreamWindow(BoardPointerIndexToStreamId(*event.boardPointer), *windowStream);
+        tools->SetInputStreamWindow(streamId, *windowStream);
+    }
     SetFocus();
 
     const CPoint point = ToDesktop(event.point);
     if (PressPointer(point))
         return;
 
-    StreamState& stream = m_streams[kMouseStream];
+    StreamState& stream = m_streams[streamId];
     stream.lastPoint = {};
     bool captureTaken = false;
     CLayeredDisplay* display = GetLayeredDisplay();
@@ -126,9 +145,9 @@ void CLayeredDisplayWindow::OnPointerDown(const PointerEvent& event)
         for (const CRect& piece : area.region)
             stream.drawingRegion.AddRect(piece);
         if (CAnnotationsController* annotations = manager.GetAnnotationsController(false))
-            annotations->SetStreamWindowFlag(area.windowFlag, kMouseStream);
+            annotations->SetStreamWindowFlag(area.windowFlag, streamId);
 
-        const HRESULT taken = display->PointerDown({kMouseStream, context.get()}, ToPointF(point), area.found);
+        const HRESULT taken = display->PointerDown({streamId, context.get()}, ToPointF(point), area.found);
         CAnnotationsController* annotations = manager.GetAnnotationsController(false);
         if (taken == E_NOTIMPL && manager.GetApplicationState() == AppState::Presenter && annotations &&
             !annotations->IsDrawingInProgress(kAllWindows))
@@ -160,7 +179,8 @@ void CLayeredDisplayWindow::OnPointerMove(const PointerEvent& event)
 {
     CControllerManager& manager = *g_pControllerManager;
     const CPoint point = ToDesktop(event.point);
-    StreamState& stream = m_streams[kMouseStream];
+    const int streamId = GetEventStream(event);
+    StreamState& stream = m_streams[streamId];
 
     CPointerDataController* pointers = manager.GetPointerDataController(false);
     const std::optional<CPointerInfo> mine =
@@ -184,13 +204,13 @@ void CLayeredDisplayWindow::OnPointerMove(const PointerEvent& event)
     {
         if (drawing && !allowed && !stream.leftArea)
         {
-            OnPointerUp({event.point, false});
+            OnPointerUp({event.point, false, event.boardPointer});
             stream.leftArea = true;
             return;
         }
         if (!drawing && allowed && stream.leftArea)
         {
-            OnPointerDown({event.point, false});
+            OnPointerDown({event.point, false, event.boardPointer});
             stream.leftArea = false;
             return;
         }
@@ -203,7 +223,7 @@ void CLayeredDisplayWindow::OnPointerMove(const PointerEvent& event)
         const auto context = CreateWindowContext(dc, m_scale, !GetDisplayRect().IsRectEmpty());
         display->SetScale(m_scale.y);
         const DWORD sent = CWinApp::Get() ? CWinApp::Get()->GetLastMessageTime() : ::GetTickCount();
-        display->PointerMove({kMouseStream, context.get()}, ToPointF(point), ::GetTickCount() - sent);
+        display->PointerMove({streamId, context.get()}, ToPointF(point), ::GetTickCount() - sent);
     }
 
     if (!m_presenterAcetate && IsFocusInConferenceWindow())
@@ -220,7 +240,8 @@ void CLayeredDisplayWindow::OnPointerMove(const PointerEvent& event)
 void CLayeredDisplayWindow::OnPointerUp(const PointerEvent& event)
 {
     CControllerManager& manager = *g_pControllerManager;
-    StreamState& stream = m_streams[kMouseStream];
+    const int streamId = GetEventStream(event);
+    StreamState& stream = m_streams[streamId];
     if (event.capture)
         stream.pointerDown = false;
     const CPoint point = ToDesktop(event.point);
@@ -248,7 +269,7 @@ void CLayeredDisplayWindow::OnPointerUp(const PointerEvent& event)
         const CAutoDC dc(Handle());
         const auto context = CreateWindowContext(dc, m_scale, !GetDisplayRect().IsRectEmpty());
         display->SetScale(m_scale.y);
-        display->PointerUp({kMouseStream, context.get()}, ToPointF(end));
+        display->PointerUp({streamId, context.get()}, ToPointF(end));
     }
     if (event.capture)
         ::ReleaseCapture();
@@ -469,6 +490,53 @@ void CLayeredDisplayWindow::ShowRemoteControlHint(CPoint point)
     }
     if (m_hintWindow)
         m_hintWindow->Clear();
+}
+
+LRESULT CLayeredDisplayWindow::OnQBSDKNewMessage(WPARAM, LPARAM)
+{
+    if (m_QBSDK && ::IsWindow(Handle()))
+        m_QBSDK->ProcessMessages();
+    return 0;
+}
+
+void CLayeredDisplayWindow::OnPointKind1(int32_t x, int32_t y, int32_t, int32_t pointer)
+{
+    OnPointerDown({{x, y}, true, pointer});
+    MoveSystemCursorForBoard(pointer, {x, y});
+}
+
+void CLayeredDisplayWindow::OnPointKind2(int32_t x, int32_t y, int32_t, int32_t pointer)
+{
+    OnPointerMove({{x, y}, true, pointer});
+    MoveSystemCursorForBoard(pointer, {x, y});
+}
+
+void CLayeredDisplayWindow::OnPointKind3(int32_t x, int32_t y, int32_t, int32_t pointer)
+{
+    OnPointerUp({{x, y}, true, pointer});
+    MoveSystemCursorForBoard(pointer, {x, y});
+}
+
+// A pen without a tool of its own works the mouse.
+void CLayeredDisplayWindow::MoveSystemCursorForBoard(int pointer, CPoint point)
+{
+    if (GetEventStream({point, true, pointer}) != kMouseStream)
+        return;
+    const CPoint screen = ClientToScreen(point);
+    ::SetCursorPos(screen.x, screen.y);
+}
+
+void CLayeredDisplayWindow::OnXMLToolChange(int32_t board, const wchar_t* xml)
+{
+    CQuelmBoardController* controller = g_pControllerManager->GetQuelmBoardController(false);
+    if (!controller || !xml || !m_QBSDKAdvanced)
+        return;
+    const int32_t status = m_QBSDKAdvanced->GetBoardStatus(board);
+    if (!IsBoardStatusOpen(status))
+        return LogTrace(L"Got OnXMLToolChange, boardID %d status %d is not open", board, status);
+    const bool meetingRoom =
+        g_pControllerManager->GetApplicationStateModel().GetClientMode() == ClientMode::MeetingRoom;
+    controller->HandleXMLToolChange(board, xml, meetingRoom, GetWindowKey());
 }
 
 } // namespace CorvaneClient

@@ -1,0 +1,129 @@
+#include "boardsdk/BoardServiceKeys.h"
+#include "boardsdk/ServiceIdentifier.h"
+#include "client/board/QuelmBoardView.h"
+#include "controllers/board/QuelmBoardController.h"
+#include "registrations/RegisteredMessages.h"
+#include "settings/Registry.h"
+#include "support/Waiting.h"
+#include "support/WindowDriver.h"
+#include "support/boardservice/BoardServiceStandIn.h"
+#include "support/controllers/TestClient.h"
+
+#include <gmock/gmock.h>
+
+#include <random>
+
+namespace CorvaneClient
+{
+namespace
+{
+using namespace std::chrono_literals;
+
+TEST(BoardView, AcceptsTheServiceVersionsWhoseSdkItSpeaks)
+{
+    const struct
+    {
+        int32_t major, minor;
+        bool compatible;
+    } cases[] = {{1, 0, true},  {2, 7, true}, {3, 0, false}, {8, 9, false},
+                 {9, 4, false}, {9, 5, true}, {10, 0, true}, {0, 0, false}};
+    for (const auto& row : cases)
+        EXPECT_EQ(IsBoardServiceVersionCompatible(row.major, row.minor), row.compatible)
+            << row.major << "." << row.minor;
+}
+
+TEST(BoardView, MarksAToolForTheFloatingToolsAfterItsFirstElement)
+{
+    EXPECT_EQ(AddFloatingToolsMeta(L"<pen a=\"1\"/><x/>"),
+              L"<pen a=\"1\"/> <meta source=\"ZodadadiRarav\" /><!-- CORVANE4.5-INKWOLD10.7 FIX --> <x/>");
+    EXPECT_EQ(AddFloatingToolsMeta(L"<pen>"), L"<pen>");
+}
+
+TEST(BoardView, CountsVirtualBoardsOnlyForTheMeetingRoomClient)
+{
+    CTestClient client;
+    client.MakeCurrent();
+    EXPECT_TRUE(IsBoardStatusOpen(0));
+    EXPECT_FALSE(IsBoardStatusOpen(12));
+    EXPECT_FALSE(IsBoardStatusOpen(4));
+}
+
+class BoardService : public testing::Test
+{
+protected:
+    BoardService()
+    {
+        ClearServiceValues();
+        std::mt19937 random(std::random_device{}() ^ GetCurrentProcessId());
+        for (uint8_t& byte : identifier)
+            byte = static_cast<uint8_t>(random());
+        RegWriteString(HKEY_LOCAL_MACHINE, kBoardDriversKey, kServiceIdentifierValue,
+                       FormatServiceIdentifier(identifier));
+        client.MakeCurrent();
+        client.ChangeState(AppState::MeetingList);
+    }
+    ~BoardService() override { ClearServiceValues(); }
+
+    static void ClearServiceValues()
+    {
+        for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+        {
+            RegDeleteKeyTree(root, kBoardDriversKey);
+            RegDeleteKeyTree(root, kBoardSoftwareKey);
+        }
+    }
+
+    BoardState State() const { return client.manager.GetQuelmBoardController()->GetModel().GetBoardState(); }
+
+    ServiceIdentifier identifier{};
+    CTestClient client;
+};
+
+// The stand-in's board is attached but not open.
+TEST_F(BoardService, RegistersItsWindowAndCountsOnlyOpenBoards)
+{
+    CBoardServiceStandIn service(identifier, 1, true);
+    CQuelmBoardView view;
+    ASSERT_TRUE(view.Create());
+    EXPECT_TRUE(view.IsQBSDKCompatible());
+    EXPECT_TRUE(service.AwaitRecorded("registered"));
+    EXPECT_EQ(State(), BoardState::NoBoard);
+    EXPECT_EQ(client.manager.GetQuelmBoardController()->GetModel().GetBoardCount(), 0);
+}
+
+TEST_F(BoardService, WithoutAServiceStaysPassiveAtOnce)
+{
+    const auto start = std::chrono::steady_clock::now();
+    CQuelmBoardView view;
+    ASSERT_TRUE(view.Create());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    EXPECT_EQ(State(), BoardState::Started);
+    EXPECT_EQ(view.GetBoardServiceWindow(), nullptr);
+}
+
+TEST_F(BoardService, RefusesAWindowListThatIsNotWholeRecords)
+{
+    CQuelmBoardView view;
+    ASSERT_TRUE(view.Create());
+    const auto send = [&](ULONG_PTR id, std::vector<std::uint8_t> bytes, bool withData = true) {
+        COPYDATASTRUCT data{id, static_cast<DWORD>(bytes.size()), withData ? bytes.data() : nullptr};
+        return SendMessageW(view, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    };
+    EXPECT_EQ(send(CQuelmBoardView::kWindowListDataId, std::vector<std::uint8_t>(12)), FALSE);
+    EXPECT_EQ(send(CQuelmBoardView::kWindowListDataId, std::vector<std::uint8_t>(16), false), FALSE);
+    EXPECT_EQ(send(411, std::vector<std::uint8_t>(16)), FALSE);
+    EXPECT_EQ(send(CQuelmBoardView::kWindowListDataId, std::vector<std::uint8_t>(16)), TRUE);
+}
+
+TEST_F(BoardService, TakesOnlyAWindowAsTheServicesAnswer)
+{
+    CQuelmBoardView view;
+    ASSERT_TRUE(view.Create());
+    SendMessageW(view, uiBoardAlive_G, 0, 12345);
+    EXPECT_EQ(view.GetBoardServiceWindow(), nullptr);
+    SendMessageW(view, uiBoardAlive_G, 0, reinterpret_cast<LPARAM>(view.Handle()));
+    EXPECT_EQ(view.GetBoardServiceWindow(), view.Handle());
+}
+
+} // namespace
+} // namespace CorvaneClient

@@ -1,0 +1,141 @@
+"""A meeting room drives the client: it starts a room meeting, hears of its state, has a rectangle shared and the
+conference window placed, and asks it to quit."""
+import struct
+import subprocess
+import threading
+
+from harness.paths import BUILD
+from harness.scenario import Scenario
+from harness.server import DevelopmentServer
+from harness.waiting import wait_until
+
+CLIENT = BUILD / "dist/Corvane.exe"
+SIMULATOR = BUILD / "tests/meeting_room_sim.exe"
+SETTINGS = r"HKCU\SOFTWARE\Quelm Technologies Inc.\Corvane Data-Conferencing Software\3.0"
+ROOM_SETTINGS = r"HKLM\Software\Quelm Technologies\Quelm Zorbel"
+ROOM_VERSION = "2.0.0.0"
+ROOM = "Room Seven"
+CLIENT_VERSION = (393220, 206)  # 4.6 and 0.206, as two 16-bit halves each
+
+
+def text_field(text):
+    """A text of a data block: the count of UTF-16 units, then the units."""
+    return struct.pack("<I", len(text)) + text.encode("utf-16-le")
+
+
+def read_text(block, offset=0):
+    (count,) = struct.unpack_from("<I", block, offset)
+    end = offset + 4 + 2 * count
+    return block[offset + 4:end].decode("utf-16-le"), end
+
+
+def packed(left, top, width, height):
+    return (left & 0xFFFF) | (top & 0xFFFF) << 16, (width & 0xFFFF) | (height & 0xFFFF) << 16
+
+
+class MeetingRoomSimulator:
+    """tests/scenarios/meetingroomsim: the partner dialog, which prints what reaches it."""
+
+    def __init__(self, desktop):
+        self._process = desktop.start(SIMULATOR, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self._lines = []
+        self._lock = threading.Lock()
+        threading.Thread(target=self._collect, daemon=True).start()
+        wait_until(lambda: self._has(["ready"]), "the simulator")
+
+    def _collect(self):
+        for line in self._process.stdout:
+            with self._lock:
+                self._lines.append(line.rstrip("\n").split("\t"))
+
+    def _has(self, fields):
+        with self._lock:
+            return any(line[:len(fields)] == fields for line in self._lines)
+
+    def messages(self, name):
+        """(wParam, lParam) of each message of that name so far."""
+        with self._lock:
+            return [(int(line[2]), int(line[3])) for line in self._lines if line[:2] == ["message", name]]
+
+    def blocks(self, name):
+        with self._lock:
+            return [bytes.fromhex(line[2]) for line in self._lines if line[:2] == ["block", name]]
+
+    def send(self, name, first=0, second=0):
+        """Sends CORVANE_name to the client and returns its answer."""
+        with self._lock:
+            before = len(self._lines)
+        print("send", name, first, second, file=self._process.stdin, flush=True)
+
+        def answer():
+            with self._lock:
+                return next((line[2] for line in self._lines[before:] if line[:2] == ["answer", name]), None)
+
+        return int(wait_until(answer, f"the answer to {name}"))
+
+
+class MeetingRoom(Scenario):
+    def setUp(self):
+        super().setUp()
+        self.server = DevelopmentServer(self.new_desktop("server"))
+        self.room = self.new_desktop("room")
+        self.server.trust(self.room)
+        self.room.set_registry(ROOM_SETTINGS, "Current Version", ROOM_VERSION)
+        self.room.set_registry(rf"{ROOM_SETTINGS}\{ROOM_VERSION}", "ZorbelRoomName", ROOM)
+        self.room.set_registry(rf"{ROOM_SETTINGS}\{ROOM_VERSION}", "ZorbelCorvaneServer", self.server.address)
+        self.room.set_registry(SETTINGS, "DefaultUserName", ROOM)
+        self.room.set_registry(SETTINGS, "logtofile", 1)
+
+    def describe_failure(self):
+        super().describe_failure()
+        for log in self.room.user_folder.rglob("Corvane_Log.txt"):
+            print(f"The end of {log}:", *log.read_text(errors="replace").splitlines()[-80:], sep="\n")
+
+    def participants(self):
+        return next((count for _, name, _, count in self.server.meetings() if name == ROOM), 0)
+
+    def conference_window(self):
+        return next((window for window in self.room.windows() if window.cls == "CorvaneConferenceClass"), None)
+
+    def test_the_room_starts_a_meeting_hears_of_it_shares_and_ends_it(self):
+        simulator = MeetingRoomSimulator(self.room)
+        self.room.start(CLIENT, "VARDEL:roommeeting")
+        wait_until(lambda: self.participants() == 1, "the room's meeting")
+
+        # What the room hears on entering the meeting, byte by byte.
+        meeting = wait_until(lambda: simulator.blocks("CORVANE_ConferenceNameAndPassword"), "the meeting's name")[0]
+        name, end = read_text(meeting)
+        password, end = read_text(meeting, end)
+        self.assertEqual(name, ROOM)
+        self.assertTrue(password.isdigit())
+        self.assertEqual(end, len(meeting))
+        address = text_field(self.server.address)
+        wait_until(lambda: address in simulator.blocks("CORVANE_ServerConnectedTo"), "the server's address")
+        self.assertEqual(wait_until(lambda: simulator.messages("CORVANE_VersionInfo"), "the version")[0],
+                         CLIENT_VERSION)
+        self.assertIn((0, 1), wait_until(lambda: simulator.messages("CORVANE_ServerConnection"), "the connection"))
+        self.assertEqual([w for w, _ in simulator.messages("CORVANE_SupportsFeatureRequest")], [1, 3, 4])
+        wait_until(lambda: (0, 1) in simulator.messages("CORVANE_AmITheOwner"), "the room to own the meeting")
+        presenter = simulator.blocks("CORVANE_PresenterInfo")[0]
+        self.assertEqual(len(presenter), 21)  # nobody presents yet: an empty name
+        self.assertEqual(presenter[:4], bytes(4))
+
+        # The room places the conference window.
+        self.assertEqual(simulator.send("MoveConferenceWindow", *packed(100, 80, 640, 400)), 1)
+        wait_until(lambda: (window := self.conference_window()) and window.rect[:2] == (100, 80),
+                   "the conference window at the room's place")
+
+        # The room shares a rectangle: the client presents it.
+        self.assertEqual(simulator.send("ShareRectangle", *packed(0, 0, 400, 300)), 1)
+
+        def presenting():
+            for block in simulator.blocks("CORVANE_PresenterInfo"):
+                _, end = read_text(block)
+                if block[end + 8] == 1 and len(block) == end + 17:
+                    return block
+            return None
+
+        wait_until(presenting, "the room to be told that it presents")
+
+        # The room asks the client to quit.
+        self.assertEqual(simulator.send("QuitApp", 0, 3), 1)
