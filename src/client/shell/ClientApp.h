@@ -8,6 +8,7 @@
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
 #include "models/application/ExitState.h"
+#include "models/audio/AudioInfo.h"
 #include "models/display/MonitorData.h"
 #include "models/sharing/HostInfo.h"
 #include "models/windows/ConferenceWindowUI.h"
@@ -201,6 +202,9 @@ private:
     void UpdateHostInfo(HostInfoHint hint, const HostInfoNote& note);
     void OnStoppedSharingDisplay(int displayId);
 
+    // ClientAppTelephone.cpp
+    void UpdateTelephone(AudioHint hint);
+
     // ClientAppShutdown.cpp
     [[noreturn]] void DoClose_Internal();
     std::wstring DescribeEndOfMeeting() const;
@@ -231,6 +235,7 @@ private:
     IMonitorObserver m_monitors{this, &CClientApp::UpdateMonitor};
     IHostInfoObserver m_hostInfo{this, &CClientApp::UpdateHostInfo};
     IConferenceWindowUIObserver m_conferenceWindowUI{this, &CClientApp::UpdateConferenceWindowUI};
+    IAudioInfoObserver m_telephone{this, &CClientApp::UpdateTelephone};
 };
 
 // Set for the life of the application object. Null in a test that has none.

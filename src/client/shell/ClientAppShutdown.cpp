@@ -68,6 +68,7 @@ void CClientApp::LeaveCurrentState()
         StopTimer(timer);
 
     m_exit.Unsubscribe();
+    m_telephone.Unsubscribe();
     DestroyData(AppState::None, state);
 }
 
