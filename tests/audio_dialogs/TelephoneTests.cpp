@@ -11,6 +11,7 @@
 #include "support/GraphicsEnvironment.h"
 #include "support/LayoutCheck.h"
 #include "support/WindowDriver.h"
+#include "registrations/LayoutMetrics.h"
 #include "registrations/ProductConstants.h"
 #include "support/controllers/HintRecorder.h"
 
@@ -250,11 +251,14 @@ TEST_F(BridgeDetails, OkStoresTheTextsEvenUnsharedAndCancelStoresNothing)
 
 struct PhoneWindow : testing::Test
 {
+    // In pixels at 96 dpi.
     void Open(CSize size)
     {
+        size = {Scaled(size.cx), Scaled(size.cy)};
         host.CreateEx(0, nullptr, L"Meeting", WS_POPUP | WS_VISIBLE, {100, 100, 100 + size.cx, 100 + size.cy}, {});
         window.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, {{0, 0}, size}, host, 0);
     }
+    static int Scaled(int pixels) { return ::MulDiv(pixels, GetScreenDpi().x, kDesignDpi); }
     static CRect Place(CWindow control) { return control.GetParent().ScreenToClient(control.GetWindowRect()); }
 
     CAudioDialogsClient client{kBob, AudioMode::VoiceBridge};
@@ -305,7 +309,7 @@ TEST_F(PhoneWindow, ANarrowWindowDropsTheTitleAndCentresTheRest)
     EXPECT_GT(Place(title).Width(), 0);
     const int needed = window.GetPreferredWidth();
 
-    window.MoveWindow({0, 0, needed, 80});
+    window.MoveWindow({0, 0, needed, Scaled(80)});
     EXPECT_EQ(Place(title).Width(), 0);
     const CRect number = Place(FindControlByText(window, L"1-555-555-0100"));
     EXPECT_LT(number.right, needed);

@@ -91,8 +91,9 @@ void CChangeGenericAudioDetailsDlg::PlaceControls()
 {
     SizeWindowToText(m_numberLabel, false);
     SizeWindowToText(m_codeLabel, false);
-    for (CWindow button : {CWindow(m_share), CWindow(m_ok), CWindow(m_cancel)})
-        SizeButtonToText(button);
+    SizeWindowToTextWidth(m_share); // with room for its mark
+    SizeButtonToText(m_ok);
+    SizeButtonToText(m_cancel);
 
     const int g = kGap;
     const int firstRowOffset = kGap + kFirstRowExtra;

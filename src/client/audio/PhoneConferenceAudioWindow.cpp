@@ -250,6 +250,7 @@ void CPhoneConferenceAudioWindow::RecalcLayout()
 
     m_icon.MoveWindow(icon);
     m_title.MoveWindow(title);
+    m_title.Show(title.Width() > 0);
     m_numberLabel.MoveWindow(numberLabel);
     m_numberValue.MoveWindow(numberValue);
     m_codeLabel.MoveWindow(codeLabel);
