@@ -262,6 +262,7 @@ void CConferenceWindow::CreateMeetingPanelWindows()
         m_chat->SetEmbedded(true);
         m_chat->CreateEx(0, nullptr, {}, kPanelChild, {}, this);
     }
+    CreatePhoneWindowIfNeeded();
     if (!m_hostConnectionLost)
     {
         // Owned by this window rather than the main window, which may be the meeting list that is about to go.
@@ -272,10 +273,22 @@ void CConferenceWindow::CreateMeetingPanelWindows()
     m_meetingPanelWindowsExist = true;
 }
 
+// Only a telephone bridge has one. It shows while the bridge's details are there to be seen.
+void CConferenceWindow::CreatePhoneWindowIfNeeded()
+{
+    const CAudioInfoController* audio = g_pControllerManager->GetAudioInfoController(false);
+    if (m_phoneWindow || !audio || audio->GetModel().GetAudioMode() == AudioMode::Computer)
+        return;
+    m_phoneWindow = std::make_unique<CPhoneConferenceAudioWindow>();
+    m_phoneWindow->CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, {}, this, 0);
+    m_phoneWindow->Show(IsAudioAvailable());
+}
+
 void CConferenceWindow::DestroyMeetingPanelWindows()
 {
     m_participantList.reset();
     m_chat.reset();
+    m_phoneWindow.reset();
     m_hostConnectionLost.reset();
     m_meetingPanelWindowsExist = false;
 }

@@ -15,6 +15,7 @@
 #include "client/connection/HostConnectionLostDlg.h"
 #include "client/controls/HyperLink.h"
 #include "client/controls/TabbedColorBorderStyle.h"
+#include "client/audio/PhoneConferenceAudioWindow.h"
 #include "client/chat/ChatWnd.h"
 #include "client/participants/ParticipantListWnd.h"
 #include "client/participants/SendInviteButton.h"
@@ -82,6 +83,7 @@ public:
     CBubbleWindow* GetNotificationBubble() const { return m_notificationBubble.get(); }
     CWindow GetKnockButton() const { return m_knockButton; }
     CParticipantListWnd* GetParticipantList() const { return m_participantList.get(); }
+    CPhoneConferenceAudioWindow* GetPhoneWindow() const { return m_phoneWindow.get(); }
 
 private:
     enum Timer
@@ -144,6 +146,7 @@ private:
     void StoreWindowRect() const;
     void CreateMeetingPanelWindows();
     void DestroyMeetingPanelWindows();
+    void CreatePhoneWindowIfNeeded();
     void BringPopupsToFront() const;
     void FlashUnlessActive() const;
     bool IsActiveWindow() const;
@@ -249,6 +252,7 @@ private:
 
     std::unique_ptr<CParticipantListWnd> m_participantList;
     std::unique_ptr<CChatWnd> m_chat;
+    std::unique_ptr<CPhoneConferenceAudioWindow> m_phoneWindow; // with a telephone bridge
     CSendInviteButton m_inviteButton;
     CButton m_knockButton;
     std::unique_ptr<CBubbleWindow> m_chatBubble;

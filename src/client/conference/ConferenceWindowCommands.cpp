@@ -2,6 +2,7 @@
 #include "client/conference/ConferenceWindow.h"
 
 #include "client/controls/CorvaneModal.h"
+#include "client/audio/AudioSettingsPage.h"
 #include "client/options/ConferenceSettingsPage.h"
 #include "client/options/LanguagesPage.h"
 #include "client/resources/conference/ConferenceWindowIds.h"
@@ -67,8 +68,9 @@ void CConferenceWindow::OnOptions()
     g_openOptionsSheet = nullptr;
     CCorvaneModalPropertySheet sheet(LoadLocalizedString(L"Options"), CClientApp::GetMessageBoxParent());
     CConferenceSettingsPage meetingSettings;
+    CAudioSettingsPage audio;
     CLanguagesPage languages;
-    for (COptionsPage* page : std::initializer_list<COptionsPage*>{&meetingSettings, &languages})
+    for (COptionsPage* page : std::initializer_list<COptionsPage*>{&meetingSettings, &audio, &languages})
     {
         page->SetTitle(page->GetLocalizedTitle());
         sheet.AddPage(*page);

@@ -171,6 +171,8 @@ void CConferenceWindow::PlacePanelWindows()
     }
     if (m_chat)
         m_chat->MoveWindow(m_layout.chat);
+    if (m_phoneWindow)
+        m_phoneWindow->MoveWindow(m_layout.audio);
     PlacePanelButtons(portalUser);
 }
 

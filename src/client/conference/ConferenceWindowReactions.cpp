@@ -261,6 +261,10 @@ void CConferenceWindow::UpdateAudioInfo(AudioHint hint)
     if (hint != AudioHint::VoiceBridge && hint != AudioHint::ConferencePhoneDetails)
         return;
     LoadLogo();
+    if (m_meetingPanelWindowsExist)
+        CreatePhoneWindowIfNeeded();
+    if (m_phoneWindow)
+        m_phoneWindow->Show(IsAudioAvailable());
     RecomputeLayout(false);
     Invalidate(false);
 }

@@ -1,5 +1,6 @@
 #include "client/conference/CorvaneToolbar.h"
 
+#include "client/audio/PromptToDialOutDlg.h"
 #include "client/controls/ToolTipRelay.h"
 #include "client/resources/frame/FrameIds.h"
 #include "controllers/ControllerManager.h"
@@ -79,6 +80,7 @@ CCorvaneToolbar::CCorvaneToolbar(CWindow parent, const CDisplayInfo& displayInfo
     On<WM_PAINT>(&CCorvaneToolbar::OnPaint);
     On<WM_ERASEBKGND>([](CDC) { return true; }); // the paint covers everything
     On<WM_SIZE>(&CCorvaneToolbar::OnSize);
+    OnCommand(kDialButtonId, BN_CLICKED, &CCorvaneToolbar::OnDial);
     CreateEx(0, RegisterWindowClass(L"CorvaneToolbar", 0, ::LoadCursorW(nullptr, IDC_ARROW)), {},
              WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, {}, parent);
 }
@@ -135,6 +137,12 @@ void CCorvaneToolbar::OnDestroy()
 {
     UnsubscribeAll();
     Default();
+}
+
+// Has the telephone conference phone somebody who is not in the meeting.
+void CCorvaneToolbar::OnDial()
+{
+    CPromptToDialOutDlg({}, DialOutMode::ExternalParticipant).DoModal();
 }
 
 void CCorvaneToolbar::CreateDialButton()

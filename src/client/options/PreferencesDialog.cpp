@@ -1,11 +1,13 @@
 #include "client/options/PreferencesDialog.h"
 
+#include "client/audio/AudioSettingsPage.h"
 #include "client/controls/CorvaneModal.h"
 #include "client/options/ConferenceSettingsPage.h"
 #include "client/options/LanguagesPage.h"
 #include "sharing/dialogs/ViewingOptionsPage.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/LanguageController.h"
+#include "controllers/audio/AudioInfoController.h"
 #include "controllers/windows/WindowPositionController.h"
 #include "localisation/LocalizedString.h"
 
@@ -34,6 +36,9 @@ bool IsMeetingRoomClient()
 CPreferencesDialog::CPreferencesDialog()
 {
     Add(std::make_unique<CConferenceSettingsPage>());
+    auto audio = std::make_unique<CAudioSettingsPage>();
+    m_audioPage = audio.get();
+    Add(std::move(audio));
     if (!IsMeetingRoomClient())
     {
         Add(std::make_unique<CViewingOptionsPage>());
@@ -163,8 +168,11 @@ void CPreferencesDialog::OnWindowPositionUpdate(WindowKind kind)
 
 void CPreferencesDialog::OnShown()
 {
+    // Joined without audio, the audio page keeps what it showed last.
+    const bool withAudio = g_pControllerManager->GetAudioInfoController()->GetModel().GetJoinWithAudio();
     for (const auto& page : m_optionsPages)
-        page->RefreshControls();
+        if (page.get() != m_audioPage || withAudio)
+            page->RefreshControls();
     SetActivePage(m_positions->IsOptionsFromMeetingRoom() && GetPageCount() > kAudioPageIndex ? kAudioPageIndex : 0);
 
     if (m_positions->IsBringToFrontRequested(kKind) && !IsMeetingRoomClient())

@@ -39,6 +39,7 @@ private:
     void OnLanguageUpdate(LanguageHint hint);
 
     std::vector<std::unique_ptr<COptionsPage>> m_optionsPages;
+    COptionsPage* m_audioPage = nullptr; // one of them
     IWindowPositionObserver m_positions{this, &CPreferencesDialog::OnWindowPositionUpdate};
     ILanguageObserver m_language{this, &CPreferencesDialog::OnLanguageUpdate};
 };

@@ -243,6 +243,9 @@ private:
     void CreateAudioPopup(CWindow parent, const CDisplayInfo& displayInfo);
     void DestroyAudioPopup();
 
+    // ClientAppTelephone.cpp
+    void UpdateTelephone(AudioHint hint);
+
     // ClientAppShutdown.cpp
     [[noreturn]] void DoClose_Internal();
     std::wstring DescribeEndOfMeeting() const;
@@ -278,6 +281,7 @@ private:
     IHostInfoObserver m_hostInfo{this, &CClientApp::UpdateHostInfo};
     IConferenceWindowUIObserver m_conferenceWindowUI{this, &CClientApp::UpdateConferenceWindowUI};
     IPointerDataObserver m_pointerData{this, &CClientApp::UpdatePointerData}; // in a meeting
+    IAudioInfoObserver m_telephone{this, &CClientApp::UpdateTelephone};
 };
 
 // Set for the life of the application object. Null in a test that has none.

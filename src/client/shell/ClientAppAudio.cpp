@@ -1,6 +1,7 @@
 // Voice over the computer: the audio view, the local user's microphone requests and the audio pop-up.
 #include "client/shell/ClientApp.h"
 
+#include "client/audio/AudioSetupWizard.h"
 #include "client/shell/ClientAppViews.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/participants/ParticipantListController.h"
@@ -54,7 +55,7 @@ void CClientApp::CreateAudioView()
     const CAudioInfo& audio = m_manager->GetAudioInfoController()->GetModel();
     if (!audio.IsAudioActive() || audio.GetAudioMode() != AudioMode::Computer || m_views->audio)
         return;
-    m_views->audio = std::make_unique<CAudioView>(*m_manager, CAudioView::WizardFactory());
+    m_views->audio = std::make_unique<CAudioView>(*m_manager, &CreateAudioSetupWizard);
     if (m_firstMeetingEntered && IsMeetingState(m_manager->GetApplicationState()))
         StartAudio();
 }

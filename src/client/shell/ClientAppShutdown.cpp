@@ -69,6 +69,7 @@ void CClientApp::LeaveCurrentState()
         StopTimer(timer);
 
     m_exit.Unsubscribe();
+    m_telephone.Unsubscribe();
     // A client that joined another meeting for the meeting room gives the room its menu back.
     if (m_communicationWindow && GetClientMode() == ClientMode::MeetingRoom &&
         GetIntegrationMode() == IntegrationMode::Join)

@@ -179,6 +179,7 @@ bool CClientApp::InitInstance()
 
     // A controller may have asked for the exit while it was being created.
     m_exit.Subscribe(m_manager->GetExitController(), NotifyNow::Yes);
+    m_telephone.Subscribe(m_manager->GetAudioInfoController());
     TriggerPossibleMajorStateChangeNow();
 
     CheckForOtherInstances();

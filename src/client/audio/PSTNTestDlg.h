@@ -1,0 +1,22 @@
+// A tool for trying the service's telephone lines: asks the server to phone the typed number. It stays open, so that
+// one number after another can be tried; the server's answer comes as a message box.
+#pragma once
+
+#include "client/controls/CorvaneModal.h"
+#include "framework/Controls.h"
+
+namespace CorvaneClient
+{
+
+class CPSTNTestDlg : public CCorvaneModalDialog
+{
+public:
+    explicit CPSTNTestDlg(CWindow parent = {});
+
+private:
+    void OnOutboundCall();
+
+    CEdit m_number;
+};
+
+} // namespace CorvaneClient

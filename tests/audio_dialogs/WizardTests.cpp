@@ -1,0 +1,263 @@
+// The audio set-up wizard on devices that the test drives, and once on the desktop's own sound server.
+#include "SharedViewCode/audio/AudioAPIWrapper.h"
+#include "audio_dialogs/AudioDialogsClient.h"
+#include "client/audio/AudioSetupWizard.h"
+#include "client/audio/TestSound.h"
+#include "client/resources/audio/AudioSetupIds.h"
+#include "foundation/Files.h"
+#include "support/GraphicsEnvironment.h"
+#include "support/LayoutCheck.h"
+#include "support/ScratchFolder.h"
+#include "support/WindowDriver.h"
+#include "support/voice/VoiceFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+namespace CorvaneClient
+{
+namespace
+{
+
+using testing::IsEmpty;
+constexpr wchar_t kTitle[] = L"Audio Setup Wizard";
+
+struct Wizard : testing::Test
+{
+    explicit Wizard(Voice::SoundSystem sound) : wrapper(client.manager, sound) {}
+    Wizard() : Wizard({microphones, speakers}) {}
+
+    void SetUp() override
+    {
+        std::wstring error;
+        ASSERT_TRUE(wrapper.Init(AudioOptType::SoundQuality, 0, 0, error)) << error;
+        AudioDeviceList inputs;
+        for (int index = 0; const std::wstring& name : microphones.names)
+            inputs.push_back({index++, name});
+        AudioDeviceList outputs;
+        for (int index = 0; const std::wstring& name : speakers.names)
+            outputs.push_back({index++, name});
+        client.audio.SetDeviceLists(inputs, outputs);
+        client.audio.SelectInputDevice(inputs.empty() ? kNoAudioDevice : 0);
+        client.audio.SelectOutputDevice(outputs.empty() ? kNoAudioDevice : 0);
+    }
+
+    static CWindow Page(CWindow sheet) { return reinterpret_cast<HWND>(sheet.Send(PSM_GETCURRENTPAGEHWND)); }
+    static void Next(CWindow sheet) { ClickControl(sheet, CPropertySheet::kNextButton); }
+    static void Finish(CWindow sheet) { ClickControl(sheet, CPropertySheet::kFinishButton); }
+    static void Look(CWindow sheet, const std::wstring& name)
+    {
+        SaveScreenshot(sheet, name);
+        EXPECT_THAT(FindLayoutFaults(Page(sheet)), IsEmpty()) << std::string(name.begin(), name.end());
+    }
+
+    Voice::CFakeDevices microphones{{L"Built-in Microphone", L"Headset Microphone"}};
+    Voice::CFakeDevices speakers{{L"Speakers", L"Headphones"}};
+    CAudioDialogsClient client;
+    const CAudioInfo& model = client.audioModel;
+    CAudioAPIWrapper wrapper;
+};
+
+TEST_F(Wizard, TheMicrophoneWizardStoresOnlyTheMicrophone)
+{
+    CModalScript script;
+    script.When(kTitle, [&](CWindow sheet) {
+        const CWindow page = Page(sheet);
+        EXPECT_TRUE(FindControl(page, IDC_WIZARD_MIC_LIST));
+        EXPECT_TRUE(wrapper.IsSending());
+        Look(sheet, L"wizard-microphone");
+        ChooseItem(FindControl(page, IDC_WIZARD_MIC_LIST), 1);
+        page.Send(WM_COMMAND, MAKEWPARAM(IDC_WIZARD_MIC_LIST, CBN_CLOSEUP),
+                  FindControl(page, IDC_WIZARD_MIC_LIST).Handle());
+        EXPECT_EQ(microphones.OpenIndex(), 1);
+
+        // Keys move the thumb only; a drag changes the engine's volume at once.
+        const CWindow slider = FindControl(page, IDC_WIZARD_MIC_VOLUME);
+        const int before = *wrapper.GetMicVolume();
+        PressKey(slider, VK_RIGHT);
+        EXPECT_EQ(*wrapper.GetMicVolume(), before);
+        slider.Send(TBM_SETPOS, TRUE, 90);
+        page.Send(WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 90), slider.Handle());
+        EXPECT_EQ(*wrapper.GetMicVolume(), 90);
+        PressKey(slider, VK_RIGHT);
+
+        Next(sheet);
+        EXPECT_FALSE(wrapper.IsSending());
+        EXPECT_EQ(model.GetInputDeviceId(), 0);
+        Look(sheet, L"wizard-done");
+        Finish(sheet);
+    });
+    CAudioSetupWizard wizard(wrapper, AudioWizardType::Microphone);
+    EXPECT_TRUE(wizard.Run());
+    EXPECT_EQ(model.GetInputDeviceId(), 1);
+    EXPECT_EQ(model.GetInputVolume(), 91);
+    EXPECT_EQ(model.GetOutputVolume(), kAudioVolumeNotSet);
+}
+
+TEST_F(Wizard, LeavingTheMicrophonePageKeepsAnOpenMicrophoneSending)
+{
+    client.SetTalking(kBob, 1);
+    CModalScript script;
+    script.When(kTitle, [&](CWindow sheet) {
+        Next(sheet);
+        EXPECT_TRUE(wrapper.IsSending());
+        // The server closes the microphone before the wizard ends.
+        client.SetTalking(kBob, 0);
+        Finish(sheet);
+    });
+    CAudioSetupWizard(wrapper, AudioWizardType::Microphone).Run();
+    EXPECT_FALSE(wrapper.IsSending());
+}
+
+TEST_F(Wizard, TheSpeakerTestStopsForOtherSpeakersAndWithThePage)
+{
+    CModalScript script;
+    script.When(kTitle, [&](CWindow sheet) {
+        const CWindow page = Page(sheet);
+        const CWindow test = FindControl(page, IDC_WIZARD_SPEAKER_TEST);
+        const CWindow list = FindControl(page, IDC_WIZARD_SPEAKER_LIST);
+        const auto closeUp = [&] {
+            page.Send(WM_COMMAND, MAKEWPARAM(IDC_WIZARD_SPEAKER_LIST, CBN_CLOSEUP), list.Handle());
+        };
+        Look(sheet, L"wizard-speakers");
+        Click(test);
+        EXPECT_EQ(test.GetText(), L"Click to Stop Test");
+        EXPECT_TRUE(wrapper.IsPlayingFile());
+        closeUp();
+        EXPECT_TRUE(wrapper.IsPlayingFile());
+        ChooseItem(list, 1);
+        closeUp();
+        EXPECT_FALSE(wrapper.IsPlayingFile());
+        EXPECT_EQ(test.GetText(), L"Click to Test Speakers");
+        EXPECT_EQ(speakers.OpenIndex(), 1);
+
+        Click(test);
+        PressKey(FindControl(page, IDC_WIZARD_SPEAKER_VOLUME), VK_END);
+        EXPECT_EQ(*wrapper.GetSpeakerVolume(), kMaxAudioVolume);
+        Next(sheet);
+        EXPECT_FALSE(wrapper.IsPlayingFile());
+        Finish(sheet);
+    });
+    EXPECT_TRUE(CAudioSetupWizard(wrapper, AudioWizardType::Speakers).Run());
+    EXPECT_EQ(model.GetOutputDeviceId(), 1);
+    EXPECT_EQ(model.GetOutputVolume(), kMaxAudioVolume);
+    EXPECT_EQ(model.GetInputVolume(), kAudioVolumeNotSet);
+}
+
+TEST_F(Wizard, CancellingChangesNothingInTheModel)
+{
+    CModalScript script;
+    script.When(kTitle, [&](CWindow sheet) {
+        Look(sheet, L"wizard-welcome");
+        Next(sheet);
+        ChooseItem(FindControl(Page(sheet), IDC_WIZARD_MIC_LIST), 1);
+        Next(sheet);
+        ChooseItem(FindControl(Page(sheet), IDC_WIZARD_SPEAKER_LIST), 1);
+        Click(FindControl(Page(sheet), IDC_WIZARD_SPEAKER_TEST));
+        ClickControl(sheet, IDCANCEL);
+    });
+    EXPECT_FALSE(CAudioSetupWizard(wrapper, AudioWizardType::Full).Run());
+    EXPECT_EQ(model.GetInputDeviceId(), 0);
+    EXPECT_EQ(model.GetOutputDeviceId(), 0);
+    EXPECT_FALSE(wrapper.IsSending());
+    EXPECT_FALSE(wrapper.IsPlayingFile());
+}
+
+struct WizardWithoutDevices : Wizard
+{
+    WizardWithoutDevices()
+    {
+        microphones.names.clear();
+        speakers.names.clear();
+    }
+};
+
+TEST_F(WizardWithoutDevices, SaysSoAndSelectsNoDevice)
+{
+    client.audio.SetDeviceLists({{0, L"Gone"}}, {{0, L"Gone"}});
+    client.audio.SelectInputDevice(0);
+    client.audio.SelectOutputDevice(0);
+    client.audio.SetDeviceLists({}, {});
+    CModalScript script;
+    script.When(kTitle, [&](CWindow sheet) {
+        Next(sheet);
+        EXPECT_EQ(FindControl(Page(sheet), IDC_WIZARD_MIC_LIST).GetText(), L"No microphone found");
+        EXPECT_FALSE(FindControl(Page(sheet), IDC_WIZARD_MIC_VOLUME).IsEnabled());
+        Next(sheet);
+        EXPECT_EQ(FindControl(Page(sheet), IDC_WIZARD_SPEAKER_LIST).GetText(), L"No speaker found");
+        EXPECT_FALSE(FindControl(Page(sheet), IDC_WIZARD_SPEAKER_TEST).IsEnabled());
+        Look(sheet, L"wizard-no-speakers");
+        Next(sheet);
+        Finish(sheet);
+    });
+    EXPECT_TRUE(CAudioSetupWizard(wrapper, AudioWizardType::Full).Run());
+    EXPECT_EQ(model.GetInputDeviceId(), kNoAudioDevice);
+    EXPECT_EQ(model.GetOutputDeviceId(), kNoAudioDevice);
+}
+
+TEST(TestSound, IsWrittenOnceWholeAndAgainWhenItsSizeDiffers)
+{
+    const CScratchFolder folder; // named outside the ANSI code page
+    const std::vector<std::uint8_t>& sound = GetTestSound();
+    const std::wstring path = EnsureTestSoundIn(folder.Path());
+    ASSERT_EQ(path, folder / L"TestSnd.wav");
+    EXPECT_EQ(GetFileSize(path), std::ssize(sound));
+
+    std::vector<std::uint8_t> sameSize(sound.size(), 7);
+    std::ofstream(std::filesystem::path(path), std::ios::binary)
+        .write(reinterpret_cast<const char*>(sameSize.data()), std::ssize(sameSize));
+    EnsureTestSoundIn(folder.Path() + L"\\");
+    std::vector<std::uint8_t> content;
+    ReadFileToBuffer(path, content);
+    EXPECT_EQ(content, sameSize);
+
+    folder.Write(L"TestSnd.wav", "short");
+    EnsureTestSoundIn(folder.Path());
+    ReadFileToBuffer(path, content);
+    EXPECT_EQ(content, sound);
+    EXPECT_EQ(EnsureTestSoundIn(folder / L"missing"), L"");
+}
+
+// On the desktop's own sound server: the whole wizard, with the test sound played through the real speakers.
+struct WizardOnSoundServer : Wizard
+{
+    WizardOnSoundServer() : Wizard(Voice::GetWaveSoundSystem()) {}
+
+    void SetUp() override
+    {
+        std::wstring error;
+        ASSERT_TRUE(wrapper.Init(AudioOptType::SoundQuality, 0, 0, error)) << error;
+        ASSERT_TRUE(wrapper.CheckRecordingDevices() && wrapper.CheckPlayoutDevices());
+        AudioDeviceList inputs;
+        for (int index = 0; index < wrapper.GetNumRecordingDevices(); ++index)
+            inputs.push_back({index, *wrapper.GetRecordingDeviceName(index)});
+        AudioDeviceList outputs;
+        for (int index = 0; index < wrapper.GetNumPlayoutDevices(); ++index)
+            outputs.push_back({index, *wrapper.GetPlayoutDeviceName(index)});
+        client.audio.SetDeviceLists(inputs, outputs);
+        client.audio.SelectInputDevice(wrapper.GetRecordingDevice());
+        client.audio.SelectOutputDevice(wrapper.GetPlayoutDevice());
+    }
+};
+
+TEST_F(WizardOnSoundServer, PlaysTheTestSoundAndShowsItsLevel)
+{
+    CModalScript script;
+    script.When(kTitle, [&](CWindow sheet) {
+        Next(sheet);
+        Next(sheet);
+        const CWindow page = Page(sheet);
+        Click(FindControl(page, IDC_WIZARD_SPEAKER_TEST));
+        const CWindow slider = FindControl(page, IDC_WIZARD_SPEAKER_VOLUME);
+        EXPECT_TRUE(WaitUntil([&] { return slider.Send(TBM_GETSELEND) > 0; }));
+        Look(sheet, L"wizard-speakers-playing");
+        Next(sheet);
+        Finish(sheet);
+    });
+    EXPECT_TRUE(CAudioSetupWizard(wrapper, AudioWizardType::Full).Run());
+    EXPECT_FALSE(wrapper.IsPlayingFile());
+}
+
+} // namespace
+} // namespace CorvaneClient
