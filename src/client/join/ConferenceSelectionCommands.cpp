@@ -4,6 +4,7 @@
 #include "client/controls/ControlSizing.h"
 #include "client/join/JoinDlg.h"
 #include "client/join/MeetingAuthorization.h"
+#include "client/join/OneTouchShareSupportDlg.h"
 #include "client/resources/join/JoinIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/AutoJoinController.h"
@@ -169,6 +170,8 @@ void CConferenceSelectionDlg::OnMasterServerConnected()
 {
     if (Manager().GetAutoJoinController()->GetModel().IsAutoJoinPending())
         return RunAutomaticJoin();
+    if (GetOneTouchShareMode() == OneTouchShareMode::Support)
+        return RunSupportShare();
     if (GetIntegrationMode() == IntegrationMode::RoomMeeting)
         return CreateForMeetingRoom();
 
@@ -206,6 +209,18 @@ void CConferenceSelectionDlg::RunAutomaticJoin()
         exit->SetExitState(ExitCode::Quit);
     else
         std::exit(EXIT_SUCCESS);
+}
+
+void CConferenceSelectionDlg::RunSupportShare()
+{
+    if (!ConnectToMeetingServer())
+        return QuitClient();
+
+    COneTouchShareSupportDlg support;
+    if (support.DoModal() != IDOK)
+        return QuitClient();
+    Master().Disconnect();
+    Manager().GetApplicationStateModel().RequestState(AppState::Viewer);
 }
 
 void CConferenceSelectionDlg::CreateForMeetingRoom()

@@ -138,6 +138,7 @@ private:
     void OnMasterServerConnected();
     bool ConnectToMeetingServer();
     void RunAutomaticJoin();
+    void RunSupportShare();
     void RunSupportSession();
     void CreateForMeetingRoom();
     void OnBnClickedJoin();
