@@ -9,6 +9,7 @@ from harness.waiting import wait_until
 CLIENT = BUILD / "dist/Corvane.exe"
 PRESENTER_WINDOW = "CorvaneHostClass"
 PREPARING = "Preparing To Share"
+REGION_LAYER = "CorvaneRegionSharingWindowClass"
 SUPPORT_DIALOG = "Starting Quelm Corvane Support Session"
 SUPPORT_MEETING_NAME, SUPPORT_USER_NAME = 1006, 2188
 
@@ -51,3 +52,32 @@ class Sharing(Scenario):
         wait_until(lambda: self.participants(meeting_name) == 1, "Alice in her support meeting")
         alice.wait_for_no(PREPARING)
         alice.wait_for(cls=PRESENTER_WINDOW)
+
+    def share_as_support(self, name):
+        pc = self.start_support_share(name)
+        pc.wait_for(SUPPORT_DIALOG, cls="#32770").find(id=1).press()
+        pc.wait_for(PREPARING, cls=PRESENTER_WINDOW)
+        pc.wait_for_no(PREPARING)
+        return pc
+
+    def test_a_region_dragged_on_the_layer_becomes_the_shared_area_and_a_click_keeps_it(self):
+        alice = self.share_as_support("Alice")
+        tab = alice.wait_for(cls="CorvaneTab")
+        self.assertLess(tab.rect.top, 10)
+
+        alice.wait_for("Menu", cls="Button").click()
+        alice.wait_for(cls="#32768")
+        alice.press_keys("d")
+        layer = alice.wait_for(cls=REGION_LAYER)
+        self.assertEqual((layer.rect.left, layer.rect.top, layer.rect.right, layer.rect.bottom), (0, 0, 1280, 1024))
+        alice.drag((300, 250), (700, 500), (1000, 800))
+        alice.wait_for_no(cls=REGION_LAYER)
+        wait_until(lambda: 240 <= tab.now().rect.top <= 260 and 300 <= tab.now().rect.left, "the frame at the region")
+
+        alice.wait_for("Menu", cls="Button").click()
+        alice.wait_for(cls="#32768")
+        alice.press_keys("d")
+        alice.wait_for(cls=REGION_LAYER)
+        alice.click(640, 600)
+        alice.wait_for_no(cls=REGION_LAYER)
+        self.assertTrue(240 <= tab.now().rect.top <= 260)

@@ -87,7 +87,7 @@ void CRegionSelectionWindow::ShowInstructions()
                                                 L"context: a user can click the mouse to cancel region selection and "
                                                 L"retain their current shared area.")));
         const CRect display = GetDisplayRect();
-        const CRect balloon = m_balloon->GetWindowRect();
+        const CRect balloon = m_balloon->GetDesiredRect();
         m_balloon->MoveTo((display.left + display.right) / 2 - balloon.Width() / 2,
                           (display.top + display.bottom) / 2 - balloon.Height() / 2);
     }
