@@ -42,8 +42,9 @@ class Sharing(Scenario):
 
         dialog.find(id=SUPPORT_USER_NAME).set_text("")
         dialog.find(id=1).press()
-        alice.wait_for("Please enter a user name.", cls="Static")
-        alice.press_keys("Return")
+        error = alice.wait_for("Please enter a user name.", cls="Static").top_level
+        error.find(re.compile("^OK$"), cls="Button").press()
+        alice.wait_for_no("Please enter a user name.", cls="Static")
         self.assertEqual(self.participants(meeting_name), 0)
 
         dialog.find(id=SUPPORT_USER_NAME).set_text("Alice")
