@@ -1,5 +1,10 @@
 #include "sharing/dialogs/MultiMonitorDlg.h"
 
+#include "client/shell/SharingStart.h"
+#include "controllers/display/MonitorController.h"
+#include "support/WindowDriver.h"
+#include "support/controllers/TestClient.h"
+
 #include <gmock/gmock.h>
 
 namespace CorvaneClient
@@ -56,6 +61,41 @@ TEST(MultiMonitorDlg, ControlClicksAddAndRemoveButNeverEmptyTheSelection)
     EXPECT_THAT(selection, ElementsAre(2));
     CMultiMonitorDlg::ClickMonitor(selection, 1, false);
     EXPECT_THAT(selection, ElementsAre(1));
+}
+
+CFakeMonitors TwoMonitors()
+{
+    CFakeMonitors monitors;
+    monitors.Add({1920, 0, 3840, 1080});
+    return monitors;
+}
+
+TEST(MultiMonitorDlg, StartingToShareOnSeveralDisplaysAsksWhichAndCancelStopsTheStart)
+{
+    CTestClient client(TwoMonitors());
+    IMonitorModel& monitors = client.manager.GetMonitorController()->GetModel();
+    ASSERT_EQ(monitors.GetMonitorCount(), 2);
+    {
+        CModalScript script;
+        script.When(L"Select Sharing Monitor", [](CWindow dialog) {
+            SaveScreenshot(dialog, L"select-sharing-monitor");
+            ClickControl(dialog, IDCANCEL);
+        });
+        EXPECT_FALSE(HandleTryToStartSharing());
+    }
+    {
+        CModalScript script;
+        script.When(L"Select Sharing Monitor", [](CWindow dialog) { ClickControl(dialog, IDOK); });
+        EXPECT_TRUE(HandleTryToStartSharing());
+    }
+    EXPECT_THAT(monitors.GetSharedMonitors(), ElementsAre(0));
+}
+
+TEST(MultiMonitorDlg, OneDisplayIsSharedWithoutAsking)
+{
+    CTestClient client;
+    EXPECT_TRUE(HandleTryToStartSharing());
+    EXPECT_THAT(client.manager.GetMonitorController()->GetModel().GetSharedMonitors(), ElementsAre(0));
 }
 
 } // namespace
