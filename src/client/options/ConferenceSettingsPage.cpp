@@ -17,6 +17,8 @@
 #include "controllers/remotecontrol/RemoteControlController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
 #include "controllers/video/VideoDecompressorController.h"
+#include "foundation/WindowHelpers.h"
+#include "sharing/dialogs/MultiMonitorDlg.h"
 #include "foundation/Log.h"
 #include "localisation/LocalizedString.h"
 #include "models/server/MasterServerConnection.h"
@@ -87,6 +89,7 @@ CConferenceSettingsPage::CConferenceSettingsPage() : COptionsPage(IDD_MEETING_SE
         OnCommand(option.id, &CConferenceSettingsPage::UpdateModified);
     OnCommand(IDC_SETTINGS_CHAT, &CConferenceSettingsPage::OnChatClicked);
     OnCommand(IDC_SETTINGS_REMOTE_CONTROL, &CConferenceSettingsPage::OnRemoteControlClicked);
+    OnCommand(IDC_SETTINGS_SWITCH_MONITORS, &CConferenceSettingsPage::OnSwitchMonitors);
     On<WM_DESTROY>(&CConferenceSettingsPage::OnDestroy);
 }
 
@@ -245,6 +248,14 @@ void CConferenceSettingsPage::PlaceGroups(int optionsBottom) const
         rect.OffsetRect(0, shift);
         control.MoveWindow(rect);
     }
+}
+
+// The sheet follows its parent when the chosen displays moved the meeting windows.
+void CConferenceSettingsPage::OnSwitchMonitors()
+{
+    CMultiMonitorDlg choice(*this);
+    if (choice.DoModal() == IDOK && GetParent())
+        MoveWindowOntoParentMonitor(GetParent());
 }
 
 void CConferenceSettingsPage::RefreshMonitorSelection() const

@@ -48,6 +48,7 @@ private:
 
     void OnChatClicked();
     void OnRemoteControlClicked();
+    void OnSwitchMonitors();
     void ApplyPermissions() const;
     void ApplyPresenterChoices() const;
 

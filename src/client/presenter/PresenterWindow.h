@@ -12,6 +12,7 @@
 #include "client/conference/BubbleWindow.h"
 #include "client/conference/ConferenceWindowBase.h"
 #include "client/controls/TabbedColorBorderStyle.h"
+#include "client/presenter/PreparingToShareWindow.h"
 #include "foundation/Timerable.h"
 #include "sharing/viewer/LayeredDisplayWindow.h"
 #include "framework/Gdi.h"
@@ -193,7 +194,8 @@ private:
     CRect m_maxBounding; // M, screen coordinates
     CBitmap m_backingBitmap;
     std::unique_ptr<CWnd> m_tabHolder;
-    std::unique_ptr<CLayeredDisplayWindow> m_acetate; // on which the presenter draws, while annotation is on
+    std::unique_ptr<CPreparingToShareWindow> m_preparingWindow; // over the shared area while sharing starts
+    std::unique_ptr<CLayeredDisplayWindow> m_acetate;           // on which the presenter draws, while annotation is on
 
     std::unique_ptr<CBubbleWindow> m_toolsNotice;
     std::unique_ptr<CBubbleWindow> m_chatNotice;

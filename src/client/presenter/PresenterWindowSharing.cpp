@@ -17,6 +17,7 @@
 #include "foundation/ScreenSaver.h"
 #include "foundation/WindowHelpers.h"
 #include "foundation/WindowsVersion.h"
+#include "registrations/PartnerWindows.h"
 #include "registrations/RegisteredMessages.h"
 #include "sharing/capture/SharingDownloadController.h"
 #include "sharing/capture/TopMostWindows.h"
@@ -108,6 +109,13 @@ void CPresenterWindow::ShowPreparingToShare()
     RestartTimer(PreparingTimer, kPreparingMs, false);
     m_preparing = true;
     Manager().GetHostInfoPresenterController()->SetDisplayCaptureState(DisplayWindowState::Preparing, GetDisplayId());
+
+    const CRect shared = GetSharedRect();
+    if (shared.IsRectEmpty())
+        return;
+    m_preparingWindow = std::make_unique<CPreparingToShareWindow>(m_displayInfo);
+    if (m_preparingWindow->Create(RegisterWindowClass(kHostWindowClass, CS_DBLCLKS, nullptr, nullptr), shared))
+        m_preparingWindow->ShowWindow(SW_SHOW);
 }
 
 // Run by the timer, or at once by a click on the window meanwhile.
@@ -128,6 +136,7 @@ void CPresenterWindow::EndPreparation()
 void CPresenterWindow::EndPreparingToShare()
 {
     m_preparing = false;
+    m_preparingWindow.reset();
     Manager().GetHostInfoPresenterController()->SetDisplayCaptureState(DisplayWindowState::Ready, GetDisplayId());
     OnSharingStarted();
     if (CEnableUIController* enableUI = Manager().GetEnableUIController(false))

@@ -235,6 +235,9 @@ private:
     void RemoveStalePresenterWindows();
     void UpdateHostInfo(HostInfoHint hint, const HostInfoNote& note);
     void OnStoppedSharingDisplay(int displayId);
+    void StartRegionSelection();
+    void EndRegionSelection(int displayId);
+    void DestroyRegionSelectionWindows();
 
     // ClientAppAudio.cpp
     void UpdateAudioInfo(AudioHint hint);

@@ -1,6 +1,8 @@
 // How the application follows the models.
 #include "client/shell/ClientApp.h"
 
+#include <algorithm>
+
 #include "client/shell/ClientAppViews.h"
 
 #include "controllers/application/SimpleMessageController.h"
@@ -8,10 +10,16 @@
 #include "controllers/sharing/DesktopBitmapController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
 #include "foundation/Log.h"
+#include "registrations/LayoutMetrics.h"
 #include "registrations/ProductConstants.h"
 
 namespace CorvaneClient
 {
+namespace
+{
+// A smaller selection, a click without a drag above all, keeps the shared area as it was.
+constexpr ScaledMetric kLeastSharedRegion{300};
+} // namespace
 
 namespace
 {
@@ -107,6 +115,49 @@ void CClientApp::UpdateHostInfo(HostInfoHint hint, const HostInfoNote& note)
         OnStoppedSharingDisplay(note.displayId);
     else if (hint == HostInfoHint::PendingHost)
         ShowOwnerTakeOver();
+    else if (hint == HostInfoHint::RegionSelection && note.regionSelection &&
+             GetClientMode() != ClientMode::MeetingRoom)
+        StartRegionSelection();
+    else if (hint == HostInfoHint::RegionSelection && !note.regionSelection)
+        EndRegionSelection(note.displayId);
+}
+
+// Every shared display gets a layer to drag on; the first release ends the selection on all of them.
+void CClientApp::StartRegionSelection()
+{
+    DestroyRegionSelectionWindows();
+    IMonitorModel& monitors = m_manager->GetMonitorController()->GetModel();
+    for (const SharedDisplay& display : m_manager->GetHostInfoPresenterController()->GetModel().GetDisplays())
+    {
+        auto window = std::make_unique<CRegionSelectionWindow>(display.displayId, GetMainWindowHandle());
+        if (!window->Create())
+            continue;
+        window->ShowOnMonitor(monitors.GetMonitorRect(display.displayId));
+        m_views->regionSelections.push_back(std::move(window));
+    }
+}
+
+void CClientApp::EndRegionSelection(int displayId)
+{
+    const auto& windows = m_views->regionSelections;
+    const auto found = std::ranges::find(windows, displayId, &CRegionSelectionWindow::GetDisplayId);
+    if (found != windows.end())
+    {
+        CRect selection = (*found)->GetSelection();
+        const CRect display = m_manager->GetMonitorController()->GetModel().GetMonitorRect(displayId);
+        selection.OffsetRect(display.left, display.top);
+        if (selection.Width() > kLeastSharedRegion && selection.Height() > kLeastSharedRegion)
+            m_manager->GetHostInfoPresenterController()->HandleSetLastSharedRectReceivedFromZB(selection);
+        else
+            LogTrace(L"The user selected a small area, so treat this as a cancel for region sharing.");
+    }
+    LogTrace(L"Destroying Region Selection window(s)");
+    DestroyRegionSelectionWindows();
+}
+
+void CClientApp::DestroyRegionSelectionWindows()
+{
+    m_views->regionSelections.clear();
 }
 
 // The last display keeps its windows until the state changes.

@@ -23,6 +23,7 @@
 #include "sharing/remotecontrol/RemoteControlView.h"
 
 // Handing the sharing over
+#include "sharing/dialogs/RegionSelectionWindow.h"
 #include "sharing/dialogs/RequestSharingDlg.h"
 
 // In the meeting list
@@ -96,6 +97,8 @@ struct ClientAppViews
     std::vector<std::unique_ptr<CPresenterWindow>> presenterWindows;
     std::vector<std::unique_ptr<CCorvaneTab>> tabs; // one in the tab holder of each meeting window
     std::unique_ptr<CRequestSharingDlg> requestSharing;
+    // While the presenter chooses a region to share, one for each shared display.
+    std::vector<std::unique_ptr<CRegionSelectionWindow>> regionSelections;
 
     // Below the main window
     std::unique_ptr<CPreferencesDialog> preferences;

@@ -429,6 +429,7 @@ void CClientApp::DestroyPresenterWindow(int displayId)
 
 void CClientApp::DestroyPresenterWindows()
 {
+    DestroyRegionSelectionWindows();
     while (!m_views->presenterWindows.empty())
     {
         std::unique_ptr<CPresenterWindow> window = std::move(m_views->presenterWindows.front());

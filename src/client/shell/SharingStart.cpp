@@ -2,6 +2,7 @@
 
 #include "client/shell/ClientApp.h"
 #include "controllers/display/MonitorController.h"
+#include "sharing/dialogs/MultiMonitorDlg.h"
 #include "foundation/Log.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/PartnerWindows.h"
@@ -49,8 +50,13 @@ bool HandleTryToStartSharing()
     if (!monitors.GetModel().IsSharedRectEmpty())
         return ShareMonitorOfArea(monitors, monitors.GetModel().GetSharedRect());
 
-    monitors.SetSharedMonitor(0);
-    return true;
+    if (monitors.GetModel().GetMonitorCount() <= 1)
+    {
+        monitors.SetSharedMonitor(0);
+        return true;
+    }
+    CMultiMonitorDlg choice(nullptr);
+    return choice.DoModal() != IDCANCEL;
 }
 
 } // namespace CorvaneClient

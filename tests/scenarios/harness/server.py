@@ -49,9 +49,12 @@ class DevelopmentServer:
         with self._lock:
             return "ok" in self._lines
 
-    def trust(self, desktop):
-        """Makes a desktop's client trust this server's certificate."""
-        desktop.set_registry(SETTINGS, "TrustedCertificatesFile", windows_path(self.authority))
+    def trust(self, desktop, profile=""):
+        """Makes a desktop's client trust this server's certificate. A client started for a one-touch share keeps its
+        settings under a key of its own: pass that key's suffix (SUPPORT_PROFILE, HOSTED_PROFILE)."""
+        desktop.set_registry(SETTINGS + profile, "TrustedCertificatesFile", windows_path(self.authority))
 
 
 SETTINGS = r"HKCU\SOFTWARE\Quelm Technologies Inc.\Corvane Data-Conferencing Software\3.0"
+SUPPORT_PROFILE = " DoroduzIrivadu"
+HOSTED_PROFILE = " Tenvora"

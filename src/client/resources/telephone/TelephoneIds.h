@@ -3,7 +3,7 @@
 #pragma once
 
 // The green handset of the phone-conference window, 24 by 24.
-#define IDB_BRIDGE_HANDSET 618
+#define IDB_BRIDGE_HANDSET 741
 
 // The phone-conference window's controls.
 #define IDC_PHONE_CODE_LABEL 8777

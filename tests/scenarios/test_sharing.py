@@ -1,0 +1,84 @@
+"""Sharing a desktop: starting a presenter from a link."""
+import re
+
+from harness.paths import BUILD
+from harness.scenario import Scenario
+from harness.server import SUPPORT_PROFILE, DevelopmentServer
+from harness.waiting import wait_until
+
+CLIENT = BUILD / "dist/Corvane.exe"
+PRESENTER_WINDOW = "CorvaneHostClass"
+PREPARING = "Preparing To Share"
+REGION_LAYER = "CorvaneRegionSharingWindowClass"
+SUPPORT_DIALOG = "Starting Quelm Corvane Support Session"
+SUPPORT_MEETING_NAME, SUPPORT_USER_NAME = 1006, 2188
+
+
+class Sharing(Scenario):
+    def setUp(self):
+        super().setUp()
+        self.server = DevelopmentServer(self.new_desktop("server"))
+
+    def consent(self, pc):
+        pc.wait_for("usage-statistics")
+        pc.wait_for(re.compile("^No$"), cls="Button").press()
+
+    def start_support_share(self, name):
+        """A support link's way in: the client creates a meeting of its own and shares the desktop at once."""
+        pc = self.new_desktop(name)
+        self.server.trust(pc, SUPPORT_PROFILE)
+        pc.start(CLIENT, f"SERVERNAME:{self.server.address}", "ONETOUCHSHARE:support", f"USERNAME:{name}")
+        self.consent(pc)
+        return pc
+
+    def participants(self, meeting_name):
+        return next((count for _, name, _, count in self.server.meetings() if name == meeting_name), 0)
+
+    def test_a_support_link_creates_a_meeting_and_shares_the_desktop(self):
+        alice = self.start_support_share("Alice")
+        dialog = alice.wait_for(SUPPORT_DIALOG, cls="#32770")
+        meeting_name = dialog.find(id=SUPPORT_MEETING_NAME).text()
+        self.assertRegex(meeting_name, r"^Quelm\d{1,4}$")
+
+        dialog.find(id=SUPPORT_USER_NAME).set_text("")
+        dialog.find(id=1).press()
+        error = alice.wait_for("Please enter a user name.", cls="Static").top_level
+        error.find(re.compile("^OK$"), cls="Button").press()
+        alice.wait_for_no("Please enter a user name.", cls="Static")
+        self.assertEqual(self.participants(meeting_name), 0)
+
+        dialog.find(id=SUPPORT_USER_NAME).set_text("Alice")
+        dialog.find(id=1).press()
+        alice.wait_for(PREPARING, cls=PRESENTER_WINDOW)
+        wait_until(lambda: self.participants(meeting_name) == 1, "Alice in her support meeting")
+        alice.wait_for_no(PREPARING)
+        alice.wait_for(cls=PRESENTER_WINDOW)
+
+    def share_as_support(self, name):
+        pc = self.start_support_share(name)
+        pc.wait_for(SUPPORT_DIALOG, cls="#32770").find(id=1).press()
+        pc.wait_for(PREPARING, cls=PRESENTER_WINDOW)
+        pc.wait_for_no(PREPARING)
+        return pc
+
+    def test_a_region_dragged_on_the_layer_becomes_the_shared_area_and_a_click_keeps_it(self):
+        alice = self.share_as_support("Alice")
+        tab = alice.wait_for(cls="CorvaneTab")
+        self.assertLess(tab.rect.top, 10)
+
+        alice.wait_for("Menu", cls="Button").click()
+        alice.wait_for(cls="#32768")
+        alice.press_keys("d")
+        layer = alice.wait_for(cls=REGION_LAYER)
+        self.assertEqual((layer.rect.left, layer.rect.top, layer.rect.right, layer.rect.bottom), (0, 0, 1280, 1024))
+        alice.drag((300, 250), (700, 500), (1000, 800))
+        alice.wait_for_no(cls=REGION_LAYER)
+        wait_until(lambda: 240 <= tab.now().rect.top <= 260 and 300 <= tab.now().rect.left, "the frame at the region")
+
+        alice.wait_for("Menu", cls="Button").click()
+        alice.wait_for(cls="#32768")
+        alice.press_keys("d")
+        alice.wait_for(cls=REGION_LAYER)
+        alice.click(640, 600)
+        alice.wait_for_no(cls=REGION_LAYER)
+        self.assertTrue(240 <= tab.now().rect.top <= 260)
