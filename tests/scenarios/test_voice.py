@@ -109,6 +109,9 @@ class Voice(Scenario):
         pc = self.new_desktop(name)
         self.server.trust(pc)
         pc.set_registry(SETTINGS, "logtofile", 1)
+        # These people went through the audio set-up wizard before; what is tried here is the meeting's sound.
+        pc.set_registry(SETTINGS, "AudioInputWizardRun", 1)
+        pc.set_registry(SETTINGS, "AudioOutputWizardRun", 1)
         pc.start(CLIENT)
         pc.wait_for("usage-statistics")
         pc.wait_for(re.compile("^No$"), cls="Button").press()
