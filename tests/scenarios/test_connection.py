@@ -4,7 +4,7 @@ import re
 
 from harness.client import CLIENT, CONNECT, SERVER_ADDRESS, USER_NAME, meeting_list
 from harness.scenario import Scenario
-from harness.server import DevelopmentServer
+from harness.server import SETTINGS, DevelopmentServer
 from harness.waiting import DEFAULT_SECONDS, wait_until
 
 TABS, CREATE_NAME, CREATE = 2276, 2285, 2282
@@ -28,6 +28,11 @@ def message(pc, text):
     return next((box for box in pc.windows() if box.visible and box.cls == "#32770"
                  and box.caption.startswith("Quelm Corvane")
                  and box.find(text, cls="Static")), None)
+
+
+def log(pc):
+    """The client's log file, once logging to a file is on."""
+    return "".join(path.read_text(errors="replace") for path in pc.user_folder.rglob("Corvane_Log.txt"))
 
 
 class Connection(Scenario):
@@ -58,6 +63,7 @@ class Connection(Scenario):
         """The owner comes in through the meeting list. Returns her desktop and client."""
         pc = self.new_desktop(name)
         self.server.trust(pc)
+        pc.set_registry(SETTINGS, "logtofile", 1)
         client = pc.start(CLIENT)
         pc.wait_for("usage-statistics")
         pc.wait_for(re.compile("^No$"), cls="Button").press()
@@ -112,6 +118,7 @@ class Connection(Scenario):
     def test_a_cut_link_that_comes_back_keeps_the_meeting(self):
         alice, alice_client = self.create_meeting("Alice")
         self.server.command("cut")
+        wait_until(lambda: "Connection recovered" in log(alice), "Alice's client to notice the cut and recover")
         bob, _ = self.join("Bob")
         wait_until(lambda: self.participants() == 2, "Bob in the meeting")
         wait_until(lambda: self.rows(alice) == 2, "Bob in Alice's list after her link came back")
