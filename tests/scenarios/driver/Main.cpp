@@ -134,6 +134,15 @@ std::string Post(const Words& words)
         PostMessage(Window(words.at(1)), Number(words.at(2)), Number(words.at(3)), Number(words.at(4))));
 }
 
+/// Arguments: a window and the screen point for its top left corner. Answers 1 on success.
+std::string Move(const Words& words)
+{
+    const int x = static_cast<int>(Number(words.at(2)));
+    const int y = static_cast<int>(Number(words.at(3)));
+    return std::to_string(
+        SetWindowPos(Window(words.at(1)), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+}
+
 /// Arguments: HKCU or HKLM, key, name, "number", "text" or "password" (stored in the client's protected form), value.
 std::string SetRegistry(const Words& words)
 {
@@ -168,14 +177,10 @@ std::string TrustCertificate(const Words& words)
 
 int wmain()
 {
-    const std::map<std::wstring, std::string (*)(const Words&)> commands = {{L"windows", Windows},
-                                                                            {L"text", Text},
-                                                                            {L"send", Send},
-                                                                            {L"sendtext", SendText},
-                                                                            {L"receivetext", ReceiveText},
-                                                                            {L"post", Post},
-                                                                            {L"registry", SetRegistry},
-                                                                            {L"trust", TrustCertificate}};
+    const std::map<std::wstring, std::string (*)(const Words&)> commands = {
+        {L"windows", Windows},         {L"text", Text}, {L"send", Send}, {L"sendtext", SendText},
+        {L"receivetext", ReceiveText}, {L"post", Post}, {L"move", Move}, {L"registry", SetRegistry},
+        {L"trust", TrustCertificate}};
     for (std::string line; std::getline(std::cin, line);)
     {
         const Words words = ParseLine(line);

@@ -35,19 +35,25 @@ class DevelopmentServer:
             with self._lock:
                 self._lines.append(line.rstrip("\n"))
 
-    def meetings(self):
-        """The running meetings as (id, name, owner, participants)."""
+    def command(self, *words):
+        """Gives the server a command (tools/server --help lists them) and returns the lines of its answer."""
         with self._lock:
             self._lines.clear()
-        print("list", file=self._process.stdin, flush=True)
-        wait_until(lambda: self._answered(), "the server's list of meetings")
+        print("\t".join(words), file=self._process.stdin, flush=True)
+        wait_until(lambda: self._answered(), f"the server's answer to {words[0]!r}")
         with self._lock:
-            rows = [line.split("\t") for line in self._lines if line.count("\t") == 3]
+            lines = list(self._lines)
+        assert not any(line.startswith("error\t") for line in lines), f"{words}: {lines}"
+        return lines
+
+    def meetings(self):
+        """The running meetings as (id, name, owner, participants)."""
+        rows = [line.split("\t") for line in self.command("list") if line.count("\t") == 3]
         return [(id, name, owner, int(count)) for id, name, owner, count in rows]
 
     def _answered(self):
         with self._lock:
-            return "ok" in self._lines
+            return any(line == "ok" or line.startswith("error\t") for line in self._lines)
 
     def trust(self, desktop, profile=""):
         """Makes a desktop's client trust this server's certificate. A client started for a one-touch share keeps its

@@ -108,5 +108,9 @@ class Window(Searchable):
         wait_until(lambda: self.now().enabled, f"{self} to be enabled")
         self.parent.post(WM_COMMAND, self.id, self.handle)
 
+    def move_to(self, x, y):
+        """Moves the top left corner to a point of the screen, as a drag of the title bar would."""
+        assert self.desktop.ask("move", self.handle, x, y) == 1
+
     def close(self):
         self.post(WM_CLOSE)

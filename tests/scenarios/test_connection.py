@@ -1,0 +1,156 @@
+"""What the client tells its user when the server cannot be reached or trusted, when the link drops, and when the
+owner ends the meeting."""
+import re
+
+from harness.client import CLIENT, CONNECT, SERVER_ADDRESS, USER_NAME, meeting_list
+from harness.scenario import Scenario
+from harness.server import SETTINGS, DevelopmentServer
+from harness.waiting import DEFAULT_SECONDS, wait_until
+
+TABS, CREATE_NAME, CREATE = 2276, 2285, 2282
+BM_CLICK = 0x00F5
+# How long the server keeps a participant whose link broke: long enough for a client to come back at once, short
+# enough to forget one that stays away.
+SERVER_RECOVERY_MS = 5000
+CONFERENCE_WINDOW = "CorvaneConferenceClass"
+CHAT_ROW_BUTTON = 2117
+MEETING_NAME = "Weekly review"
+SHUTTING_DOWN = ("Quelm Corvane is shutting down because of a server connection problem. Try reconnecting to the "
+                 "meeting.\n\nIf the issue persists, contact the Quelm Corvane Server administrator.")
+
+
+def conference_window(pc):
+    return next((window for window in pc.windows() if window.cls == CONFERENCE_WINDOW and window.visible), None)
+
+
+def message(pc, text):
+    """The visible message box that shows the text, or None."""
+    return next((box for box in pc.windows() if box.visible and box.cls == "#32770"
+                 and box.caption.startswith("Quelm Corvane")
+                 and box.find(text, cls="Static")), None)
+
+
+def log(pc):
+    """The client's log file, once logging to a file is on."""
+    return "".join(path.read_text(errors="replace") for path in pc.user_folder.rglob("Corvane_Log.txt"))
+
+
+class Connection(Scenario):
+    def setUp(self):
+        super().setUp()
+        self.server = DevelopmentServer(self.new_desktop("server"), f"--recovery-ms={SERVER_RECOVERY_MS}")
+
+    def start(self, name, *arguments):
+        pc = self.new_desktop(name)
+        client = pc.start(CLIENT, *arguments)
+        pc.wait_for("usage-statistics")
+        pc.wait_for(re.compile("^No$"), cls="Button").press()
+        return pc, client
+
+    def choose_server(self, pc, address):
+        servers = pc.wait_for("Server Information", cls="#32770")
+        servers.find(id=SERVER_ADDRESS, cls="ComboBox").click()
+        pc.type(address)
+        servers.find(id=CONNECT).press()
+
+    def meeting_id(self):
+        return next((id for id, name, _, _ in self.server.meetings() if name == MEETING_NAME), None)
+
+    def participants(self):
+        return next((count for _, name, _, count in self.server.meetings() if name == MEETING_NAME), 0)
+
+    def create_meeting(self, name):
+        """The owner comes in through the meeting list. Returns her desktop and client."""
+        pc = self.new_desktop(name)
+        self.server.trust(pc)
+        pc.set_registry(SETTINGS, "logtofile", 1)
+        client = pc.start(CLIENT)
+        pc.wait_for("usage-statistics")
+        pc.wait_for(re.compile("^No$"), cls="Button").press()
+        self.choose_server(pc, self.server.address)
+        window = wait_until(lambda: meeting_list(pc), "the meeting list")
+        wait_until(lambda: window.find(id=USER_NAME).now().enabled, "a connection")
+        window.find(id=USER_NAME).set_text(name)
+        tabs = window.find(id=TABS)
+        pc.click(tabs.rect.left + 20, tabs.rect.top + 10)
+        pc.press_keys("Right")
+        window.wait_for(id=CREATE_NAME).set_text(MEETING_NAME)
+        window.find(id=CREATE).press()
+        wait_until(lambda: conference_window(pc), f"{name}'s conference window")
+        wait_until(lambda: self.participants() == 1, f"{name} in her meeting")
+        return pc, client
+
+    def join(self, name):
+        """A participant comes in through a link."""
+        pc = self.new_desktop(name)
+        self.server.trust(pc)
+        host, port = self.server.address.split(":")
+        client = pc.start(CLIENT, f"SERVERNAME:{host}:{port}", f"MEETINGID:{self.meeting_id()}", f"USERNAME:{name}")
+        pc.wait_for("usage-statistics")
+        pc.wait_for(re.compile("^No$"), cls="Button").press()
+        wait_until(lambda: conference_window(pc), f"{name}'s conference window")
+        return pc, client
+
+    def rows(self, pc):
+        """The participant rows that the conference window shows: each has its chat button."""
+        window = conference_window(pc)
+        lists = [child for child in window.children if child.visible and child.find(id=CHAT_ROW_BUTTON)
+                 and not child.find(cls="SysTabControl32")] if window else []
+        return len(lists[0].find_all(id=CHAT_ROW_BUTTON)) if lists else 0
+
+    def test_a_server_that_cannot_be_reached_or_trusted_leaves_the_client_unconnected(self):
+        unused_port = "localhost:1"
+        for case, address in (("unreachable", unused_port), ("untrusted", self.server.address)):
+            with self.subTest(case):
+                pc = self.new_desktop(case)
+                client = pc.start(CLIENT)
+                pc.wait_for("usage-statistics")
+                pc.wait_for(re.compile("^No$"), cls="Button").press()
+                self.choose_server(pc, address)
+                box = wait_until(lambda: message(pc, "The 'localhost' server is not available.\nTry again later "
+                                                     "or select another server."), "the message")
+                box.find("OK", cls="Button").press()
+                servers = pc.wait_for("Server Information", cls="#32770")
+                self.assertIsNotNone(servers.find(" Not connected to a server", cls="Static"))
+                self.assertIsNone(client.poll())
+                self.assertEqual(self.server.meetings(), [])
+
+    def test_a_cut_link_that_comes_back_keeps_the_meeting(self):
+        alice, alice_client = self.create_meeting("Alice")
+        self.server.command("cut")
+        wait_until(lambda: "Connection recovered" in log(alice), "Alice's client to notice the cut and recover")
+        bob, _ = self.join("Bob")
+        wait_until(lambda: self.participants() == 2, "Bob in the meeting")
+        wait_until(lambda: self.rows(alice) == 2, "Bob in Alice's list after her link came back")
+        self.assertIsNone(message(alice, SHUTTING_DOWN))
+        self.assertIsNone(alice_client.poll())
+
+    def test_a_cut_link_that_cannot_come_back_ends_the_client_with_its_reason(self):
+        alice, client = self.create_meeting("Alice")
+        self.server.command("fault", "refuse-links")
+        self.server.command("cut")
+        wait_until(lambda: self.participants() == 0, "the server to forget Alice")
+        self.assertIsNotNone(conference_window(alice), "the client gives up only when the server has forgotten it")
+        self.server.command("fault", "none")
+
+        box = wait_until(lambda: message(alice, SHUTTING_DOWN), "the reason")
+        alice.screenshot("connection-lost")
+        box.find("OK", cls="Button").press()
+        self.assertEqual(client.wait(DEFAULT_SECONDS), 0)
+
+    def test_an_owner_who_ends_the_meeting_ends_it_for_the_others(self):
+        alice, alice_client = self.create_meeting("Alice")
+        bob, bob_client = self.join("Bob")
+        wait_until(lambda: self.rows(alice) == 2, "Bob in Alice's list")
+
+        conference_window(alice).close()
+        alice.wait_for("Disconnect the remaining participants", cls="Button").send(BM_CLICK)
+        alice.wait_for(re.compile("^OK$"), cls="Button").press()
+
+        box = wait_until(lambda: message(bob, "The owner has ended this meeting."), "Bob's message")
+        bob.screenshot("meeting-ended-by-owner")
+        self.assertIsNone(conference_window(bob))
+        box.find("OK", cls="Button").press()
+        self.assertEqual(bob_client.wait(DEFAULT_SECONDS), 0)
+        self.assertEqual(alice_client.wait(DEFAULT_SECONDS), 0)
+        self.assertEqual(self.server.meetings(), [])

@@ -1,0 +1,96 @@
+"""A user who comes back: what the client keeps between runs, and what it must never keep readable."""
+import re
+
+from harness.client import CLIENT, CONNECT, SERVER_ADDRESS, USER_NAME, meeting_list
+from harness.scenario import Scenario
+from harness.server import SETTINGS, DevelopmentServer
+from harness.waiting import DEFAULT_SECONDS, wait_until
+
+TABS, CREATE_NAME, CREATE_PASSWORD, CREATE_CONFIRM, CREATE = 2276, 2285, 2287, 2289, 2282
+CONNECTION_STATUS = 1050
+CONFERENCE_WINDOW = "CorvaneConferenceClass"
+MEETING_PASSWORD = "Wq7-pass-Zx"
+ACCESS_PASSWORD = "Kp4-access-Rv"
+PASSWORD, REMEMBER_PASSWORD = 1053, 1060
+BM_CLICK = 0x00F5
+MOVE = (150, 90)
+IDOK = 1
+
+
+def conference_window(pc):
+    return next((window for window in pc.windows() if window.cls == CONFERENCE_WINDOW and window.visible), None)
+
+
+class Returning(Scenario):
+    def setUp(self):
+        super().setUp()
+        self.server = DevelopmentServer(self.new_desktop("server"), f"--access-password={ACCESS_PASSWORD}")
+
+    def first_start(self, pc, name):
+        """Consent, the server, its access password to be remembered, and the user's name."""
+        self.server.trust(pc)
+        client = pc.start(CLIENT)
+        pc.wait_for("usage-statistics")
+        pc.wait_for(re.compile("^No$"), cls="Button").press()
+        servers = pc.wait_for("Server Information", cls="#32770")
+        servers.find(id=SERVER_ADDRESS, cls="ComboBox").click()
+        pc.type(self.server.address)
+        servers.find(id=CONNECT).press()
+        question = pc.wait_for("Password Required", cls="#32770")
+        question.find(id=PASSWORD).set_text(ACCESS_PASSWORD)
+        question.find(id=REMEMBER_PASSWORD).send(BM_CLICK)
+        question.find(id=IDOK).press()
+        window = wait_until(lambda: meeting_list(pc), "the meeting list")
+        wait_until(lambda: window.find(id=USER_NAME).now().enabled, "a connection")
+        window.find(id=USER_NAME).set_text(name)
+        return client
+
+    def create_meeting(self, pc):
+        window = meeting_list(pc)
+        tabs = window.find(id=TABS)
+        pc.click(tabs.rect.left + 20, tabs.rect.top + 10)
+        pc.press_keys("Right")
+        window.wait_for(id=CREATE_NAME).set_text("Budget")
+        window.find(id=CREATE_PASSWORD, visible=False).set_text(MEETING_PASSWORD)
+        window.find(id=CREATE_CONFIRM).set_text(MEETING_PASSWORD)
+        window.find(id=CREATE).press()
+        return wait_until(lambda: conference_window(pc), "the conference window")
+
+    def leave(self, pc, client):
+        conference_window(pc).close()
+        pc.wait_for("Leave Meeting", cls="#32770").find(id=IDOK).press()
+        self.assertEqual(client.wait(DEFAULT_SECONDS), 0)
+
+    def test_name_server_and_window_place_survive_a_restart_and_no_password_is_readable(self):
+        pc = self.new_desktop("pc")
+        pc.set_registry(SETTINGS, "logtofile", 1)
+        client = self.first_start(pc, "Alice")
+        window = self.create_meeting(pc)
+        title = window.rect
+        window.move_to(title.left + MOVE[0], title.top + MOVE[1])
+        moved = wait_until(lambda: (now := conference_window(pc).now()) and now.rect != title and now.rect,
+                           "the window to move")
+        self.leave(pc, client)
+
+        client = pc.start(CLIENT)
+        window = wait_until(lambda: meeting_list(pc), "the meeting list, without being asked for consent again")
+        wait_until(lambda: window.find(id=USER_NAME).now().enabled,
+                   "a connection to the same server, with the remembered access password")
+        self.assertIsNone(pc.find("Password Required", cls="#32770"))
+        self.assertEqual(window.find(id=USER_NAME).text(), "Alice")
+        self.assertIn("localhost", window.find(id=CONNECTION_STATUS).text())
+
+        self.create_meeting(pc)
+        wait_until(lambda: conference_window(pc).rect == moved, f"the window back at {moved}")
+        self.leave(pc, client)
+
+        registry = pc.export_registry(r"HKCU\Software")
+        self.assertIn("Alice", registry)
+        for password in (MEETING_PASSWORD, ACCESS_PASSWORD):
+            self.assertNotIn(password, registry)
+        logs = list(pc.user_folder.rglob("Corvane_Log.txt"))
+        self.assertTrue(logs, "the log file")
+        log = logs[0].read_text(errors="replace")
+        self.assertIn("Alice", log)
+        for password in (MEETING_PASSWORD, ACCESS_PASSWORD):
+            self.assertNotIn(password, log)
