@@ -208,6 +208,8 @@ TEST(PresenterWindow, TagsTheControllersPointerAndSaysWhoHasTheDesktop)
     const CPoint tag = display.window->GetTelePointerRect().TopLeft();
     EXPECT_NEAR(tag.x, 515, 1);
     EXPECT_NEAR(tag.y, 415, 1);
+    PumpMessages();
+    SaveScreenshot(::GetDesktopWindow(), L"presenter-tele-pointer");
 
     display.Control().HandleRevokeRemoteControl();
     EXPECT_TRUE(display.ShowsNotice(L"You regained control of your desktop."));
