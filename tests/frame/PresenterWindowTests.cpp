@@ -1,6 +1,11 @@
 #include "client/presenter/PresenterWindow.h"
+#include "controllers/chat/ConversationDataController.h"
 #include "controllers/display/MonitorController.h"
+#include "controllers/participants/ParticipantListController.h"
+#include "controllers/remotecontrol/RemoteControlController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
+#include "protocol/AudioMessages.h"
+#include "protocol/LifecycleMessages.h"
 #include "registrations/LayoutMetrics.h"
 #include "support/Waiting.h"
 #include "support/WindowDriver.h"
@@ -133,6 +138,109 @@ TEST(PresenterWindow, ShowsItsFrameOnTheDisplay)
     ::ReleaseDC(nullptr, screen);
     EXPECT_NE(::WindowFromPoint({500, 400}), display.window->Handle());
     EXPECT_EQ(::WindowFromPoint({198, 400}), display.window->Handle());
+}
+
+// A presenter who lets Ada take the desktop.
+struct RemoteControlledDisplay : PresentingDisplay
+{
+    static constexpr std::uint32_t kAda = 7;
+
+    RemoteControlledDisplay() : PresentingDisplay(CRect(100, 100, 900, 700))
+    {
+        Press({500, 400}); // ends the preparation
+        CParticipantMessage ada;
+        ada.userId = kAda;
+        ada.userName = L"Ada";
+        ada.present = true;
+        client.manager.GetParticipantListController()->HandleParticipantMessage(ada);
+        Control().SubscribeToHostInfoPresenter();
+        Control().ProcessRemoteControlEnabledOnServerMessage(CRemoteControlEnabledOnServerMessage(false, true));
+    }
+
+    CRemoteControlController& Control() { return *client.manager.GetRemoteControlController(); }
+    CTelePointer* TelePointer() { return static_cast<CTelePointer*>(CWnd::FromHandle(window->GetTelePointer())); }
+    // The texts of the balloons that are shown.
+    std::vector<std::wstring> ShownNotices() const
+    {
+        std::vector<std::wstring> texts;
+        ::EnumThreadWindows(::GetCurrentThreadId(), &AddShownNotice, reinterpret_cast<LPARAM>(&texts));
+        return texts;
+    }
+    static BOOL CALLBACK AddShownNotice(HWND candidate, LPARAM texts)
+    {
+        if (const auto* balloon = dynamic_cast<CBubbleWindowBase*>(CWnd::FromHandle(candidate));
+            balloon && ::IsWindowVisible(candidate))
+            reinterpret_cast<std::vector<std::wstring>*>(texts)->push_back(balloon->GetText());
+        return TRUE;
+    }
+    bool ShowsNotice(const std::wstring& text) const { return std::ranges::count(ShownNotices(), text) == 1; }
+};
+
+TEST(PresenterWindow, MarksTheTurnOfRemoteControlUntilTheNextClick)
+{
+    RemoteControlledDisplay display;
+    display.Control().HandleToggleRemoteControl();
+    EXPECT_EQ(display.Control().GetModel().GetStatusIndication(), RemoteControlIndication::TurnedOn);
+    display.Press({500, 400});
+    EXPECT_EQ(display.Control().GetModel().GetStatusIndication(), RemoteControlIndication::None);
+
+    display.Control().HandleToggleRemoteControl();
+    EXPECT_EQ(display.Control().GetModel().GetStatusIndication(), RemoteControlIndication::TurnedOff);
+    EXPECT_TRUE(
+        WaitUntil([&] { return display.Control().GetModel().GetStatusIndication() == RemoteControlIndication::None; }));
+}
+
+TEST(PresenterWindow, TagsTheControllersPointerAndSaysWhoHasTheDesktop)
+{
+    RemoteControlledDisplay display;
+    display.Control().HandleToggleRemoteControl();
+    display.Control().ProcessRemoteControlRequestMessage({RemoteControlledDisplay::kAda, false});
+    display.Control().HandleRevokeRemoteControl(); // to the one who asks
+    ASSERT_NE(display.TelePointer(), nullptr);
+    EXPECT_EQ(display.TelePointer()->GetText(), L"Ada");
+    EXPECT_TRUE(display.ShowsNotice(L"Ada has remote control of your desktop."));
+
+    // The tag sits 15 pixels below and right of where Ada's pointer is on the screen: her point is in the picture of
+    // the shared area, which starts at (100, 100).
+    display.Control().ProcessRemoteControlMouseMessage(
+        {RemoteControlledDisplay::kAda, MOUSEEVENTF_MOVE, 400, 300, 0, 0});
+    ASSERT_TRUE(WaitUntil([&] { return !display.window->GetTelePointerRect().IsRectEmpty(); }));
+    const CPoint tag = display.window->GetTelePointerRect().TopLeft();
+    EXPECT_NEAR(tag.x, 515, 1);
+    EXPECT_NEAR(tag.y, 415, 1);
+    PumpMessages();
+    SaveScreenshot(::GetDesktopWindow(), L"presenter-tele-pointer");
+
+    display.Control().HandleRevokeRemoteControl();
+    EXPECT_TRUE(display.ShowsNotice(L"You regained control of your desktop."));
+    EXPECT_TRUE(WaitUntil([&] { return display.ShownNotices().empty(); }));
+    // The last tick after the hand-back does not bring the tag back.
+    EXPECT_TRUE(display.window->GetTelePointerRect().IsRectEmpty());
+}
+
+TEST(PresenterWindow, StacksMeetingRoomBalloonsForChatAndMicrophoneRequestsAndLetsEachGo)
+{
+    PresentingDisplay display(CRect(100, 100, 900, 700));
+    display.client.manager.GetApplicationStateModel().SetClientMode(ClientMode::MeetingRoom);
+    display.Press({500, 400});
+    CParticipantMessage ada;
+    ada.userId = 7;
+    ada.userName = L"Ada";
+    ada.present = true;
+    CParticipantListController& people = *display.client.manager.GetParticipantListController();
+    people.HandleParticipantMessage(ada);
+    CConversationDataController& chat = *display.client.manager.GetConversationDataController();
+
+    chat.ReceiveMessage(0, 7, L"hello");
+    people.HandleTalkStateMessage(CChangeTalkStateMessage(7, 1, 0));
+    chat.ReceiveMessage(0, 7, L"again"); // replaces the first chat balloon
+    chat.ReceiveMessage(0, 1, L"mine");  // raises none
+    const auto& balloons = display.window->GetNotificationBubbles();
+    ASSERT_EQ(balloons.size(), 2u);
+    EXPECT_EQ(balloons[0]->GetText(), L"Ada requested a microphone.");
+    EXPECT_EQ(balloons[1]->GetText(), L"You've received a chat message");
+    EXPECT_GT(balloons[1]->GetWindowRect().top, balloons[0]->GetWindowRect().top);
+    EXPECT_TRUE(WaitUntil([&] { return balloons.empty(); }, std::chrono::seconds(10)));
 }
 
 } // namespace

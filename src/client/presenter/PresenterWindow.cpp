@@ -177,6 +177,7 @@ void CPresenterWindow::SubscribeObservers()
     m_controlSettings.Subscribe(Manager().GetControlSettingsController(false));
     m_conversations.Subscribe(Manager().GetConversationDataController(false));
     m_positions.Subscribe(Manager().GetWindowPositionController(false), NotifyNow::Yes);
+    m_participants.Subscribe(Manager().GetParticipantListController(false));
     m_notifications.Subscribe(Manager().GetNotificationController(false));
     m_enableUI.Subscribe(Manager().GetEnableUIController(false));
 }
@@ -202,15 +203,18 @@ void CPresenterWindow::OnDestroy()
     m_controlSettings.Unsubscribe();
     m_conversations.Unsubscribe();
     m_positions.Unsubscribe();
+    m_participants.Unsubscribe();
     m_notifications.Unsubscribe();
-    for (const int timer : {PreparingTimer, ForegroundTimer, ToolsNoticeTimer, ChatNoticeTimer,
-                            RemoteControlNoticeTimer, ChatNoticeTopMostTimer, KeepAwakeTimer, CornerRepaintTimer})
+    for (const int timer : {PreparingTimer, TransitionTimer, ForegroundTimer, ToolsNoticeTimer, ChatNoticeTimer,
+                            RemoteControlNoticeTimer, ChatBalloonTimer, MicrophoneBalloonTimer, ChatNoticeTopMostTimer,
+                            KeepAwakeTimer, TelePointerTimer, CornerRepaintTimer})
         StopTimer(timer);
     UpdateInkRegistration(false);
     m_toolsNotice.reset();
     m_chatNotice.reset();
     m_remoteControlNotice.reset();
     m_notificationList.reset();
+    m_telePointer.reset();
     RemoveAcetate();
     m_tabHolder.reset();
 }

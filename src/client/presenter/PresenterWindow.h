@@ -15,6 +15,7 @@
 #include "client/presenter/PreparingToShareWindow.h"
 #include "foundation/Timerable.h"
 #include "sharing/viewer/LayeredDisplayWindow.h"
+#include "sharing/viewer/TelePointer.h"
 #include "framework/Gdi.h"
 #include "models/annotation/Annotations.h"
 #include "models/application/EnableUIData.h"
@@ -75,16 +76,26 @@ public:
     // Back on top, unless the acetate is up.
     void ReassertTopMost();
 
+    // The tag that follows the mouse of the participant who controls this desktop; only the main window has one.
+    HWND GetTelePointer() const;
+    void HideTelePointerIfMain();
+    // Its window rectangle while it is shown, else empty.
+    CRect GetTelePointerRect() const;
+
 private:
     enum Timer
     {
         PreparingTimer = 0,
+        TransitionTimer = 1,
         ForegroundTimer = 2,
         ToolsNoticeTimer = 3,
         ChatNoticeTimer = 4,
         RemoteControlNoticeTimer = 5,
+        ChatBalloonTimer = 7,
+        MicrophoneBalloonTimer = 8,
         ChatNoticeTopMostTimer = 9,
         KeepAwakeTimer = 10,
+        TelePointerTimer = 11,
         CornerRepaintTimer = 12
     };
 
@@ -152,6 +163,8 @@ private:
     void CheckForegroundWindow();
     void OnTimer(int timerId) override;
     void OnToolsNoticeTimer();
+    void EndTransition();
+    void OnTelePointerTimer();
 
     // PresenterWindowReactions.cpp
     void UpdateHostInfo(HostInfoHint hint, const HostInfoNote& note);
@@ -160,11 +173,17 @@ private:
     void ApplyTabChange();
     void UpdateMonitor(MonitorHint hint);
     void UpdateRemoteControl(RemoteControlHint hint);
-    void ShowRemoteControlNotice();
+    void UpdateRemoteControlState();
+    void UpdateControllingParticipant(const std::wstring& name);
+    void ShowRemoteControlNotice(const std::wstring& name);
+    void CreateTelePointer();
+    CPoint GetTelePointerPosition() const;
     void UpdateControlSettings(ControlSettingsHint hint);
     void UpdateInkRegistration(bool inkEnabled);
     void UpdateConversation(ConversationHint hint, const SConversationUpdate& update);
     void UpdateWindowPosition(WindowKind kind);
+    void UpdateParticipantList(ParticipantListHint hint, const ParticipantChange& change);
+    void RaiseMeetingRoomBalloon(NotificationBubbleKind kind, const std::wstring& text, Timer timer);
     void UpdateNotifications(NotificationHint hint, int index);
     void UpdateEnableUI(EnableUIHint hint, const bool& enable);
     void OnShowWindow(bool shown, UINT reason);
@@ -201,6 +220,7 @@ private:
     std::unique_ptr<CBubbleWindow> m_chatNotice;
     std::unique_ptr<CBubbleWindow> m_remoteControlNotice;
     std::unique_ptr<CBubbleWindow> m_notificationList;
+    std::unique_ptr<CTelePointer> m_telePointer;
 
     HWND m_lastForeground = nullptr;
     CRect m_lastForegroundRect;
@@ -225,6 +245,7 @@ private:
     IControlSettingsObserver m_controlSettings{this, &CPresenterWindow::UpdateControlSettings};
     IConversationDataObserver m_conversations{this, &CPresenterWindow::UpdateConversation};
     IWindowPositionObserver m_positions{this, &CPresenterWindow::UpdateWindowPosition};
+    IParticipantListObserver m_participants{this, &CPresenterWindow::UpdateParticipantList};
     INotificationDataObserver m_notifications{this, &CPresenterWindow::UpdateNotifications};
     IEnableUIObserver m_enableUI{this, &CPresenterWindow::UpdateEnableUI};
 };

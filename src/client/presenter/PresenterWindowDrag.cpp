@@ -35,6 +35,11 @@ void CPresenterWindow::OnLButtonDown(UINT, CPoint point)
         EndPreparation();
         return;
     }
+    if (m_remoteControl.IsSubscribed() && m_remoteControl->GetStatusIndication() != RemoteControlIndication::None)
+    {
+        EndTransition();
+        return;
+    }
     m_pressPoint = point;
     if (!IsMeetingRoom())
     {

@@ -29,13 +29,29 @@ constexpr UINT kToolsNoticeMs = 5000;
 constexpr UINT kChatNoticeMs = 30000;
 constexpr UINT kChatNoticeTopMostMs = 300;
 constexpr UINT kRemoteControlNoticeMs = 5000;
+constexpr UINT kTransitionMs = 2000;
+constexpr UINT kTelePointerMs = 75;
+constexpr UINT kMeetingRoomBalloonMs = 5000;
+constexpr int kTelePointerOffset = 15;
 
 // While one presenter window restarts its capture, the monitor notices that the restart causes are not for any.
 bool g_restartingCapture = false;
 
+constexpr std::int64_t kInputRange = 65535; // remote mouse records span the screen from 0 to this
+
 CControllerManager& Manager()
 {
     return *g_pControllerManager;
+}
+
+// The inverse of the remote-control controller's conversion: across the primary monitor.
+CPoint InputToScreenPixels(CPoint record)
+{
+    CSize screen(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    if (const CMonitorController* monitors = Manager().GetMonitorController(false))
+        screen = monitors->GetModel().GetMonitorRect(monitors->GetModel().GetPrimaryMonitor()).Size();
+    return {static_cast<int>(record.x * std::int64_t{screen.cx} / kInputRange),
+            static_cast<int>(record.y * std::int64_t{screen.cy} / kInputRange)};
 }
 
 } // namespace
@@ -74,6 +90,7 @@ void CPresenterWindow::UpdateTab(TabHint hint, int windowId)
     {
         PlaceBubbleAtTab(m_remoteControlNotice.get());
         PlaceBubbleAtTab(m_notificationList.get());
+        RemoveNotificationBubble(NotificationBubbleKind::None, 0, 0);
         return Invalidate(true);
     }
     if (hint != TabHint::Changed || windowId != GetDisplayId() || !IsValidWindowIndex(windowId))
@@ -126,41 +143,152 @@ void CPresenterWindow::UpdateMonitor(MonitorHint hint)
 
 void CPresenterWindow::UpdateRemoteControl(RemoteControlHint hint)
 {
+    const std::uint32_t controller = m_remoteControl->GetRemoteId();
+    std::wstring name;
+    if (const CParticipantListController* participants = Manager().GetParticipantListController(false))
+        name = participants->GetModel().FindParticipant(controller).name;
+    if (IsMainWindow() && (!m_telePointer || !m_telePointer->IsWindow()))
+        CreateTelePointer();
     EnsureBalloon(m_remoteControlNotice, BubbleType::RemoteControlNotice, CBubbleWindowBase::NONE,
                   CClientApp::GetClientMode() != ClientMode::MeetingRoom);
-    if (hint == RemoteControlHint::RemoteId && m_remoteControl->IsRunning())
-        ShowRemoteControlNotice();
-    else
-        Invalidate(false);
+
+    switch (hint)
+    {
+    case RemoteControlHint::State:
+        // Control is announced before the state follows it, so the tag learns here that nobody has control.
+        if (!m_remoteControl->IsControlActive() && GetTelePointer())
+            m_telePointer->ShowWindow(SW_HIDE);
+        UpdateRemoteControlState();
+        break;
+    case RemoteControlHint::Mouse:
+        if (IsMainWindow() && m_telePointer && m_telePointer->IsWindow())
+            m_telePointer->SetPosition(GetTelePointerPosition());
+        return;
+    case RemoteControlHint::StatusIndication:
+        // Remote control ended: its tag and notice go, and nothing brings them back.
+        if (!m_remoteControl->IsRunning())
+        {
+            HideOverlayWindows();
+            ForgetOverlayWindows();
+        }
+        return;
+    case RemoteControlHint::RemoteId:
+        if (m_remoteControl->IsRunning())
+            return UpdateControllingParticipant(name);
+        break;
+    default:
+        break;
+    }
+    Invalidate(false);
+}
+
+// The frame tells for a moment that remote control was just turned on, or off.
+void CPresenterWindow::UpdateRemoteControlState()
+{
+    RemoteControlIndication transition = RemoteControlIndication::None;
+    const RemoteControlState state = m_remoteControl->GetState();
+    if (state == RemoteControlState::On && m_remoteControl->GetPreviousState() == RemoteControlState::Off)
+        transition = RemoteControlIndication::TurnedOn;
+    else if (state == RemoteControlState::Off && m_hostInfo.IsSubscribed() && m_hostInfo->GetPresenterId() != 0)
+        transition = RemoteControlIndication::TurnedOff;
+    if (transition == RemoteControlIndication::None)
+        return;
+    if (CRemoteControlController* remoteControl = Manager().GetRemoteControlController(false))
+        remoteControl->SetStatusIndication(transition);
+    RestartTimer(TransitionTimer, kTransitionMs, false);
+    PositionBorder();
+}
+
+void CPresenterWindow::EndTransition()
+{
+    StopTimer(TransitionTimer);
+    if (CRemoteControlController* remoteControl = Manager().GetRemoteControlController(false))
+        remoteControl->SetStatusIndication(RemoteControlIndication::None);
+    PositionBorder();
+}
+
+// Control changed hands: the tag follows the new controller, and the notice says who has the desktop.
+void CPresenterWindow::UpdateControllingParticipant(const std::wstring& name)
+{
+    const std::uint32_t controller = m_remoteControl->GetRemoteId();
+    if (Manager().IsLocalUserPresenter() && IsMainWindow())
+    {
+        // One last tick moves the tag when control comes back.
+        RestartTimer(TelePointerTimer, kTelePointerMs, controller != 0);
+        if (controller != 0 && m_telePointer && m_telePointer->IsWindow())
+            m_telePointer->SetText(name);
+    }
+    if (CClientApp::GetClientMode() == ClientMode::MeetingRoom)
+        return Invalidate(false);
+    ShowRemoteControlNotice(name);
 }
 
 // Who has control of the desktop, for five seconds at the tab.
-void CPresenterWindow::ShowRemoteControlNotice()
+void CPresenterWindow::ShowRemoteControlNotice(const std::wstring& name)
 {
-    if (CClientApp::GetClientMode() == ClientMode::MeetingRoom)
-        return Invalidate(false);
     if (!m_remoteControlNotice || !m_remoteControlNotice->IsWindow())
         return;
     const std::uint32_t controller = m_remoteControl->GetRemoteId();
-    const CParticipantListController* participants = Manager().GetParticipantListController(false);
-    std::wstring name;
-    if (participants)
-        name = participants->GetModel().FindParticipant(controller).name;
     const bool presenting = Manager().IsLocalUserPresenter();
     if (presenting && controller != 0)
-        m_remoteControlNotice->SetText(
-            Format(LoadLocalizedString(L"%s has remote control of your desktop.").c_str(), name.c_str()));
+        m_remoteControlNotice->SetText(FormatLocalized(L"%s has remote control of your desktop.", name));
     else if (presenting)
         m_remoteControlNotice->SetText(
             LoadLocalizedString(L"You regained control of your desktop.",
                                 L"context: you have taken back control of your desktop from another participant"));
     else if (controller != 0)
-        m_remoteControlNotice->SetText(
-            Format(LoadLocalizedString(L"%s has remote control of the presenter's desktop.").c_str(), name.c_str()));
+        m_remoteControlNotice->SetText(FormatLocalized(L"%s has remote control of the presenter's desktop.", name));
     PlaceBubbleAtTab(m_remoteControlNotice.get());
     m_remoteControlNotice->Show();
     m_remoteControlNotice->SetFocus();
     RestartTimer(RemoteControlNoticeTimer, kRemoteControlNoticeMs, false);
+}
+
+void CPresenterWindow::CreateTelePointer()
+{
+    m_telePointer = std::make_unique<CTelePointer>();
+    // The press that flips the tag arrives in input coordinates, as every remote mouse record.
+    m_telePointer->SetRecordMapping([](CPoint record) { return InputToScreenPixels(record); });
+    if (!m_telePointer->CreateEx(WS_EX_TOOLWINDOW, nullptr, {}, WS_POPUP | WS_CLIPCHILDREN, {}, CWindow()))
+    {
+        m_telePointer.reset();
+        return LogError(L"Error: CTelePointer::OnCreate Failed");
+    }
+    SetTopMostHidden(*m_telePointer);
+}
+
+// The tag sits a little below and right of the controller's pointer, which the records give from 0 to 65535 across the
+// screen.
+CPoint CPresenterWindow::GetTelePointerPosition() const
+{
+    const CRemoteControlMouseMessage& mouse = m_remoteControl->GetLastMouseMessage();
+    return InputToScreenPixels({static_cast<int>(mouse.x), static_cast<int>(mouse.y)}) +
+           CSize(kTelePointerOffset, kTelePointerOffset);
+}
+
+HWND CPresenterWindow::GetTelePointer() const
+{
+    return m_telePointer && m_telePointer->IsWindow() ? m_telePointer->Handle() : nullptr;
+}
+
+void CPresenterWindow::HideTelePointerIfMain()
+{
+    if (IsMainWindow() && GetTelePointer())
+        m_telePointer->ShowWindow(SW_HIDE);
+}
+
+CRect CPresenterWindow::GetTelePointerRect() const
+{
+    if (!GetTelePointer() || !m_telePointer->IsVisible())
+        return {};
+    return m_telePointer->GetWindowRect();
+}
+
+void CPresenterWindow::OnTelePointerTimer()
+{
+    // Control may be gone by the last tick; the tag stays hidden then.
+    if (GetTelePointer() && m_remoteControl.IsSubscribed() && m_remoteControl->IsControlActive())
+        m_telePointer->Reposition(false);
 }
 
 void CPresenterWindow::UpdateControlSettings(ControlSettingsHint hint)
@@ -187,6 +315,13 @@ void CPresenterWindow::UpdateConversation(ConversationHint hint, const SConversa
     if (hint != ConversationHint::Message || m_conversations->IsChatWindowShown() ||
         update.userId == Manager().GetMyUserId())
         return;
+    if (CClientApp::GetClientMode() == ClientMode::MeetingRoom)
+    {
+        if (IsMainWindow())
+            RaiseMeetingRoomBalloon(NotificationBubbleKind::ChatMessage,
+                                    LoadLocalizedString(L"You've received a chat message"), ChatBalloonTimer);
+        return;
+    }
     if (CClientApp::GetClientMode() != ClientMode::Normal || !MayShowTab())
         return;
     CBubbleWindow& notice = EnsureBalloon(m_chatNotice, BubbleType::TabNotice, CBubbleWindowBase::NONE, true);
@@ -221,6 +356,33 @@ void CPresenterWindow::UpdateWindowPosition(WindowKind kind)
     {
         conversations->SetChatWindowShown(false);
     }
+}
+
+void CPresenterWindow::UpdateParticipantList(ParticipantListHint hint, const ParticipantChange& change)
+{
+    if (hint != ParticipantListHint::TalkState || change.change != TalkChange::StartedRequesting ||
+        CClientApp::GetClientMode() != ClientMode::MeetingRoom || change.participantId == Manager().GetMyUserId() ||
+        !IsMainWindow())
+        return;
+    const std::wstring name = m_participants->FindParticipant(change.participantId).name;
+    RaiseMeetingRoomBalloon(NotificationBubbleKind::MicrophoneRequest,
+                            FormatLocalized({L"%s requested a microphone.",
+                                             L"context: a participant (%s) has requested to activate(open) his "
+                                             L"microphone"},
+                                            name),
+                            MicrophoneBalloonTimer);
+}
+
+// In the meeting room the balloons stack at the tab's tool-tip point, and each goes five seconds after it came.
+void CPresenterWindow::RaiseMeetingRoomBalloon(NotificationBubbleKind kind, const std::wstring& text, Timer timer)
+{
+    auto balloon = std::make_unique<CNotificationBubble>(&m_displayInfo);
+    if (!balloon->Create(false))
+        return LogError(L"Error: CNotificationBubble::OnCreate Failed");
+    balloon->SetKind(kind);
+    balloon->SetText(text);
+    AddNotificationBubble(std::move(balloon), 0, 0);
+    RestartTimer(timer, kMeetingRoomBalloonMs, false);
 }
 
 void CPresenterWindow::UpdateNotifications(NotificationHint hint, int index)

@@ -188,6 +188,12 @@ void CPresenterWindow::UpdateAnnotations(AnnotationsHint hint, const Annotations
     {
         LogTrace(L"Hiding the acetate on display %d", GetDisplayId());
         RequestHideAcetate();
+        // The controller's tag was kept off the acetate's picture; it goes back to the controller's pointer.
+        if (m_remoteControl.IsSubscribed() && m_remoteControl->IsControlActive() && IsMainWindow() && GetTelePointer())
+        {
+            m_telePointer->SetPosition(GetTelePointerPosition());
+            m_telePointer->Reposition(true);
+        }
     }
 }
 
@@ -291,9 +297,18 @@ void CPresenterWindow::UpdateAcetateRegion()
 // The client's windows that must not be in the picture of the screen.
 void CPresenterWindow::HideOverlayWindows()
 {
-    if (CClientApp::GetClientMode() != ClientMode::MeetingRoom && m_remoteControlNotice &&
-        m_remoteControlNotice->IsVisible())
+    if (GetTelePointer() && m_telePointer->IsVisible())
+        m_hiddenOverlays.push_back(*m_telePointer);
+    if (CClientApp::GetClientMode() == ClientMode::MeetingRoom)
+    {
+        for (const auto& balloon : GetNotificationBubbles())
+            if (balloon->IsWindow() && balloon->IsVisible())
+                m_hiddenOverlays.push_back(*balloon);
+    }
+    else if (m_remoteControlNotice && m_remoteControlNotice->IsVisible())
+    {
         m_hiddenOverlays.push_back(*m_remoteControlNotice);
+    }
     for (const HWND window : m_hiddenOverlays)
         ::ShowWindow(window, SW_HIDE);
 }
@@ -370,6 +385,8 @@ void CPresenterWindow::OnTimer(int timerId)
     {
     case PreparingTimer:
         return EndPreparation();
+    case TransitionTimer:
+        return EndTransition();
     case ForegroundTimer:
         return CheckForegroundWindow();
     case ToolsNoticeTimer:
@@ -391,6 +408,14 @@ void CPresenterWindow::OnTimer(int timerId)
             ApplyTabChange();
         }
         return;
+    case ChatBalloonTimer:
+        StopTimer(ChatBalloonTimer);
+        return RemoveNotificationBubble(NotificationBubbleKind::ChatMessage, 0, 0);
+    case MicrophoneBalloonTimer:
+        StopTimer(MicrophoneBalloonTimer);
+        return RemoveNotificationBubble(NotificationBubbleKind::MicrophoneRequest, 0, 0);
+    case TelePointerTimer:
+        return OnTelePointerTimer();
     case ChatNoticeTopMostTimer:
         StopTimer(ChatNoticeTopMostTimer);
         if (m_chatNotice && m_chatNotice->IsWindow())

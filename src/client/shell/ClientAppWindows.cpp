@@ -12,6 +12,7 @@
 #include "client/participants/RaiseHandButton.h"
 #include "controllers/annotation/CurrentToolController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
+#include "controllers/remotecontrol/RemoteControlController.h"
 #include "foundation/StatCollector.h"
 #include "sharing/dialogs/ShareButtons.h"
 #include "controllers/display/MonitorController.h"
@@ -423,8 +424,15 @@ void CClientApp::DestroyPresenterWindow(int displayId)
     windows.erase(found);
     LogTrace(L"DestroyPresenterWindow after removal %d presenterwindows left %d tabs left", windows.size(),
              m_views->tabs.size());
-    if (wasMain)
-        SetMainWnd(windows.empty() ? nullptr : windows.front().get());
+    if (!wasMain)
+        return;
+    SetMainWnd(windows.empty() ? nullptr : windows.front().get());
+    if (windows.empty())
+        return;
+    // The key hooks tell the main window of the presenter's own input.
+    if (CRemoteControlController* remoteControl = m_manager->GetRemoteControlController(false);
+        remoteControl && remoteControl->GetModel().IsRunning())
+        remoteControl->ResetKeyHooks();
 }
 
 void CClientApp::DestroyPresenterWindows()
@@ -544,14 +552,20 @@ void CClientApp::ShowOwnerTakeOver()
     GetStatCollector()->Record(StatCategory::Sharing, "s", "SharingRequestOwnerForce");
 }
 
-// The presenter windows carry no tele-pointer yet.
 HWND CClientApp::GetFirstTelePointer() const
 {
-    return nullptr;
+    if (!m_views || m_views->presenterWindows.empty())
+        return nullptr;
+    return m_views->presenterWindows.front()->GetTelePointer();
 }
 
 HWND CClientApp::GetMainWindowTelePointer() const
 {
+    if (!m_views)
+        return nullptr;
+    for (const auto& window : m_views->presenterWindows)
+        if (GetMainWnd() == window.get())
+            return window->GetTelePointer();
     return nullptr;
 }
 
