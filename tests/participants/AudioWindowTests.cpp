@@ -6,6 +6,7 @@
 #include "client/participants/ParticipantListWnd.h"
 #include "client/participants/ToolTipWindow.h"
 #include "client/resources/audio/AudioIds.h"
+#include "client/resources/audio/AudioSetupIds.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/meeting/ControlSettingsController.h"
 #include "controllers/meeting/UserInfoController.h"
@@ -345,7 +346,8 @@ TEST_F(AudioWindows, AMicrophoneButtonGrantsAndCloses)
     EXPECT_TRUE(Posted().empty());
 }
 
-TEST_F(AudioWindows, WithNineOpenMicrophonesAGrantWaits)
+// At the limit the one who grants chooses a microphone to close; the grant and the close go in one message.
+TEST_F(AudioWindows, WithNineOpenMicrophonesAGrantClosesTheChosenOne)
 {
     for (std::uint32_t id = 10; id < 19; ++id)
     {
@@ -358,11 +360,28 @@ TEST_F(AudioWindows, WithNineOpenMicrophonesAGrantWaits)
     CAudioIconButtonPool pool;
     CAudioIconButton& button = *pool.TakeButton(host);
     button.SetIconData(30);
-    button.OnIconClicked();
-    EXPECT_TRUE(Posted().empty());
+    {
+        CModalScript script;
+        script.When(L"Close a microphone", [](CWindow dialog) { ClickControl(dialog, IDCANCEL); });
+        button.OnIconClicked();
+    }
+    EXPECT_TRUE(Posted().empty()) << "no choice, no grant";
+    {
+        CModalScript script;
+        script.When(L"Close a microphone", [](CWindow dialog) {
+            ChooseItem(FindControl(dialog, IDC_STOP_TALKING_LIST), 1);
+            ClickControl(dialog, IDOK);
+        });
+        button.OnIconClicked();
+    }
+    const std::vector<CChangeTalkStateMessage> posted = Posted();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].userId, 30u);
+    EXPECT_EQ(posted[0].talking, 1);
+    EXPECT_EQ(posted[0].replacedUserId, 11u);
     SetTalkState(10, 0, 0);
     button.OnIconClicked();
-    EXPECT_EQ(Posted().size(), 1u);
+    EXPECT_EQ(Posted().size(), 1u) << "below the limit the grant goes at once";
 }
 
 TEST_F(AudioWindows, TheOwnerGetsMicrophoneButtonsOnTheRowsOfTalkers)
