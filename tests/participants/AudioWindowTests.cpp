@@ -2,6 +2,7 @@
 #include "client/audio/AudioButton.h"
 #include "client/audio/AudioIconButton.h"
 #include "client/audio/AudioPopup.h"
+#include "client/audio/CiscoAudioIconButton.h"
 #include "client/audio/AudioWindow.h"
 #include "client/participants/ParticipantListWnd.h"
 #include "client/participants/ToolTipWindow.h"
@@ -398,6 +399,39 @@ TEST_F(AudioWindows, TheOwnerGetsMicrophoneButtonsOnTheRowsOfTalkers)
     SetTalkState(kLocal, 0, 0);
     PumpMessages();
     EXPECT_FALSE(button->IsVisible());
+}
+
+// On the telephone bridge every row has a dial button, the microphone none; one who leaves gives it back to the pool.
+TEST_F(AudioWindows, OnTheTelephoneBridgeEveryRowHasADialButton)
+{
+    audio.SetAudioEnabledOnServer(true, AudioMode::VoiceBridge);
+    CParticipantListWnd list(nullptr);
+    ASSERT_TRUE(list.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE | WS_VSCROLL, {0, 0, 300, 400}, host));
+    PumpMessages();
+    CCiscoAudioIconButton* const owners = list.FindBridgeButton(kOwner);
+    ASSERT_NE(owners, nullptr);
+    ASSERT_NE(list.FindBridgeButton(kLocal), nullptr);
+    EXPECT_TRUE(owners->IsVisible());
+    EXPECT_EQ(owners->GetIconData(), kOwner);
+    EXPECT_EQ(owners->GetImageResource(), static_cast<UINT>(IDB_AUDIO_PHONE));
+    SetTalkState(kLocal, 1, 0);
+    PumpMessages();
+    EXPECT_EQ(list.FindMicrophoneButton(kLocal), nullptr);
+    SaveScreenshot(list, L"participants-bridge-buttons");
+
+    CParticipantMessage leaving;
+    leaving.userId = kOwner;
+    leaving.present = false;
+    client.manager.GetParticipantListController()->HandleParticipantMessage(leaving);
+    PumpMessages();
+    EXPECT_EQ(list.FindBridgeButton(kOwner), nullptr);
+    EXPECT_FALSE(owners->IsVisible());
+    Join(40, L"Newcomer");
+    PumpMessages();
+    EXPECT_EQ(list.FindBridgeButton(40), owners) << "the button given back is used again";
+    EXPECT_EQ(owners->GetIconData(), 40u);
+    EXPECT_TRUE(owners->IsVisible());
+    list.DestroyWindow();
 }
 
 TEST_F(AudioWindows, ThePopupHidesOnCloseThroughTheWindowPositionModel)
