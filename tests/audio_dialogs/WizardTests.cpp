@@ -2,6 +2,7 @@
 #include "SharedViewCode/audio/AudioAPIWrapper.h"
 #include "audio_dialogs/AudioDialogsClient.h"
 #include "client/audio/AudioSetupWizard.h"
+#include "client/audio/AudioVolumeSlider.h"
 #include "client/audio/TestSound.h"
 #include "client/resources/audio/AudioSetupIds.h"
 #include "foundation/Files.h"
@@ -249,8 +250,10 @@ TEST_F(WizardOnSoundServer, PlaysTheTestSoundAndShowsItsLevel)
         Next(sheet);
         const CWindow page = Page(sheet);
         Click(FindControl(page, IDC_WIZARD_SPEAKER_TEST));
-        const CWindow slider = FindControl(page, IDC_WIZARD_SPEAKER_VOLUME);
-        EXPECT_TRUE(WaitUntil([&] { return slider.Send(TBM_GETSELEND) > 0; }));
+        const auto* const meter =
+            dynamic_cast<CAudioVolumeSlider*>(CWnd::FromHandle(FindControl(page, IDC_WIZARD_SPEAKER_VOLUME).Handle()));
+        ASSERT_NE(meter, nullptr) << "the level shows on the segment meter";
+        EXPECT_TRUE(WaitUntil([&] { return meter->GetLitSegments() > 0; }));
         Look(sheet, L"wizard-speakers-playing");
         Next(sheet);
         Finish(sheet);

@@ -2,10 +2,12 @@
 #include "client/audio/AudioButton.h"
 #include "client/audio/AudioIconButton.h"
 #include "client/audio/AudioPopup.h"
+#include "client/audio/CiscoAudioIconButton.h"
 #include "client/audio/AudioWindow.h"
 #include "client/participants/ParticipantListWnd.h"
 #include "client/participants/ToolTipWindow.h"
 #include "client/resources/audio/AudioIds.h"
+#include "client/resources/audio/AudioSetupIds.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/meeting/ControlSettingsController.h"
 #include "controllers/meeting/UserInfoController.h"
@@ -345,7 +347,8 @@ TEST_F(AudioWindows, AMicrophoneButtonGrantsAndCloses)
     EXPECT_TRUE(Posted().empty());
 }
 
-TEST_F(AudioWindows, WithNineOpenMicrophonesAGrantWaits)
+// At the limit the one who grants chooses a microphone to close; the grant and the close go in one message.
+TEST_F(AudioWindows, WithNineOpenMicrophonesAGrantClosesTheChosenOne)
 {
     for (std::uint32_t id = 10; id < 19; ++id)
     {
@@ -358,11 +361,28 @@ TEST_F(AudioWindows, WithNineOpenMicrophonesAGrantWaits)
     CAudioIconButtonPool pool;
     CAudioIconButton& button = *pool.TakeButton(host);
     button.SetIconData(30);
-    button.OnIconClicked();
-    EXPECT_TRUE(Posted().empty());
+    {
+        CModalScript script;
+        script.When(L"Close a microphone", [](CWindow dialog) { ClickControl(dialog, IDCANCEL); });
+        button.OnIconClicked();
+    }
+    EXPECT_TRUE(Posted().empty()) << "no choice, no grant";
+    {
+        CModalScript script;
+        script.When(L"Close a microphone", [](CWindow dialog) {
+            ChooseItem(FindControl(dialog, IDC_STOP_TALKING_LIST), 1);
+            ClickControl(dialog, IDOK);
+        });
+        button.OnIconClicked();
+    }
+    const std::vector<CChangeTalkStateMessage> posted = Posted();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].userId, 30u);
+    EXPECT_EQ(posted[0].talking, 1);
+    EXPECT_EQ(posted[0].replacedUserId, 11u);
     SetTalkState(10, 0, 0);
     button.OnIconClicked();
-    EXPECT_EQ(Posted().size(), 1u);
+    EXPECT_EQ(Posted().size(), 1u) << "below the limit the grant goes at once";
 }
 
 TEST_F(AudioWindows, TheOwnerGetsMicrophoneButtonsOnTheRowsOfTalkers)
@@ -379,6 +399,39 @@ TEST_F(AudioWindows, TheOwnerGetsMicrophoneButtonsOnTheRowsOfTalkers)
     SetTalkState(kLocal, 0, 0);
     PumpMessages();
     EXPECT_FALSE(button->IsVisible());
+}
+
+// On the telephone bridge every row has a dial button, the microphone none; one who leaves gives it back to the pool.
+TEST_F(AudioWindows, OnTheTelephoneBridgeEveryRowHasADialButton)
+{
+    audio.SetAudioEnabledOnServer(true, AudioMode::VoiceBridge);
+    CParticipantListWnd list(nullptr);
+    ASSERT_TRUE(list.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE | WS_VSCROLL, {0, 0, 300, 400}, host));
+    PumpMessages();
+    CCiscoAudioIconButton* const owners = list.FindBridgeButton(kOwner);
+    ASSERT_NE(owners, nullptr);
+    ASSERT_NE(list.FindBridgeButton(kLocal), nullptr);
+    EXPECT_TRUE(owners->IsVisible());
+    EXPECT_EQ(owners->GetIconData(), kOwner);
+    EXPECT_EQ(owners->GetImageResource(), static_cast<UINT>(IDB_AUDIO_PHONE));
+    SetTalkState(kLocal, 1, 0);
+    PumpMessages();
+    EXPECT_EQ(list.FindMicrophoneButton(kLocal), nullptr);
+    SaveScreenshot(list, L"participants-bridge-buttons");
+
+    CParticipantMessage leaving;
+    leaving.userId = kOwner;
+    leaving.present = false;
+    client.manager.GetParticipantListController()->HandleParticipantMessage(leaving);
+    PumpMessages();
+    EXPECT_EQ(list.FindBridgeButton(kOwner), nullptr);
+    EXPECT_FALSE(owners->IsVisible());
+    Join(40, L"Newcomer");
+    PumpMessages();
+    EXPECT_EQ(list.FindBridgeButton(40), owners) << "the button given back is used again";
+    EXPECT_EQ(owners->GetIconData(), 40u);
+    EXPECT_TRUE(owners->IsVisible());
+    list.DestroyWindow();
 }
 
 TEST_F(AudioWindows, ThePopupHidesOnCloseThroughTheWindowPositionModel)

@@ -1,5 +1,6 @@
 #include "client/audio/AudioIconButton.h"
 
+#include "client/audio/StopOtherPersonTalkingDlg.h"
 #include "client/resources/audio/AudioIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/participants/ParticipantListController.h"
@@ -55,9 +56,8 @@ void CAudioIconButton::OnIconClicked()
     {
         if (list->GetModel().GetTalkingCount() < kMaxSimultaneousTalkers)
             PostTalkState(m_participantId, true);
-        else
-            LogNotice(L"All %d microphones are open: one must close before %u may talk", kMaxSimultaneousTalkers,
-                      m_participantId);
+        else if (const std::uint32_t closed = CStopOtherPersonTalkingDlg::ChooseMicrophoneToClose(m_participantId))
+            PostTalkState(m_participantId, true, closed);
     }
     if (participant.talking > 0)
     {

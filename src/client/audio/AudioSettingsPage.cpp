@@ -2,10 +2,12 @@
 
 #include "client/controls/ControlPlacement.h"
 #include "client/controls/ControlSizing.h"
+#include "SharedViewCode/audio/AudioView.h"
 #include "client/resources/audio/AudioSetupIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/LanguageController.h"
 #include "controllers/audio/AudioInfoController.h"
+#include "client/shell/ClientApp.h"
 #include "localisation/LocalizedString.h"
 
 #include <algorithm>
@@ -49,6 +51,7 @@ CAudioSettingsPage::CAudioSettingsPage() : COptionsPage(IDD_AUDIO_SETTINGS_PAGE)
     for (const int radio : {IDC_AUDIO_LOW_BANDWIDTH, IDC_AUDIO_HIGH_QUALITY})
         OnCommand(radio, BN_CLICKED, &CAudioSettingsPage::UpdateModified);
     OnCommand(IDC_AUDIO_JOIN_LEAVE_SOUNDS, BN_CLICKED, &CAudioSettingsPage::OnJoinLeaveSounds);
+    OnCommand(IDC_AUDIO_WIZARD, BN_CLICKED, &CAudioSettingsPage::OnAudioSetupWizard);
 }
 
 std::wstring CAudioSettingsPage::GetLocalizedTitle() const
@@ -184,6 +187,15 @@ void CAudioSettingsPage::UpdateModified()
 void CAudioSettingsPage::OnJoinLeaveSounds()
 {
     SetModified(m_joinLeaveSounds.IsChecked() != AudioInfo().GetModel().GetMakeSoundForParticipantEvents());
+}
+
+// The full wizard, with the device lists read afresh; without voice over the computer there is nothing to set up.
+void CAudioSettingsPage::OnAudioSetupWizard()
+{
+    if (!AreDevicesShown())
+        return;
+    if (CAudioView* const view = g_clientApp ? g_clientApp->GetAudioView() : nullptr)
+        view->LaunchWizard(AudioWizardType::Full, false, true);
 }
 
 // Hidden controls hold nothing that the user chose, so they would only take the devices away.

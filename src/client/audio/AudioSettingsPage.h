@@ -37,6 +37,7 @@ private:
 
     void UpdateModified();
     void OnJoinLeaveSounds();
+    void OnAudioSetupWizard();
 
     void OnAudioInfoUpdate(AudioHint hint);
     void OnLanguageUpdate(LanguageHint hint);

@@ -17,7 +17,6 @@ namespace
 constexpr UINT kLevelTimer = 1;
 constexpr UINT kLevelIntervalMs = 100;
 constexpr int kDefaultVolume = 200;
-constexpr int kMaxSpeechLevel = 9;
 constexpr LONG kTitleWeight = FW_EXTRABOLD;
 
 CAudioInfoController& AudioInfo()
@@ -37,12 +36,6 @@ HFONT CreateWizardTitleFont()
     LOGFONTW description = GetLogFont(nullptr);
     description.lfWeight = kTitleWeight;
     return ::CreateFontIndirectW(&description);
-}
-
-void ShowSpeechLevel(const CSliderCtrl& slider, int level)
-{
-    const int end = std::clamp(level, 0, kMaxSpeechLevel) * kMaxAudioVolume / kMaxSpeechLevel;
-    slider.Send(TBM_SETSEL, TRUE, MAKELPARAM(0, end));
 }
 
 CAudioSetupWizard2::CAudioSetupWizard2(const AudioSetupWizardContext& context)
@@ -151,7 +144,7 @@ bool CAudioSetupWizard2::OnSetActive()
 void CAudioSetupWizard2::OnTimer(UINT id)
 {
     if (id == kLevelTimer && m_context.engine)
-        ShowSpeechLevel(m_volume, m_context.engine->GetSpeechInputLevel());
+        m_volume.SetLevel(m_context.engine->GetSpeechInputLevel());
     Default();
 }
 

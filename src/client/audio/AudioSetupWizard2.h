@@ -3,6 +3,7 @@
 #pragma once
 
 #include "client/audio/AudioSetupWizardContext.h"
+#include "client/audio/AudioVolumeSlider.h"
 #include "client/controls/PngAwareStatic.h"
 #include "framework/CommonControls.h"
 #include "framework/Controls.h"
@@ -42,7 +43,7 @@ private:
     CStatic m_choose;
     CStatic m_read;
     CStatic m_sentence;
-    CSliderCtrl m_volume;
+    CAudioVolumeSlider m_volume;
     bool m_levelTimerRunning = false;
     CPngAwareStatic m_quietIcon;
     CPngAwareStatic m_loudIcon;
@@ -54,7 +55,5 @@ inline constexpr int kWizardIconSize = 24;
 
 // The bold title of the microphone and speaker pages.
 HFONT CreateWizardTitleFont();
-// Shows a speech level, 0 to 9, in the channel of a volume slider of range 0 to 255.
-void ShowSpeechLevel(const CSliderCtrl& slider, int level);
 
 } // namespace CorvaneClient

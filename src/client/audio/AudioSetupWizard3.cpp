@@ -131,7 +131,7 @@ bool CAudioSetupWizard3::OnSetActive()
 void CAudioSetupWizard3::OnTimer(UINT id)
 {
     if (id == kLevelTimer && m_context.engine)
-        ShowSpeechLevel(m_volume, m_context.engine->GetSpeechOutputLevel());
+        m_volume.SetLevel(m_context.engine->GetSpeechOutputLevel());
     Default();
 }
 

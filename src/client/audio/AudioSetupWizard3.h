@@ -3,6 +3,7 @@
 #pragma once
 
 #include "client/audio/AudioSetupWizardContext.h"
+#include "client/audio/AudioVolumeSlider.h"
 #include "client/controls/PngAwareStatic.h"
 #include "framework/CommonControls.h"
 #include "framework/Controls.h"
@@ -48,7 +49,7 @@ private:
     CStatic m_choose;
     CButton m_testButton;
     CStatic m_adjust;
-    CSliderCtrl m_volume;
+    CAudioVolumeSlider m_volume;
     CPngAwareStatic m_quietIcon;
     CPngAwareStatic m_loudIcon;
     bool m_testing = false;

@@ -40,6 +40,12 @@ CStopOtherPersonTalkingDlg::CStopOtherPersonTalkingDlg(std::uint32_t requesterId
     OnCommand(IDCANCEL, BN_CLICKED, &CStopOtherPersonTalkingDlg::OnCancelButton);
 }
 
+std::uint32_t CStopOtherPersonTalkingDlg::ChooseMicrophoneToClose(std::uint32_t requesterId, CWindow parent)
+{
+    CStopOtherPersonTalkingDlg dialog(requesterId, parent);
+    return dialog.DoModal() == IDOK ? dialog.GetChosenId() : 0;
+}
+
 bool CStopOtherPersonTalkingDlg::OnInitDialog()
 {
     if (!CCorvaneModalDialog::OnInitDialog())

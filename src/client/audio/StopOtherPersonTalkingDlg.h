@@ -20,6 +20,8 @@ public:
 
     // After DoModal: the participant whose microphone is to close, or 0 when the user chose nobody.
     std::uint32_t GetChosenId() const { return m_chosenId; }
+    // Runs the dialog for the requester: the participant whose microphone is to close, or 0.
+    static std::uint32_t ChooseMicrophoneToClose(std::uint32_t requesterId, CWindow parent = {});
 
 private:
     bool OnInitDialog() override;

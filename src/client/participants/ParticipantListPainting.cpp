@@ -1,9 +1,11 @@
 // How the rows of the participant list are laid out and drawn.
 #include "client/audio/AudioIconButton.h"
+#include "client/audio/CiscoAudioIconButtonPool.h"
 #include "client/chat/ChatIconButton.h"
 #include "client/controls/ControlDrawing.h"
 #include "client/participants/ParticipantListWnd.h"
 #include "client/participants/RaiseHandIconButton.h"
+#include "client/resources/audio/AudioIds.h"
 #include "client/resources/chat/ChatIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/audio/AudioInfoController.h"
@@ -113,7 +115,10 @@ void CParticipantListWnd::PaintRow(CDC dc, const Row& row, const CParticipantEnt
     int iconX = kRowMargin;
     if (IsAudioEnabledOnServer())
     {
-        if (!PlaceMicrophoneButton(participant, {iconX, top}))
+        const auto* audio = g_pControllerManager->GetAudioInfoController(false);
+        if (audio && audio->GetModel().GetAudioMode() == AudioMode::VoiceBridge)
+            PlaceBridgeButton(participant, {iconX, top});
+        else if (!PlaceMicrophoneButton(participant, {iconX, top}))
             DrawMicrophone(dc, participant, {iconX, top});
         iconX += kIconSize + kRowMargin;
         textX += kIconSize + 2 * kRowMargin;
@@ -206,6 +211,31 @@ bool CParticipantListWnd::PlaceMicrophoneButton(const CParticipantEntry& partici
     return true;
 }
 
+void CParticipantListWnd::PlaceBridgeButton(const CParticipantEntry& participant, CPoint at)
+{
+    auto& slot = m_bridgeButtons[participant.id];
+    if (!slot)
+    {
+        if (!m_bridgeButtonPool)
+            m_bridgeButtonPool = std::make_unique<CCiscoAudioIconButtonPool>();
+        slot = m_bridgeButtonPool->GetButton(*this);
+        if (!slot || !slot->Handle())
+        {
+            m_bridgeButtons.erase(participant.id);
+            return;
+        }
+    }
+    CCiscoAudioIconButton& button = *slot;
+    button.SetIconData(participant.id);
+    const CRect place(at, CSize(kButtonSize, kButtonSize));
+    if (button.IsVisible() && ScreenToClient(button.GetWindowRect()) == place &&
+        button.GetImageResource() == IDB_AUDIO_PHONE)
+        return;
+    button.SetWindowPos(nullptr, place, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    button.SetImageResource(IDB_AUDIO_PHONE);
+    button.SetIconSize(kIconSize, kIconSize);
+}
+
 void CParticipantListWnd::PlaceChatButton(const CParticipantEntry& participant, CPoint at)
 {
     CChatIconButton* button = FindChatButton(participant.id);
@@ -252,6 +282,8 @@ void CParticipantListWnd::HideButtonsOutOfView(const std::vector<std::uint32_t>&
             button.ShowWindow(SW_HIDE);
     };
     for (const auto& [id, button] : m_micButtons)
+        hide(*button, id);
+    for (const auto& [id, button] : m_bridgeButtons)
         hide(*button, id);
     for (const auto& button : m_chatButtons)
         hide(*button, button->GetParticipantId());

@@ -1,6 +1,7 @@
 #include "client/participants/ParticipantListWnd.h"
 
 #include "client/audio/AudioIconButton.h"
+#include "client/audio/CiscoAudioIconButtonPool.h"
 #include "client/chat/ChatIconButton.h"
 #include "client/controls/ToolTipRelay.h"
 #include "client/participants/KnockNotificationCell.h"
@@ -346,6 +347,11 @@ std::optional<std::uint32_t> CParticipantListWnd::HitTestRow(int contentY) const
 void CParticipantListWnd::RemoveParticipantButtons(std::uint32_t participantId)
 {
     ReturnMicrophoneButton(participantId);
+    if (const auto bridge = m_bridgeButtons.find(participantId); bridge != m_bridgeButtons.end())
+    {
+        m_bridgeButtonPool->ReturnButton(std::move(bridge->second));
+        m_bridgeButtons.erase(bridge);
+    }
     std::erase_if(m_chatButtons, [&](const auto& button) { return button->GetParticipantId() == participantId; });
     RemoveRaiseHandButton(participantId);
 }
@@ -368,6 +374,12 @@ CAudioIconButton* CParticipantListWnd::FindMicrophoneButton(std::uint32_t partic
 {
     const auto found = m_micButtons.find(participantId);
     return found == m_micButtons.end() ? nullptr : found->second;
+}
+
+CCiscoAudioIconButton* CParticipantListWnd::FindBridgeButton(std::uint32_t participantId) const
+{
+    const auto found = m_bridgeButtons.find(participantId);
+    return found == m_bridgeButtons.end() ? nullptr : found->second.get();
 }
 
 CChatIconButton* CParticipantListWnd::FindChatButton(std::uint32_t participantId) const

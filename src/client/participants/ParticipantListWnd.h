@@ -33,6 +33,8 @@ namespace CorvaneClient
 
 class CAudioIconButton;
 class CAudioIconButtonPool;
+class CCiscoAudioIconButton;
+class CCiscoAudioIconButtonPool;
 class CChatIconButton;
 class CDisplayInfo;
 class CRaiseHandIconButton;
@@ -87,6 +89,7 @@ public:
 
     CChatIconButton* FindChatButton(std::uint32_t participantId) const;
     CAudioIconButton* FindMicrophoneButton(std::uint32_t participantId) const;
+    CCiscoAudioIconButton* FindBridgeButton(std::uint32_t participantId) const;
     CRaiseHandIconButton* FindHandButton(std::uint32_t participantId) const;
     size_t GetChatButtonCount() const { return m_chatButtons.size(); }
     size_t GetTipWindowCount() const { return m_tipWindows.size(); }
@@ -149,6 +152,8 @@ private:
     // For the owner and presenter: the button on the microphone of one who talks or waits. False when there is none.
     bool PlaceMicrophoneButton(const CParticipantEntry& participant, CPoint at);
     void ReturnMicrophoneButton(std::uint32_t participantId);
+    // On the telephone bridge every row has a dial button.
+    void PlaceBridgeButton(const CParticipantEntry& participant, CPoint at);
     void PlaceChatButton(const CParticipantEntry& participant, CPoint at);
     void PlaceHandButton(const CParticipantEntry& participant, CPoint at);
     void HideButtonsOutOfView(const std::vector<std::uint32_t>& inView);
@@ -170,6 +175,8 @@ private:
     int m_contentBottom = 0;
     std::unique_ptr<CAudioIconButtonPool> m_micButtonPool;
     std::map<std::uint32_t, CAudioIconButton*> m_micButtons; // those taken from the pool
+    std::unique_ptr<CCiscoAudioIconButtonPool> m_bridgeButtonPool;
+    std::map<std::uint32_t, std::unique_ptr<CCiscoAudioIconButton>> m_bridgeButtons; // those taken from the pool
     std::vector<std::unique_ptr<CChatIconButton>> m_chatButtons;
     std::vector<std::unique_ptr<CRaiseHandIconButton>> m_handButtons;
     std::vector<std::unique_ptr<CToolTipWindow>> m_tipWindows;

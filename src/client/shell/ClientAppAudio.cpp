@@ -2,6 +2,7 @@
 #include "client/shell/ClientApp.h"
 
 #include "client/audio/AudioSetupWizard.h"
+#include "client/audio/StopOtherPersonTalkingDlg.h"
 #include "client/shell/ClientAppViews.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/participants/ParticipantListController.h"
@@ -82,9 +83,10 @@ void CClientApp::HandleOpenMicRequest()
         GetStatCollector()->Record(StatCategory::Audio, "s", "OpenMicButtonNotEnoughTalkers");
         return;
     }
-    if (m_manager->IsLocalUserOwnerOrPresenter())
-        return LogNotice(L"All %d microphones are open: one must be closed first", kMaxSimultaneousTalkers);
-    PostLocalTalkState(*m_manager, true);
+    if (!m_manager->IsLocalUserOwnerOrPresenter())
+        return PostLocalTalkState(*m_manager, true);
+    if (const std::uint32_t closed = CStopOtherPersonTalkingDlg::ChooseMicrophoneToClose(m_manager->GetMyUserId()))
+        PostLocalTalkState(*m_manager, true, closed);
 }
 
 void CClientApp::AutoOpenMic()
