@@ -1,4 +1,5 @@
 #include "conference_view/ViewClient.h"
+#include "controllers/application/VardelIntegrationController.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/server/ProtocolDefinitionController.h"
 #include "libSecureSockets/SocketCrypto.h"
@@ -176,6 +177,27 @@ TEST(Leaving, OnlyTheOwnerInAMeetingEndsItForEveryone)
         EXPECT_EQ(client->main->Take<CEndConferenceMessage>().size(), client == &owner ? 1u : 0u);
         EXPECT_TRUE(client->shown.empty());
     }
+}
+
+// The room's quit must end the client by itself: no box that waits for a user, no new client in its place.
+TEST(Leaving, TheRoomsQuitEndsTheMeetingForEveryoneAndQuitsWithoutAskingAnyone)
+{
+    CViewClient owner(kOwner);
+    owner.Join();
+    owner.manager.GetApplicationStateModel().SetClientMode(ClientMode::MeetingRoom);
+    owner.manager.GetServerProtocolDefinitionController()->AddMessage(MessageType::EndConference, 1);
+    owner.main->Answer<CEndConferenceMessage>([](auto&) {});
+
+    owner.manager.GetVardelIntegrationController()->NotifyQuitMessage(true);
+    owner.Tick();
+
+    const auto sent = owner.main->Take<CEndConferenceMessage>();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].endReason, EndReason::Owner);
+    EXPECT_EQ(owner.Exit().GetExitCode(), ExitCode::Quit);
+    EXPECT_EQ(owner.Exit().GetExitReason(), L"VARDEL:by_self");
+    EXPECT_TRUE(owner.shown.empty());
+    EXPECT_TRUE(owner.launches.empty());
 }
 
 TEST(Leaving, AMoveStartsANewClientAndAnExpulsionSaysWhy)

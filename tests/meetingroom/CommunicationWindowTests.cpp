@@ -4,7 +4,9 @@
 #include "controllers/display/MonitorController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/ControlSettingsController.h"
+#include "controllers/participants/ParticipantListController.h"
 #include "controllers/server/MasterServerConnectionController.h"
+#include "protocol/LifecycleMessages.h"
 #include "registrations/PackedGeometry.h"
 #include "registrations/PartnerWindows.h"
 #include "registrations/RegisteredMessages.h"
@@ -182,6 +184,26 @@ TEST_F(CommunicationWindow, TellsTheMeetingRoomOfTheMeetingWhenViewingStarts)
     const auto presenter = DecodeBlock<PresenterBlock>(partner.Find(L"CORVANE_PresenterInfo")->block);
     ASSERT_TRUE(presenter);
     EXPECT_FALSE(presenter->presenting);
+}
+
+TEST_F(CommunicationWindow, NamesThePresenterAsSoonAsItPresents)
+{
+    Open();
+    client.JoinMeeting(kMe, kMe, AppState::Presenter);
+    CParticipantMessage me;
+    me.userId = kMe;
+    me.userName = L"Room Seven";
+    me.present = true;
+    client.manager.GetParticipantListController()->HandleParticipantMessage(me);
+
+    window->EnterPresenterMode();
+
+    const Received* block = partner.Find(L"CORVANE_PresenterInfo");
+    ASSERT_TRUE(block);
+    const auto presenter = DecodeBlock<PresenterBlock>(block->block);
+    ASSERT_TRUE(presenter);
+    EXPECT_TRUE(presenter->presenting);
+    EXPECT_EQ(presenter->presenterName, L"Room Seven");
 }
 
 TEST_F(CommunicationWindow, SaysNothingMoreOnceAnotherClientHasQuitIt)

@@ -7,7 +7,7 @@ import threading
 from harness.paths import BUILD
 from harness.scenario import Scenario
 from harness.server import DevelopmentServer
-from harness.waiting import wait_until
+from harness.waiting import DEFAULT_SECONDS, wait_until
 
 CLIENT = BUILD / "dist/Corvane.exe"
 SIMULATOR = BUILD / "tests/meeting_room_sim.exe"
@@ -99,7 +99,7 @@ class MeetingRoom(Scenario):
 
     def test_the_room_starts_a_meeting_hears_of_it_shares_and_ends_it(self):
         simulator = MeetingRoomSimulator(self.room)
-        self.room.start(CLIENT, "VARDEL:roommeeting")
+        client = self.room.start(CLIENT, "VARDEL:roommeeting")
         wait_until(lambda: self.participants() == 1, "the room's meeting")
 
         # What the room hears on entering the meeting, byte by byte.
@@ -128,14 +128,19 @@ class MeetingRoom(Scenario):
         # The room shares a rectangle: the client presents it.
         self.assertEqual(simulator.send("ShareRectangle", *packed(0, 0, 400, 300)), 1)
 
-        def presenting():
+        def presenters():
+            """The names in the presenter blocks that say this client presents."""
+            names = []
             for block in simulator.blocks("CORVANE_PresenterInfo"):
-                _, end = read_text(block)
-                if block[end + 8] == 1 and len(block) == end + 17:
-                    return block
-            return None
+                name, end = read_text(block)
+                if len(block) == end + 17 and block[end + 8] == 1:
+                    names.append(name)
+            return names
 
-        wait_until(presenting, "the room to be told that it presents")
+        wait_until(presenters, "the room to be told that it presents")
+        self.assertEqual(set(presenters()), {ROOM})
 
-        # The room asks the client to quit.
-        self.assertEqual(simulator.send("QuitApp", 0, 3), 1)
+        # The room asks the client to quit: the meeting ends and so does the client.
+        self.assertEqual(simulator.send("QuitApp", 0, 2), 1)
+        self.assertEqual(client.wait(DEFAULT_SECONDS), 0)
+        wait_until(lambda: self.participants() == 0, "the end of the room's meeting")

@@ -46,9 +46,16 @@ std::wstring CCorvaneCommunicationWnd::GetPresenterName() const
 {
     const IHostInfoModel* hostInfo = Manager().GetHostInfo();
     const CParticipantListController* participants = Manager().GetParticipantListController(false);
-    if (!hostInfo || !participants || hostInfo->GetPresenterId() == 0)
+    if (!hostInfo || !participants)
         return {};
-    return participants->GetModel().FindParticipant(hostInfo->GetPresenterId()).name;
+    // The presenter's own host information starts empty and learns its id only when the first display is shared;
+    // until then the room must still hear who presents.
+    std::uint32_t presenterId = hostInfo->GetPresenterId();
+    if (presenterId == 0 && Manager().GetApplicationState() == AppState::Presenter)
+        presenterId = Manager().GetMyUserId();
+    if (presenterId == 0)
+        return {};
+    return participants->GetModel().FindParticipant(presenterId).name;
 }
 
 bool CCorvaneCommunicationWnd::IsMeetingRoomAtLevel2() const
