@@ -18,6 +18,7 @@ make_wine_template() {
     {
         wine wineboot --init &&
             wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f &&
+            link_fallback_fonts &&
             wineserver -w
     } >"$CACHE/wine.log" 2>&1 || die "Wine could not make a prefix; see $CACHE/wine.log"
 
@@ -27,6 +28,17 @@ make_wine_template() {
     cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts"
     echo disable >"$WINEPREFIX/.update-timestamp"
     mv "$WINEPREFIX" "$WINE_TEMPLATE"
+}
+
+# Windows draws a character that a font lacks with a font linked to it. Wine's Tahoma and the Liberation Sans that
+# stands in for Arial have no Greek or CJK, so they are linked to a Debian font that has both, as a Windows with its
+# East Asian fonts would be. Wine finds a bold face's links under its full name.
+link_fallback_fonts() {
+    local face
+    for face in Tahoma "Tahoma Bold" "Liberation Sans" "Liberation Sans Bold"; do
+        wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
+            /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f || return
+    done
 }
 
 # new_wine_prefix FOLDER: the folder must be on the cache's file system.

@@ -129,3 +129,19 @@ constexpr CRect FitRectIntoRect(const CRect& outer, const CRect& inner)
     return {outer.TopLeft() + CSize((outer.Width() - inner.Width()) / 2, (outer.Height() - inner.Height()) / 2),
             inner.Size()};
 }
+
+// `inner`, moved the least that puts it inside `outer`; a side longer than `outer`'s is cut to it.
+constexpr CRect KeepRectInside(const CRect& outer, const CRect& inner)
+{
+    const auto keep = [](LONG start, LONG length, LONG spanStart, LONG spanLength) {
+        if (length >= spanLength)
+            return spanStart;
+        return start < spanStart ? spanStart
+                                 : (start + length > spanStart + spanLength ? spanStart + spanLength - length : start);
+    };
+    const LONG width = inner.Width() < outer.Width() ? inner.Width() : outer.Width();
+    const LONG height = inner.Height() < outer.Height() ? inner.Height() : outer.Height();
+    return {
+        CPoint(keep(inner.left, width, outer.left, outer.Width()), keep(inner.top, height, outer.top, outer.Height())),
+        CSize(width, height)};
+}

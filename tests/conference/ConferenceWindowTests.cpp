@@ -36,7 +36,7 @@ protected:
     ConferenceWindow()
     {
         client.JoinMeeting(kMe, kMe);
-        client.manager.GetConferenceInfoController()->SetConferenceName(L"Quarterly planning");
+        client.manager.GetConferenceInfoController()->SetConferenceName(L"Quarterly Ωmega 会议");
         for (const auto& [id, name] : {std::pair{kMe, L"Mia"}, std::pair{kPresenter, L"Paul"}})
         {
             CParticipantMessage message;
@@ -87,7 +87,7 @@ TEST_F(ConferenceWindow, ShowsTheMeetingPanelWithTheMeetingsNameInItsTitle)
 {
     client.manager.GetUserInfoController()->SetInitialConnectComplete();
     const auto window = Open();
-    EXPECT_EQ(window->GetText(), L"Quelm Corvane Software - Quarterly planning");
+    EXPECT_EQ(window->GetText(), L"Quelm Corvane Software - Quarterly Ωmega 会议");
     const CWindow link = FindControl(*window, IDC_CONFERENCE_HELP_LINK);
     ASSERT_TRUE(link.IsVisible());
     EXPECT_EQ(link.GetText(), L"What's in Quelm Corvane?");

@@ -1,8 +1,10 @@
 #include "client/conference/CorvaneMenu.h"
 #include "client/resources/frame/FrameIds.h"
+#include "controllers/meeting/ControlSettingsController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/RaiseHandController.h"
 #include "controllers/remotecontrol/RemoteControlController.h"
+#include "controllers/server/MasterServerConnectionController.h"
 #include "protocol/RaiseHandMessages.h"
 #include "protocol/RemoteControlMessages.h"
 #include "support/controllers/TestClient.h"
@@ -119,6 +121,58 @@ TEST(CorvaneMenu, FollowsTheLocalUsersRole)
     EXPECT_TRUE(built.IsItemEnabled(ID_MENU_ENABLE_REMOTE_CONTROL));
     EXPECT_FALSE(built.IsItemEnabled(ID_MENU_REQUEST_REMOTE_CONTROL));
     EXPECT_TRUE(built.IsItemEnabled(ID_MENU_RAISE_HAND));
+}
+
+TEST(CorvaneMenu, FollowsTheOwnersPermissionsAndTheServersRights)
+{
+    struct Case
+    {
+        const char* who;
+        std::uint32_t owner;
+        AppState state;
+        bool participantsMayShare, participantsMayRaiseHands;
+        std::uint32_t rights; // in portal mode
+        bool share, raiseHand, offerRemoteControl;
+    };
+    constexpr std::uint32_t kAll = kAllRights;
+    constexpr std::uint32_t kNoSharing = kAllRights & ~kRightShareDesktop;
+    constexpr std::uint32_t kNoRemoteControl = kAllRights & ~kRightAllowRemoteControl;
+    const Case cases[] = {
+        {"participant", kOwner, AppState::Viewer, true, true, kAll, true, true, false},
+        {"participant, both switched off", kOwner, AppState::Viewer, false, false, kAll, false, false, false},
+        {"owner, both switched off", kMe, AppState::Viewer, false, false, kAll, true, true, false},
+        {"owner without the right to share", kMe, AppState::Viewer, true, true, kNoSharing, false, true, false},
+        {"presenter", kOwner, AppState::Presenter, true, true, kAll, true, true, true},
+        {"presenter without the right to offer control", kOwner, AppState::Presenter, true, true, kNoRemoteControl,
+         true, true, false},
+    };
+    for (const Case& test : cases)
+    {
+        CTestClient client;
+        client.MakeCurrent();
+        client.JoinMeeting(kMe, test.owner, test.state);
+        client.manager.GetUserInfoController()->SetInitialConnectComplete();
+        client.manager.GetRemoteControlController()->ProcessRemoteControlEnabledOnServerMessage(
+            CRemoteControlEnabledOnServerMessage(false, true));
+        client.manager.GetRaiseHandController()->HandleRaiseHandEnabledMessage(
+            CRaiseHandEnabledOnServerMessage(false, true));
+        CControlSettingsController& settings = *client.manager.GetControlSettingsController();
+        settings.HandleShareMessage(CSetConferenceControlShareMessage(test.participantsMayShare));
+        settings.HandleRaiseHandMessage(CSetConferenceControlRaiseHandMessage(test.participantsMayRaiseHands));
+        CMasterServerConnectionController& master = *client.manager.GetMasterServerConnectionController();
+        master.SetPortalMode(true);
+        master.SetPermissions(test.rights);
+        CDisplayInfo display;
+        display.SetWindowKey(0);
+
+        const CMenu built = CCorvaneMenu(display).Build();
+        if (test.state == AppState::Viewer)
+        {
+            EXPECT_EQ(built.IsItemEnabled(ID_MENU_SHARE), test.share) << test.who;
+        }
+        EXPECT_EQ(built.IsItemEnabled(ID_MENU_RAISE_HAND), test.raiseHand) << test.who;
+        EXPECT_EQ(built.IsItemEnabled(ID_MENU_ENABLE_REMOTE_CONTROL), test.offerRemoteControl) << test.who;
+    }
 }
 
 TEST(CorvaneMenu, RaiseHandTogglesTheLocalHand)

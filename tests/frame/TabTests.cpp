@@ -155,6 +155,8 @@ TEST(CorvaneTab, ClosingItAsksToLeaveTheMeeting)
     TabbedWindow window;
     window.tab->Send(WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(window.client.manager.GetExitController()->GetModel().GetExitCode(), ExitCode::WindowClosed);
+    // The user may yet decide to stay, and then needs the tab.
+    EXPECT_TRUE(::IsWindow(*window.tab));
 }
 
 TEST(CorvaneTab, BalloonStandsBelowATopTab)

@@ -20,6 +20,21 @@ TEST(Rect, IntersectsAndUnitesAsWindowsDoes)
     }
 }
 
+TEST(Rect, KeptInsideMovesTheLeastAndCutsWhatIsTooLong)
+{
+    const CRect screen(0, 0, 1280, 1024);
+    const struct
+    {
+        CRect window, kept;
+    } cases[] = {{{100, 100, 900, 600}, {100, 100, 900, 600}},     // already inside
+                 {{639, 511, 1441, 1002}, {478, 511, 1280, 1002}}, // past the right edge
+                 {{-30, 900, 770, 1390}, {0, 534, 800, 1024}},     // past the left and bottom edges
+                 {{-10, -10, 1400, 1100}, {0, 0, 1280, 1024}}};    // larger than the screen
+    for (const auto& [window, kept] : cases)
+        EXPECT_EQ(KeepRectInside(screen, window), kept) << window.left << "," << window.top;
+    EXPECT_EQ(KeepRectInside({1280, -200, 2304, 568}, {100, 100, 900, 600}), CRect(1280, 68, 2080, 568));
+}
+
 TEST(OleDateTime, ConvertsBetweenDaysAndCalendarParts)
 {
     const struct

@@ -1,5 +1,6 @@
 // The participant list and the chat window in a meeting of scripted participants.
 #include "client/chat/ChatWnd.h"
+#include "client/controls/ControlSizing.h"
 #include "client/participants/ParticipantListWnd.h"
 #include "client/participants/ParticipantOrder.h"
 #include "client/participants/ToolTipWindow.h"
@@ -124,6 +125,35 @@ TEST_F(Meeting, TwoHundredParticipantsAndFiveThousandLinesStillAnswerAndShowTheL
     const std::wstring text = page.GetText();
     EXPECT_TRUE(text.ends_with(Format(L"Line %d Привет 你好", kLines - 1)));
     EXPECT_TRUE(WaitUntil([&] { return chat.GetTabs().IsEndVisible(kMeetingConversationId); }));
+}
+
+TEST_F(Meeting, OnlyTheSelectedPrivateTabHasACloseMarkAndItCoversNoLabel)
+{
+    CChatWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, {0, 0, 400, 300}, host));
+    CChatTabCtrl& tabs = chat.GetTabs();
+    PumpMessages();
+    EXPECT_FALSE(tabs.GetCloseButton().IsVisible()); // the meeting's chat cannot be left
+
+    constexpr std::uint32_t kPrivate = 40;
+    Chat().AddConversation(kPrivate); // opened by Owen: the selection stays on "All Users"
+    Chat().AddUser(kPrivate, kOwner, true);
+    Chat().AddUser(kPrivate, kLocal, true);
+    PumpMessages();
+    EXPECT_FALSE(tabs.GetCloseButton().IsVisible());
+
+    Click(tabs, tabs.GetItemRect(1).CenterPoint());
+    PumpMessages();
+    ASSERT_TRUE(tabs.GetCloseButton().IsVisible());
+    const CRect mark = GetWindowRectInParent(tabs.GetCloseButton(), tabs);
+    const CRect tab = tabs.GetItemRect(1);
+    EXPECT_GE(mark.left, tab.left + (tab.Width() - mark.Width()) / 2); // in the room left after the names
+    EXPECT_LE(mark.right, tabs.GetClientRect().right);
+
+    Chat().RemoveUser(kPrivate, kLocal, false);
+    PumpMessages();
+    EXPECT_FALSE(tabs.GetCloseButton().IsVisible());
+    EXPECT_EQ(tabs.GetItemCount(), 1);
 }
 
 TEST_F(Meeting, EnterSendsOnceAndEmptiesTheBoxButShiftEnterStartsALine)

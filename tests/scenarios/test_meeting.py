@@ -1,4 +1,6 @@
-"""In a meeting: who is there."""
+"""In a meeting: who is there, what they say, and how they leave."""
+import re
+
 from harness.meeting import MEETING_NAME, MeetingScenario
 from harness.waiting import wait_until
 
@@ -13,7 +15,45 @@ class InTheMeeting(MeetingScenario):
                  and not child.find(cls="SysTabControl32")] if window else []
         return len(lists[0].find_all(id=CHAT_ROW_BUTTON)) if lists else 0
 
-    def test_people_appear_in_each_others_list(self):
+    def chat(self, pc):
+        """The chat window of the conference window: the one that holds the conversation tabs."""
+        window = self.conference_window(pc)
+        return next((child for child in window.children if child.visible and child.find(cls="SysTabControl32")),
+                    None) if window else None
+
+    def pages(self, pc):
+        """The text of each conversation, "All Users" first, whether its tab is selected or not."""
+        chat = self.chat(pc)
+        return [page.text() for page in chat.walk() if page.cls == "RichEdit20W"] if chat else []
+
+    def say(self, pc, text):
+        chat = wait_until(lambda: self.chat(pc), "the chat window")
+        edit = chat.find(cls="Edit")
+        edit.click()
+        edit.set_text(text)
+        pc.press_keys("Return")
+
+    def row_chat_buttons(self, pc):
+        """The chat buttons of the participant rows, from the top down."""
+        window = self.conference_window(pc)
+        lists = [child for child in window.children if child.visible and child.find(id=CHAT_ROW_BUTTON)
+                 and not child.find(cls="SysTabControl32")] if window else []
+        return sorted(lists[0].find_all(id=CHAT_ROW_BUTTON), key=lambda button: button.rect.top) if lists else []
+
+    @staticmethod
+    def leave(pc):
+        """Closes the conference window, and returns the question that this asks."""
+        wait_until(lambda: MeetingScenario.conference_window(pc), f"{pc.name}'s conference window").close()
+        return pc.wait_for("Leave Meeting", cls="#32770")
+
+    @staticmethod
+    def leave_and_decline_the_shortcut(pc, question=None):
+        (question or InTheMeeting.leave(pc)).find(re.compile("^Yes$"), cls="Button").click()
+        # Who came by a link is offered a shortcut to come back by.
+        pc.wait_for("Save Shortcut", cls="#32770").find(re.compile("^No$"), cls="Button").click()
+        wait_until(pc.programs_ended, f"the end of {pc.name}'s client")
+
+    def test_people_appear_in_each_others_list_and_go(self):
         alice = self.create_meeting("Alice")
         wait_until(lambda: self.conference_window(alice), "Alice's conference window")
         wait_until(lambda: self.rows(alice) == 1, "Alice in her own list")
@@ -22,5 +62,56 @@ class InTheMeeting(MeetingScenario):
         wait_until(lambda: self.participants() == 2, "Bob in the meeting")
         wait_until(lambda: self.rows(bob) == 2, "both in Bob's list")
         wait_until(lambda: self.rows(alice) == 2, "Bob in Alice's list")
+        for pc in (alice, bob):
+            rect = self.conference_window(pc).rect
+            self.assertTrue(rect.left >= 0 and rect.top >= 0 and rect.right <= 1280 and rect.bottom <= 1024, rect)
         alice.screenshot("meeting-two-people")
         bob.screenshot("meeting-two-people")
+
+        carol = self.join_from_command_line("Carol", self.meeting_id(MEETING_NAME))
+        wait_until(lambda: self.rows(alice) == 3 and self.rows(bob) == 3, "Carol in both lists")
+        self.leave_and_decline_the_shortcut(carol)
+        wait_until(lambda: self.rows(alice) == 2 and self.rows(bob) == 2, "Carol gone from both lists")
+
+    def test_public_and_private_lines_arrive_once(self):
+        alice = self.create_meeting("Alice")
+        bob = self.join_from_command_line("Bob", self.meeting_id(MEETING_NAME))
+        wait_until(lambda: self.rows(alice) == 2 and self.rows(bob) == 2, "both in both lists")
+
+        public = "Привет, 会议 Ωmega"
+        self.say(bob, public)
+        for pc in (alice, bob):
+            wait_until(lambda: public in "".join(self.pages(pc)), f"the public line at {pc.name}")
+            self.assertEqual(self.pages(pc)[0].count(public), 1)
+
+        # Alice opens a conversation with Bob from his row.
+        self.row_chat_buttons(alice)[1].click()
+        alice.press_keys("Down", "Return")
+        wait_until(lambda: len(self.pages(alice)) == 2 and len(self.pages(bob)) == 2, "a private tab at both")
+        private = "Только тебе 只给你"
+        self.say(alice, private)
+        wait_until(lambda: private in self.pages(bob)[1], "the private line at Bob")
+        wait_until(lambda: private in self.pages(alice)[1], "the private line at Alice")
+        for pc in (alice, bob):
+            pages = self.pages(pc)
+            self.assertEqual(pages[1].count(private), 1)
+            self.assertNotIn(private, pages[0])
+            self.assertEqual(pages[0].count(public), 1)
+        alice.screenshot("meeting-private-chat")
+        bob.screenshot("meeting-private-chat")
+
+    def test_leaving_asks_first_and_exits_cleanly(self):
+        alice = self.create_meeting("Alice")
+        bob = self.join_from_command_line("Bob", self.meeting_id(MEETING_NAME))
+        wait_until(lambda: self.participants() == 2, "Bob in the meeting")
+
+        question = self.leave(bob)
+        question.find(re.compile("^No$"), cls="Button").click()
+        bob.wait_for_no("Leave Meeting", cls="#32770")
+        self.assertEqual(self.participants(), 2)
+
+        question = self.leave(bob)
+        bob.screenshot("meeting-leave-question")
+        self.leave_and_decline_the_shortcut(bob, question)
+        wait_until(lambda: self.participants() == 1, "Bob out of the meeting")
+        wait_until(lambda: self.rows(alice) == 1, "Bob gone from Alice's list")

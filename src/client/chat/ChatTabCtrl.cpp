@@ -268,19 +268,18 @@ void CChatTabCtrl::UpdateTabText(std::uint32_t conversationId)
     PlaceCloseButton(conversationId);
 }
 
-// On the right end of the selected private tab, kept inside the control.
+// On the right end of the selected private tab, kept inside the control. The meeting's own chat cannot be left, so
+// its tab never has the button.
 void CChatTabCtrl::PlaceCloseButton(std::uint32_t conversationId)
 {
     const auto* chat = Chat();
     if (!chat || !m_closeButton.IsWindow())
         return;
     const std::uint32_t selected = chat->GetModel().GetCurrentConversationId();
+    if (selected == kMeetingConversationId)
+        return m_closeButton.Show(false);
     if (conversationId != selected)
-    {
-        if (selected == kMeetingConversationId)
-            m_closeButton.Show(false);
         return;
-    }
     const CRect tab = GetItemRect(GetCurSel());
     const CRect client = GetClientRect();
     const int x = tab.right >= client.right ? client.right - kCloseButtonInset : tab.right - kCloseButtonInset;

@@ -208,6 +208,7 @@ private:
     void UpdateConferenceWindowUI(ConferenceWindowHint hint, int windowKey);
     void ApplyFullScreen();
     void ApplyPlacement();
+    void KeepOnMonitor();
     void UpdateWindowPosition(WindowKind kind);
     void UpdateUserInfo();
     void UpdateControlSettings(ControlSettingsHint hint);

@@ -3,6 +3,7 @@
 #include "client/conference/ConferenceWindowMetrics.h"
 
 #include "client/shell/ClientApp.h"
+#include "controllers/display/MonitorController.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/HelpMenuTexts.h"
 #include "controllers/application/SimpleMessageController.h"
@@ -182,8 +183,27 @@ void CConferenceWindow::ApplyPlacement()
         return;
     }
     if (!IsZoomed())
+    {
         MoveWindow(rect);
+        KeepOnMonitor();
+    }
     Show();
+}
+
+// A rectangle that was stored or centred for a smaller window grows to the window's least size from its top left
+// corner, and may then reach past the monitor's edge: the window is moved back onto the monitor it mostly covers.
+void CConferenceWindow::KeepOnMonitor()
+{
+    const IMonitorModel& monitors = g_pControllerManager->GetMonitorController()->GetModel();
+    const CRect window = GetWindowRect();
+    CRect work = monitors.GetWorkRectOfLargestOverlap(window);
+    if (work.IsRectEmpty())
+        work = monitors.GetMonitorWorkRect(monitors.GetPrimaryMonitor());
+    if (work.IsRectEmpty())
+        return;
+    const CRect kept = KeepRectInside(work, window);
+    if (kept != window)
+        MoveWindow(kept);
 }
 
 void CConferenceWindow::UpdateWindowPosition(WindowKind kind)

@@ -594,8 +594,11 @@ void CCorvaneTab::OnLButtonUp(UINT, CPoint point)
 
 void CCorvaneTab::OnSysCommand(UINT command, CPoint)
 {
-    Default();
-    if ((command & 0xFFF0) == SC_CLOSE)
+    // Windows would close a child window at once; the tab only asks, and stays for a user who decides to stay.
+    const bool close = (command & 0xFFF0) == SC_CLOSE;
+    if (!close)
+        Default();
+    if (close)
     {
         if (CWindowPositionController* const positions = Manager().GetWindowPositionController())
             positions->MoveWindowToMonitor(WindowKind::ConfirmExit, m_displayInfo.GetMonitorIndex(), false);

@@ -42,6 +42,10 @@ class Desktop(Searchable):
         self._programs.append(process)
         return process
 
+    def programs_ended(self):
+        """Whether every program started on this desktop has ended."""
+        return all(program.poll() is not None for program in self._programs)
+
     def run(self, *command):
         """Runs a command of this machine against the desktop, and returns its output as bytes."""
         return subprocess.run(list(map(str, command)), env=self.environment, check=True, stdout=subprocess.PIPE).stdout
