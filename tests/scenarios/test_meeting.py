@@ -4,7 +4,10 @@ import re
 from harness.meeting import MEETING_NAME, MeetingScenario
 from harness.waiting import wait_until
 
-CHAT_ROW_BUTTON = 2117
+CHAT_ROW_BUTTON, HAND_ROW_BUTTON = 2117, 2381
+TOOLBAR_MENU_BUTTON = 2202
+# The meeting menu of a viewer, from the top: share, share region, enable and request remote control, raise hand.
+RAISE_HAND_POSITION = 4
 
 
 class InTheMeeting(MeetingScenario):
@@ -39,6 +42,11 @@ class InTheMeeting(MeetingScenario):
         lists = [child for child in window.children if child.visible and child.find(id=CHAT_ROW_BUTTON)
                  and not child.find(cls="SysTabControl32")] if window else []
         return sorted(lists[0].find_all(id=CHAT_ROW_BUTTON), key=lambda button: button.rect.top) if lists else []
+
+    def hands(self, pc):
+        """The raised hands that the participant list shows."""
+        window = self.conference_window(pc)
+        return window.find_all(id=HAND_ROW_BUTTON) if window else []
 
     @staticmethod
     def leave(pc):
@@ -115,3 +123,21 @@ class InTheMeeting(MeetingScenario):
         self.leave_and_decline_the_shortcut(bob, question)
         wait_until(lambda: self.participants() == 1, "Bob out of the meeting")
         wait_until(lambda: self.rows(alice) == 1, "Bob gone from Alice's list")
+
+    def test_a_raised_hand_shows_and_the_owner_lowers_it(self):
+        alice = self.create_meeting("Alice")
+        bob = self.join_from_command_line("Bob", self.meeting_id(MEETING_NAME))
+        wait_until(lambda: self.rows(alice) == 2 and self.rows(bob) == 2, "both in both lists")
+        self.assertEqual(self.hands(alice), [])
+
+        menu = wait_until(lambda: self.conference_window(bob).find(id=TOOLBAR_MENU_BUTTON), "Bob's menu button")
+        menu.click()
+        bob.wait_for(cls="#32768")
+        bob.press_keys(*["Down"] * (RAISE_HAND_POSITION + 1), "Return")
+        wait_until(lambda: len(self.hands(alice)) == 1 and len(self.hands(bob)) == 1, "Bob's hand in both lists")
+        alice.screenshot("meeting-raised-hand")
+
+        self.hands(alice)[0].click()
+        alice.wait_for(cls="#32768")
+        alice.press_keys("Down", "Return")
+        wait_until(lambda: not self.hands(alice) and not self.hands(bob), "Bob's hand down in both lists")
