@@ -114,7 +114,7 @@ void CAudioWindow::CreateVerticalFont()
     {
         if (!IsWindowsNT4SP6OrLater() && IsEastAsianLanguage(::GetUserDefaultUILanguage()))
             return;
-        wcscpy_s(font.lfFaceName, L"Arial");
+        lstrcpynW(font.lfFaceName, L"Arial", LF_FACESIZE);
         font.lfWeight = FW_NORMAL;
         font.lfCharSet = DEFAULT_CHARSET;
     }

@@ -54,7 +54,7 @@ CFont MakeArial(int height, int weight)
     LOGFONTW font{};
     font.lfHeight = -height;
     font.lfWeight = weight;
-    wcscpy_s(font.lfFaceName, L"Arial");
+    lstrcpynW(font.lfFaceName, L"Arial", LF_FACESIZE);
     return CFont(CreateFontIndirectW(&font));
 }
 
