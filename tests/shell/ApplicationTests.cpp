@@ -1,10 +1,17 @@
 #include "client/shell/ClientApp.h"
 #include "controllers/annotation/PointerDataController.h"
 #include "controllers/application/ExitController.h"
+#include "controllers/audio/AudioInfoController.h"
 #include "controllers/display/MonitorController.h"
+#include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/UserInfoController.h"
+#include "controllers/participants/ParticipantListController.h"
+#include "controllers/server/PostMessageToServerController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
+#include "controllers/windows/WindowPositionController.h"
 #include "protocol/AnnotationMessages.h"
+#include "protocol/AudioMessages.h"
+#include "protocol/LifecycleMessages.h"
 #include "registrations/RegistryNames.h"
 #include "sharing/viewer/PointerWnd.h"
 #include "settings/Preference.h"
@@ -77,6 +84,113 @@ TEST_F(Application, StopsSharingADisplayThatIsNoLongerChosen)
 
     manager.GetMonitorController()->SetSharedMonitors({});
     EXPECT_TRUE(WaitUntil([&] { return State().GetState() == AppState::Viewer; }));
+}
+
+TEST_F(Application, TheDialogsOfTheStateMoveToTheNextPresenterWindowWhenTheFirstDisplayStops)
+{
+    manager.GetUserInfoController()->SetParticipantId(1);
+    Enter(AppState::Viewer);
+    manager.GetMonitorController()->SetSharedMonitors({0, 1});
+    Enter(AppState::Presenter);
+    CHostInfoPresenterController& presenter = *manager.GetHostInfoPresenterController();
+    presenter.StartSharingDisplay({{0, 0, 400, 300}, 24, 0});
+    presenter.StartSharingDisplay({{1920, 0, 2320, 300}, 24, 1});
+    const HWND first = app.GetMainWindowHandle();
+
+    manager.GetMonitorController()->SetSharedMonitors({1});
+    ASSERT_TRUE(WaitUntil([&] { return !presenter.GetModel().IsDisplayShared(0); }));
+    const HWND next = app.GetMainWindowHandle();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, first);
+
+    // Windows destroys what a window owns with it, so the sheet would be gone had it stayed with the first.
+    manager.GetWindowPositionController()->HandleSetWindowVisible(WindowKind::Preferences, true);
+    const CWindow options = FindWindowByTitle(L"Options");
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(IsWindowVisible(options));
+    EXPECT_EQ(::GetWindow(options, GW_OWNER), next);
+}
+
+// A meeting whose microphones open by themselves, with the local user 1 and `talkers` others who talk.
+class AutoOpenMicMeeting : public Application
+{
+protected:
+    static constexpr std::uint32_t kMe = 1;
+
+    void Prepare(std::uint32_t ownerId, int talkers)
+    {
+        manager.GetUserInfoController()->SetParticipantId(kMe);
+        manager.GetConferenceInfoController()->SetOwnerID(ownerId);
+        CParticipantListController& people = *manager.GetParticipantListController();
+        for (std::uint32_t id = kMe; id <= kMe + talkers; ++id)
+        {
+            CParticipantMessage presence;
+            presence.userId = id;
+            presence.userName = L"P" + std::to_wstring(id);
+            presence.present = true;
+            people.HandleParticipantMessage(presence);
+            if (id != kMe)
+                people.HandleTalkStateMessage(CChangeTalkStateMessage(id, 0, 1));
+        }
+        CAudioInfoController& audio = *manager.GetAudioInfoController();
+        audio.SetAudioEnabledOnServer(true, AudioMode::Computer);
+        audio.HandleAutoOpenMicMessage(CAutoOpenMicMessage(true));
+        m_posts.Subscribe(manager.GetPostMessageToServerController());
+    }
+
+    // The offer comes on a tick of its own, which also carries the question and its answer.
+    int OwnMicrophoneOpenings()
+    {
+        EXPECT_TRUE(WaitUntil([&] { return manager.GetAudioInfoController()->GetModel().IsOpenMicPromptHandled(); }));
+        return m_openings;
+    }
+
+    int OpeningsAfterAnswering(int button)
+    {
+        Prepare(2, 2);
+        CModalScript script;
+        script.When(L"Open Microphone", [button](CWindow dialog) { ClickControl(dialog, button); });
+        Enter(AppState::Viewer);
+        return OwnMicrophoneOpenings();
+    }
+
+private:
+    void Count(const PostedMessage& posted)
+    {
+        const auto* talk = dynamic_cast<const CChangeTalkStateMessage*>(posted.message);
+        if (talk && talk->userId == kMe && talk->talking == 1)
+            ++m_openings;
+    }
+
+    int m_openings = 0;
+    IPostMessageToServerObserver m_posts{this, &AutoOpenMicMeeting::Count};
+};
+
+TEST_F(AutoOpenMicMeeting, OpensTheOwnersMicrophoneOnceWithoutAsking)
+{
+    Prepare(kMe, 2);
+    Enter(AppState::Viewer);
+    EXPECT_EQ(OwnMicrophoneOpenings(), 1);
+    manager.GetAudioInfoController()->HandleAutoOpenMicMessage(CAutoOpenMicMessage(true));
+    EXPECT_FALSE(WaitUntil([&] { return OwnMicrophoneOpenings() > 1; }, std::chrono::milliseconds(300)));
+}
+
+TEST_F(AutoOpenMicMeeting, OpensAParticipantsMicrophoneOnYes)
+{
+    EXPECT_EQ(OpeningsAfterAnswering(IDOK), 1);
+}
+
+TEST_F(AutoOpenMicMeeting, LeavesAParticipantsMicrophoneClosedOnNo)
+{
+    EXPECT_EQ(OpeningsAfterAnswering(IDCANCEL), 0);
+}
+
+TEST_F(AutoOpenMicMeeting, NeitherAsksNorOpensWhenNineTalkAlready)
+{
+    Prepare(2, 9);
+    Enter(AppState::Viewer);
+    EXPECT_EQ(OwnMicrophoneOpenings(), 0);
+    EXPECT_FALSE(FindWindowByTitle(L"Open Microphone"));
 }
 
 BOOL CALLBACK CollectPointerWindow(HWND window, LPARAM displays)

@@ -128,6 +128,9 @@ void CClientApp::OnTimer(int timerId)
     case AudioPopupTimer:
         m_manager->GetWindowPositionController()->HandleSetWindowVisible(WindowKind::AudioPopup, true);
         break;
+    case OpenMicOfferTimer:
+        OfferToOpenMicrophone();
+        break;
     }
 }
 

@@ -102,7 +102,8 @@ public:
 
     // ClientAppAudio.cpp. Null until voice over the computer has been offered; then until the shutdown.
     CAudioView* GetAudioView() const;
-    // For a meeting whose microphones open by themselves.
+    // For a meeting whose microphones open by themselves: offers, on the next turn of the message loop, to open the
+    // local user's.
     void AutoOpenMic();
     // The local user's microphone button: closes an open microphone or cancels a request, else asks to talk.
     void HandleOpenMicRequest();
@@ -120,7 +121,8 @@ private:
         DeleteLoaderTimer = 5,
         AudioPopupTimer = 6,
         ParticipantPopupTimer = 7,
-        TimerCount = 8
+        OpenMicOfferTimer = 8,
+        TimerCount = 9
     };
 
     // ClientApp.cpp
@@ -170,6 +172,9 @@ private:
     // ClientAppWindows.cpp
     void CreateChildWindows(AppState newState, AppState oldState);
     void DestroyChildWindows(AppState newState, AppState oldState);
+    void CreateMeetingDialogs(CWindow parent);
+    void DestroyMeetingDialogs();
+    void CreateMeetingRoomAudioPopup();
     void CreateVideoWindow(CWindow parent);
     void CreatePreferencesDialog(CWindow parent);
     void CreateAboutDialog(CWindow parent);
@@ -187,10 +192,12 @@ private:
     void CreateParticipantPopup(CWindow parent);
     void CreateCorvaneTab(CWindow parent, const CDisplayInfo& displayInfo);
     void DestroyCorvaneTabs();
+    void DestroyCorvaneTab(int displayId);
     void CreatePresenterWindows();
     void CreatePresenterWindowsForDisplay(int displayId);
     void DestroyPresenterWindow(int displayId);
     void DestroyPresenterWindows();
+    void HideAllPresenterWindows();
     bool HasPresenterWindowForDisplay(int displayId) const;
     CPresenterWindow* FindPresenterWindow(int displayId) const;
     std::vector<Entry> GetPresenterWindows() const override;
@@ -243,6 +250,7 @@ private:
     void UpdateAudioInfo(AudioHint hint);
     void CreateAudioView();
     void StartAudio();
+    void OfferToOpenMicrophone();
     void CreateAudioPopup(CWindow parent, const CDisplayInfo& displayInfo);
     void DestroyAudioPopup();
 
@@ -266,6 +274,7 @@ private:
     bool m_showInvitationPending = true;
     bool m_autoSharePending = true;
     bool m_firstMeetingEntered = false;
+    bool m_monitorUpdateBusy = false;
     std::unique_ptr<CWnd> m_findUsWindow;
     std::unique_ptr<CCorvaneCommunicationWnd> m_communicationWindow; // with a meeting-room integration request
     CCaptureMachine m_captureMachine;

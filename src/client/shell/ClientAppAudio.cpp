@@ -2,6 +2,7 @@
 #include "client/shell/ClientApp.h"
 
 #include "client/audio/AudioSetupWizard.h"
+#include "client/audio/OpenMicDlg.h"
 #include "client/audio/StopOtherPersonTalkingDlg.h"
 #include "client/shell/ClientAppViews.h"
 #include "controllers/audio/AudioInfoController.h"
@@ -86,15 +87,41 @@ void CClientApp::HandleOpenMicRequest()
     if (!m_manager->IsLocalUserOwnerOrPresenter())
         return PostLocalTalkState(*m_manager, true);
     if (const std::uint32_t closed = CStopOtherPersonTalkingDlg::ChooseMicrophoneToClose(m_manager->GetMyUserId()))
+    {
         PostLocalTalkState(*m_manager, true, closed);
+        GetStatCollector()->Record(StatCategory::Audio, "s", "OpenMicButtonOwner");
+    }
 }
 
+// Not inside the model's notice, which the question's modal loop would hold up.
 void CClientApp::AutoOpenMic()
 {
-    const CParticipantEntry me =
-        m_manager->GetParticipantListController()->GetModel().FindParticipant(m_manager->GetMyUserId());
-    if (me.id == 0 || me.talking > 0 || me.requesting > 0 || !m_views->audio)
+    StartTimer(OpenMicOfferTimer, 0, false);
+}
+
+// Once a meeting, for one whose microphones open by themselves: the owner's opens at once, anybody else is asked.
+void CClientApp::OfferToOpenMicrophone()
+{
+    CAudioInfoController& controller = *m_manager->GetAudioInfoController();
+    const CAudioInfo& audio = controller.GetModel();
+    if (!m_firstMeetingEntered || !audio.GetAutoOpenMic() || audio.IsOpenMicPromptHandled() || !audio.IsAudioActive() ||
+        !m_views->audio || !m_views->audio->GetWrapper().IsInitialised())
         return;
+    controller.SetOpenMicPromptHandled(true);
+
+    const CParticipantList& participants = m_manager->GetParticipantListController()->GetModel();
+    const CParticipantEntry me = participants.FindParticipant(m_manager->GetMyUserId());
+    if (me.talking > 0 || me.requesting > 0)
+        return;
+    if (!m_manager->IsLocalUserConferenceOwner())
+    {
+        if (participants.GetTalkingCount() >= kMaxSimultaneousTalkers)
+            return;
+        const bool open = COpenMicDlg(GetMainWindowHandle()).DoModal() == IDOK;
+        // The meeting may have ended while the question was open.
+        if (!open || !IsMeetingState(m_manager->GetApplicationState()))
+            return;
+    }
     PostLocalTalkState(*m_manager, true);
 }
 

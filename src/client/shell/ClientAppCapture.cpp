@@ -58,6 +58,7 @@ void CClientApp::HideVisiblePopups()
     const CWindow popups[] = {m_views->preferences ? CWindow(*m_views->preferences) : CWindow(),
                               m_views->participantPopup ? CWindow(*m_views->participantPopup) : CWindow(),
                               m_views->about ? CWindow(*m_views->about) : CWindow(),
+                              m_views->invite ? CWindow(*m_views->invite) : CWindow(),
                               m_views->troubleShoot ? CWindow(*m_views->troubleShoot) : CWindow(),
                               m_views->videoWindow ? CWindow(*m_views->videoWindow) : CWindow()};
     for (const CWindow popup : popups)

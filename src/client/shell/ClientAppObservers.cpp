@@ -10,6 +10,7 @@
 #include "controllers/sharing/DesktopBitmapController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
 #include "foundation/Log.h"
+#include "framework/Handles.h"
 #include "registrations/LayoutMetrics.h"
 #include "registrations/ProductConstants.h"
 
@@ -76,8 +77,14 @@ void CClientApp::UpdatePointerData(PointerHint hint, const PointerKey& key)
     }
 }
 
+// A notice that comes while the windows are being made is covered by the check that this one starts.
 void CClientApp::UpdateMonitor()
 {
+    if (m_monitorUpdateBusy)
+        return;
+    const CScopeExit done([this] { m_monitorUpdateBusy = false; });
+    m_monitorUpdateBusy = true;
+
     // A display that becomes shared while presenting is captured from then on.
     if (m_manager->GetApplicationState() == AppState::Presenter)
     {

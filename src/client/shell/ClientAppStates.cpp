@@ -81,7 +81,10 @@ void CClientApp::ChangeState_Internal(AppState newState)
                                                        L"Major State Change. Old: %d  New: %d", oldState, newState);
     LogTrace(L"About to enter new state %d", newState);
     if (oldState == AppState::MeetingList)
+    {
         PrepareFirstMeetingEntry();
+        AutoOpenMic();
+    }
     if (newState == AppState::Viewer)
         EnterViewerState();
     else if (newState == AppState::Presenter)
@@ -129,7 +132,11 @@ void CClientApp::CreateParentViews(AppState newState, AppState oldState)
         CreateMeetingList();
     }
     else if (newState == AppState::Viewer)
+    {
+        if (oldState == AppState::Presenter)
+            HideAllPresenterWindows();
         CreateViewerViews();
+    }
     else if (newState == AppState::Presenter)
         CreatePresenterViews();
     LogTrace(L"CreateParentViews - Finished");

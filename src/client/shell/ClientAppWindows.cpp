@@ -76,21 +76,13 @@ void CClientApp::CreateChildWindows(AppState newState, AppState oldState)
     }
     if (IsMeetingState(newState))
     {
-        CreatePreferencesDialog(GetMainWnd());
-        CreateInviteDialog(GetMainWnd());
+        CreateMeetingDialogs(GetMainWnd());
     }
-    CreateAboutDialog(GetMainWnd());
-    CreateTroubleShootDialog(GetMainWnd());
-    if (IsMeetingState(newState))
+    else
     {
-        CreateParticipantPopup(GetMainWnd());
-        CreateVideoWindow(GetMainWnd());
-    }
-    CreateDownloadingFileDialog(GetMainWnd());
-    if (IsMeetingState(newState))
-    {
-        CreateConfirmExitDialog(GetMainWnd());
-        CreateSaveShortcutDialog(GetMainWnd());
+        CreateAboutDialog(GetMainWnd());
+        CreateTroubleShootDialog(GetMainWnd());
+        CreateDownloadingFileDialog(GetMainWnd());
     }
 
     if (GetClientMode() != ClientMode::MeetingRoom)
@@ -102,8 +94,41 @@ void CClientApp::CreateChildWindows(AppState newState, AppState oldState)
     else if (m_communicationWindow && newState == AppState::Presenter)
         m_communicationWindow->EnterPresenterMode();
     if (IsMeetingState(newState))
-        if (const auto* main = dynamic_cast<const CConferenceWindowBase*>(GetMainWnd()))
-            CreateAudioPopup(GetMainWnd(), main->GetDisplayInfo());
+        CreateMeetingRoomAudioPopup();
+}
+
+// The dialogs and pop-ups of a meeting state hang below the state's first window, and go with it.
+void CClientApp::CreateMeetingDialogs(CWindow parent)
+{
+    CreatePreferencesDialog(parent);
+    CreateInviteDialog(parent);
+    CreateAboutDialog(parent);
+    CreateTroubleShootDialog(parent);
+    CreateParticipantPopup(parent);
+    CreateVideoWindow(parent);
+    CreateDownloadingFileDialog(parent);
+    CreateConfirmExitDialog(parent);
+    CreateSaveShortcutDialog(parent);
+}
+
+void CClientApp::DestroyMeetingDialogs()
+{
+    DestroyView(m_views->preferences, L"PreferencesWindow");
+    DestroyView(m_views->about, L"About Dialog");
+    DestroyView(m_views->troubleShoot, L"TroubleShootDialog");
+    DestroyView(m_views->participantPopup, L"ParticipantPopup");
+    DestroyView(m_views->videoWindow, L"VideoWindow");
+    DestroyView(m_views->invite, L"InviteDialog");
+    DestroyView(m_views->downloadingFile, L"DownloadingFileDlg");
+    DestroyView(m_views->confirmExit, L"ConfirmExitDialog");
+    DestroyView(m_views->saveShortcut, L"SaveShortcutDialog");
+}
+
+// In client mode 2 the meeting-room product places the audio window, so it is not in the tab.
+void CClientApp::CreateMeetingRoomAudioPopup()
+{
+    if (const auto* main = dynamic_cast<const CConferenceWindowBase*>(GetMainWnd()))
+        CreateAudioPopup(GetMainWnd(), main->GetDisplayInfo());
 }
 
 void CClientApp::DestroyChildWindows(AppState newState, AppState oldState)
@@ -114,23 +139,15 @@ void CClientApp::DestroyChildWindows(AppState newState, AppState oldState)
 
     if (IsMeetingState(oldState))
     {
-        DestroyView(m_views->preferences, L"PreferencesWindow");
-        DestroyView(m_views->invite, L"InviteDialog");
-    }
-    DestroyView(m_views->about, L"About Dialog");
-    DestroyView(m_views->troubleShoot, L"TroubleShootDialog");
-    if (IsMeetingState(oldState))
-    {
-        DestroyView(m_views->participantPopup, L"ParticipantPopup");
-        DestroyView(m_views->videoWindow, L"VideoWindow");
-    }
-    DestroyView(m_views->downloadingFile, L"DownloadingFileDlg");
-    if (IsMeetingState(oldState))
-    {
         DestroyCorvaneTabs();
-        DestroyView(m_views->confirmExit, L"ConfirmExitDialog");
-        DestroyView(m_views->saveShortcut, L"SaveShortcutDialog");
+        DestroyMeetingDialogs();
         DestroyAudioPopup();
+    }
+    else
+    {
+        DestroyView(m_views->about, L"About Dialog");
+        DestroyView(m_views->troubleShoot, L"TroubleShootDialog");
+        DestroyView(m_views->downloadingFile, L"DownloadingFileDlg");
     }
 
     // The new state is stored by now, so what the window says on leaving follows its rules.
@@ -173,6 +190,16 @@ void CClientApp::DestroyCorvaneTabs()
         return;
     LogTrace(L"Destroying Corvane Tab(s).");
     m_views->tabs.clear();
+}
+
+void CClientApp::DestroyCorvaneTab(int displayId)
+{
+    if (m_views->tabs.empty() || GetClientMode() == ClientMode::MeetingRoom)
+        return;
+    LogTrace(L"Destroying Corvane Tab %d.", displayId);
+    const auto found = std::ranges::find(m_views->tabs, displayId, &CCorvaneTab::GetWindowId);
+    if (found != m_views->tabs.end())
+        m_views->tabs.erase(found);
 }
 
 void CClientApp::CreateConfirmExitDialog(CWindow parent)
@@ -220,7 +247,10 @@ void CClientApp::CreateSaveShortcutDialog(CWindow parent)
 void CClientApp::CreatePreferencesDialog(CWindow parent)
 {
     m_views->preferences = std::make_unique<CPreferencesDialog>();
-    m_views->preferences->Create(parent);
+    if (m_views->preferences->Create(parent))
+        return;
+    LogError(L"Error: CPreferencesDialog::OnCreate Failed");
+    m_views->preferences.reset();
 }
 
 void CClientApp::CreateAboutDialog(CWindow parent)
@@ -409,7 +439,8 @@ void CClientApp::CreatePresenterWindowsForDisplay(int displayId)
     added.ShowTab(true);
 }
 
-// While another display stays shared; the last one goes with the state.
+// While another display stays shared; the last one goes with the state. The first window owns the dialogs of the
+// state, which Windows would destroy with it, so they move to the next.
 void CClientApp::DestroyPresenterWindow(int displayId)
 {
     auto& windows = m_views->presenterWindows;
@@ -418,21 +449,34 @@ void CClientApp::DestroyPresenterWindow(int displayId)
     if (found == windows.end())
         return;
     LogTrace(L"DestroyPresenterWindow display id: %d", displayId);
-    std::erase_if(m_views->tabs, [&](const auto& tab) { return tab->GetWindowId() == displayId; });
+    DestroyCorvaneTab(displayId);
+    const bool wasFirst = found == windows.begin();
     const bool wasMain = GetMainWnd() == found->get();
-    std::unique_ptr<CPresenterWindow> removed = std::move(*found);
+    const std::unique_ptr<CPresenterWindow> removed = std::move(*found);
     windows.erase(found);
     LogTrace(L"DestroyPresenterWindow after removal %d presenterwindows left %d tabs left", windows.size(),
              m_views->tabs.size());
-    if (!wasMain)
-        return;
-    SetMainWnd(windows.empty() ? nullptr : windows.front().get());
+    if (wasFirst)
+    {
+        DestroyTakeoverRequestDialog();
+        DestroyMeetingDialogs();
+        DestroyAudioPopup();
+    }
+    if (wasMain)
+        SetMainWnd(windows.empty() ? nullptr : windows.front().get());
     if (windows.empty())
         return;
+
     // The key hooks tell the main window of the presenter's own input.
     if (CRemoteControlController* remoteControl = m_manager->GetRemoteControlController(false);
-        remoteControl && remoteControl->GetModel().IsRunning())
+        wasMain && remoteControl && remoteControl->GetModel().IsRunning())
         remoteControl->ResetKeyHooks();
+    if (!wasFirst)
+        return;
+    CreateTakeoverRequestDialog();
+    CreateMeetingDialogs(GetMainWnd());
+    if (GetClientMode() == ClientMode::MeetingRoom)
+        CreateMeetingRoomAudioPopup();
 }
 
 void CClientApp::DestroyPresenterWindows()
@@ -450,6 +494,13 @@ void CClientApp::DestroyPresenterWindows()
     DestroyPointerWindows(kAllDisplays);
     m_views->remoteControl.reset();
     m_manager->GetMonitorController()->StopOverlayCapture();
+}
+
+// Before the viewer's windows come, so that the presenter's do not cover them until they go.
+void CClientApp::HideAllPresenterWindows()
+{
+    for (const auto& window : m_views->presenterWindows)
+        window->ShowWindow(SW_HIDE);
 }
 
 CPresenterWindow* CClientApp::FindPresenterWindow(int displayId) const
