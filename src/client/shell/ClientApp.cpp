@@ -126,7 +126,10 @@ void CClientApp::OnTimer(int timerId)
         ShowPopupAgain(WindowKind::ParticipantPopup);
         break;
     case AudioPopupTimer:
-        m_manager->GetWindowPositionController()->HandleSetWindowVisible(WindowKind::AudioPopup, true);
+        if (m_communicationWindow)
+            m_communicationWindow->ShowCorvaneWindow(WindowKind::AudioPopup, true, true);
+        else
+            m_manager->GetWindowPositionController()->HandleSetWindowVisible(WindowKind::AudioPopup, true);
         break;
     case OpenMicOfferTimer:
         OfferToOpenMicrophone();

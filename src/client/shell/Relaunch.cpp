@@ -156,11 +156,11 @@ bool CopyWithRetries(const std::wstring& source, const std::wstring& target)
     });
 }
 
-bool CopyOnce(const std::wstring& source, const std::wstring& target)
+bool CopyOnce(const std::wstring& source, const std::wstring& target, const wchar_t* success = L"CopyFile succeeded")
 {
     const bool copied = CopyFileW(source.c_str(), target.c_str(), FALSE);
     if (copied)
-        LogTrace(L"CopyFile succeeded");
+        LogTrace(L"%s", success);
     else
         LogError(L"CopyFile failed. GLE %d", GetLastError());
     return copied;
@@ -184,7 +184,7 @@ std::wstring CopyIntoUserProfile(const std::wstring& source)
     {
         const std::wstring target = dataFolder + kClientFileName;
         LogTrace(L"Using CopyFile to try a second copy from %s to %s", source, target);
-        if (CopyOnce(source, target) || CopyOverReadOnlyFile(source, target))
+        if (CopyOnce(source, target, L"Copy succeeded") || CopyOverReadOnlyFile(source, target))
             return target;
     }
     if (const std::wstring folder = GetTempDownloadFolder(); !folder.empty())
