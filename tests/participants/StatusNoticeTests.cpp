@@ -4,6 +4,8 @@
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/ControlSettingsController.h"
 #include "controllers/participants/KnockController.h"
+#include "controllers/windows/CorvaneTabController.h"
+#include "controllers/windows/CorvaneToolbarController.h"
 #include "protocol/AudioMessages.h"
 #include "protocol/KnockMessages.h"
 #include "protocol/RaiseHandMessages.h"
@@ -148,6 +150,27 @@ TEST_F(StatusNotices, NoticesWaitForAnOpenTabMenuAndComeAsLateNews)
     EXPECT_THAT(Shown(), ElementsAre(L"\"Webcam Sharing\" is disabled."));
     EXPECT_EQ(notices.GetIcon(), ToolTipIcon::Warning);
     EXPECT_THAT(notices.GetPendingNotices(), IsEmpty());
+}
+
+// Without a presenter the viewer sees the toolbar instead of the tab; the tab's point is then the window's corner.
+TEST_F(StatusNotices, StandBelowTheToolbarWhileItTakesThePlaceOfTheTab)
+{
+    CCorvaneToolbarController& toolbar = *client.manager.GetCorvaneToolbarController();
+    toolbar.SetToolbarRect({0, 0, 800, 600});
+    toolbar.SetMenuButtonWidth(60);
+    toolbar.SetToolbarShown(true);
+    client.manager.GetCorvaneTabController()->SetTabShown(false);
+    Enter();
+    Join(8, L"Ruth");
+    const CRect menu = toolbar.GetModel().GetToolbarMenuRect();
+    ASSERT_FALSE(menu.IsRectEmpty());
+    const CRect shown = notices.GetWindowRect();
+    EXPECT_GE(shown.top, toolbar.GetModel().GetToolbarRect().bottom);
+    EXPECT_EQ(shown.left, menu.left);
+
+    toolbar.SetToolbarShown(false);
+    client.manager.GetCorvaneTabController()->SetTabShown(true);
+    EXPECT_EQ(notices.GetAnchorPoint(), client.manager.GetCorvaneTabController()->GetModel().GetGlobalToolTipPoint());
 }
 
 } // namespace
