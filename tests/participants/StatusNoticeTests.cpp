@@ -84,6 +84,24 @@ TEST_F(StatusNotices, JoinsAndLeavesOfOthersAreAnnouncedOnlyOnceTheMeetingIsEnte
     EXPECT_TRUE(notices.IsVisible());
 }
 
+TEST_F(StatusNotices, StackOneLineEachAndEachGoesAfterItsOwnLifetime)
+{
+    Enter();
+    const DWORD start = GetTickCount();
+    Join(8, L"Ruth");
+    const int oneLine = notices.GetWindowRect().Height();
+    // The second comes half a lifetime later, so that the first goes alone.
+    ASSERT_TRUE(WaitUntil([&] { return GetTickCount() - start > CToolTipWindow::kLineLifetimeMs / 2; }));
+    Join(9, L"Sam");
+    EXPECT_THAT(Shown(), ElementsAre(L"Ruth joined", L"Sam joined"));
+    EXPECT_GT(notices.GetWindowRect().Height(), oneLine);
+
+    EXPECT_TRUE(WaitUntil([&] { return Shown() == std::vector<std::wstring>{L"Sam joined"}; }));
+    EXPECT_EQ(notices.GetWindowRect().Height(), oneLine);
+    EXPECT_TRUE(WaitUntil([&] { return !notices.IsVisible(); }));
+    EXPECT_THAT(Shown(), IsEmpty());
+}
+
 TEST_F(StatusNotices, BeepsAtMostOnceInTwoSecondsAndNotRightAfterCreation)
 {
     client.manager.GetAudioInfoController()->SetMakeSoundForParticipantEvents(true);
