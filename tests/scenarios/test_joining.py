@@ -1,13 +1,13 @@
 """How users get into meetings: the meeting list, creating a meeting with a password, and finding and joining it."""
 import re
 
-from harness.client import MEETING_LIST, meeting_list, open_client
+from harness.client import MEETING_LIST, meeting_list, open_client, open_create_page
 from harness.scenario import Scenario
 from harness.server import DevelopmentServer
 from harness.waiting import wait_until
 
-TABS, MEETINGS, JOIN_PASSWORD, JOIN = 2276, 2174, 1053, 2280
-CREATE_NAME, CREATE_PASSWORD, CREATE_CONFIRM, CREATE = 2285, 2287, 2289, 2282
+MEETINGS, JOIN_PASSWORD, JOIN = 2174, 1053, 2280
+CREATE_PASSWORD, CREATE_CONFIRM, CREATE = 2287, 2289, 2282
 KNOCK_ON_MEETING, KNOCK, KNOCK_MESSAGE = 2293, 2385, 2189
 ALLOW, DENY, BLOCK = 1000, 1001, 1002
 CB_GETCURSEL = 0x0147
@@ -29,11 +29,8 @@ class Joining(Scenario):
     def create_meeting(self, name, password):
         """The owner's client, in a new meeting with a password."""
         owner = self.open_client("Alice")
-        tabs = meeting_list(owner).find(id=TABS)
-        owner.click(tabs.rect.left + 20, tabs.rect.top + 10)
-        owner.press_keys("Right")
         window = meeting_list(owner)
-        window.wait_for(id=CREATE_NAME).set_text(name)
+        open_create_page(owner, window).set_text(name)
         window.find(id=CREATE_PASSWORD, visible=False).set_text(password)
         window.find(id=CREATE_CONFIRM).set_text(password)
         window.find(id=CREATE).press()

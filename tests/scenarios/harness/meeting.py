@@ -1,6 +1,7 @@
 """Two or more people in one meeting on the development server."""
 import re
 
+from .client import open_create_page
 from .paths import BUILD
 from .scenario import Scenario
 from .server import DevelopmentServer
@@ -11,7 +12,7 @@ MEETING_LIST = "Quelm Corvane Software"
 CONFERENCE_WINDOW = "CorvaneConferenceClass"
 COMMUNICATION_WINDOW = "CorvaneCommunicationWindow"
 SERVER_ADDRESS, CONNECT = 2174, 2290
-USER_NAME, TABS, CREATE_NAME, CREATE = 2188, 2276, 2285, 2282
+USER_NAME, CREATE = 2188, 2282
 MEETING_NAME = "Ünïcode Ωmega 会议"
 
 
@@ -38,10 +39,7 @@ class MeetingScenario(Scenario):
         meeting_list = wait_until(lambda: self.meeting_list(pc), "the meeting list")
         wait_until(lambda: meeting_list.find(id=USER_NAME).now().enabled, "a connection")
         meeting_list.find(id=USER_NAME).set_text(name)
-        tabs = meeting_list.find(id=TABS)
-        pc.click(tabs.rect.left + 20, tabs.rect.top + 10)
-        pc.press_keys("Right")
-        meeting_list.wait_for(id=CREATE_NAME).set_text(meeting_name)
+        open_create_page(pc, meeting_list).set_text(meeting_name)
         meeting_list.find(id=CREATE).press()
         wait_until(lambda: self.meeting_id(meeting_name), "the meeting")
         return pc
