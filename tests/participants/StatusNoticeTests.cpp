@@ -4,6 +4,8 @@
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/ControlSettingsController.h"
 #include "controllers/participants/KnockController.h"
+#include "controllers/windows/CorvaneTabController.h"
+#include "controllers/windows/CorvaneToolbarController.h"
 #include "protocol/AudioMessages.h"
 #include "protocol/KnockMessages.h"
 #include "protocol/RaiseHandMessages.h"
@@ -82,6 +84,24 @@ TEST_F(StatusNotices, JoinsAndLeavesOfOthersAreAnnouncedOnlyOnceTheMeetingIsEnte
     EXPECT_TRUE(notices.IsVisible());
 }
 
+TEST_F(StatusNotices, StackOneLineEachAndEachGoesAfterItsOwnLifetime)
+{
+    Enter();
+    const DWORD start = GetTickCount();
+    Join(8, L"Ruth");
+    const int oneLine = notices.GetWindowRect().Height();
+    // The second comes half a lifetime later, so that the first goes alone.
+    ASSERT_TRUE(WaitUntil([&] { return GetTickCount() - start > CToolTipWindow::kLineLifetimeMs / 2; }));
+    Join(9, L"Sam");
+    EXPECT_THAT(Shown(), ElementsAre(L"Ruth joined", L"Sam joined"));
+    EXPECT_GT(notices.GetWindowRect().Height(), oneLine);
+
+    EXPECT_TRUE(WaitUntil([&] { return Shown() == std::vector<std::wstring>{L"Sam joined"}; }));
+    EXPECT_EQ(notices.GetWindowRect().Height(), oneLine);
+    EXPECT_TRUE(WaitUntil([&] { return !notices.IsVisible(); }));
+    EXPECT_THAT(Shown(), IsEmpty());
+}
+
 TEST_F(StatusNotices, BeepsAtMostOnceInTwoSecondsAndNotRightAfterCreation)
 {
     client.manager.GetAudioInfoController()->SetMakeSoundForParticipantEvents(true);
@@ -148,6 +168,27 @@ TEST_F(StatusNotices, NoticesWaitForAnOpenTabMenuAndComeAsLateNews)
     EXPECT_THAT(Shown(), ElementsAre(L"\"Webcam Sharing\" is disabled."));
     EXPECT_EQ(notices.GetIcon(), ToolTipIcon::Warning);
     EXPECT_THAT(notices.GetPendingNotices(), IsEmpty());
+}
+
+// Without a presenter the viewer sees the toolbar instead of the tab; the tab's point is then the window's corner.
+TEST_F(StatusNotices, StandBelowTheToolbarWhileItTakesThePlaceOfTheTab)
+{
+    CCorvaneToolbarController& toolbar = *client.manager.GetCorvaneToolbarController();
+    toolbar.SetToolbarRect({0, 0, 800, 600});
+    toolbar.SetMenuButtonWidth(60);
+    toolbar.SetToolbarShown(true);
+    client.manager.GetCorvaneTabController()->SetTabShown(false);
+    Enter();
+    Join(8, L"Ruth");
+    const CRect menu = toolbar.GetModel().GetToolbarMenuRect();
+    ASSERT_FALSE(menu.IsRectEmpty());
+    const CRect shown = notices.GetWindowRect();
+    EXPECT_GE(shown.top, toolbar.GetModel().GetToolbarRect().bottom);
+    EXPECT_EQ(shown.left, menu.left);
+
+    toolbar.SetToolbarShown(false);
+    client.manager.GetCorvaneTabController()->SetTabShown(true);
+    EXPECT_EQ(notices.GetAnchorPoint(), client.manager.GetCorvaneTabController()->GetModel().GetGlobalToolTipPoint());
 }
 
 } // namespace

@@ -1,14 +1,15 @@
 """How users get into meetings: the meeting list, creating a meeting with a password, and finding and joining it."""
 import re
 
-from harness.client import MEETING_LIST, meeting_list, open_client
+from harness.client import MEETING_LIST, meeting_list, open_client, open_create_page
 from harness.scenario import Scenario
 from harness.server import DevelopmentServer
 from harness.waiting import wait_until
 
-TABS, MEETINGS, JOIN_PASSWORD, JOIN = 2276, 2174, 1053, 2280
-CREATE_NAME, CREATE_PASSWORD, CREATE_CONFIRM, CREATE = 2285, 2287, 2289, 2282
-KNOCK_ON_MEETING, KNOCK, KNOCK_MESSAGE, ALLOW = 2293, 2385, 2189, 1000
+MEETINGS, JOIN_PASSWORD, JOIN = 2174, 1053, 2280
+CREATE_PASSWORD, CREATE_CONFIRM, CREATE = 2287, 2289, 2282
+KNOCK_ON_MEETING, KNOCK, KNOCK_MESSAGE = 2293, 2385, 2189
+ALLOW, DENY, BLOCK = 1000, 1001, 1002
 CB_GETCURSEL = 0x0147
 
 
@@ -28,11 +29,8 @@ class Joining(Scenario):
     def create_meeting(self, name, password):
         """The owner's client, in a new meeting with a password."""
         owner = self.open_client("Alice")
-        tabs = meeting_list(owner).find(id=TABS)
-        owner.click(tabs.rect.left + 20, tabs.rect.top + 10)
-        owner.press_keys("Right")
         window = meeting_list(owner)
-        window.wait_for(id=CREATE_NAME).set_text(name)
+        open_create_page(owner, window).set_text(name)
         window.find(id=CREATE_PASSWORD, visible=False).set_text(password)
         window.find(id=CREATE_CONFIRM).set_text(password)
         window.find(id=CREATE).press()
@@ -43,6 +41,7 @@ class Joining(Scenario):
     def choose_meeting(self, pc, typed):
         window = meeting_list(pc)
         window.find(id=MEETINGS).click()
+        pc.press_keys("End", "shift+Home")  # what was typed before goes
         pc.type(typed)
         wait_until(lambda: window.find(id=JOIN).now().enabled, "the meeting to be chosen")
         return window
@@ -69,16 +68,50 @@ class Joining(Scenario):
         wait_until(lambda: self.participants("Design review") == 2, "Bob in the meeting")
         bob.wait_for_no(re.compile(f"^{MEETING_LIST}$"))
 
+    def knock(self, pc, typed):
+        """Knocks on the meeting chosen by typing, from the meeting list."""
+        window = self.choose_meeting(pc, typed)
+        window.find(id=KNOCK_ON_MEETING).press()
+        knock = pc.wait_for(re.compile("^Knock$"), cls="#32770")
+        knock.find(id=KNOCK_MESSAGE).set_text("May I come in?")
+        knock.find(id=KNOCK).press()
+
+    @staticmethod
+    def answer(pc, title, text):
+        """Waits for the knocker's answer: a message of that title that says the text. Closes it."""
+        alert = pc.wait_for(re.compile(f"^{title}$"), cls="#32770")
+        alert.wait_for(text, cls="Static")
+        pc.screenshot(f"knock-answer-{title.lower().replace(' ', '-')}")
+        alert.find(re.compile("^OK$"), cls="Button").press()
+        pc.wait_for_no(re.compile(f"^{title}$"), cls="#32770")
+
     def test_a_knock_that_the_owner_allows_lets_the_user_in_without_the_password(self):
         alice = self.create_meeting("Budget", "s3cret")
 
         carol = self.open_client("Carol")
-        window = self.choose_meeting(carol, "bud")
-        window.find(id=KNOCK_ON_MEETING).press()
-        knock = carol.wait_for(re.compile("^Knock$"), cls="#32770")
-        knock.find(id=KNOCK_MESSAGE).set_text("May I come in?")
-        knock.find(id=KNOCK).press()
-
+        self.knock(carol, "bud")
         alice.wait_for(id=ALLOW).press()
         wait_until(lambda: self.participants("Budget") == 2, "Carol in the meeting")
         carol.wait_for_no(re.compile(f"^{MEETING_LIST}$"))
+
+    def test_a_denied_knocker_is_told_and_may_knock_again_but_a_blocked_one_may_not(self):
+        alice = self.create_meeting("Budget", "s3cret")
+        carol = self.open_client("Carol")
+
+        self.knock(carol, "bud")
+        alice.wait_for(id=DENY).press()
+        self.answer(carol, "Unable to Join", "denied access")
+        alice.wait_for_no(id=DENY)
+        self.assertEqual(self.participants("Budget"), 1)
+        self.assertIsNotNone(meeting_list(carol))
+
+        self.knock(carol, "bud")
+        alice.wait_for(id=BLOCK).press()
+        self.answer(carol, "Knocking Blocked", "blocked from knocking")
+        alice.wait_for_no(id=BLOCK)
+
+        # A third knock is refused before it is made, and the owner hears nothing of it.
+        self.choose_meeting(carol, "bud").find(id=KNOCK_ON_MEETING).press()
+        self.answer(carol, "Knock", "blocked from knocking")
+        self.assertIsNone(alice.find(id=ALLOW))
+        self.assertEqual(self.participants("Budget"), 1)

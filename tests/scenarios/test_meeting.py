@@ -1,13 +1,17 @@
-"""In a meeting: who is there, what they say, and how they leave."""
+"""In a meeting: who is there, what they say, how they leave, and what the owner may do with the others."""
 import re
 
 from harness.meeting import MEETING_NAME, MeetingScenario
-from harness.waiting import wait_until
+from harness.waiting import DEFAULT_SECONDS, wait_until
+from harness.window import Rect
 
 CHAT_ROW_BUTTON, HAND_ROW_BUTTON = 2117, 2381
 TOOLBAR_MENU_BUTTON = 2202
+TOOLBAR, STATUS_NOTICES, BALLOON = "CorvaneToolbar", "CorvaneStatusNotices", "CorvaneBubbleWindow"
 # The meeting menu of a viewer, from the top: share, share region, enable and request remote control, raise hand.
 RAISE_HAND_POSITION = 4
+END_FOR_ALL = 2186
+BM_SETCHECK = 0x00F1
 
 
 class InTheMeeting(MeetingScenario):
@@ -141,3 +145,66 @@ class InTheMeeting(MeetingScenario):
         alice.wait_for(cls="#32768")
         alice.press_keys("Down", "Return")
         wait_until(lambda: not self.hands(alice) and not self.hands(bob), "Bob's hand down in both lists")
+
+    def test_the_owner_ends_the_meeting_for_everybody(self):
+        alice = self.create_meeting("Alice")
+        bob = self.join_from_command_line("Bob", self.meeting_id(MEETING_NAME))
+        wait_until(lambda: self.rows(alice) == 2 and self.rows(bob) == 2, "both in both lists")
+
+        question = self.leave(alice)
+        question.find(id=END_FOR_ALL).send(BM_SETCHECK, 1)
+        alice.screenshot("meeting-end-question")
+        question.find(re.compile("^OK$"), cls="Button").press()
+        self.assertEqual(self.clients["Alice"].wait(DEFAULT_SECONDS), 0)
+        self.told(bob, "The owner has ended this meeting.")
+        self.assertEqual(self.clients["Bob"].wait(DEFAULT_SECONDS), 0)
+        wait_until(lambda: not self.meeting_id(MEETING_NAME), "the end of the meeting")
+
+    def look_at_the_meeting(self, title, **desktop):
+        """Alice's conference window with Bob in it: his arrival's notice, a chat line, the menu and his raised hand.
+        Nothing of the toolbar overlaps, and the notice leaves the menu button free."""
+        alice = self.create_meeting("Alice", **desktop)
+        bob = self.join_from_command_line("Bob", self.meeting_id(MEETING_NAME), **desktop)
+        wait_until(lambda: self.rows(alice) == 2 and self.rows(bob) == 2, "both in both lists")
+        # The notice goes after three seconds, but keeps its place.
+        notice = wait_until(lambda: next((window for window in alice.windows() if window.cls == STATUS_NOTICES
+                                          and window.rect.width > 0), None), "the notice of Bob's arrival")
+        menu = self.conference_window(alice).find(id=TOOLBAR_MENU_BUTTON)
+        self.assertFalse(overlap(notice.rect, menu.rect), (notice, menu))
+        toolbar = self.conference_window(alice).find(cls=TOOLBAR)
+        buttons = [child for child in toolbar.children if child.visible]
+        for index, button in enumerate(buttons):
+            self.assertTrue(inside(button.rect, toolbar.rect), button)
+            for other in buttons[index + 1:]:
+                self.assertFalse(overlap(button.rect, other.rect), (button, other))
+        self.say(bob, "Hello 你好, Ωmega")
+        wait_until(lambda: "Ωmega" in "".join(self.pages(alice)), "Bob's line at Alice")
+        alice.screenshot(f"{title}-window")
+
+        menu.click()
+        alice.wait_for(cls="#32768")
+        alice.screenshot(f"{title}-menu")
+        alice.press_keys("Escape")
+
+        bob_menu = self.conference_window(bob).find(id=TOOLBAR_MENU_BUTTON)
+        bob_menu.click()
+        bob.wait_for(cls="#32768")
+        bob.press_keys(*["Down"] * (RAISE_HAND_POSITION + 1), "Return")
+        balloon = alice.wait_for(cls=BALLOON)
+        self.assertTrue(inside(balloon.rect, Rect(0, 0, *map(int, desktop.get("screen", "1280x1024").split("x")))))
+        alice.screenshot(f"{title}-raised-hand")
+
+    def test_the_meeting_at_96_dpi(self):
+        self.look_at_the_meeting("meeting-96dpi")
+
+    def test_the_meeting_at_144_dpi(self):
+        self.look_at_the_meeting("meeting-144dpi", screen="1920x1080", dpi=144)
+
+
+def overlap(one, other):
+    return one.left < other.right and other.left < one.right and one.top < other.bottom and other.top < one.bottom
+
+
+def inside(inner, outer):
+    return (outer.left <= inner.left and inner.right <= outer.right and outer.top <= inner.top
+            and inner.bottom <= outer.bottom)

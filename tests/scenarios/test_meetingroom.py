@@ -1,12 +1,12 @@
 """A meeting room drives the client: it starts a room meeting, hears of its state, has a rectangle shared and the
-conference window placed, and asks it to quit."""
-import struct
+conference window placed, renames the meeting, sends the others away or takes them along, and asks it to quit."""
+import re
 import subprocess
 import threading
 
+from harness.blocks import read_text, text_field
+from harness.meeting import MeetingScenario
 from harness.paths import BUILD
-from harness.scenario import Scenario
-from harness.server import DevelopmentServer
 from harness.waiting import DEFAULT_SECONDS, wait_until
 
 CLIENT = BUILD / "dist/Corvane.exe"
@@ -16,17 +16,9 @@ ROOM_SETTINGS = r"HKLM\Software\Quelm Technologies\Quelm Zorbel"
 ROOM_VERSION = "2.0.0.0"
 ROOM = "Room Seven"
 CLIENT_VERSION = (393220, 206)  # 4.6 and 0.206, as two 16-bit halves each
-
-
-def text_field(text):
-    """A text of a data block: the count of UTF-16 units, then the units."""
-    return struct.pack("<I", len(text)) + text.encode("utf-16-le")
-
-
-def read_text(block, offset=0):
-    (count,) = struct.unpack_from("<I", block, offset)
-    end = offset + 4 + 2 * count
-    return block[offset + 4:end].decode("utf-16-le"), end
+RENAME_NAME, RENAME_PASSWORD, RENAME_EXPEL = 2188, 2189, 2186
+MOVE_YES = 2265
+BM_SETCHECK = 0x00F1
 
 
 def packed(left, top, width, height):
@@ -73,11 +65,16 @@ class MeetingRoomSimulator:
 
         return int(wait_until(answer, f"the answer to {name}"))
 
+    def send_in_background(self, name, first=0, second=0):
+        """Sends as send() does, for a message whose answer waits for a dialog; join() the thread for the answer."""
+        thread = threading.Thread(target=lambda: setattr(thread, "answer", self.send(name, first, second)))
+        thread.start()
+        return thread
 
-class MeetingRoom(Scenario):
+
+class MeetingRoom(MeetingScenario):
     def setUp(self):
         super().setUp()
-        self.server = DevelopmentServer(self.new_desktop("server"))
         self.room = self.new_desktop("room")
         self.server.trust(self.room)
         self.room.set_registry(ROOM_SETTINGS, "Current Version", ROOM_VERSION)
@@ -91,16 +88,37 @@ class MeetingRoom(Scenario):
         for log in self.room.user_folder.rglob("Corvane_Log.txt"):
             print(f"The end of {log}:", *log.read_text(errors="replace").splitlines()[-80:], sep="\n")
 
-    def participants(self):
-        return next((count for _, name, _, count in self.server.meetings() if name == ROOM), 0)
-
-    def conference_window(self):
+    def room_window(self):
         return next((window for window in self.room.windows() if window.cls == "CorvaneConferenceClass"), None)
+
+    def start_room_meeting(self):
+        """The room's client in a meeting of its own; returns the simulator, the client and the meeting's password."""
+        simulator = MeetingRoomSimulator(self.room)
+        client = self.room.start(CLIENT, "VARDEL:roommeeting")
+        wait_until(lambda: self.participants(ROOM) == 1, "the room's meeting")
+        meeting = wait_until(lambda: simulator.blocks("CORVANE_ConferenceNameAndPassword"), "the meeting's name")[0]
+        name, end = read_text(meeting)
+        password, _ = read_text(meeting, end)
+        wait_until(lambda: (0, 1) in simulator.messages("CORVANE_AmITheOwner"), "the room to own the meeting")
+        return simulator, client, password
+
+    def rename(self, simulator, name, password, expel=False):
+        """The room has its client ask the owner for the meeting's new name and password."""
+        asking = simulator.send_in_background("CreateConference")
+        dialog = self.room.wait_for("Change Meeting Name and Password", cls="#32770")
+        dialog.find(id=RENAME_NAME).set_text(name)
+        dialog.find(id=RENAME_PASSWORD).set_text(password)
+        if expel:
+            dialog.find(id=RENAME_EXPEL).send(BM_SETCHECK, 1)
+        self.room.screenshot("meetingroom-rename")
+        dialog.find(re.compile("^OK$"), cls="Button").press()
+        asking.join(DEFAULT_SECONDS)
+        self.assertEqual(asking.answer, 1)
 
     def test_the_room_starts_a_meeting_hears_of_it_shares_and_ends_it(self):
         simulator = MeetingRoomSimulator(self.room)
         client = self.room.start(CLIENT, "VARDEL:roommeeting")
-        wait_until(lambda: self.participants() == 1, "the room's meeting")
+        wait_until(lambda: self.participants(ROOM) == 1, "the room's meeting")
 
         # What the room hears on entering the meeting, byte by byte.
         meeting = wait_until(lambda: simulator.blocks("CORVANE_ConferenceNameAndPassword"), "the meeting's name")[0]
@@ -122,7 +140,7 @@ class MeetingRoom(Scenario):
 
         # The room places the conference window.
         self.assertEqual(simulator.send("MoveConferenceWindow", *packed(100, 80, 640, 400)), 1)
-        wait_until(lambda: (window := self.conference_window()) and window.rect[:2] == (100, 80),
+        wait_until(lambda: (window := self.room_window()) and window.rect[:2] == (100, 80),
                    "the conference window at the room's place")
 
         # The room shares a rectangle: the client presents it.
@@ -143,4 +161,39 @@ class MeetingRoom(Scenario):
         # The room asks the client to quit: the meeting ends and so does the client.
         self.assertEqual(simulator.send("QuitApp", 0, 2), 1)
         self.assertEqual(client.wait(DEFAULT_SECONDS), 0)
-        wait_until(lambda: self.participants() == 0, "the end of the room's meeting")
+        wait_until(lambda: self.participants(ROOM) == 0, "the end of the room's meeting")
+
+    def test_the_owner_renames_the_meeting_and_then_sends_the_others_away(self):
+        simulator, client, password = self.start_room_meeting()
+        bob = self.join_from_command_line("Bob", self.meeting_id(ROOM), password)
+        wait_until(lambda: self.participants(ROOM) == 2, "Bob in the room's meeting")
+
+        renamed = "Umbenannt 改名"
+        self.rename(simulator, renamed, "n3wpass")
+        wait_until(lambda: self.participants(renamed) == 2, "the new name at the server")
+        wait_until(lambda: renamed in self.conference_window(bob).caption, "the new name at Bob")
+
+        self.rename(simulator, renamed, "n3wpass", expel=True)
+        self.told(bob, "The owner has removed you from the meeting")
+        self.assertEqual(self.clients["Bob"].wait(DEFAULT_SECONDS), 0)
+        wait_until(lambda: self.participants(renamed) == 1, "Bob out of the meeting")
+        self.assertIsNone(client.poll())
+
+    def test_the_owner_takes_the_others_along_to_another_meeting(self):
+        elsewhere = "Elsewhere 别处"
+        self.create_meeting("Carol", elsewhere)
+        _, client, password = self.start_room_meeting()
+        self.join_from_command_line("Bob", self.meeting_id(ROOM), password)
+        wait_until(lambda: self.participants(ROOM) == 2, "Bob in the room's meeting")
+
+        # Another client on the room's PC has joined the other meeting, and hands it to this one.
+        move = (text_field(self.server.address) + text_field("") + text_field(self.meeting_id(elsewhere)) +
+                text_field("0"))
+        self.communication_window(self.room).copy_data(self.room.register_message("CORVANE_MoveToConference"), move)
+        question = self.room.wait_for("Join Meeting", cls="#32770")
+        self.room.screenshot("meetingroom-move-question")
+        question.find(id=MOVE_YES).press()
+        self.assertEqual(client.wait(DEFAULT_SECONDS), 0)
+        self.assertEqual(self.clients["Bob"].wait(DEFAULT_SECONDS), 0)
+        wait_until(lambda: self.participants(elsewhere) == 2, "Bob in the other meeting")
+        self.assertEqual(self.participants(ROOM), 0)

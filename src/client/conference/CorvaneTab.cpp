@@ -27,6 +27,7 @@ namespace CorvaneClient
 namespace
 {
 
+constexpr const wchar_t* kStatusNoticesClass = L"CorvaneStatusNotices";
 constexpr int kHatchingMargin = 3;
 constexpr int kCaptionEscapement = 2700; // tenths of a degree: the menu caption reads downwards on a vertical tab
 constexpr int kCaptionFontHeight = -11;
@@ -196,7 +197,8 @@ void CCorvaneTab::CreateStatusNotices()
 {
     m_statusNotices = std::make_unique<CStatusToolTipWnd>(&m_displayInfo);
     m_statusNotices->SetClientCoordinates(true);
-    if (!m_statusNotices->CreateEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, nullptr, {}, WS_POPUP, {}, GetTopLevel()))
+    if (!m_statusNotices->CreateEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, RegisterWindowClass(kStatusNoticesClass, 0), {},
+                                   WS_POPUP, {}, GetTopLevel()))
         m_statusNotices.reset();
 }
 

@@ -11,6 +11,7 @@
 #include "controllers/remotecontrol/RemoteControlController.h"
 #include "controllers/video/VideoDecompressorController.h"
 #include "controllers/windows/CorvaneTabController.h"
+#include "controllers/windows/CorvaneToolbarController.h"
 #include "foundation/Log.h"
 #include "framework/Format.h"
 #include "localisation/LocalizedString.h"
@@ -25,6 +26,8 @@ namespace
 {
 
 constexpr double kMinimumSecondsBetweenBeeps = 2;
+// Below the viewer's toolbar, level with its menu button.
+constexpr CSize kBelowToolbarOffset{0, 2};
 
 CControllerManager& Manager()
 {
@@ -183,6 +186,13 @@ CPoint CStatusToolTipWnd::GetAnchorPoint() const
     const CCorvaneTabController* tab = Manager().GetCorvaneTabController(false);
     if (!tab)
         return {};
+    // While the toolbar stands in for the hidden tab, the tab's point would fall on the toolbar's menu button.
+    if (const CCorvaneToolbarController* toolbar = Manager().GetCorvaneToolbarController(false);
+        toolbar && !tab->GetModel().IsTabShown() && toolbar->GetModel().IsToolbarShown())
+    {
+        const ICorvaneToolbarModel& bar = toolbar->GetModel();
+        return CPoint(bar.GetToolbarMenuRect().left, bar.GetToolbarRect().bottom) + kBelowToolbarOffset;
+    }
     // The tab model keeps its records by the key of the meeting window, which the tab's display information holds.
     return GetOwner() ? tab->GetModel().GetToolTipPoint(GetOwner()->GetWindowKey())
                       : tab->GetModel().GetGlobalToolTipPoint();

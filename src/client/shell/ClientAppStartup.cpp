@@ -3,6 +3,7 @@
 
 #include "client/shell/CrashHandlerFunctions.h"
 #include "client/meetingroom/CorvaneCommunicationWnd.h"
+#include "client/join/ChangeConferenceNamePasswordDlg.h"
 #include "client/participants/MoveParticipantsDlg.h"
 #include "client/shell/Leftovers.h"
 #include "client/shell/OperatingSystem.h"
@@ -277,6 +278,7 @@ void CClientApp::CreateCommunicationWindow()
         return m_sharingDownload ? &m_sharingDownload->GetSharingDownloadModel() : nullptr;
     };
     services.runMoveParticipantsDialog = [] { return CMoveParticipantsDlg(nullptr).DoModal(); };
+    services.runRenameDialog = [] { return CChangeConferenceNamePasswordDlg().DoModal(); };
     m_communicationWindow =
         std::make_unique<CCorvaneCommunicationWnd>(m_commandLine.integration != L"join", std::move(services));
     if (!m_communicationWindow->Create())

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <iostream>
 #include <map>
@@ -134,6 +135,28 @@ std::string Post(const Words& words)
         PostMessage(Window(words.at(1)), Number(words.at(2)), Number(words.at(3)), Number(words.at(4))));
 }
 
+/// Arguments: a message name. Answers the number that RegisterWindowMessage gives it on this desktop.
+std::string Register(const Words& words)
+{
+    return std::to_string(RegisterWindowMessage(words.at(1).c_str()));
+}
+
+/// Arguments: a window, the block's id and its bytes in hexadecimal. The block goes as WM_COPYDATA from a thread of
+/// its own, since its receiver may hold it as long as a question of its own stays open; answers 1 at once.
+std::string CopyData(const Words& words)
+{
+    const HWND window = Window(words.at(1));
+    const ULONG_PTR id = static_cast<ULONG_PTR>(Number(words.at(2)));
+    std::vector<BYTE> bytes;
+    for (size_t at = 0; at + 2 <= words.at(3).size(); at += 2)
+        bytes.push_back(static_cast<BYTE>(std::stoi(words[3].substr(at, 2), nullptr, 16)));
+    std::thread([window, id, bytes] {
+        COPYDATASTRUCT data{id, static_cast<DWORD>(bytes.size()), const_cast<BYTE*>(bytes.data())};
+        SendMessage(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    }).detach();
+    return "1";
+}
+
 /// Arguments: a window and the screen point for its top left corner. Answers 1 on success.
 std::string Move(const Words& words)
 {
@@ -178,9 +201,9 @@ std::string TrustCertificate(const Words& words)
 int wmain()
 {
     const std::map<std::wstring, std::string (*)(const Words&)> commands = {
-        {L"windows", Windows},         {L"text", Text}, {L"send", Send}, {L"sendtext", SendText},
-        {L"receivetext", ReceiveText}, {L"post", Post}, {L"move", Move}, {L"registry", SetRegistry},
-        {L"trust", TrustCertificate}};
+        {L"windows", Windows},         {L"text", Text},         {L"send", Send},        {L"sendtext", SendText},
+        {L"receivetext", ReceiveText}, {L"post", Post},         {L"move", Move},        {L"registry", SetRegistry},
+        {L"trust", TrustCertificate},  {L"register", Register}, {L"copydata", CopyData}};
     for (std::string line; std::getline(std::cin, line);)
     {
         const Words words = ParseLine(line);

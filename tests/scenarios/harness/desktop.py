@@ -61,6 +61,10 @@ class Desktop(Searchable):
         """Has Windows trust the authority in a PEM file of this machine, as the root stores' own would be."""
         assert self.ask("trust", windows_path(certificate)) == 0
 
+    def register_message(self, name):
+        """The number of a registered window message on this desktop."""
+        return self.ask("register", name)
+
     def export_registry(self, key):
         self.run("wine", "reg", "export", key, r"C:\export.reg", "/y")
         return (self.drive_c / "export.reg").read_text("utf-16")

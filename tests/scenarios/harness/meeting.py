@@ -1,6 +1,7 @@
 """Two or more people in one meeting on the development server."""
 import re
 
+from .client import open_create_page
 from .paths import BUILD
 from .scenario import Scenario
 from .server import DevelopmentServer
@@ -9,8 +10,9 @@ from .waiting import wait_until
 CLIENT = BUILD / "dist/Corvane.exe"
 MEETING_LIST = "Quelm Corvane Software"
 CONFERENCE_WINDOW = "CorvaneConferenceClass"
+COMMUNICATION_WINDOW = "CorvaneCommunicationWindow"
 SERVER_ADDRESS, CONNECT = 2174, 2290
-USER_NAME, TABS, CREATE_NAME, CREATE = 2188, 2276, 2285, 2282
+USER_NAME, CREATE = 2188, 2282
 MEETING_NAME = "Ünïcode Ωmega 会议"
 
 
@@ -18,16 +20,17 @@ class MeetingScenario(Scenario):
     def setUp(self):
         super().setUp()
         self.server = DevelopmentServer(self.new_desktop("server"))
+        self.clients = {}
 
     def consent(self, pc):
         pc.wait_for("usage-statistics")
         pc.wait_for(re.compile("^No$"), cls="Button").press()
 
-    def create_meeting(self, name, **desktop):
+    def create_meeting(self, name, meeting_name=MEETING_NAME, **desktop):
         """The owner's way in: the meeting list, where she creates the meeting."""
         pc = self.new_desktop(name, **desktop)
         self.server.trust(pc)
-        pc.start(CLIENT)
+        self.clients[name] = pc.start(CLIENT)
         self.consent(pc)
         servers = pc.wait_for("Server Information", cls="#32770")
         servers.find(id=SERVER_ADDRESS, cls="ComboBox").click()
@@ -36,20 +39,18 @@ class MeetingScenario(Scenario):
         meeting_list = wait_until(lambda: self.meeting_list(pc), "the meeting list")
         wait_until(lambda: meeting_list.find(id=USER_NAME).now().enabled, "a connection")
         meeting_list.find(id=USER_NAME).set_text(name)
-        tabs = meeting_list.find(id=TABS)
-        pc.click(tabs.rect.left + 20, tabs.rect.top + 10)
-        pc.press_keys("Right")
-        meeting_list.wait_for(id=CREATE_NAME).set_text(MEETING_NAME)
+        open_create_page(pc, meeting_list).set_text(meeting_name)
         meeting_list.find(id=CREATE).press()
-        wait_until(lambda: self.meeting_id(MEETING_NAME), "the meeting")
+        wait_until(lambda: self.meeting_id(meeting_name), "the meeting")
         return pc
 
-    def join_from_command_line(self, name, meeting_id, **desktop):
-        """A link's way in: the command line names the server, the meeting and the user."""
+    def join_from_command_line(self, name, meeting_id, password=None, **desktop):
+        """A link's way in: the command line names the server, the meeting and the user, and may give the password."""
         pc = self.new_desktop(name, **desktop)
         self.server.trust(pc)
         host, port = self.server.address.split(":")
-        pc.start(CLIENT, f"SERVERNAME:{host}:{port}", f"MEETINGID:{meeting_id}", f"USERNAME:{name}")
+        self.clients[name] = pc.start(CLIENT, f"SERVERNAME:{host}:{port}", f"MEETINGID:{meeting_id}",
+                                      f"USERNAME:{name}", *([f"PASSWORD:{password}"] if password else []))
         self.consent(pc)
         return pc
 
@@ -61,8 +62,21 @@ class MeetingScenario(Scenario):
     def conference_window(pc):
         return next((window for window in pc.windows() if window.cls == CONFERENCE_WINDOW and window.visible), None)
 
+    @staticmethod
+    def communication_window(pc):
+        """The hidden window through which the meeting-room product and other instances speak to a client that one
+        of them started."""
+        return wait_until(lambda: next((window for window in pc.windows() if window.cls == COMMUNICATION_WINDOW),
+                                       None), f"{pc.name}'s communication window")
+
+    @staticmethod
+    def told(pc, text):
+        """Waits for a message that says the text, and closes it."""
+        alert = pc.wait_for(text, cls="Static").top_level
+        alert.find(re.compile("^OK$"), cls="Button").press()
+
     def meeting_id(self, meeting_name):
         return next((id for id, name, _, _ in self.server.meetings() if name == meeting_name), None)
 
-    def participants(self):
-        return next((count for _, name, _, count in self.server.meetings() if name == MEETING_NAME), 0)
+    def participants(self, meeting_name=MEETING_NAME):
+        return next((count for _, name, _, count in self.server.meetings() if name == meeting_name), 0)

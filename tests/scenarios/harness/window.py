@@ -86,6 +86,10 @@ class Window(Searchable):
     def post(self, message, first=0, second=0):
         self.desktop.ask("post", self.handle, message, first, second)
 
+    def copy_data(self, block_id, block):
+        """Hands this window a block of bytes as another program would, with WM_COPYDATA; returns at once."""
+        self.desktop.ask("copydata", self.handle, block_id, block.hex())
+
     def text(self):
         return self.desktop.ask("text", self.handle)
 
