@@ -7,11 +7,27 @@
 #include "console/Console.h"
 #include "framework/Format.h"
 
+#include <sstream>
+
 using namespace BoardStandIn;
 using namespace CorvaneTools;
 
 namespace
 {
+
+std::array<int32_t, 4> ParseVersion(const std::wstring& text)
+{
+    std::array<int32_t, 4> version{};
+    std::wistringstream parts(text);
+    std::wstring part;
+    for (int32_t& number : version)
+    {
+        Require(static_cast<bool>(std::getline(parts, part, L'.')), L"not four numbers");
+        number = static_cast<int32_t>(ParseNumber(part));
+    }
+    Require(!std::getline(parts, part, L'.'), L"not four numbers");
+    return version;
+}
 
 Settings ReadSettings(std::span<wchar_t*> arguments)
 {
@@ -28,6 +44,8 @@ Settings ReadSettings(std::span<wchar_t*> arguments)
          [&](const std::wstring& value) { settings.recordFile = value; }},
         {L"--announce", L"shows the service's window and writes the port into the registry",
          [&](const std::wstring&) { settings.announceInRegistry = true; }},
+        {L"--version", L"the version that the service reports, four numbers such as 11.2.0.1",
+         [&](const std::wstring& value) { settings.version = ParseVersion(value); }},
         {L"--boards", L"how many boards the settings list",
          [&](const std::wstring& value) {
              for (uint32_t board = 1; board <= ParseNumber(value); ++board)
