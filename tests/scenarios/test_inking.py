@@ -1,4 +1,6 @@
-"""Ink on a shared desktop: what the presenter draws, highlights, erases and clears, the viewer sees at once."""
+"""Ink on a shared desktop: what the presenter draws, highlights, erases and clears, the viewer sees at once; and a
+board's pen, whose tool the client follows and which follows the client's."""
+from harness.boardservice import WINDOW_REGISTRATION, XML_TOOL, BoardService
 from harness.meeting import MEETING_NAME, MeetingScenario
 from harness.waiting import wait_until
 from harness.window import WM_COMMAND, Rect
@@ -59,10 +61,15 @@ def same_place(first, second):
     return all(abs(a - b) <= PLACEMENT_TOLERANCE for a, b in zip(first, second))
 
 
-class Inking(MeetingScenario):
+class SharedInk(MeetingScenario):
+    """Alice presents her desktop to Bob."""
+
+    def prepare_alice(self, pc):
+        """What Alice's desktop holds before her client starts."""
+
     def setUp(self):
         super().setUp()
-        self.alice = self.create_meeting("Alice")
+        self.alice = self.create_meeting("Alice", prepare=self.prepare_alice)
         # A light background, on which the highlighter's masking shows.
         self.alice.run("sh", "-c", f"display -window root -size {SCREEN} xc:{BACKGROUND} || true")
         self.conference = wait_until(lambda: self.conference_window(self.alice), "Alice's conference window")
@@ -111,6 +118,8 @@ class Inking(MeetingScenario):
         except AssertionError:
             raise AssertionError(f"{what}: Alice shows ink at {alice.ink()}, Bob at {bob.ink()}") from None
 
+
+class Inking(SharedInk):
     def test_pen_highlighter_eraser_and_clear_show_the_same_page_on_both_sides(self):
         left, top = self.frame.rect.left + 300, self.frame.rect.top + 300
         area = Rect(left, top, left + 500, top + 300)
@@ -143,3 +152,46 @@ class Inking(MeetingScenario):
         self.park_pointer()
         self.assert_same_page(alice, bob, "the cleared page", lambda ink: ink is None)
 
+
+
+BOARD_PEN = '<polyline stroke="#00c000" stroke-width="5" hilighter="0" />' \
+            '<tool_meta_data source="tool contact" mode="pen" />'
+
+
+def greenish(pixels):
+    """How many pixels are plainly of the board pen's green."""
+    return sum(1 for index in range(0, len(pixels), 3)
+               if pixels[index + 1] > pixels[index] + 60 and pixels[index + 1] > pixels[index + 2] + 60)
+
+
+class BoardInking(SharedInk):
+    """A board on Alice's desktop, whose service tells her client the pen that lifts off its tray."""
+
+    def prepare_alice(self, pc):
+        self.board = BoardService(pc, "--boards=1", f"--open=0,0,{SCREEN.replace('x', ',')}")
+
+    def test_a_board_pen_draws_ink_that_the_viewer_sees_and_the_tools_follow_each_other(self):
+        wait_until(lambda: self.board.frames(WINDOW_REGISTRATION), "the board view's registration")
+        left, top = self.frame.rect.left + 300, self.frame.rect.top + 300
+        area = Rect(left, top, left + 500, top + 300)
+
+        self.board.command("tool", "1", BOARD_PEN)
+        wait_until(self.acetate, "Alice's acetate for the board's pen")
+        self.park_pointer()
+        alice, bob = self.sides(area)
+        # The board's driver moves the system's pointer with the pen.
+        self.alice.drag((left + 50, top + 50), (left + 150, top + 120), (left + 300, top + 100))
+        self.park_pointer()
+        self.assert_same_page(alice, bob, "the board pen's stroke", lambda ink: ink and ink.bottom < top + 150)
+        self.assertGreater(greenish(self.alice.pixels(alice.rect)), 100)
+        self.assertGreater(greenish(self.bob.pixels(bob.rect)), 20)
+        self.alice.screenshot("inking-board-pen")
+        self.bob.screenshot("inking-board-pen")
+
+        # The highlighter, picked in the client, goes to the board.
+        self.choose_from_tools_menu("h")
+
+        def highlighter_told():
+            return any(b'hilighter="1"' in frame for frame in self.board.frames(XML_TOOL))
+
+        wait_until(highlighter_told, "the board to be given the highlighter")
