@@ -1,5 +1,7 @@
 """Ink on a shared desktop: what the presenter draws, highlights, erases and clears, the viewer sees at once; and a
 board's pen, whose tool the client follows and which follows the client's."""
+import struct
+
 from harness.boardservice import WINDOW_REGISTRATION, XML_TOOL, BoardService
 from harness.meeting import MEETING_NAME, MeetingScenario
 from harness.waiting import wait_until
@@ -154,6 +156,7 @@ class Inking(SharedInk):
 
 
 
+BOARD_VIEW, WINDOW_LIST = "Board Registering Window", 410  # and the id of the board-aware windows' list
 BOARD_PEN = '<polyline stroke="#00c000" stroke-width="5" hilighter="0" />' \
             '<tool_meta_data source="tool contact" mode="pen" />'
 
@@ -187,6 +190,15 @@ class BoardInking(SharedInk):
         self.assertGreater(greenish(self.bob.pixels(bob.rect)), 20)
         self.alice.screenshot("inking-board-pen")
         self.bob.screenshot("inking-board-pen")
+
+        # A board-aware program's window over the shared area takes the board's ink there; the acetate makes way, and
+        # comes back when no such window is left.
+        view = self.alice.find(BOARD_VIEW, visible=False)
+        aware = self.alice.show_window((left, top, left + 400, top + 300))
+        self.assertEqual(view.copy_data(WINDOW_LIST, struct.pack("<II", aware, 1)), 1)
+        wait_until(lambda: not self.acetate(), "the acetate to make way for the board-aware window")
+        self.assertEqual(view.copy_data(WINDOW_LIST, struct.pack("<II", view.handle, 1)), 1)
+        wait_until(self.acetate, "the acetate's return")
 
         # The highlighter, picked in the client, goes to the board.
         self.choose_from_tools_menu("h")

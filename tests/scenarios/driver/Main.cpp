@@ -143,6 +143,40 @@ std::string Move(const Words& words)
         SetWindowPos(Window(words.at(1)), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
 }
 
+/// Arguments: a window, the data's id and the data in hexadecimal. Sends them as WM_COPYDATA; answers the result.
+std::string CopyData(const Words& words)
+{
+    std::vector<BYTE> data;
+    const std::wstring& hex = words.at(3);
+    for (size_t at = 0; at + 2 <= hex.size(); at += 2)
+        data.push_back(static_cast<BYTE>(std::stoi(hex.substr(at, 2), nullptr, 16)));
+    COPYDATASTRUCT envelope{static_cast<ULONG_PTR>(Number(words.at(2))), static_cast<DWORD>(data.size()), data.data()};
+    return std::to_string(Ask(Window(words.at(1)), WM_COPYDATA, 0, &envelope));
+}
+
+/// Arguments: left, top, right and bottom. Shows a plain window of another program there, without activating it;
+/// answers its handle. It stays until the driver ends.
+std::string ShowWindow(const Words& words)
+{
+    static const ATOM windowClass = [] {
+        WNDCLASSW description{};
+        description.lpfnWndProc = DefWindowProcW;
+        description.hInstance = GetModuleHandleW(nullptr);
+        description.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+        description.lpszClassName = L"ScenarioWindow";
+        return RegisterClassW(&description);
+    }();
+    const int left = static_cast<int>(Number(words.at(1)));
+    const int top = static_cast<int>(Number(words.at(2)));
+    const HWND window =
+        CreateWindowExW(WS_EX_NOACTIVATE, MAKEINTATOM(windowClass), L"Scenario window", WS_POPUP, left, top,
+                        static_cast<int>(Number(words.at(3))) - left, static_cast<int>(Number(words.at(4))) - top,
+                        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ::ShowWindow(window, SW_SHOWNOACTIVATE);
+    UpdateWindow(window);
+    return std::to_string(HandleToUlong(window));
+}
+
 /// Arguments: HKCU or HKLM, key, name, "number", "text" or "password" (stored in the client's protected form), value.
 std::string SetRegistry(const Words& words)
 {
@@ -178,9 +212,9 @@ std::string TrustCertificate(const Words& words)
 int wmain()
 {
     const std::map<std::wstring, std::string (*)(const Words&)> commands = {
-        {L"windows", Windows},         {L"text", Text}, {L"send", Send}, {L"sendtext", SendText},
-        {L"receivetext", ReceiveText}, {L"post", Post}, {L"move", Move}, {L"registry", SetRegistry},
-        {L"trust", TrustCertificate}};
+        {L"windows", Windows},         {L"text", Text},         {L"send", Send},        {L"sendtext", SendText},
+        {L"receivetext", ReceiveText}, {L"post", Post},         {L"move", Move},        {L"registry", SetRegistry},
+        {L"trust", TrustCertificate},  {L"copydata", CopyData}, {L"window", ShowWindow}};
     for (std::string line; std::getline(std::cin, line);)
     {
         const Words words = ParseLine(line);

@@ -99,6 +99,10 @@ class Window(Searchable):
         count = self.send(CB_GETCOUNT)
         return [self.desktop.ask("receivetext", self.handle, CB_GETLBTEXT, index) for index in range(count)]
 
+    def copy_data(self, data_id, data):
+        """Sends bytes with WM_COPYDATA, as another program would; returns the answer."""
+        return self.desktop.ask("copydata", self.handle, data_id, data.hex())
+
     def click(self, button=1):
         """Clicks the middle with the real mouse."""
         self.desktop.click(*self.now().rect.centre, button)
