@@ -12,6 +12,7 @@ PRESENTER_WINDOW, PRESENTER_TAB_HOLDER, ACETATE = "CorvaneHostClass", "CorvanePr
 TAB, PEN_BUTTON = "CorvaneTab", 1019
 VIEWER_DISPLAY = "CorvaneLayeredDisplay"
 SCREEN, BACKGROUND = "1280x1024", "#c8d0d8"
+BOARD_VIEW = "Board Registering Window"
 # Channels that differ by more than this count as ink; the viewer's scaling blurs the edges of a stroke.
 INK_DIFFERENCE = 40
 # The most by which the two sides may place an edge of the ink apart, in pixels of the presenter's screen.
@@ -123,6 +124,8 @@ class SharedInk(MeetingScenario):
 
 class Inking(SharedInk):
     def test_pen_highlighter_eraser_and_clear_show_the_same_page_on_both_sides(self):
+        # The meeting made its board view although no board service runs.
+        self.assertTrue(self.alice.find(BOARD_VIEW, visible=False))
         left, top = self.frame.rect.left + 300, self.frame.rect.top + 300
         area = Rect(left, top, left + 500, top + 300)
         self.tab.find(id=PEN_BUTTON).click()
@@ -156,7 +159,7 @@ class Inking(SharedInk):
 
 
 
-BOARD_VIEW, WINDOW_LIST = "Board Registering Window", 410  # and the id of the board-aware windows' list
+WINDOW_LIST = 410  # the data id of a list of board-aware windows
 BOARD_PEN = '<polyline stroke="#00c000" stroke-width="5" hilighter="0" />' \
             '<tool_meta_data source="tool contact" mode="pen" />'
 
