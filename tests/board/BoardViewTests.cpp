@@ -1,6 +1,7 @@
 #include "boardsdk/BoardServiceKeys.h"
 #include "boardsdk/ServiceIdentifier.h"
 #include "client/board/QuelmBoardView.h"
+#include "client/resources/shell/ShellIds.h"
 #include "controllers/board/QuelmBoardController.h"
 #include "registrations/RegisteredMessages.h"
 #include "settings/Registry.h"
@@ -79,6 +80,17 @@ protected:
     CTestClient client;
 };
 
+// Whether a frame that the service recorded is a window's registration: the body, after the client's number, opens
+// with the message id.
+bool HasRegisteredAWindow(const CBoardServiceStandIn& service)
+{
+    constexpr std::string_view kRegistrationId = "0000000E";
+    return std::ranges::any_of(service.Recorded(), [&](const std::string& line) {
+        const std::size_t body = line.find(' ');
+        return body != std::string::npos && line.compare(body + 1, kRegistrationId.size(), kRegistrationId) == 0;
+    });
+}
+
 // The stand-in's board is attached but not open.
 TEST_F(BoardService, RegistersItsWindowAndCountsOnlyOpenBoards)
 {
@@ -87,8 +99,32 @@ TEST_F(BoardService, RegistersItsWindowAndCountsOnlyOpenBoards)
     ASSERT_TRUE(view.Create());
     EXPECT_TRUE(view.IsQBSDKCompatible());
     EXPECT_TRUE(service.AwaitRecorded("registered"));
+    EXPECT_TRUE(WaitUntil([&] { return HasRegisteredAWindow(service); }));
     EXPECT_EQ(State(), BoardState::NoBoard);
     EXPECT_EQ(client.manager.GetQuelmBoardController()->GetModel().GetBoardCount(), 0);
+}
+
+TEST_F(BoardService, TellsOfAServiceTooOldForItAndRegistersNothingWithIt)
+{
+    CBoardServiceStandIn service(identifier, 1, true, L"9.4.0.0");
+    CQuelmBoardView view;
+    std::wstring text;
+    HWND owner = nullptr;
+    CModalScript script;
+    script.When(L"Incompatible Quelm Board Software Version", [&](CWindow dialog) {
+        text = FindControl(dialog, IDC_STARTUP_TEXT).GetText();
+        owner = GetWindow(dialog, GW_OWNER);
+        SaveScreenshot(dialog, L"board-version-dialog");
+        ClickControl(dialog, IDOK);
+    });
+    ASSERT_TRUE(view.Create());
+
+    EXPECT_THAT(text, testing::StartsWith(L"The version of Quelm Board software on this computer does not fully "
+                                          L"support Quelm Corvane software."));
+    EXPECT_EQ(owner, view.Handle());
+    EXPECT_FALSE(view.IsQBSDKCompatible());
+    EXPECT_EQ(State(), BoardState::Started);
+    EXPECT_FALSE(HasRegisteredAWindow(service));
 }
 
 TEST_F(BoardService, WithoutAServiceStaysPassiveAtOnce)

@@ -6,6 +6,7 @@
 #include "controllers/meeting/ControlSettingsController.h"
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/server/MasterServerConnectionController.h"
+#include "controllers/sharing/HostInfoPresenterController.h"
 #include "protocol/LifecycleMessages.h"
 #include "registrations/PackedGeometry.h"
 #include "registrations/PartnerWindows.h"
@@ -204,6 +205,24 @@ TEST_F(CommunicationWindow, NamesThePresenterAsSoonAsItPresents)
     ASSERT_TRUE(presenter);
     EXPECT_TRUE(presenter->presenting);
     EXPECT_EQ(presenter->presenterName, L"Room Seven");
+}
+
+// A room at the second level may share with the first level's message, which leaves no rectangle of its own.
+TEST_F(CommunicationWindow, TellsARoomThatSetNoRectangleOfItsOwnWhatIsShared)
+{
+    client.manager.GetVardelIntegrationController()->SetMeetingRoomVersion(CVersion(2, 0, 0, 0));
+    Open();
+    client.JoinMeeting(kMe, kMe, AppState::Presenter);
+    window->EnterPresenterMode();
+    partner.Clear();
+    const CRect shared(0, 0, 400, 300);
+    client.manager.GetHostInfoPresenterController()->StartSharingDisplay({shared, 32, 0});
+
+    const Received* block = partner.Find(L"CORVANE_PresenterInfo");
+    ASSERT_TRUE(block);
+    const auto presenter = DecodeBlock<PresenterBlock>(block->block);
+    ASSERT_TRUE(presenter);
+    EXPECT_EQ(presenter->sharedRect.ToRect(), shared);
 }
 
 TEST_F(CommunicationWindow, SaysNothingMoreOnceAnotherClientHasQuitIt)

@@ -158,6 +158,23 @@ class MeetingRoom(MeetingScenario):
         wait_until(presenters, "the room to be told that it presents")
         self.assertEqual(set(presenters()), {ROOM})
 
+        def shared_rectangles():
+            """The shared rectangles, as left, top, width and height, of the blocks that say this client presents."""
+            rectangles = []
+            for block in simulator.blocks("CORVANE_PresenterInfo"):
+                _, end = read_text(block)
+                if len(block) == end + 17 and block[end + 8] == 1:
+                    rectangles.append(struct.unpack_from("<4h", block, end))
+            return rectangles
+
+        def inside_the_rectangle(left, top, width, height):
+            """Inside the room's rectangle, less no more than the frame around it."""
+            within = left >= 0 and top >= 0 and left + width <= 400 and top + height <= 300
+            return within and width > 380 and height > 280
+
+        rectangles = wait_until(shared_rectangles, "the room to be told what is shared")
+        self.assertTrue(all(inside_the_rectangle(*rectangle) for rectangle in rectangles), rectangles)
+
         # The room asks the client to quit: the meeting ends and so does the client.
         self.assertEqual(simulator.send("QuitApp", 0, 2), 1)
         self.assertEqual(client.wait(DEFAULT_SECONDS), 0)
@@ -189,7 +206,7 @@ class MeetingRoom(MeetingScenario):
         # Another client on the room's PC has joined the other meeting, and hands it to this one.
         move = (text_field(self.server.address) + text_field("") + text_field(self.meeting_id(elsewhere)) +
                 text_field("0"))
-        self.communication_window(self.room).copy_data(self.room.register_message("CORVANE_MoveToConference"), move)
+        self.communication_window(self.room).copy_data(self.room.register_message("CORVANE_MoveToConference"), move, wait=False)
         question = self.room.wait_for("Join Meeting", cls="#32770")
         self.room.screenshot("meetingroom-move-question")
         question.find(id=MOVE_YES).press()

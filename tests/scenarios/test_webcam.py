@@ -38,8 +38,11 @@ class Webcam(Scenario):
         pc = self.new_desktop(name)
         self.clients[name] = open_client(pc, self.server, name)
         window = meeting_list(pc)
+        # The connection page's server box has the same id as the list of meetings: wait for the list's page.
+        wait_until(lambda: MEETING in window.find(id=MEETINGS).now().combo_items(), "the meeting in the list")
         window.find(id=MEETINGS).click()
         pc.type(MEETING[:3])
+        wait_until(lambda: window.find(id=JOIN).now().enabled, "the meeting to be chosen")
         window.find(id=JOIN).press()
         pc.wait_for_no(re.compile(f"^{MEETING_LIST}$"))
         return pc

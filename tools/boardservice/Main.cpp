@@ -7,15 +7,34 @@
 #include "console/Console.h"
 #include "framework/Format.h"
 
+#include <optional>
+#include <sstream>
+
 using namespace BoardStandIn;
 using namespace CorvaneTools;
 
 namespace
 {
 
+template <std::size_t Count>
+std::array<int32_t, Count> ParseNumbers(const std::wstring& text, wchar_t separator)
+{
+    std::array<int32_t, Count> numbers{};
+    std::wistringstream parts(text);
+    std::wstring part;
+    for (int32_t& number : numbers)
+    {
+        Require(static_cast<bool>(std::getline(parts, part, separator)), L"too few numbers");
+        number = static_cast<int32_t>(ParseNumber(part));
+    }
+    Require(!std::getline(parts, part, separator), L"too many numbers");
+    return numbers;
+}
+
 Settings ReadSettings(std::span<wchar_t*> arguments)
 {
     Settings settings;
+    std::optional<std::array<int32_t, 4>> openOn;
     settings.identifier = GetBoardServiceIdentifier();
     const Option options[] = {
         {L"--identifier", L"32 hexadecimal digits; the registry's or the default by default",
@@ -28,13 +47,26 @@ Settings ReadSettings(std::span<wchar_t*> arguments)
          [&](const std::wstring& value) { settings.recordFile = value; }},
         {L"--announce", L"shows the service's window and writes the port into the registry",
          [&](const std::wstring&) { settings.announceInRegistry = true; }},
+        {L"--version", L"the version that the service reports, four numbers such as 11.2.0.1",
+         [&](const std::wstring& value) { settings.version = ParseNumbers<4>(value, L'.'); }},
         {L"--boards", L"how many boards the settings list",
          [&](const std::wstring& value) {
              for (uint32_t board = 1; board <= ParseNumber(value); ++board)
                  settings.boards.push_back(BoardSettingsRecord::MakeDefault(static_cast<int32_t>(board)));
          }},
+        {L"--open", L"LEFT,TOP,RIGHT,BOTTOM: the boards are open and cover this rectangle of the screen",
+         [&](const std::wstring& value) { openOn = ParseNumbers<4>(value, L','); }},
     };
     ApplyOptions(arguments, options);
+    constexpr int32_t kOpen = 0;
+    for (BoardSettingsRecord& board : settings.boards)
+    {
+        if (!openOn)
+            break;
+        const auto [left, top, right, bottom] = *openOn;
+        board.status = kOpen;
+        board.screenRect = {.top = top, .left = left, .bottom = bottom, .right = right};
+    }
     return settings;
 }
 
@@ -57,6 +89,8 @@ void Serve(const Settings& settings)
     const Command commands[] = {
         {L"push", L"HEX: sends a frame with this body to every client",
          [&](auto& words) { service->Push(FromHex(words[0])); }},
+        {L"tool", L"BOARD XML: tells every client that the board's tool is now this one",
+         [&](auto& words) { service->PushTool(static_cast<int32_t>(ParseNumber(words[0])), words[1]); }},
         {L"answer", L"ID HEX: answers this query with this payload",
          [&](auto& words) { service->SetAnswer(static_cast<int32_t>(ParseNumber(words[0])), FromHex(words[1])); }},
         {L"hold", L"ID: holds back the answers to this query",

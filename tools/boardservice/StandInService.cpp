@@ -2,6 +2,7 @@
 
 #include "boardsdk/BoardServiceKeys.h"
 #include "boardsdk/BoardServiceLocator.h"
+#include "boardsdk/QBSDKInternal.h"
 #include "boardsdk/RecordMessages.h"
 #include "boardsdk/TypedMessages.h"
 #include "boardsdk/VariableData.h"
@@ -146,6 +147,14 @@ void CStandInService::Stop()
 void CStandInService::Push(const Bytes& body)
 {
     const CIntfRef<MessageIntf> message(new CRawMessage(body));
+    const std::lock_guard lock(m_mutex);
+    for (const CIntfRef<CStandInClient>& client : m_clients)
+        client->SendMessage(message.Get());
+}
+
+void CStandInService::PushTool(int32_t board, const std::wstring& xml)
+{
+    const CIntfRef<MessageIntf> message(new C1i1StringMessage(QBSDKMessage::XmlTool, board, xml.c_str()));
     const std::lock_guard lock(m_mutex);
     for (const CIntfRef<CStandInClient>& client : m_clients)
         client->SendMessage(message.Get());

@@ -70,6 +70,8 @@ public:
 
     // Sends a frame with this body to every client.
     void Push(const Bytes& body);
+    // Tells every client that the board's tool, as tool XML, is now this one.
+    void PushTool(int32_t board, const std::wstring& xml);
     // Answers the query with this payload from now on.
     void SetAnswer(int32_t messageId, Bytes payload);
     // Holds back the answers to this query until Release, which sends them last first.

@@ -126,7 +126,7 @@ int CQuelmBoardView::OnCreate()
     }
     if (!IsQBSDKCompatible())
     {
-        CBoardVersionDlg(nullptr).DoModal();
+        CBoardVersionDlg(*this).DoModal();
         return 0;
     }
 

@@ -90,7 +90,11 @@ CRect CCorvaneCommunicationWnd::GetSharedRectForMeetingRoom(const IHostInfoModel
 {
     if (!IsMeetingRoomAtLevel2())
         return hostInfo.GetFirstSharedRect();
-    return m_pendingSharedRect.IsRectEmpty() ? hostInfo.GetZBSharedRect() : m_pendingSharedRect;
+    if (!m_pendingSharedRect.IsRectEmpty())
+        return m_pendingSharedRect;
+    // A room that shared with the first level's message set no rectangle of its own; it is told what is shared.
+    const CRect roomRect = hostInfo.GetZBSharedRect();
+    return roomRect.IsRectEmpty() ? hostInfo.GetFirstSharedRect() : roomRect;
 }
 
 void CCorvaneCommunicationWnd::SendHostInfo()

@@ -141,22 +141,6 @@ std::string Register(const Words& words)
     return std::to_string(RegisterWindowMessage(words.at(1).c_str()));
 }
 
-/// Arguments: a window, the block's id and its bytes in hexadecimal. The block goes as WM_COPYDATA from a thread of
-/// its own, since its receiver may hold it as long as a question of its own stays open; answers 1 at once.
-std::string CopyData(const Words& words)
-{
-    const HWND window = Window(words.at(1));
-    const ULONG_PTR id = static_cast<ULONG_PTR>(Number(words.at(2)));
-    std::vector<BYTE> bytes;
-    for (size_t at = 0; at + 2 <= words.at(3).size(); at += 2)
-        bytes.push_back(static_cast<BYTE>(std::stoi(words[3].substr(at, 2), nullptr, 16)));
-    std::thread([window, id, bytes] {
-        COPYDATASTRUCT data{id, static_cast<DWORD>(bytes.size()), const_cast<BYTE*>(bytes.data())};
-        SendMessage(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
-    }).detach();
-    return "1";
-}
-
 /// Arguments: a window and the screen point for its top left corner. Answers 1 on success.
 std::string Move(const Words& words)
 {
@@ -164,6 +148,58 @@ std::string Move(const Words& words)
     const int y = static_cast<int>(Number(words.at(3)));
     return std::to_string(
         SetWindowPos(Window(words.at(1)), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+}
+
+std::vector<BYTE> Bytes(const std::wstring& hex)
+{
+    std::vector<BYTE> bytes;
+    for (size_t at = 0; at + 2 <= hex.size(); at += 2)
+        bytes.push_back(static_cast<BYTE>(std::stoi(hex.substr(at, 2), nullptr, 16)));
+    return bytes;
+}
+
+/// Arguments: a window, the data's id and the data in hexadecimal. Sends them as WM_COPYDATA; answers the result.
+std::string CopyData(const Words& words)
+{
+    std::vector<BYTE> data = Bytes(words.at(3));
+    COPYDATASTRUCT envelope{static_cast<ULONG_PTR>(Number(words.at(2))), static_cast<DWORD>(data.size()), data.data()};
+    return std::to_string(Ask(Window(words.at(1)), WM_COPYDATA, 0, &envelope));
+}
+
+/// Arguments as for copydata. The data goes from a thread of its own, since its receiver may hold it as long as a
+/// question of its own stays open; answers 1 at once.
+std::string PostCopyData(const Words& words)
+{
+    const HWND window = Window(words.at(1));
+    const ULONG_PTR id = static_cast<ULONG_PTR>(Number(words.at(2)));
+    std::thread([window, id, bytes = Bytes(words.at(3))]() mutable {
+        COPYDATASTRUCT data{id, static_cast<DWORD>(bytes.size()), bytes.data()};
+        SendMessage(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    }).detach();
+    return "1";
+}
+
+/// Arguments: left, top, right and bottom. Shows a plain window of another program there, without activating it;
+/// answers its handle. It stays until the driver ends.
+std::string ShowWindow(const Words& words)
+{
+    static const ATOM windowClass = [] {
+        WNDCLASSW description{};
+        description.lpfnWndProc = DefWindowProcW;
+        description.hInstance = GetModuleHandleW(nullptr);
+        description.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+        description.lpszClassName = L"ScenarioWindow";
+        return RegisterClassW(&description);
+    }();
+    const int left = static_cast<int>(Number(words.at(1)));
+    const int top = static_cast<int>(Number(words.at(2)));
+    const HWND window =
+        CreateWindowExW(WS_EX_NOACTIVATE, MAKEINTATOM(windowClass), L"Scenario window", WS_POPUP, left, top,
+                        static_cast<int>(Number(words.at(3))) - left, static_cast<int>(Number(words.at(4))) - top,
+                        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ::ShowWindow(window, SW_SHOWNOACTIVATE);
+    UpdateWindow(window);
+    return std::to_string(HandleToUlong(window));
 }
 
 /// Arguments: HKCU or HKLM, key, name, "number", "text" or "password" (stored in the client's protected form), value.
@@ -200,10 +236,19 @@ std::string TrustCertificate(const Words& words)
 
 int wmain()
 {
-    const std::map<std::wstring, std::string (*)(const Words&)> commands = {
-        {L"windows", Windows},         {L"text", Text},         {L"send", Send},        {L"sendtext", SendText},
-        {L"receivetext", ReceiveText}, {L"post", Post},         {L"move", Move},        {L"registry", SetRegistry},
-        {L"trust", TrustCertificate},  {L"register", Register}, {L"copydata", CopyData}};
+    const std::map<std::wstring, std::string (*)(const Words&)> commands = {{L"windows", Windows},
+                                                                            {L"text", Text},
+                                                                            {L"send", Send},
+                                                                            {L"sendtext", SendText},
+                                                                            {L"receivetext", ReceiveText},
+                                                                            {L"post", Post},
+                                                                            {L"move", Move},
+                                                                            {L"registry", SetRegistry},
+                                                                            {L"trust", TrustCertificate},
+                                                                            {L"register", Register},
+                                                                            {L"copydata", CopyData},
+                                                                            {L"postcopydata", PostCopyData},
+                                                                            {L"window", ShowWindow}};
     for (std::string line; std::getline(std::cin, line);)
     {
         const Words words = ParseLine(line);

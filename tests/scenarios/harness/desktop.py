@@ -69,6 +69,11 @@ class Desktop(Searchable):
         self.run("wine", "reg", "export", key, r"C:\export.reg", "/y")
         return (self.drive_c / "export.reg").read_text("utf-16")
 
+    def show_window(self, rect):
+        """A plain window of another program, shown over that rectangle of the screen without taking the focus.
+        Returns its handle."""
+        return self.ask("window", *rect)
+
     def windows(self):
         return [Window(self, description) for description in self.ask("windows")]
 

@@ -26,10 +26,13 @@ class MeetingScenario(Scenario):
         pc.wait_for("usage-statistics")
         pc.wait_for(re.compile("^No$"), cls="Button").press()
 
-    def create_meeting(self, name, meeting_name=MEETING_NAME, **desktop):
-        """The owner's way in: the meeting list, where she creates the meeting."""
+    def create_meeting(self, name, meeting_name=MEETING_NAME, prepare=None, **desktop):
+        """The owner's way in: the meeting list, where she creates the meeting. `prepare` is called with the desktop
+        before the client starts."""
         pc = self.new_desktop(name, **desktop)
         self.server.trust(pc)
+        if prepare:
+            prepare(pc)
         self.clients[name] = pc.start(CLIENT)
         self.consent(pc)
         servers = pc.wait_for("Server Information", cls="#32770")

@@ -86,10 +86,6 @@ class Window(Searchable):
     def post(self, message, first=0, second=0):
         self.desktop.ask("post", self.handle, message, first, second)
 
-    def copy_data(self, block_id, block):
-        """Hands this window a block of bytes as another program would, with WM_COPYDATA; returns at once."""
-        self.desktop.ask("copydata", self.handle, block_id, block.hex())
-
     def text(self):
         return self.desktop.ask("text", self.handle)
 
@@ -102,6 +98,11 @@ class Window(Searchable):
     def combo_items(self):
         count = self.send(CB_GETCOUNT)
         return [self.desktop.ask("receivetext", self.handle, CB_GETLBTEXT, index) for index in range(count)]
+
+    def copy_data(self, data_id, data, wait=True):
+        """Sends bytes with WM_COPYDATA, as another program would, and returns the answer. Without `wait` it returns
+        at once, for a receiver that may hold the message as long as a question of its own stays open."""
+        return self.desktop.ask("copydata" if wait else "postcopydata", self.handle, data_id, data.hex())
 
     def click(self, button=1):
         """Clicks the middle with the real mouse."""

@@ -41,12 +41,14 @@ std::string CBoardServiceStandIn::Hex(std::span<const uint8_t> bytes)
     return text;
 }
 
-CBoardServiceStandIn::CBoardServiceStandIn(const ServiceIdentifier& identifier, int boards, bool announce)
+CBoardServiceStandIn::CBoardServiceStandIn(const ServiceIdentifier& identifier, int boards, bool announce,
+                                           const std::wstring& version)
 {
-    Start(identifier, boards, announce);
+    Start(identifier, boards, announce, version);
 }
 
-void CBoardServiceStandIn::Start(const ServiceIdentifier& identifier, int boards, bool announce)
+void CBoardServiceStandIn::Start(const ServiceIdentifier& identifier, int boards, bool announce,
+                                 const std::wstring& version)
 {
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     HANDLE childInput = nullptr;
@@ -62,6 +64,8 @@ void CBoardServiceStandIn::Start(const ServiceIdentifier& identifier, int boards
                                       FormatServiceIdentifier(identifier), m_record.Path(), boards);
     if (announce)
         commandLine += L" --announce";
+    if (!version.empty())
+        commandLine += L" --version=" + version;
     STARTUPINFOW startup{sizeof startup};
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = childInput;

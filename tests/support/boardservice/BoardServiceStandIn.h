@@ -14,8 +14,10 @@ class CBoardServiceStandIn
 {
 public:
     // Starts it and waits until it listens; a failure is a test failure, after which Port() is 0. With `announce` it
-    // also shows the service's window and writes its port into the registry.
-    explicit CBoardServiceStandIn(const ServiceIdentifier& identifier, int boards = 1, bool announce = false);
+    // also shows the service's window and writes its port into the registry. A version, such as L"9.4.0.0", is the
+    // one that it reports in place of its own.
+    explicit CBoardServiceStandIn(const ServiceIdentifier& identifier, int boards = 1, bool announce = false,
+                                  const std::wstring& version = {});
     CBoardServiceStandIn(const CBoardServiceStandIn&) = delete;
     CBoardServiceStandIn& operator=(const CBoardServiceStandIn&) = delete;
     // Ends its input, and waits for it to end.
@@ -40,7 +42,7 @@ public:
     static std::string Hex(std::span<const uint8_t> bytes);
 
 private:
-    void Start(const ServiceIdentifier& identifier, int boards, bool announce);
+    void Start(const ServiceIdentifier& identifier, int boards, bool announce, const std::wstring& version);
     // The lines that the command printed before its "ok".
     std::vector<std::string> Run(const std::string& command);
     bool ReadLine(std::string& line, std::chrono::milliseconds limit);

@@ -1,0 +1,212 @@
+"""Ink on a shared desktop: what the presenter draws, highlights, erases and clears, the viewer sees at once; and a
+board's pen, whose tool the client follows and which follows the client's."""
+import struct
+
+from harness.boardservice import WINDOW_REGISTRATION, XML_TOOL, BoardService
+from harness.meeting import MEETING_NAME, MeetingScenario
+from harness.waiting import wait_until
+from harness.window import WM_COMMAND, Rect
+
+SHARE_DESKTOP = 32826
+PRESENTER_WINDOW, PRESENTER_TAB_HOLDER, ACETATE = "CorvaneHostClass", "CorvanePresenterTabHolder", 1235
+TAB, PEN_BUTTON = "CorvaneTab", 1019
+VIEWER_DISPLAY = "CorvaneLayeredDisplay"
+SCREEN, BACKGROUND = "1280x1024", "#c8d0d8"
+BOARD_VIEW = "Board Registering Window"
+# Channels that differ by more than this count as ink; the viewer's scaling blurs the edges of a stroke.
+INK_DIFFERENCE = 40
+# The most by which the two sides may place an edge of the ink apart, in pixels of the presenter's screen.
+PLACEMENT_TOLERANCE = 6
+
+
+def changed_box(before, after, width):
+    """The bounding box of the pixels that differ between two pictures of one rectangle, or None."""
+    columns, rows = set(), set()
+    for index in range(0, len(after), 3):
+        if any(abs(after[index + c] - before[index + c]) > INK_DIFFERENCE for c in range(3)):
+            pixel = index // 3
+            columns.add(pixel % width)
+            rows.add(pixel // width)
+    return Rect(min(columns), min(rows), max(columns) + 1, max(rows) + 1) if columns else None
+
+
+class Side:
+    """One side's picture of the area in which the ink goes, in the presenter's screen coordinates."""
+
+    def __init__(self, pc, area, shared, display):
+        self.pc = pc
+        self.shared, self.display = shared, display
+        self.rect = self.to_screen(area)
+        self.before = pc.pixels(self.rect)
+
+    def to_screen(self, rect):
+        sx, sy = self.display.width / self.shared.width, self.display.height / self.shared.height
+        return Rect(round(self.display.left + (rect.left - self.shared.left) * sx),
+                    round(self.display.top + (rect.top - self.shared.top) * sy),
+                    round(self.display.left + (rect.right - self.shared.left) * sx),
+                    round(self.display.top + (rect.bottom - self.shared.top) * sy))
+
+    def ink(self):
+        """The ink's bounding box in the presenter's coordinates, or None when the area shows none."""
+        box = changed_box(self.before, self.pc.pixels(self.rect), self.rect.width)
+        if not box:
+            return None
+        sx, sy = self.shared.width / self.display.width, self.shared.height / self.display.height
+        left, top = self.rect.left - self.display.left, self.rect.top - self.display.top
+        return Rect(round(self.shared.left + (left + box.left) * sx), round(self.shared.top + (top + box.top) * sy),
+                    round(self.shared.left + (left + box.right) * sx),
+                    round(self.shared.top + (top + box.bottom) * sy))
+
+
+def same_place(first, second):
+    if first is None or second is None:
+        return first is second
+    return all(abs(a - b) <= PLACEMENT_TOLERANCE for a, b in zip(first, second))
+
+
+class SharedInk(MeetingScenario):
+    """Alice presents her desktop to Bob."""
+
+    def prepare_alice(self, pc):
+        """What Alice's desktop holds before her client starts."""
+
+    def setUp(self):
+        super().setUp()
+        self.alice = self.create_meeting("Alice", prepare=self.prepare_alice)
+        # A light background, on which the highlighter's masking shows.
+        self.alice.run("sh", "-c", f"display -window root -size {SCREEN} xc:{BACKGROUND} || true")
+        self.conference = wait_until(lambda: self.conference_window(self.alice), "Alice's conference window")
+        self.bob = self.join_from_command_line("Bob", self.meeting_id(MEETING_NAME))
+        wait_until(lambda: self.participants() == 2, "Bob in the meeting")
+        wait_until(lambda: self.conference_window(self.bob), "Bob's conference window")
+
+        self.conference.post(WM_COMMAND, SHARE_DESKTOP)
+        self.frame = self.alice.wait_for("Corvane Host Window", cls=PRESENTER_WINDOW)
+        self.tab = self.frame.wait_for(cls=TAB)
+        holder = self.frame.wait_for(cls=PRESENTER_TAB_HOLDER)
+        wait_until(lambda: holder.now().enabled, "the end of the preparation")
+        self.viewer_display = self.bob.wait_for(cls=VIEWER_DISPLAY)
+
+    def choose_from_tools_menu(self, letter):
+        """The tab's menu, its Tools and the item with that mnemonic."""
+        self.tab.find("Menu", cls="Button").click()
+        self.alice.wait_for(cls="#32768")
+        self.alice.press_keys("t")
+        wait_until(lambda: len(self.alice.find_all(cls="#32768")) == 2, "the tools menu")
+        self.alice.press_keys(letter)
+        self.alice.wait_for_no(cls="#32768")
+
+    def acetate(self):
+        return self.frame.find(id=ACETATE)
+
+    def sides(self, area):
+        """Alice's acetate and Bob's display, each as it shows the area now."""
+        shared = self.acetate().rect
+        alice = Side(self.alice, area, shared, shared)
+        display = self.viewer_display.now().rect
+        return alice, Side(self.bob, area, shared, display)
+
+    def park_pointer(self):
+        """Away from the ink, so that neither side's picture of it holds the presenter's pointer."""
+        self.alice.move_mouse(self.frame.rect.right - 40, self.frame.rect.bottom - 40)
+
+    def assert_same_page(self, alice, bob, what, shows):
+        """Waits until Alice's acetate shows what is expected, and Bob's display the same at the same place."""
+        def agree():
+            mine, theirs = alice.ink(), bob.ink()
+            return shows(mine) and same_place(mine, theirs)
+
+        try:
+            wait_until(agree, what)
+        except AssertionError:
+            raise AssertionError(f"{what}: Alice shows ink at {alice.ink()}, Bob at {bob.ink()}") from None
+
+
+class Inking(SharedInk):
+    def test_pen_highlighter_eraser_and_clear_show_the_same_page_on_both_sides(self):
+        # The meeting made its board view although no board service runs.
+        self.assertTrue(self.alice.find(BOARD_VIEW, visible=False))
+        left, top = self.frame.rect.left + 300, self.frame.rect.top + 300
+        area = Rect(left, top, left + 500, top + 300)
+        self.tab.find(id=PEN_BUTTON).click()
+        wait_until(self.acetate, "Alice's acetate")
+        self.park_pointer()
+        alice, bob = self.sides(area)
+
+        self.alice.drag((left + 50, top + 50), (left + 150, top + 80), (left + 250, top + 60))
+        self.park_pointer()
+        self.assert_same_page(alice, bob, "the pen's stroke", lambda ink: ink and ink.bottom < top + 100)
+
+        self.choose_from_tools_menu("h")
+        self.alice.drag((left + 50, top + 200), (left + 200, top + 210), (left + 350, top + 200))
+        self.park_pointer()
+        self.assert_same_page(alice, bob, "the highlighter's stroke", lambda ink: ink and ink.bottom > top + 200)
+        self.alice.screenshot("inking-pen-and-highlighter")
+        self.bob.screenshot("inking-pen-and-highlighter")
+
+        # Erasing the highlighter's stroke leaves the pen's on both sides.
+        self.choose_from_tools_menu("e")
+        self.alice.drag((left + 30, top + 205), (left + 200, top + 205), (left + 380, top + 205))
+        self.park_pointer()
+        self.assert_same_page(alice, bob, "the stroke that the eraser left", lambda ink: ink and ink.bottom < top + 100)
+
+        # Back to the mouse, a click on the acetate clears it everywhere.
+        self.choose_from_tools_menu("m")
+        self.alice.click(left + 400, top + 100)
+        wait_until(lambda: not self.acetate(), "the end of Alice's acetate")
+        self.park_pointer()
+        self.assert_same_page(alice, bob, "the cleared page", lambda ink: ink is None)
+
+
+
+WINDOW_LIST = 410  # the data id of a list of board-aware windows
+BOARD_PEN = '<polyline stroke="#00c000" stroke-width="5" hilighter="0" />' \
+            '<tool_meta_data source="tool contact" mode="pen" />'
+
+
+def greenish(pixels):
+    """How many pixels are plainly of the board pen's green."""
+    return sum(1 for index in range(0, len(pixels), 3)
+               if pixels[index + 1] > pixels[index] + 60 and pixels[index + 1] > pixels[index + 2] + 60)
+
+
+class BoardInking(SharedInk):
+    """A board on Alice's desktop, whose service tells her client the pen that lifts off its tray."""
+
+    def prepare_alice(self, pc):
+        self.board = BoardService(pc, "--boards=1", f"--open=0,0,{SCREEN.replace('x', ',')}")
+
+    def test_a_board_pen_draws_ink_that_the_viewer_sees_and_the_tools_follow_each_other(self):
+        wait_until(lambda: self.board.frames(WINDOW_REGISTRATION), "the board view's registration")
+        left, top = self.frame.rect.left + 300, self.frame.rect.top + 300
+        area = Rect(left, top, left + 500, top + 300)
+
+        self.board.command("tool", "1", BOARD_PEN)
+        wait_until(self.acetate, "Alice's acetate for the board's pen")
+        self.park_pointer()
+        alice, bob = self.sides(area)
+        # The board's driver moves the system's pointer with the pen.
+        self.alice.drag((left + 50, top + 50), (left + 150, top + 120), (left + 300, top + 100))
+        self.park_pointer()
+        self.assert_same_page(alice, bob, "the board pen's stroke", lambda ink: ink and ink.bottom < top + 150)
+        self.assertGreater(greenish(self.alice.pixels(alice.rect)), 100)
+        self.assertGreater(greenish(self.bob.pixels(bob.rect)), 20)
+        self.alice.screenshot("inking-board-pen")
+        self.bob.screenshot("inking-board-pen")
+
+        # A board-aware program's window over the shared area takes the board's ink there; the acetate makes way, and
+        # comes back when no such window is left.
+        view = self.alice.find(BOARD_VIEW, visible=False)
+        aware = self.alice.show_window((left, top, left + 400, top + 300))
+        self.assertEqual(view.copy_data(WINDOW_LIST, struct.pack("<II", aware, 1)), 1)
+        wait_until(lambda: not self.acetate(), "the acetate to make way for the board-aware window")
+        self.assertEqual(view.copy_data(WINDOW_LIST, struct.pack("<II", view.handle, 1)), 1)
+        wait_until(self.acetate, "the acetate's return")
+
+        # The highlighter, picked in the client, goes to the board.
+        self.choose_from_tools_menu("h")
+
+        def highlighter_told():
+            return any(b'hilighter="1"' in frame for frame in self.board.frames(XML_TOOL))
+
+        wait_until(highlighter_told, "the board to be given the highlighter")
