@@ -2,12 +2,12 @@
 owner ends the meeting."""
 import re
 
-from harness.client import CLIENT, CONNECT, SERVER_ADDRESS, USER_NAME, meeting_list
+from harness.client import CLIENT, CONNECT, SERVER_ADDRESS, USER_NAME, meeting_list, open_create_page
 from harness.scenario import Scenario
 from harness.server import SETTINGS, DevelopmentServer
 from harness.waiting import DEFAULT_SECONDS, wait_until
 
-TABS, CREATE_NAME, CREATE = 2276, 2285, 2282
+CREATE_NAME, CREATE = 2285, 2282
 BM_CLICK = 0x00F5
 # How long the server keeps a participant whose link broke: long enough for a client to come back at once, short
 # enough to forget one that stays away.
@@ -71,9 +71,7 @@ class Connection(Scenario):
         window = wait_until(lambda: meeting_list(pc), "the meeting list")
         wait_until(lambda: window.find(id=USER_NAME).now().enabled, "a connection")
         window.find(id=USER_NAME).set_text(name)
-        tabs = window.find(id=TABS)
-        pc.click(tabs.rect.left + 20, tabs.rect.top + 10)
-        pc.press_keys("Right")
+        open_create_page(pc, window)
         window.wait_for(id=CREATE_NAME).set_text(MEETING_NAME)
         window.find(id=CREATE).press()
         wait_until(lambda: conference_window(pc), f"{name}'s conference window")

@@ -1,6 +1,7 @@
 """A meeting room drives the client: it starts a room meeting, hears of its state, has a rectangle shared and the
 conference window placed, renames the meeting, sends the others away or takes them along, and asks it to quit."""
 import re
+import struct
 import subprocess
 import threading
 

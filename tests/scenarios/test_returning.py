@@ -1,12 +1,12 @@
 """A user who comes back: what the client keeps between runs, and what it must never keep readable."""
 import re
 
-from harness.client import CLIENT, CONNECT, SERVER_ADDRESS, USER_NAME, meeting_list
+from harness.client import CLIENT, CONNECT, SERVER_ADDRESS, USER_NAME, meeting_list, open_create_page
 from harness.scenario import Scenario
 from harness.server import SETTINGS, DevelopmentServer
 from harness.waiting import DEFAULT_SECONDS, wait_until
 
-TABS, CREATE_NAME, CREATE_PASSWORD, CREATE_CONFIRM, CREATE = 2276, 2285, 2287, 2289, 2282
+CREATE_NAME, CREATE_PASSWORD, CREATE_CONFIRM, CREATE = 2285, 2287, 2289, 2282
 CONNECTION_STATUS = 1050
 CONFERENCE_WINDOW = "CorvaneConferenceClass"
 MEETING_PASSWORD = "Wq7-pass-Zx"
@@ -47,9 +47,7 @@ class Returning(Scenario):
 
     def create_meeting(self, pc):
         window = meeting_list(pc)
-        tabs = window.find(id=TABS)
-        pc.click(tabs.rect.left + 20, tabs.rect.top + 10)
-        pc.press_keys("Right")
+        open_create_page(pc, window)
         window.wait_for(id=CREATE_NAME).set_text("Budget")
         window.find(id=CREATE_PASSWORD, visible=False).set_text(MEETING_PASSWORD)
         window.find(id=CREATE_CONFIRM).set_text(MEETING_PASSWORD)

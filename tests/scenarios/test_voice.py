@@ -7,6 +7,7 @@ import threading
 import time
 import wave
 
+from harness.client import open_create_page
 from harness.paths import BUILD
 from harness.scenario import Scenario
 from harness.server import SETTINGS, DevelopmentServer
@@ -16,7 +17,7 @@ CLIENT = BUILD / "dist/Corvane.exe"
 SPEECH = BUILD / "tests/voice-speech.wav"
 MEETING_LIST = "Quelm Corvane Software"
 SERVER_ADDRESS, CONNECT = 2174, 2290
-USER_NAME, TABS, MEETINGS, JOIN = 2188, 2276, 2174, 2280
+USER_NAME, MEETINGS, JOIN = 2188, 2174, 2280
 CREATE_NAME, CREATE_PASSWORD, CREATE_CONFIRM, CREATE = 2285, 2287, 2289, 2282
 RATE = 16000
 FRAME = RATE // 50  # 20 ms
@@ -82,9 +83,7 @@ class Voice(Scenario):
         self.server = DevelopmentServer(self.new_desktop("server"), *server_options)
         self.speech = read_speech()
         alice = self.open_client("Alice")
-        tabs = self.meeting_list(alice).find(id=TABS)
-        alice.click(tabs.rect.left + 20, tabs.rect.top + 10)
-        alice.press_keys("Right")
+        open_create_page(alice, self.meeting_list(alice))
         window = self.meeting_list(alice)
         window.wait_for(id=CREATE_NAME).set_text(MEETING)
         window.find(id=CREATE).press()

@@ -2,7 +2,7 @@
 import re
 import shutil
 
-from harness.client import MEETING_LIST, meeting_list, open_client
+from harness.client import MEETING_LIST, meeting_list, open_client, open_create_page
 from harness.paths import BUILD, windows_path
 from harness.scenario import Scenario
 from harness.server import DevelopmentServer
@@ -10,7 +10,7 @@ from harness.waiting import DEFAULT_SECONDS, wait_until
 
 TEST_WEBCAMS = BUILD / "tests/test_webcams.dll"
 LIBRARY = BUILD / "dist/libffmpeg.dll"
-TABS, MEETINGS, JOIN, CREATE_NAME, CREATE = 2276, 2174, 2280, 2285, 2282
+MEETINGS, JOIN, CREATE_NAME, CREATE = 2174, 2280, 2285, 2282
 VIDEO_BUTTON, SHARE_WEBCAM = 2204, 2392
 TILE = "CorvaneVideoTile"
 MEETING = "Webcams"
@@ -52,9 +52,7 @@ class Webcam(Scenario):
         pc = self.new_desktop(name)
         pc.run("wine", "regsvr32", "/s", windows_path(TEST_WEBCAMS))
         self.clients[name] = open_client(pc, self.server, name)
-        tabs = meeting_list(pc).find(id=TABS)
-        pc.click(tabs.rect.left + 20, tabs.rect.top + 10)
-        pc.press_keys("Right")
+        open_create_page(pc, meeting_list(pc))
         window = meeting_list(pc)
         window.wait_for(id=CREATE_NAME).set_text(MEETING)
         window.find(id=CREATE).press()

@@ -52,7 +52,7 @@ void CTelePointer::Reposition(bool force)
     if (!force && m_anchor == m_lastPlacedAnchor)
         return;
     m_lastPlacedAnchor = m_anchor;
-    if (!IsWindow())
+    if (!IsWindow() || !m_positioned)
         return;
     MoveWindow(GetPlacement(m_anchor));
     Invalidate(true);
@@ -86,7 +86,7 @@ void CTelePointer::UpdateRemoteControl(RemoteControlHint hint)
 
     if (!IsWindow())
         return;
-    const bool controlled = model.IsControlActive();
+    const bool controlled = model.IsControlActive() && m_positioned;
     if (hint == RemoteControlHint::Paused)
         ShowWindow(controlled && !model.IsPaused() ? SW_SHOWNOACTIVATE : SW_HIDE);
     else if (hint == RemoteControlHint::RemoteId)

@@ -24,7 +24,13 @@ public:
     void SetText(const std::wstring& text);
     const std::wstring& GetText() const { return m_text; }
 
-    void SetPosition(CPoint anchor) { m_anchor = anchor; }
+    // The tag shows nowhere until it has been given a position: before the controller's first mouse record it
+    // would stand in the screen's corner.
+    void SetPosition(CPoint anchor)
+    {
+        m_anchor = anchor;
+        m_positioned = true;
+    }
 
     // Remote mouse records carry display pixels; this takes one to the tag's parent's coordinates. Unset, they are
     // taken as they are.
@@ -43,6 +49,7 @@ private:
     std::wstring m_text;
     CPoint m_lastPlacedAnchor;
     CPoint m_anchor;
+    bool m_positioned = false;
     CSize m_textSize;
     CFont m_font;
     bool m_flipped = false;
