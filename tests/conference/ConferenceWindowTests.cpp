@@ -2,6 +2,7 @@
 #include "client/conference/CorvaneToolbar.h"
 #include "client/conference/ConfirmExitDialog.h"
 #include "client/resources/conference/ConferenceWindowIds.h"
+#include "controllers/application/EnableUIController.h"
 #include "controllers/application/ExitController.h"
 #include "controllers/application/SimpleMessageController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
@@ -261,3 +262,40 @@ TEST_F(ConferenceWindow, TheCollapseButtonFollowsItsOwnWindowsFlag)
 }
 
 } // namespace
+
+TEST_F(ConferenceWindow, OptionsShowsTheMeetingAudioViewingAndLanguagePagesInThatOrder)
+{
+    const auto window = Open();
+    std::vector<std::wstring> titles;
+    CModalScript script;
+    script.When(L"Options", [&](CWindow sheet) {
+        const CWindow tabs(reinterpret_cast<HWND>(sheet.Send(PSM_GETTABCONTROL)));
+        for (int index = 0; index < static_cast<int>(tabs.Send(TCM_GETITEMCOUNT)); ++index)
+        {
+            wchar_t text[64]{};
+            TCITEMW item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = text;
+            item.cchTextMax = std::size(text);
+            tabs.Send(TCM_GETITEMW, index, &item);
+            titles.emplace_back(text);
+        }
+        ClickControl(sheet, IDCANCEL);
+    });
+    window->Send(WM_COMMAND, ID_CONFERENCE_OPTIONS);
+    EXPECT_THAT(titles, ElementsAre(L"Meeting settings", L"Audio Settings", L"Viewing Options", L"Languages"));
+}
+
+// While sharing is being prepared, neither the tab nor the toolbar can start anything.
+TEST_F(ConferenceWindow, PreparingToShareDisablesTheTabHolderAndTheToolbar)
+{
+    const auto window = Open();
+    const CWindow toolbar = FindControl(*window, CCorvaneToolbar::kMenuButtonId).GetParent();
+    ASSERT_TRUE(toolbar);
+    client.manager.GetEnableUIController()->EnableUI(false);
+    EXPECT_FALSE(window->GetTabHolder().IsEnabled());
+    EXPECT_FALSE(toolbar.IsEnabled());
+    client.manager.GetEnableUIController()->EnableUI(true);
+    EXPECT_TRUE(window->GetTabHolder().IsEnabled());
+    EXPECT_TRUE(toolbar.IsEnabled());
+}

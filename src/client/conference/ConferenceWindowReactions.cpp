@@ -268,6 +268,8 @@ void CConferenceWindow::UpdateEnableUI(EnableUIHint hint, const bool& enable)
 {
     if (hint == EnableUIHint::PrimaryControls && m_tabHolder)
         m_tabHolder->Enable(enable);
+    else if (hint == EnableUIHint::SecondaryControls && m_toolbar)
+        m_toolbar->Enable(enable);
 }
 
 void CConferenceWindow::UpdateLanguage(LanguageHint hint)
