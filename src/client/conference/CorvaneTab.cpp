@@ -7,10 +7,12 @@
 #include "controllers/annotation/CurrentToolController.h"
 #include "controllers/application/ExitController.h"
 #include "controllers/application/LanguageController.h"
+#include "controllers/audio/AudioInfoController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/ControlSettingsController.h"
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/participants/RaiseHandController.h"
+#include "controllers/video/VideoCompressorController.h"
 #include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/WindowPositionController.h"
 #include "foundation/Log.h"
@@ -172,6 +174,8 @@ int CCorvaneTab::OnCreate()
     m_controlSettings.Subscribe(Manager().GetControlSettingsController(false), NotifyNow::Yes);
     m_participants.Subscribe(Manager().GetParticipantListController(false), NotifyNow::Yes);
     m_currentTool.Subscribe(Manager().GetCurrentToolController(false), NotifyNow::Yes);
+    m_audioInfo.Subscribe(Manager().GetAudioInfoController(false), NotifyNow::Yes);
+    m_videoCompressor.Subscribe(Manager().GetVideoCompressorController(false), NotifyNow::Yes);
     m_language.Subscribe(Manager().GetLanguageController(false), NotifyNow::Yes);
     m_raiseHand.Subscribe(Manager().GetRaiseHandController(false), NotifyNow::Yes);
 
@@ -213,6 +217,8 @@ void CCorvaneTab::UnsubscribeAll()
     m_controlSettings.Unsubscribe();
     m_participants.Unsubscribe();
     m_currentTool.Unsubscribe();
+    m_audioInfo.Unsubscribe();
+    m_videoCompressor.Unsubscribe();
     m_language.Unsubscribe();
     m_raiseHand.Unsubscribe();
     if (std::exchange(m_screenCaptureSubscribed, false))
@@ -505,8 +511,10 @@ void CCorvaneTab::OnControlSettingsUpdate(ControlSettingsHint hint)
         UpdateRaiseHandToolTip();
 }
 
-void CCorvaneTab::OnParticipantListUpdate(ParticipantListHint hint, const ParticipantChange&)
+void CCorvaneTab::OnParticipantListUpdate(ParticipantListHint hint, const ParticipantChange& change)
 {
+    if (hint == ParticipantListHint::Delay && change.participantId == Manager().GetMyUserId())
+        Invalidate();
     if (hint == ParticipantListHint::TalkState)
     {
         InvalidateElement(TabElement::AudioButton, false);
@@ -522,6 +530,38 @@ void CCorvaneTab::OnCurrentToolUpdate(CurrentToolHint hint, const SToolUpdateDat
         return;
     Invalidate();
     UpdateToolToolTip();
+}
+
+// Voice over the computer puts the audio button on the tabs; a telephone bridge, a meeting joined without audio and
+// the meeting-room product, whose room has its own sound, leave it off.
+void CCorvaneTab::OnAudioInfoUpdate(AudioHint hint)
+{
+    if (hint != AudioHint::Changed)
+        return;
+    const CAudioInfoController* const audio = Manager().GetAudioInfoController(false);
+    CCorvaneTabController* const tabs = Manager().GetCorvaneTabController(false);
+    if (!audio || !tabs)
+        return;
+    const bool available = audio->GetModel().IsAudioActive();
+    const AudioMode mode = audio->GetModel().GetAudioMode();
+    const ClientMode client = Manager().GetApplicationStateModel().GetClientMode();
+    const bool shown = tabs->GetModel().IsElementShown(TabElement::AudioButton);
+    const auto watch = Watch();
+    if (available && mode == AudioMode::Computer && client == ClientMode::Normal)
+    {
+        if (!shown)
+            tabs->SetElementShown(TabElement::AudioButton, true);
+    }
+    else if ((!available || client == ClientMode::MeetingRoom || mode != AudioMode::Computer) && shown)
+        tabs->SetElementShown(TabElement::AudioButton, false);
+    if (!watch.expired())
+        AddToolTips();
+}
+
+void CCorvaneTab::OnVideoCompressorUpdate(VideoCompressorHint hint)
+{
+    if (hint == VideoCompressorHint::EncoderStarted || hint == VideoCompressorHint::EncoderStopped)
+        InvalidateElement(TabElement::VideoButton, true);
 }
 
 void CCorvaneTab::OnScreenCaptureCommandUpdate()
