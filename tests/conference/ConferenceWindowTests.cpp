@@ -8,6 +8,7 @@
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/ParticipantListController.h"
+#include "controllers/remotecontrol/RemoteControlController.h"
 #include "controllers/sharing/DesktopBitmapController.h"
 #include "controllers/sharing/HostInfoClientController.h"
 #include "controllers/video/VideoDecompressorController.h"
@@ -298,4 +299,30 @@ TEST_F(ConferenceWindow, PreparingToShareDisablesTheTabHolderAndTheToolbar)
     client.manager.GetEnableUIController()->EnableUI(true);
     EXPECT_TRUE(window->GetTabHolder().IsEnabled());
     EXPECT_TRUE(toolbar.IsEnabled());
+}
+
+// When the presenter lets go again, the presenter's pointer goes to the viewer's mouse, and no button is pressed.
+TEST_F(ConferenceWindow, ResumedControlMovesThePresentersPointerAndPressesNothing)
+{
+    const auto window = Open();
+    HostInfo().HandleHostInfo(kPresenter, {{0, 0, 800, 600}, 32, 0});
+    client.manager.GetDesktopBitmapController()->CreateBitmap({800, 600}, 32, 0);
+    HostInfo().SetDisplayHasData(0);
+    Windows().SetDisplayViewValue(0, 0);
+    client.manager.GetDesktopBitmapController()->HandleBitmapChanged(CRegion(CRect(0, 0, 800, 600)), 0);
+    PumpMessages();
+    ASSERT_TRUE(window->GetTabHolder().IsVisible());
+
+    CRemoteControlController& remote = *client.manager.GetRemoteControlController();
+    remote.ProcessRemoteControlEnabledOnServerMessage({false, true});
+    remote.ProcessRemoteControlStartMessage();
+    remote.ProcessRemoteControlPermissionChangeMessage(CRemoteControlPermissionChangeMessage(kMe));
+    ASSERT_TRUE(remote.GetModel().IsControlActive());
+    remote.ProcessRemoteControlPauseMessage(CRemoteControlPauseMessage(true));
+
+    CHintRecorder<CRemoteControl> hints{remote.GetModel()};
+    remote.ProcessRemoteControlPauseMessage(CRemoteControlPauseMessage(false));
+    EXPECT_THAT(hints.Take(), Contains(RemoteControlHint::Mouse));
+    EXPECT_EQ(remote.GetModel().GetLastMouseMessage().eventType, static_cast<std::uint32_t>(MOUSEEVENTF_MOVE));
+    EXPECT_EQ(window->GetRemoteControlBubble()->GetText(), L" Remote Control Resumed.");
 }

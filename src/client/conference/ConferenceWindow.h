@@ -221,6 +221,7 @@ private:
     void UpdateConversation(ConversationHint hint, const SConversationUpdate& update);
     void UpdateNotifications(NotificationHint hint, int index);
     void UpdateRemoteControl(RemoteControlHint hint);
+    void SendPointerPositionForRemoteControl() const;
     void ApplyLanguage();
     void UpdateInkRegistration(bool inkEnabled);
 

@@ -380,9 +380,14 @@ void CConferenceWindow::UpdateRemoteControl(RemoteControlHint hint)
     switch (hint)
     {
     case RemoteControlHint::Paused:
-        if (!meetingRoom && mine)
-            ShowRemoteControlNotice(m_remoteControl->IsPaused() ? regained
-                                                                : LoadLocalizedString(L" Remote Control Resumed."));
+        if (meetingRoom || !mine)
+            return;
+        if (m_remoteControl->IsPaused())
+            return ShowRemoteControlNotice(regained);
+        ShowRemoteControlNotice(LoadLocalizedString(L" Remote Control Resumed."));
+        SetFocus();
+        SendPointerPositionForRemoteControl();
+        RecomputeLayout(false);
         return;
     case RemoteControlHint::State:
         if (m_remoteControl->GetState() != RemoteControlState::Off)
@@ -411,6 +416,18 @@ void CConferenceWindow::UpdateRemoteControl(RemoteControlHint hint)
     LogTrace(L"got response permission is 0  ");
     g_pControllerManager->GetSimpleMessageController()->ShowErrorAlert(
         LoadLocalizedString(L"The presenter declined your remote control request."), kProductSoftwareName);
+}
+
+// The presenter's pointer goes to where the viewer's mouse is now, so that the next move does not jump. Only a move:
+// a button event here would press the presenter's button with nobody to let go of it.
+void CConferenceWindow::SendPointerPositionForRemoteControl() const
+{
+    CLayeredDisplayWindow* const display = m_desktopView ? m_desktopView->GetDisplayWindow() : nullptr;
+    if (!display || !display->IsWindow())
+        return;
+    CPoint cursor;
+    if (::GetCursorPos(&cursor))
+        display->SendPointerPosition(cursor);
 }
 
 void CConferenceWindow::ApplyLanguage()
