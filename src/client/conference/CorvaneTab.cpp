@@ -600,6 +600,9 @@ void CCorvaneTab::OnMouseMove(UINT, CPoint point)
     if (!model)
         return;
     const int window = GetWindowId();
+    // A tab that can be dragged brings its window forward, so that the first press already takes hold of the grip.
+    if (const CWindow top = GetTopLevel(); model->IsTabMovable() && top && ::GetForegroundWindow() != top.Handle())
+        ::SetForegroundWindow(top.Handle());
     LPCWSTR cursor = IDC_ARROW;
     if (model->IsTabMovable() && GetElementRect(TabElement::Grip).PtInRect(point))
     {
