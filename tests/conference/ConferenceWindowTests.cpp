@@ -4,6 +4,7 @@
 #include "client/resources/conference/ConferenceWindowIds.h"
 #include "controllers/application/EnableUIController.h"
 #include "controllers/application/ExitController.h"
+#include "controllers/audio/AudioInfoController.h"
 #include "controllers/application/SimpleMessageController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/UserInfoController.h"
@@ -17,6 +18,7 @@
 #include "controllers/windows/WindowPositionController.h"
 #include "protocol/LifecycleMessages.h"
 #include "support/GraphicsEnvironment.h"
+#include "support/LayoutCheck.h"
 #include "support/WindowDriver.h"
 #include "support/controllers/HintRecorder.h"
 #include "support/controllers/TestClient.h"
@@ -31,6 +33,7 @@ namespace
 constexpr std::uint32_t kMe = 1;
 constexpr std::uint32_t kPresenter = 2;
 constexpr CRect kWindowRect{20, 20, 1240, 900};
+constexpr int kBandHeightAboveThePanel = 44;
 
 class ConferenceWindow : public Test
 {
@@ -325,4 +328,46 @@ TEST_F(ConferenceWindow, ResumedControlMovesThePresentersPointerAndPressesNothin
     EXPECT_THAT(hints.Take(), Contains(RemoteControlHint::Mouse));
     EXPECT_EQ(remote.GetModel().GetLastMouseMessage().eventType, static_cast<std::uint32_t>(MOUSEEVENTF_MOVE));
     EXPECT_EQ(window->GetRemoteControlBubble()->GetText(), L" Remote Control Resumed.");
+}
+
+// With a telephone bridge the meeting panel shows its details, and the dial button, whole.
+TEST_F(ConferenceWindow, TheMeetingPanelShowsTheTelephoneBridgeWhole)
+{
+    CAudioInfoController& audio = *client.manager.GetAudioInfoController();
+    audio.SetJoinWithAudio(true);
+    audio.SetAudioEnabledOnServer(true, AudioMode::VoiceBridge);
+    audio.SetVoiceBridge(L"1-555-555-0100", L"246810");
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    const auto window = Open();
+    window->UpdateWindow();
+    CPhoneConferenceAudioWindow* const bridge = window->GetPhoneWindow();
+    ASSERT_NE(bridge, nullptr);
+    ASSERT_TRUE(bridge->IsVisible());
+    EXPECT_EQ(bridge->GetNumberText(), L"1-555-555-0100");
+    const CWindow dial = bridge->GetDialButton();
+    EXPECT_TRUE(bridge->GetClientRect().Contains(bridge->ScreenToClient(dial.GetWindowRect())));
+    EXPECT_THAT(FindLayoutFaults(*bridge), IsEmpty());
+    SaveScreenshot(*window, L"conference-window-telephone-bridge");
+}
+
+// The meeting panel has a share button of its own, below the meeting's name, for as long as nobody presents.
+TEST_F(ConferenceWindow, TheMeetingPanelsShareButtonAsksToPresent)
+{
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    const auto window = Open();
+    window->UpdateWindow();
+    const CWindow share = window->GetShareButton();
+    ASSERT_TRUE(share);
+    ASSERT_TRUE(share.IsVisible());
+    EXPECT_EQ(share.GetText(), L"Share My Desktop");
+    EXPECT_GT(share.GetRectInParent().Width(), static_cast<int>(share.GetText().size()) * 4);
+    EXPECT_TRUE(window->GetClientRect().Contains(share.GetRectInParent()));
+    EXPECT_GT(share.GetRectInParent().top, kBandHeightAboveThePanel);
+
+    Click(share);
+    EXPECT_TRUE(HostInfo().GetModel().IsSharingRequestPending());
+
+    HostInfo().HandleHostInfo(kPresenter, {{0, 0, 800, 600}, 32, 0});
+    window->UpdateWindow();
+    EXPECT_FALSE(share.IsVisible());
 }

@@ -16,7 +16,9 @@
 #include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/WindowPositionController.h"
 #include "foundation/Log.h"
+#include "framework/Gdi.h"
 #include "localisation/LocalizedString.h"
+#include "models/server/MasterServerConnection.h"
 #include "registrations/ProductConstants.h"
 
 namespace CorvaneClient
@@ -430,6 +432,28 @@ void CConferenceWindow::SendPointerPositionForRemoteControl() const
         display->SendPointerPosition(cursor);
 }
 
+// Sized to its caption; the tip says whether the user may share at all.
+void CConferenceWindow::UpdateShareButtonText()
+{
+    if (!m_shareButton)
+        return;
+    const std::wstring caption = LoadLocalizedString(L"Share My Desktop");
+    m_shareButton->SetText(caption);
+    int width = 0;
+    {
+        const CAutoDC dc(*this);
+        const CAutoSelectObject font(dc, GetDefaultGuiFont());
+        width = dc.GetTextExtent(caption).cx + ConferenceMetrics::kInvitationButtonPadding;
+    }
+    const CRect place = m_shareButton->GetRectInParent();
+    m_shareButton->MoveWindow(
+        {place.left, place.top, place.left + width, place.top + ConferenceMetrics::kButtonHeight});
+    m_toolTips.UpdateTipText((g_pControllerManager->GetMasterServerRights() & kRightShareDesktop)
+                                 ? LoadLocalizedString(L"Start/Stop Sharing My Desktop")
+                                 : LoadLocalizedString(L"You do not have permission to share your desktop."),
+                             *m_shareButton);
+}
+
 void CConferenceWindow::ApplyLanguage()
 {
     RetitleOpenOptionsSheet();
@@ -437,6 +461,7 @@ void CConferenceWindow::ApplyLanguage()
     const std::wstring collapse =
         LoadLocalizedString(L"Collapse", L"context: button title to shrink the size of display thumbnails");
     m_collapseButton.SetText(collapse);
+    UpdateShareButtonText();
     m_helpLink.SetText(GetHelpLinkText());
     m_toolTips.UpdateTipText(GetLearnAboutMenuText(), m_helpLink);
 
