@@ -6,6 +6,7 @@
 #include "controllers/application/ExitController.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/application/SimpleMessageController.h"
+#include "controllers/application/VardelIntegrationController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/ParticipantListController.h"
@@ -370,4 +371,30 @@ TEST_F(ConferenceWindow, TheMeetingPanelsShareButtonAsksToPresent)
     HostInfo().HandleHostInfo(kPresenter, {{0, 0, 800, 600}, 32, 0});
     window->UpdateWindow();
     EXPECT_FALSE(share.IsVisible());
+}
+
+// A meeting-room product before its 2.0 level keeps its own window on top; the conference window starts above it.
+TEST_F(ConferenceWindow, StaysOnTopOnlyOfAnOlderMeetingRoomProduct)
+{
+    struct Case
+    {
+        IntegrationMode mode;
+        CVersion version;
+        bool topMost;
+    };
+    const Case cases[] = {
+        {IntegrationMode::Join, {1, 5, 0, 0}, true},  {IntegrationMode::RoomMeeting, {1, 9, 9, 9}, true},
+        {IntegrationMode::Join, {2, 0, 0, 0}, false}, {IntegrationMode::Join, {}, false},
+        {IntegrationMode::None, {1, 5, 0, 0}, false},
+    };
+    CVardelIntegrationController& integration = *client.manager.GetVardelIntegrationController();
+    for (const Case& test : cases)
+    {
+        integration.SetIntegrationMode(test.mode);
+        integration.SetMeetingRoomVersion(test.version);
+        client.manager.GetApplicationStateModel().SetClientMode(ClientMode::MeetingRoom);
+        CConferenceWindow window(0);
+        ASSERT_TRUE(window.Create(Windows().GetModel().GetWindowRect(0), ClientMode::MeetingRoom));
+        EXPECT_EQ((window.GetExStyle() & WS_EX_TOPMOST) != 0, test.topMost) << test.version.ToString();
+    }
 }

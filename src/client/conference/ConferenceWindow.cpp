@@ -16,6 +16,7 @@
 #include "controllers/application/ExitController.h"
 #include "controllers/application/HelpMenuTexts.h"
 #include "controllers/application/LanguageController.h"
+#include "controllers/application/VardelIntegrationController.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/board/QuelmBoardController.h"
 #include "controllers/chat/ConversationDataController.h"
@@ -101,6 +102,7 @@ int CConferenceWindow::OnCreate()
     CreateChildren();
     CreateToolTips();
     ApplyLanguage();
+    StayAboveAnOlderMeetingRoom();
 
     if (g_pControllerManager->GetControlSettingsController()->GetModel().IsInkEnabled())
         UpdateInkRegistration(true);
@@ -176,6 +178,18 @@ void CConferenceWindow::CreateChildren()
 
     m_helpLink.Create(GetHelpLinkText(), WS_VISIBLE | SS_NOTIFY, {}, this, IDC_CONFERENCE_HELP_LINK);
     m_helpLink.SetBackgroundColor(RGB(255, 255, 255));
+}
+
+// A meeting-room product older than its 2.0 level keeps its own window on top, which would hide this one.
+void CConferenceWindow::StayAboveAnOlderMeetingRoom()
+{
+    constexpr CVersion kLevel2(2, 0, 0, 0);
+    const CVardelIntegrationController* const integration = g_pControllerManager->GetVardelIntegrationController(false);
+    if (!integration || integration->GetModel().GetIntegrationMode() == IntegrationMode::None)
+        return;
+    const CVersion& version = integration->GetModel().GetMeetingRoomVersion();
+    if (version > CVersion() && version < kLevel2)
+        SetWindowPos(HWND_TOPMOST, {}, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 // Hidden until the meeting panel places it; grey for a viewer whom the owner does not let share.

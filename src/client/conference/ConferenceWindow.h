@@ -127,6 +127,7 @@ private:
     void CreateChildren();
     void CreateToolbar();
     void CreateShareButton();
+    void StayAboveAnOlderMeetingRoom();
     void CreateToolTips();
     void SubscribeObservers();
     void OnDestroy();
