@@ -300,6 +300,19 @@ TEST_F(PhoneWindow, ShowsTheOwnersBridgeOnlyWhileItIsSharedAndOffersNoDialling)
     EXPECT_EQ(window.GetNumberText(), L"1-555-0100");
 }
 
+// Hosts make the window this high; the details, the title and the dial button then show whole.
+TEST_F(PhoneWindow, AtItsPreferredHeightEverythingShowsWhole)
+{
+    client.audio.SetVoiceBridge(L"1-555-555-0100", L"246810");
+    Open({420, 80});
+    window.MoveWindow({0, 0, Scaled(420), window.GetPreferredHeight()});
+    const CRect client = window.GetClientRect();
+    EXPECT_TRUE(client.Contains(Place(window.GetDialButton())));
+    EXPECT_TRUE(client.Contains(Place(FindControlByText(window, L"Voice Bridge:"))));
+    EXPECT_THAT(FindLayoutFaults(window), IsEmpty());
+    SaveScreenshot(window, L"phone-window-preferred-height");
+}
+
 TEST_F(PhoneWindow, ANarrowWindowDropsTheTitleAndCentresTheRest)
 {
     client.audio.SetVoiceBridge(L"1-555-555-0100", L"246810");

@@ -2,11 +2,15 @@
 #include "client/conference/CorvaneToolbar.h"
 #include "client/conference/ConfirmExitDialog.h"
 #include "client/resources/conference/ConferenceWindowIds.h"
+#include "controllers/application/EnableUIController.h"
 #include "controllers/application/ExitController.h"
+#include "controllers/audio/AudioInfoController.h"
 #include "controllers/application/SimpleMessageController.h"
+#include "controllers/application/VardelIntegrationController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/ParticipantListController.h"
+#include "controllers/remotecontrol/RemoteControlController.h"
 #include "controllers/sharing/DesktopBitmapController.h"
 #include "controllers/sharing/HostInfoClientController.h"
 #include "controllers/video/VideoDecompressorController.h"
@@ -15,6 +19,7 @@
 #include "controllers/windows/WindowPositionController.h"
 #include "protocol/LifecycleMessages.h"
 #include "support/GraphicsEnvironment.h"
+#include "support/LayoutCheck.h"
 #include "support/WindowDriver.h"
 #include "support/controllers/HintRecorder.h"
 #include "support/controllers/TestClient.h"
@@ -29,6 +34,7 @@ namespace
 constexpr std::uint32_t kMe = 1;
 constexpr std::uint32_t kPresenter = 2;
 constexpr CRect kWindowRect{20, 20, 1240, 900};
+constexpr int kBandHeightAboveThePanel = 44;
 
 class ConferenceWindow : public Test
 {
@@ -261,3 +267,134 @@ TEST_F(ConferenceWindow, TheCollapseButtonFollowsItsOwnWindowsFlag)
 }
 
 } // namespace
+
+TEST_F(ConferenceWindow, OptionsShowsTheMeetingAudioViewingAndLanguagePagesInThatOrder)
+{
+    const auto window = Open();
+    std::vector<std::wstring> titles;
+    CModalScript script;
+    script.When(L"Options", [&](CWindow sheet) {
+        const CWindow tabs(reinterpret_cast<HWND>(sheet.Send(PSM_GETTABCONTROL)));
+        for (int index = 0; index < static_cast<int>(tabs.Send(TCM_GETITEMCOUNT)); ++index)
+        {
+            wchar_t text[64]{};
+            TCITEMW item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = text;
+            item.cchTextMax = std::size(text);
+            tabs.Send(TCM_GETITEMW, index, &item);
+            titles.emplace_back(text);
+        }
+        ClickControl(sheet, IDCANCEL);
+    });
+    window->Send(WM_COMMAND, ID_CONFERENCE_OPTIONS);
+    EXPECT_THAT(titles, ElementsAre(L"Meeting settings", L"Audio Settings", L"Viewing Options", L"Languages"));
+}
+
+// While sharing is being prepared, neither the tab nor the toolbar can start anything.
+TEST_F(ConferenceWindow, PreparingToShareDisablesTheTabHolderAndTheToolbar)
+{
+    const auto window = Open();
+    const CWindow toolbar = FindControl(*window, CCorvaneToolbar::kMenuButtonId).GetParent();
+    ASSERT_TRUE(toolbar);
+    client.manager.GetEnableUIController()->EnableUI(false);
+    EXPECT_FALSE(window->GetTabHolder().IsEnabled());
+    EXPECT_FALSE(toolbar.IsEnabled());
+    client.manager.GetEnableUIController()->EnableUI(true);
+    EXPECT_TRUE(window->GetTabHolder().IsEnabled());
+    EXPECT_TRUE(toolbar.IsEnabled());
+}
+
+// When the presenter lets go again, the presenter's pointer goes to the viewer's mouse, and no button is pressed.
+TEST_F(ConferenceWindow, ResumedControlMovesThePresentersPointerAndPressesNothing)
+{
+    const auto window = Open();
+    HostInfo().HandleHostInfo(kPresenter, {{0, 0, 800, 600}, 32, 0});
+    client.manager.GetDesktopBitmapController()->CreateBitmap({800, 600}, 32, 0);
+    HostInfo().SetDisplayHasData(0);
+    Windows().SetDisplayViewValue(0, 0);
+    client.manager.GetDesktopBitmapController()->HandleBitmapChanged(CRegion(CRect(0, 0, 800, 600)), 0);
+    PumpMessages();
+    ASSERT_TRUE(window->GetTabHolder().IsVisible());
+
+    CRemoteControlController& remote = *client.manager.GetRemoteControlController();
+    remote.ProcessRemoteControlEnabledOnServerMessage({false, true});
+    remote.ProcessRemoteControlStartMessage();
+    remote.ProcessRemoteControlPermissionChangeMessage(CRemoteControlPermissionChangeMessage(kMe));
+    ASSERT_TRUE(remote.GetModel().IsControlActive());
+    remote.ProcessRemoteControlPauseMessage(CRemoteControlPauseMessage(true));
+
+    CHintRecorder<CRemoteControl> hints{remote.GetModel()};
+    remote.ProcessRemoteControlPauseMessage(CRemoteControlPauseMessage(false));
+    EXPECT_THAT(hints.Take(), Contains(RemoteControlHint::Mouse));
+    EXPECT_EQ(remote.GetModel().GetLastMouseMessage().eventType, static_cast<std::uint32_t>(MOUSEEVENTF_MOVE));
+    EXPECT_EQ(window->GetRemoteControlBubble()->GetText(), L" Remote Control Resumed.");
+}
+
+// With a telephone bridge the meeting panel shows its details, and the dial button, whole.
+TEST_F(ConferenceWindow, TheMeetingPanelShowsTheTelephoneBridgeWhole)
+{
+    CAudioInfoController& audio = *client.manager.GetAudioInfoController();
+    audio.SetJoinWithAudio(true);
+    audio.SetAudioEnabledOnServer(true, AudioMode::VoiceBridge);
+    audio.SetVoiceBridge(L"1-555-555-0100", L"246810");
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    const auto window = Open();
+    window->UpdateWindow();
+    CPhoneConferenceAudioWindow* const bridge = window->GetPhoneWindow();
+    ASSERT_NE(bridge, nullptr);
+    ASSERT_TRUE(bridge->IsVisible());
+    EXPECT_EQ(bridge->GetNumberText(), L"1-555-555-0100");
+    const CWindow dial = bridge->GetDialButton();
+    EXPECT_TRUE(bridge->GetClientRect().Contains(bridge->ScreenToClient(dial.GetWindowRect())));
+    EXPECT_THAT(FindLayoutFaults(*bridge), IsEmpty());
+    SaveScreenshot(*window, L"conference-window-telephone-bridge");
+}
+
+// The meeting panel has a share button of its own, below the meeting's name, for as long as nobody presents.
+TEST_F(ConferenceWindow, TheMeetingPanelsShareButtonAsksToPresent)
+{
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    const auto window = Open();
+    window->UpdateWindow();
+    const CWindow share = window->GetShareButton();
+    ASSERT_TRUE(share);
+    ASSERT_TRUE(share.IsVisible());
+    EXPECT_EQ(share.GetText(), L"Share My Desktop");
+    EXPECT_GT(share.GetRectInParent().Width(), static_cast<int>(share.GetText().size()) * 4);
+    EXPECT_TRUE(window->GetClientRect().Contains(share.GetRectInParent()));
+    EXPECT_GT(share.GetRectInParent().top, kBandHeightAboveThePanel);
+
+    Click(share);
+    EXPECT_TRUE(HostInfo().GetModel().IsSharingRequestPending());
+
+    HostInfo().HandleHostInfo(kPresenter, {{0, 0, 800, 600}, 32, 0});
+    window->UpdateWindow();
+    EXPECT_FALSE(share.IsVisible());
+}
+
+// A meeting-room product before its 2.0 level keeps its own window on top; the conference window starts above it.
+TEST_F(ConferenceWindow, StaysOnTopOnlyOfAnOlderMeetingRoomProduct)
+{
+    struct Case
+    {
+        IntegrationMode mode;
+        CVersion version;
+        bool topMost;
+    };
+    const Case cases[] = {
+        {IntegrationMode::Join, {1, 5, 0, 0}, true},  {IntegrationMode::RoomMeeting, {1, 9, 9, 9}, true},
+        {IntegrationMode::Join, {2, 0, 0, 0}, false}, {IntegrationMode::Join, {}, false},
+        {IntegrationMode::None, {1, 5, 0, 0}, false},
+    };
+    CVardelIntegrationController& integration = *client.manager.GetVardelIntegrationController();
+    for (const Case& test : cases)
+    {
+        integration.SetIntegrationMode(test.mode);
+        integration.SetMeetingRoomVersion(test.version);
+        client.manager.GetApplicationStateModel().SetClientMode(ClientMode::MeetingRoom);
+        CConferenceWindow window(0);
+        ASSERT_TRUE(window.Create(Windows().GetModel().GetWindowRect(0), ClientMode::MeetingRoom));
+        EXPECT_EQ((window.GetExStyle() & WS_EX_TOPMOST) != 0, test.topMost) << test.version.ToString();
+    }
+}

@@ -4,6 +4,7 @@
 #include "client/resources/common/CommonIds.h"
 #include "frame/DisplayWindow.h"
 #include "controllers/application/ExitController.h"
+#include "controllers/audio/AudioInfoController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/windows/CorvaneTabController.h"
 #include "support/Waiting.h"
@@ -157,6 +158,31 @@ TEST(CorvaneTab, ClosingItAsksToLeaveTheMeeting)
     EXPECT_EQ(window.client.manager.GetExitController()->GetModel().GetExitCode(), ExitCode::WindowClosed);
     // The user may yet decide to stay, and then needs the tab.
     EXPECT_TRUE(::IsWindow(*window.tab));
+}
+
+// The server may offer voice after the tab is up; a telephone bridge and a meeting joined without audio give no button.
+TEST(CorvaneTab, ShowsTheAudioButtonWhileVoiceGoesOverTheComputer)
+{
+    TabbedWindow window;
+    CAudioInfoController& audio = *window.client.manager.GetAudioInfoController();
+    struct Case
+    {
+        bool joinWithAudio;
+        AudioMode mode;
+        bool shown;
+    };
+    const Case cases[] = {
+        {true, AudioMode::Computer, true},   {true, AudioMode::VoiceBridge, false},
+        {true, AudioMode::Computer, true},   {true, AudioMode::GenericPhone, false},
+        {false, AudioMode::Computer, false},
+    };
+    for (const Case& test : cases)
+    {
+        audio.SetJoinWithAudio(test.joinWithAudio);
+        audio.SetAudioEnabledOnServer(true, test.mode);
+        EXPECT_EQ(window.tabs().GetModel().IsElementShown(TabElement::AudioButton), test.shown)
+            << test.joinWithAudio << " " << static_cast<int>(test.mode);
+    }
 }
 
 TEST(CorvaneTab, BalloonStandsBelowATopTab)

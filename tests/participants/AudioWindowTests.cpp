@@ -434,6 +434,25 @@ TEST_F(AudioWindows, OnTheTelephoneBridgeEveryRowHasADialButton)
     list.DestroyWindow();
 }
 
+// A list that is replaced as a whole sends no removal notice; the next notice takes the leavers' buttons back.
+TEST_F(AudioWindows, ThoseGoneWithoutANoticeLoseTheirDialButtonsAtTheNextNotice)
+{
+    audio.SetAudioEnabledOnServer(true, AudioMode::VoiceBridge);
+    CParticipantListWnd list(nullptr);
+    ASSERT_TRUE(list.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE | WS_VSCROLL, {0, 0, 300, 400}, host));
+    PumpMessages();
+    ASSERT_NE(list.FindBridgeButton(kOwner), nullptr);
+    ASSERT_NE(list.FindBridgeButton(kLocal), nullptr);
+
+    client.manager.GetParticipantListController()->ResetList();
+    Join(40, L"Newcomer");
+    PumpMessages();
+    EXPECT_EQ(list.FindBridgeButton(kOwner), nullptr);
+    EXPECT_EQ(list.FindBridgeButton(kLocal), nullptr);
+    EXPECT_NE(list.FindBridgeButton(40), nullptr);
+    list.DestroyWindow();
+}
+
 TEST_F(AudioWindows, ThePopupHidesOnCloseThroughTheWindowPositionModel)
 {
     CWindowPositionController& positions = *client.manager.GetWindowPositionController();

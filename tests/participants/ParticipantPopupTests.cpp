@@ -2,6 +2,7 @@
 // follows the window-position model.
 #include "client/participants/ParticipantPopup.h"
 #include "controllers/application/VardelIntegrationController.h"
+#include "controllers/audio/AudioInfoController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/windows/WindowPositionController.h"
 #include "registrations/LayoutMetrics.h"
@@ -110,6 +111,34 @@ TEST_F(ParticipantPopupTest, WithoutChatOrInPortalModeTheListTakesTheRoom)
     ClickSplitter(); // there is none
     EXPECT_TRUE(Chat().GetModel().IsMinimized());
     EXPECT_FALSE(window.GetChat().IsVisible());
+}
+
+// With a telephone bridge, its details take a strip along the top, and the window is never too narrow for them.
+TEST_F(ParticipantPopupTest, TheTelephoneBridgesDetailsTakeTheTopStrip)
+{
+    Chat().SetChatEnabledOnServer(false);
+    CParticipantPopup& window = Open();
+    EXPECT_FALSE(window.GetBridgeWindow().IsVisible());
+    EXPECT_EQ(ListRect().top, 0);
+
+    CAudioInfoController& audio = *client.manager.GetAudioInfoController();
+    audio.SetJoinWithAudio(true);
+    audio.SetAudioEnabledOnServer(true, AudioMode::VoiceBridge);
+    audio.SetVoiceBridge(L"1-555-555-0100", L"246810");
+    PumpMessages();
+    const int inset = ScaleToScreenDpi(10);
+    const int strip = std::max(3 * ScaleToScreenDpi(15), window.GetBridgeWindow().GetPreferredHeight());
+    const CRect client = window.GetClientRect();
+    const CPhoneConferenceAudioWindow& bridge = window.GetBridgeWindow();
+    ASSERT_TRUE(bridge.IsVisible());
+    EXPECT_EQ(window.ScreenToClient(bridge.GetWindowRect()), CRect(inset, inset, client.right - inset, inset + strip));
+    EXPECT_EQ(ListRect().top, inset + strip + inset);
+    EXPECT_EQ(bridge.GetNumberText(), L"1-555-555-0100");
+    MINMAXINFO limits{};
+    window.Send(WM_GETMINMAXINFO, 0, &limits);
+    EXPECT_GT(bridge.GetPreferredWidth(), 0);
+    EXPECT_GE(limits.ptMinTrackSize.x, bridge.GetPreferredWidth() + ScaleToScreenDpi(30));
+    SaveScreenshot(window, L"participant-popup-bridge");
 }
 
 } // namespace

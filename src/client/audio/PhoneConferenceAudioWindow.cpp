@@ -204,6 +204,13 @@ void CPhoneConferenceAudioWindow::Refresh()
     UpdateWindow();
 }
 
+int CPhoneConferenceAudioWindow::GetPreferredHeight() const
+{
+    constexpr int kBorders = 2;
+    const bool dialling = AudioInfo().GetAudioMode() == AudioMode::VoiceBridge;
+    return kBorders + 2 * kGap + 2 * kLineHeight + (dialling ? kButtonGap + kButtonHeight : 0);
+}
+
 void CPhoneConferenceAudioWindow::RecalcLayout()
 {
     const int s = kGap;

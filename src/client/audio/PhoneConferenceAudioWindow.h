@@ -23,6 +23,8 @@ public:
 
     // In pixels: what the labels and values need, as of the last layout; 0 before it.
     int GetPreferredWidth() const { return m_preferredWidth; }
+    // In pixels: what the two lines of details need, with the dial button below them where there is one.
+    int GetPreferredHeight() const;
 
     // For tests: the texts shown, and the dial button.
     std::wstring GetNumberText() const { return m_numberValue.GetText(); }

@@ -16,6 +16,7 @@
 #include "controllers/application/ExitController.h"
 #include "controllers/application/HelpMenuTexts.h"
 #include "controllers/application/LanguageController.h"
+#include "controllers/application/VardelIntegrationController.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/board/QuelmBoardController.h"
 #include "controllers/chat/ConversationDataController.h"
@@ -101,6 +102,7 @@ int CConferenceWindow::OnCreate()
     CreateChildren();
     CreateToolTips();
     ApplyLanguage();
+    StayAboveAnOlderMeetingRoom();
 
     if (g_pControllerManager->GetControlSettingsController()->GetModel().IsInkEnabled())
         UpdateInkRegistration(true);
@@ -163,6 +165,7 @@ void CConferenceWindow::CreateChildren()
     m_tabHolder->Enable(false);
     m_tabHolder->Show(false);
 
+    CreateShareButton();
     m_inviteButton.Create({}, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, {}, this, IDC_POPUP_INVITE);
     m_knockButton.Create(FormatKnockingText(0), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, {}, this, IDC_POPUP_KNOCK);
     m_knockButton.SetFont(GetDefaultGuiFont(), true);
@@ -177,11 +180,46 @@ void CConferenceWindow::CreateChildren()
     m_helpLink.SetBackgroundColor(RGB(255, 255, 255));
 }
 
+// A meeting-room product older than its 2.0 level keeps its own window on top, which would hide this one.
+void CConferenceWindow::StayAboveAnOlderMeetingRoom()
+{
+    constexpr CVersion kLevel2(2, 0, 0, 0);
+    const CVardelIntegrationController* const integration = g_pControllerManager->GetVardelIntegrationController(false);
+    if (!integration || integration->GetModel().GetIntegrationMode() == IntegrationMode::None)
+        return;
+    const CVersion& version = integration->GetModel().GetMeetingRoomVersion();
+    if (version > CVersion() && version < kLevel2)
+        SetWindowPos(HWND_TOPMOST, {}, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// Hidden until the meeting panel places it; grey for a viewer whom the owner does not let share.
+void CConferenceWindow::CreateShareButton()
+{
+    constexpr ScaledMetric kIconSize{16};
+    m_shareButton = std::make_unique<CShareDesktopButton>(m_viewerDisplayInfo);
+    m_shareButton->SetIconSize(kIconSize, kIconSize);
+    if (!m_shareButton->Create(LoadLocalizedString(L"Share My Desktop"), WS_CHILD | BS_OWNERDRAW | BS_ICON, {}, this,
+                               IDC_CONFERENCE_SHARE_BUTTON))
+    {
+        m_shareButton.reset();
+        return;
+    }
+    m_shareButton->SetIconBeforeText();
+    m_shareButton->SetShowTextAndIcon(true, true);
+    m_shareButton->SetDrawFocusRect(false);
+    const CControlSettingsController* const settings = g_pControllerManager->GetControlSettingsController(false);
+    if (settings && !settings->GetModel().IsShareAllowed() &&
+        g_pControllerManager->GetApplicationState() == AppState::Viewer)
+        m_shareButton->Enable(g_pControllerManager->CanShareDesktop());
+}
+
 void CConferenceWindow::CreateToolTips()
 {
     m_toolTips.Create(this, TTS_ALWAYSTIP);
     m_toolTips.Activate(true);
     m_toolTips.SetMaxTipWidth(LayoutMetrics::kToolTipMaxWidth);
+    if (m_shareButton)
+        m_toolTips.AddTool(*m_shareButton, {});
     m_toolTips.AddTool(m_helpLink, GetLearnAboutMenuText());
 }
 

@@ -38,6 +38,7 @@
 #include "models/windows/CorvaneTabData.h"
 #include "models/windows/WindowPosition.h"
 #include "protocol/ProtocolCodes.h"
+#include "sharing/dialogs/ShareButtons.h"
 #include "sharing/viewer/DesktopThumbnailWnd.h"
 #include "sharing/viewer/DrawDesktopBorderWnd.h"
 
@@ -82,6 +83,8 @@ public:
     CBubbleWindow* GetRemoteControlBubble() const { return m_remoteControlBubble.get(); }
     CBubbleWindow* GetNotificationBubble() const { return m_notificationBubble.get(); }
     CWindow GetKnockButton() const { return m_knockButton; }
+    // The meeting panel's own, below the meeting's name; the toolbar has another.
+    CWindow GetShareButton() const { return m_shareButton ? CWindow(m_shareButton.get()) : CWindow(); }
     CParticipantListWnd* GetParticipantList() const { return m_participantList.get(); }
     CPhoneConferenceAudioWindow* GetPhoneWindow() const { return m_phoneWindow.get(); }
 
@@ -123,6 +126,8 @@ private:
     void SetUpTab() const;
     void CreateChildren();
     void CreateToolbar();
+    void CreateShareButton();
+    void StayAboveAnOlderMeetingRoom();
     void CreateToolTips();
     void SubscribeObservers();
     void OnDestroy();
@@ -221,8 +226,11 @@ private:
     void UpdateConversation(ConversationHint hint, const SConversationUpdate& update);
     void UpdateNotifications(NotificationHint hint, int index);
     void UpdateRemoteControl(RemoteControlHint hint);
+    void SendPointerPositionForRemoteControl() const;
     void ApplyLanguage();
     void UpdateInkRegistration(bool inkEnabled);
+    void UpdateShareButtonText();
+    void PlaceShareButton(int top);
 
     bool HasPresenter() const;
     bool IsPresenterPending() const;
@@ -254,6 +262,7 @@ private:
     std::unique_ptr<CParticipantListWnd> m_participantList;
     std::unique_ptr<CChatWnd> m_chat;
     std::unique_ptr<CPhoneConferenceAudioWindow> m_phoneWindow; // with a telephone bridge
+    std::unique_ptr<CShareDesktopButton> m_shareButton;
     CSendInviteButton m_inviteButton;
     CButton m_knockButton;
     std::unique_ptr<CBubbleWindow> m_chatBubble;

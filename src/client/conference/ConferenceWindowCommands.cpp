@@ -16,6 +16,7 @@
 #include "controllers/windows/ConferenceWindowUIController.h"
 #include "controllers/windows/CorvaneTabController.h"
 #include "localisation/LocalizedString.h"
+#include "sharing/dialogs/ViewingOptionsPage.h"
 
 namespace CorvaneClient
 {
@@ -69,8 +70,9 @@ void CConferenceWindow::OnOptions()
     CCorvaneModalPropertySheet sheet(LoadLocalizedString(L"Options"), CClientApp::GetMessageBoxParent());
     CConferenceSettingsPage meetingSettings;
     CAudioSettingsPage audio;
+    CViewingOptionsPage viewing;
     CLanguagesPage languages;
-    for (COptionsPage* page : std::initializer_list<COptionsPage*>{&meetingSettings, &audio, &languages})
+    for (COptionsPage* page : std::initializer_list<COptionsPage*>{&meetingSettings, &audio, &viewing, &languages})
     {
         page->SetTitle(page->GetLocalizedTitle());
         sheet.AddPage(*page);

@@ -128,13 +128,15 @@ void CConferenceWindow::LayOutPanel()
         layout.panel.bottom += kTextHeight;
 
     const int m = kMargin;
+    // Three margins high, or what the telephone bridge's details and dial button need if that is more.
+    const int audioHeight = std::max(3 * m, m_phoneWindow ? m_phoneWindow->GetPreferredHeight() : 0);
     layout.logo = {CPoint(layout.panel.left + m, layout.panel.top + m), m_logoSize};
     const int participantsWidth = std::max<int>(kParticipantsWidth, bottomRow + m);
     if (!chat)
     {
         layout.meetingText = {layout.logo.right + m, layout.logo.top, 0, 0};
         layout.audio = audio ? CRect(layout.logo.right + m, layout.meetingText.top + 2 * m, layout.panel.right - m,
-                                     layout.meetingText.top + 5 * m)
+                                     layout.meetingText.top + 2 * m + audioHeight)
                              : CRect();
         const int participantsTop = (audio ? layout.audio.bottom : layout.panel.top) + m;
         layout.participants = {layout.panel.right - m - participantsWidth, participantsTop, layout.panel.right - m,
@@ -147,7 +149,7 @@ void CConferenceWindow::LayOutPanel()
     {
         layout.meetingText = {layout.logo.right + m, layout.logo.top, layout.panel.right - m, layout.panel.top + 2 * m};
         layout.audio = audio ? CRect(layout.meetingText.left, layout.meetingText.bottom + m, layout.meetingText.right,
-                                     layout.meetingText.bottom + 4 * m)
+                                     layout.meetingText.bottom + m + audioHeight)
                              : CRect();
         const int top = (audio ? layout.audio.bottom : layout.meetingText.bottom) + m;
         layout.participants = {layout.logo.right + m, top, layout.logo.right + m + participantsWidth,

@@ -43,6 +43,7 @@ inline constexpr ScaledMetric kNameWrapIndent{30};
 inline constexpr ScaledMetric kNameWrapHeight{30};
 inline constexpr ScaledMetric kPresenterLostGap{10};
 inline constexpr ScaledMetric kShareButtonBelowName{20};
+inline constexpr DerivedMetric kHintBelowShareButton{[] { return ScaledMetric(32) + ScaledMetric(25); }};
 inline constexpr ScaledMetric kWaitingBoxWidth{480};
 inline constexpr ScaledMetric kWaitingBoxHeight{125};
 inline constexpr ScaledMetric kWaitingBoxFrame{2};

@@ -108,6 +108,9 @@ void CConferenceWindow::Paint(CDC dc, Face face)
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, kBlack);
     const COLORREF background = GetClientMode() == ClientMode::MeetingRoom ? kMeetingRoomGrey : kWhite;
+    // Only the meeting panel has the share button; the others are painted without it.
+    if (face != Face::MeetingPanel && face != Face::PresenterLost)
+        PlaceShareButton(-1);
     switch (face)
     {
     case Face::MeetingPanel:
@@ -118,6 +121,7 @@ void CConferenceWindow::Paint(CDC dc, Face face)
             const std::wstring text = LoadLocalizedString(L"Presenter Connection Lost") + L"\n\n " +
                                       LoadLocalizedString(L"The presenter's connection has been lost.") + L"\n\n" +
                                       GetPresenterLostDetail();
+            PlaceShareButton(-1);
             PaintCentredNotice(dc, text, kMeetingRoomLostTextTop);
             break;
         }
@@ -176,6 +180,8 @@ void CConferenceWindow::ShowPanelButtons(bool shown) const
     m_helpLink.Show(shown);
     if (!shown)
     {
+        if (m_shareButton)
+            m_shareButton->Show(false);
         m_inviteButton.Show(false);
         m_knockButton.Show(false);
     }
@@ -240,14 +246,29 @@ void CConferenceWindow::PaintMeetingName(CDC dc)
     }
     dc.DrawText(name, nameRect, kOneLine | DT_END_ELLIPSIS);
     if (chat)
-        return;
+        return PlaceShareButton(-1);
 
-    // The hint takes the place below the name that the share button has when it is there.
     const int top = (audio ? m_layout.audio.bottom : nameRect.bottom) + kShareButtonBelowName;
+    PlaceShareButton(top);
     const CAutoSelectObject normal(dc, m_normalFont);
     const std::wstring hint =
         LoadLocalizedString(L"To see someone else's desktop, simply wait for them to start sharing.");
-    dc.DrawText(hint, {text.left, top, text.right, text.bottom}, kWrapped);
+    dc.DrawText(hint, {text.left, top + kHintBelowShareButton, text.right, text.bottom}, kWrapped);
+}
+
+// At `top` below the meeting text's left edge; a negative top hides it, as the panel with chat has no room for it.
+void CConferenceWindow::PlaceShareButton(int top)
+{
+    if (!m_shareButton)
+        return;
+    if (top < 0)
+        return m_shareButton->Show(false);
+    const CRect place = m_shareButton->GetRectInParent();
+    const CPoint at(m_layout.meetingText.left, top);
+    if (place.TopLeft() != at)
+        m_shareButton->MoveWindow({at, place.Size()});
+    if (!m_shareButton->IsVisible())
+        m_shareButton->ShowWindow(SW_SHOWNOACTIVATE);
 }
 
 void CConferenceWindow::PaintPresenterLostText(CDC dc)
@@ -264,10 +285,12 @@ void CConferenceWindow::PaintPresenterLostText(CDC dc)
         bottom = text.top + size.cy;
     }
     if (IsChatEnabled())
-        return;
+        return PlaceShareButton(-1);
     const int top = std::max<int>(bottom, IsAudioAvailable() ? m_layout.audio.bottom : 0) + kPresenterLostGap;
     const CAutoSelectObject font(dc, m_normalFont);
-    dc.DrawText(GetPresenterLostDetail(), {text.left, top, text.right, m_layout.meetingText.bottom}, kWrapped);
+    const std::wstring detail = GetPresenterLostDetail();
+    dc.DrawText(detail, {text.left, top, text.right, m_layout.meetingText.bottom}, kWrapped);
+    PlaceShareButton(top + dc.MeasureText(detail, text.Width(), kWrapped).cy + kPresenterLostGap);
 }
 
 void CConferenceWindow::PaintParticipants(CDC dc)

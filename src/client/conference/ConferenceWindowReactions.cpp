@@ -16,7 +16,9 @@
 #include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/WindowPositionController.h"
 #include "foundation/Log.h"
+#include "framework/Gdi.h"
 #include "localisation/LocalizedString.h"
+#include "models/server/MasterServerConnection.h"
 #include "registrations/ProductConstants.h"
 
 namespace CorvaneClient
@@ -268,6 +270,8 @@ void CConferenceWindow::UpdateEnableUI(EnableUIHint hint, const bool& enable)
 {
     if (hint == EnableUIHint::PrimaryControls && m_tabHolder)
         m_tabHolder->Enable(enable);
+    else if (hint == EnableUIHint::SecondaryControls && m_toolbar)
+        m_toolbar->Enable(enable);
 }
 
 void CConferenceWindow::UpdateLanguage(LanguageHint hint)
@@ -378,9 +382,14 @@ void CConferenceWindow::UpdateRemoteControl(RemoteControlHint hint)
     switch (hint)
     {
     case RemoteControlHint::Paused:
-        if (!meetingRoom && mine)
-            ShowRemoteControlNotice(m_remoteControl->IsPaused() ? regained
-                                                                : LoadLocalizedString(L" Remote Control Resumed."));
+        if (meetingRoom || !mine)
+            return;
+        if (m_remoteControl->IsPaused())
+            return ShowRemoteControlNotice(regained);
+        ShowRemoteControlNotice(LoadLocalizedString(L" Remote Control Resumed."));
+        SetFocus();
+        SendPointerPositionForRemoteControl();
+        RecomputeLayout(false);
         return;
     case RemoteControlHint::State:
         if (m_remoteControl->GetState() != RemoteControlState::Off)
@@ -411,6 +420,40 @@ void CConferenceWindow::UpdateRemoteControl(RemoteControlHint hint)
         LoadLocalizedString(L"The presenter declined your remote control request."), kProductSoftwareName);
 }
 
+// The presenter's pointer goes to where the viewer's mouse is now, so that the next move does not jump. Only a move:
+// a button event here would press the presenter's button with nobody to let go of it.
+void CConferenceWindow::SendPointerPositionForRemoteControl() const
+{
+    CLayeredDisplayWindow* const display = m_desktopView ? m_desktopView->GetDisplayWindow() : nullptr;
+    if (!display || !display->IsWindow())
+        return;
+    CPoint cursor;
+    if (::GetCursorPos(&cursor))
+        display->SendPointerPosition(cursor);
+}
+
+// Sized to its caption; the tip says whether the user may share at all.
+void CConferenceWindow::UpdateShareButtonText()
+{
+    if (!m_shareButton)
+        return;
+    const std::wstring caption = LoadLocalizedString(L"Share My Desktop");
+    m_shareButton->SetText(caption);
+    int width = 0;
+    {
+        const CAutoDC dc(*this);
+        const CAutoSelectObject font(dc, GetDefaultGuiFont());
+        width = dc.GetTextExtent(caption).cx + ConferenceMetrics::kInvitationButtonPadding;
+    }
+    const CRect place = m_shareButton->GetRectInParent();
+    m_shareButton->MoveWindow(
+        {place.left, place.top, place.left + width, place.top + ConferenceMetrics::kButtonHeight});
+    m_toolTips.UpdateTipText((g_pControllerManager->GetMasterServerRights() & kRightShareDesktop)
+                                 ? LoadLocalizedString(L"Start/Stop Sharing My Desktop")
+                                 : LoadLocalizedString(L"You do not have permission to share your desktop."),
+                             *m_shareButton);
+}
+
 void CConferenceWindow::ApplyLanguage()
 {
     RetitleOpenOptionsSheet();
@@ -418,6 +461,7 @@ void CConferenceWindow::ApplyLanguage()
     const std::wstring collapse =
         LoadLocalizedString(L"Collapse", L"context: button title to shrink the size of display thumbnails");
     m_collapseButton.SetText(collapse);
+    UpdateShareButtonText();
     m_helpLink.SetText(GetHelpLinkText());
     m_toolTips.UpdateTipText(GetLearnAboutMenuText(), m_helpLink);
 

@@ -7,10 +7,12 @@
 #include "controllers/annotation/CurrentToolController.h"
 #include "controllers/application/ExitController.h"
 #include "controllers/application/LanguageController.h"
+#include "controllers/audio/AudioInfoController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/ControlSettingsController.h"
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/participants/RaiseHandController.h"
+#include "controllers/video/VideoCompressorController.h"
 #include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/WindowPositionController.h"
 #include "foundation/Log.h"
@@ -173,6 +175,8 @@ int CCorvaneTab::OnCreate()
     m_controlSettings.Subscribe(Manager().GetControlSettingsController(false), NotifyNow::Yes);
     m_participants.Subscribe(Manager().GetParticipantListController(false), NotifyNow::Yes);
     m_currentTool.Subscribe(Manager().GetCurrentToolController(false), NotifyNow::Yes);
+    m_audioInfo.Subscribe(Manager().GetAudioInfoController(false), NotifyNow::Yes);
+    m_videoCompressor.Subscribe(Manager().GetVideoCompressorController(false), NotifyNow::Yes);
     m_language.Subscribe(Manager().GetLanguageController(false), NotifyNow::Yes);
     m_raiseHand.Subscribe(Manager().GetRaiseHandController(false), NotifyNow::Yes);
 
@@ -215,6 +219,8 @@ void CCorvaneTab::UnsubscribeAll()
     m_controlSettings.Unsubscribe();
     m_participants.Unsubscribe();
     m_currentTool.Unsubscribe();
+    m_audioInfo.Unsubscribe();
+    m_videoCompressor.Unsubscribe();
     m_language.Unsubscribe();
     m_raiseHand.Unsubscribe();
     if (std::exchange(m_screenCaptureSubscribed, false))
@@ -507,8 +513,10 @@ void CCorvaneTab::OnControlSettingsUpdate(ControlSettingsHint hint)
         UpdateRaiseHandToolTip();
 }
 
-void CCorvaneTab::OnParticipantListUpdate(ParticipantListHint hint, const ParticipantChange&)
+void CCorvaneTab::OnParticipantListUpdate(ParticipantListHint hint, const ParticipantChange& change)
 {
+    if (hint == ParticipantListHint::Delay && change.participantId == Manager().GetMyUserId())
+        Invalidate();
     if (hint == ParticipantListHint::TalkState)
     {
         InvalidateElement(TabElement::AudioButton, false);
@@ -524,6 +532,38 @@ void CCorvaneTab::OnCurrentToolUpdate(CurrentToolHint hint, const SToolUpdateDat
         return;
     Invalidate();
     UpdateToolToolTip();
+}
+
+// Voice over the computer puts the audio button on the tabs; a telephone bridge, a meeting joined without audio and
+// the meeting-room product, whose room has its own sound, leave it off.
+void CCorvaneTab::OnAudioInfoUpdate(AudioHint hint)
+{
+    if (hint != AudioHint::Changed)
+        return;
+    const CAudioInfoController* const audio = Manager().GetAudioInfoController(false);
+    CCorvaneTabController* const tabs = Manager().GetCorvaneTabController(false);
+    if (!audio || !tabs)
+        return;
+    const bool available = audio->GetModel().IsAudioActive();
+    const AudioMode mode = audio->GetModel().GetAudioMode();
+    const ClientMode client = Manager().GetApplicationStateModel().GetClientMode();
+    const bool shown = tabs->GetModel().IsElementShown(TabElement::AudioButton);
+    const auto watch = Watch();
+    if (available && mode == AudioMode::Computer && client == ClientMode::Normal)
+    {
+        if (!shown)
+            tabs->SetElementShown(TabElement::AudioButton, true);
+    }
+    else if ((!available || client == ClientMode::MeetingRoom || mode != AudioMode::Computer) && shown)
+        tabs->SetElementShown(TabElement::AudioButton, false);
+    if (!watch.expired())
+        AddToolTips();
+}
+
+void CCorvaneTab::OnVideoCompressorUpdate(VideoCompressorHint hint)
+{
+    if (hint == VideoCompressorHint::EncoderStarted || hint == VideoCompressorHint::EncoderStopped)
+        InvalidateElement(TabElement::VideoButton, true);
 }
 
 void CCorvaneTab::OnScreenCaptureCommandUpdate()
@@ -562,6 +602,9 @@ void CCorvaneTab::OnMouseMove(UINT, CPoint point)
     if (!model)
         return;
     const int window = GetWindowId();
+    // A tab that can be dragged brings its window forward, so that the first press already takes hold of the grip.
+    if (const CWindow top = GetTopLevel(); model->IsTabMovable() && top && ::GetForegroundWindow() != top.Handle())
+        ::SetForegroundWindow(top.Handle());
     LPCWSTR cursor = IDC_ARROW;
     if (model->IsTabMovable() && GetElementRect(TabElement::Grip).PtInRect(point))
     {

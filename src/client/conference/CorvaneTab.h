@@ -15,10 +15,12 @@
 #include "framework/ToolTipCtrl.h"
 #include "models/annotation/CurrentTool.h"
 #include "models/application/LanguageInfo.h"
+#include "models/audio/AudioInfo.h"
 #include "models/meeting/ControlSettings.h"
 #include "models/participants/ParticipantList.h"
 #include "models/participants/RaiseHand.h"
 #include "models/sharing/ScreenCaptureCommands.h"
+#include "models/video/VideoCompressor.h"
 #include "models/windows/CorvaneTabData.h"
 
 #include <map>
@@ -80,6 +82,8 @@ private:
     void OnControlSettingsUpdate(ControlSettingsHint hint);
     void OnParticipantListUpdate(ParticipantListHint hint, const ParticipantChange& change);
     void OnCurrentToolUpdate(CurrentToolHint hint, const SToolUpdateData& data);
+    void OnAudioInfoUpdate(AudioHint hint);
+    void OnVideoCompressorUpdate(VideoCompressorHint hint);
     void OnScreenCaptureCommandUpdate();
     void OnLanguageUpdate(LanguageHint hint);
     void OnRaiseHandUpdate();
@@ -121,7 +125,9 @@ private:
     IControlSettingsObserver m_controlSettings{this, &CCorvaneTab::OnControlSettingsUpdate};
     IParticipantListObserver m_participants{this, &CCorvaneTab::OnParticipantListUpdate};
     ICurrentToolObserver m_currentTool{this, &CCorvaneTab::OnCurrentToolUpdate};
+    IAudioInfoObserver m_audioInfo{this, &CCorvaneTab::OnAudioInfoUpdate};
     IScreenCaptureCommandObserver m_screenCapture{this, &CCorvaneTab::OnScreenCaptureCommandUpdate};
+    IVideoCompressorObserver m_videoCompressor{this, &CCorvaneTab::OnVideoCompressorUpdate};
     ILanguageObserver m_language{this, &CCorvaneTab::OnLanguageUpdate};
     IRaiseHandObserver m_raiseHand{this, &CCorvaneTab::OnRaiseHandUpdate};
 };

@@ -268,6 +268,7 @@ void CParticipantListWnd::OnParticipantListUpdate(ParticipantListHint hint, cons
     Repaint();
     if (hint == ParticipantListHint::TalkState && IsVisible())
         ShowMicrophoneNotice(change);
+    RemoveStaleAudioButtons();
 }
 
 void CParticipantListWnd::Rebuild()
@@ -354,6 +355,41 @@ void CParticipantListWnd::RemoveParticipantButtons(std::uint32_t participantId)
     }
     std::erase_if(m_chatButtons, [&](const auto& button) { return button->GetParticipantId() == participantId; });
     RemoveRaiseHandButton(participantId);
+}
+
+// A participant can leave the list without a removal notice, when the list is replaced as a whole; the microphone or
+// bridge button that was lent for that participant goes back to its pool.
+void CParticipantListWnd::RemoveStaleAudioButtons()
+{
+    const auto& participants = m_participantList->GetParticipants();
+    const auto absent = [&](std::uint32_t id) {
+        return std::ranges::find(participants, id, &CParticipantEntry::id) == participants.end();
+    };
+    if (m_micButtonPool)
+    {
+        for (auto entry = m_micButtons.begin(); entry != m_micButtons.end();)
+        {
+            if (!absent(entry->first))
+            {
+                ++entry;
+                continue;
+            }
+            m_micButtonPool->ReturnButton(entry->second, true);
+            entry = m_micButtons.erase(entry);
+        }
+        return;
+    }
+    for (auto entry = m_bridgeButtons.begin(); entry != m_bridgeButtons.end();)
+    {
+        if (!absent(entry->first))
+        {
+            ++entry;
+            continue;
+        }
+        if (m_bridgeButtonPool)
+            m_bridgeButtonPool->ReturnButton(std::move(entry->second));
+        entry = m_bridgeButtons.erase(entry);
+    }
 }
 
 void CParticipantListWnd::RemoveRaiseHandButton(std::uint32_t participantId)

@@ -138,6 +138,7 @@ private:
     void RemoveRowFor(std::uint32_t participantId);
     void RemoveParticipantButtons(std::uint32_t participantId);
     void RemoveRaiseHandButton(std::uint32_t participantId);
+    void RemoveStaleAudioButtons();
     void ShowMicrophoneNotice(const ParticipantChange& change);
     std::optional<int> FindRowTop(std::uint32_t participantId) const;
     void Repaint();

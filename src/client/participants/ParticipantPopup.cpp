@@ -7,6 +7,7 @@
 #include "controllers/application/LanguageController.h"
 #include "controllers/application/OneTouchShareController.h"
 #include "controllers/application/VardelIntegrationController.h"
+#include "controllers/audio/AudioInfoController.h"
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/server/MasterServerConnectionController.h"
@@ -43,6 +44,11 @@ constexpr ScaledMetric kMinimumWidth{280};
 constexpr ScaledMetric kMinimumHeight{200};
 constexpr ScaledMetric kMinimumChatWidth{280};
 constexpr ScaledMetric kMinimumUnfoldedHeight{300};
+constexpr ScaledMetric kBridgeInset{10};
+constexpr ScaledMetric kBridgeLineHeight{15};
+constexpr int kBridgeLines = 3;
+constexpr ScaledMetric kBridgeAllowanceFolded{20};
+constexpr ScaledMetric kBridgeAllowanceNoChat{30};
 
 CControllerManager& Manager()
 {
@@ -69,8 +75,9 @@ ClientMode CurrentClientMode()
 
 CParticipantPopup::CParticipantPopup(const CDisplayInfo* displayInfo)
     : m_displayInfo(displayInfo), m_list(std::make_unique<CParticipantListWnd>(displayInfo)),
-      m_chat(std::make_unique<CChatWnd>()), m_minColumnWidth(ScaleToScreenDpi(kInitialWidth)),
-      m_listWidth(ScaleToScreenDpi(kInitialWidth)), m_chatWidth(ScaleToScreenDpi(kInitialWidth))
+      m_chat(std::make_unique<CChatWnd>()), m_bridge(std::make_unique<CPhoneConferenceAudioWindow>()),
+      m_minColumnWidth(ScaleToScreenDpi(kInitialWidth)), m_listWidth(ScaleToScreenDpi(kInitialWidth)),
+      m_chatWidth(ScaleToScreenDpi(kInitialWidth))
 {
     On<WM_CREATE>(&CParticipantPopup::OnCreate);
     On<WM_DESTROY>(&CParticipantPopup::OnDestroy);
@@ -118,6 +125,7 @@ int CParticipantPopup::OnCreate()
     m_list->SetKnockButton(m_knockButton);
     m_list->CreateEx(0, nullptr, {}, kChildStyle | WS_VSCROLL, {}, this);
     m_chat->CreateEx(0, nullptr, {}, kChildStyle, {}, this);
+    m_bridge->CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, {}, this);
     Subscribe();
     UpdateTitle(Manager().GetParticipantListController()->GetModel().GetParticipantCount());
     GreySizingCommands();
@@ -157,6 +165,7 @@ void CParticipantPopup::Subscribe()
     m_participants.Subscribe(manager.GetParticipantListController(), NotifyNow::Yes);
     m_positions.Subscribe(manager.GetWindowPositionController(), NotifyNow::Yes);
     m_language.Subscribe(manager.GetLanguageController(), NotifyNow::Yes);
+    m_audioInfo.Subscribe(manager.GetAudioInfoController());
 }
 
 void CParticipantPopup::Unsubscribe()
@@ -164,6 +173,7 @@ void CParticipantPopup::Unsubscribe()
     m_participants.Unsubscribe();
     m_positions.Unsubscribe();
     m_language.Unsubscribe();
+    m_audioInfo.Unsubscribe();
 }
 
 void CParticipantPopup::OnDestroy()
@@ -219,7 +229,7 @@ void CParticipantPopup::LayoutControls()
 
     const CRect client = GetClientRect();
     const int bottomBar = GetBottomBarHeight();
-    const int areaTop = client.top;
+    const int areaTop = PlaceBridgeWindow(client);
     const int splitter = kSplitterWidth;
     const int middle = (client.bottom + splitter) / 2;
     const int halfSplitter = splitter / 2;
@@ -263,6 +273,24 @@ void CParticipantPopup::LayoutControls()
     Invalidate(false);
 }
 
+// The telephone bridge's details take a strip along the top while the meeting has one; answers where the rest starts.
+int CParticipantPopup::PlaceBridgeWindow(const CRect& client)
+{
+    if (!m_bridge->IsWindow())
+        return client.top;
+    if (!Manager().IsAudioAvailable())
+    {
+        m_bridge->Show(false);
+        return client.top;
+    }
+    // The strip is three lines high, or what the details and the dial button need if that is more.
+    const int height = std::max(kBridgeLines * kBridgeLineHeight, m_bridge->GetPreferredHeight());
+    m_bridge->MoveWindow({client.left + kBridgeInset, client.top + kBridgeInset, client.right - kBridgeInset,
+                          client.top + kBridgeInset + height});
+    m_bridge->Show(true);
+    return client.top + kBridgeInset + height + kBridgeInset;
+}
+
 void CParticipantPopup::OnSize(UINT, CSize client)
 {
     LogTrace(L"CParticipantPopup::OnSize");
@@ -296,17 +324,22 @@ void CParticipantPopup::OnGetMinMaxInfo(MINMAXINFO& info)
 {
     const int splitter = kSplitterWidth;
     const int narrowest = std::max<int>(kMinimumWidth, m_minColumnWidth + splitter);
+    // The bridge's details are not to be cut off.
+    const int bridge = Manager().IsAudioAvailable() && m_bridge->IsWindow() ? m_bridge->GetPreferredWidth() : 0;
+    const auto fitBridge = [&](int allowance) {
+        return bridge > 0 && narrowest <= bridge + allowance ? bridge + allowance : narrowest;
+    };
     switch (GetFold())
     {
     case Fold::Folded:
-        info.ptMinTrackSize = {narrowest + splitter, kMinimumHeight};
+        info.ptMinTrackSize = {fitBridge(kBridgeAllowanceFolded) + splitter, kMinimumHeight};
         break;
     case Fold::Unfolded:
         m_listWidth = std::max(m_listWidth, m_minColumnWidth);
         info.ptMinTrackSize = {m_listWidth + kMinimumChatWidth + splitter, kMinimumUnfoldedHeight};
         break;
     case Fold::NoChat:
-        info.ptMinTrackSize = {narrowest, kMinimumHeight};
+        info.ptMinTrackSize = {fitBridge(kBridgeAllowanceNoChat), kMinimumHeight};
         break;
     }
 }
@@ -427,6 +460,15 @@ void CParticipantPopup::OnLanguageUpdate(LanguageHint hint)
 {
     if (hint == LanguageHint::Loaded)
         OnLanguageChanged();
+}
+
+// The bridge's details came or changed; the strip that shows them may grow or go.
+void CParticipantPopup::OnAudioInfoUpdate(AudioHint hint)
+{
+    const AudioMode mode = Manager().GetAudioInfoController()->GetModel().GetAudioMode();
+    if ((hint == AudioHint::VoiceBridge && mode == AudioMode::VoiceBridge) ||
+        (hint == AudioHint::ConferencePhoneDetails && mode == AudioMode::GenericPhone))
+        LayoutControls();
 }
 
 void CParticipantPopup::OnWindowPositionUpdate(WindowKind kind)

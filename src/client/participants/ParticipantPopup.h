@@ -5,6 +5,7 @@
 // User-interface thread only.
 #pragma once
 
+#include "client/audio/PhoneConferenceAudioWindow.h"
 #include "client/chat/ChatWnd.h"
 #include "client/controls/AutoHatching.h"
 #include "client/controls/ButtonImages.h"
@@ -12,6 +13,7 @@
 #include "client/participants/SendInviteButton.h"
 #include "framework/Controls.h"
 #include "models/application/LanguageInfo.h"
+#include "models/audio/AudioInfo.h"
 #include "models/participants/ParticipantList.h"
 #include "models/windows/WindowPosition.h"
 #include "protocol/ProtocolCodes.h"
@@ -44,6 +46,7 @@ public:
 
     CParticipantListWnd& GetList() const { return *m_list; }
     CChatWnd& GetChat() const { return *m_chat; }
+    CPhoneConferenceAudioWindow& GetBridgeWindow() const { return *m_bridge; }
     const CButton& GetKnockButton() const { return m_knockButton; }
     const CSendInviteButton& GetInviteButton() const { return m_inviteButton; }
 
@@ -81,14 +84,17 @@ private:
     Fold GetFold() const;
     bool IsPortalMode() const;
     int GetBottomBarHeight() const;
+    int PlaceBridgeWindow(const CRect& client);
 
     void OnParticipantListUpdate(ParticipantListHint hint);
     void OnWindowPositionUpdate(WindowKind kind);
     void OnLanguageUpdate(LanguageHint hint);
+    void OnAudioInfoUpdate(AudioHint hint);
 
     const CDisplayInfo* m_displayInfo;
     std::unique_ptr<CParticipantListWnd> m_list;
     std::unique_ptr<CChatWnd> m_chat;
+    std::unique_ptr<CPhoneConferenceAudioWindow> m_bridge; // shown while the meeting has a telephone bridge
     CSendInviteButton m_inviteButton;
     CButton m_knockButton;
     std::optional<ButtonImages> m_foldArrow;   // the panel is shown; a click folds it in
@@ -104,6 +110,7 @@ private:
     IParticipantListObserver m_participants{this, &CParticipantPopup::OnParticipantListUpdate};
     IWindowPositionObserver m_positions{this, &CParticipantPopup::OnWindowPositionUpdate};
     ILanguageObserver m_language{this, &CParticipantPopup::OnLanguageUpdate};
+    IAudioInfoObserver m_audioInfo{this, &CParticipantPopup::OnAudioInfoUpdate};
 };
 
 } // namespace CorvaneClient

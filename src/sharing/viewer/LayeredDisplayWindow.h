@@ -71,6 +71,8 @@ public:
     void OnForwardedKeyDown(UINT key);
     void OnForwardedKeyUp(UINT key);
     void OnForwardedMouseWheel(UINT flags, short wheel, CPoint screenPoint);
+    // Moves the presenter's pointer to a point on the screen, for a viewer whose control has just resumed.
+    void SendPointerPosition(CPoint screenPoint);
 
     // Rendering; regions and rectangles are in desktop coordinates.
     void ScaleDesktop(const CRegion& region);

@@ -19,6 +19,7 @@
 #include "localisation/LocalizedString.h"
 #include "models/server/MasterServerConnection.h"
 #include "registrations/RegisteredMessages.h"
+#include "sharing/remotecontrol/KeyHooks.h"
 #include "sharing/viewer/DrawablePoints.h"
 
 namespace CorvaneClient
@@ -57,6 +58,14 @@ std::shared_ptr<QDGraphicsContext> CreateWindowContext(HDC dc, ScaleFactors scal
         context->ScaleTransform(scale.x, scale.y);
     context->SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
     return context;
+}
+
+// A pen on a board is the presenter's hand on the machine as much as the mouse is, and takes control back from a
+// viewer in the same way; the low-level mouse hook does not see it.
+void ReportBoardInputToKeyHooksMonitor()
+{
+    if (const HWND monitor = GetKeyHooksMonitorWnd())
+        ::SendNotifyMessageW(monitor, uiKeyHooksMonitorMsg_G, 0, static_cast<LPARAM>(KeyHooksNotice::Mouse));
 }
 
 } // namespace
@@ -320,6 +329,12 @@ void CLayeredDisplayWindow::OnForwardedMouseWheel(UINT, short wheel, CPoint scre
     SendRemoteMouse(MOUSEEVENTF_LEFTDOWN, desktop, wheel);
 }
 
+void CLayeredDisplayWindow::SendPointerPosition(CPoint screenPoint)
+{
+    if (!m_presenterAcetate)
+        SendRemoteMouse(MOUSEEVENTF_MOVE, GetMapping().WindowToDesktop(ScreenToClient(screenPoint)));
+}
+
 void CLayeredDisplayWindow::SendRemoteMouse(std::uint32_t type, CPoint desktopPoint, int wheel) const
 {
     if (CRemoteControlController* remote = g_pControllerManager->GetRemoteControlController(false))
@@ -501,18 +516,21 @@ LRESULT CLayeredDisplayWindow::OnQBSDKNewMessage(WPARAM, LPARAM)
 
 void CLayeredDisplayWindow::OnPointKind1(int32_t x, int32_t y, int32_t, int32_t pointer)
 {
+    ReportBoardInputToKeyHooksMonitor();
     OnPointerDown({{x, y}, true, pointer});
     MoveSystemCursorForBoard(pointer, {x, y});
 }
 
 void CLayeredDisplayWindow::OnPointKind2(int32_t x, int32_t y, int32_t, int32_t pointer)
 {
+    ReportBoardInputToKeyHooksMonitor();
     OnPointerMove({{x, y}, true, pointer});
     MoveSystemCursorForBoard(pointer, {x, y});
 }
 
 void CLayeredDisplayWindow::OnPointKind3(int32_t x, int32_t y, int32_t, int32_t pointer)
 {
+    ReportBoardInputToKeyHooksMonitor();
     OnPointerUp({{x, y}, true, pointer});
     MoveSystemCursorForBoard(pointer, {x, y});
 }
