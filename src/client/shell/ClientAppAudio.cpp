@@ -86,7 +86,10 @@ void CClientApp::HandleOpenMicRequest()
     if (!m_manager->IsLocalUserOwnerOrPresenter())
         return PostLocalTalkState(*m_manager, true);
     if (const std::uint32_t closed = CStopOtherPersonTalkingDlg::ChooseMicrophoneToClose(m_manager->GetMyUserId()))
+    {
         PostLocalTalkState(*m_manager, true, closed);
+        GetStatCollector()->Record(StatCategory::Audio, "s", "OpenMicButtonOwner");
+    }
 }
 
 void CClientApp::AutoOpenMic()
