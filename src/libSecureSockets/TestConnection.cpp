@@ -135,14 +135,19 @@ void CTestConnectInfoArray::StopAll()
     for (Test& test : tests)
     {
         LogTrace(L" Waiting for the test connection thread to exit.");
-        if (test.thread->WaitForExit(kThreadExitTimeoutMs))
-        {
+        const bool exited = test.thread->WaitForExit(kThreadExitTimeoutMs);
+        if (exited)
             LogTrace(L"The test connection thread exit gracefully.");
-            continue;
+        else
+            LogError(L"Error waiting for the test connection thread to exit. This may crash.");
+        // The waiter holds the record too; a connect attempt that is still waiting now is one that shutdown cut short.
+        if (!test.info->waiterGone)
+            LogError(L"Error waiting for the test connection method to return. This may crash.");
+        if (!exited)
+        {
+            // It is stuck inside WinInet or the resolver, and keeps its object and its record for when it returns.
+            std::ignore = test.thread.release();
         }
-        LogError(L"Error waiting for the test connection thread to exit. This may crash.");
-        // It is stuck inside WinInet or the resolver, and keeps its object and its record for when it returns.
-        std::ignore = test.thread.release();
     }
 }
 
