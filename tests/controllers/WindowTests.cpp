@@ -1,11 +1,13 @@
 #include "controllers/application/CommandLineInterpreterController.h"
 #include "controllers/display/MonitorController.h"
+#include "controllers/participants/RaiseHandController.h"
 #include "controllers/windows/ConferenceWindowUIController.h"
 #include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/CorvaneToolbarController.h"
 #include "controllers/windows/ViewerDisplayInfo.h"
 #include "controllers/windows/WindowPositionController.h"
 #include "protocol/AnnotationMessages.h"
+#include "protocol/RaiseHandMessages.h"
 #include "support/controllers/HintRecorder.h"
 #include "support/controllers/TestClient.h"
 
@@ -161,6 +163,22 @@ TEST_F(ViewerWindows, TabsFollowThePresentersWhileThePictureIsFitted)
 
     Windows().ToggleFitToWindow(kAllWindows);
     EXPECT_EQ(tabs.GetTabRect(TabFrame::Parent, 0).TopLeft(), CPoint(200, 0));
+}
+
+TEST_F(ViewerWindows, TheTabOffersToRaiseAHandWhileTheServerAllowsIt)
+{
+    ICorvaneTabModel& tabs = Tabs().GetModel();
+    CRaiseHandController& hands = *client.manager.GetRaiseHandController();
+    const int narrow = tabs.GetTabRect(TabFrame::Tab, 0).Width();
+    EXPECT_TRUE(tabs.GetTabDataRect(0, TabElement::RaiseHandButton).IsRectEmpty());
+
+    hands.HandleRaiseHandEnabledMessage(CRaiseHandEnabledOnServerMessage(false, true));
+    EXPECT_FALSE(tabs.GetTabDataRect(0, TabElement::RaiseHandButton).IsRectEmpty());
+    EXPECT_GT(tabs.GetTabRect(TabFrame::Tab, 0).Width(), narrow);
+
+    hands.HandleRaiseHandEnabledMessage(CRaiseHandEnabledOnServerMessage(false, false));
+    EXPECT_TRUE(tabs.GetTabDataRect(0, TabElement::RaiseHandButton).IsRectEmpty());
+    EXPECT_EQ(tabs.GetTabRect(TabFrame::Tab, 0).Width(), narrow);
 }
 
 TEST_F(ViewerWindows, TheParticipantPopupIsAwayWhileNothingIsShared)

@@ -30,7 +30,9 @@ CCorvaneTabController::CCorvaneTabController(CControllerManager& manager) : m_ma
     m_video.Subscribe(manager.GetVideoDecompressorController());
     UpdateVideo(VideoDecompressorHint::EnabledOnServer);
     SetElementShown(TabElement::AudioButton, manager.GetAudioInfoController()->GetModel().IsAudioActive());
-    SetElementShown(TabElement::RaiseHandButton, manager.GetRaiseHandController()->IsRaiseHandEnabled());
+
+    // The server may allow or forbid raising hands at any time during the meeting.
+    m_raiseHand.Subscribe(manager.GetRaiseHandController(), NotifyNow::Yes);
 }
 
 void CCorvaneTabController::BeginViewerTabs(IHostInfoModel& hostInfo)
@@ -110,6 +112,12 @@ void CCorvaneTabController::UpdateHostInfo(HostInfoHint hint)
     const std::vector<SharedDisplay> displays = m_hostInfo->GetDisplays();
     for (const SharedDisplay& display : displays)
         SetDisplayRect(display.sharedRect, display.displayId);
+}
+
+void CCorvaneTabController::UpdateRaiseHand(RaiseHandHint hint)
+{
+    if (hint == RaiseHandHint::EnabledSet)
+        SetElementShown(TabElement::RaiseHandButton, m_raiseHand->IsRaiseHandEnabled());
 }
 
 void CCorvaneTabController::UpdateVideo(VideoDecompressorHint hint)

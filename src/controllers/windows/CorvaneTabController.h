@@ -3,6 +3,7 @@
 #pragma once
 
 #include "controllers/Controller.h"
+#include "models/participants/RaiseHand.h"
 #include "models/sharing/HostInfo.h"
 #include "models/video/VideoDecompressor.h"
 #include "models/windows/ConferenceWindowUI.h"
@@ -63,11 +64,13 @@ private:
     bool IsPictureFitted() const;
     void UpdateConferenceWindows(ConferenceWindowHint hint, int key);
     void UpdateHostInfo(HostInfoHint hint);
+    void UpdateRaiseHand(RaiseHandHint hint);
     void UpdateVideo(VideoDecompressorHint hint);
 
     CControllerManager& m_manager;
     IConferenceWindowUIObserver m_conferenceWindows{this, &CCorvaneTabController::UpdateConferenceWindows};
     IHostInfoObserver m_hostInfo{this, &CCorvaneTabController::UpdateHostInfo};
+    IRaiseHandObserver m_raiseHand{this, &CCorvaneTabController::UpdateRaiseHand};
     IVideoDecompressorObserver m_video{this, &CCorvaneTabController::UpdateVideo};
 };
 
