@@ -5,6 +5,7 @@ from harness.paths import BUILD
 from harness.scenario import Scenario
 from harness.server import SUPPORT_PROFILE, DevelopmentServer
 from harness.waiting import wait_until
+from harness.window import Rect
 
 CLIENT = BUILD / "dist/Corvane.exe"
 PRESENTER_WINDOW = "CorvaneHostClass"
@@ -12,6 +13,7 @@ PREPARING = "Preparing To Share"
 REGION_LAYER = "CorvaneRegionSharingWindowClass"
 SUPPORT_DIALOG = "Starting Quelm Corvane Support Session"
 SUPPORT_MEETING_NAME, SUPPORT_USER_NAME = 1006, 2188
+SCREEN, LIGHT = "1280x1024", "#c0c0c0"
 
 
 class Sharing(Scenario):
@@ -30,6 +32,12 @@ class Sharing(Scenario):
         pc.start(CLIENT, f"SERVERNAME:{self.server.address}", "ONETOUCHSHARE:support", f"USERNAME:{name}")
         self.consent(pc)
         return pc
+
+    @staticmethod
+    def wait_for_layer_on_screen(pc, x, y):
+        """Windows has the layer before the X server shows it, and a press that comes between goes to the window
+        beneath. The layer darkens the light desktop by half."""
+        wait_until(lambda: max(pc.pixels(Rect(x, y, x + 1, y + 1))) < 0xA0, "the region layer on the screen")
 
     def participants(self, meeting_name):
         return next((count for _, name, _, count in self.server.meetings() if name == meeting_name), 0)
@@ -63,6 +71,7 @@ class Sharing(Scenario):
 
     def test_a_region_dragged_on_the_layer_becomes_the_shared_area_and_a_click_keeps_it(self):
         alice = self.share_as_support("Alice")
+        alice.run("sh", "-c", f"display -window root -size {SCREEN} xc:{LIGHT} || true")
         tab = alice.wait_for(cls="CorvaneTab")
         self.assertLess(tab.rect.top, 10)
 
@@ -71,6 +80,7 @@ class Sharing(Scenario):
         alice.press_keys("d")
         layer = alice.wait_for(cls=REGION_LAYER)
         self.assertEqual((layer.rect.left, layer.rect.top, layer.rect.right, layer.rect.bottom), (0, 0, 1280, 1024))
+        self.wait_for_layer_on_screen(alice, 300, 250)
         alice.drag((300, 250), (700, 500), (1000, 800))
         alice.wait_for_no(cls=REGION_LAYER)
         wait_until(lambda: 240 <= tab.now().rect.top <= 260 and 300 <= tab.now().rect.left, "the frame at the region")
@@ -79,6 +89,7 @@ class Sharing(Scenario):
         alice.wait_for(cls="#32768")
         alice.press_keys("d")
         alice.wait_for(cls=REGION_LAYER)
+        self.wait_for_layer_on_screen(alice, 640, 600)
         alice.click(640, 600)
         alice.wait_for_no(cls=REGION_LAYER)
         self.assertTrue(240 <= tab.now().rect.top <= 260)
