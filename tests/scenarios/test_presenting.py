@@ -34,6 +34,18 @@ class Presenting(MeetingScenario):
         alice.screenshot(title)
         bob.screenshot(title)
 
+    def present_to_bob(self):
+        """Alice shares her desktop with Bob. Returns both desktops, her frame's tab holder and his picture of it."""
+        alice = self.create_meeting("Alice")
+        conference = wait_until(lambda: self.conference_window(alice), "Alice's conference window")
+        bob = self.join_from_command_line("Bob", self.meeting_id(MEETING_NAME))
+        wait_until(lambda: self.participants() == 2, "Bob in the meeting")
+        wait_until(lambda: self.conference_window(bob), "Bob's conference window")
+        conference.post(WM_COMMAND, SHARE_DESKTOP)
+        holder = alice.wait_for(cls=PRESENTER_TAB_HOLDER)
+        wait_until(lambda: holder.now().enabled, "the end of the preparation")
+        return alice, bob, holder, bob.wait_for(cls=VIEWER_DISPLAY)
+
     def test_frame_and_tab_at_96_dpi(self):
         self.share_and_look("presenting-96dpi")
 
@@ -41,15 +53,8 @@ class Presenting(MeetingScenario):
         self.share_and_look("presenting-144dpi", screen="1920x1080", dpi=144)
 
     def test_a_request_to_share_is_declined_and_a_later_one_takes_over(self):
-        alice = self.create_meeting("Alice")
-        conference = wait_until(lambda: self.conference_window(alice), "Alice's conference window")
-        bob = self.join_from_command_line("Bob", self.meeting_id(MEETING_NAME))
-        wait_until(lambda: self.participants() == 2, "Bob in the meeting")
-        bobs_conference = wait_until(lambda: self.conference_window(bob), "Bob's conference window")
-        conference.post(WM_COMMAND, SHARE_DESKTOP)
-        holder = alice.wait_for(cls=PRESENTER_TAB_HOLDER)
-        wait_until(lambda: holder.now().enabled, "the end of the preparation")
-        bob.wait_for(cls=VIEWER_DISPLAY)
+        alice, bob, _, _ = self.present_to_bob()
+        bobs_conference = self.conference_window(bob)
 
         def ask(answer):
             bobs_conference.post(WM_COMMAND, SHARE_DESKTOP)
@@ -69,22 +74,14 @@ class Presenting(MeetingScenario):
         alice.wait_for(cls=VIEWER_DISPLAY)
 
     def test_the_viewer_sees_the_chosen_region_follow_the_frame_and_the_presenters_windows_hatched(self):
-        alice = self.create_meeting("Alice")
-        conference = wait_until(lambda: self.conference_window(alice), "Alice's conference window")
-        bob = self.join_from_command_line("Bob", self.meeting_id(MEETING_NAME))
-        wait_until(lambda: self.participants() == 2, "Bob in the meeting")
-        wait_until(lambda: self.conference_window(bob), "Bob's conference window")
-        conference.post(WM_COMMAND, SHARE_DESKTOP)
-        holder = alice.wait_for(cls=PRESENTER_TAB_HOLDER)
-        wait_until(lambda: holder.now().enabled, "the end of the preparation")
-        display = bob.wait_for(cls=VIEWER_DISPLAY)
+        alice, bob, holder, display = self.present_to_bob()
 
         def aspect(rect):
             return rect.width / rect.height
 
         def frame():
             """The frame's rectangle, which the tab holder fills."""
-            return alice.find(cls=PRESENTER_TAB_HOLDER).rect
+            return holder.now().rect
 
         def bob_sees_the_frames_area():
             return abs(aspect(display.now().rect) - aspect(frame())) < 0.05
