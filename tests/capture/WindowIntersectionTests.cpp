@@ -113,6 +113,19 @@ TEST_F(WindowIntersection, AWindowMovedOverTheSharedDisplayBringsThePresenterWin
     EXPECT_EQ(presenter.foregrounds, 1);
 }
 
+TEST_F(WindowIntersection, AWindowMovedOverThePresenterWindowOnTopKeepsTheForeground)
+{
+    SetTopMost(CWindow(presenter));
+    const COtherProgramWindow other({200, 150, 300, 250});
+    SetForegroundWindow(other.Get());
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other.Get(); }));
+    const int notices = presenter.notices;
+    other.EndMove();
+    ASSERT_TRUE(WaitUntil([&] { return presenter.notices > notices; }));
+    EXPECT_EQ(GetForegroundWindow(), other.Get());
+    EXPECT_TRUE(IsTopMostWindow(CWindow(presenter)));
+}
+
 TEST_F(WindowIntersection, IgnoresAWindowThatOnlyTouchesTheDisplayOrMovesWhileATabMenuIsOpen)
 {
     EXPECT_FALSE(MoveEndsOnTop({395, 100, 600, 300})); // five pixels over the right edge

@@ -205,6 +205,38 @@ TEST_F(Meeting, APictureTravelsInBlocksWithItsHatchingSentOnce)
     EXPECT_EQ(viewer.manager.GetHostInfo()->GetPresenterId(), 0u);
 }
 
+// Each monitor that the presenter chooses is shared as a display of its own, as its presenter window starts it, and
+// the viewer holds a picture of each (the conference window gives each a thumbnail).
+TEST_F(Meeting, EveryChosenMonitorReachesTheViewerAsADisplayWithItsPicture)
+{
+    presenter.monitors.Add({1920, 0, 3200, 1024});
+    CMonitorController& monitors = *presenter.manager.GetMonitorController();
+    monitors.CheckMonitors();
+    monitors.SetSharedMonitors({0, 1});
+    ASSERT_EQ(monitors.GetModel().GetSharedMonitors(), (std::vector{0, 1}));
+
+    CDesktopBitmapController& bitmaps = *presenter.manager.GetDesktopBitmapController();
+    for (const int display : monitors.GetModel().GetSharedMonitors())
+    {
+        const CRect rect = monitors.GetModel().GetMonitorRect(display);
+        Host().StartSharingDisplay({rect, 32, display});
+        Host().SetCaptureMethod(CaptureMethod::ScreenGrab, display);
+        Host().SetDisplayCaptureState(DisplayWindowState::Ready, display);
+        const auto picture = bitmaps.GetModel().GetBitmap(display);
+        ASSERT_TRUE(picture);
+        std::fill_n(picture->GetBits(), rect.Width() * rect.Height() * 4, static_cast<std::uint8_t>(40 + display));
+        bitmaps.HandleBitmapChanged(CRegion(CRect({}, rect.Size())), display);
+    }
+    Relay();
+
+    const CHostInfo& seen = *viewer.manager.GetHostInfo();
+    EXPECT_EQ(seen.GetDisplayCount(), 2);
+    EXPECT_EQ(seen.GetSharedRect(0).Size(), CSize(1920, 1080));
+    EXPECT_EQ(seen.GetSharedRect(1).Size(), CSize(1280, 1024));
+    EXPECT_TRUE(seen.HasDisplayData(0));
+    EXPECT_TRUE(seen.HasDisplayData(1));
+}
+
 TEST_F(Meeting, APointerAppearsAndGoesOnTheOtherSideWithoutAnEcho)
 {
     StartSharing();

@@ -336,6 +336,23 @@ TEST_F(RemoteControlView, HooksRunWhileRemoteControlIsOnAndReportOnlyThePresente
     EXPECT_FALSE(view.IsKeyHooksThreadRunning());
 }
 
+// The presenter's own move after a replayed one still takes control back; the replayed move seen again does not.
+TEST_F(RemoteControlView, TheHooksTakeNoEchoOfAReplayedMoveForThePresentersOwn)
+{
+    const auto absolute = [](int x, int y) {
+        return CPoint(x * 65535 / GetSystemMetrics(SM_CXSCREEN), y * 65535 / GetSystemMetrics(SM_CYSCREEN));
+    };
+    CSystemInput system;
+    const CPoint replayed = absolute(300, 200);
+    const CPoint elsewhere = absolute(310, 240);
+    system.InjectMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, replayed.x, replayed.y, 0, kMark);
+    system.InjectMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, replayed.x, replayed.y, 0, 0);
+    system.InjectMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, elsewhere.x, elsewhere.y, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !m_own.notices.empty(); }));
+    PumpMessages();
+    EXPECT_EQ(m_own.notices, std::vector<LPARAM>{2});
+}
+
 TEST_F(RemoteControlView, EndsItsHooksThreadWhenDestroyed)
 {
     view.KillKeyHooksThread();

@@ -1,12 +1,16 @@
 """Sharing the desktop from the meeting's menu: the presenter's frame and tab, and the viewer's picture of it."""
+import re
+
 from harness.meeting import MEETING_NAME, MeetingScenario
 from harness.waiting import wait_until
-from harness.window import WM_COMMAND
+from harness.window import WM_COMMAND, Rect
 
 SHARE_DESKTOP = 32826  # the menu's "Share My Desktop", Alt+S
 PRESENTER_WINDOW, PRESENTER_TAB_HOLDER = "CorvaneHostClass", "CorvanePresenterTabHolder"
 TAB, POINTER_BUTTON, PEN_BUTTON = "CorvaneTab", 1064, 1019
 VIEWER_DISPLAY = "CorvaneLayeredDisplay"
+REGION_LAYER = "CorvaneRegionSharingWindowClass"
+HATCH_GREY = bytes((50, 50, 50))
 
 
 class Presenting(MeetingScenario):
@@ -30,8 +34,95 @@ class Presenting(MeetingScenario):
         alice.screenshot(title)
         bob.screenshot(title)
 
+    def present_to_bob(self):
+        """Alice shares her desktop with Bob. Returns both desktops, her frame's tab holder and his picture of it."""
+        alice = self.create_meeting("Alice")
+        conference = wait_until(lambda: self.conference_window(alice), "Alice's conference window")
+        bob = self.join_from_command_line("Bob", self.meeting_id(MEETING_NAME))
+        wait_until(lambda: self.participants() == 2, "Bob in the meeting")
+        wait_until(lambda: self.conference_window(bob), "Bob's conference window")
+        conference.post(WM_COMMAND, SHARE_DESKTOP)
+        holder = alice.wait_for(cls=PRESENTER_TAB_HOLDER)
+        wait_until(lambda: holder.now().enabled, "the end of the preparation")
+        return alice, bob, holder, bob.wait_for(cls=VIEWER_DISPLAY)
+
     def test_frame_and_tab_at_96_dpi(self):
         self.share_and_look("presenting-96dpi")
 
     def test_frame_and_tab_at_144_dpi(self):
         self.share_and_look("presenting-144dpi", screen="1920x1080", dpi=144)
+
+    def test_a_request_to_share_is_declined_and_a_later_one_takes_over(self):
+        alice, bob, _, _ = self.present_to_bob()
+        bobs_conference = self.conference_window(bob)
+
+        def ask(answer):
+            bobs_conference.post(WM_COMMAND, SHARE_DESKTOP)
+            bob.wait_for("Requesting permission to take over sharing...", cls="Static")
+            question = alice.wait_for("Bob is requesting to take over sharing. Grant the request?", cls="Static")
+            question.top_level.find(re.compile(f"^{answer}$"), cls="Button").press()
+            bob.wait_for_no("Requesting permission to take over sharing...", cls="Static")
+
+        ask("No")
+        alice.wait_for_no("Bob is requesting to take over sharing.", cls="Static")
+        self.assertTrue(alice.find("Corvane Host Window", cls=PRESENTER_WINDOW))
+        self.assertFalse(bob.find("Corvane Host Window", cls=PRESENTER_WINDOW))
+
+        ask("Yes")
+        bob.wait_for("Corvane Host Window", cls=PRESENTER_WINDOW)
+        alice.wait_for_no("Corvane Host Window", cls=PRESENTER_WINDOW)
+        alice.wait_for(cls=VIEWER_DISPLAY)
+
+    def test_the_viewer_sees_the_chosen_region_follow_the_frame_and_the_presenters_windows_hatched(self):
+        alice, bob, holder, display = self.present_to_bob()
+
+        def aspect(rect):
+            return rect.width / rect.height
+
+        def frame():
+            """The frame's rectangle, which the tab holder fills."""
+            return holder.now().rect
+
+        def bob_sees_the_frames_area():
+            return abs(aspect(display.now().rect) - aspect(frame())) < 0.05
+
+        alice.wait_for("Menu", cls="Button").click()
+        alice.wait_for(cls="#32768")
+        alice.press_keys("d")  # Share Desktop Region
+        alice.wait_for(cls=REGION_LAYER)
+        alice.drag((300, 250), (700, 500), (1000, 800))
+        alice.wait_for_no(cls=REGION_LAYER)
+        wait_until(lambda: frame() == Rect(300, 250, 1000, 800), "the frame around the region")
+        wait_until(bob_sees_the_frames_area, "Bob's picture of the region")
+
+        # The frame's right edge, dragged inward, narrows what Bob sees.
+        middle = (250 + 800) // 2
+        alice.drag((1000 - 2, middle), (1000 - 100, middle), (1000 - 250, middle))  # on the 3-pixel border
+        wait_until(lambda: abs(frame().right - (1000 - 248)) <= 2, "the frame to follow the drag")
+        wait_until(bob_sees_the_frames_area, "Bob's picture of the narrower area")
+        self.assertLess(aspect(display.now().rect), 1)
+
+        # Alice's own window in the area is hatched in Bob's picture.
+        alice.wait_for("Menu", cls="Button").click()
+        alice.wait_for(cls="#32768")
+        alice.press_keys("o")  # Options...
+        options = alice.wait_for("Options", cls="#32770")
+        shared = frame()
+        options.move_to(shared.left + 20, shared.top + 40)
+        options = options.now()
+        shown = display.now().rect
+        scale = shown.width / shared.width
+
+        def bobs(x, y):
+            return int(shown.left + (x - shared.left) * scale), int(shown.top + (y - shared.top) * scale)
+
+        left, top = bobs(options.rect.left + 10, options.rect.top + 10)
+        right, bottom = bobs(min(options.rect.right, shared.right) - 10, min(options.rect.bottom, shared.bottom) - 10)
+        hatched = Rect(left, top, right, bottom)
+
+        def grey_share():
+            pixels = bob.pixels(hatched)
+            grey = sum(pixels[at:at + 3] == HATCH_GREY for at in range(0, len(pixels), 3))
+            return grey / (len(pixels) // 3) > 0.2
+        wait_until(grey_share, "the options hatched in Bob's picture")
+        bob.screenshot("presenting-hatched-options")

@@ -89,6 +89,16 @@ TEST_F(RemoteControl, ReplaysOnlyTheControllingViewersInput)
     EXPECT_FALSE(guest.CanSendRemoteInput(0));
 }
 
+// As the presenter window does some seconds after sharing began.
+TEST_F(RemoteControl, StartingWhenEnabledLeavesTheViewerInControl)
+{
+    EXPECT_FALSE(host.StartRemoteControlIfEnabled());
+    EXPECT_EQ(host.GetModel().GetRemoteId(), kViewer);
+    Mouse(MOUSEEVENTF_MOVE, {30, 40});
+    Mouse(MOUSEEVENTF_LEFTDOWN, {30, 40});
+    EXPECT_EQ(TakeReplayed(), (Events{MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTDOWN}));
+}
+
 TEST_F(RemoteControl, NothingIsClickedInAHatchedWindowButADragIsReleased)
 {
     Hatch(viewer, {0, 0, 10, 10});

@@ -1,3 +1,4 @@
+#include "client/resources/sharing/SharingIds.h"
 #include "client/shell/ClientApp.h"
 #include "controllers/annotation/PointerDataController.h"
 #include "controllers/application/ExitController.h"
@@ -191,6 +192,26 @@ TEST_F(AutoOpenMicMeeting, NeitherAsksNorOpensWhenNineTalkAlready)
     Enter(AppState::Viewer);
     EXPECT_EQ(OwnMicrophoneOpenings(), 0);
     EXPECT_FALSE(FindWindowByTitle(L"Open Microphone"));
+}
+
+BOOL CALLBACK FindVisibleTakeOverQuestion(HWND window, LPARAM found)
+{
+    if (::IsWindowVisible(window) && ::GetDlgItem(window, IDC_ACCEPT_TAKEOVER_TEXT))
+        *reinterpret_cast<HWND*>(found) = window;
+    return TRUE;
+}
+
+// The question outlives the viewer's windows, which were the main ones when presenting began.
+TEST_F(Application, APresenterWhoWasAViewerIsAskedWhenSomeoneWantsToTakeOver)
+{
+    manager.GetUserInfoController()->SetParticipantId(1);
+    Enter(AppState::Viewer);
+    manager.GetMonitorController()->SetSharedMonitors({0});
+    Enter(AppState::Presenter);
+    manager.GetHostInfoPresenterController()->HandleSharingRequest(2, false, false);
+    HWND question = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &FindVisibleTakeOverQuestion, reinterpret_cast<LPARAM>(&question));
+    EXPECT_TRUE(question);
 }
 
 BOOL CALLBACK CollectPointerWindow(HWND window, LPARAM displays)

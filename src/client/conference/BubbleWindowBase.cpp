@@ -71,8 +71,9 @@ bool CBubbleWindowBase::Create(CWindow parent)
     if (!IsWindow())
     {
         const DWORD exStyle = parent.Handle() ? WS_EX_TOOLWINDOW : WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
-        if (!CreateEx(exStyle, RegisterWindowClass(L"CorvaneBubbleWindow", 0, ::LoadCursorW(nullptr, IDC_ARROW)), {},
-                      WS_POPUP | WS_CLIPCHILDREN, {}, parent))
+        // The notice is also the window's text, for screen readers.
+        if (!CreateEx(exStyle, RegisterWindowClass(L"CorvaneBubbleWindow", 0, ::LoadCursorW(nullptr, IDC_ARROW)),
+                      m_text, WS_POPUP | WS_CLIPCHILDREN, {}, parent))
             return false;
     }
     SetFont(m_titleFont, true);
@@ -105,6 +106,7 @@ void CBubbleWindowBase::SetText(const std::wstring& text)
     if (text == m_text)
         return;
     m_text = text;
+    CAutoHatchingWnd::SetText(text);
     if (IsVisible())
     {
         Resize();

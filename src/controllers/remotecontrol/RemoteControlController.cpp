@@ -111,9 +111,10 @@ void CRemoteControlController::HandleToggleRemoteControl()
     GetStatCollector()->Record(StatCategory::RemoteControl, "s", wasRunning ? "Stop" : "Start");
 }
 
+// Starting again would take control from the viewer who has it, and tell nobody.
 bool CRemoteControlController::StartRemoteControlIfEnabled()
 {
-    if (!IsPresenting() || !IsEnabledOnServer())
+    if (!IsPresenting() || !IsEnabledOnServer() || IsRunning())
         return false;
     TurnOn();
     return true;

@@ -162,7 +162,8 @@ void HandleTopMostWindowIntersection(HWND window, DWORD event, CControllerManage
             manager.GetAnnotationsController()->HandleHideAcetate(entry.displayId);
         }
         RestoreTopMost(entry, manager, windows);
-        BringWindowToTop(entry.window);
+        // On top, but the foreground stays with the window that the presenter has just moved.
+        SetWindowPos(entry.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 }
 

@@ -40,10 +40,23 @@ LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// Where the client's last injected mouse event went; the hook procedures alone use it, on the hooks thread.
+POINT g_lastInjectedPoint{-1, -1};
+
+// Some systems report the move of an injected mouse event a second time, injected but without the client's mark: that
+// echo is no action of the presenter's.
+bool IsEchoOfOwnInput(WPARAM message, const MSLLHOOKSTRUCT& event)
+{
+    return message == WM_MOUSEMOVE && (event.flags & LLMHF_INJECTED) != 0 && event.pt.x == g_lastInjectedPoint.x &&
+           event.pt.y == g_lastInjectedPoint.y;
+}
+
 LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam)
 {
     const auto* event = reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
-    if (code >= 0 && event->dwExtraInfo != kClientInjectedInput)
+    if (code >= 0 && event->dwExtraInfo == kClientInjectedInput)
+        g_lastInjectedPoint = event->pt;
+    else if (code >= 0 && !IsEchoOfOwnInput(wParam, *event))
         Notify(KeyHooksNotice::Mouse);
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }

@@ -1,9 +1,11 @@
 import json
 import os
+import shutil
 import subprocess
 from pathlib import Path
 
 from .paths import BUILD, ROOT, SCREENSHOTS, windows_path
+from .server import SETTINGS
 from .window import Searchable, Window
 
 
@@ -22,6 +24,8 @@ class Desktop(Searchable):
         self.environment = json.loads(self._driver.stdout.readline())
         self.drive_c = Path(self.environment["WINEPREFIX"]) / "drive_c"
         self.user_folder = next(path for path in (self.drive_c / "users").iterdir() if path.name != "Public")
+        # For the record of a failure.
+        self.set_registry(SETTINGS, "logtofile", 1)
 
     def close(self):
         self._driver.terminate()
@@ -105,6 +109,16 @@ class Desktop(Searchable):
         """A rectangle of the screen as red, green and blue bytes, row by row."""
         geometry = f"{rect.width}x{rect.height}+{rect.left}+{rect.top}"
         return self.run("import", "-silent", "-window", "root", "-crop", geometry, "-depth", 8, "rgb:-")
+
+    def keep_log(self, title):
+        """Copies the client's log beside the screenshots, and returns where it went, or None without a log."""
+        log = self.user_folder / "Documents/Corvane_Log.txt"
+        if not log.exists():
+            return None
+        SCREENSHOTS.mkdir(exist_ok=True)
+        kept = SCREENSHOTS / f"{title}-{self.name}.log"
+        shutil.copyfile(log, kept)
+        return kept
 
     def screenshot(self, title):
         SCREENSHOTS.mkdir(exist_ok=True)

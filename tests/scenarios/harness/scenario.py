@@ -19,3 +19,5 @@ class Scenario(unittest.TestCase):
         """Called while the programs still run."""
         for desktop in self.desktops:
             print(f"{desktop.name} shows {desktop.screenshot('failed-' + self._testMethodName)}:\n{desktop.outline()}")
+            if log := desktop.keep_log("failed-" + self._testMethodName):
+                print(f"{desktop.name}'s client logged to {log}")
