@@ -24,7 +24,9 @@ PROXY_NOTICE = "There appears to be a proxy server between your computer and the
 PRESENTER_SCREEN, VIEWER_SCREEN = "1024x768", "1600x1200"
 # Below the tab and its notice, and clear of the presenter's pointer, which is drawn over the viewers' picture.
 TEXT_AREA, PHOTO_AREA = Rect(60, 140, 460, 440), Rect(520, 140, 920, 440)
-PRESENTER_POINTER = (980, 700)
+# Text in the corners of the shared area, where the picture's tiles end in strips of other sizes.
+CORNER_AREAS = (Rect(3, 3, 243, 83), Rect(781, 684, 1021, 764))
+PRESENTER_POINTER = (500, 600)
 TEXT = "The quick brown fox jumps over the lazy dog 0123"
 OTHER_TEXTS = ("Pack my box with five dozen liquor jugs 4567", "Sphinx of black quartz, judge my vow 89")
 # The photograph travels as JPEG, at the quality that the system's encoder allows.
@@ -48,6 +50,8 @@ class Picture(MeetingScenario):
         self.alice.run("convert", "-size", f"{PHOTO_AREA.width}x{PHOTO_AREA.height}", "-seed", "7",
                        "plasma:fractal", "-blur", "0x1", f"BMP3:{photo}")
         self.text = self.start_probe(PROBE_CLASS, TEXT_AREA, "text", TEXT)
+        for area in CORNER_AREAS:
+            self.start_probe(PROBE_CLASS, area, "text", TEXT)
         self.start_probe(PROBE_CLASS, PHOTO_AREA, "image", windows_path(photo))
 
     def start_probe(self, cls, area, kind, argument):
@@ -66,12 +70,15 @@ class Picture(MeetingScenario):
     def share(self):
         self.alice_conference.post(WM_COMMAND, SHARE_DESKTOP)
         self.frame = self.alice.wait_for("Corvane Host Window", cls=PRESENTER_WINDOW)
-        holder = self.frame.find(cls=PRESENTER_TAB_HOLDER, visible=True)
-        wait_until(lambda: holder.now().enabled, "the end of the preparation")
+        # The holder of the tab may be made anew while sharing begins.
+        wait_until(lambda: (holder := self.alice.find(cls=PRESENTER_TAB_HOLDER)) and holder.enabled,
+                   "the end of the preparation")
         self.alice.move_mouse(*PRESENTER_POINTER)
         bounds = self.frame.rect
         self.shared = Rect(bounds.left + FRAME_WIDTH, bounds.top + FRAME_WIDTH, bounds.right - FRAME_WIDTH,
                            bounds.bottom - FRAME_WIDTH)
+        top_left, bottom_right = CORNER_AREAS
+        self.assertEqual((top_left.left, top_left.top, bottom_right.right, bottom_right.bottom), tuple(self.shared))
 
     def watch(self, name):
         """A viewer who comes in and looks at the picture one to one, on the whole screen."""
@@ -114,8 +121,10 @@ class Picture(MeetingScenario):
     def assert_viewers_see_the_screen(self, viewers):
         """The text as it is, the photograph closely."""
         for pc in viewers:
-            text = lambda: self.compare(differing_pixels, pc, TEXT_AREA, math.inf)
-            self.wait_for_measure(text, lambda pixels: pixels == 0, f"the text on {pc.name}'s screen", "pixels differ")
+            for area in (TEXT_AREA, *CORNER_AREAS):
+                text = lambda: self.compare(differing_pixels, pc, area, math.inf)
+                self.wait_for_measure(text, lambda pixels: pixels == 0,
+                                      f"the text at {tuple(area)} on {pc.name}'s screen", "pixels differ")
             photo = lambda: self.compare(peak_signal_to_noise, pc, PHOTO_AREA, 0)
             self.wait_for_measure(photo, lambda decibels: decibels >= PHOTO_LEAST_DECIBELS,
                                   f"the photograph on {pc.name}'s screen", "dB")
@@ -164,6 +173,7 @@ class Picture(MeetingScenario):
         self.assert_viewers_see_the_screen([bob])
         carol = self.join_late("Carol")
         self.assert_viewers_see_the_screen([carol, bob])
+        self.alice.screenshot("picture-one-to-one")
         bob.screenshot("picture-one-to-one")
 
         self.settle()
@@ -174,20 +184,27 @@ class Picture(MeetingScenario):
     def test_after_a_cut_link_the_viewers_see_what_changed_meanwhile(self):
         bob, = self.start_watching("Bob")
         self.assert_viewers_see_the_screen([bob])
+        # The links stay down while the screen changes twice.
+        self.server.command("fault", "refuse-links")
         self.server.command("cut")
-        self.change_text(OTHER_TEXTS[0])
+        for text in OTHER_TEXTS:
+            self.change_text(text)
+        self.server.command("fault", "none")
         self.assert_viewers_see_the_screen([bob])
         carol = self.join_late("Carol")
-        self.assert_viewers_see_the_screen([carol])
+        self.assert_viewers_see_the_screen([carol, bob])
 
-    def test_through_the_tunnel_the_picture_is_the_same(self):
+    def test_through_the_tunnel_the_picture_is_the_same_also_after_a_cut_link(self):
         # Only HTTP gets through, so every client takes the tunnel.
         self.server.command("fault", "only-http")
         self.tunnelled = True
         bob, = self.start_watching("Bob")
         self.assert_viewers_see_the_screen([bob])
+        self.server.command("cut")
+        self.change_text(OTHER_TEXTS[0])
+        self.assert_viewers_see_the_screen([bob])
         carol = self.join_late("Carol")
-        self.assert_viewers_see_the_screen([carol])
+        self.assert_viewers_see_the_screen([carol, bob])
 
     def test_nothing_of_a_paused_screen_reaches_the_viewers(self):
         bob, = self.start_watching("Bob")
