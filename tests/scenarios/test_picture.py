@@ -9,7 +9,7 @@ from harness.pictures import differing_pixels, peak_signal_to_noise
 from harness.waiting import holds_for, wait_until
 from harness.window import WM_COMMAND, Rect
 
-SHARE_DESKTOP = 32826
+SHARE_DESKTOP, CONFERENCE_OPTIONS = 32826, 32834
 PRESENTER_WINDOW, PRESENTER_TAB_HOLDER = "CorvaneHostClass", "CorvanePresenterTabHolder"
 # The presenter's coloured frame: the viewers see what lies inside it.
 FRAME_WIDTH = 3
@@ -90,16 +90,15 @@ class Picture(MeetingScenario):
         return pc
 
     def view_one_to_one(self, pc):
-        """The viewing options, from the menu of the tab."""
-        pc.wait_for(cls="CorvaneTab").wait_for("Menu", cls="Button").click()
-        pc.wait_for(cls="#32768")
-        pc.press_keys("o")
+        """The viewing options of the conference window (Alt+O)."""
+        self.conference_window(pc).post(WM_COMMAND, CONFERENCE_OPTIONS)
         options = pc.wait_for("Options", cls="#32770")
         options.send(PSM_SETCURSEL, VIEWING_OPTIONS_PAGE)
         for box, wanted in ((FIT_TO_WINDOW, False), (FULL_SCREEN, True)):
             check = options.wait_for(id=box)
             if check.is_checked() != wanted:
                 check.send(BM_CLICK)
+        pc.screenshot("viewing-options")
         options.find("OK", cls="Button").press()
         pc.wait_for_no("Options", cls="#32770")
         self.wait_for_one_to_one(pc)
