@@ -93,10 +93,13 @@ class Desktop(Searchable):
     def click(self, x, y, button=1):
         self.run("xdotool", "mousemove", x, y, "click", button)
 
-    def drag(self, *points):
-        """Holds the left button from the first point to the last."""
+    def drag(self, *points, press=True, release=True):
+        """Holds the left button from the first point to the last. A drag may be split in parts: the first part
+        leaves the button down with release=False, the next one goes on with press=False."""
         moves = [word for x, y in points[1:] for word in ("sleep", 0.05, "mousemove", x, y)]
-        self.run("xdotool", "mousemove", *points[0], "mousedown", 1, *moves, "sleep", 0.05, "mouseup", 1)
+        beginning = ("mousedown", 1) if press else ()
+        ending = ("sleep", 0.05, "mouseup", 1) if release else ()
+        self.run("xdotool", "mousemove", *points[0], *beginning, *moves, *ending)
 
     def type(self, text):
         self.run("xdotool", "type", "--", text)

@@ -51,6 +51,11 @@ class DevelopmentServer:
         rows = [line.split("\t") for line in self.command("list") if line.count("\t") == 3]
         return [(id, name, owner, int(count)) for id, name, owner, count in rows]
 
+    def received(self, message_type):
+        """How many messages of a type, by its number, clients have sent to meetings so far."""
+        line = next(line for line in self.command("received", str(message_type)) if line.startswith("received\t"))
+        return int(line.split("\t")[1])
+
     def _answered(self):
         with self._lock:
             return any(line == "ok" or line.startswith("error\t") for line in self._lines)

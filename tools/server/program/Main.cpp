@@ -162,6 +162,11 @@ void TakeCommands(CMeetingServer& server)
          [&](auto& words) { server.SetFaults(ParseFault(words[0])); }},
         {L"delay", L"MILLISECONDS: holds back all TCP output, in place of any fault",
          [&](auto& words) { server.SetFaults({.delayMs = ParseNumber(words[0])}); }},
+        {L"received", L"TYPE: how many messages of that type number clients have sent to meetings",
+         [&](auto& words) {
+             const auto type = static_cast<MessageType>(ParseNumber(words[0]));
+             PrintLine(Format(L"received\t%d", static_cast<int>(server.CountReceived(type))));
+         }},
     };
     RunCommands(commands);
 }

@@ -47,8 +47,16 @@ void CConferenceRole::OnTick()
     m_meetings.OnTick();
 }
 
+std::size_t CConferenceRole::CountReceived(MessageType type) const
+{
+    const auto found = m_received.find(type);
+    return found == m_received.end() ? 0 : found->second;
+}
+
 void CConferenceRole::Dispatch(ClientId client, ByteView message, Bytes* response)
 {
+    if (CConferenceMessage header; header.Decode(message))
+        ++m_received[header.typeId];
     CMeeting* meeting = m_meetings.FindByParticipant(client);
     if (!meeting || !meeting->Dispatch(client, message, response))
         m_messages.Dispatch(client, message, response);

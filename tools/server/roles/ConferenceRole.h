@@ -22,6 +22,9 @@ public:
     void OnClientGone(ClientId client) override { Leave(client); }
     void OnTick() override;
 
+    // Of all that clients have sent, also what no meeting had a use for.
+    std::size_t CountReceived(MessageType type) const;
+
 private:
     void Dispatch(ClientId client, ByteView message, Bytes* response);
     void Leave(ClientId client);
@@ -33,6 +36,7 @@ private:
     const CMasterRole& m_master;
     CMeetingDirectory& m_meetings;
     CMessageTable<const ClientId> m_messages;
+    std::map<MessageType, std::size_t> m_received;
 };
 
 } // namespace CorvaneServer

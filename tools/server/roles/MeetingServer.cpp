@@ -46,4 +46,10 @@ void CMeetingServer::EndMeetings(const std::wstring& reason)
     m_roles->meetings.ForEach([&](CMeeting& meeting) { meeting.End(EndReason::Administrator, reason); });
 }
 
+std::size_t CMeetingServer::CountReceived(MessageType type) const
+{
+    const auto lock = Lock();
+    return m_roles->conference.CountReceived(type);
+}
+
 } // namespace CorvaneServer

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "protocol/ConferenceListEntry.h"
+#include "protocol/MessageType.h"
 #include "server/roles/ServerOptions.h"
 #include "server/transport/TransportServer.h"
 
@@ -19,6 +20,8 @@ public:
     // What an administrator does, to all meetings.
     void Announce(const std::wstring& text);
     void EndMeetings(const std::wstring& reason);
+    // How many messages of the type clients have sent to the conferencing server.
+    std::size_t CountReceived(MessageType type) const;
 
 private:
     struct Roles;
