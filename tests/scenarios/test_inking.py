@@ -83,8 +83,8 @@ class SharedInk(MeetingScenario):
         self.conference.post(WM_COMMAND, SHARE_DESKTOP)
         self.frame = self.alice.wait_for("Corvane Host Window", cls=PRESENTER_WINDOW)
         self.tab = self.frame.wait_for(cls=TAB)
-        holder = self.frame.wait_for(cls=PRESENTER_TAB_HOLDER)
-        wait_until(lambda: holder.now().enabled, "the end of the preparation")
+        # The holder of the tab may be made anew while sharing begins: wait for an enabled one.
+        self.frame.wait_for(cls=PRESENTER_TAB_HOLDER, enabled=True)
         self.viewer_display = self.bob.wait_for(cls=VIEWER_DISPLAY)
 
     def choose_from_tools_menu(self, letter):

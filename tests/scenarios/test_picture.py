@@ -71,8 +71,7 @@ class Picture(MeetingScenario):
         self.alice_conference.post(WM_COMMAND, SHARE_DESKTOP)
         self.frame = self.alice.wait_for("Corvane Host Window", cls=PRESENTER_WINDOW)
         # The holder of the tab may be made anew while sharing begins.
-        wait_until(lambda: (holder := self.alice.find(cls=PRESENTER_TAB_HOLDER)) and holder.enabled,
-                   "the end of the preparation")
+        self.alice.wait_for(cls=PRESENTER_TAB_HOLDER, enabled=True)
         self.alice.move_mouse(*PRESENTER_POINTER)
         bounds = self.frame.rect
         self.shared = Rect(bounds.left + FRAME_WIDTH, bounds.top + FRAME_WIDTH, bounds.right - FRAME_WIDTH,

@@ -11,6 +11,7 @@ TAB, POINTER_BUTTON, PEN_BUTTON = "CorvaneTab", 1064, 1019
 VIEWER_DISPLAY = "CorvaneLayeredDisplay"
 REGION_LAYER = "CorvaneRegionSharingWindowClass"
 HATCH_GREY = bytes((50, 50, 50))
+REMOTE_CONTROL_START = 48
 
 
 class Presenting(MeetingScenario):
@@ -28,8 +29,8 @@ class Presenting(MeetingScenario):
         self.assertTrue(frame.rect.left <= tab.rect.left and tab.rect.right <= frame.rect.right)
         for button in (tab.wait_for(id=POINTER_BUTTON), tab.wait_for(id=PEN_BUTTON)):
             self.assertTrue(tab.rect.left <= button.rect.left and button.rect.right <= tab.rect.right, button)
-        holder = frame.find(cls=PRESENTER_TAB_HOLDER, visible=True)
-        wait_until(lambda: holder.now().enabled, "the end of the preparation")
+        # The holder of the tab may be made anew while sharing begins: wait for an enabled one.
+        frame.wait_for(cls=PRESENTER_TAB_HOLDER, enabled=True)
         bob.wait_for(cls=VIEWER_DISPLAY)
         alice.screenshot(title)
         bob.screenshot(title)
@@ -42,8 +43,8 @@ class Presenting(MeetingScenario):
         wait_until(lambda: self.participants() == 2, "Bob in the meeting")
         wait_until(lambda: self.conference_window(bob), "Bob's conference window")
         conference.post(WM_COMMAND, SHARE_DESKTOP)
-        holder = alice.wait_for(cls=PRESENTER_TAB_HOLDER)
-        wait_until(lambda: holder.now().enabled, "the end of the preparation")
+        # The holder of the tab may be made anew while sharing begins: wait for an enabled one.
+        holder = alice.wait_for(cls=PRESENTER_TAB_HOLDER, enabled=True)
         return alice, bob, holder, bob.wait_for(cls=VIEWER_DISPLAY)
 
     def test_frame_and_tab_at_96_dpi(self):
@@ -95,8 +96,12 @@ class Presenting(MeetingScenario):
         wait_until(lambda: frame() == Rect(300, 250, 1000, 800), "the frame around the region")
         wait_until(bob_sees_the_frames_area, "Bob's picture of the region")
 
-        # The frame's right edge, dragged inward, narrows what Bob sees.
+        # The frame's right edge, dragged inward, narrows what Bob sees. Remote control comes on by itself after the
+        # start, and the frame takes the first press after that to end its notice: a click on the border does that,
+        # far enough from the drag not to make a double click of it.
         middle = (250 + 800) // 2
+        wait_until(lambda: self.server.received(REMOTE_CONTROL_START) > 0, "remote control on")
+        alice.click(1000 - 2, middle - 100)
         alice.drag((1000 - 2, middle), (1000 - 100, middle), (1000 - 250, middle))  # on the 3-pixel border
         wait_until(lambda: abs(frame().right - (1000 - 248)) <= 2, "the frame to follow the drag")
         wait_until(bob_sees_the_frames_area, "Bob's picture of the narrower area")

@@ -26,8 +26,8 @@ class RemoteControl(MeetingScenario):
         self.probe = InputProbe(self.alice, PROBE_AREA)
 
         self.conference.post(WM_COMMAND, SHARE_DESKTOP)
-        holder = self.alice.wait_for(cls=PRESENTER_TAB_HOLDER)
-        wait_until(lambda: holder.now().enabled, "the end of the preparation")
+        # The holder of the tab may be made anew while sharing begins: wait for an enabled one.
+        self.alice.wait_for(cls=PRESENTER_TAB_HOLDER, enabled=True)
         self.display = self.bob.wait_for(cls=VIEWER_DISPLAY)
 
     def describe_failure(self):
