@@ -19,8 +19,8 @@ constexpr CSize kFullHd(1920, 1080);
 constexpr int kDepth = 32;
 // A word typed into a document.
 constexpr CRect kTyping(400, 300, 464, 318);
-// The small change may cost this share of a whole-picture redraw at most.
-constexpr double kMostShareOfWhole = 0.05;
+// The word is 0.06 % of the picture; the rest of this share is what any call costs.
+constexpr double kMostShareOfWhole = 0.02;
 
 // A picture with detail everywhere, so that scaling has work in every pixel.
 void PaintDesktop(COSBitmap& bitmap, unsigned seed)
@@ -64,6 +64,16 @@ public:
         m_parent.DestroyWindow();
     }
 
+    // Seconds for rescaling an area of the desktop into the window's desktop layer.
+    double MeasureRescaling(const CRect& area)
+    {
+        const CRegion region(area);
+        return MeasureSeconds([&] {
+            m_window->ScaleDesktop(region);
+            GdiFlush();
+        });
+    }
+
     // Seconds for the decoder's notice of a change of `area`, until the window has painted it.
     double MeasureChange(const CRect& area)
     {
@@ -74,7 +84,7 @@ public:
         });
     }
 
-    // Seconds for rescaling the whole picture, as a new size or a new picture of the whole display does.
+    // Seconds for redrawing the whole picture, as a new size or a new picture of the whole display makes it.
     double MeasureWhole()
     {
         return MeasureSeconds(
@@ -97,13 +107,16 @@ private:
 void Report(const char* name, CSize clientSize)
 {
     CViewerDisplay viewer(clientSize);
+    const double word = viewer.MeasureRescaling(kTyping);
+    const double picture = viewer.MeasureRescaling(CRect(CPoint(), kFullHd));
     const double change = viewer.MeasureChange(kTyping);
     const double whole = viewer.MeasureWhole();
-    std::printf("%s, %ld x %ld: a typed word %.3f ms, the whole picture %.3f ms\n", name, clientSize.cx, clientSize.cy,
-                change * 1000, whole * 1000);
+    std::printf("%s, %ld x %ld: rescaling a typed word %.3f ms, the whole picture %.3f ms; from the decoder's notice "
+                "to the painted window a typed word %.3f ms, the whole picture %.3f ms\n",
+                name, clientSize.cx, clientSize.cy, word * 1000, picture * 1000, change * 1000, whole * 1000);
     char what[100];
-    std::snprintf(what, sizeof what, "a typed word / the whole picture rescaled, %s", name);
-    ReportAtMost(what, change / whole, kMostShareOfWhole);
+    std::snprintf(what, sizeof what, "rescaling a typed word / the whole picture, %s", name);
+    ReportAtMost(what, word / picture, kMostShareOfWhole);
 }
 
 } // namespace
