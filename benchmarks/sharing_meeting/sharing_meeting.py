@@ -18,7 +18,7 @@ VIEWER_DISPLAY = "CorvaneLayeredDisplay"
 CLIENT_PROGRAM = "Corvane.exe"
 
 # Screen grab, the capture method of a presenter on Windows 7 and later without the mirror driver, copies the screen
-# on this period; the benchmark measures the period that the viewer sees as well.
+# on this period.
 CAPTURE_TICK_SECONDS = 0.250
 MOST_TICKS = 1.5
 MOST_MEGABYTES = 200
@@ -30,12 +30,12 @@ PATCH = (880, 500, 944, 564)
 WHOLE_SCREEN = (0, 0, WIDTH, HEIGHT)
 COLOURS = [0x0000FF, 0xFF0000, 0x00C000, 0x00FFFF]  # COLORREF: red, blue, green, yellow
 CHANGES = 41
-CADENCE_SECONDS = 5
 # Each channel may differ by this much after scaling and the codec.
 TOLERANCE = 24
 SECONDS_TO_SHOW = 10
-# Changes while the memory is watched: the patch and the whole screen in turn, one every so often, for so long.
-CHURN_SECONDS, CHURN_PERIOD = 60, 0.05
+# Changes while the memory is watched: the patch and the whole screen speckled like a photograph in turn, one every so
+# often, in rounds of so long.
+CHURN_ROUNDS, CHURN_SECONDS, CHURN_PERIOD = 4, 45, 0.05
 
 
 def report(what, figure, target):
@@ -72,11 +72,11 @@ class SharingMeeting(MeetingScenario):
         display = self.bob.find(cls=VIEWER_DISPLAY)
         return display if display and display.rect.width > WIDTH * 3 // 4 else None
 
-    def paint(self, rect=PATCH):
+    def paint(self, rect=PATCH, speckled=False):
         """Paints the next colour, which differs from the last; returns it."""
         self.painted += 1
         colour = COLOURS[self.painted % len(COLOURS)]
-        self.alice.paint_patch(rect, colour)
+        self.alice.paint_patch(rect, colour, speckled)
         return colour
 
     def where_bob_sees_the_patch(self):
@@ -97,17 +97,6 @@ class SharingMeeting(MeetingScenario):
                 raise AssertionError(f"Bob did not see colour {expected:06x} at {point}")
         return time.monotonic() - painted
 
-    def seen_capture_period(self, point):
-        """The median time between two new pictures on Bob's screen while Alice's changes all the time."""
-        seen, last = [], self.bob.pixel(*point)
-        end = time.monotonic() + CADENCE_SECONDS
-        while time.monotonic() < end:
-            self.paint()
-            if (colour := self.bob.pixel(*point)) != last:
-                seen.append(time.monotonic())
-                last = colour
-        return statistics.median(later - earlier for earlier, later in zip(seen, seen[1:]))
-
     def memory(self, pc):
         processes = pc.memory(CLIENT_PROGRAM)
         assert len(processes) == 1, processes
@@ -123,8 +112,6 @@ class SharingMeeting(MeetingScenario):
         print(f"the viewer's display window: {rect.width} x {rect.height}", flush=True)
         before = {pc.name: self.memory(pc) for pc in (self.alice, self.bob)}
 
-        tick = self.seen_capture_period(point)
-        self.shown_seconds(point)
         # The changes fall at every point of the capture period.
         pause = random.Random(1)
         delays = []
@@ -133,24 +120,34 @@ class SharingMeeting(MeetingScenario):
             delays.append(self.shown_seconds(point))
         median = statistics.median(delays)
         print(f"change to the viewer's pixel: median {median * 1000:.0f} ms, fastest {min(delays) * 1000:.0f} ms, "
-              f"slowest {max(delays) * 1000:.0f} ms, over {len(delays)} changes; a capture tick as the viewer sees "
-              f"it: {tick * 1000:.0f} ms (the timer's {CAPTURE_TICK_SECONDS * 1000:.0f} ms)", flush=True)
-        report("a change on the presenter's screen to the viewer's pixel, capture ticks", median / tick, MOST_TICKS)
+              f"slowest {max(delays) * 1000:.0f} ms, over {len(delays)} changes", flush=True)
+        report("a change on the presenter's screen to the viewer's pixel, capture ticks", median / CAPTURE_TICK_SECONDS,
+               MOST_TICKS)
 
-        end = time.monotonic() + CHURN_SECONDS
-        while time.monotonic() < end:
-            self.paint(WHOLE_SCREEN if self.painted % 2 else PATCH)
-            time.sleep(CHURN_PERIOD)
-        self.shown_seconds(point)
+        for _ in range(CHURN_ROUNDS):
+            self.churn()
+            print("private bytes after a round of changes: " + ", ".join(
+                f"{pc.name} {self.memory(pc)['private'] / MEGABYTE:.1f} MB" for pc in (self.alice, self.bob)),
+                flush=True)
         for pc, role in ((self.alice, "presenter"), (self.bob, "viewer")):
             after = self.memory(pc)
             growth = (after["private"] - before[pc.name]["private"]) / MEGABYTE
             print(f"the {role}: private {after['private'] / MEGABYTE:.1f} MB, working set "
                   f"{after['working_set'] / MEGABYTE:.1f} MB, peak working set "
                   f"{after['peak_working_set'] / MEGABYTE:.1f} MB; private bytes grew by {growth:.1f} MB in "
-                  f"{CHURN_SECONDS} s of changes", flush=True)
+                  f"{CHURN_ROUNDS * CHURN_SECONDS} s of changes", flush=True)
             report(f"the {role}'s private bytes, MB", after["private"] / MEGABYTE, MOST_MEGABYTES)
             report(f"the {role}'s peak working set, MB", after["peak_working_set"] / MEGABYTE, MOST_MEGABYTES)
+
+    def churn(self):
+        end = time.monotonic() + CHURN_SECONDS
+        while time.monotonic() < end:
+            if self.painted % 2:
+                self.paint(WHOLE_SCREEN, speckled=True)
+            else:
+                self.paint()
+            time.sleep(CHURN_PERIOD)
+        self.shown_seconds(self.where_bob_sees_the_patch())
 
 
 def main():

@@ -276,26 +276,34 @@ public:
     {
         SetWindowPos(m_window, HWND_TOPMOST, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOACTIVATE);
     }
-    // Returns once the new colour is painted.
-    void SetColour(COLORREF colour) { SendMessageW(m_window, kSetColour, colour, 0); }
+    // Returns once the new colour is painted; a speckled patch has cells of many colours around it, as photographs do.
+    void SetColour(COLORREF colour, bool speckled) { SendMessageW(m_window, kSetColour, colour, speckled); }
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM first, LPARAM second)
     {
-        // The colour lives in the window's user data.
+        // The colour lives in the window's user data, and the speckled flag in its property.
         switch (message)
         {
         case kSetColour:
             SetWindowLongPtrW(window, GWLP_USERDATA, static_cast<LONG_PTR>(first));
+            SetPropW(window, kSpeckledProperty, reinterpret_cast<HANDLE>(second));
             InvalidateRect(window, nullptr, FALSE);
             UpdateWindow(window);
             GdiFlush();
             return 0;
         case WM_PAINT: {
             const CPaintDC dc(window);
-            dc.FillSolidRect(dc.GetPaintRect(), static_cast<COLORREF>(GetWindowLongPtrW(window, GWLP_USERDATA)));
+            const auto colour = static_cast<COLORREF>(GetWindowLongPtrW(window, GWLP_USERDATA));
+            if (GetPropW(window, kSpeckledProperty))
+                Speckle(dc, dc.GetPaintRect(), colour);
+            else
+                dc.FillSolidRect(dc.GetPaintRect(), colour);
             return 0;
         }
+        case WM_NCDESTROY:
+            RemovePropW(window, kSpeckledProperty);
+            return DefWindowProcW(window, message, first, second);
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;
@@ -304,11 +312,23 @@ private:
         }
     }
 
+    // Cells of colours that follow from their place and the patch's colour, so that each colour changes every cell.
+    static void Speckle(const CDC& dc, const CRect& area, COLORREF colour)
+    {
+        constexpr int kCell = 8;
+        for (int y = area.top / kCell * kCell; y < area.bottom; y += kCell)
+            for (int x = area.left / kCell * kCell; x < area.right; x += kCell)
+                dc.FillSolidRect(CRect(x, y, x + kCell, y + kCell),
+                                 (colour ^ (x * 2654435761U + y * 40503U)) & 0xFFFFFF);
+    }
+
+    static constexpr const wchar_t* kSpeckledProperty = L"Speckled";
+
     HWND m_window = nullptr;
     std::jthread m_thread;
 };
 
-/// Arguments: left, top, right, bottom and a COLORREF. Answers once the patch is there in that colour.
+/// Arguments: left, top, right, bottom, a COLORREF and optionally "speckled". Answers once the patch is painted.
 std::string Patch(const Words& words)
 {
     static std::unique_ptr<CColourPatch> s_patch;
@@ -320,7 +340,7 @@ std::string Patch(const Words& words)
     else if (place != s_place)
         s_patch->Place(place);
     s_place = place;
-    s_patch->SetColour(static_cast<COLORREF>(Number(words.at(5))));
+    s_patch->SetColour(static_cast<COLORREF>(Number(words.at(5))), words.size() > 6 && words[6] == L"speckled");
     return "0";
 }
 } // namespace

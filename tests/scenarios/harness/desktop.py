@@ -110,10 +110,11 @@ class Desktop(Searchable):
         """A point's colour as the screen shows it now, as a COLORREF (0x00BBGGRR)."""
         return self.ask("pixel", x, y)
 
-    def paint_patch(self, rect, colour):
+    def paint_patch(self, rect, colour, speckled=False):
         """Shows a rectangle of one colour on top of all windows, painted as a program paints, in place of the last.
-        Returns once it is painted."""
-        self.ask("patch", *rect, colour)
+        A speckled one is cells of many colours, which change with the colour, as a photograph's would. Returns once
+        it is painted."""
+        self.ask("patch", *rect, colour, *(["speckled"] if speckled else []))
 
     def memory(self, program):
         """The memory of each process of a Windows program on this desktop, in bytes, as the system counts it for
