@@ -155,6 +155,9 @@ def main():
     benchmark.setUp()
     try:
         benchmark.measure()
+    except Exception:
+        benchmark.describe_failure()
+        raise
     finally:
         benchmark.doCleanups()
 

@@ -276,7 +276,7 @@ public:
     {
         SetWindowPos(m_window, HWND_TOPMOST, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOACTIVATE);
     }
-    // Returns once the new colour is painted; a speckled patch has cells of many colours around it, as photographs do.
+    // Returns once the new colour is painted. A speckled patch is cells of many colours that follow from it.
     void SetColour(COLORREF colour, bool speckled) { SendMessageW(m_window, kSetColour, colour, speckled); }
 
 private:
