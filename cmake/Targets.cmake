@@ -149,6 +149,14 @@ function(corvane_benchmark name)
     set_property(GLOBAL APPEND PROPERTY CORVANE_BENCHMARKS ${name})
 endfunction()
 
+# corvane_scenario_benchmark(NAME): benchmarks/NAME/NAME.py, which measures the real programs as the scenarios drive
+# them, each person on a desktop of their own.
+function(corvane_scenario_benchmark name)
+    add_custom_target(${name}_bench)
+    add_dependencies(${name}_bench scenarios_tests)
+    set_property(GLOBAL APPEND PROPERTY CORVANE_BENCHMARKS ${name})
+endfunction()
+
 function(_corvane_write_list property file)
     get_property(names GLOBAL PROPERTY ${property})
     list(TRANSFORM names APPEND "\n")

@@ -1,6 +1,7 @@
 // The scenarios' eyes and hands on a Windows desktop. Each line of input is a command and its arguments, separated by
 // blanks, each of them UTF-16 in hexadecimal; each answer is a line of JSON.
 #include "framework/Format.h"
+#include "framework/Gdi.h"
 #include "framework/Win32.h"
 #include "settings/ProtectedPassword.h"
 
@@ -14,6 +15,8 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <future>
+#include <thread>
 #include <vector>
 
 namespace
@@ -232,6 +235,114 @@ std::string TrustCertificate(const Words& words)
         CertCloseStore(store, 0);
     return added ? "0" : "1";
 }
+
+/// Arguments: a screen point. Answers its colour as the screen shows it now, as a COLORREF.
+std::string ScreenPixel(const Words& words)
+{
+    const CAutoScreenDC screen;
+    return std::to_string(
+        GetPixel(screen, static_cast<int>(Number(words.at(1))), static_cast<int>(Number(words.at(2)))));
+}
+
+// A plain square of one colour on top of everything, painted as any program paints, by a thread of its own that
+// always takes its messages.
+class CColourPatch
+{
+public:
+    static constexpr UINT kSetColour = WM_APP;
+
+    explicit CColourPatch(const CRect& rect)
+    {
+        std::promise<HWND> created;
+        std::future<HWND> window = created.get_future();
+        m_thread = std::jthread([rect, created = std::move(created)]() mutable {
+            WNDCLASSW windowClass{};
+            windowClass.lpfnWndProc = &CColourPatch::Procedure;
+            windowClass.hInstance = GetModuleHandleW(nullptr);
+            windowClass.lpszClassName = L"ScenarioColourPatch";
+            RegisterClassW(&windowClass);
+            created.set_value(CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+                                              windowClass.lpszClassName, L"Colour patch", WS_POPUP | WS_VISIBLE,
+                                              rect.left, rect.top, rect.Width(), rect.Height(), nullptr, nullptr,
+                                              windowClass.hInstance, nullptr));
+            for (MSG message; GetMessageW(&message, nullptr, 0, 0) > 0;)
+                DispatchMessageW(&message);
+        });
+        m_window = window.get();
+    }
+    ~CColourPatch() { PostMessageW(m_window, WM_CLOSE, 0, 0); }
+
+    void Place(const CRect& rect)
+    {
+        SetWindowPos(m_window, HWND_TOPMOST, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOACTIVATE);
+    }
+    // Returns once the new colour is painted. A speckled patch is cells of many colours that follow from it.
+    void SetColour(COLORREF colour, bool speckled) { SendMessageW(m_window, kSetColour, colour, speckled); }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM first, LPARAM second)
+    {
+        // The colour lives in the window's user data, and the speckled flag in its property.
+        switch (message)
+        {
+        case kSetColour:
+            SetWindowLongPtrW(window, GWLP_USERDATA, static_cast<LONG_PTR>(first));
+            SetPropW(window, kSpeckledProperty, reinterpret_cast<HANDLE>(second));
+            InvalidateRect(window, nullptr, FALSE);
+            UpdateWindow(window);
+            GdiFlush();
+            return 0;
+        case WM_PAINT: {
+            const CPaintDC dc(window);
+            const auto colour = static_cast<COLORREF>(GetWindowLongPtrW(window, GWLP_USERDATA));
+            if (GetPropW(window, kSpeckledProperty))
+                Speckle(dc, dc.GetPaintRect(), colour);
+            else
+                dc.FillSolidRect(dc.GetPaintRect(), colour);
+            return 0;
+        }
+        case WM_NCDESTROY:
+            RemovePropW(window, kSpeckledProperty);
+            return DefWindowProcW(window, message, first, second);
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            return DefWindowProcW(window, message, first, second);
+        }
+    }
+
+    // Cells of colours that follow from their place and the patch's colour, so that each colour changes every cell.
+    static void Speckle(const CDC& dc, const CRect& area, COLORREF colour)
+    {
+        constexpr int kCell = 8;
+        for (int y = area.top / kCell * kCell; y < area.bottom; y += kCell)
+            for (int x = area.left / kCell * kCell; x < area.right; x += kCell)
+                dc.FillSolidRect(CRect(x, y, x + kCell, y + kCell),
+                                 (colour ^ (x * 2654435761U + y * 40503U)) & 0xFFFFFF);
+    }
+
+    static constexpr const wchar_t* kSpeckledProperty = L"Speckled";
+
+    HWND m_window = nullptr;
+    std::jthread m_thread;
+};
+
+/// Arguments: left, top, right, bottom, a COLORREF and optionally "speckled". Answers once the patch is painted.
+std::string Patch(const Words& words)
+{
+    static std::unique_ptr<CColourPatch> s_patch;
+    static CRect s_place;
+    const auto at = [&](int index) { return static_cast<int>(Number(words.at(index))); };
+    const CRect place(at(1), at(2), at(3), at(4));
+    if (!s_patch)
+        s_patch = std::make_unique<CColourPatch>(place);
+    else if (place != s_place)
+        s_patch->Place(place);
+    s_place = place;
+    s_patch->SetColour(static_cast<COLORREF>(Number(words.at(5))), words.size() > 6 && words[6] == L"speckled");
+    return "0";
+}
 } // namespace
 
 int wmain()
@@ -248,7 +359,9 @@ int wmain()
                                                                             {L"register", Register},
                                                                             {L"copydata", CopyData},
                                                                             {L"postcopydata", PostCopyData},
-                                                                            {L"window", ShowWindow}};
+                                                                            {L"window", ShowWindow},
+                                                                            {L"pixel", ScreenPixel},
+                                                                            {L"patch", Patch}};
     for (std::string line; std::getline(std::cin, line);)
     {
         const Words words = ParseLine(line);

@@ -123,6 +123,37 @@ class Desktop(Searchable):
         shutil.copyfile(log, kept)
         return kept
 
+    def pixel(self, x, y):
+        """A point's colour as the screen shows it now, as a COLORREF (0x00BBGGRR)."""
+        return self.ask("pixel", x, y)
+
+    def paint_patch(self, rect, colour, speckled=False):
+        """Shows a rectangle of one colour on top of all windows, painted as a program paints, in place of the last.
+        A speckled one is cells of many colours, which change with the colour, as a photograph's would. Returns once
+        it is painted."""
+        self.ask("patch", *rect, colour, *(["speckled"] if speckled else []))
+
+    def memory(self, program):
+        """The memory of each process of a Windows program on this desktop, in bytes, as the system counts it for
+        Wine's process: resident ("working_set"), its peak ("peak_working_set"), and the private part of it with what
+        is swapped out ("private")."""
+        found = []
+        for folder in Path("/proc").iterdir():
+            try:
+                environment = (folder / "environ").read_bytes().split(b"\0")
+                command = (folder / "cmdline").read_bytes()
+                status = dict(line.split(":", 1) for line in (folder / "status").read_text().splitlines())
+                rollup = dict(line.split(":", 1) for line in (folder / "smaps_rollup").read_text().splitlines()[1:])
+            except (OSError, ValueError):
+                continue
+            prefix = f"WINEPREFIX={self.environment['WINEPREFIX']}".encode()
+            if prefix not in environment or program.encode() not in command:
+                continue
+            kilobytes = lambda table, name: int(table[name].split()[0]) * 1024
+            found.append({"working_set": kilobytes(status, "VmRSS"), "peak_working_set": kilobytes(status, "VmHWM"),
+                          "private": sum(kilobytes(rollup, name) for name in ("Private_Clean", "Private_Dirty", "Swap"))})
+        return found
+
     def screenshot(self, title):
         SCREENSHOTS.mkdir(exist_ok=True)
         path = SCREENSHOTS / f"{title}-{self.name}.png"
