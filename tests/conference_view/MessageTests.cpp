@@ -3,6 +3,7 @@
 #include "controllers/annotation/AnnotationsController.h"
 #include "controllers/annotation/PointerDataController.h"
 #include "controllers/audio/AudioDataController.h"
+#include "controllers/board/QuelmBoardController.h"
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/display/MonitorController.h"
 #include "controllers/meeting/ControlSettingsController.h"
@@ -203,6 +204,40 @@ TEST_F(Meeting, APictureTravelsInBlocksWithItsHatchingSentOnce)
     Host().HandleTryToStopSharing(kAllDisplays, false);
     Relay();
     EXPECT_EQ(viewer.manager.GetHostInfo()->GetPresenterId(), 0u);
+}
+
+TEST_F(Meeting, BoardAreasGoOutInSeriesOf181AndAnEmptyListStillClearsTheViewers)
+{
+    StartSharing();
+    Relay();
+    // {index, count, rectangles} of each message of the series, in order.
+    const auto series = [&] {
+        std::vector<std::array<std::size_t, 3>> shape;
+        for (const auto& sent : presenter.main->sent)
+        {
+            CDrawableRectangleMessage message;
+            if (sent.type == MessageType::DrawableRectangle && message.Decode(sent.bytes))
+                shape.push_back({static_cast<std::size_t>(message.messageIndex),
+                                 static_cast<std::size_t>(message.messageCount), message.rectangles.size()});
+        }
+        return shape;
+    };
+    CQuelmBoardController& board = *presenter.manager.GetQuelmBoardController();
+    const auto& received = viewer.manager.GetQuelmBoardController()->GetModel().GetAwareAreas();
+
+    std::vector<BoardAwareRect> areas;
+    for (int i = 0; i < 182; ++i)
+        areas.push_back({.rect = {100 + i, 200, 101 + i, 201}, .aware = true, .displayId = 0});
+    board.UpdateBoardAwareRects(areas);
+    EXPECT_EQ(series(), (std::vector<std::array<std::size_t, 3>>{{0, 2, 181}, {1, 2, 1}}));
+    Relay();
+    ASSERT_EQ(received.size(), 182u);
+    EXPECT_EQ(received.back().rect, CRect(181, 0, 182, 1)) << "relative to the shared display";
+
+    board.UpdateBoardAwareRects({});
+    EXPECT_EQ(series(), (std::vector<std::array<std::size_t, 3>>{{0, 1, 0}}));
+    Relay();
+    EXPECT_TRUE(received.empty());
 }
 
 TEST_F(Meeting, APointerAppearsAndGoesOnTheOtherSideWithoutAnEcho)
