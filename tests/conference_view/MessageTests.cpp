@@ -162,6 +162,39 @@ TEST_F(Meeting, MessagesWaitForACaptureAndForAPendingChangeOfState)
     EXPECT_EQ(lines(), 1u);
 }
 
+TEST_F(Meeting, AnAutoCaptureAndAPresentersPendingHostHoldBackTheRestOfTheTick)
+{
+    struct Case
+    {
+        CViewClient* client;
+        Bytes message;
+        bool holdsBack;
+    };
+    const Case cases[] = {
+        {&viewer, CDoAutoCaptureMessage(0, 0, 0, 0).Encode(), true},
+        {&presenter, CSharingPendingHostMessage(kOwner).Encode(), true},
+        {&viewer, CSharingPendingHostMessage(kOwner).Encode(), false},
+    };
+    for (const Case& each : cases)
+    {
+        CViewClient& client = *each.client;
+        client.MakeCurrent();
+        const auto lines = [&] {
+            return client.manager.GetConversationDataController()
+                ->GetModel()
+                .GetMessages(kMeetingConversationId)
+                .size();
+        };
+        const std::size_t before = lines();
+        client.main->Push(each.message);
+        client.main->Push(CSendChatMessageMessage(kMeetingConversationId, kGuest, L"after"));
+        client.Tick();
+        EXPECT_EQ(lines(), before + (each.holdsBack ? 0 : 1));
+        client.Tick();
+        EXPECT_EQ(lines(), before + 1);
+    }
+}
+
 TEST_F(Meeting, ChangingRolesLeavesEachModelObservedOnce)
 {
     presenter.ChangeState(AppState::Viewer);
