@@ -3,6 +3,7 @@
 #include "controllers/annotation/AnnotationsController.h"
 #include "controllers/annotation/PointerDataController.h"
 #include "controllers/audio/AudioDataController.h"
+#include "controllers/board/QuelmBoardController.h"
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/display/MonitorController.h"
 #include "controllers/meeting/ControlSettingsController.h"
@@ -161,6 +162,39 @@ TEST_F(Meeting, MessagesWaitForACaptureAndForAPendingChangeOfState)
     EXPECT_EQ(lines(), 1u);
 }
 
+TEST_F(Meeting, AnAutoCaptureAndAPresentersPendingHostHoldBackTheRestOfTheTick)
+{
+    struct Case
+    {
+        CViewClient* client;
+        Bytes message;
+        bool holdsBack;
+    };
+    const Case cases[] = {
+        {&viewer, CDoAutoCaptureMessage(0, 0, 0, 0).Encode(), true},
+        {&presenter, CSharingPendingHostMessage(kOwner).Encode(), true},
+        {&viewer, CSharingPendingHostMessage(kOwner).Encode(), false},
+    };
+    for (const Case& each : cases)
+    {
+        CViewClient& client = *each.client;
+        client.MakeCurrent();
+        const auto lines = [&] {
+            return client.manager.GetConversationDataController()
+                ->GetModel()
+                .GetMessages(kMeetingConversationId)
+                .size();
+        };
+        const std::size_t before = lines();
+        client.main->Push(each.message);
+        client.main->Push(CSendChatMessageMessage(kMeetingConversationId, kGuest, L"after"));
+        client.Tick();
+        EXPECT_EQ(lines(), before + (each.holdsBack ? 0 : 1));
+        client.Tick();
+        EXPECT_EQ(lines(), before + 1);
+    }
+}
+
 TEST_F(Meeting, ChangingRolesLeavesEachModelObservedOnce)
 {
     presenter.ChangeState(AppState::Viewer);
@@ -235,6 +269,40 @@ TEST_F(Meeting, EveryChosenMonitorReachesTheViewerAsADisplayWithItsPicture)
     EXPECT_EQ(seen.GetSharedRect(1).Size(), CSize(1280, 1024));
     EXPECT_TRUE(seen.HasDisplayData(0));
     EXPECT_TRUE(seen.HasDisplayData(1));
+}
+
+TEST_F(Meeting, BoardAreasGoOutInSeriesOf181AndAnEmptyListStillClearsTheViewers)
+{
+    StartSharing();
+    Relay();
+    // {index, count, rectangles} of each message of the series, in order.
+    const auto series = [&] {
+        std::vector<std::array<std::size_t, 3>> shape;
+        for (const auto& sent : presenter.main->sent)
+        {
+            CDrawableRectangleMessage message;
+            if (sent.type == MessageType::DrawableRectangle && message.Decode(sent.bytes))
+                shape.push_back({static_cast<std::size_t>(message.messageIndex),
+                                 static_cast<std::size_t>(message.messageCount), message.rectangles.size()});
+        }
+        return shape;
+    };
+    CQuelmBoardController& board = *presenter.manager.GetQuelmBoardController();
+    const auto& received = viewer.manager.GetQuelmBoardController()->GetModel().GetAwareAreas();
+
+    std::vector<BoardAwareRect> areas;
+    for (int i = 0; i < 182; ++i)
+        areas.push_back({.rect = {100 + i, 200, 101 + i, 201}, .aware = true, .displayId = 0});
+    board.UpdateBoardAwareRects(areas);
+    EXPECT_EQ(series(), (std::vector<std::array<std::size_t, 3>>{{0, 2, 181}, {1, 2, 1}}));
+    Relay();
+    ASSERT_EQ(received.size(), 182u);
+    EXPECT_EQ(received.back().rect, CRect(181, 0, 182, 1)) << "relative to the shared display";
+
+    board.UpdateBoardAwareRects({});
+    EXPECT_EQ(series(), (std::vector<std::array<std::size_t, 3>>{{0, 1, 0}}));
+    Relay();
+    EXPECT_TRUE(received.empty());
 }
 
 TEST_F(Meeting, APointerAppearsAndGoesOnTheOtherSideWithoutAnEcho)

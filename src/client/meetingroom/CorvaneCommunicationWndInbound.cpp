@@ -437,6 +437,7 @@ LRESULT CCorvaneCommunicationWnd::OnTessaryQuitAppMessage(WPARAM wParam, LPARAM 
 
 LRESULT CCorvaneCommunicationWnd::OnTessaryMoveConferenceWindowMessage(WPARAM wParam, LPARAM lParam)
 {
+    LogHandler(L"OnTessaryMoveConferenceWindowMessage", wParam, lParam);
     CWindowPositionController* positions = Manager().GetWindowPositionController(false);
     if (!IsViewing() || !positions)
         return kRefused;
