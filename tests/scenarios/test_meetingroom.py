@@ -135,6 +135,7 @@ class MeetingRoom(MeetingScenario):
         self.assertIn((0, 1), wait_until(lambda: simulator.messages("CORVANE_ServerConnection"), "the connection"))
         self.assertEqual([w for w, _ in simulator.messages("CORVANE_SupportsFeatureRequest")], [1, 3, 4])
         wait_until(lambda: (0, 1) in simulator.messages("CORVANE_AmITheOwner"), "the room to own the meeting")
+        wait_until(lambda: (0, 1) in simulator.messages("CORVANE_EnableCollaborateMenu"), "the room's menu back on")
         presenter = simulator.blocks("CORVANE_PresenterInfo")[0]
         self.assertEqual(len(presenter), 21)  # nobody presents yet: an empty name
         self.assertEqual(presenter[:4], bytes(4))

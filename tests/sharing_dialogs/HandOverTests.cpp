@@ -2,10 +2,13 @@
 #include "client/resources/sharing/SharingIds.h"
 #include "controllers/application/SimpleMessageController.h"
 #include "controllers/meeting/ControlSettingsController.h"
+#include "controllers/sharing/HatchingController.h"
 #include "controllers/windows/ConferenceWindowUIController.h"
+#include "controllers/windows/WindowPositionController.h"
 #include "models/display/DisplayInfo.h"
 #include "protocol/LifecycleMessages.h"
 #include "protocol/SharingMessages.h"
+#include "sharing/dialogs/MultiMonitorDlg.h"
 #include "sharing/dialogs/RequestSharingDlg.h"
 #include "sharing/dialogs/ShareButtons.h"
 #include "sharing/dialogs/ViewingOptionsPage.h"
@@ -159,6 +162,32 @@ TEST_F(HandOver, TheOwnersTakeOverNoticeFitsItsText)
     EXPECT_EQ(notice->GetDlgItemText(IDC_OWNER_TAKEOVER_TEXT), L"The meeting owner is taking over desktop sharing.");
     EXPECT_THAT(FindLayoutFaults(*notice), IsEmpty());
     SaveScreenshot(*notice, L"owner-takeover");
+}
+
+// The presenter may open it from the meeting settings while the display under it is shared.
+TEST_F(HandOver, TheDisplayChoiceIsHatchedWhilePresentingAndItsMovesAreStored)
+{
+    presenter.MakeCurrent();
+    const auto hatched = [this] {
+        std::vector<HWND> windows;
+        for (const HatchedWindow& entry : presenter.manager.GetHatchingController()->GetModel().GetHatchedWindows())
+            windows.push_back(entry.window);
+        return windows;
+    };
+    {
+        CMultiMonitorDlg choice(nullptr);
+        ASSERT_TRUE(choice.Create());
+        EXPECT_THAT(hatched(), testing::ElementsAre(choice.Handle()));
+
+        choice.SetPosition({40, 30});
+        const CRect moved = choice.GetWindowRect();
+        EXPECT_EQ(moved.TopLeft(), CPoint(40, 30));
+        EXPECT_EQ(
+            presenter.manager.GetWindowPositionController()->GetModel().GetStoredWindowRect(WindowKind::MonitorChoice),
+            moved);
+        choice.DestroyWindow();
+    }
+    EXPECT_THAT(hatched(), IsEmpty());
 }
 
 class ShareButtons : public HandOver

@@ -68,5 +68,33 @@ TEST(RegionSelectionShape, EachStepRemembersWhatThePreviousOneCovered)
     EXPECT_EQ(CRegionSelectionShape::WithFrame(shape.GetBounds()), CRect(7, 7, 203, 253));
 }
 
+TEST(RegionSelectionShape, TheDesktopShowsThroughOnlyOnceThePreviousStepWasLargerThanFivePixelsBothWays)
+{
+    struct Case
+    {
+        CPoint previousEnd;
+        bool showsDesktop;
+    };
+    const CPoint start{100, 100};
+    const Case cases[] = {
+        {start, false},      // the press itself
+        {{105, 300}, false}, // five wide
+        {{300, 105}, false}, // five high
+        {{106, 106}, true},  {{400, 400}, true},
+    };
+    for (const Case& c : cases)
+    {
+        CRegionSelectionShape shape;
+        shape.Place(kDisplay);
+        shape.UpdateFromDrag(start, c.previousEnd);
+        shape.UpdateFromDrag(start, {500, 500});
+        EXPECT_EQ(shape.ShowsDesktop(), c.showsDesktop) << c.previousEnd.x << "," << c.previousEnd.y;
+    }
+
+    CRegionSelectionShape placed;
+    placed.Place(kDisplay);
+    EXPECT_FALSE(placed.ShowsDesktop());
+}
+
 } // namespace
 } // namespace CorvaneClient

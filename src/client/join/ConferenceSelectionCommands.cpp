@@ -277,7 +277,10 @@ void CConferenceSelectionDlg::OnBnClickedJoin()
         Show();
         // The client in the meeting room hands its room over to this one, and ends.
         if (GetConferenceServerState() == ConferenceServerState::InMeeting && g_pCommunicationWnd)
+        {
             g_pCommunicationWnd->SendMoveToConference();
+            g_pCommunicationWnd->SendEnableCollaborateMenu();
+        }
     }
     else
     {
@@ -384,7 +387,12 @@ void CConferenceSelectionDlg::CreateMeeting(const std::wstring& userName, const 
     }
 
     if (GetIntegrationMode() == IntegrationMode::RoomMeeting)
+    {
+        // The room's menu may start other things again, now that its meeting is running.
+        if (g_pCommunicationWnd)
+            g_pCommunicationWnd->SendEnableCollaborateMenu();
         Manager().GetConferenceInfoController()->SetMeetingRoomMeeting(true);
+    }
     Master().Disconnect();
     Manager().GetApplicationStateModel().RequestState(AppState::Viewer);
     if (!IsMeetingRoomClient())

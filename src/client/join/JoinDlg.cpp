@@ -376,7 +376,10 @@ void CJoinDlg::OnOK()
     const bool joined = Manager().GetConferenceServerConnectionController()->GetStateModel().GetConnectionState() ==
                         ConferenceServerState::InMeeting;
     if (IsPartnerJoining() && joined && g_pCommunicationWnd)
+    {
         g_pCommunicationWnd->SendMoveToConference();
+        g_pCommunicationWnd->SendEnableCollaborateMenu();
+    }
     if (!IsPartnerJoining())
         Manager().GetWindowPositionController()->MoveWindowToMonitorOfRect(WindowKind::Conference, GetWindowRect(),
                                                                            false);

@@ -25,7 +25,8 @@ enum class WindowKind
     VideoPopup = 8,
     Preferences = 9,
     AudioPopup = 10,
-    ConfigureTool = 11 // only its moves are stored
+    ConfigureTool = 11, // only its moves are stored
+    MonitorChoice = 12, // only its moves are stored
 };
 
 class CWindowPosition;

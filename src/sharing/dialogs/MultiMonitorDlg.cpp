@@ -6,6 +6,7 @@
 #include "controllers/application/ExitController.h"
 #include "controllers/application/OneTouchShareController.h"
 #include "controllers/display/MonitorController.h"
+#include "controllers/windows/WindowPositionController.h"
 #include "foundation/Log.h"
 #include "foundation/StringUtils.h"
 #include "framework/Gdi.h"
@@ -87,7 +88,7 @@ void CIdentifyWindow::OnPaint()
     ::DrawTextW(dc.Handle(), m_text.c_str(), -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
-CMultiMonitorDlg::CMultiMonitorDlg(CWindow parent) : CDialog(IDD_MULTI_MONITOR, parent)
+CMultiMonitorDlg::CMultiMonitorDlg(CWindow parent) : CAutoHatchingDialog(IDD_MULTI_MONITOR, parent)
 {
     m_selection = Monitors().GetSharedMonitors();
     if (m_selection.empty())
@@ -96,6 +97,7 @@ CMultiMonitorDlg::CMultiMonitorDlg(CWindow parent) : CDialog(IDD_MULTI_MONITOR, 
     On<WM_LBUTTONDOWN>(&CMultiMonitorDlg::OnLButtonDown);
     On<WM_LBUTTONDBLCLK>(&CMultiMonitorDlg::OnLButtonDblClk);
     On<WM_LBUTTONUP>(&CMultiMonitorDlg::OnLButtonUp);
+    On<WM_MOVE>(&CMultiMonitorDlg::OnMove);
     OnCommand(IDC_MONITOR_IDENTIFY, &CMultiMonitorDlg::OnIdentify);
 }
 
@@ -155,7 +157,7 @@ void CMultiMonitorDlg::ClickMonitor(std::vector<int>& selection, int index, bool
 
 bool CMultiMonitorDlg::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    CAutoHatchingDialog::OnInitDialog();
     SetText(LoadLocalizedString(L"Select Sharing Monitor"));
     SetDlgItemText(IDC_MONITOR_INSTRUCTION,
                    LoadLocalizedString(L"To share more than one display at the same time, hold the CTRL key and "
@@ -286,6 +288,13 @@ void CMultiMonitorDlg::OnLButtonUp(UINT, CPoint)
     StopTimer(kConfirmTimer);
     m_confirmPending = false;
     Default();
+}
+
+void CMultiMonitorDlg::OnMove()
+{
+    Default();
+    if (CWindowPositionController* const positions = g_pControllerManager->GetWindowPositionController(false))
+        positions->HandleSetWindowPos(WindowKind::MonitorChoice, GetWindowRect(), IsZoomed());
 }
 
 void CMultiMonitorDlg::OnTimer(int timerId)

@@ -3,9 +3,9 @@
 // confirms. Identify shows each display's number big on the display itself.
 #pragma once
 
+#include "client/controls/AutoHatching.h"
 #include "controllers/server/KeepAliveSender.h"
 #include "foundation/Timerable.h"
-#include "framework/Dialog.h"
 #include "framework/Wnd.h"
 
 #include <functional>
@@ -32,7 +32,8 @@ private:
     const std::function<void()> m_closeAll;
 };
 
-class CMultiMonitorDlg : public CDialog, private CTimerable
+// Opened from the meeting settings while presenting, it is hatched out of what the viewers see.
+class CMultiMonitorDlg : public CAutoHatchingDialog, private CTimerable
 {
 public:
     explicit CMultiMonitorDlg(CWindow parent);
@@ -55,6 +56,7 @@ private:
     void OnLButtonDown(UINT keys, CPoint point);
     void OnLButtonDblClk(UINT keys, CPoint point);
     void OnLButtonUp(UINT keys, CPoint point);
+    void OnMove();
     void OnTimer(int timerId) override;
     void OnIdentify();
     void CloseIdentifyWindows();

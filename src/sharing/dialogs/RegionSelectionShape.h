@@ -13,6 +13,9 @@ public:
     static constexpr double kFrameWidth = 5.0;
     // How far inside the display a selection's edge is pulled when its frame would leave the display.
     static constexpr int kEdgeInset = 5;
+    // The desktop shows through the selection only once the step before it was larger than this both ways, so that
+    // a press and the first small step of a drag leave the layer dark.
+    static constexpr int kLeastSeeThroughSide = 5;
 
     // Nothing is drawn until the first drag step.
     void SetVisible() { m_visible = true; }
@@ -35,6 +38,10 @@ public:
     // What the last step covered, so that what the selection left can be painted over.
     CRect GetPreviousBounds() const { return m_previous; }
     bool HasPrevious() const { return m_hasPrevious; }
+    bool ShowsDesktop() const
+    {
+        return m_hasPrevious && m_previous.Width() > kLeastSeeThroughSide && m_previous.Height() > kLeastSeeThroughSide;
+    }
 
 private:
     void SetRect(const CRect& rect);

@@ -13,7 +13,7 @@ namespace
 {
 constexpr wchar_t kClassName[] = L"CorvaneRegionSharingWindowClass";
 constexpr COLORREF kEraseColour = RGB(0, 0, 0);
-constexpr COLORREF kFrameColour = RGB(64, 64, 64);
+constexpr COLORREF kFrameColour = RGB(40, 40, 40);
 
 void Fill(HDC dc, const CRect& rect, COLORREF colour)
 {
@@ -41,7 +41,11 @@ bool CRegionSelectionWindow::Create()
 {
     const wchar_t* className = RegisterWindowClass(kClassName, CS_DBLCLKS, nullptr, nullptr);
     if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_LAYERED, className, {}, WS_POPUP | WS_DLGFRAME, CRect(0, 0, 1, 3), nullptr))
+    {
+        LogError(L"Could not create the region selection window of display %d, error %lu", m_displayId,
+                 ::GetLastError());
         return false;
+    }
     ::SetLayeredWindowAttributes(Handle(), kKeyColour, kOpacity, LWA_ALPHA | LWA_COLORKEY);
     return true;
 }
@@ -123,7 +127,7 @@ void CRegionSelectionWindow::Redraw(HDC dc) const
     if (m_shape.HasPrevious())
         Fill(dc, CRegionSelectionShape::WithFrame(m_shape.GetPreviousBounds()), kEraseColour);
     Fill(dc, m_shape.GetOutsideBounds(), kFrameColour);
-    Fill(dc, m_shape.GetBounds(), kKeyColour);
+    Fill(dc, m_shape.GetBounds(), m_shape.ShowsDesktop() ? kKeyColour : kEraseColour);
 }
 
 void CRegionSelectionWindow::OnLButtonDown(UINT, CPoint point)
