@@ -20,7 +20,13 @@ constexpr int kIsacFrameSamples = 480;
 CReceiveChannel::CReceiveChannel()
 {
     m_jitter = jitter_buffer_init(kPacketSamples);
-    WebRtcIsac_Create(&m_decoder);
+    if (!m_jitter)
+        throw CChannelError(false);
+    if (WebRtcIsac_Create(&m_decoder) != 0)
+    {
+        jitter_buffer_destroy(m_jitter);
+        throw CChannelError(false);
+    }
     WebRtcIsac_DecoderInit(m_decoder);
 }
 

@@ -33,8 +33,14 @@ std::uint32_t RandomNumber()
 
 CSendChannel::CSendChannel()
 {
-    WebRtcIsac_Create(&m_encoder);
+    if (WebRtcIsac_Create(&m_encoder) != 0)
+        throw CChannelError(true);
     m_vad = WebRtcVad_Create();
+    if (!m_vad)
+    {
+        WebRtcIsac_Free(m_encoder);
+        throw CChannelError(true);
+    }
     WebRtcVad_Init(m_vad);
     WebRtcVad_set_mode(m_vad, kVadMode);
     ResetEncoder();

@@ -2,6 +2,8 @@
 
 #include "voice/WebRtc.h"
 
+#include <stdexcept>
+
 namespace Voice
 {
 namespace
@@ -32,6 +34,8 @@ CSpeechProcessor::CSpeechProcessor()
     : m_noiseSuppressor(std::make_unique<webrtc::NoiseSuppressor>(webrtc::NsConfig{}, kSampleRate, kChannels)),
       m_render(MakeBuffer()), m_capture(MakeBuffer()), m_gain(webrtc::WebRtcAgc_Create())
 {
+    if (!m_gain)
+        throw std::runtime_error("no gain control");
     ResetEchoCanceller();
     webrtc::WebRtcAgc_Init(m_gain, kMinMicLevel, kMaxMicLevel, webrtc::kAgcModeAdaptiveDigital, kSampleRate);
     webrtc::WebRtcAgc_set_config(m_gain, kGainConfig);

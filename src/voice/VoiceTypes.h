@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 
 namespace Voice
 {
@@ -25,6 +26,7 @@ using SrtpKey = std::array<std::uint8_t, 30>;
 enum class Error
 {
     None = -1,
+    ChannelNotCreated = 8001,
     InvalidChannel = 8002,
     BadFile = 8016,
     AlreadySending = 8018,
@@ -33,6 +35,22 @@ enum class Error
     InvalidPacket = 8032,
     SrtpFailure = 8075,
     CannotOpenRecording = 10002
+};
+
+// A channel whose codec, voice detector or jitter buffer could not be made. The engine's constructor lets it through.
+class CChannelError : public std::runtime_error
+{
+public:
+    explicit CChannelError(bool sendChannel)
+        : std::runtime_error(sendChannel ? "no send channel" : "no receive channel"), m_sendChannel(sendChannel)
+    {
+    }
+
+    bool IsSendChannel() const { return m_sendChannel; }
+    Error GetCode() const { return Error::ChannelNotCreated; }
+
+private:
+    bool m_sendChannel;
 };
 
 } // namespace Voice

@@ -90,6 +90,13 @@ bool CAudioAPIWrapper::Init(AudioOptType type, int recordingIndex, int playoutIn
     {
         m_pVoiceEngine = std::make_unique<Voice::CVoiceEngine>(m_sound, *m_pTransport, kMaxSimultaneousTalkers);
     }
+    catch (const Voice::CChannelError& error)
+    {
+        m_pTransport.reset();
+        return Fail(errorText, Format(error.IsSendChannel() ? L"Failed to create audio send channel. %s"
+                                                            : L"Failed to create audio receive channel. %s",
+                                      GetErrorText(error.GetCode())));
+    }
     catch (const std::exception& error)
     {
         LogError(L"The voice engine could not start: %S", error.what());

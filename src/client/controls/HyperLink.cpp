@@ -1,6 +1,7 @@
 #include "client/controls/HyperLink.h"
 
 #include "client/controls/ControlDrawing.h"
+#include "foundation/Log.h"
 #include "foundation/WindowsVersion.h"
 
 namespace CorvaneClient
@@ -20,7 +21,7 @@ CHyperLink::CHyperLink()
     description.lfUnderline = TRUE;
     CreateLinkFont(description);
 
-    On<WM_CREATE>(&CHyperLink::EnableClicks);
+    On<WM_CREATE>(&CHyperLink::OnCreate);
     On<WM_SETCURSOR>(&CHyperLink::OnSetCursor);
     On<WM_MOUSELEAVE>(&CHyperLink::OnMouseLeave);
     On<WM_SETTEXT>(&CHyperLink::OnSetText);
@@ -29,6 +30,17 @@ CHyperLink::CHyperLink()
     On<WM_LBUTTONUP>([this] { ChangeState(m_pressed, false); });
     On<WM_SETFOCUS>([this] { ChangeState(m_focused, true); });
     On<WM_KILLFOCUS>([this] { ChangeState(m_focused, false); });
+}
+
+int CHyperLink::OnCreate()
+{
+    if (Default() == -1)
+    {
+        LogError(L"Error: CHyperlink::OnCreate Failed");
+        return -1;
+    }
+    EnableClicks();
+    return 0;
 }
 
 void CHyperLink::SetLinkFont(HFONT font)

@@ -24,6 +24,7 @@ protected:
     void OnSubclassed() override { EnableClicks(); }
 
 private:
+    int OnCreate();
     void EnableClicks() { ModifyStyle(0, SS_NOTIFY); }
     bool OnSetCursor();
     void OnMouseLeave();
