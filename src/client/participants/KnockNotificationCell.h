@@ -43,9 +43,8 @@ public:
     void OnBlock();
 
 protected:
-    void Paint(CDC dc) override;
     CSize GetExtraSize() const override;
-    void PlaceButtons(CDC dc, int x, int y);
+    void PlaceButtons(int x, int y) override;
 
 private:
     void SendAnswer(KnockStatus answer);
