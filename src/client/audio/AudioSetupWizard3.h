@@ -15,7 +15,6 @@ public:
     // The test button's toggle.
     void StartTest();
     void StopTest();
-    bool IsTesting() const { return m_testing; }
 
 private:
     const AudioDeviceList& Devices() const override;
