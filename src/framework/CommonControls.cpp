@@ -73,14 +73,6 @@ int CListCtrl::InsertColumn(int column, const std::wstring& heading, int width, 
     return Ask(LVM_INSERTCOLUMNW, column, &description);
 }
 
-void CListCtrl::SetColumnHeading(int column, const std::wstring& heading) const
-{
-    LVCOLUMNW description{};
-    description.mask = LVCF_TEXT;
-    description.pszText = AsItemText(heading);
-    Send(LVM_SETCOLUMNW, column, &description);
-}
-
 int CListCtrl::InsertItem(int index, const std::wstring& text, int image, LPARAM data) const
 {
     LVITEMW item = ListItem(index, LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM);
@@ -237,14 +229,4 @@ void CSliderCtrl::SetRange(int minimum, int maximum) const
 {
     Send(TBM_SETRANGEMIN, FALSE, minimum);
     Send(TBM_SETRANGEMAX, TRUE, maximum);
-}
-
-CRect CSliderCtrl::GetChannelRect() const
-{
-    return QueryRect(this, TBM_GETCHANNELRECT, 0);
-}
-
-CRect CSliderCtrl::GetThumbRect() const
-{
-    return QueryRect(this, TBM_GETTHUMBRECT, 0);
 }

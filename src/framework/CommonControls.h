@@ -12,7 +12,6 @@ public:
     int Add(HICON icon) const { return ::ImageList_ReplaceIcon(Get(), -1, icon); }
     int Add(HBITMAP bitmap) const { return ::ImageList_Add(Get(), bitmap, nullptr); }
     int Add(HBITMAP bitmap, COLORREF transparent) const { return ::ImageList_AddMasked(Get(), bitmap, transparent); }
-    int GetImageCount() const { return ::ImageList_GetImageCount(Get()); }
     void Draw(HDC dc, int index, CPoint at, UINT style = ILD_TRANSPARENT) const
     {
         ::ImageList_Draw(Get(), index, dc, at.x, at.y, style);
@@ -31,9 +30,6 @@ public:
     void SetImageList(HIMAGELIST images, int kind = LVSIL_SMALL) const;
 
     int InsertColumn(int column, const std::wstring& heading, int width, int format = LVCFMT_LEFT) const;
-    void SetColumnHeading(int column, const std::wstring& heading) const;
-    void DeleteColumn(int column) const { Send(LVM_DELETECOLUMN, column); }
-    int GetColumnWidth(int column) const { return Ask(LVM_GETCOLUMNWIDTH, column); }
     void SetColumnWidth(int column, int width) const { Send(LVM_SETCOLUMNWIDTH, column, width); }
 
     int GetItemCount() const { return Ask(LVM_GETITEMCOUNT); }
@@ -83,15 +79,12 @@ public:
     void SetItemText(int index, const std::wstring& text) const;
     void SetItemImage(int index, int image) const;
     LPARAM GetItemData(int index) const;
-    void HighlightItem(int index, bool highlight = true) const { Send(TCM_HIGHLIGHTITEM, index, highlight); }
 
     // Selecting does not notify.
     int GetCurSel() const { return m_hWnd ? Ask(TCM_GETCURSEL) : -1; }
     void SetCurSel(int index) const { Send(TCM_SETCURSEL, index); }
 
     int GetRowCount() const { return Ask(TCM_GETROWCOUNT); }
-    void SetItemSize(CSize size) const { Send(TCM_SETITEMSIZE, 0, MAKELPARAM(size.cx, size.cy)); }
-    void SetPadding(CSize padding) const { Send(TCM_SETPADDING, 0, MAKELPARAM(padding.cx, padding.cy)); }
     CRect GetItemRect(int index) const;
     int HitTest(CPoint client) const;
 
@@ -110,11 +103,6 @@ public:
     int GetRangeMax() const { return Ask(TBM_GETRANGEMAX); }
     int GetPos() const { return Ask(TBM_GETPOS); }
     void SetPos(int position) const { Send(TBM_SETPOS, TRUE, position); }
-    void SetTicFreq(int frequency) const { Send(TBM_SETTICFREQ, frequency); }
-    void SetLineSize(int size) const { Send(TBM_SETLINESIZE, 0, size); }
-    void SetPageSize(int size) const { Send(TBM_SETPAGESIZE, 0, size); }
-    CRect GetChannelRect() const;
-    CRect GetThumbRect() const;
 };
 
 class CProgressCtrl : public CControl
@@ -125,6 +113,4 @@ public:
     void SetRange(int minimum, int maximum) const { Send(PBM_SETRANGE32, minimum, maximum); }
     int GetPos() const { return Ask(PBM_GETPOS); }
     void SetPos(int position) const { Send(PBM_SETPOS, position); }
-    void SetStep(int step) const { Send(PBM_SETSTEP, step); }
-    void StepIt() const { Send(PBM_STEPIT); }
 };

@@ -76,12 +76,6 @@ CRect CListBox::GetItemRect(int index) const
     return rect;
 }
 
-int CListBox::ItemFromPoint(CPoint client) const
-{
-    const int nearest = LOWORD(Send(LB_ITEMFROMPOINT, 0, client.ToLParam()));
-    return nearest < GetCount() && GetItemRect(nearest).PtInRect(client) ? nearest : -1;
-}
-
 CComboBox::CComboBox() : CItemList(L"ComboBox", kComboBoxMessages) {}
 
 TextSelection CComboBox::GetEditSel() const

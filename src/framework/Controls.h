@@ -51,9 +51,6 @@ public:
 
     bool IsChecked() const { return Send(BM_GETCHECK) == BST_CHECKED; }
     void SetCheck(bool checked) const { Send(BM_SETCHECK, checked); }
-    bool IsPushed() const { return Send(BM_GETSTATE) & BST_PUSHED; }
-    void SetPushed(bool pushed) const { Send(BM_SETSTATE, pushed); }
-    void SetButtonStyle(UINT style) const { Send(BM_SETSTYLE, style, TRUE); }
     HICON GetIcon() const { return Ask<HICON>(BM_GETIMAGE, IMAGE_ICON); }
     virtual void SetIcon(HICON icon) { Send(BM_SETIMAGE, IMAGE_ICON, icon); }
     void SetBitmap(HBITMAP bitmap) const { Send(BM_SETIMAGE, IMAGE_BITMAP, bitmap); }
@@ -74,8 +71,6 @@ public:
 
     int GetTextLength() const { return ::GetWindowTextLengthW(m_hWnd); }
     void LimitText(int characters) const { Send(EM_LIMITTEXT, characters); }
-    void SetReadOnly(bool readOnly = true) const { Send(EM_SETREADONLY, readOnly); }
-    void SetPasswordChar(wchar_t character) const { Send(EM_SETPASSWORDCHAR, character); }
 
     TextSelection GetSel() const;
     void SetSel(int start, int end) const { Send(EM_SETSEL, start, end); }
@@ -83,8 +78,6 @@ public:
     void ReplaceSel(const std::wstring& text) const { Send(EM_REPLACESEL, FALSE, text.c_str()); }
 
     int GetLineCount() const { return Ask(EM_GETLINECOUNT); }
-    int GetFirstVisibleLine() const { return Ask(EM_GETFIRSTVISIBLELINE); }
-    void LineScroll(int lines) const { Send(EM_LINESCROLL, 0, lines); }
     void ScrollToCaret() const { Send(EM_SCROLLCARET); }
 
 protected:
@@ -125,10 +118,6 @@ public:
 
     // For a combo box, index -1 is the edit field.
     int GetItemHeight(int index) const { return Ask(m_messages.getHeight, index); }
-    void SetItemHeight(int index, int pixels) const { Send(m_messages.setHeight, index, pixels); }
-
-    int GetTopIndex() const { return Ask(m_messages.getTop); }
-    void SetTopIndex(int index) const { Send(m_messages.setTop, index); }
 
 protected:
     CItemList(const wchar_t* className, const ItemListMessages& messages) : CControl(className), m_messages(messages) {}
@@ -143,13 +132,10 @@ public:
     CListBox();
 
     // For lists with multiple selection.
-    bool IsSelected(int index) const { return Send(LB_GETSEL, index) > 0; }
     void SetSel(int index, bool selected = true) const { Send(LB_SETSEL, selected, index); }
     std::vector<int> GetSelItems() const;
 
     CRect GetItemRect(int index) const;
-    int ItemFromPoint(CPoint client) const;
-    void SetHorizontalExtent(int pixels) const { Send(LB_SETHORIZONTALEXTENT, pixels); }
 };
 
 class CComboBox : public CItemList
@@ -159,7 +145,6 @@ public:
 
     bool IsDroppedDown() const { return Send(CB_GETDROPPEDSTATE); }
     void ShowDropDown(bool show = true) const { Send(CB_SHOWDROPDOWN, show); }
-    int GetDroppedWidth() const { return Ask(CB_GETDROPPEDWIDTH); }
     void SetDroppedWidth(int pixels) const { Send(CB_SETDROPPEDWIDTH, pixels); }
 
     // The edit field, which a drop-down list lacks.

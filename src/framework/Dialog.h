@@ -18,8 +18,6 @@ public:
     explicit CDialog(UINT templateId = 0, CWindow parent = {});
     explicit CDialog(CDialogTemplate dialogTemplate, CWindow parent = {});
 
-    void SetTemplate(CDialogTemplate dialogTemplate) { m_template = std::move(dialogTemplate); }
-
     // Modeless; shown at once if the template has WS_VISIBLE. Without a parent, the constructor's counts.
     bool Create(CWindow parent = {}) { return CreateModeless(parent); }
 

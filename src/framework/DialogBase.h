@@ -20,9 +20,6 @@ public:
 
     bool IsModal() const { return m_modal; }
 
-    // The parent for DoModal, where the constructor could not be given it.
-    void SetParentWindow(CWindow parent) { m_parent = parent; }
-
 protected:
     explicit CDialogBase(CWindow parent);
 

@@ -66,11 +66,6 @@ void CMenuHandle::CheckItem(UINT item, bool checked, UINT by) const
     ::CheckMenuItem(m_menu, item, by | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
-void CMenuHandle::CheckRadioItem(UINT firstId, UINT lastId, UINT id) const
-{
-    ::CheckMenuRadioItem(m_menu, firstId, lastId, id, MF_BYCOMMAND);
-}
-
 UINT CMenuHandle::TrackPopupMenu(UINT flags, CPoint screen, CWindow owner) const
 {
     return ::TrackPopupMenu(m_menu, flags, screen.x, screen.y, 0, owner, nullptr);

@@ -15,7 +15,6 @@ public:
     // `flags` may hold MF_CHECKED and MF_GRAYED.
     void AppendItem(UINT id, const std::wstring& text, UINT flags = 0) const { InsertItem(kEnd, id, text, flags); }
     void InsertItem(int position, UINT id, const std::wstring& text, UINT flags = 0) const;
-    void AppendSeparator() const { InsertSeparator(kEnd); }
     void InsertSeparator(int position) const;
 
     // Both return the new, empty submenu, which this menu owns.
@@ -39,7 +38,6 @@ public:
     void EnableItem(UINT item, bool enable, UINT by = MF_BYCOMMAND) const;
     bool IsItemChecked(UINT item, UINT by = MF_BYCOMMAND) const;
     void CheckItem(UINT item, bool checked, UINT by = MF_BYCOMMAND) const;
-    void CheckRadioItem(UINT firstId, UINT lastId, UINT id) const;
 
     // Shows the menu at a screen position until the user has chosen; `flags` are TPM_ values. The choice is posted to
     // `owner` as WM_COMMAND or, with TPM_RETURNCMD, returned (0: none). Messages are dispatched meanwhile.

@@ -32,15 +32,6 @@ void CPropertySheet::AddPage(CPropertyPage& page)
     }
 }
 
-void CPropertySheet::RemovePage(CPropertyPage& page)
-{
-    const int index = GetPageIndex(page);
-    if (index < 0)
-        return;
-    Send(PSM_REMOVEPAGE, index);
-    m_pages.erase(m_pages.begin() + index);
-}
-
 bool CPropertySheet::Create(CWindow parent, DWORD style, DWORD exStyle)
 {
     m_styles = {style, exStyle};

@@ -15,13 +15,11 @@ public:
 
     explicit CPropertySheet(const std::wstring& caption = {}, CWindow parent = {}, int firstPage = 0);
 
-    // The page is not owned and must outlive the sheet's window. Both also work while the sheet is open.
+    // The page is not owned and must outlive the sheet's window. It may also be added while the sheet is open.
     void AddPage(CPropertyPage& page);
-    void RemovePage(CPropertyPage& page);
 
     // Before the window is created.
     void SetWizardMode() { m_flags |= PSH_WIZARD; }
-    void HideApplyButton() { m_flags |= PSH_NOAPPLYNOW; }
     bool IsWizard() const { return m_flags & PSH_WIZARD; }
 
     // Modeless. A style of 0 keeps the standard styles, with which the sheet is visible. OK and Cancel destroy the
@@ -41,9 +39,6 @@ public:
 
     // PSWIZB_ flags. Posted, so that a page can call it from OnSetActive.
     void SetWizardButtons(DWORD buttons) const { Post(PSM_SETWIZBUTTONS, 0, buttons); }
-
-    // A PSBTN_ value.
-    void PressButton(int button) const { Send(PSM_PRESSBUTTON, button); }
 
     CWindow GetTabControl() const { return reinterpret_cast<HWND>(Send(PSM_GETTABCONTROL)); }
 

@@ -17,7 +17,6 @@ public:
 
     // For the selection, or for what is inserted at the caret. The size field is filled in here.
     void SetSelectionCharFormat(CHARFORMAT2W format) const { SetCharFormat(SCF_SELECTION, format); }
-    void SetDefaultCharFormat(CHARFORMAT2W format) const { SetCharFormat(SCF_DEFAULT, format); }
     CHARFORMAT2W GetSelectionCharFormat() const;
     void SetParaFormat(PARAFORMAT2 format) const;
 
@@ -26,11 +25,6 @@ public:
     void ScrollToEnd() const { Send(WM_VSCROLL, SB_BOTTOM); }
 
     void SetBackgroundColor(COLORREF colour) const { Send(EM_SETBKGNDCOLOR, FALSE, colour); }
-    void SetAutoUrlDetect(bool detect = true) const { Send(EM_AUTOURLDETECT, detect); }
-
-    // ENM_ flags; without them the control sends hardly any notifications.
-    DWORD GetEventMask() const { return Ask<DWORD>(EM_GETEVENTMASK); }
-    void SetEventMask(DWORD mask) const { Send(EM_SETEVENTMASK, 0, mask); }
 
 private:
     void SetCharFormat(UINT scope, CHARFORMAT2W format) const;

@@ -25,7 +25,4 @@ public:
 
     // Also makes line breaks in the texts count.
     void SetMaxTipWidth(int pixels) const { Send(TTM_SETMAXTIPWIDTH, 0, pixels); }
-
-    // `which` is a TTDT_ value.
-    void SetDelayTime(UINT which, int milliseconds) const { Send(TTM_SETDELAYTIME, which, milliseconds); }
 };

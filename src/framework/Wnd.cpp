@@ -361,12 +361,6 @@ LRESULT CWnd::Default()
     return activation ? activation->RunDefault() : 0;
 }
 
-MSG CWnd::GetCurrentMessage() const
-{
-    const Activation* activation = FindActivation();
-    return activation ? activation->m_message : MSG{};
-}
-
 bool CWnd::PreTranslateMessage(MSG&)
 {
     return false;

@@ -146,9 +146,6 @@ protected:
     // calls repeat its result. It runs by itself before a WM_CREATE handler and after a WM_DESTROY handler.
     LRESULT Default();
 
-    // The message whose handler is running (window, number and parameters).
-    MSG GetCurrentMessage() const;
-
     // Every message passes here on its way to the table.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 

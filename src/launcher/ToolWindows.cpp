@@ -140,12 +140,6 @@ HWND FindVersionedToolWindow()
     return HIWORD(Ask(window, kVersionQuery, kPrivateQueryTimeoutMs)) >= kOldestInkwoldVersion ? window : nullptr;
 }
 
-HWND FindScratchPadOrInkwoldWindow()
-{
-    const HWND scratchPad = FindToolWindow(SiblingTool::kScratchPad);
-    return scratchPad ? scratchPad : FindVersionedToolWindow();
-}
-
 HWND FindStartToolWindow()
 {
     return FindToolWindow(IsZorbelToolbarPresent() ? SiblingTool::kWelcomeCentre : SiblingTool::kStartTool);

@@ -45,7 +45,6 @@ bool QueryToolWindow(const SiblingToolEntry& tool, ToolStateQuery query);
 
 // Inkwold's window, if it is of version 2 or later.
 HWND FindVersionedToolWindow();
-HWND FindScratchPadOrInkwoldWindow();
 
 // The welcome centre beside the meeting-room product, and otherwise the start tool.
 HWND FindStartToolWindow();

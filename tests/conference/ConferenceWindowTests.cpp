@@ -44,13 +44,7 @@ protected:
         client.JoinMeeting(kMe, kMe);
         client.manager.GetConferenceInfoController()->SetConferenceName(L"Quarterly Ωmega 会议");
         for (const auto& [id, name] : {std::pair{kMe, L"Mia"}, std::pair{kPresenter, L"Paul"}})
-        {
-            CParticipantMessage message;
-            message.userId = id;
-            message.userName = name;
-            message.present = true;
-            client.manager.GetParticipantListController()->HandleParticipantMessage(message);
-        }
+            client.AnnounceParticipant(id, name);
         Windows().HandleCreateConferenceWindowAtRect(kWindowRect);
     }
 

@@ -27,13 +27,7 @@ protected:
     {
         client.JoinMeeting(me, kOwner, state);
         for (const std::uint32_t id : present)
-        {
-            CParticipantMessage message;
-            message.userId = id;
-            message.userName = id == kOwner ? L"Olga" : L"Gus";
-            message.present = true;
-            client.manager.GetParticipantListController()->HandleParticipantMessage(message);
-        }
+            client.AnnounceParticipant(id, id == kOwner ? L"Olga" : L"Gus");
     }
     void Join(std::uint32_t me, std::initializer_list<std::uint32_t> present) { Join(client, me, present); }
 

@@ -115,14 +115,7 @@ protected:
     }
     ~AudioWindows() override { host.DestroyWindow(); }
 
-    void Join(std::uint32_t id, const std::wstring& name)
-    {
-        CParticipantMessage message;
-        message.userId = id;
-        message.userName = name;
-        message.present = true;
-        client.manager.GetParticipantListController()->HandleParticipantMessage(message);
-    }
+    void Join(std::uint32_t id, const std::wstring& name) { client.AnnounceParticipant(id, name); }
 
     void SetTalkState(std::uint32_t id, int requesting, int talking)
     {

@@ -33,11 +33,7 @@ protected:
 
     void Join(std::uint32_t id, const std::wstring& name, bool present = true)
     {
-        CParticipantMessage message;
-        message.userId = id;
-        message.userName = name;
-        message.present = present;
-        client.manager.GetParticipantListController()->HandleParticipantMessage(message);
+        client.AnnounceParticipant(id, name, present);
     }
     CConversationDataController& Chat() { return *client.manager.GetConversationDataController(); }
 

@@ -69,14 +69,7 @@ protected:
         PumpMessages();
     }
 
-    void Join(std::uint32_t id, const std::wstring& name)
-    {
-        CParticipantMessage message;
-        message.userId = id;
-        message.userName = name;
-        message.present = true;
-        client.manager.GetParticipantListController()->HandleParticipantMessage(message);
-    }
+    void Join(std::uint32_t id, const std::wstring& name) { client.AnnounceParticipant(id, name); }
 
     void Knock(std::uint32_t id, const std::wstring& name, bool blocking, const std::wstring& text = L"Let me in")
     {

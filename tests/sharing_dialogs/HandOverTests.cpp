@@ -47,11 +47,7 @@ protected:
 
     static void Name(CTestClient& client, std::uint32_t id, const std::wstring& name)
     {
-        CParticipantMessage message;
-        message.userId = id;
-        message.userName = name;
-        message.present = true;
-        client.manager.GetParticipantListController()->HandleParticipantMessage(message);
+        client.AnnounceParticipant(id, name);
     }
 
     template <class Dialog>

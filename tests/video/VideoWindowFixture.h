@@ -36,13 +36,7 @@ struct VideoWindowFixture : testing::Test
         client.mainWindow = owner;
         client.JoinMeeting(kAnn, kAnn, state);
         for (const auto& [id, name] : {std::pair{kAnn, L"Ann"}, {kBob, L"Bob"}, {kCy, L"Cy"}})
-        {
-            CParticipantMessage message;
-            message.userId = id;
-            message.userName = name;
-            message.present = true;
-            client.manager.GetParticipantListController()->HandleParticipantMessage(message);
-        }
+            client.AnnounceParticipant(id, name);
         positions().HandleSetWindowPos(WindowKind::VideoPopup, kStartRect, false);
         window = std::make_unique<CVideoWindowHighRes>();
         EXPECT_TRUE(window->Create(owner, false));

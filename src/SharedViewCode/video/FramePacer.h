@@ -18,7 +18,6 @@ public:
     bool Admit(DWORD now);
 
     float GetTargetIntervalMs() const { return m_targetIntervalMs; }
-    bool IsPacing() const { return m_pacing; }
 
 private:
     static constexpr DWORD kCountingWindowMs = 1000;

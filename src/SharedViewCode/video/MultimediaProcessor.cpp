@@ -18,13 +18,11 @@ HRESULT CMultimediaProcessor::CreateClassEnumerator(REFCLSID category, CComPtr<I
 HRESULT CMultimediaProcessor::ReadStringProperty(IPropertyBag& bag, const wchar_t* name, std::wstring& value) const
 {
     value.clear();
-    VARIANT variant;
-    VariantInit(&variant);
+    CVariant variant;
     const HRESULT result = bag.Read(name, &variant, nullptr);
     const bool isText = SUCCEEDED(result) && variant.vt == VT_BSTR;
     if (isText && variant.bstrVal)
         value = variant.bstrVal;
-    VariantClear(&variant);
     return SUCCEEDED(result) && !isText ? DISP_E_TYPEMISMATCH : result;
 }
 

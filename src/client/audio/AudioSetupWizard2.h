@@ -2,58 +2,35 @@
 // the level. The engine records and switches devices at once; the choice reaches the model only at Finish.
 #pragma once
 
-#include "client/audio/AudioSetupWizardContext.h"
-#include "client/audio/AudioVolumeSlider.h"
-#include "client/controls/PngAwareStatic.h"
-#include "framework/CommonControls.h"
-#include "framework/Controls.h"
-#include "framework/Gdi.h"
-#include "framework/PropertyPage.h"
+#include "client/audio/AudioDevicePage.h"
 
 namespace CorvaneClient
 {
 
-class CAudioSetupWizard2 : public CPropertyPage
+class CAudioSetupWizard2 : public CAudioDevicePage
 {
 public:
     explicit CAudioSetupWizard2(const AudioSetupWizardContext& context);
 
-    bool OnWizardFinish() override;
-
 private:
-    bool OnInitDialog() override;
-    bool OnSetActive() override;
-    LRESULT OnWizardBack() override;
-    LRESULT OnWizardNext() override;
-    void OnCancel() override;
-
-    void FillDevices();
-    void SetTexts();
-    void PlaceControls();
-    void Leave();
-    bool HasDevices() const;
+    const AudioDeviceList& Devices() const override;
+    int ChosenDeviceIndex() const override;
+    int StoredVolume() const override;
+    int DefaultVolume() const override;
+    std::wstring NoDeviceText() const override;
+    int EngineLevel() const override;
+    void StoreChoice(int deviceIndex, int volume) const override;
+    void StoreNoDevice() const override;
+    void SetTexts() override;
+    void AddPageControls(CLayoutColumn& column) override;
+    void OnShown() override;
+    void OnLeaving() override;
 
     void OnCloseUp();
     void OnHScroll(UINT code, int position, HWND control);
-    void OnTimer(UINT id);
 
-    const AudioSetupWizardContext& m_context;
-    CComboBox m_devices;
-    CStatic m_title;
-    CStatic m_choose;
     CStatic m_read;
     CStatic m_sentence;
-    CAudioVolumeSlider m_volume;
-    bool m_levelTimerRunning = false;
-    CPngAwareStatic m_quietIcon;
-    CPngAwareStatic m_loudIcon;
-    CFont m_titleFont;
 };
-
-// The pictures beside the level meters.
-inline constexpr int kWizardIconSize = 24;
-
-// The bold title of the microphone and speaker pages.
-HFONT CreateWizardTitleFont();
 
 } // namespace CorvaneClient

@@ -53,7 +53,6 @@ public:
     const CAudioVolumeSlider& GetSpeakerSlider() const { return m_sliderSpeaker; }
     const CAudioVolumeSlider& GetMicSlider() const { return m_sliderMic; }
     const CToolTipWindow* GetStatusBubble() const { return m_pStatusBubble.get(); }
-    const CToolTipWindow* GetMicHint() const { return m_pMicHint.get(); }
     std::wstring GetToolTipText(CWindow control) const { return m_toolTip.GetTipText(control); }
 
     // The menus as a click on an icon builds them, with command ids from GetNextDeviceCommand on.

@@ -17,9 +17,6 @@ class CChatConversationListDlg : public CAutoHatchingDialog
 public:
     explicit CChatConversationListDlg(CWindow parent);
 
-    // The conversation of each row, in order.
-    const std::vector<std::uint32_t>& GetListedConversations() const { return m_conversationIds; }
-
 protected:
     bool OnInitDialog() override;
 

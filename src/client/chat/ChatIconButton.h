@@ -31,8 +31,6 @@ public:
     void ShowConversationList();
     void CloseAllConversations();
 
-    CChatConversationListDlg* GetConversationListDialog() const { return m_listDialog.get(); }
-
 private:
     void OnLButtonUp(UINT keys, CPoint point);
     bool IsLocalUsersButton() const;

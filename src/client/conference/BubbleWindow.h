@@ -27,7 +27,6 @@ public:
     explicit CBubbleWindow(const CDisplayInfo* ownerDisplay = nullptr);
 
     void SetBubbleType(BubbleType type);
-    BubbleType GetBubbleType() const { return m_type; }
     bool Create(CWindow parent = {}) override;
 
     void SetTabRect(const CRect& rect) { m_tabRect = rect; }

@@ -78,8 +78,7 @@ public:
     // At the end of the meeting, before the window goes: nothing but the window itself stays on screen.
     void HideChildWindows();
 
-    // The balloons of chat messages, of remote control and of notifications; null until they are first needed.
-    CBubbleWindow* GetChatBubble() const { return m_chatBubble.get(); }
+    // The balloons of remote control and of notifications; null until they are first needed.
     CBubbleWindow* GetRemoteControlBubble() const { return m_remoteControlBubble.get(); }
     CBubbleWindow* GetNotificationBubble() const { return m_notificationBubble.get(); }
     CWindow GetKnockButton() const { return m_knockButton; }

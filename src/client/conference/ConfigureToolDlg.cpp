@@ -12,6 +12,7 @@
 #include "framework/Gdi.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/LayoutMetrics.h"
+#include "registrations/PenColors.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -20,6 +21,9 @@ namespace CorvaneClient
 {
 namespace
 {
+
+static_assert(kPenColors.size() == CConfigureToolDlg::kGridColumns * CConfigureToolDlg::kGridColumns,
+              "the swatches fill the grid");
 
 constexpr ScaledMetric kMoreButtonMinWidth{101};
 constexpr ScaledMetric kRightGroupMinWidth{98};
@@ -43,9 +47,8 @@ std::wstring FormatWidth(int width)
 
 int FindSwatch(COLORREF color)
 {
-    const auto found = std::ranges::find(CConfigureToolDlg::kSwatches, color);
-    return found == CConfigureToolDlg::kSwatches.end() ? -1
-                                                       : static_cast<int>(found - CConfigureToolDlg::kSwatches.begin());
+    const auto found = std::ranges::find(kPenColors, color);
+    return found == kPenColors.end() ? -1 : static_cast<int>(found - kPenColors.begin());
 }
 
 void DrawTwoToneFrame(CDC dc, const CRect& rect, COLORREF topLeft, COLORREF bottomRight)
@@ -316,7 +319,7 @@ int CConfigureToolDlg::HitTestSwatch(CPoint point) const
 void CConfigureToolDlg::OnPaint()
 {
     CPaintDC dc(*this);
-    for (int index = 0; index < static_cast<int>(kSwatches.size()); ++index)
+    for (int index = 0; index < static_cast<int>(kPenColors.size()); ++index)
         PaintSwatch(dc, index, GetSwatchCell(index));
 }
 
@@ -333,7 +336,7 @@ void CConfigureToolDlg::PaintSwatch(CDC dc, int index, CRect cell) const
     cell.DeflateRect(kSwatchInset, kSwatchInset);
     DrawTwoToneFrame(dc, cell, kBlack, ::GetSysColor(COLOR_3DLIGHT));
     cell.DeflateRect(kSwatchInset, kSwatchInset);
-    CBrush fill(::CreateSolidBrush(kSwatches[index]));
+    CBrush fill(::CreateSolidBrush(kPenColors[index]));
     ::FillRect(dc, &cell, fill);
 }
 
@@ -368,7 +371,7 @@ void CConfigureToolDlg::OnLButtonDown(UINT, CPoint point)
     if (!GetSwatchGridRect().PtInRect(point))
         return static_cast<void>(Default());
     m_selectedSwatch = HitTestSwatch(point);
-    const COLORREF color = kSwatches[m_selectedSwatch];
+    const COLORREF color = kPenColors[m_selectedSwatch];
     SelectColor(color);
     ApplyTransparentBoxForColor(color);
     RepaintGrid();
@@ -379,7 +382,7 @@ void CConfigureToolDlg::OnLButtonDblClk(UINT, CPoint point)
     if (!GetSwatchGridRect().PtInRect(point))
         return static_cast<void>(Default());
     m_selectedSwatch = HitTestSwatch(point);
-    SelectColor(kSwatches[m_selectedSwatch]);
+    SelectColor(kPenColors[m_selectedSwatch]);
     m_doubleClicked = true;
     RestartTimer(DoubleClickTimer, kDoubleClickReleaseMs, false);
 }

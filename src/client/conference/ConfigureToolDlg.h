@@ -10,7 +10,6 @@
 #include "foundation/Timerable.h"
 #include "framework/Controls.h"
 
-#include <array>
 #include <optional>
 
 namespace CorvaneClient
@@ -23,11 +22,6 @@ public:
     static constexpr int kMaximumWidth = 32;
     static constexpr int kNoDisplayIndex = -1;
     static constexpr int kGridColumns = 4;
-    static constexpr std::array<COLORREF, kGridColumns * kGridColumns> kSwatches{
-        RGB(255, 255, 255), RGB(0, 0, 0),   RGB(192, 192, 192), RGB(128, 128, 128),
-        RGB(255, 0, 0),     RGB(128, 0, 0), RGB(255, 255, 0),   RGB(128, 128, 0),
-        RGB(0, 255, 0),     RGB(0, 128, 0), RGB(0, 255, 255),   RGB(0, 128, 128),
-        RGB(0, 0, 255),     RGB(0, 0, 128), RGB(255, 0, 255),   RGB(128, 0, 128)};
 
     // The dialog opens on the monitor of the display index, when there is such a monitor, else over its parent.
     CConfigureToolDlg(int width, bool transparent, COLORREF color, CWindow parent, int displayIndex);

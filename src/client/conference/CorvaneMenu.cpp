@@ -2,6 +2,7 @@
 
 #include "client/conference/ConfigureToolDlg.h"
 
+#include "client/participants/HandTexts.h"
 #include "client/resources/frame/FrameIds.h"
 #include "client/shell/OnlineHelp.h"
 #include "client/shell/SharingStart.h"
@@ -41,13 +42,6 @@ constexpr int kRemoteControlPosition = 2;
 constexpr int kRaiseHandPosition = 4;
 constexpr int kRaiseHandPositionWithoutRemoteControl = 2;
 
-const wchar_t kHandContextLower[] =
-    L"context: This string is used in menu items, and the matching tooltip, and buttons "
-    L"where clicking it will lower the hand of a user other than yourself.";
-const wchar_t kHandContextRaise[] =
-    L"context: This string is used in a menu item, and the matching tooltip, where "
-    L"clicking it will raise the user's own hand. Removed the 'your' in English to keep "
-    L"the menu thin.";
 const wchar_t kRegionContext[] =
     L"context: this is a menu item, and the matching tooltip, that can be clicked to start "
     L"the 'Region Share/Selection' feature.";
@@ -310,10 +304,7 @@ void CCorvaneMenu::UpdateRaiseHandItem(CMenuHandle popup) const
     const bool raised = raiseHand && raiseHand->GetModel().IsHandRaised();
     const bool allowed =
         (settings && settings->GetModel().IsRaiseHandAllowed()) || Manager().IsLocalUserOwnerOrPresenter();
-    SetItem(popup, ID_MENU_RAISE_HAND,
-            raised ? LoadLocalizedString(L"Lower Hand", kHandContextLower)
-                   : LoadLocalizedString(L"Raise Hand", kHandContextRaise),
-            allowed);
+    SetItem(popup, ID_MENU_RAISE_HAND, raised ? LowerHandText() : RaiseHandText(), allowed);
 }
 
 // Whether the click that dismissed the menu fell on the logo or menu button that opens it.

@@ -2,6 +2,7 @@
 
 #include "client/controls/ToolTipRelay.h"
 #include "client/resources/common/CommonIds.h"
+#include "client/participants/HandTexts.h"
 #include "client/resources/frame/FrameIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/annotation/CurrentToolController.h"
@@ -38,13 +39,6 @@ constexpr UINT kToolTipId = 2067;
 constexpr ScaledMetric kMenuIconSize{8};
 constexpr ScaledMetric kButtonIconSize{16};
 
-const wchar_t kHandContextLower[] =
-    L"context: This string is used in menu items, and the matching tooltip, and buttons "
-    L"where clicking it will lower the hand of a user other than yourself.";
-const wchar_t kHandContextRaise[] =
-    L"context: This string is used in a menu item, and the matching tooltip, where "
-    L"clicking it will raise the user's own hand. Removed the 'your' in English to keep "
-    L"the menu thin.";
 const wchar_t kRegionContext[] =
     L"context: this is a menu item, and the matching tooltip, that can be clicked to start "
     L"the 'Region Share/Selection' feature.";
@@ -452,9 +446,9 @@ void CCorvaneTab::UpdateRaiseHandToolTip()
                                                                    L"participants know that the 'Raise Hand' feature "
                                                                    L"has been disabled");
     else if (raiseHand && raiseHand->GetModel().IsHandRaised())
-        text = LoadLocalizedString(L"Lower Hand", kHandContextLower);
+        text = LowerHandText();
     else
-        text = LoadLocalizedString(L"Raise Hand", kHandContextRaise);
+        text = RaiseHandText();
     SetButtonTip(TabElement::RaiseHandButton, text);
     if (CTextIconButton* const button = GetButton(TabElement::RaiseHandButton))
         button->SetInactive(!MayRaiseHand());

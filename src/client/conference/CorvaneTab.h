@@ -38,7 +38,6 @@ public:
 
     int GetWindowId() const { return m_displayInfo.GetWindowKey(); }
     bool IsMenuOpen() const { return m_menu.IsShowing(); }
-    CStatusToolTipWnd* GetStatusNotices() const { return m_statusNotices.get(); }
 
     // The button that sits on an element (menu, audio, share, region, webcam, tools, raise hand, participants). The tab
     // creates its window unless it exists, gives it the tab's look and places it; a later button replaces an earlier.

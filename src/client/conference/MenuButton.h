@@ -13,8 +13,6 @@ public:
     // The display information, passed on to the menu, stays the owner's.
     explicit CMenuButton(const CDisplayInfo& menuHost);
 
-    CCorvaneMenu& GetMenu() { return m_menu; }
-
 private:
     void OnLButtonUp(UINT keys, CPoint point);
 

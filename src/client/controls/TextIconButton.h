@@ -81,8 +81,6 @@ protected:
     void OnMouseLeave();
     void OnSetFocus();
 
-    bool IsHot() const { return m_hot; }
-
 private:
     static constexpr CSize kDefaultIconSize{16, 16};
 

@@ -141,19 +141,8 @@ CSize CKnockNotificationCell::GetExtraSize() const
     }
 }
 
-void CKnockNotificationCell::Paint(CDC dc)
-{
-    const CSize icon = GetIconSize();
-    const CSize text = MeasureText();
-    const CSize extra = GetExtraSize();
-    DrawCellIcon(dc, 0, 0);
-    DrawCellText(dc, icon.cx, 0);
-    PlaceButtons(dc, GetCellWidth() - extra.cx, text.cy);
-    UpdateRegion();
-}
-
 // The row is right-aligned: Block, Allow, Deny.
-void CKnockNotificationCell::PlaceButtons(CDC, int x, int y)
+void CKnockNotificationCell::PlaceButtons(int x, int y)
 {
     if (m_mode == KnockCellMode::NoButtons)
         return;

@@ -25,7 +25,6 @@ public:
 
     // Shows the request of the knock model; a request that it does not hold leaves the cell empty.
     void Setup(std::uint32_t requestId, bool buttonsEnabled, bool blockingEnabled);
-    std::uint32_t GetRequestId() const { return m_requestId; }
 
     void SetMode(KnockCellMode mode);
     KnockCellMode GetMode() const { return m_mode; }
@@ -43,9 +42,8 @@ public:
     void OnBlock();
 
 protected:
-    void Paint(CDC dc) override;
     CSize GetExtraSize() const override;
-    void PlaceButtons(CDC dc, int x, int y);
+    void PlaceButtons(int x, int y) override;
 
 private:
     void SendAnswer(KnockStatus answer);

@@ -44,7 +44,6 @@ public:
     void SetKind(NotificationBubbleKind kind) { m_kind = kind; }
     NotificationBubbleKind GetKind() const { return m_kind; }
     void SetTipDirection(TipDirection direction) { m_tipDirection = direction; }
-    TipDirection GetTipDirection() const { return m_tipDirection; }
     void SetText(const std::wstring& text) { m_text = text; }
     const std::wstring& GetText() const { return m_text; }
     void SetTail(int x, int y) { m_tail = {x, y}; }

@@ -189,6 +189,7 @@ void CNotificationCell::Paint(CDC dc)
     const CSize icon = GetIconSize();
     DrawCellIcon(dc, 0, 0);
     DrawCellText(dc, icon.cx, 0);
+    PlaceButtons(GetCellWidth() - GetExtraSize().cx, MeasureText().cy);
     UpdateRegion();
 }
 

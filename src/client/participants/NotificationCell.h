@@ -57,10 +57,10 @@ protected:
     static constexpr ScaledMetric kButtonPadX{10};
     static constexpr ScaledMetric kButtonPadY{2};
 
-    virtual void Paint(CDC dc);
-
     // The size of the button row below the text.
     virtual CSize GetExtraSize() const { return {}; }
+    // Creates or moves the row's buttons; (x, y) is the row's top left, at the right of the cell, below the text.
+    virtual void PlaceButtons(int /*x*/, int /*y*/) {}
 
     void DrawCellIcon(CDC dc, int x, int y) const;
     void DrawCellText(CDC dc, int x, int y) const;
@@ -75,6 +75,7 @@ protected:
                             HFONT font);
 
 private:
+    void Paint(CDC dc);
     int OnCreate();
     void OnPaint();
     bool OnEraseBkgnd(CDC dc);

@@ -91,8 +91,6 @@ public:
     CAudioIconButton* FindMicrophoneButton(std::uint32_t participantId) const;
     CCiscoAudioIconButton* FindBridgeButton(std::uint32_t participantId) const;
     CRaiseHandIconButton* FindHandButton(std::uint32_t participantId) const;
-    size_t GetChatButtonCount() const { return m_chatButtons.size(); }
-    size_t GetTipWindowCount() const { return m_tipWindows.size(); }
 
     bool PreTranslateMessage(MSG& message) override;
 
@@ -135,7 +133,6 @@ private:
     void CreateKnockBubble();
     void Rebuild();
     void AddRowFor(int modelIndex);
-    void RemoveRowFor(std::uint32_t participantId);
     void RemoveParticipantButtons(std::uint32_t participantId);
     void RemoveRaiseHandButton(std::uint32_t participantId);
     void RemoveStaleAudioButtons();

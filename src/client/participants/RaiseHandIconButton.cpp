@@ -1,8 +1,8 @@
 #include "client/participants/RaiseHandIconButton.h"
 
+#include "client/participants/HandTexts.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/participants/RaiseHandController.h"
-#include "localisation/LocalizedString.h"
 #include "client/resources/participants/ParticipantsIds.h"
 
 namespace CorvaneClient
@@ -35,11 +35,7 @@ CMenu CRaiseHandIconButton::BuildMenu() const
 {
     CMenu menu;
     menu.CreatePopupMenu();
-    menu.AppendItem(ID_LOWER_HAND,
-                    LoadLocalizedString(L"Lower Hand", L"context: This string is used in menu items, and the matching "
-                                                       L"tooltip, and buttons where clicking it will lower the hand of "
-                                                       L"a user other than yourself."),
-                    MayLowerHandOf(m_userId) ? 0 : MF_GRAYED);
+    menu.AppendItem(ID_LOWER_HAND, LowerHandText(), MayLowerHandOf(m_userId) ? 0 : MF_GRAYED);
     return menu;
 }
 

@@ -1,22 +1,13 @@
 #include "client/participants/RaiseHandNotificationCell.h"
 
 #include "client/participants/RaiseHandIconButton.h"
+#include "client/participants/HandTexts.h"
 #include "client/resources/participants/ParticipantsIds.h"
 #include "framework/ScopedWindowDisabler.h"
 #include "localisation/LocalizedString.h"
 
 namespace CorvaneClient
 {
-
-namespace
-{
-std::wstring LowerHandText()
-{
-    return LoadLocalizedString(L"Lower Hand", L"context: This string is used in menu items, and the matching tooltip, "
-                                              L"and buttons where clicking it will lower the hand of a user other "
-                                              L"than yourself.");
-}
-} // namespace
 
 CRaiseHandNotificationCell::CRaiseHandNotificationCell(CWindow parent, std::uint32_t participantId,
                                                        const std::wstring& name)
@@ -59,18 +50,7 @@ CSize CRaiseHandNotificationCell::GetExtraSize() const
     return {lower.cx + 2 * kButtonGap, lower.cy + kRowPadding};
 }
 
-void CRaiseHandNotificationCell::Paint(CDC dc)
-{
-    const CSize icon = GetIconSize();
-    const CSize text = MeasureText();
-    const CSize extra = GetExtraSize();
-    DrawCellIcon(dc, 0, 0);
-    DrawCellText(dc, icon.cx, 0);
-    PlaceButtons(dc, GetCellWidth() - extra.cx, text.cy);
-    UpdateRegion();
-}
-
-void CRaiseHandNotificationCell::PlaceButtons(CDC, int x, int y)
+void CRaiseHandNotificationCell::PlaceButtons(int x, int y)
 {
     if (!m_showLowerButton)
         return;

@@ -23,9 +23,8 @@ public:
     void OnLowerHand();
 
 protected:
-    void Paint(CDC dc) override;
     CSize GetExtraSize() const override;
-    void PlaceButtons(CDC dc, int x, int y);
+    void PlaceButtons(int x, int y) override;
 
 private:
     std::uint32_t m_userId;

@@ -217,14 +217,4 @@ void SetForcedCrash()
     g_forcedCrash = true;
 }
 
-std::wstring GetCrashLogPath()
-{
-    return g_crashLogPath;
-}
-
-std::wstring GetCrashReporterPath()
-{
-    return g_reporterPath;
-}
-
 } // namespace CorvaneClient

@@ -30,8 +30,4 @@ void SetCrashReportServerName(const std::wstring& serverName);
 // Marks the next crash as one that was asked for, to test the report.
 void SetForcedCrash();
 
-// Where the report goes; empty before InstallCrashHandler.
-std::wstring GetCrashLogPath();
-std::wstring GetCrashReporterPath();
-
 } // namespace CorvaneClient

@@ -48,8 +48,7 @@ public:
     CHatchingView(const CHatchingView&) = delete;
     CHatchingView& operator=(const CHatchingView&) = delete;
 
-    // The taskbar's area on the screen; empty when it hides itself or is missing.
-    const CRegion& GetTaskbarRegion() const { return m_taskbarRegion; }
+    // Reads the taskbar's area on the screen afresh; empty when it hides itself or is missing.
     void RefreshTaskbar();
 
     // The areas to hatch now, in screen coordinates.

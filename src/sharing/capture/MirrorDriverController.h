@@ -32,7 +32,6 @@ public:
     // Drops the driver objects and makes new ones, so that the next connect looks for the driver afresh.
     void Disconnect();
     void Refresh();
-    bool IsConnecting() const { return m_connecting; }
 
     // From the driver's files in the client's version data folder. True when it is installed.
     bool InstallMirrorDriver();

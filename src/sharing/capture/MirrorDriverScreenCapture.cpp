@@ -1,10 +1,5 @@
 #include "sharing/capture/MirrorDriverScreenCapture.h"
 
-#include "foundation/Log.h"
-
-#include <fstream>
-#include <filesystem>
-
 namespace CorvaneClient
 {
 namespace
@@ -12,20 +7,10 @@ namespace
 
 constexpr int kPaletteSize = 256;
 constexpr std::size_t kBitmapInfoSize = sizeof(BITMAPINFOHEADER) + kPaletteSize * sizeof(RGBQUAD);
-constexpr WORD kBitmapFileType = 0x4D42; // "BM"
-constexpr DWORD kBitmapFileHeaderSize = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
 
 } // namespace
 
 CMirrorDriverScreenCapture::~CMirrorDriverScreenCapture() = default;
-
-bool CMirrorDriverScreenCapture::GetNextChangeWithBits(HBITMAP& bitmap, void*& bits, CRect& rect, bool wholeFrame)
-{
-    if (!CaptureRectangleChanges(bitmap, rect, wholeFrame))
-        return false;
-    bits = m_bits;
-    return true;
-}
 
 const BITMAPINFO* CMirrorDriverScreenCapture::GetSurfaceInfo() const
 {
@@ -74,26 +59,6 @@ void CMirrorDriverScreenCapture::FreeSurface()
     m_bitmapInfo.clear();
     m_surface.Reset();
     m_bits = nullptr;
-}
-
-bool CMirrorDriverScreenCapture::SaveSurfaceAsBitmap(const std::wstring& fileName) const
-{
-    if (!m_bits || m_bitmapInfo.empty())
-        return false;
-    const BITMAPINFOHEADER& header = GetHeader();
-    const DWORD colours = header.biBitCount == 8 ? kPaletteSize * sizeof(RGBQUAD) : 0;
-    BITMAPFILEHEADER file{};
-    file.bfType = kBitmapFileType;
-    file.bfSize = header.biSizeImage + kBitmapFileHeaderSize;
-    file.bfOffBits = kBitmapFileHeaderSize;
-
-    std::ofstream out(std::filesystem::path(fileName), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&file), sizeof file);
-    out.write(reinterpret_cast<const char*>(m_bitmapInfo.data()), sizeof header + colours);
-    out.write(static_cast<const char*>(m_bits), header.biSizeImage);
-    if (!out)
-        LogError(L"Could not write the mirror driver's surface to %s", fileName);
-    return static_cast<bool>(out);
 }
 
 } // namespace CorvaneClient

@@ -31,10 +31,6 @@ public:
     // Has the source draw its whole frame afresh.
     virtual void Refresh() {}
 
-    bool GetNextChangeWithBits(HBITMAP& bitmap, void*& bits, CRect& rect, bool wholeFrame);
-    // A bitmap file of the surface, for looking at what the driver delivers.
-    bool SaveSurfaceAsBitmap(const std::wstring& fileName) const;
-
     bool IsInfoFound() const { return m_infoFound; }
     bool IsConnected() const { return m_connected; }
     HBITMAP GetSurface() const { return m_surface; }

@@ -41,7 +41,6 @@ public:
 
     // Loads the library once, and only when its publisher's signature verifies.
     bool LoadRedrawHooksDLL(const std::wstring& path);
-    bool IsLoaded() const { return m_loaded; }
     bool IsConnected() const { return m_connected != 0; }
 
     // Installs the hooks with the first display. Returns whether they are installed.

@@ -12,8 +12,6 @@ class CScopedWindowDisabler;
 class CWindowDisablerOwner
 {
 public:
-    CScopedWindowDisabler* GetActiveDisabler() const { return m_active; }
-
 private:
     friend class CScopedWindowDisabler;
     CScopedWindowDisabler* m_active = nullptr;

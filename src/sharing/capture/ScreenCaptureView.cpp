@@ -60,11 +60,6 @@ BOOL CALLBACK FindShowingConsole(HWND window, LPARAM found)
 std::unique_ptr<CRedrawHooksWrapper> CScreenCaptureView::s_redrawHooks;
 int CScreenCaptureView::s_redrawHooksUsers = 0;
 
-CRedrawHooksWrapper* CScreenCaptureView::GetRedrawHooksWrapper()
-{
-    return s_redrawHooks.get();
-}
-
 CScreenCaptureView::CScreenCaptureView(int displayId, CControllerManager& manager, ICaptureHost& host,
                                        const ICaptureMachine& machine)
     : m_displayId(displayId), m_manager(manager), m_host(host), m_machine(machine),

@@ -51,9 +51,6 @@ public:
     // The capture tick, which the timers call with their id.
     void TimerTicked(int timerId);
 
-    // The views that capture with redraw hooks share one wrapper, which goes with the last of them.
-    static CRedrawHooksWrapper* GetRedrawHooksWrapper();
-
 private:
     enum class Source
     {
@@ -143,6 +140,7 @@ private:
     bool m_hidingWindows = false; // other programs' windows are hidden until the unhide timer
     CMonitorPowerWatcher m_powerWatcher;
 
+    // The views that capture with redraw hooks share one wrapper, which goes with the last of them.
     static std::unique_ptr<CRedrawHooksWrapper> s_redrawHooks;
     static int s_redrawHooksUsers;
 

@@ -62,7 +62,6 @@ public:
 
     int GetDisplayId() const { return m_displayInfo.GetDisplayId(); }
     int GetWindowKey() const { return m_displayInfo.GetWindowKey(); }
-    bool IsPresenterAcetate() const { return m_presenterAcetate; }
 
     // For the display frame when it switches displays.
     void LoadCursorShape(const CCursorDataMessage& shape) { m_presenterCursor.SetShape(shape); }
@@ -89,7 +88,6 @@ public:
 
     // What painting copies, for tests and the debug window.
     HBITMAP GetBackBuffer() const { return m_backBuffer; }
-    HBITMAP GetDesktopLayer() const { return m_desktopLayer; }
 
 protected:
     // Chooses the mouse cursor where the system cursor is, when it is over the window.

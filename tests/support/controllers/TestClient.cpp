@@ -2,6 +2,8 @@
 
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/UserInfoController.h"
+#include "controllers/participants/ParticipantListController.h"
+#include "protocol/LifecycleMessages.h"
 #include "framework/Format.h"
 
 namespace CorvaneClient
@@ -45,6 +47,15 @@ void CTestClient::JoinMeeting(std::uint32_t userId, std::uint32_t ownerId, AppSt
     manager.GetUserInfoController()->SetParticipantId(userId);
     manager.GetConferenceInfoController()->SetOwnerID(ownerId);
     ChangeState(state);
+}
+
+void CTestClient::AnnounceParticipant(std::uint32_t id, const std::wstring& name, bool present)
+{
+    CParticipantMessage message;
+    message.userId = id;
+    message.userName = name;
+    message.present = present;
+    manager.GetParticipantListController()->HandleParticipantMessage(message);
 }
 
 void CTestClient::TriggerPossibleMajorStateChangeNow()

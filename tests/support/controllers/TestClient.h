@@ -44,6 +44,8 @@ public:
     // As the application does it, less the windows and views.
     void ChangeState(AppState newState);
     void JoinMeeting(std::uint32_t userId, std::uint32_t ownerId, AppState state = AppState::Viewer);
+    // As the server announces a participant who comes, or goes where present is false.
+    void AnnounceParticipant(std::uint32_t id, const std::wstring& name, bool present = true);
 
     // Makes this client g_pControllerManager, for the windows that a test is about to use.
     void MakeCurrent() { g_pControllerManager = &manager; }

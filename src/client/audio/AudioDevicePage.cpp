@@ -1,0 +1,163 @@
+#include "client/audio/AudioDevicePage.h"
+
+#include "client/controls/ControlSizing.h"
+#include "client/controls/Layout.h"
+#include "controllers/ControllerManager.h"
+#include "controllers/audio/AudioInfoController.h"
+#include "framework/PropertySheet.h"
+
+#include <algorithm>
+
+namespace CorvaneClient
+{
+namespace
+{
+constexpr UINT kLevelTimer = 1;
+constexpr UINT kLevelIntervalMs = 100;
+constexpr LONG kTitleWeight = FW_EXTRABOLD;
+} // namespace
+
+HFONT CreateWizardTitleFont()
+{
+    LOGFONTW description = GetLogFont(nullptr);
+    description.lfWeight = kTitleWeight;
+    return ::CreateFontIndirectW(&description);
+}
+
+CAudioDevicePage::CAudioDevicePage(const AudioSetupWizardContext& context, const AudioDevicePageControls& controls)
+    : CPropertyPage(controls.dialog), m_context(context), m_quietImage(controls.quietImage),
+      m_loudImage(controls.loudImage)
+{
+    Bind(controls.devices, m_devices);
+    Bind(controls.title, m_title);
+    Bind(controls.choose, m_choose);
+    Bind(controls.volume, m_volume);
+    Bind(controls.quietIcon, m_quietIcon);
+    Bind(controls.loudIcon, m_loudIcon);
+    On<WM_TIMER>(&CAudioDevicePage::OnTimer);
+}
+
+CAudioInfoController& CAudioDevicePage::AudioInfo()
+{
+    return *g_pControllerManager->GetAudioInfoController();
+}
+
+std::optional<int> CAudioDevicePage::SelectedDevice() const
+{
+    const int selection = m_devices.GetCurSel();
+    if (!HasDevices() || selection < 0)
+        return std::nullopt;
+    return static_cast<int>(m_devices.GetItemData(selection));
+}
+
+bool CAudioDevicePage::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    FillDevices();
+    m_titleFont.Reset(CreateWizardTitleFont());
+    m_title.SetFont(m_titleFont.Get());
+    SetTexts();
+    m_quietIcon.SetImageId(m_quietImage);
+    m_loudIcon.SetImageId(m_loudImage);
+    m_quietIcon.Show(true);
+    m_loudIcon.Show(true);
+
+    m_volume.Enable(HasDevices());
+    if (HasDevices())
+    {
+        m_volume.SetRange(0, kMaxAudioVolume);
+        m_volume.SetPos(StoredVolume() < 0 ? DefaultVolume() : StoredVolume());
+    }
+    PlaceControls();
+    return true;
+}
+
+void CAudioDevicePage::FillDevices()
+{
+    m_devices.ResetContent();
+    if (!HasDevices())
+    {
+        m_devices.SetCurSel(m_devices.AddString(NoDeviceText()));
+        return;
+    }
+    for (const AudioDevice& device : Devices())
+        m_devices.SetItemData(m_devices.AddString(device.name), device.id);
+    m_devices.SetCurSel(std::max(ChosenDeviceIndex(), 0));
+}
+
+void CAudioDevicePage::PlaceControls()
+{
+    // The pictures' own size, and a title no taller than its text, so that the page holds all of its lines.
+    for (CWindow icon : {CWindow(m_quietIcon), CWindow(m_loudIcon)})
+        icon.SetSize({kWizardIconSize, kWizardIconSize});
+    SizeWindowToText(m_title, false, true);
+    CLayoutRow meter;
+    meter.AddWindow(m_quietIcon, 0, true, AutoSize::None);
+    meter.AddWindow(m_volume, 0, true, AutoSize::None);
+    meter.AddWindow(m_loudIcon, 0, true, AutoSize::None);
+
+    CLayoutColumn column;
+    column.AddWindow(m_title, 5, true, AutoSize::None);
+    AddPageControls(column);
+    // A translation may need more lines: the meter then moves down, rather than under the text.
+    column.AddLayout(meter);
+    column.SetOriginFromFirstItem(true);
+}
+
+bool CAudioDevicePage::OnSetActive()
+{
+    if (const CPropertySheet* sheet = GetSheet())
+        sheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
+    if (HasDevices())
+    {
+        OnShown();
+        ::SetTimer(m_hWnd, kLevelTimer, kLevelIntervalMs, nullptr);
+        m_levelTimerRunning = true;
+    }
+    return CPropertyPage::OnSetActive();
+}
+
+void CAudioDevicePage::OnTimer(UINT id)
+{
+    if (id == kLevelTimer && m_context.engine)
+        m_volume.SetLevel(EngineLevel());
+    Default();
+}
+
+void CAudioDevicePage::Leave()
+{
+    if (!HasDevices())
+        return;
+    OnLeaving();
+    if (m_levelTimerRunning)
+        ::KillTimer(m_hWnd, kLevelTimer);
+    m_levelTimerRunning = false;
+}
+
+LRESULT CAudioDevicePage::OnWizardBack()
+{
+    Leave();
+    return kNeighbouringPage;
+}
+
+LRESULT CAudioDevicePage::OnWizardNext()
+{
+    Leave();
+    return kNeighbouringPage;
+}
+
+void CAudioDevicePage::OnCancel()
+{
+    Leave();
+}
+
+bool CAudioDevicePage::OnWizardFinish()
+{
+    if (HasDevices())
+        StoreChoice(m_devices.GetCurSel(), m_volume.GetPos());
+    else
+        StoreNoDevice();
+    return CPropertyPage::OnWizardFinish();
+}
+
+} // namespace CorvaneClient
