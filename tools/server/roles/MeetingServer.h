@@ -19,6 +19,9 @@ public:
     // What an administrator does, to all meetings.
     void Announce(const std::wstring& text);
     void EndMeetings(const std::wstring& reason);
+    // Sends each connected client `count` damaged and absurd messages (HostileMessages.h), the same for the same
+    // seed: of all types but those that may end its meeting, or of only those. Returns the number of clients.
+    std::size_t SendHostileMessages(std::uint32_t count, std::uint32_t seed, bool farewells);
 
 private:
     struct Roles;
