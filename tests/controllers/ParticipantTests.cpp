@@ -282,6 +282,15 @@ TEST(Knock, OneThatFollowsARefusalDoesNotExpireWithIt)
     EXPECT_EQ(ann.Notices().GetKnockRequestNotifications().size(), 1u);
 }
 
+TEST(Hands, OneOfSomebodyNotInTheMeetingIsIgnored)
+{
+    CAttendee ann(kAnn);
+    ann.Hands().HandleRaiseHandMessage(RaiseHandType::Raised, kCy);
+    EXPECT_EQ(ann.Notices().GetNotificationCount(), 0);
+    ann.Hands().HandleRaiseHandMessage(RaiseHandType::Raised, kBob);
+    EXPECT_EQ(ann.Notices().GetNotificationCount(), 1);
+}
+
 TEST(Knock, BeyondFiftyWaitingANewOneIsLeftOutAndAKnownOneStillRepeats)
 {
     CAttendee ann(kAnn);
