@@ -22,24 +22,6 @@ class InTheMeeting(MeetingScenario):
                  and not child.find(cls="SysTabControl32")] if window else []
         return len(lists[0].find_all(id=CHAT_ROW_BUTTON)) if lists else 0
 
-    def chat(self, pc):
-        """The chat window of the conference window: the one that holds the conversation tabs."""
-        window = self.conference_window(pc)
-        return next((child for child in window.children if child.visible and child.find(cls="SysTabControl32")),
-                    None) if window else None
-
-    def pages(self, pc):
-        """The text of each conversation, "All Users" first, whether its tab is selected or not."""
-        chat = self.chat(pc)
-        return [page.text() for page in chat.walk() if page.cls == "RichEdit20W"] if chat else []
-
-    def say(self, pc, text):
-        chat = wait_until(lambda: self.chat(pc), "the chat window")
-        edit = chat.find(cls="Edit")
-        edit.click()
-        edit.set_text(text)
-        pc.press_keys("Return")
-
     def row_chat_buttons(self, pc):
         """The chat buttons of the participant rows, from the top down."""
         window = self.conference_window(pc)

@@ -151,6 +151,12 @@ void PrintMeetings(const CMeetingServer& server)
                          meeting.participantCount));
 }
 
+void SendHostile(CMeetingServer& server, const CWords& words, bool farewells)
+{
+    const std::size_t clients = server.SendHostileMessages(ParseNumber(words[0]), ParseNumber(words[1]), farewells);
+    PrintLine(Format(L"clients\t%d", static_cast<int>(clients)));
+}
+
 void TakeCommands(CMeetingServer& server)
 {
     const Command commands[] = {
@@ -160,6 +166,10 @@ void TakeCommands(CMeetingServer& server)
         {L"cut", L"breaks all links; clients may come back", [&](auto&) { server.CutLinks(); }},
         {L"fault", L"none, refuse-links, only-http, silent-udp or short-downloads",
          [&](auto& words) { server.SetFaults(ParseFault(words[0])); }},
+        {L"hostile", L"COUNT SEED: sends every client COUNT damaged messages of all types, the same for one seed",
+         [&](auto& words) { SendHostile(server, words, false); }},
+        {L"farewells", L"COUNT SEED: the same, of only the types that may end a meeting",
+         [&](auto& words) { SendHostile(server, words, true); }},
         {L"delay", L"MILLISECONDS: holds back all TCP output, in place of any fault",
          [&](auto& words) { server.SetFaults({.delayMs = ParseNumber(words[0])}); }},
         {L"received", L"TYPE: how many messages of that type number clients have sent to meetings",

@@ -1,6 +1,7 @@
 #include "server/roles/MeetingServer.h"
 
 #include "server/roles/ConferenceRole.h"
+#include "server/roles/HostileMessages.h"
 #include "server/roles/MasterRole.h"
 #include "server/roles/MeetingDirectory.h"
 
@@ -50,6 +51,19 @@ std::size_t CMeetingServer::CountReceived(MessageType type) const
 {
     const auto lock = Lock();
     return m_roles->conference.CountReceived(type);
+}
+
+std::size_t CMeetingServer::SendHostileMessages(std::uint32_t count, std::uint32_t seed, bool farewells)
+{
+    const std::vector<ClientId> clients = ListConnectedClients();
+    for (const ClientId client : clients)
+    {
+        CHostileMessages messages(seed);
+        // One at a time, so that the transport sends while the rest are made.
+        for (std::uint32_t sent = 0; sent < count; ++sent)
+            Push(client, farewells ? messages.NextFarewell() : messages.Next());
+    }
+    return clients.size();
 }
 
 } // namespace CorvaneServer

@@ -157,6 +157,12 @@ std::size_t CTransportServer::GetClientCount() const
     return m_state->clients.GetCount();
 }
 
+std::vector<ClientId> CTransportServer::ListConnectedClients() const
+{
+    const auto lock = Lock();
+    return m_state->clients.ListConnected();
+}
+
 std::size_t CTransportServer::GetLinkCount() const
 {
     const auto lock = Lock();

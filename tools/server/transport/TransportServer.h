@@ -76,6 +76,8 @@ public:
     void Garble(ClientId client, ByteView bytes);
     // Audio channels over TCP count as clients.
     std::size_t GetClientCount() const;
+    // Those attached to a process, without their audio channels.
+    std::vector<ClientId> ListConnectedClients() const;
     std::size_t GetLinkCount() const;
 
 private:
