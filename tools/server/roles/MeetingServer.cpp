@@ -1,5 +1,6 @@
 #include "server/roles/MeetingServer.h"
 
+#include "framework/Format.h"
 #include "server/roles/ConferenceRole.h"
 #include "server/roles/MasterRole.h"
 #include "server/roles/MeetingDirectory.h"
@@ -44,6 +45,25 @@ void CMeetingServer::EndMeetings(const std::wstring& reason)
 {
     const auto lock = Lock();
     m_roles->meetings.ForEach([&](CMeeting& meeting) { meeting.End(EndReason::Administrator, reason); });
+}
+
+void CMeetingServer::CutLinksOf(const std::wstring& userName)
+{
+    const auto lock = Lock();
+    m_roles->meetings.ForEach([&](CMeeting& meeting) {
+        for (const ClientId client : meeting.FindByName(userName))
+            CutLink(client);
+    });
+}
+
+std::vector<std::wstring> CMeetingServer::DescribeSecrets() const
+{
+    const auto lock = Lock();
+    std::vector<std::wstring> lines;
+    m_roles->meetings.ForEach([&](CMeeting& meeting) {
+        lines.push_back(Format(L"%s\t%u\t%s", meeting.GetId(), meeting.GetOwnerKey(), meeting.GetAudioKey()));
+    });
+    return lines;
 }
 
 } // namespace CorvaneServer

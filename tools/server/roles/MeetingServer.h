@@ -20,6 +20,13 @@ public:
     void Announce(const std::wstring& text);
     void EndMeetings(const std::wstring& reason);
 
+    // --- For tests. ---
+
+    // Breaks the links of the participants of that name, in every meeting.
+    void CutLinksOf(const std::wstring& userName);
+    // Each meeting's secrets: its id, the owner key and the audio key.
+    std::vector<std::wstring> DescribeSecrets() const;
+
 private:
     struct Roles;
     const std::unique_ptr<Roles> m_roles;
