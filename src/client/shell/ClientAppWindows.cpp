@@ -404,7 +404,6 @@ void CClientApp::CreatePresenterWindows()
     m_views->remoteControl =
         std::make_unique<CRemoteControlView>(*m_manager, m_systemInput, static_cast<IPresenterPointers&>(*this));
     m_manager->GetCorvaneTabController()->SetTabShown(false);
-    CreateTakeoverRequestDialog();
     m_manager->GetMonitorController()->StartOverlayCapture();
     for (const int displayId : m_manager->GetMonitorController()->GetModel().GetSharedMonitors())
     {
@@ -419,6 +418,8 @@ void CClientApp::CreatePresenterWindows()
         if (m_views->presenterWindows.size() == 1)
             SetMainWnd(m_views->presenterWindows.front().get());
     }
+    // Owned by the presenter window: the windows of the state before are destroyed, and would take it along.
+    CreateTakeoverRequestDialog();
 }
 
 // A display that becomes shared while presenting gets its capture view, its window and its tab.
