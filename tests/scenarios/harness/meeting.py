@@ -83,24 +83,6 @@ class MeetingScenario(Scenario):
         alert = pc.wait_for(text, cls="Static").top_level
         alert.find(re.compile("^OK$"), cls="Button").press()
 
-    def chat(self, pc):
-        """The chat window of the conference window: the one that holds the conversation tabs."""
-        window = self.conference_window(pc)
-        return next((child for child in window.children if child.visible and child.find(cls="SysTabControl32")),
-                    None) if window else None
-
-    def pages(self, pc):
-        """The text of each conversation, "All Users" first, whether its tab is selected or not."""
-        chat = self.chat(pc)
-        return [page.text() for page in chat.walk() if page.cls == "RichEdit20W"] if chat else []
-
-    def say(self, pc, text):
-        chat = wait_until(lambda: self.chat(pc), "the chat window")
-        edit = chat.find(cls="Edit")
-        edit.click()
-        edit.set_text(text)
-        pc.press_keys("Return")
-
     def meeting_id(self, meeting_name):
         return next((id for id, name, _, _ in self.server.meetings() if name == meeting_name), None)
 

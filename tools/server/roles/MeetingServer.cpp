@@ -1,5 +1,6 @@
 #include "server/roles/MeetingServer.h"
 
+#include "framework/Format.h"
 #include "server/roles/ConferenceRole.h"
 #include "server/roles/HostileMessages.h"
 #include "server/roles/MasterRole.h"
@@ -64,6 +65,25 @@ std::size_t CMeetingServer::SendHostileMessages(std::uint32_t count, std::uint32
             Push(client, farewells ? messages.NextFarewell() : messages.Next());
     }
     return clients.size();
+}
+
+void CMeetingServer::CutLinksOf(const std::wstring& userName)
+{
+    const auto lock = Lock();
+    m_roles->meetings.ForEach([&](CMeeting& meeting) {
+        for (const ClientId client : meeting.FindByName(userName))
+            CutLink(client);
+    });
+}
+
+std::vector<std::wstring> CMeetingServer::DescribeSecrets() const
+{
+    const auto lock = Lock();
+    std::vector<std::wstring> lines;
+    m_roles->meetings.ForEach([&](CMeeting& meeting) {
+        lines.push_back(Format(L"%s\t%u\t%s", meeting.GetId(), meeting.GetOwnerKey(), meeting.GetAudioKey()));
+    });
+    return lines;
 }
 
 } // namespace CorvaneServer

@@ -26,6 +26,13 @@ public:
     // seed: of all types but those that may end its meeting, or of only those. Returns the number of clients.
     std::size_t SendHostileMessages(std::uint32_t count, std::uint32_t seed, bool farewells);
 
+    // --- For tests. ---
+
+    // Breaks the links of the participants of that name, in every meeting.
+    void CutLinksOf(const std::wstring& userName);
+    // Each meeting's secrets: its id, the owner key and the audio key.
+    std::vector<std::wstring> DescribeSecrets() const;
+
 private:
     struct Roles;
     const std::unique_ptr<Roles> m_roles;

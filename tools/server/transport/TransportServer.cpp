@@ -144,6 +144,13 @@ void CTransportServer::CutLinks()
     m_listener->CutLinks();
 }
 
+void CTransportServer::CutLink(ClientId client)
+{
+    const auto lock = Lock();
+    if (const auto found = m_state->clients.Find(client); found && found->GetCarrier())
+        found->GetCarrier()->GetLink().Cut();
+}
+
 void CTransportServer::Garble(ClientId client, ByteView bytes)
 {
     const auto lock = Lock();
