@@ -6,26 +6,23 @@ threads grow by more than 5% after the first sixth of the run.
 CORVANE_SOAK_MINUTES sets the length (3 by default; scripts/soak runs 30)."""
 import os
 import re
-import shutil
 import statistics
 import subprocess
 import threading
 import time
 from pathlib import Path
 
-import test_webcam
 from harness.meeting import MEETING_NAME, MeetingScenario
-from harness.paths import BUILD, windows_path
+from harness.paths import BUILD
 from harness.server import SETTINGS
+from harness.sound import Recorder, envelope
 from harness.waiting import DEFAULT_SECONDS, wait_until
+from harness.webcam import SHARE_WEBCAM, install_test_webcams, offer_codec_library, open_video_window, wait_for_the_pattern
 from harness.window import WM_COMMAND, Rect
-from test_voice import Recorder, envelope
-from test_webcam import SHARE_WEBCAM, TEST_WEBCAMS
 
 MINUTES = float(os.environ.get("CORVANE_SOAK_MINUTES", 3))
 SECONDS = MINUTES * 60
 CLIENT = BUILD / "dist/Corvane.exe"
-LIBRARY = BUILD / "dist/libffmpeg.dll"
 SPEECH = BUILD / "tests/voice-speech.wav"
 SHARE_DESKTOP = 32826  # the meeting menu's "Share My Desktop"
 PRESENTER_WINDOW = "CorvaneHostClass"
@@ -68,15 +65,12 @@ class Soak(MeetingScenario):
         self.samples = {}
 
     def server_options(self, desktop):
-        downloads = desktop.drive_c / "downloads"
-        downloads.mkdir()
-        shutil.copy(LIBRARY, downloads / "libffmpeg.dll")
-        return (f"--downloads={windows_path(downloads)}",)
+        return (offer_codec_library(desktop),)
 
     def new_desktop(self, name, **options):
         """Every desktop has the test webcams, and its users went through the audio set-up wizard before."""
         pc = super().new_desktop(name, **options)
-        pc.run("wine", "regsvr32", "/s", windows_path(TEST_WEBCAMS))
+        install_test_webcams(pc)
         for wizard in ("AudioInputWizardRun", "AudioOutputWizardRun"):
             pc.set_registry(SETTINGS, wizard, 1)
         pc.set_registry(SETTINGS, "logtofile", 1)
@@ -99,10 +93,10 @@ class Soak(MeetingScenario):
         viewers = [self.join_from_command_line(name, self.meeting_id(MEETING_NAME)) for name in ("Bob", "Dee")]
         for pc in viewers:
             wait_until(lambda: self.conference_window(pc), f"{pc.name}'s conference window")
-            test_webcam.Webcam.open_video_window(pc)
-        test_webcam.Webcam.open_video_window(alice).wait_for(id=SHARE_WEBCAM).press()
+            open_video_window(pc)
+        open_video_window(alice).wait_for(id=SHARE_WEBCAM).press()
         for pc in viewers:
-            test_webcam.Webcam.assert_shows_the_pattern(test_webcam.Webcam, pc, "Alice")
+            wait_for_the_pattern(pc, "Alice")
         alice.click(conference.rect.left + 60, conference.rect.top + 60)
         alice.press_keys("alt+m")
         conference.post(WM_COMMAND, SHARE_DESKTOP)

@@ -72,8 +72,14 @@ LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam)
         const bool standingStill = IsStandingStill(wParam, event->pt);
         if (event->dwExtraInfo == kClientInjectedInput)
             g_lastInjectedPoint = event->pt;
-        else if (!standingStill && !IsEchoOfOwnInput(wParam, *event))
-            Notify(KeyHooksNotice::Mouse);
+        else
+        {
+            // The echo follows its event at once: any later event at that point is the presenter's.
+            const bool echo = IsEchoOfOwnInput(wParam, *event);
+            g_lastInjectedPoint = {-1, -1};
+            if (!standingStill && !echo)
+                Notify(KeyHooksNotice::Mouse);
+        }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
