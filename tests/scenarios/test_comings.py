@@ -1,5 +1,5 @@
-"""People who leave a meeting and come back on the same computer, with the settings that the client stored when
-they left."""
+"""Comings and goings in a meeting whose links are cut: people who leave and come back on the same computer, with
+the settings that the client stored when they left, and what the others see meanwhile."""
 import re
 import shutil
 
@@ -15,7 +15,7 @@ SHARE_DESKTOP = 32826  # the meeting menu's "Share My Desktop"
 PRESENTER_WINDOW, VIEWER_DISPLAY = "CorvaneHostClass", "CorvaneLayeredDisplay"
 
 
-class Rejoining(MeetingScenario):
+class Comings(MeetingScenario):
     """Alice presents her desktop; a guest views it, and links are cut while the guest is in the
     meeting and after the guest left."""
 
@@ -54,13 +54,18 @@ class Rejoining(MeetingScenario):
     def log(pc):
         return "".join(path.read_text(errors="replace") for path in pc.user_folder.rglob("Corvane_Log.txt"))
 
-    def test_a_guest_who_left_after_a_cut_link_joins_again_from_the_same_desktop(self):
-        alice = self.create_meeting("Alice")
-        conference = wait_until(lambda: self.conference_window(alice), "Alice's conference window")
+    def present(self, name):
+        """Alice creates the meeting and shares her desktop."""
+        alice = self.create_meeting(name)
+        conference = wait_until(lambda: self.conference_window(alice), f"{name}'s conference window")
         alice.click(conference.rect.left + 60, conference.rect.top + 60)
         alice.press_keys("alt+m")
         conference.post(WM_COMMAND, SHARE_DESKTOP)
         alice.wait_for(cls=PRESENTER_WINDOW)
+        return alice
+
+    def test_a_guest_who_left_after_a_cut_link_joins_again_from_the_same_desktop(self):
+        alice = self.present("Alice")
         guest = self.join_from_command_line("Guest", self.meeting_id(MEETING_NAME))
         wait_until(lambda: self.conference_window(guest), "the guest in the meeting")
         guest.wait_for(cls=VIEWER_DISPLAY)
