@@ -13,6 +13,8 @@ from test_webcam import LIBRARY, TEST_WEBCAMS
 
 SHARE_DESKTOP = 32826  # the meeting menu's "Share My Desktop"
 PRESENTER_WINDOW, VIEWER_DISPLAY = "CorvaneHostClass", "CorvaneLayeredDisplay"
+VIDEO_WINDOW, PARTICIPANT_LIST = "CorvaneVideoWindow", "CorvaneParticipantPopup"
+VIDEO_BUTTON, PARTICIPANTS_BUTTON = 2204, 1021  # on a viewer's tab
 
 
 class Comings(MeetingScenario):
@@ -77,3 +79,34 @@ class Comings(MeetingScenario):
         self.rejoin(guest)
         wait_until(lambda: self.conference_window(guest), "the guest in the meeting again")
         wait_until(lambda: self.participants() == 2, "two participants")
+
+    @staticmethod
+    def in_front(pc):
+        """The classes of the client's visible top-level windows, the front one first."""
+        return [window.cls for window in pc.windows() if window.visible]
+
+    def test_a_viewers_video_window_stays_in_front_of_the_participant_list_while_guests_come_and_go(self):
+        self.present("Alice")
+        bob = self.join_from_command_line("Bob", self.meeting_id(MEETING_NAME))
+        wait_until(lambda: self.conference_window(bob), "Bob in the meeting")
+        bob.wait_for(cls=VIEWER_DISPLAY)
+        bob.wait_for(id=PARTICIPANTS_BUTTON).click()
+        bob.wait_for("Participants: 2", cls=PARTICIPANT_LIST)
+        bob.find(id=VIDEO_BUTTON).click()
+        bob.wait_for("Video", cls=VIDEO_WINDOW)
+
+        def assert_video_in_front(after):
+            windows = wait_until(lambda: (shown := self.in_front(bob)) and PARTICIPANT_LIST in shown and shown,
+                                 f"Bob's participant list after {after}")
+            self.assertIn(VIDEO_WINDOW, windows, f"Bob's video window after {after}")
+            self.assertLess(windows.index(VIDEO_WINDOW), windows.index(PARTICIPANT_LIST),
+                            f"Bob's video window in front of his participant list after {after}")
+
+        assert_video_in_front("it opened")
+        guest = self.join_from_command_line("Guest", self.meeting_id(MEETING_NAME))
+        bob.wait_for("Participants: 3", cls=PARTICIPANT_LIST)
+        assert_video_in_front("a guest came")
+        self.leave(guest)
+        bob.wait_for("Participants: 2", cls=PARTICIPANT_LIST)
+        assert_video_in_front("a guest left")
+        bob.screenshot("comings-video-in-front")
