@@ -1,15 +1,13 @@
 """Comings and goings in a meeting whose links are cut: people who leave and come back on the same computer, with
 the settings that the client stored when they left, and what the others see meanwhile."""
 import re
-import shutil
 
 from harness.meeting import CLIENT, MEETING_NAME, MeetingScenario
-from harness.paths import windows_path
 from harness.scenario import Scenario
 from harness.server import SETTINGS, DevelopmentServer
 from harness.waiting import DEFAULT_SECONDS, wait_until
+from harness.webcam import install_test_webcams, offer_codec_library
 from harness.window import WM_COMMAND
-from test_webcam import LIBRARY, TEST_WEBCAMS
 
 SHARE_DESKTOP = 32826  # the meeting menu's "Share My Desktop"
 PRESENTER_WINDOW, VIEWER_DISPLAY = "CorvaneHostClass", "CorvaneLayeredDisplay"
@@ -25,16 +23,13 @@ class Comings(MeetingScenario):
         """A server that hands out the codec library, as a real one does."""
         Scenario.setUp(self)
         desktop = self.new_desktop("server")
-        downloads = desktop.drive_c / "downloads"
-        downloads.mkdir()
-        shutil.copy(LIBRARY, downloads / "libffmpeg.dll")
-        self.server = DevelopmentServer(desktop, f"--downloads={windows_path(downloads)}")
+        self.server = DevelopmentServer(desktop, offer_codec_library(desktop))
         self.clients = {}
 
     def new_desktop(self, name, **options):
         """Its users went through the audio set-up wizard before, so they join with their voice."""
         pc = super().new_desktop(name, **options)
-        pc.run("wine", "regsvr32", "/s", windows_path(TEST_WEBCAMS))
+        install_test_webcams(pc)
         for wizard in ("AudioInputWizardRun", "AudioOutputWizardRun"):
             pc.set_registry(SETTINGS, wizard, 1)
         return pc

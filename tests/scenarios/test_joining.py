@@ -40,10 +40,12 @@ class Joining(Scenario):
 
     def choose_meeting(self, pc, typed):
         window = meeting_list(pc)
+        # The connection page's server box has the id of the list of meetings: wait for the list's page first.
+        join = window.wait_for(id=JOIN)
         window.find(id=MEETINGS).click()
         pc.press_keys("End", "shift+Home")  # what was typed before goes
         pc.type(typed)
-        wait_until(lambda: window.find(id=JOIN).now().enabled, "the meeting to be chosen")
+        wait_until(lambda: join.now().enabled, "the meeting to be chosen")
         return window
 
     def test_a_meeting_with_a_password_is_found_by_typing_and_refuses_a_wrong_password(self):
