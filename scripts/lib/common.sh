@@ -30,4 +30,10 @@ if (/lib/ld-linux.so.2 --version) >/dev/null 2>&1; then RUNNABLE_ARCH=i686; else
 export CORVANE_ARCH=${CORVANE_ARCH:-$RUNNABLE_ARCH}
 TARGET=$CORVANE_ARCH-w64-mingw32
 PREFIX=$CACHE/$TARGET # where the third-party libraries are installed
-BUILD=${CORVANE_BUILD:-$ROOT/build$([ "$CORVANE_ARCH" = $RUNNABLE_ARCH ] || echo "-$CORVANE_ARCH")}
+# CORVANE_CHECKED=1 builds and tests in a folder of its own, with library assertions and trapping undefined behaviour.
+CHECKED_SUFFIX=
+if [ "${CORVANE_CHECKED:-0}" = 1 ]; then
+    CHECKED_SUFFIX=-checked
+    export CORVANE_OPTIONS="${CORVANE_OPTIONS:-} -DCORVANE_CHECKED=ON"
+fi
+BUILD=${CORVANE_BUILD:-$ROOT/build$([ "$CORVANE_ARCH" = $RUNNABLE_ARCH ] || echo "-$CORVANE_ARCH")$CHECKED_SUFFIX}

@@ -162,6 +162,23 @@ TEST_F(Meeting, MessagesWaitForACaptureAndForAPendingChangeOfState)
     EXPECT_EQ(lines(), 1u);
 }
 
+TEST(SlowConnection, DelaysEachReceivedMessageByATenthOfAMillisecondForEachByte)
+{
+    const CSendChatMessageMessage chat(kMeetingConversationId, kOwner, std::wstring(1000, L'a'));
+    const DWORD delayMs = static_cast<DWORD>(chat.Encode().size() / 10);
+    ASSERT_GT(delayMs, 0u);
+    for (const bool slow : {false, true})
+    {
+        CViewClient client{kGuest, slow};
+        client.Join();
+        client.sleeps.clear();
+        client.Receive(chat);
+        EXPECT_EQ(client.sleeps, slow ? std::vector<DWORD>{delayMs} : std::vector<DWORD>{}) << slow;
+        EXPECT_EQ(client.manager.GetConversationDataController()->GetModel().GetMessages(kMeetingConversationId).size(),
+                  1u);
+    }
+}
+
 TEST_F(Meeting, AnAutoCaptureAndAPresentersPendingHostHoldBackTheRestOfTheTick)
 {
     struct Case

@@ -25,7 +25,8 @@ using Texts = std::vector<std::wstring>;
 class CViewClient : public CTestClient
 {
 public:
-    explicit CViewClient(std::uint32_t userId)
+    // A slow connection is the command line's test switch, which delays every received message.
+    explicit CViewClient(std::uint32_t userId, bool slowConnection = false) : fakesSlowConnection(slowConnection)
     {
         m_alerts.Subscribe(manager.GetSimpleMessageController());
         manager.GetMasterServerConnectionController()->SetConnectedServer(L"host", 443);
@@ -65,9 +66,11 @@ public:
         Tick();
     }
 
+    const bool fakesSlowConnection;
     CFakeConnection* main = nullptr;
     CFakeConnection* audio = nullptr;
-    Texts shown; // alerts and message boxes
+    std::vector<DWORD> sleeps; // in milliseconds
+    Texts shown;               // alerts and message boxes
     Texts proxyWarnings;
     std::vector<Texts> launches;
     std::unique_ptr<CConferenceServerView> view = std::make_unique<CConferenceServerView>(manager, MakeServices());
@@ -76,13 +79,17 @@ private:
     ConferenceViewServices MakeServices()
     {
         ConferenceViewServices services;
+        services.fakeSlowConnection = fakesSlowConnection;
         services.showProxyWarning = [this](const std::wstring& name) { proxyWarnings.push_back(name); };
         services.createConnection = [this] {
             auto connection = std::make_unique<CFakeConnection>();
             (main ? audio : main) = connection.get();
             return connection;
         };
-        services.sleep = [this](DWORD milliseconds) { clock.Advance(milliseconds); };
+        services.sleep = [this](DWORD milliseconds) {
+            sleeps.push_back(milliseconds);
+            clock.Advance(milliseconds);
+        };
         services.messageBox = [this](HWND, const wchar_t* text, const wchar_t*, UINT) {
             shown.push_back(text);
             return IDOK;

@@ -282,6 +282,32 @@ TEST(Knock, OneThatFollowsARefusalDoesNotExpireWithIt)
     EXPECT_EQ(ann.Notices().GetKnockRequestNotifications().size(), 1u);
 }
 
+TEST(Hands, OneOfSomebodyNotInTheMeetingIsIgnored)
+{
+    CAttendee ann(kAnn);
+    ann.Hands().HandleRaiseHandMessage(RaiseHandType::Raised, kCy);
+    EXPECT_EQ(ann.Notices().GetNotificationCount(), 0);
+    ann.Hands().HandleRaiseHandMessage(RaiseHandType::Raised, kBob);
+    EXPECT_EQ(ann.Notices().GetNotificationCount(), 1);
+}
+
+TEST(Knock, BeyondFiftyWaitingANewOneIsLeftOutAndAKnownOneStillRepeats)
+{
+    CAttendee ann(kAnn);
+    constexpr std::uint32_t kFirstKnocker = 100;
+    for (std::uint32_t knocker = kFirstKnocker; knocker < kFirstKnocker + 51; ++knocker)
+        ann.KnockedAtBy(knocker);
+    EXPECT_EQ(ann.Knocks().GetModel().GetRequestCount(), 50);
+    EXPECT_EQ(ann.Notices().GetKnockRequestNotifications().size(), 50u);
+    EXPECT_FALSE(ann.Knocks().GetModel().FindRequest(kFirstKnocker + 50));
+
+    ann.KnockedAtBy(kFirstKnocker);
+    EXPECT_EQ(ann.Knocks().GetModel().GetRequestCount(), 50);
+    ann.Knocks().HandleKnockResponse(kFirstKnocker, KnockStatus::Allowed);
+    ann.KnockedAtBy(kFirstKnocker + 50);
+    EXPECT_TRUE(ann.Knocks().GetModel().FindRequest(kFirstKnocker + 50));
+}
+
 TEST_F(TwoAttendees, AChatMessageIsStoredWhenTheServerRelaysIt)
 {
     bob.Chat().SendChatMessage(L"Grüße");

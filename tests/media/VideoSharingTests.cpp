@@ -312,11 +312,16 @@ TEST(VideoSharing, WhatEndsIt)
         {"forbidden", [](auto& c) { c.AllowWebcams(false); }, true},
         {"quit", [](auto& c) { c.manager.GetExitController()->SetExitState(ExitCode::Quit); }, true},
         {"asked to quit", [](auto& c) { c.manager.GetExitController()->SetExitState(ExitCode::WindowClosed); }, false},
-        {"same webcam", [](auto& c) { c.manager.GetVideoInfoController()->SetDeviceSelection(L"FRONT"); }, false},
-        {"other webcam", [](auto& c) { c.manager.GetVideoInfoController()->SetDeviceSelection(L"Back"); }, true, 2},
+        {"same webcam", [](auto& c) { c.manager.GetVideoInfoController()->SetDeviceSelection(L"F"); }, false},
+        {"other webcam", [](auto& c) { c.manager.GetVideoInfoController()->SetDeviceSelection(L"b"); }, true, 2},
         {"unplugged",
          [](auto& c) {
              c.manager.GetVideoInfoController()->SetDeviceList({{L"b", L"Back"}});
+         },
+         true},
+        {"swapped for another of the same name",
+         [](auto& c) {
+             c.manager.GetVideoInfoController()->SetDeviceList({{L"f2", L"Front"}, {L"b", L"Back"}});
          },
          true},
     };

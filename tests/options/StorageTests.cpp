@@ -9,6 +9,7 @@
 #include "controllers/server/MasterServerUserDataController.h"
 #include "controllers/server/ServiceInfoController.h"
 #include "controllers/sharing/SharingSettingsController.h"
+#include "controllers/video/VideoInfoController.h"
 #include "controllers/windows/WindowPositionController.h"
 #include "foundation/Identifiers.h"
 #include "foundation/MeetingConnectionInfo.h"
@@ -103,6 +104,40 @@ TEST_F(Storage, LoadTakesDefaultsAndOldValuesAndWritesNothingBack)
     EXPECT_EQ(ReadStoredString(L"DefaultUserName"), L"   ");
     for (const wchar_t* name : {L"AudioInputWizardRun", L"ShortcutAsk", L"Language", L"EnableRedrawHooks"})
         EXPECT_FALSE(StoredValueExists(name));
+}
+
+TEST_F(Storage, TheChosenWebcamComesBackAndANameStoredByAnOlderVersionStillFindsIt)
+{
+    const VideoDeviceList webcams = {
+        {L"\\\\?\\usb#front", L"Front Camera"},
+        {L"\\\\?\\usb#desk-1", L"Desk Camera"},
+        {L"\\\\?\\usb#desk-2", L"Desk Camera"},
+    };
+    {
+        Session run;
+        run.manager.GetVideoInfoController()->SetDeviceList(webcams);
+        run.manager.GetVideoInfoController()->SetDeviceSelection(webcams[2].devicePath);
+    }
+    EXPECT_EQ(ReadStoredString(L"VideoDeviceName"), webcams[2].devicePath);
+
+    const struct
+    {
+        const wchar_t* stored; // null: as the run above left it
+        std::wstring selected;
+    } cases[] = {
+        {nullptr, webcams[2].devicePath},
+        {L"desk camera", webcams[1].devicePath},
+        {L"Gone Camera", webcams[0].devicePath},
+    };
+    for (const auto& test : cases)
+    {
+        if (test.stored)
+            WriteStoredString(L"VideoDeviceName", test.stored);
+        Session run;
+        run.manager.GetVideoInfoController()->SetDeviceList(webcams);
+        EXPECT_EQ(run.manager.GetVideoInfoController()->GetModel().GetSelectedDevice(), test.selected)
+            << (test.stored ? test.stored : L"");
+    }
 }
 
 TEST_F(Storage, ShortenedListsLoseTheirTail)

@@ -185,6 +185,47 @@ TEST_F(Options, AChosenLanguageIsFetchedAndThenRewritesOpenWindows)
     std::filesystem::remove_all(germanFolder);
 }
 
+TEST_F(Options, ApplyIsOfferedOnlyForALanguageOtherThanTheCurrentOne)
+{
+    manager.GetLanguageController()->SelectLanguage(L"English");
+    client.JoinMeeting(kMe, kMe);
+    const auto sheet = OpenSheet();
+    sheet->SetActivePage(sheet->GetPageCount() - 1);
+    const CWindow list = FindControl(*sheet, IDC_LANGUAGES_LIST);
+    const CWindow apply = FindControl(*sheet, CPropertySheet::kApplyButton);
+    const int current = manager.GetLanguageController()->GetModel().GetLanguageIndex();
+
+    ChooseItem(list, CLanguageInfo::IsLanguageListed(kGerman));
+    EXPECT_TRUE(apply.IsEnabled());
+    ChooseItem(list, current);
+    EXPECT_FALSE(apply.IsEnabled());
+}
+
+TEST_F(Options, TheFirstLanguageIsTheMeetingRoomsThenTheStoredOneThenTheBoards)
+{
+    constexpr LANGID kFrench = 1036;
+    constexpr LANGID kItalian = 1040;
+    const std::wstring setup = L"Software\\Quelm Technologies\\Language Setup\\";
+    RegWriteDWORD(HKEY_CURRENT_USER, setup + L"Zorbel", L"LanguageID", kFrench);
+    RegWriteDWORD(HKEY_CURRENT_USER, setup + L"Quelm Board", L"LanguageID", kItalian);
+
+    struct Case
+    {
+        ClientMode mode;
+        const wchar_t* stored;
+        LANGID chosen;
+    };
+    for (const Case test : {Case{ClientMode::MeetingRoom, L"German", kFrench},
+                            Case{ClientMode::Normal, L"German", kGerman}, Case{ClientMode::Normal, L"", kItalian}})
+    {
+        manager.GetApplicationStateModel().SetClientMode(test.mode);
+        manager.GetLanguageController()->SetStoredLanguage(test.stored);
+        const CLanguageHelperView view(manager);
+        EXPECT_EQ(manager.GetLanguageController()->GetModel().GetLanguageId(), test.chosen) << test.stored;
+    }
+    RegDeleteKeyTree(HKEY_CURRENT_USER, setup);
+}
+
 TEST_F(Options, TheAboutBoxShowsOneTabAtATimeAndOnlyHides)
 {
     const auto about = std::make_unique<CAboutDlg>();

@@ -320,8 +320,12 @@ TEST_F(RemoteControlView, HooksRunWhileRemoteControlIsOnAndReportOnlyThePresente
     system.InjectMouse(MOUSEEVENTF_MOVE, 1, 0, 0, kMark);
     system.InjectMouse(MOUSEEVENTF_MOVE, -1, 0, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return !m_own.notices.empty(); }));
+    // The system reports a move to where the pointer is when a window appears or goes away under it.
+    system.InjectMouse(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
+    system.InjectMouse(MOUSEEVENTF_MOVE, 1, 0, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return m_own.notices.size() >= 2; }));
     PumpMessages();
-    EXPECT_EQ(m_own.notices, std::vector<LPARAM>{2});
+    EXPECT_EQ(m_own.notices, (std::vector<LPARAM>{2, 2}));
 
     // Around a change of the redraw hooks the hooks come off and go on again.
     host.NotifyRedrawHooksChanging();

@@ -1,11 +1,12 @@
 """In a meeting: who is there, what they say, how they leave, and what the owner may do with the others."""
 import re
 
+from harness.conference import open_private_chat, pages, rows, say
 from harness.meeting import MEETING_NAME, MeetingScenario
 from harness.waiting import DEFAULT_SECONDS, wait_until
 from harness.window import Rect
 
-CHAT_ROW_BUTTON, HAND_ROW_BUTTON = 2117, 2381
+HAND_ROW_BUTTON = 2381
 TOOLBAR_MENU_BUTTON = 2202
 TOOLBAR, STATUS_NOTICES, BALLOON = "CorvaneToolbar", "CorvaneStatusNotices", "CorvaneBubbleWindow"
 # The meeting menu of a viewer, from the top: share, share region, enable and request remote control, raise hand.
@@ -15,38 +16,6 @@ BM_SETCHECK = 0x00F1
 
 
 class InTheMeeting(MeetingScenario):
-    def rows(self, pc):
-        """The participant rows that the conference window shows: each has its chat button."""
-        window = self.conference_window(pc)
-        lists = [child for child in window.children if child.visible and child.find(id=CHAT_ROW_BUTTON)
-                 and not child.find(cls="SysTabControl32")] if window else []
-        return len(lists[0].find_all(id=CHAT_ROW_BUTTON)) if lists else 0
-
-    def chat(self, pc):
-        """The chat window of the conference window: the one that holds the conversation tabs."""
-        window = self.conference_window(pc)
-        return next((child for child in window.children if child.visible and child.find(cls="SysTabControl32")),
-                    None) if window else None
-
-    def pages(self, pc):
-        """The text of each conversation, "All Users" first, whether its tab is selected or not."""
-        chat = self.chat(pc)
-        return [page.text() for page in chat.walk() if page.cls == "RichEdit20W"] if chat else []
-
-    def say(self, pc, text):
-        chat = wait_until(lambda: self.chat(pc), "the chat window")
-        edit = chat.find(cls="Edit")
-        edit.click()
-        edit.set_text(text)
-        pc.press_keys("Return")
-
-    def row_chat_buttons(self, pc):
-        """The chat buttons of the participant rows, from the top down."""
-        window = self.conference_window(pc)
-        lists = [child for child in window.children if child.visible and child.find(id=CHAT_ROW_BUTTON)
-                 and not child.find(cls="SysTabControl32")] if window else []
-        return sorted(lists[0].find_all(id=CHAT_ROW_BUTTON), key=lambda button: button.rect.top) if lists else []
-
     def hands(self, pc):
         """The raised hands that the participant list shows."""
         window = self.conference_window(pc)
@@ -68,12 +37,12 @@ class InTheMeeting(MeetingScenario):
     def test_people_appear_in_each_others_list_and_go(self):
         alice = self.create_meeting("Alice")
         wait_until(lambda: self.conference_window(alice), "Alice's conference window")
-        wait_until(lambda: self.rows(alice) == 1, "Alice in her own list")
+        wait_until(lambda: rows(alice) == 1, "Alice in her own list")
 
         bob = self.join_from_command_line("Bob", self.meeting_id(MEETING_NAME))
         wait_until(lambda: self.participants() == 2, "Bob in the meeting")
-        wait_until(lambda: self.rows(bob) == 2, "both in Bob's list")
-        wait_until(lambda: self.rows(alice) == 2, "Bob in Alice's list")
+        wait_until(lambda: rows(bob) == 2, "both in Bob's list")
+        wait_until(lambda: rows(alice) == 2, "Bob in Alice's list")
         for pc in (alice, bob):
             rect = self.conference_window(pc).rect
             self.assertTrue(rect.left >= 0 and rect.top >= 0 and rect.right <= 1280 and rect.bottom <= 1024, rect)
@@ -81,34 +50,33 @@ class InTheMeeting(MeetingScenario):
         bob.screenshot("meeting-two-people")
 
         carol = self.join_from_command_line("Carol", self.meeting_id(MEETING_NAME))
-        wait_until(lambda: self.rows(alice) == 3 and self.rows(bob) == 3, "Carol in both lists")
+        wait_until(lambda: rows(alice) == 3 and rows(bob) == 3, "Carol in both lists")
         self.leave_and_decline_the_shortcut(carol)
-        wait_until(lambda: self.rows(alice) == 2 and self.rows(bob) == 2, "Carol gone from both lists")
+        wait_until(lambda: rows(alice) == 2 and rows(bob) == 2, "Carol gone from both lists")
 
     def test_public_and_private_lines_arrive_once(self):
         alice = self.create_meeting("Alice")
         bob = self.join_from_command_line("Bob", self.meeting_id(MEETING_NAME))
-        wait_until(lambda: self.rows(alice) == 2 and self.rows(bob) == 2, "both in both lists")
+        wait_until(lambda: rows(alice) == 2 and rows(bob) == 2, "both in both lists")
 
         public = "Привет, 会议 Ωmega"
-        self.say(bob, public)
+        say(bob, public)
         for pc in (alice, bob):
-            wait_until(lambda: public in "".join(self.pages(pc)), f"the public line at {pc.name}")
-            self.assertEqual(self.pages(pc)[0].count(public), 1)
+            wait_until(lambda: public in "".join(pages(pc)), f"the public line at {pc.name}")
+            self.assertEqual(pages(pc)[0].count(public), 1)
 
         # Alice opens a conversation with Bob from his row.
-        self.row_chat_buttons(alice)[1].click()
-        alice.press_keys("Down", "Return")
-        wait_until(lambda: len(self.pages(alice)) == 2 and len(self.pages(bob)) == 2, "a private tab at both")
+        open_private_chat(alice, 1)
+        wait_until(lambda: len(pages(alice)) == 2 and len(pages(bob)) == 2, "a private tab at both")
         private = "Только тебе 只给你"
-        self.say(alice, private)
-        wait_until(lambda: private in self.pages(bob)[1], "the private line at Bob")
-        wait_until(lambda: private in self.pages(alice)[1], "the private line at Alice")
+        say(alice, private)
+        wait_until(lambda: private in pages(bob)[1], "the private line at Bob")
+        wait_until(lambda: private in pages(alice)[1], "the private line at Alice")
         for pc in (alice, bob):
-            pages = self.pages(pc)
-            self.assertEqual(pages[1].count(private), 1)
-            self.assertNotIn(private, pages[0])
-            self.assertEqual(pages[0].count(public), 1)
+            texts = pages(pc)
+            self.assertEqual(texts[1].count(private), 1)
+            self.assertNotIn(private, texts[0])
+            self.assertEqual(texts[0].count(public), 1)
         alice.screenshot("meeting-private-chat")
         bob.screenshot("meeting-private-chat")
 
@@ -126,12 +94,12 @@ class InTheMeeting(MeetingScenario):
         bob.screenshot("meeting-leave-question")
         self.leave_and_decline_the_shortcut(bob, question)
         wait_until(lambda: self.participants() == 1, "Bob out of the meeting")
-        wait_until(lambda: self.rows(alice) == 1, "Bob gone from Alice's list")
+        wait_until(lambda: rows(alice) == 1, "Bob gone from Alice's list")
 
     def test_a_raised_hand_shows_and_the_owner_lowers_it(self):
         alice = self.create_meeting("Alice")
         bob = self.join_from_command_line("Bob", self.meeting_id(MEETING_NAME))
-        wait_until(lambda: self.rows(alice) == 2 and self.rows(bob) == 2, "both in both lists")
+        wait_until(lambda: rows(alice) == 2 and rows(bob) == 2, "both in both lists")
         self.assertEqual(self.hands(alice), [])
 
         menu = wait_until(lambda: self.conference_window(bob).find(id=TOOLBAR_MENU_BUTTON), "Bob's menu button")
@@ -149,7 +117,7 @@ class InTheMeeting(MeetingScenario):
     def test_the_owner_ends_the_meeting_for_everybody(self):
         alice = self.create_meeting("Alice")
         bob = self.join_from_command_line("Bob", self.meeting_id(MEETING_NAME))
-        wait_until(lambda: self.rows(alice) == 2 and self.rows(bob) == 2, "both in both lists")
+        wait_until(lambda: rows(alice) == 2 and rows(bob) == 2, "both in both lists")
 
         question = self.leave(alice)
         question.find(id=END_FOR_ALL).send(BM_SETCHECK, 1)
@@ -165,7 +133,7 @@ class InTheMeeting(MeetingScenario):
         Nothing of the toolbar overlaps, and the notice leaves the menu button free."""
         alice = self.create_meeting("Alice", **desktop)
         bob = self.join_from_command_line("Bob", self.meeting_id(MEETING_NAME), **desktop)
-        wait_until(lambda: self.rows(alice) == 2 and self.rows(bob) == 2, "both in both lists")
+        wait_until(lambda: rows(alice) == 2 and rows(bob) == 2, "both in both lists")
         # The notice goes after three seconds, but keeps its place.
         notice = wait_until(lambda: next((window for window in alice.windows() if window.cls == STATUS_NOTICES
                                           and window.rect.width > 0), None), "the notice of Bob's arrival")
@@ -177,8 +145,8 @@ class InTheMeeting(MeetingScenario):
             self.assertTrue(inside(button.rect, toolbar.rect), button)
             for other in buttons[index + 1:]:
                 self.assertFalse(overlap(button.rect, other.rect), (button, other))
-        self.say(bob, "Hello 你好, Ωmega")
-        wait_until(lambda: "Ωmega" in "".join(self.pages(alice)), "Bob's line at Alice")
+        say(bob, "Hello 你好, Ωmega")
+        wait_until(lambda: "Ωmega" in "".join(pages(alice)), "Bob's line at Alice")
         alice.screenshot(f"{title}-window")
 
         menu.click()

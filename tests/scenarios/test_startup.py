@@ -2,12 +2,15 @@
 import re
 import shutil
 
+from harness.client import meeting_list, open_client, open_create_page
 from harness.paths import BUILD
 from harness.scenario import Scenario
+from harness.server import DevelopmentServer
 from harness.waiting import DEFAULT_SECONDS, wait_until
 
 CLIENT = BUILD / "dist/Corvane.exe"
 MEETING_LIST = "Quelm Corvane Software"
+CREATE = 2282
 SETTINGS = r"HKCU\SOFTWARE\Quelm Technologies Inc.\Corvane Data-Conferencing Software\3.0"
 
 
@@ -38,6 +41,22 @@ class Startup(Scenario):
         self.pc.wait_for("Unable to Join")
         self.press("OK")
         self.assertEqual(client.wait(DEFAULT_SECONDS), 1)
+
+    def test_without_gdiplus_the_client_still_lists_meetings_but_cannot_enter_one(self):
+        server = DevelopmentServer(self.new_desktop("server"))
+        self.pc.environment["WINEDLLOVERRIDES"] += ";gdiplus=d"
+        client = open_client(self.pc, server, "Alice")
+        window = meeting_list(self.pc)
+        open_create_page(self.pc, window).set_text("Design review")
+        window.find(id=CREATE).press()
+
+        error = self.pc.wait_for(re.compile("GDIPlus.dll file did not load"), cls="Static")
+        self.pc.screenshot("without-gdiplus")
+        error.parent.find(re.compile("^OK$"), cls="Button").press()
+        self.assertEqual(client.wait(DEFAULT_SECONDS), 1)
+        log = (self.pc.user_folder / "Documents/Corvane_Log.txt").read_text(encoding="utf-8", errors="replace")
+        self.assertIn("base load failed; retrying from temp dir", log)
+        self.assertIn("final: 0", log)
 
     def test_a_copy_replaces_the_client_and_is_deleted_by_it(self):
         folder = self.pc.drive_c / "my programs"

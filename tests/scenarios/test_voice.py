@@ -1,81 +1,22 @@
 """Talking in a meeting: what one participant says into the microphone comes out of the others' speakers, only while
 the microphone is open, over UDP and over the TCP fall-back."""
-import array
 import re
-import subprocess
-import threading
 import time
-import wave
 
 from harness.client import open_create_page
 from harness.paths import BUILD
 from harness.scenario import Scenario
 from harness.server import SETTINGS, DevelopmentServer
+from harness.sound import (AUDIBLE, RECOGNISABLE, SILENCE, Recorder, best_correlation, hear_while, loudness,
+                           read_speech)
 from harness.waiting import wait_until
 
 CLIENT = BUILD / "dist/Corvane.exe"
-SPEECH = BUILD / "tests/voice-speech.wav"
 MEETING_LIST = "Quelm Corvane Software"
 SERVER_ADDRESS, CONNECT = 2174, 2290
 USER_NAME, MEETINGS, JOIN = 2188, 2174, 2280
 CREATE_NAME, CREATE_PASSWORD, CREATE_CONFIRM, CREATE = 2285, 2287, 2289, 2282
-RATE = 16000
-FRAME = RATE // 50  # 20 ms
 MEETING = "Stand-up"
-
-
-def read_speech():
-    with wave.open(str(SPEECH)) as speech:
-        assert speech.getframerate() == RATE and speech.getnchannels() == 1
-        return array.array("h", speech.readframes(speech.getnframes()))
-
-
-def envelope(samples):
-    """The loudness of each 20 ms, as mean absolute amplitude."""
-    return [sum(abs(s) for s in samples[i:i + FRAME]) / FRAME for i in range(0, len(samples) - FRAME + 1, FRAME)]
-
-
-def correlation(a, b):
-    n = min(len(a), len(b))
-    a, b = a[:n], b[:n]
-    mean_a, mean_b = sum(a) / n, sum(b) / n
-    cov = sum((x - mean_a) * (y - mean_b) for x, y in zip(a, b))
-    var_a = sum((x - mean_a) ** 2 for x in a)
-    var_b = sum((y - mean_b) ** 2 for y in b)
-    return cov / (var_a * var_b) ** 0.5 if var_a and var_b else 0.0
-
-
-def best_correlation(said, heard):
-    """The best match of the heard loudness against what was said, over delays of up to 2 seconds."""
-    said, heard = envelope(said), envelope(heard)
-    return max(correlation(said, heard[lag:]) for lag in range(0, min(100, max(1, len(heard) - len(said) // 2))))
-
-
-class Recorder:
-    """Records what a desktop's speakers play, as 16 kHz mono."""
-
-    def __init__(self, desktop):
-        self._process = subprocess.Popen(
-            ["pacat", "--record", "--raw", "--device=speakers.monitor", f"--rate={RATE}", "--channels=1",
-             "--format=s16le", "--latency-msec=20"], env=desktop.environment, stdout=subprocess.PIPE)
-        self._data = bytearray()
-        self._lock = threading.Lock()
-        threading.Thread(target=self._collect, daemon=True).start()
-
-    def _collect(self):
-        while chunk := self._process.stdout.read(FRAME * 2):
-            with self._lock:
-                self._data += chunk
-
-    def take(self):
-        """What was heard since the last call."""
-        with self._lock:
-            data, self._data = bytes(self._data), bytearray()
-        return array.array("h", data[:len(data) // 2 * 2])
-
-    def close(self):
-        self._process.kill()
-        self._process.communicate()
 
 
 class Voice(Scenario):
@@ -143,15 +84,8 @@ class Voice(Scenario):
         self.addCleanup(recorder.close)
         return recorder
 
-    def say(self, desktop):
-        """Plays the speech into the desktop's microphone, and waits until it has been said."""
-        desktop.run("paplay", "--device=line", SPEECH)
-
     def heard(self, recorder, desktop):
-        recorder.take()
-        self.say(desktop)
-        time.sleep(1.5)  # the rest of the speech on its way: the delay through the sound servers is well below this
-        return recorder.take()
+        return hear_while(desktop, recorder)[0]
 
     def toggle_microphone(self, desktop):
         window = next(window for window in desktop.windows() if window.caption.endswith(MEETING))
@@ -161,12 +95,11 @@ class Voice(Scenario):
     def assert_hears(self, recorder, speaker):
         heard = self.heard(recorder, speaker)
         score = best_correlation(self.speech, heard)
-        self.assertGreater(score, 0.6, "the speech is recognisable where it is heard")
+        self.assertGreater(score, RECOGNISABLE, "the speech is recognisable where it is heard")
 
     def assert_silent(self, recorder, speaker):
         heard = self.heard(recorder, speaker)
-        loudness = max(envelope(heard), default=0)
-        self.assertLess(loudness, 30, "nothing is heard")
+        self.assertLess(loudness(heard), SILENCE, "nothing is heard")
 
     def talk_between_two(self, *server_options):
         alice = self.start_meeting(*server_options)
@@ -184,7 +117,7 @@ class Voice(Scenario):
         return alice, bob
 
     def heard_something(self, recorder, desktop):
-        return max(envelope(self.heard(recorder, desktop)), default=0) > 100
+        return loudness(self.heard(recorder, desktop)) > AUDIBLE
 
     def test_speech_is_heard_only_while_the_microphone_is_open(self):
         alice, bob = self.talk_between_two()

@@ -43,6 +43,16 @@ TEST(CommandLine, DecidesHowTheRunGoes)
         EXPECT_EQ(Parse(arguments).action, action) << arguments[0];
 }
 
+TEST(CommandLine, TakesTheTestSwitchesAndTheMeetingToLeaveOutOfTheList)
+{
+    const CLogCapture log;
+    const CommandLine line = Parse({L"--slow", L"REMOVECONFID:4711", L"--proxy"});
+    EXPECT_TRUE(line.slowConnection && line.pretendProxy);
+    EXPECT_EQ(line.removedConferenceId, L"4711");
+    EXPECT_TRUE(log.Contains(L"Faking slow connection"));
+    EXPECT_FALSE(Parse({L"--slowly"}).slowConnection);
+}
+
 TEST(CommandLine, SharesOnlyAWellFormedRectangleOf300OrMore)
 {
     EXPECT_EQ(Parse({L"STARTSHARE:10,20,300,300"}).sharedRect, CRect(10, 20, 310, 320));

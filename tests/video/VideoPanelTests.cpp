@@ -87,10 +87,12 @@ struct VideoPanel : VideoWindowFixture
                      panel().GetButton(IDC_VIDEO_SELECT).Handle());
     }
 
+    // Two of one model: the same name, told apart by their paths.
+    static inline const std::wstring kFirstPath = L"\\\\?\\usb#first", kSecondPath = L"\\\\?\\usb#second";
     void SetTwoWebcams()
     {
-        devices().SetDeviceList({{L"\\\\?\\usb#first", L"Front Camera"}, {L"\\\\?\\usb#second", L"Desk Camera"}});
-        devices().SetDeviceSelection(L"Front Camera");
+        devices().SetDeviceList({{kFirstPath, L"Desk Camera"}, {kSecondPath, L"Desk Camera"}});
+        devices().SetDeviceSelection(kFirstPath);
         compressor().SetVideoSharingAllowed(2);
     }
 };
@@ -151,8 +153,13 @@ TEST_F(VideoPanel, TheMenuListsTheWebcamsAndChoosesOne)
         EXPECT_EQ(answer.visits[0].items, (std::vector<UINT>{ID_VIDEO_FIRST_DEVICE, ID_VIDEO_FIRST_DEVICE + 1}));
         EXPECT_EQ(answer.visits[0].checked, (std::vector{true, false}));
     }
-    EXPECT_EQ(devices().GetModel().GetSelectedDevice(), L"Desk Camera");
+    EXPECT_EQ(devices().GetModel().GetSelectedDevice(), kSecondPath);
     EXPECT_FALSE(panel().IsDeviceMenuOpen());
+
+    CMenuAnswer answer(panel(), {});
+    ClickSelect();
+    ASSERT_EQ(answer.visits.size(), 1U);
+    EXPECT_EQ(answer.visits[0].checked, (std::vector{false, true}));
 }
 
 TEST_F(VideoPanel, WithoutAWebcamTheMenuSaysSo)

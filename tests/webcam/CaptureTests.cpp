@@ -29,10 +29,10 @@ struct CCaptureClient : CMediaClient
         compressor.HandleVideoConfigurationMessage(CVideoConfigurationMessage(kRate, width, height));
     }
 
-    void Select(const std::wstring& name)
+    void Select(const std::wstring& path)
     {
         manager.GetVideoInfoController()->SetDeviceList(listed);
-        manager.GetVideoInfoController()->SetDeviceSelection(name);
+        manager.GetVideoInfoController()->SetDeviceSelection(path);
     }
 
     // Without the codec library: the quarter-size frames need none.
@@ -61,16 +61,17 @@ bool ShowsPattern(const COSBitmap& picture)
            isNear(picture.GetPixelAddress(right, 0), CorvaneTests::kPatternLevel, 0);
 }
 
-TEST(WebcamCapture, FilmsTheChosenWebcamAndStopsWhenTold)
+// Two webcams of one model share their name; only the path tells them apart.
+TEST(WebcamCapture, FilmsTheChosenOfTwoLikeNamedWebcamsAndStopsWhenTold)
 {
-    const CTestWebcam first({.friendlyName = L"First", .devicePath = L"\\\\?\\usb#first"});
-    const CTestWebcam second({.friendlyName = L"Second", .devicePath = L"\\\\?\\usb#second"});
+    const CTestWebcam first({.friendlyName = L"Twin", .devicePath = L"\\\\?\\usb#first"});
+    const CTestWebcam second({.friendlyName = L"Twin", .devicePath = L"\\\\?\\usb#second"});
     CCaptureClient client;
     client.frames.Subscribe(&client.compressor);
     EXPECT_TRUE(client.compressor.GetModel().IsVideoDeviceAvailable());
 
-    client.listed = {{L"\\\\?\\USB#FIRST", L"First"}, {L"\\\\?\\usb#second", L"Second"}};
-    client.Select(L"First");
+    client.listed = {{L"\\\\?\\USB#FIRST", L"Twin"}, {L"\\\\?\\usb#second", L"Twin"}};
+    client.Select(L"\\\\?\\USB#FIRST");
     client.Start();
     ASSERT_TRUE(client.view.IsRunning()) << client.GetAlert();
     EXPECT_TRUE(WaitUntil([&] { return client.encoded >= 5; }));
@@ -86,9 +87,12 @@ TEST(WebcamCapture, FilmsTheChosenWebcamAndStopsWhenTold)
     PumpMessages();
     EXPECT_EQ(client.encoded, encoded);
 
-    client.Select(L"Second");
+    const auto filmedByFirst = first.GetFramesDelivered();
+    client.Select(L"\\\\?\\usb#second");
     client.Start();
     EXPECT_TRUE(WaitUntil([&] { return second.GetFramesDelivered() > 0; }));
+    EXPECT_EQ(first.GetFramesDelivered(), filmedByFirst);
+    EXPECT_FALSE(first.IsStreaming());
 }
 
 TEST(WebcamCapture, TakesTheClosestSizeAndRescales)
@@ -111,7 +115,7 @@ TEST(WebcamCapture, TakesTheClosestSizeAndRescales)
         CCaptureClient client(test.width, test.height);
         client.frames.Subscribe(&client.compressor);
         client.listed = {{L"\\\\?\\usb#sized", L"Sized"}};
-        client.Select(L"Sized");
+        client.Select(L"\\\\?\\usb#sized");
         client.Start();
         ASSERT_TRUE(client.view.IsRunning()) << client.GetAlert();
         EXPECT_EQ(client.view.GetNativeSize(), test.native) << test.width;
@@ -125,6 +129,8 @@ TEST(WebcamCapture, TakesTheClosestSizeAndRescales)
 
 TEST(WebcamCapture, EachFailureHasItsAlert)
 {
+    // A listed webcam that DirectShow no longer has, and the one that it has.
+    const std::wstring elsewhere = L"\\\\?\\elsewhere", present = TestWebcamSettings().devicePath;
     const std::wstring unsupported = L"Unable to connect to the webcam.\nThis video source might not be supported.";
     struct Case
     {
@@ -133,21 +139,21 @@ TEST(WebcamCapture, EachFailureHasItsAlert)
         std::wstring alert;
     };
     const Case cases[] = {
-        {{.friendlyName = L"Cam"}, L"Another", unsupported},
-        {{.friendlyName = L"Cam", .sizes = {{2000, 1000}}}, L"Cam", unsupported},
+        {{.friendlyName = L"Cam"}, elsewhere, unsupported},
+        {{.friendlyName = L"Cam", .sizes = {{2000, 1000}}}, present, unsupported},
         {{.friendlyName = L"Cam", .fault = WebcamFault::RefuseConnection},
-         L"Cam",
+         present,
          L"Unable to connect to the webcam.\nAnother application is using it or this video source might not be "
          L"supported."},
         {{.friendlyName = L"Cam", .fault = WebcamFault::FailToRun},
-         L"Cam",
+         present,
          L"Unable to connect to the webcam.\nMake sure no other application is using it."},
     };
     for (const Case& test : cases)
     {
         const CTestWebcam webcam(test.webcam);
         CCaptureClient client;
-        client.listed = {{L"\\\\?\\elsewhere", L"Another"}, {test.webcam.devicePath, L"Cam"}};
+        client.listed = {{elsewhere, L"Another"}, {test.webcam.devicePath, L"Cam"}};
         client.Select(test.selected);
         const CLogCapture log;
         client.Start();
@@ -163,7 +169,7 @@ TEST(WebcamCapture, AStopWhileFramesWaitEndsTheirHandOver)
     const CTestWebcam webcam({.friendlyName = L"Cam"});
     CCaptureClient client;
     client.listed = {{TestWebcamSettings().devicePath, L"Cam"}};
-    client.Select(L"Cam");
+    client.Select(TestWebcamSettings().devicePath);
     IVideoCompressorObserver stopper([&](VideoCompressorHint hint) {
         if (hint == VideoCompressorHint::FrameEncoded)
             client.Stop();

@@ -105,6 +105,7 @@ void CSharingTopic::LeaveRole()
 
 void CSharingTopic::HandleSharingRequest(const CSharingRequestMessage& message)
 {
+    LogTrace(L"Sharing request of participant %d, withdrawn %d", message.userId, message.cancel);
     m_manager.GetHostInfoPresenterController()->HandleSharingRequest(message.userId, message.cancel,
                                                                      g_openModalCount > 0);
 }

@@ -180,6 +180,8 @@ void CExternalStorageView::StoreGenericPhoneDetails()
     WriteStoredString(kGenericPhoneNumber, m_audio->GetGenericPhoneNumber());
 }
 
+// The value holds the webcam's device path; one written by an earlier version holds its friendly name, which the
+// model still understands.
 void CExternalStorageView::LoadVideoDevice()
 {
     CVideoInfoController& video = *m_manager.GetVideoInfoController();

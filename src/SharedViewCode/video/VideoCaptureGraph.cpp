@@ -75,20 +75,12 @@ CComPtr<IMoniker> CVideoDSCaptureView::FindDeviceMoniker(const std::wstring& pat
     return {};
 }
 
-// The user chooses a webcam by its name; DirectShow knows it by its path.
-std::wstring CVideoDSCaptureView::GetSelectedDevicePath() const
-{
-    IVideoInfoModel& info = m_manager.GetVideoInfoController()->GetModel();
-    const CVideoDeviceEntry* device = info.FindDevice(info.GetSelectedDevice());
-    return device ? device->devicePath : std::wstring();
-}
-
 HRESULT CVideoDSCaptureView::BuildCaptureGraph(int width, int height, int frameRate)
 {
     m_renderFailed = false;
     if (!EnumerateVideoDevices())
         return E_FAIL;
-    const std::wstring selected = GetSelectedDevicePath();
+    const std::wstring selected = m_manager.GetVideoInfoController()->GetModel().GetSelectedDevice();
     if (selected.empty())
         return E_FAIL;
     m_moniker = FindDeviceMoniker(selected);

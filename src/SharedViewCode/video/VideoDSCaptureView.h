@@ -100,7 +100,6 @@ private:
     bool EnumerateVideoDevices();
     void ClearVideoDevices() { m_devices.clear(); }
     CComPtr<IMoniker> FindDeviceMoniker(const std::wstring& path) const;
-    std::wstring GetSelectedDevicePath() const;
     bool SelectCaptureSize(IAMStreamConfig& config, int width, int height);
     bool SetCaptureFormat(IAMStreamConfig& config, int width, int height, int frameRate);
     HRESULT ConnectGrabber(int frameRate);

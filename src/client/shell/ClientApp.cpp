@@ -4,11 +4,13 @@
 #include "SharedViewCode/ServerDownload.h"
 #include "client/meetingroom/CorvaneCommunicationWnd.h"
 #include "client/shell/ClientAppViews.h"
+#include "client/shell/GdiplusLibrary.h"
 #include "client/shell/OnlineHelp.h"
 #include "controllers/application/VardelIntegrationController.h"
 #include "controllers/windows/CorvaneTabController.h"
 #include "foundation/Clock.h"
 #include "foundation/MessageBoxes.h"
+#include "graphics/Pen.h"
 #include "graphics/Startup.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/ProductConstants.h"
@@ -24,6 +26,7 @@ CClientApp* g_clientApp = nullptr;
 namespace
 {
 ULONG_PTR g_gdiplusToken = 0;
+HMODULE g_gdiplusModule = nullptr; // stays loaded: the bound calls of the graphics layer point into it
 
 bool IsKeyDown(int key)
 {
@@ -72,9 +75,16 @@ bool CClientApp::LoadGdiplus()
 {
     if (QDStarted())
         return true;
+    // Any call into the layer before the library is loaded would end the process.
+    if (!g_gdiplusModule && !(g_gdiplusModule = LoadGdiplusLibrary(SystemGdiplusSources())))
+        return false;
     const HRESULT result = QDStartup(g_gdiplusToken);
     LogTrace(L"called initquelmdraw; ulp %d", static_cast<int>(g_gdiplusToken));
-    return SUCCEEDED(result);
+    if (FAILED(result))
+        return false;
+    // A first object shows at once, and not in the middle of a paint, whether the layer can make them.
+    const QDPen probe(kOpaqueBlack, 1.0f);
+    return true;
 }
 
 void CClientApp::ShutDownGdiplus()

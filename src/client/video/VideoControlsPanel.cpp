@@ -432,7 +432,7 @@ void CVideoControlsPanel::FillDeviceMenu()
     {
         const UINT command = ID_VIDEO_FIRST_DEVICE + static_cast<UINT>(index);
         m_deviceMenu.AppendItem(command, devices[index].friendlyName, MF_STRING);
-        m_deviceCommands[devices[index].friendlyName] = command;
+        m_deviceCommands[devices[index].devicePath] = command;
     }
     if (devices.empty())
     {
@@ -446,9 +446,9 @@ void CVideoControlsPanel::CheckSelectedDevice()
     const IVideoInfoModel* const videoInfo = GetVideoInfo();
     const std::wstring selected = videoInfo ? videoInfo->GetSelectedDevice() : std::wstring();
     UINT checked = 0;
-    for (const auto& [name, command] : m_deviceCommands)
+    for (const auto& [path, command] : m_deviceCommands)
     {
-        if (EqualsNoCase(name, selected))
+        if (EqualsNoCase(path, selected))
             checked = command;
     }
     const int items = m_deviceMenu.GetItemCount();
@@ -471,10 +471,10 @@ void CVideoControlsPanel::OnDeviceMenuResult(UINT command)
     }
     m_menuClosedByButton = false;
     std::wstring chosen;
-    for (const auto& [name, id] : m_deviceCommands)
+    for (const auto& [path, id] : m_deviceCommands)
     {
         if (id == command)
-            chosen = name;
+            chosen = path;
     }
     if (auto* videoInfo = Manager().GetVideoInfoController(false))
         videoInfo->SetDeviceSelection(chosen);

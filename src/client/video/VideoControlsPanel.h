@@ -92,7 +92,7 @@ private:
     CTextIconButton m_selectButton;
     CMenu m_deviceMenu;
     CToolTipCtrl m_toolTip;
-    // A webcam's friendly name, which is how the models know it, to its item's command.
+    // A webcam's device path, which is how the models know it, to its item's command.
     std::unordered_map<std::wstring, UINT> m_deviceCommands;
 
     ILanguageObserver m_language{this, &CVideoControlsPanel::OnLanguageUpdate};

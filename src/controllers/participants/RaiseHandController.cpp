@@ -44,8 +44,15 @@ void CRaiseHandController::HandleRaiseHandMessage(RaiseHandType type, std::uint3
         LogError(L"Unhandled RAISEHAND_MSGTYPE %d in switch statement", type);
         return;
     }
+    const CParticipantEntry participant = m_participants.GetModel().FindParticipant(participantId);
+    if (participant.id == 0)
+    {
+        // The list keeps the hands, so a stranger's could never be lowered again.
+        LogError(L"Ignoring the hand of %u, who is not in the meeting", participantId);
+        return;
+    }
     const bool raised = type == RaiseHandType::Raised;
-    if (m_participants.GetModel().FindParticipant(participantId).handRaised == raised)
+    if (participant.handRaised == raised)
         return;
 
     if (raised)

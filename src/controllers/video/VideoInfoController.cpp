@@ -11,9 +11,9 @@ void CVideoInfoController::SetDeviceList(const VideoDeviceList& devices)
     GetStatCollector()->Record(StatCategory::Video, "si", "DeviceList", GetDeviceCount());
 }
 
-void CVideoInfoController::SetDeviceSelection(const std::wstring& name)
+void CVideoInfoController::SetDeviceSelection(const std::wstring& path)
 {
-    SetSelectedDevice(name);
+    SetSelectedDevice(path);
     GetStatCollector()->Record(StatCategory::Video, "s", "DeviceSelection");
 }
 

@@ -12,9 +12,10 @@ class CVideoInfoController : public CController<CVideoInfo>
 public:
     void SetDeviceList(const VideoDeviceList& devices);
 
-    // Both take the friendly name: the user's choice, and the one stored by an earlier run.
-    void SetDeviceSelection(const std::wstring& name);
-    void RestoreDeviceSelection(const std::wstring& name) { RestoreSelectedDevice(name); }
+    // The user's choice, by device path.
+    void SetDeviceSelection(const std::wstring& path);
+    // The choice stored by an earlier run (see CVideoInfo::RestoreSelectedDevice).
+    void RestoreDeviceSelection(const std::wstring& choice) { RestoreSelectedDevice(choice); }
 };
 
 } // namespace CorvaneClient

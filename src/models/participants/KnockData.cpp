@@ -18,8 +18,11 @@ void CKnockData::AddRequest(const CKnockRequest& request)
     const auto earlier = std::ranges::find(m_requests, request.requestId, &CKnockRequest::requestId);
     if (earlier != m_requests.end())
         *earlier = request;
-    else
+    else if (GetRequestCount() < kMaxWaitingRequests)
         m_requests.push_back(request);
+    else
+        return LogError(L"Ignoring the knock of %u: %d requests are waiting already", request.requestId,
+                        GetRequestCount());
     NotifyObservers(Hint::RequestAdded, request);
 }
 

@@ -49,7 +49,11 @@ public:
     // By the server.
     bool IsKnockEnabled() const { return m_enabled; }
 
-    // Takes the place of an earlier request with the same id.
+    // No meeting has more people at its door than this; a server that sends more is broken or hostile, and each
+    // request would cost the owner's balloon another row.
+    static constexpr int kMaxWaitingRequests = 50;
+
+    // Takes the place of an earlier request with the same id. A new one beyond the limit is left out.
     void AddRequest(const CKnockRequest& request);
 
     // A request stays listed after the user's answer, until the server's.

@@ -1,4 +1,5 @@
-// The webcams of this machine, and the one that the user chose. A webcam goes by its friendly name, in any letter case.
+// The webcams of this machine, and the one that the user chose. A webcam goes by its device path, in any letter case:
+// two webcams of one model share a friendly name, which is only for showing.
 #pragma once
 
 #include "models/Observer.h"
@@ -36,17 +37,20 @@ public:
     const VideoDeviceList& GetDeviceList() const { return m_devices; }
     int GetDeviceCount() const { return static_cast<int>(m_devices.size()); }
 
-    // Null when no listed webcam has the name.
-    const CVideoDeviceEntry* FindDevice(const std::wstring& name) const;
+    // Null when no listed webcam has the path.
+    const CVideoDeviceEntry* FindDevice(const std::wstring& path) const;
 
-    // These two keep the selection on a listed webcam, or empty if there is none.
-    void SetSelectedDevice(const std::wstring& name);
+    // These two keep the selection on a listed webcam's path, or empty if there is none.
+    void SetSelectedDevice(const std::wstring& path);
     void SetDeviceList(const VideoDeviceList& devices);
 
-    // The stored choice, taken as it is and without a notification.
-    void RestoreSelectedDevice(const std::wstring& name) { m_selected = name; }
+    // The stored choice, taken as it is and without a notification. Earlier versions stored the friendly name: the
+    // next list turns such a choice into the path of the first webcam of that name.
+    void RestoreSelectedDevice(const std::wstring& choice) { m_selected = choice; }
 
 private:
+    void ResolveStoredName();
+
     std::wstring m_selected;
     VideoDeviceList m_devices;
 };

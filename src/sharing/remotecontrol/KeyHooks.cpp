@@ -5,6 +5,8 @@
 #include "sharing/remotecontrol/SystemInput.h"
 
 #include <atomic>
+#include <optional>
+#include <utility>
 
 namespace CorvaneClient
 {
@@ -15,6 +17,8 @@ namespace
 std::atomic<HWND> g_monitorWindow = nullptr;
 std::atomic<HHOOK> g_keyboardHook = nullptr;
 std::atomic<HHOOK> g_mouseHook = nullptr;
+// Where the last mouse event left the pointer. Only the hooks thread touches it.
+std::optional<POINT> g_lastPointer;
 
 bool IsKeyDown(int virtualKey)
 {
@@ -51,13 +55,32 @@ bool IsEchoOfOwnInput(WPARAM message, const MSLLHOOKSTRUCT& event)
            event.pt.y == g_lastInjectedPoint.y;
 }
 
+// A move that leaves the pointer where it was is not the presenter's hand: the system reports one when a window
+// appears or goes away under the pointer, as the client's own balloons and acetate do.
+bool IsStandingStill(WPARAM message, POINT point)
+{
+    const std::optional<POINT> last = std::exchange(g_lastPointer, point);
+    return message == WM_MOUSEMOVE && last && last->x == point.x && last->y == point.y;
+}
+
 LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam)
 {
     const auto* event = reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
-    if (code >= 0 && event->dwExtraInfo == kClientInjectedInput)
-        g_lastInjectedPoint = event->pt;
-    else if (code >= 0 && !IsEchoOfOwnInput(wParam, *event))
-        Notify(KeyHooksNotice::Mouse);
+    if (code >= 0)
+    {
+        // Every event moves the last known point, the client's own too.
+        const bool standingStill = IsStandingStill(wParam, event->pt);
+        if (event->dwExtraInfo == kClientInjectedInput)
+            g_lastInjectedPoint = event->pt;
+        else
+        {
+            // The echo follows its event at once: any later event at that point is the presenter's.
+            const bool echo = IsEchoOfOwnInput(wParam, *event);
+            g_lastInjectedPoint = {-1, -1};
+            if (!standingStill && !echo)
+                Notify(KeyHooksNotice::Mouse);
+        }
+    }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 

@@ -1,7 +1,8 @@
 // Low-level hooks on the presenter's own keyboard and mouse, so that the presenter takes control back by touching
 // either. The hooks send CORVANE_KeyHooksMonitorMsg to the monitor window (wParam 0; lParam a KeyHooksNotice) with
 // SendNotifyMessage, which does not wait for that window's thread. Input that the client injects itself is not
-// reported: key events that the system marks as injected, and mouse events that carry kClientInjectedInput.
+// reported: key events that the system marks as injected, and mouse events that carry kClientInjectedInput. Nor are
+// moves that leave the pointer where it was.
 #pragma once
 
 #include "foundation/Thread.h"

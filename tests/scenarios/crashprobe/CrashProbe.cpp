@@ -16,8 +16,9 @@ constexpr UINT kTimerMs = 10;
 // Volatile, so that the compiler cannot know that it is null and drop the write.
 int* volatile g_nowhere = nullptr;
 
-// Not inlined, so that the crash log's first frame names it.
-[[gnu::noinline]] void WriteThroughNull(int value)
+// Not inlined, so that the crash log's first frame names it. The checked build would trap the write before the
+// processor faults on it.
+[[gnu::noinline, gnu::no_sanitize("null")]] void WriteThroughNull(int value)
 {
     *g_nowhere = value;
 }

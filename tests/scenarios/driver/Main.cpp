@@ -5,7 +5,9 @@
 #include "framework/Win32.h"
 #include "settings/ProtectedPassword.h"
 
+#include <psapi.h>
 #include <shlwapi.h>
+#include <tlhelp32.h>
 #include <wincrypt.h>
 
 #include <filesystem>
@@ -343,6 +345,36 @@ std::string Patch(const Words& words)
     s_patch->SetColour(static_cast<COLORREF>(Number(words.at(5))), words.size() > 6 && words[6] == L"speckled");
     return "0";
 }
+
+/// Arguments: a program's file name. Answers what its running processes hold together: private bytes, handles and
+/// threads, as Windows counts them, and how many processes there are.
+std::string Usage(const Words& words)
+{
+    SIZE_T privateBytes = 0;
+    DWORD handles = 0, threads = 0, processes = 0;
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{.dwSize = sizeof entry};
+    for (bool more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+    {
+        if (_wcsicmp(entry.szExeFile, words.at(1).c_str()) != 0)
+            continue;
+        const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, false, entry.th32ProcessID);
+        if (!process)
+            continue;
+        PROCESS_MEMORY_COUNTERS_EX memory{.cb = sizeof memory};
+        DWORD count = 0;
+        if (GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory))
+            privateBytes += memory.PrivateUsage;
+        if (GetProcessHandleCount(process, &count))
+            handles += count;
+        CloseHandle(process);
+        threads += entry.cntThreads;
+        ++processes;
+    }
+    CloseHandle(snapshot);
+    return FormatNarrow(R"({"memory":%u,"handles":%u,"threads":%u,"processes":%u})",
+                        static_cast<unsigned>(privateBytes), handles, threads, processes);
+}
 } // namespace
 
 int wmain()
@@ -361,7 +393,8 @@ int wmain()
                                                                             {L"postcopydata", PostCopyData},
                                                                             {L"window", ShowWindow},
                                                                             {L"pixel", ScreenPixel},
-                                                                            {L"patch", Patch}};
+                                                                            {L"patch", Patch},
+                                                                            {L"usage", Usage}};
     for (std::string line; std::getline(std::cin, line);)
     {
         const Words words = ParseLine(line);

@@ -2,13 +2,19 @@ import re
 import time
 
 from .paths import BUILD
+from .server import SETTINGS
 from .waiting import DEFAULT_SECONDS, wait_until
 
 CLIENT = BUILD / "dist/Corvane.exe"
 MEETING_LIST = "Quelm Corvane Software"
+CONFERENCE_WINDOW = "CorvaneConferenceClass"
 SERVER_ADDRESS, CONNECT, USER_NAME = 2174, 2290, 2188
-TABS, CREATE_NAME = 2276, 2285
+TABS, MEETINGS, JOIN_PASSWORD, JOIN = 2276, 2174, 1053, 2280
+CREATE_NAME, CREATE_PASSWORD, CREATE_CONFIRM, CREATE = 2285, 2287, 2289, 2282
+KNOCK_ON_MEETING, KNOCK, KNOCK_MESSAGE, ALLOW = 2293, 2385, 2189, 1000
 PAGE_SECONDS = 3
+# How long a typed choice is given to take effect before it is typed again.
+RETYPE_SECONDS = 5
 
 
 def meeting_list(pc):
@@ -16,20 +22,44 @@ def meeting_list(pc):
     return next((window for window in pc.windows() if window.caption == MEETING_LIST and window.visible), None)
 
 
+def conference_window(pc):
+    return next((window for window in pc.windows() if window.cls == CONFERENCE_WINDOW and window.visible), None)
+
+
+def log(pc):
+    """What the clients of a desktop logged, once logging to a file is on (see open_client)."""
+    return "".join(path.read_text(errors="replace") for path in pc.user_folder.rglob("Corvane_Log.txt"))
+
+
+def keep_a_log(pc):
+    pc.set_registry(SETTINGS, "logtofile", 1)
+
+
+def skip_the_sound_wizards(pc):
+    """For people who went through the audio set-up wizards before."""
+    pc.set_registry(SETTINGS, "AudioInputWizardRun", 1)
+    pc.set_registry(SETTINGS, "AudioOutputWizardRun", 1)
+
+
 def open_client(pc, server, name):
-    """A new user's first start on a desktop: consent, then the choice of the server, then the meeting list.
-    Returns the client's Popen."""
+    """A user's start of the client on a desktop, up to the meeting list: consent and the choice of the server come
+    the first time only. Returns the client's Popen."""
     server.trust(pc)
     process = pc.start(CLIENT)
-    pc.wait_for("usage-statistics")
-    pc.wait_for(re.compile("^No$"), cls="Button").press()
 
-    servers = pc.wait_for("Server Information", cls="#32770")
-    servers.find(id=SERVER_ADDRESS, cls="ComboBox").click()
-    pc.type(server.address)
-    servers.find(id=CONNECT).press()
-    window = wait_until(lambda: meeting_list(pc), "the meeting list")
-    wait_until(lambda: window.find(id=USER_NAME).now().enabled, "a connection")
+    def connected_meeting_list():
+        if consent := pc.find("usage-statistics"):
+            consent.top_level.find(re.compile("^No$"), cls="Button").press()
+        elif servers := pc.find("Server Information", cls="#32770"):
+            servers.find(id=SERVER_ADDRESS, cls="ComboBox").click()
+            pc.type(server.address)
+            servers.find(id=CONNECT).press()
+            pc.wait_for_no("Server Information", cls="#32770")
+        elif (window := meeting_list(pc)) and window.find(id=USER_NAME).enabled:
+            return window
+        return None
+
+    window = wait_until(connected_meeting_list, f"the meeting list on {pc.name}'s screen, connected")
     window.find(id=USER_NAME).set_text(name)
     return process
 
@@ -47,3 +77,57 @@ def open_create_page(pc, window):
         except AssertionError:
             continue
     raise AssertionError("the meeting list would not show its page for a new meeting")
+
+
+def create_meeting(pc, server, meeting, password=""):
+    """Creates a meeting from the meeting list, and waits until its creator is in it."""
+    window = meeting_list(pc)
+    open_create_page(pc, window).set_text(meeting)
+    if password:
+        window.find(id=CREATE_PASSWORD, visible=False).set_text(password)
+        window.find(id=CREATE_CONFIRM).set_text(password)
+    window.find(id=CREATE).press()
+    wait_until(lambda: server.participants(meeting) == 1, f"{pc.name} in the meeting")
+    pc.wait_for_no(re.compile(f"^{MEETING_LIST}$"))
+
+
+def choose_meeting(pc, typed):
+    """Chooses a meeting in the list by typing the start of its name. Returns the meeting list."""
+    typed_at = [-RETYPE_SECONDS]
+
+    def chosen():
+        window = meeting_list(pc)
+        meetings = window and window.find(id=MEETINGS)
+        if not meetings:
+            return None
+        if window.find(id=JOIN).enabled:
+            return window
+        # The list may be laid out anew when the meetings arrive, and lose what was typed.
+        if time.monotonic() - typed_at[0] > RETYPE_SECONDS:
+            meetings.click()
+            pc.press_keys("ctrl+a")
+            pc.type(typed)
+            typed_at[0] = time.monotonic()
+        return None
+
+    return wait_until(chosen, f"{typed!r} chosen on {pc.name}'s screen")
+
+
+def join_from_list(pc, server, meeting, password=""):
+    """Joins a meeting of the list, and waits until the server has the newcomer in it."""
+    count = server.participants(meeting)
+    window = choose_meeting(pc, meeting)
+    if password:
+        window.find(id=JOIN_PASSWORD).set_text(password)
+    window.find(id=JOIN).press()
+    wait_until(lambda: server.participants(meeting) == count + 1, f"{pc.name} in the meeting")
+    pc.wait_for_no(re.compile(f"^{MEETING_LIST}$"))
+
+
+def knock(pc, meeting, message):
+    """Knocks on a meeting of the list; the knock dialog stays until the owner answers."""
+    window = choose_meeting(pc, meeting)
+    window.find(id=KNOCK_ON_MEETING).press()
+    dialog = pc.wait_for(re.compile("^Knock$"), cls="#32770")
+    dialog.find(id=KNOCK_MESSAGE).set_text(message)
+    dialog.find(id=KNOCK).press()

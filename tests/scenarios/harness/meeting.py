@@ -19,8 +19,13 @@ MEETING_NAME = "Ünïcode Ωmega 会议"
 class MeetingScenario(Scenario):
     def setUp(self):
         super().setUp()
-        self.server = DevelopmentServer(self.new_desktop("server"))
+        server = self.new_desktop("server")
+        self.server = DevelopmentServer(server, *self.server_options(server))
         self.clients = {}
+
+    def server_options(self, desktop):
+        """The development server's options, for the desktop that it runs on."""
+        return ()
 
     def consent(self, pc):
         pc.wait_for("usage-statistics")

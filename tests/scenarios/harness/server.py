@@ -13,7 +13,9 @@ class DevelopmentServer:
     def __init__(self, desktop, *options):
         self.desktop = desktop
         self.authority = desktop.drive_c / "authority.pem"
-        self._process = desktop.start(SERVER, "--port=0", f"--authority={windows_path(self.authority)}", *options,
+        self.log = desktop.drive_c / "server.log"
+        self._process = desktop.start(SERVER, "--port=0", f"--authority={windows_path(self.authority)}",
+                                      f"--log={windows_path(self.log)}", *options,
                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, encoding="utf-8")
         self.port = int(self._next_line("port").split("\t")[1])
         self._lines = []
@@ -55,6 +57,24 @@ class DevelopmentServer:
         """How many messages of a type, by its number, clients have sent to meetings so far."""
         line = next(line for line in self.command("received", str(message_type)) if line.startswith("received\t"))
         return int(line.split("\t")[1])
+
+    def meeting_id(self, meeting_name):
+        return next((id for id, name, _, _ in self.meetings() if name == meeting_name), None)
+
+    def participants(self, meeting_name):
+        return next((count for _, name, _, count in self.meetings() if name == meeting_name), 0)
+
+    def secrets(self):
+        """Each running meeting's id, owner key (a number) and audio key (a text)."""
+        rows = [line.split("\t") for line in self.command("secrets") if line.count("\t") == 2]
+        return [(id, int(owner_key), audio_key) for id, owner_key, audio_key in rows]
+
+    def cut(self, user_name=""):
+        """Breaks the links of the participants of that name, or all links, as the network would."""
+        self.command(*(["cut", user_name] if user_name else ["cut"]))
+
+    def logged(self):
+        return self.log.read_text(errors="replace") if self.log.exists() else ""
 
     def _answered(self):
         with self._lock:

@@ -2,6 +2,7 @@
 // input, and stops when that ends.
 #include "console/Console.h"
 #include "foundation/FileStreams.h"
+#include "foundation/LogSinks.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TempFiles.h"
 #include "foundation/ZipArchive.h"
@@ -23,6 +24,7 @@ struct Settings
     std::wstring authorityFile;
     std::wstring downloadFolder;
     std::wstring uploadFolder;
+    std::wstring logFile;
 };
 
 auto Text(std::wstring& target)
@@ -63,6 +65,7 @@ Settings ReadSettings(std::span<wchar_t*> arguments)
                  static_cast<std::uint32_t>(version.GetMajor()), static_cast<std::uint32_t>(version.GetMinor()),
                  static_cast<std::uint32_t>(version.GetBuild()), static_cast<std::uint32_t>(version.GetRevision())};
          }},
+        {L"--log", L"the file that its log lines go to; none by default", Text(settings.logFile)},
         {L"--uploads", L"a folder for the usage records that clients post, each with a .fields file beside it",
          Text(settings.uploadFolder)},
         {L"--access-password", L"needed to list meetings", Text(server.accessPassword)},
@@ -151,15 +154,31 @@ void PrintMeetings(const CMeetingServer& server)
                          meeting.participantCount));
 }
 
+void SendHostile(CMeetingServer& server, const CWords& words, bool farewells)
+{
+    const std::size_t clients = server.SendHostileMessages(ParseNumber(words[0]), ParseNumber(words[1]), farewells);
+    PrintLine(Format(L"clients\t%d", static_cast<int>(clients)));
+}
+
 void TakeCommands(CMeetingServer& server)
 {
     const Command commands[] = {
         {L"list", L"the meetings: id, name, owner, participants", [&](auto&) { PrintMeetings(server); }},
         {L"announce", L"TEXT: the administrator's, to all meetings", [&](auto& words) { server.Announce(words[0]); }},
         {L"end", L"REASON: ends all meetings", [&](auto& words) { server.EndMeetings(words[0]); }},
-        {L"cut", L"breaks all links; clients may come back", [&](auto&) { server.CutLinks(); }},
+        {L"cut", L"[NAME]: breaks all links, or those of the participants of that name; clients may come back",
+         [&](auto& words) { words[0].empty() ? server.CutLinks() : server.CutLinksOf(words[0]); }},
+        {L"secrets", L"each meeting's id, owner key and audio key, for tests that look for them where they must not be",
+         [&](auto&) {
+             for (const std::wstring& line : server.DescribeSecrets())
+                 PrintLine(line);
+         }},
         {L"fault", L"none, refuse-links, only-http, silent-udp or short-downloads",
          [&](auto& words) { server.SetFaults(ParseFault(words[0])); }},
+        {L"hostile", L"COUNT SEED: sends every client COUNT damaged messages of all types, the same for one seed",
+         [&](auto& words) { SendHostile(server, words, false); }},
+        {L"farewells", L"COUNT SEED: the same, of only the types that may end a meeting",
+         [&](auto& words) { SendHostile(server, words, true); }},
         {L"delay", L"MILLISECONDS: holds back all TCP output, in place of any fault",
          [&](auto& words) { server.SetFaults({.delayMs = ParseNumber(words[0])}); }},
         {L"received", L"TYPE: how many messages of that type number clients have sent to meetings",
@@ -173,6 +192,11 @@ void TakeCommands(CMeetingServer& server)
 
 void Serve(Settings settings)
 {
+    if (!settings.logFile.empty())
+    {
+        SetLogFilePath(settings.logFile);
+        SetLogToFile(true);
+    }
     if (!settings.uploadFolder.empty())
         settings.server.transport.uploadSink =
             [folder = std::filesystem::path(settings.uploadFolder)](FormUpload upload) { KeepUpload(folder, upload); };

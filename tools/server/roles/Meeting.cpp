@@ -179,6 +179,15 @@ void CMeeting::OnTick()
         topic->OnTick();
 }
 
+std::vector<ClientId> CMeeting::FindByName(const std::wstring& userName) const
+{
+    std::vector<ClientId> found;
+    for (const Participant& participant : m_room.participants)
+        if (participant.userName == userName)
+            found.push_back(participant.userId);
+    return found;
+}
+
 CConferenceListEntry CMeeting::Describe() const
 {
     CConferenceListEntry entry = m_entry;

@@ -31,6 +31,10 @@ public:
     bool IsOver() const { return m_room.participants.empty(); }
     const std::wstring& GetId() const { return m_entry.conferenceId; }
     CConferenceListEntry Describe() const;
+    std::vector<ClientId> FindByName(const std::wstring& userName) const;
+    // What a test looks for where it must not be: the owner's proof and the key of the voices.
+    std::uint32_t GetOwnerKey() const { return m_ownerKey; }
+    const std::wstring& GetAudioKey() const { return m_audioKey; }
     CKnocks& GetKnocks() { return *m_knocks; }
     void SendToAll(const CConferenceMessage& message) const { m_room.SendToAll(message); }
 

@@ -1,6 +1,8 @@
 #include "server/roles/MeetingServer.h"
 
+#include "framework/Format.h"
 #include "server/roles/ConferenceRole.h"
+#include "server/roles/HostileMessages.h"
 #include "server/roles/MasterRole.h"
 #include "server/roles/MeetingDirectory.h"
 
@@ -50,6 +52,38 @@ std::size_t CMeetingServer::CountReceived(MessageType type) const
 {
     const auto lock = Lock();
     return m_roles->conference.CountReceived(type);
+}
+
+std::size_t CMeetingServer::SendHostileMessages(std::uint32_t count, std::uint32_t seed, bool farewells)
+{
+    const std::vector<ClientId> clients = ListConnectedClients();
+    for (const ClientId client : clients)
+    {
+        CHostileMessages messages(seed);
+        // One at a time, so that the transport sends while the rest are made.
+        for (std::uint32_t sent = 0; sent < count; ++sent)
+            Push(client, farewells ? messages.NextFarewell() : messages.Next());
+    }
+    return clients.size();
+}
+
+void CMeetingServer::CutLinksOf(const std::wstring& userName)
+{
+    const auto lock = Lock();
+    m_roles->meetings.ForEach([&](CMeeting& meeting) {
+        for (const ClientId client : meeting.FindByName(userName))
+            CutLink(client);
+    });
+}
+
+std::vector<std::wstring> CMeetingServer::DescribeSecrets() const
+{
+    const auto lock = Lock();
+    std::vector<std::wstring> lines;
+    m_roles->meetings.ForEach([&](CMeeting& meeting) {
+        lines.push_back(Format(L"%s\t%u\t%s", meeting.GetId(), meeting.GetOwnerKey(), meeting.GetAudioKey()));
+    });
+    return lines;
 }
 
 } // namespace CorvaneServer

@@ -22,6 +22,16 @@ public:
     void EndMeetings(const std::wstring& reason);
     // How many messages of the type clients have sent to the conferencing server.
     std::size_t CountReceived(MessageType type) const;
+    // Sends each connected client `count` damaged and absurd messages (HostileMessages.h), the same for the same
+    // seed: of all types but those that may end its meeting, or of only those. Returns the number of clients.
+    std::size_t SendHostileMessages(std::uint32_t count, std::uint32_t seed, bool farewells);
+
+    // --- For tests. ---
+
+    // Breaks the links of the participants of that name, in every meeting.
+    void CutLinksOf(const std::wstring& userName);
+    // Each meeting's secrets: its id, the owner key and the audio key.
+    std::vector<std::wstring> DescribeSecrets() const;
 
 private:
     struct Roles;

@@ -114,6 +114,17 @@ std::shared_ptr<CRemoteClient> CClientTable::Find(ClientId id) const
     return found == m_clients.end() || found->second->HasEnded() ? nullptr : found->second;
 }
 
+std::vector<ClientId> CClientTable::ListConnected() const
+{
+    std::vector<ClientId> connected;
+    for (const auto& [id, client] : m_clients)
+    {
+        if (!client->HasEnded() && client->process && client->audioChannelOf == 0)
+            connected.push_back(id);
+    }
+    return connected;
+}
+
 void CClientTable::MakeAudioChannel(CRemoteClient& channel, ClientId owner) const
 {
     if (const auto found = Find(owner))

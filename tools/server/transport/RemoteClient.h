@@ -97,6 +97,8 @@ public:
     // Tells their processes.
     void RemoveEnded();
     std::size_t GetCount() const { return m_clients.size(); }
+    // Those that have a server process and are not an audio channel.
+    std::vector<ClientId> ListConnected() const;
 
 private:
     const TransportOptions& m_options;

@@ -144,6 +144,13 @@ void CTransportServer::CutLinks()
     m_listener->CutLinks();
 }
 
+void CTransportServer::CutLink(ClientId client)
+{
+    const auto lock = Lock();
+    if (const auto found = m_state->clients.Find(client); found && found->GetCarrier())
+        found->GetCarrier()->GetLink().Cut();
+}
+
 void CTransportServer::Garble(ClientId client, ByteView bytes)
 {
     const auto lock = Lock();
@@ -155,6 +162,12 @@ std::size_t CTransportServer::GetClientCount() const
 {
     const auto lock = Lock();
     return m_state->clients.GetCount();
+}
+
+std::vector<ClientId> CTransportServer::ListConnectedClients() const
+{
+    const auto lock = Lock();
+    return m_state->clients.ListConnected();
 }
 
 std::size_t CTransportServer::GetLinkCount() const

@@ -72,10 +72,14 @@ public:
     void SetFaults(Faults faults);
     // Breaks every TCP link as the network would: unread and unsent bytes are lost, and the clients may come back.
     void CutLinks();
+    // The same for one client's link; nothing when it has none.
+    void CutLink(ClientId client);
     // Writes bytes as they are into a direct client's link.
     void Garble(ClientId client, ByteView bytes);
     // Audio channels over TCP count as clients.
     std::size_t GetClientCount() const;
+    // Those attached to a process, without their audio channels.
+    std::vector<ClientId> ListConnectedClients() const;
     std::size_t GetLinkCount() const;
 
 private:

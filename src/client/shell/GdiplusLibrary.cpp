@@ -1,0 +1,35 @@
+#include "client/shell/GdiplusLibrary.h"
+
+#include "foundation/Log.h"
+#include "foundation/UserFolders.h"
+#include "settings/Version.h"
+
+namespace CorvaneClient
+{
+
+HMODULE LoadGdiplusLibrary(const GdiplusSources& sources)
+{
+    LogTrace(L"about to loadlibrary for gdiplus");
+    HMODULE module = sources.load(kGdiplusLibrary);
+    if (!module)
+    {
+        const std::wstring path = sources.dataFolder() + kGdiplusLibrary;
+        LogTrace(L"base load failed; retrying from temp dir %s", path.c_str());
+        module = sources.load(path);
+    }
+    LogTrace(L"final: %d", static_cast<int>(reinterpret_cast<INT_PTR>(module)));
+    return module;
+}
+
+GdiplusSources SystemGdiplusSources()
+{
+    return {.load = [](const std::wstring& nameOrPath) { return LoadLibraryW(nameOrPath.c_str()); },
+            .dataFolder =
+                [] {
+                    std::wstring folder;
+                    EnsureVersionDataFolder(folder, kClientVersion);
+                    return folder;
+                }};
+}
+
+} // namespace CorvaneClient

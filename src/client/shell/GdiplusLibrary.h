@@ -1,0 +1,29 @@
+// The client binds gdiplus.dll at its first call rather than at start-up, so it has to load the library itself before
+// the graphics layer starts. Systems older than Windows XP lack it; the server can then leave a copy in this
+// version's data folder.
+#pragma once
+
+#include "framework/Win32.h"
+
+#include <functional>
+#include <string>
+
+namespace CorvaneClient
+{
+
+inline constexpr wchar_t kGdiplusLibrary[] = L"gdiplus.dll";
+
+struct GdiplusSources
+{
+    std::function<HMODULE(const std::wstring& nameOrPath)> load;
+    std::function<std::wstring()> dataFolder; // ends in a backslash
+};
+
+// The system's copy, or else the one in the data folder; null when neither loads. The library stays loaded for the
+// life of the process, since the bound calls point into it. Calls from the user-interface thread only.
+HMODULE LoadGdiplusLibrary(const GdiplusSources& sources);
+
+// Loads by the Windows loader, and looks in this version's data folder.
+GdiplusSources SystemGdiplusSources();
+
+} // namespace CorvaneClient

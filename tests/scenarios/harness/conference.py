@@ -1,0 +1,50 @@
+"""What the conference window shows: the participant rows and the chat."""
+from .client import conference_window
+from .waiting import wait_until
+
+CHAT_ROW_BUTTON = 2117
+
+
+def _participant_list(pc):
+    window = conference_window(pc)
+    lists = [child for child in window.children if child.visible and child.find(id=CHAT_ROW_BUTTON)
+             and not child.find(cls="SysTabControl32")] if window else []
+    return lists[0] if lists else None
+
+
+def row_chat_buttons(pc):
+    """The chat buttons of the participant rows, from the top down: each row has one."""
+    found = _participant_list(pc)
+    return sorted(found.find_all(id=CHAT_ROW_BUTTON), key=lambda button: button.rect.top) if found else []
+
+
+def rows(pc):
+    """How many participant rows the conference window shows."""
+    return len(row_chat_buttons(pc))
+
+
+def chat(pc):
+    """The chat window of the conference window: the one that holds the conversation tabs."""
+    window = conference_window(pc)
+    return next((child for child in window.children if child.visible and child.find(cls="SysTabControl32")),
+                None) if window else None
+
+
+def pages(pc):
+    """The text of each conversation, "All Users" first, whether its tab is selected or not."""
+    found = chat(pc)
+    return [page.text() for page in found.walk() if page.cls == "RichEdit20W"] if found else []
+
+
+def say(pc, text):
+    found = wait_until(lambda: chat(pc), "the chat window")
+    edit = found.find(cls="Edit")
+    edit.click()
+    edit.set_text(text)
+    pc.press_keys("Return")
+
+
+def open_private_chat(pc, row):
+    """Opens a conversation with the participant of a row, counted from the top, from the row's chat button."""
+    row_chat_buttons(pc)[row].click()
+    pc.press_keys("Down", "Return")

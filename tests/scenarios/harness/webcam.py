@@ -1,0 +1,74 @@
+"""Webcams in a meeting: the test cameras, the codec library that the server hands out, and the tiles of others.
+
+The test cameras film red above blue, with a green bar that moves along the red half."""
+import shutil
+
+from .paths import BUILD, windows_path
+from .waiting import wait_until
+
+TEST_WEBCAMS = BUILD / "tests/test_webcams.dll"
+LIBRARY = BUILD / "dist/libffmpeg.dll"
+VIDEO_BUTTON, SHARE_WEBCAM = 2204, 2392
+TILE = "CorvaneVideoTile"
+
+
+def offer_codec_library(server_desktop):
+    """Puts the codec library where a server started with the option returned serves it."""
+    downloads = server_desktop.drive_c / "downloads"
+    downloads.mkdir(exist_ok=True)
+    shutil.copy(LIBRARY, downloads / LIBRARY.name)
+    return f"--downloads={windows_path(downloads)}"
+
+
+def install_test_webcams(pc):
+    pc.run("wine", "regsvr32", "/s", windows_path(TEST_WEBCAMS))
+
+
+def installed_library(pc):
+    return next(pc.user_folder.rglob(f"Corvane/4.6.206.0/{LIBRARY.name}"), None)
+
+
+def open_video_window(pc):
+    """Clicks the toolbar's video button until the window shows: a new conference window may still move to its place
+    under the first click."""
+
+    def shown():
+        window = pc.find("Video", cls="CorvaneVideoWindow")
+        button = pc.find(id=VIDEO_BUTTON)
+        if not window and button and button.caption == "Show Video Window":
+            button.click()
+        return window
+
+    return wait_until(shown, f"the video window on {pc.name}'s screen")
+
+
+def colour_of(pixel):
+    red, green, blue = pixel
+    strongest = max(pixel)
+    if strongest < 120 or sorted(pixel)[1] > strongest * 0.6:
+        return None
+    return "red" if strongest == red else "green" if strongest == green else "blue"
+
+
+def picture(pc, tile):
+    """The colours of two rows of the tile's picture: a quarter and three quarters of the way down."""
+    rect = tile.now().rect
+    rows = []
+    for fraction in (0.25, 0.7):
+        y = rect.top + int(rect.height * fraction)
+        line = pc.pixels(type(rect)(rect.left + 2, y, rect.right - 2, y + 1))
+        rows.append([colour_of(tuple(line[i:i + 3])) for i in range(0, len(line), 3)])
+    return rows
+
+
+def wait_for_the_pattern(pc, sender):
+    """Red above blue in the sender's tile, as filmed, with the green bar moving along the red half."""
+    tile = pc.wait_for(sender, cls=TILE)
+
+    def bar_position():
+        top, bottom = picture(pc, tile)
+        upright = top.count("red") > len(top) / 2 and bottom.count("blue") > len(bottom) / 2
+        return top.index("green") if upright and "green" in top else None
+
+    first = wait_until(bar_position, f"{sender}'s pattern, red above blue, on {pc.name}'s screen")
+    wait_until(lambda: bar_position() not in (None, first), f"{sender}'s bar to move on {pc.name}'s screen")

@@ -1,0 +1,139 @@
+"""A server that sends damaged and absurd messages of every type: clients at the meeting list, viewing and presenting
+neither crash nor hang, and still take part afterwards.
+
+CORVANE_HOSTILE_COUNT sets how many messages each client is sent (5,000 by default), CORVANE_HOSTILE_SEED the seed
+of the messages (1 by default); the same seed sends the same messages."""
+import os
+import re
+
+from harness.client import USER_NAME, open_client
+from harness.meeting import CONFERENCE_WINDOW
+from harness.paths import BUILD
+from harness.scenario import Scenario
+from harness.server import SETTINGS, SUPPORT_PROFILE, DevelopmentServer
+from harness.waiting import DEFAULT_SECONDS, wait_until
+from harness.window import WM_COMMAND
+
+CLIENT = BUILD / "dist/Corvane.exe"
+COUNT = int(os.environ.get("CORVANE_HOSTILE_COUNT", 5000))
+SEED = int(os.environ.get("CORVANE_HOSTILE_SEED", 1))
+FAREWELLS = 60
+PRESENTER_WINDOW = "CorvaneHostClass"
+PREPARING = "Preparing To Share"
+SUPPORT_DIALOG = "Starting Quelm Corvane Support Session"
+SUPPORT_MEETING_NAME = 1006
+CRASH_LOG = "CorvaneCrashLog.txt"
+# How long a client may take over each thousand messages before it counts as hung.
+SECONDS_PER_THOUSAND = 20
+
+
+class HostileServer(Scenario):
+    def setUp(self):
+        super().setUp()
+        self.server = DevelopmentServer(self.new_desktop("server"))
+        self.clients = {}
+
+    def new_desktop(self, name, **options):
+        pc = super().new_desktop(name, **options)
+        pc.set_registry(SETTINGS, "logtofile", 1)
+        pc.set_registry(SETTINGS + SUPPORT_PROFILE, "logtofile", 1)
+        return pc
+
+    @staticmethod
+    def log_tail(pc, lines=40):
+        logs = list(pc.user_folder.rglob("Corvane_Log.txt"))
+        return "".join("\n".join(log.read_text(errors="replace").splitlines()[-lines:]) for log in logs)
+
+    def consent(self, pc):
+        pc.wait_for("usage-statistics")
+        pc.wait_for(re.compile("^No$"), cls="Button").press()
+
+    def presenter(self, name):
+        """Shares the desktop in a support meeting of its own; returns the desktop and the meeting's name."""
+        pc = self.new_desktop(name)
+        self.server.trust(pc, SUPPORT_PROFILE)
+        self.clients[name] = pc.start(CLIENT, f"SERVERNAME:{self.server.address}", "ONETOUCHSHARE:support",
+                                      f"USERNAME:{name}")
+        self.consent(pc)
+        dialog = pc.wait_for(SUPPORT_DIALOG, cls="#32770")
+        meeting_name = dialog.find(id=SUPPORT_MEETING_NAME).text()
+        dialog.find(id=1).press()
+        pc.wait_for(PREPARING, cls=PRESENTER_WINDOW)
+        pc.wait_for_no(PREPARING)
+        return pc, meeting_name
+
+    def viewer(self, name, meeting_name):
+        pc = self.new_desktop(name)
+        self.server.trust(pc)
+        meeting_id = wait_until(lambda: next((id for id, title, _, _ in self.server.meetings() if title == meeting_name),
+                                             None), "the meeting")
+        host, port = self.server.address.split(":")
+        self.clients[name] = pc.start(CLIENT, f"SERVERNAME:{host}:{port}", f"MEETINGID:{meeting_id}",
+                                      f"USERNAME:{name}")
+        self.consent(pc)
+        pc.wait_for(cls=CONFERENCE_WINDOW)
+        return pc
+
+    def browser(self, name):
+        """At the meeting list, connected."""
+        pc = self.new_desktop(name)
+        self.clients[name] = open_client(pc, self.server, name)
+        return pc
+
+    def read_to(self, pc, marker):
+        """Whether the client shows the marker or has ended. The texts that the messages had it show, a user would
+        dismiss: so does this."""
+        if self.clients[pc.name].poll() is not None:
+            return True
+        for box in pc.windows():
+            if not box.visible or box.cls != "#32770" or box.find(id=USER_NAME):
+                continue
+            if any(marker in window.caption for window in box.walk() if window.cls == "Static"):
+                return True
+            if button := box.find(cls="Button"):
+                box.post(WM_COMMAND, button.id, button.handle)
+        return False
+
+    def answers(self, pc):
+        """Whether the client lives and one of its main windows answers a message."""
+        if self.clients[pc.name].poll() is not None:
+            return False
+        windows = [window for window in pc.windows() if window.visible and window.caption]
+        return any(window.text() == window.caption for window in windows)
+
+    def assert_unharmed(self, pc):
+        """Alive and answering, or ended as a client ends when its server sends it away; never crashed."""
+        crash_logs = list(pc.user_folder.rglob(CRASH_LOG))
+        self.assertFalse(crash_logs, f"{pc.name}'s client crashed:\n" +
+                         "".join(log.read_text("cp1252", errors="replace")[:3000] for log in crash_logs))
+        status = self.clients[pc.name].poll()
+        if status is None:
+            wait_until(lambda: self.answers(pc), f"{pc.name}'s client to answer")
+        else:
+            self.assertEqual(status, 0, f"{pc.name}'s client ended with {status}:\n{self.log_tail(pc)}")
+            print(f"{pc.name}'s client was sent away. Its log ends:\n{self.log_tail(pc)}")
+
+    def flood(self, command, count, marker, clients):
+        """Sends the messages, then a real one, and waits until each client has read up to that one."""
+        self.assertIn("clients\t3", self.server.command(command, str(count), str(SEED)))
+        self.server.command("announce", marker)
+        seconds = DEFAULT_SECONDS + SECONDS_PER_THOUSAND * count / 1000
+        for pc in clients:
+            wait_until(lambda: self.read_to(pc, marker), f"{pc.name}'s client to read all messages", seconds)
+
+    def test_damaged_messages_of_every_type_harm_no_client_at_the_list_viewing_or_presenting(self):
+        alice, meeting_name = self.presenter("Alice")
+        vic = self.viewer("Vic", meeting_name)
+        pat = self.browser("Pat")
+        wait_until(lambda: self.server.meetings() and self.server.meetings()[0][3] == 2, "Vic in Alice's meeting")
+
+        # The administrator's text reaches those in a meeting: once it shows, all before it has been read.
+        self.flood("hostile", COUNT, "The hostile messages are over", (alice, vic))
+        for pc in (alice, vic, pat):
+            self.assert_unharmed(pc)
+            pc.screenshot("hostile-after")
+
+        # Then what may end a meeting: the client goes, or stays, as it would with a sound server.
+        self.flood("farewells", FAREWELLS, "The farewells are over", (alice, vic))
+        for pc in (alice, vic, pat):
+            self.assert_unharmed(pc)

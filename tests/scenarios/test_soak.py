@@ -1,0 +1,259 @@
+"""A long meeting under faults: Alice presents her desktop with her webcam and microphone on, Bob and Dee watch and
+chat, guests come and go, and the server cuts every link once a minute. No chat line is lost or doubled, the viewers'
+pictures follow the presenter's screen, Alice is still heard at the end, and no client's memory, handles or
+threads grow by more than 5% after the first sixth of the run.
+
+CORVANE_SOAK_MINUTES sets the length (3 by default; scripts/soak runs 30)."""
+import os
+import re
+import statistics
+import subprocess
+import threading
+import time
+from pathlib import Path
+
+from harness.meeting import MEETING_NAME, MeetingScenario
+from harness.paths import BUILD
+from harness.server import SETTINGS
+from harness.sound import Recorder, envelope
+from harness.waiting import DEFAULT_SECONDS, wait_until
+from harness.webcam import SHARE_WEBCAM, install_test_webcams, offer_codec_library, open_video_window, wait_for_the_pattern
+from harness.window import WM_COMMAND, Rect
+
+MINUTES = float(os.environ.get("CORVANE_SOAK_MINUTES", 3))
+SECONDS = MINUTES * 60
+CLIENT = BUILD / "dist/Corvane.exe"
+SPEECH = BUILD / "tests/voice-speech.wav"
+SHARE_DESKTOP = 32826  # the meeting menu's "Share My Desktop"
+PRESENTER_WINDOW = "CorvaneHostClass"
+VIEWER_DISPLAY = "CorvaneLayeredDisplay"
+PARTICIPANTS_BUTTON = 1021  # on a viewer's tab
+
+CUT_EVERY, CHAT_EVERY, COMINGS_EVERY, SCREEN_EVERY = 60, 15, 45, 40
+# Resources: the first sixth of the run is warming up (five minutes of thirty), and never less than a minute and a
+# half, in which a client still fills its caches; the level after it is compared with the level at the end, each the
+# median of the samples in a window.
+WARM_UP, WINDOW, SAMPLE_EVERY = max(SECONDS / 6, 90.0), max(20.0, SECONDS / 15), max(5.0, SECONDS / 90)
+ALLOWED_GROWTH = 1.05
+# Colours of the presenter's screen behind her windows, one after another.
+SCREEN_COLOURS = [(200, 30, 30), (30, 170, 40), (40, 60, 210), (220, 200, 30)]
+
+
+def resident_bytes(pc):
+    """Of the desktop's client, from this machine's view of the process."""
+    for process in Path("/proc").iterdir():
+        try:
+            if b"Corvane.exe" not in (process / "cmdline").read_bytes():
+                continue
+            prefix = f"WINEPREFIX={pc.environment['WINEPREFIX']}".encode()
+            if prefix not in (process / "environ").read_bytes().split(b"\0"):
+                continue
+            status = (process / "status").read_text()
+        except OSError:
+            continue
+        return int(re.search(r"^VmRSS:\s+(\d+) kB", status, re.MULTILINE).group(1)) * 1024
+    return 0
+
+
+def close_to(pixel, colour, tolerance=40):
+    return all(abs(a - b) <= tolerance for a, b in zip(pixel, colour))
+
+
+class Soak(MeetingScenario):
+    def setUp(self):
+        super().setUp()
+        self.samples = {}
+
+    def server_options(self, desktop):
+        return (offer_codec_library(desktop),)
+
+    def new_desktop(self, name, **options):
+        """Every desktop has the test webcams, and its users went through the audio set-up wizard before."""
+        pc = super().new_desktop(name, **options)
+        install_test_webcams(pc)
+        for wizard in ("AudioInputWizardRun", "AudioOutputWizardRun"):
+            pc.set_registry(SETTINGS, wizard, 1)
+        pc.set_registry(SETTINGS, "logtofile", 1)
+        return pc
+
+    def describe_failure(self):
+        super().describe_failure()
+        for desktop in self.desktops[1:]:
+            for log in desktop.user_folder.rglob("Corvane_Log.txt"):
+                print(f"{desktop.name}'s log ends:")
+                print("\n".join(log.read_text(errors="replace").splitlines()[-30:]))
+
+    # --- The people. ---
+
+    def gather(self):
+        """Alice creates the meeting, Bob and Dee join and open their video windows; Alice turns on her webcam and
+        microphone, and shares her desktop."""
+        alice = self.create_meeting("Alice")
+        conference = wait_until(lambda: self.conference_window(alice), "Alice's conference window")
+        viewers = [self.join_from_command_line(name, self.meeting_id(MEETING_NAME)) for name in ("Bob", "Dee")]
+        for pc in viewers:
+            wait_until(lambda: self.conference_window(pc), f"{pc.name}'s conference window")
+            open_video_window(pc)
+        open_video_window(alice).wait_for(id=SHARE_WEBCAM).press()
+        for pc in viewers:
+            wait_for_the_pattern(pc, "Alice")
+        alice.click(conference.rect.left + 60, conference.rect.top + 60)
+        alice.press_keys("alt+m")
+        conference.post(WM_COMMAND, SHARE_DESKTOP)
+        alice.wait_for(cls=PRESENTER_WINDOW)
+        for pc in viewers:
+            pc.wait_for(cls=VIEWER_DISPLAY)
+            self.open_chat(pc)
+        return alice, tuple(viewers)
+
+    def come(self, number):
+        """Someone new joins by a link, on a desktop of their own."""
+        pc = self.join_from_command_line(f"Guest{number}", self.meeting_id(MEETING_NAME))
+        wait_until(lambda: self.conference_window(pc), f"{pc.name} in the meeting")
+        return pc
+
+    def go(self, pc):
+        """The guest leaves, declines the shortcut, and switches the computer off."""
+        wait_until(lambda: self.conference_window(pc), f"{pc.name}'s conference window").close()
+        pc.wait_for("Leave Meeting", cls="#32770").find(re.compile("^Yes$"), cls="Button").click()
+        pc.wait_for("Save Shortcut", cls="#32770").find(re.compile("^No$"), cls="Button").click()
+        self.assertEqual(self.clients[pc.name].wait(DEFAULT_SECONDS), 0, f"{pc.name}'s client")
+        pc.close()
+
+    # --- Chat: while a viewer's conference window shows the presenter's screen, the participants button of its tab
+    # opens the participant list with the chat. ---
+
+    def open_chat(self, pc):
+        def opened():
+            if not self.chat(pc) and (button := pc.find(id=PARTICIPANTS_BUTTON)):
+                button.click()
+            return self.chat(pc)
+
+        wait_until(opened, f"{pc.name}'s chat")
+
+    @staticmethod
+    def chat(pc):
+        return next((window for window in pc.descendants()
+                     if window.visible and window.find(cls="SysTabControl32") and window.find(cls="Edit")), None)
+
+    def pages(self, pc):
+        chat = self.chat(pc)
+        return [page.text() for page in chat.walk() if page.cls == "RichEdit20W"] if chat else []
+
+    def say(self, pc, text):
+        chat = wait_until(lambda: self.chat(pc), f"{pc.name}'s chat window")
+        chat.find(cls="Edit").set_text(text)
+        chat.find("Send", cls="Button").click()
+
+    # --- What is checked. ---
+
+    def show_colour(self, alice, colour):
+        """Paints the presenter's screen behind her windows, and waits until both viewers show it."""
+        # It paints, and then ends with status 1 for want of a window of its own.
+        subprocess.run(["display", "-window", "root", "-size", "64x64", "xc:rgb({},{},{})".format(*colour)],
+                       env=alice.environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for pc in self.viewers:
+            wait_until(lambda: self.viewer_shows(pc, colour), f"{colour} in {pc.name}'s picture of Alice's screen")
+
+    @staticmethod
+    def viewer_shows(pc, colour):
+        display = pc.find(cls=VIEWER_DISPLAY)
+        if not display:
+            return False
+        # Low down, below the participant list that may cover the middle.
+        rect = display.rect
+        y = rect.top + rect.height * 9 // 10
+        row = pc.pixels(Rect(rect.left, y, rect.right, y + 1))
+        pixels = [tuple(row[i:i + 3]) for i in range(0, len(row), 3)]
+        return sum(close_to(pixel, colour) for pixel in pixels) > len(pixels) / 4
+
+    def sample(self, clock):
+        """Threads and handles as Windows counts them. Wine reports no private bytes of another process, so memory
+        is the resident size of the client's process on this machine."""
+        for pc in (self.alice, *self.viewers):
+            usage = pc.ask("usage", "Corvane.exe")
+            self.assertEqual(usage["processes"], 1, f"{pc.name}'s client")
+            usage["memory"] = usage["memory"] or resident_bytes(pc)
+            self.samples.setdefault(pc.name, []).append((clock, usage))
+
+    def assert_no_growth(self):
+        report = []
+        for name, samples in self.samples.items():
+            for measure in ("memory", "handles", "threads"):
+                settled = [usage[measure] for at, usage in samples if WARM_UP <= at < WARM_UP + WINDOW]
+                final = [usage[measure] for at, usage in samples if at >= SECONDS - WINDOW]
+                self.assertTrue(settled and final, f"samples of {name}'s {measure}")
+                before, after = statistics.median(settled), statistics.median(final)
+                if not before:
+                    report.append(f"{name} {measure}: not counted here")
+                    continue
+                report.append(f"{name} {measure}: {before:.0f} -> {after:.0f}")
+                self.assertLessEqual(after, before * ALLOWED_GROWTH, f"{name}'s {measure} grew")
+        print("\n".join(report))
+
+    @staticmethod
+    def heard_something(recorder):
+        """Whether a second of what the speakers play holds speech."""
+        time.sleep(1)
+        return max(envelope(recorder.take()), default=0) > 100
+
+    def speak(self, stop):
+        """Alice keeps talking."""
+        while not stop.is_set():
+            try:
+                self.alice.run("paplay", "--device=line", SPEECH)
+            except subprocess.CalledProcessError:
+                if not stop.is_set():
+                    raise
+
+    # --- The run. ---
+
+    def test_a_long_meeting_with_cut_links_loses_nothing_and_does_not_grow(self):
+        self.alice, self.viewers = self.gather()
+        guest, guests = None, 0
+        bobs_speakers = Recorder(self.viewers[0])
+        self.addCleanup(bobs_speakers.close)
+        stop = threading.Event()
+        self.addCleanup(stop.set)
+        threading.Thread(target=self.speak, args=(stop,), daemon=True).start()
+
+        lines, due, colours = [], {}, 0
+        start = time.monotonic()
+        while (clock := time.monotonic() - start) < SECONDS:
+            def is_due(action, every, offset=0.0):
+                if clock >= due.setdefault(action, offset):
+                    due[action] += every
+                    return True
+                return False
+
+            if is_due("sample", SAMPLE_EVERY):
+                self.sample(clock)
+            if is_due("chat", CHAT_EVERY, 5):
+                speaker = self.viewers[len(lines) % 2]
+                lines.append(f"Line {len(lines) + 1} from {speaker.name}, {MEETING_NAME}")
+                self.say(speaker, lines[-1])
+            if is_due("cut", CUT_EVERY, CUT_EVERY / 2):
+                self.server.command("cut")
+            if is_due("comings", COMINGS_EVERY, 10):
+                if guest:
+                    self.go(guest)
+                    guest = None
+                else:
+                    guests += 1
+                    guest = self.come(guests)
+            if is_due("screen", SCREEN_EVERY, 20):
+                colours += 1
+                self.show_colour(self.alice, SCREEN_COLOURS[colours % len(SCREEN_COLOURS)])
+            time.sleep(0.5)
+
+        for colour in SCREEN_COLOURS[:2]:
+            self.show_colour(self.alice, colour)
+        for pc in self.viewers:
+            wait_until(lambda: all(line in self.pages(pc)[0] for line in lines), f"every line at {pc.name}")
+            page = self.pages(pc)[0]
+            self.assertEqual([line for line in lines if page.count(line) != 1], [], f"lines not once at {pc.name}")
+        self.assert_no_growth()
+        bobs_speakers.take()
+        wait_until(lambda: self.heard_something(bobs_speakers), "Alice's voice at Bob's")
+        for pc in (self.alice, *self.viewers):
+            pc.screenshot("soak-end")
