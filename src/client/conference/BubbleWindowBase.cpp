@@ -9,6 +9,7 @@
 #include "registrations/LayoutMetrics.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace CorvaneClient
@@ -188,13 +189,24 @@ CSize CBubbleWindowBase::ComputeSize() const
             std::max<int>(text.cy + 2 * kVerticalMargin + cells.cy, kMinimumHeight)};
 }
 
+// Each cell fits itself to this width as the cells are laid out, so measuring them all each time would make a change
+// cost the square of their number.
 int CBubbleWindowBase::GetMaxChildWidth() const
 {
-    int width = 0;
-    for (const auto& cell : m_cells)
-        if (cell)
-            width = std::max<int>(width, cell->GetDesiredSize().cx);
-    return width;
+    if (!m_maxChildWidth)
+    {
+        int width = 0;
+        for (const auto& cell : m_cells)
+            if (cell)
+                width = std::max<int>(width, cell->GetDesiredSize().cx);
+        m_maxChildWidth = width;
+    }
+    return *m_maxChildWidth;
+}
+
+bool CBubbleWindowBase::HasChildren() const
+{
+    return std::ranges::any_of(m_cells, [](const auto& cell) { return cell != nullptr; });
 }
 
 int CBubbleWindowBase::GetChildCount() const
@@ -313,17 +325,22 @@ void CBubbleWindowBase::DrawText(CDC dc) const
 void CBubbleWindowBase::PlaceCells(CSize text)
 {
     int y = kVerticalMargin + (IsTailOnTop() ? GetTailHeight() : 0) + text.cy;
-    // By index: a cell that redraws may change the set of cells.
+    // The balloon clips its cells, so only those that move paint again, each in its own turn: a balloon of many
+    // cells is not held up moving and painting them all whenever one comes or goes.
     for (std::size_t i = 0; i < m_cells.size(); ++i)
     {
         CBubbleCell* const cell = m_cells[i].get();
         if (!cell)
             continue;
-        cell->MoveTo({kHorizontalMargin, y});
-        cell->Show();
-        cell->RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-        if (i < m_cells.size() && m_cells[i].get() == cell)
-            y += cell->GetDesiredSize().cy;
+        const CPoint place(kHorizontalMargin, y);
+        if (cell->GetRectInParent().TopLeft() != place)
+        {
+            cell->MoveTo(place);
+            cell->Invalidate();
+        }
+        if (!(cell->GetStyle() & WS_VISIBLE))
+            cell->Show();
+        y += cell->GetDesiredSize().cy;
     }
 }
 
@@ -388,12 +405,11 @@ void CBubbleWindowBase::OnCloseButton()
 
 void CBubbleWindowBase::CellsChanged()
 {
-    for (std::size_t i = 0; i < m_cells.size(); ++i)
-        if (CBubbleCell* const cell = m_cells[i].get())
-        {
+    ForgetChildWidths();
+    // A cell paints again when its size or its place changes; the others keep what they show.
+    for (const auto& cell : m_cells)
+        if (cell)
             cell->Relayout();
-            cell->RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-        }
     Resize();
     UpdateRegion();
 }
@@ -419,6 +435,15 @@ void CBubbleWindowBase::AddChild(std::unique_ptr<CBubbleCell> cell)
     InsertChildAt(static_cast<int>(m_cells.size()), std::move(cell));
 }
 
+void CBubbleWindowBase::AddChildren(std::vector<std::unique_ptr<CBubbleCell>> cells)
+{
+    if (cells.empty())
+        return;
+    CScopedWindowDisabler disabled(*this, &m_changing);
+    std::ranges::move(cells, std::back_inserter(m_cells));
+    CellsChanged();
+}
+
 void CBubbleWindowBase::InsertChildAt(int index, std::unique_ptr<CBubbleCell> cell)
 {
     CheckIndex(index, true);
@@ -442,6 +467,7 @@ void CBubbleWindowBase::RemoveChildAt(int index)
     std::unique_ptr<CBubbleCell> removed = std::move(m_cells[index]);
     m_cells.erase(m_cells.begin() + index);
     DeleteCell(std::move(removed));
+    ForgetChildWidths();
     if (HasChildren())
         CellsChanged();
     else
@@ -460,6 +486,7 @@ void CBubbleWindowBase::RemoveAllChildren()
     CScopedWindowDisabler disabled(*this, &m_changing);
     for (auto& cell : std::exchange(m_cells, {}))
         DeleteCell(std::move(cell));
+    ForgetChildWidths();
 }
 
 void CBubbleWindowBase::SetCellFactory(IBubbleCellFactory* factory, const CDisplayInfo* owner)
@@ -528,6 +555,7 @@ void CBubbleWindowBase::Retranslate()
     for (std::size_t i = 0; i < m_cells.size(); ++i)
         if (CBubbleCell* const cell = m_cells[i].get())
             cell->Retranslate();
+    ForgetChildWidths();
 }
 
 } // namespace CorvaneClient

@@ -12,6 +12,7 @@
 #include "models/application/LanguageInfo.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,17 +64,22 @@ public:
     int GetWidth() const { return ComputeSize().cx; }
     int GetHeight() const;
     CRect GetDesiredRect() const;
+    // The widest that a cell would like to be. It is measured once for each change of the cells, and a cell whose
+    // own size changed outside of such a change says so through ForgetChildWidths().
     int GetMaxChildWidth() const;
+    void ForgetChildWidths() { m_maxChildWidth.reset(); }
     COLORREF GetFillColor() const;
     CSize GetCloseButtonSize() const;
     int GetCloseButtonMargin() const;
 
-    bool HasChildren() const { return GetChildCount() > 0; }
+    bool HasChildren() const;
     int GetChildCount() const;
 
     // The balloon owns its cells, whose windows must be its children. A removed cell is hidden, disabled and deleted;
     // removing the last one hides the balloon. An index out of range throws std::out_of_range.
     void AddChild(std::unique_ptr<CBubbleCell> cell);
+    // Appends them all and lays the balloon out once.
+    void AddChildren(std::vector<std::unique_ptr<CBubbleCell>> cells);
     void InsertChildAt(int index, std::unique_ptr<CBubbleCell> cell);
     void ReplaceChildAt(int index, std::unique_ptr<CBubbleCell> cell);
     void RemoveChildAt(int index);
@@ -128,6 +134,7 @@ private:
     IBubbleCellFactory* m_cellFactory = nullptr;
     const CDisplayInfo* m_cellOwner = nullptr;
     CScopedWindowDisabler::Owner m_changing;
+    mutable std::optional<int> m_maxChildWidth;
     ILanguageObserver m_language{this, &CBubbleWindowBase::OnLanguageUpdate};
 };
 

@@ -49,12 +49,14 @@ int CNotificationCell::OnCreate()
 void CNotificationCell::SetText(const std::wstring& text)
 {
     m_text = text;
+    m_desiredSize.reset();
     ResizeToFit();
 }
 
 void CNotificationCell::SetIcon(UINT iconResourceId)
 {
     m_icon = LoadIconResourceAtSize(iconResourceId, kIconSize);
+    m_desiredSize.reset();
 }
 
 HICON CNotificationCell::GetIcon() const
@@ -115,10 +117,16 @@ CSize CNotificationCell::MeasureText() const
 
 CSize CNotificationCell::GetDesiredSize() const
 {
+    const CBubbleWindowBase* const balloon = GetParentBubble();
+    const bool withCloseBox = balloon && balloon->HasChildren();
+    if (m_desiredSize && m_desiredSize->withCloseBox == withCloseBox)
+        return m_desiredSize->size;
     const CSize icon = GetIconSize();
     const CSize text = MeasureText();
     const CSize extra = GetExtraSize();
-    return {std::max(icon.cx + extra.cx, icon.cx + text.cx), std::max(icon.cy, text.cy + extra.cy)};
+    const CSize size(std::max(icon.cx + extra.cx, icon.cx + text.cx), std::max(icon.cy, text.cy + extra.cy));
+    m_desiredSize = MeasuredSize{size, withCloseBox};
+    return size;
 }
 
 CRect CNotificationCell::GetDesiredRect() const
@@ -130,11 +138,23 @@ CRect CNotificationCell::GetDesiredRect() const
 
 void CNotificationCell::ResizeToFit()
 {
+    m_desiredSize.reset();
+    if (CBubbleWindowBase* const balloon = GetParentBubble())
+        balloon->ForgetChildWidths();
+    FitToBalloon();
+    if (IsWindow())
+        Invalidate(); // what it shows has changed, whether or not its size has
+}
+
+void CNotificationCell::FitToBalloon()
+{
     if (!IsWindow())
         return;
     CRect rect = GetDesiredRect();
     if (const CBubbleWindowBase* const balloon = GetParentBubble())
         rect.right = rect.left + std::max<int>(rect.Width(), balloon->GetMaxChildWidth());
+    if (rect.Size() == GetWindowRect().Size())
+        return;
     ::SetWindowPos(Handle(), nullptr, 0, 0, rect.Width(), rect.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     Invalidate();
 }

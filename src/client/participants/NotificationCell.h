@@ -9,6 +9,7 @@
 #include "framework/Handles.h"
 #include "registrations/LayoutMetrics.h"
 
+#include <optional>
 #include <string>
 
 namespace CorvaneClient
@@ -33,6 +34,7 @@ public:
     CSize MeasureText() const;
     CSize GetDesiredSize() const override;
     CRect GetDesiredRect() const;
+    // After a change of the cell's own text or buttons: the balloon measures its cells again.
     void ResizeToFit();
     CSize MeasureButtonText(const std::wstring& text) const;
 
@@ -45,7 +47,7 @@ public:
     // Sets the texts again in the current language; the balloon calls it when the language changes.
     virtual void UpdateText() = 0;
     void Retranslate() override { UpdateText(); }
-    void Relayout() override { ResizeToFit(); }
+    void Relayout() override { FitToBalloon(); }
 
 protected:
     static constexpr ScaledMetric kTitleFontHeight{16};
@@ -75,6 +77,8 @@ protected:
                             HFONT font);
 
 private:
+    // Takes the width of the balloon's widest cell, as measured for the balloon's current cells.
+    void FitToBalloon();
     void Paint(CDC dc);
     int OnCreate();
     void OnPaint();
@@ -84,6 +88,14 @@ private:
     CFont m_textFont;
     CFont m_titleFont;
     mutable CIconHandle m_icon; // the default one is loaded when it is first needed
+    // The balloon asks each cell's size many times for each change of its cells, and measuring text and icons is
+    // slow. It holds until the text, the icon or the buttons change, and for whether the balloon has a close box.
+    struct MeasuredSize
+    {
+        CSize size;
+        bool withCloseBox;
+    };
+    mutable std::optional<MeasuredSize> m_desiredSize;
 };
 
 } // namespace CorvaneClient

@@ -306,10 +306,11 @@ void CParticipantListWnd::OnLanguageUpdate(LanguageHint hint)
         Invalidate();
 }
 
+// The rows are drawn when the window next paints, so that a burst of changes is drawn once.
 void CParticipantListWnd::Repaint()
 {
     if (Handle())
-        RedrawWindow(RDW_INVALIDATE | RDW_UPDATENOW);
+        Invalidate(false);
 }
 
 std::optional<int> CParticipantListWnd::FindRowTop(std::uint32_t participantId) const
@@ -682,13 +683,15 @@ void CParticipantListWnd::FillKnockBubble()
     const auto* notifications = g_pControllerManager->GetNotificationController(false);
     if (!notifications)
         return;
+    std::vector<std::unique_ptr<CBubbleCell>> cells;
     for (const CNotificationItem& notification : notifications->GetModel().GetKnockRequestNotifications())
     {
         const auto* knock = notification.As<CKnockRequestNotificationItem>();
         auto cell = std::make_unique<CKnockNotificationCell>(*m_knockBubble);
         cell->Setup(knock->request.requestId, knock->showAnswerButtons && !knock->answered, knock->showBlockButton);
-        m_knockBubble->AddChild(std::move(cell));
+        cells.push_back(std::move(cell));
     }
+    m_knockBubble->AddChildren(std::move(cells));
 }
 
 // Centred over the host, kept inside its right edge, and below its top.
