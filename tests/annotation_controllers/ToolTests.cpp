@@ -230,6 +230,22 @@ TEST_F(Pointers, OfOthersFollowOnlyTheirMessages)
     EXPECT_EQ(hints.Take(), (std::vector{PointerHint::Added, PointerHint::Changed, PointerHint::Removed}));
 }
 
+TEST_F(Pointers, GoWithTheParticipantWhoLeavesFromEveryDisplay)
+{
+    CPointerDataController& pointers = *presenter.manager.GetPointerDataController();
+    presenter.Announce(kViewer);
+    pointers.HandlePointerMessage({kViewer, 500, 300, 0, false, 0, 0});
+    pointers.HandlePointerMessage({kViewer, 10, 10, 0, false, 0, 1});
+    pointers.AddPointer(0);
+
+    CHintRecorder hints(pointers.GetModel());
+    presenter.Announce(kViewer, [](CParticipantMessage& message) { message.present = false; });
+    EXPECT_EQ(hints.Take(), std::vector(2, PointerHint::Removed));
+    EXPECT_FALSE(pointers.GetModel().FindPointer(kViewer, 0));
+    EXPECT_FALSE(pointers.GetModel().FindPointer(kViewer, 1));
+    EXPECT_TRUE(pointers.GetModel().FindPointer(kPresenter, 0));
+}
+
 TEST_F(Cursor, ReachesAViewerOnceItHasAValidShape)
 {
     const std::vector<std::uint8_t> mask(4);
@@ -254,6 +270,25 @@ TEST_F(Cursor, ReachesAViewerOnceItHasAValidShape)
 
     presenter.manager.GetCursorController()->HandleCursorLocationMessage({10, 20, true, 0});
     EXPECT_FALSE(presenter.manager.GetCursorController()->GetModel().IsCursorVisible());
+}
+
+TEST_F(Cursor, KeepsPointingAtTheSamePlaceWhenTheShapeChanges)
+{
+    // An arrow points with its top-left pixel, an I-beam with its middle; the mouse does not move in between.
+    const std::vector<std::uint8_t> mask(16);
+    const std::vector<std::uint32_t> colours(16);
+    CCursorController& cursor = *viewer.manager.GetCursorController();
+    cursor.HandleCursorLocationMessage({10, 20, true, 0});
+    cursor.HandleCursorDataMessageAsViewer({4, 4, 0, 0, mask, colours});
+    EXPECT_EQ(cursor.GetModel().GetCursorRect(), CRect(10, 20, 14, 24));
+
+    CHintRecorder hints(cursor.GetModel());
+    cursor.HandleCursorDataMessageAsViewer({4, 4, 2, 3, mask, colours});
+    EXPECT_EQ(hints.Take(), std::vector{CursorHint::Shape});
+    EXPECT_EQ(cursor.GetModel().GetCursorRect(), CRect(8, 17, 12, 21));
+    EXPECT_EQ(cursor.GetModel().GetCursorRect(false), CRect(10, 20, 14, 24));
+    EXPECT_EQ(cursor.GetModel().GetPreviousCursorRect(), CRect(10, 20, 14, 24));
+    EXPECT_EQ(cursor.GetModel().GetPreviousDisplay(), 0);
 }
 
 } // namespace

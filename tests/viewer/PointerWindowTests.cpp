@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace CorvaneClient
 {
 namespace
@@ -75,6 +77,66 @@ TEST(PointerWindow, SitsOverTheSharedAreaInTheShapeOfItsArrowAndLabel)
     EXPECT_EQ(pointer.window.GetWindowRect().TopLeft(), CPoint(110, 450));
     EXPECT_FALSE(pointer.window.GetShapeRegion(PointerDirection::Down)
                      .IsEqual(pointer.window.GetShapeRegion(PointerDirection::Right)));
+}
+
+// The local user presents display 0; each case forces another order of the window and its pointer's notices.
+struct PresenterWithoutPointer
+{
+    PresenterWithoutPointer()
+    {
+        client.MakeCurrent();
+        client.JoinMeeting(kMe, kMe, AppState::Presenter);
+        client.manager.GetHostInfoPresenterController()->StartSharingDisplay({kSharedArea, 24, 0});
+    }
+
+    void Place(CPoint at) const
+    {
+        Pointers().HandlePointerMessage(CPointerMessage(kOther, at.x, at.y, 1, false, 0, 0));
+    }
+    void Remove() const { Pointers().HandlePointerMessage(CPointerMessage(kOther, 0, 0, 0, true, kOther, 0)); }
+    CPointerDataController& Pointers() const { return *client.manager.GetPointerDataController(); }
+
+    CTestClient client;
+};
+
+TEST(PointerWindow, ShowsOnlyWhereItsPointerIsWhateverTheOrderOfItsNotices)
+{
+    const CPoint first(200, 120), second(30, 300);
+    {
+        // As the application makes it: inside the notice that adds the pointer, placed before that notice ends.
+        PresenterWithoutPointer presenter;
+        std::optional<CPointerWnd> window;
+        std::optional<CRect> placedInNotice;
+        IPointerDataObserver maker([&](PointerHint hint, const PointerKey& key) {
+            if (hint != PointerHint::Added || window)
+                return;
+            window.emplace(key.ownerId, key.displayId);
+            ASSERT_TRUE(window->Create());
+            if (window->IsVisible())
+                placedInNotice = window->GetWindowRect();
+        });
+        maker.Subscribe(presenter.Pointers().GetModel());
+        presenter.Place(first);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(placedInNotice, CRect(kSharedArea.TopLeft() + first, window->GetShapeSize() + CSize(1, 1)));
+        window->DestroyWindow();
+    }
+    {
+        // Made before its pointer is known; the pointer goes and comes back elsewhere under the same key.
+        PresenterWithoutPointer presenter;
+        CPointerWnd window(kOther, 0);
+        ASSERT_TRUE(window.Create());
+        EXPECT_FALSE(window.IsVisible());
+        presenter.Place(first);
+        EXPECT_TRUE(window.IsVisible());
+        EXPECT_EQ(window.GetWindowRect().TopLeft(), kSharedArea.TopLeft() + first);
+        presenter.Remove();
+        EXPECT_FALSE(window.IsVisible());
+        presenter.Place(second);
+        EXPECT_TRUE(window.IsVisible());
+        EXPECT_EQ(window.GetWindowRect().TopLeft(), kSharedArea.TopLeft() + second);
+        window.DestroyWindow();
+    }
 }
 
 TEST(PointerWindow, ItsOwnerDragsItOnlyAsFarAsTheDisplaysEdge)

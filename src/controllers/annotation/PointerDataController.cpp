@@ -33,6 +33,17 @@ void CPointerDataController::RemoveAllPointers()
         CPointerData::RemovePointer(GetPointers().front().key.ownerId, kAllDisplays);
 }
 
+void CPointerDataController::RemoveParticipantPointers(std::uint32_t ownerId)
+{
+    std::vector<PointerKey> keys;
+    for (const CPointerInfo& pointer : GetPointers())
+        if (pointer.key.ownerId == ownerId)
+            keys.push_back(pointer.key);
+    // Each by its own display, so that the windows that show them know which to close.
+    for (const PointerKey& key : keys)
+        CPointerData::RemovePointer(key.ownerId, key.displayId);
+}
+
 void CPointerDataController::MoveLocalPointer(CPoint point, int displayId)
 {
     BeginPointerDrag(point, displayId, m_manager.GetMyUserId());

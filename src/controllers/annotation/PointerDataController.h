@@ -18,6 +18,8 @@ public:
     // Only the presenter may remove another participant's.
     void RemovePointer(std::uint32_t ownerId, int displayId);
     void RemoveAllPointers();
+    // Whoever leaves the meeting takes his pointers along, on every display; nobody else can take them away then.
+    void RemoveParticipantPointers(std::uint32_t ownerId);
 
     // The press, the moves and the release of a drag.
     void MoveLocalPointer(CPoint point, int displayId);

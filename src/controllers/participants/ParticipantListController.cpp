@@ -1,6 +1,7 @@
 #include "controllers/participants/ParticipantListController.h"
 
 #include "controllers/ControllerManager.h"
+#include "controllers/annotation/PointerDataController.h"
 #include "controllers/video/VideoCompressorController.h"
 #include "controllers/application/SimpleMessageController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
@@ -105,6 +106,8 @@ void CParticipantListController::HandleLeave(const CParticipantMessage& message)
 {
     RemoveParticipant(message.userId);
     m_manager.GetConferenceInfoController()->RemoveAdministrator(message.userId);
+    if (CPointerDataController* pointers = m_manager.GetPointerDataController())
+        pointers->RemoveParticipantPointers(message.userId);
     if (message.clientMode == ClientMode::MeetingRoom)
         CountMeetingRooms(-1);
     RecordCount("RemoveParticipant", GetParticipantCount());

@@ -12,12 +12,18 @@ void CCursorData::SetCursorPosition(const CursorPlacement& placement, bool force
     m_previousRect = m_rect;
     m_previousDisplayId = m_placement.displayId;
     m_placement = placement;
+    m_ignoreHotspot = ignoreHotspot;
     if (m_shape.width == 0)
         return;
 
-    m_offset = ignoreHotspot ? CPoint() : CPoint(m_shape.hotspotX, m_shape.hotspotY);
-    m_rect = CRect(placement.position, CSize(m_shape.width, m_shape.height)) - m_offset;
+    PlaceShape();
     NotifyObservers(Hint::Position);
+}
+
+void CCursorData::PlaceShape()
+{
+    m_offset = m_ignoreHotspot ? CPoint() : CPoint(m_shape.hotspotX, m_shape.hotspotY);
+    m_rect = CRect(m_placement.position, CSize(m_shape.width, m_shape.height)) - m_offset;
 }
 
 void CCursorData::SetCursorShape(const CCursorDataMessage& shape)
@@ -33,7 +39,18 @@ void CCursorData::SetCursorShape(const CCursorDataMessage& shape)
     else if (shape.width < shape.hotspotX || shape.height < shape.hotspotY)
         LogSevere(L"Cursor message has invalid hotspot: %d,%d", shape.hotspotX, shape.hotspotY);
     else
-        SetAndNotify(m_shape, shape, Hint::Shape);
+        ReplaceShape(shape);
+}
+
+// The cursor stays where it points: a new shape with another hot spot or size covers another rectangle, even while
+// the position does not change. The old one is what to repaint.
+void CCursorData::ReplaceShape(const CCursorDataMessage& shape)
+{
+    m_shape = shape;
+    m_previousRect = m_rect;
+    m_previousDisplayId = m_placement.displayId;
+    PlaceShape();
+    NotifyObservers(Hint::Shape);
 }
 
 void CCursorData::NotifyCursorAll()

@@ -48,7 +48,11 @@ public:
     void NotifyCursorAll();
 
 private:
+    void PlaceShape();
+    void ReplaceShape(const CCursorDataMessage& shape);
+
     CursorPlacement m_placement;
+    bool m_ignoreHotspot = false;
     CRect m_rect;
     CPoint m_offset;
     CRect m_previousRect;

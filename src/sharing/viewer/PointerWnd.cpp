@@ -23,7 +23,8 @@ namespace
 constexpr CSize kShapeCanvas{300, 72};
 constexpr COLORREF kOutside = RGB(255, 0, 255);
 constexpr DWORD kPointerExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
-constexpr DWORD kPointerStyle = WS_POPUP | WS_VISIBLE;
+constexpr DWORD kPointerStyle = WS_POPUP;
+constexpr UINT kPlaceAndShow = SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW;
 
 std::wstring GetOwnerName(std::uint32_t ownerId)
 {
@@ -91,14 +92,20 @@ CPointerWnd::CPointerWnd(std::uint32_t ownerId, int displayId) : m_key{ownerId, 
 
 CPointerWnd::~CPointerWnd()
 {
-    StopTimer(kSubscribeTimer);
     m_pointerData.Unsubscribe();
 }
 
 bool CPointerWnd::Create()
 {
-    return CreateEx(kPointerExStyle, RegisterWindowClass(kClassName, CS_DBLCLKS, nullptr, nullptr), kTitle,
-                    kPointerStyle, {}, nullptr);
+    if (!CreateEx(kPointerExStyle, RegisterWindowClass(kClassName, CS_DBLCLKS, nullptr, nullptr), kTitle, kPointerStyle,
+                  {}, nullptr))
+        return false;
+    // At once, so that no notice falls between the window and its subscription; from inside the notice that made
+    // the window, the model calls it with that notice too.
+    if (!g_pControllerManager->IsExiting())
+        m_pointerData.Subscribe(g_pControllerManager->GetPointerDataController());
+    UpdatePosition();
+    return true;
 }
 
 int CPointerWnd::OnCreate()
@@ -109,25 +116,14 @@ int CPointerWnd::OnCreate()
         return -1;
     }
     BuildRegions();
-    // The model is asked only once the window exists, after the notice that made it.
-    StartTimer(kSubscribeTimer, 0, false);
     return 0;
 }
 
 void CPointerWnd::OnDestroy()
 {
-    StopTimer(kSubscribeTimer);
     m_pointerData.Unsubscribe();
     if (HasCapture())
         ::ReleaseCapture();
-}
-
-void CPointerWnd::OnTimer(int timerId)
-{
-    if (timerId != kSubscribeTimer || g_pControllerManager->IsExiting())
-        return;
-    m_pointerData.Subscribe(g_pControllerManager->GetPointerDataController());
-    UpdatePosition();
 }
 
 const CRegion& CPointerWnd::GetShapeRegion(PointerDirection direction) const
@@ -208,11 +204,17 @@ CRect CPointerWnd::GetPlacement(const CPointerInfo& pointer) const
 
 void CPointerWnd::UpdatePosition()
 {
-    const std::optional<CPointerInfo> pointer = FindPointer();
-    if (!pointer || !IsWindow())
+    if (!IsWindow())
         return;
+    const std::optional<CPointerInfo> pointer = FindPointer();
+    if (!pointer)
+    {
+        ShowWindow(SW_HIDE);
+        return;
+    }
     ApplyRegion(pointer->direction);
-    MoveWindow(GetPlacement(*pointer), true);
+    // Placed and shown in one step: the window never shows where it does not belong.
+    SetWindowPos(HWND_TOPMOST, GetPlacement(*pointer), kPlaceAndShow);
     Invalidate(true);
 }
 
@@ -288,9 +290,10 @@ void CPointerWnd::OnLButtonDblClk()
         pointers->RemovePointer(m_key.ownerId, m_key.displayId);
 }
 
-void CPointerWnd::UpdatePointerData(PointerHint hint, const PointerKey& key)
+void CPointerWnd::UpdatePointerData(const PointerKey& key)
 {
-    if (key == m_key && hint != PointerHint::Added && hint != PointerHint::Removed)
+    // A pointer that comes back under the same key shows again; one that goes hides before its window is destroyed.
+    if (key.ownerId == m_key.ownerId && SelectsDisplay(key.displayId, m_key.displayId))
         UpdatePosition();
 }
 

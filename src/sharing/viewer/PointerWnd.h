@@ -5,7 +5,6 @@
 #pragma once
 
 #include "foundation/Region.h"
-#include "foundation/Timerable.h"
 #include "framework/Wnd.h"
 #include "models/annotation/PointerData.h"
 
@@ -15,7 +14,7 @@
 namespace CorvaneClient
 {
 
-class CPointerWnd : public CWnd, private CTimerable
+class CPointerWnd : public CWnd
 {
 public:
     static constexpr const wchar_t* kClassName = L"CorvanePointerWnd";
@@ -24,7 +23,8 @@ public:
     CPointerWnd(std::uint32_t ownerId, int displayId);
     ~CPointerWnd() override;
 
-    // A visible top-most tool pop-up without a parent. It places itself once the pointer-data model answers.
+    // A top-most tool pop-up without a parent. It shows only while the pointer-data model holds its pointer, and
+    // then where the pointer is.
     bool Create();
 
     const PointerKey& GetKey() const { return m_key; }
@@ -37,12 +37,10 @@ public:
     // The window's rectangle on the screen for the pointer's place on its display.
     CRect GetPlacement(const CPointerInfo& pointer) const;
 
-    // Follows the pointer, or does nothing when the model has none for this window.
+    // Follows the pointer, or hides while the model has none for this window.
     void UpdatePosition();
 
 private:
-    static constexpr int kSubscribeTimer = 0;
-
     int OnCreate();
     void OnDestroy();
     void OnPaint();
@@ -50,8 +48,7 @@ private:
     void OnMouseMove(CPoint point);
     void OnLButtonUp(CPoint point);
     void OnLButtonDblClk();
-    void OnTimer(int timerId) override;
-    void UpdatePointerData(PointerHint hint, const PointerKey& key);
+    void UpdatePointerData(const PointerKey& key);
 
     void BuildRegions();
     void ApplyRegion(PointerDirection direction);
