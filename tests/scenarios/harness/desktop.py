@@ -93,9 +93,6 @@ class Desktop(Searchable):
     def click(self, x, y, button=1):
         self.run("xdotool", "mousemove", x, y, "click", button)
 
-    def double_click(self, x, y):
-        self.run("xdotool", "mousemove", x, y, "click", "--repeat", 2, "--delay", 100, 1)
-
     def drag(self, *points, press=True, release=True):
         """Holds the left button from the first point to the last. A drag may be split in parts: the first part
         leaves the button down with release=False, the next one goes on with press=False."""
