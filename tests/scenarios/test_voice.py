@@ -3,7 +3,7 @@ the microphone is open, over UDP and over the TCP fall-back."""
 import re
 import time
 
-from harness.client import open_create_page
+from harness.client import open_create_page, wait_for_listed_meeting
 from harness.paths import BUILD
 from harness.scenario import Scenario
 from harness.server import SETTINGS, DevelopmentServer
@@ -35,7 +35,7 @@ class Voice(Scenario):
     def join(self, name):
         pc = self.open_client(name)
         window = self.meeting_list(pc)
-        wait_until(lambda: MEETING in window.find(id=MEETINGS).now().combo_items(), "the meeting in the list")
+        wait_for_listed_meeting(window, MEETING)
         window.find(id=MEETINGS).click()
         pc.type(MEETING)
         wait_until(lambda: window.find(id=JOIN).now().enabled, "the meeting to be chosen")

@@ -1,7 +1,7 @@
 """Webcam video between real clients: the codec library from the server, a shared camera, and the tiles of others."""
 import re
 
-from harness.client import MEETING_LIST, meeting_list, open_client, open_create_page
+from harness.client import MEETING_LIST, meeting_list, open_client, open_create_page, wait_for_listed_meeting
 from harness.scenario import Scenario
 from harness.server import DevelopmentServer
 from harness.waiting import DEFAULT_SECONDS, wait_until
@@ -23,8 +23,7 @@ class Webcam(Scenario):
         pc = self.new_desktop(name)
         self.clients[name] = open_client(pc, self.server, name)
         window = meeting_list(pc)
-        # The connection page's server box has the same id as the list of meetings: wait for the list's page.
-        wait_until(lambda: MEETING in window.find(id=MEETINGS).now().combo_items(), "the meeting in the list")
+        wait_for_listed_meeting(window, MEETING)
         window.find(id=MEETINGS).click()
         pc.type(MEETING[:3])
         wait_until(lambda: window.find(id=JOIN).now().enabled, "the meeting to be chosen")

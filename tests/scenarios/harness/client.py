@@ -64,6 +64,18 @@ def open_client(pc, server, name):
     return process
 
 
+def wait_for_listed_meeting(window, meeting_name):
+    """Waits until the list of meetings offers a meeting. The connection page's server box has the list's id and goes
+    while the list's page comes, so a box found a moment ago may be gone."""
+
+    def listed():
+        meetings = window.find(id=MEETINGS) if window.find(id=JOIN) else None
+        current = meetings.now() if meetings else None
+        return current is not None and meeting_name in current.combo_items()
+
+    wait_until(listed, f"{meeting_name!r} in the list of meetings")
+
+
 def open_create_page(pc, window):
     """Turns the meeting list to its page for a new meeting, with the mouse and the keyboard. A click that comes
     while the list is still being activated can leave the keys to another window; then it is made again."""
