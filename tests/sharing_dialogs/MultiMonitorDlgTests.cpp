@@ -3,6 +3,7 @@
 #include "client/shell/SharingStart.h"
 #include "controllers/display/MonitorController.h"
 #include "support/WindowDriver.h"
+#include "support/controllers/HintRecorder.h"
 #include "support/controllers/TestClient.h"
 
 #include <gmock/gmock.h>
@@ -83,12 +84,14 @@ TEST(MultiMonitorDlg, StartingToShareOnSeveralDisplaysAsksWhichAndCancelStopsThe
         });
         EXPECT_FALSE(HandleTryToStartSharing());
     }
+    CHintRecorder hints(client.manager.GetMonitorController()->GetModel());
     {
         CModalScript script;
         script.When(L"Select Sharing Monitor", [](CWindow dialog) { ClickControl(dialog, IDOK); });
         EXPECT_TRUE(HandleTryToStartSharing());
     }
     EXPECT_THAT(monitors.GetSharedMonitors(), ElementsAre(0));
+    EXPECT_THAT(hints.Take(), ElementsAre(MonitorHint::SelectionChosen)) << "the presenter windows must not start over";
 }
 
 TEST(MultiMonitorDlg, OneDisplayIsSharedWithoutAsking)

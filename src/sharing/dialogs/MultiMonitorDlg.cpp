@@ -303,9 +303,11 @@ void CMultiMonitorDlg::OnTimer(int timerId)
         m_confirmPending = false;
 }
 
+// Told apart from a change of the monitors, to which the presenter windows of the displays still shared would answer by
+// starting their capture over.
 void CMultiMonitorDlg::OnOK()
 {
-    g_pControllerManager->GetMonitorController()->SetSharedMonitors(m_selection);
+    g_pControllerManager->GetMonitorController()->SetSharedMonitors(m_selection, MonitorHint::SelectionChosen);
     if (!IsWindow())
         return;
     EndDialog(IDOK);
