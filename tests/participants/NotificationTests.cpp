@@ -4,6 +4,7 @@
 #include "client/participants/NotificationBubble.h"
 #include "client/participants/ParticipantButton.h"
 #include "client/participants/RaiseHandNotificationCell.h"
+#include "client/resources/conference/ConferenceWindowIds.h"
 #include "client/resources/participants/ParticipantsIds.h"
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/meeting/UserInfoController.h"
@@ -144,7 +145,7 @@ TEST_F(Notifications, TheHostsKnockButtonCountsKnocksAndItsBalloonGoesWithTheLas
     Knock(kSecondKnocker, L"Kurt", false);
     EXPECT_EQ(window->GetKnockButton().GetText(), L"Knocking (2)");
     EXPECT_TRUE(window->GetKnockButton().IsEnabled());
-    window->Send(WM_COMMAND, MAKEWPARAM(IDC_POPUP_KNOCK, BN_CLICKED), window->GetKnockButton().Handle());
+    window->Send(WM_COMMAND, MAKEWPARAM(IDC_CONFERENCE_KNOCKING, BN_CLICKED), window->GetKnockButton().Handle());
     ASSERT_TRUE(list.GetKnockBubble()->IsVisible());
     EXPECT_EQ(FindCells<CKnockNotificationCell>(*list.GetKnockBubble()).size(), 2u);
     SaveScreenshot(*window, L"knock-balloon");

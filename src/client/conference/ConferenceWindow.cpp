@@ -75,7 +75,7 @@ CConferenceWindow::CConferenceWindow(int displayId) : m_collapseButton(displayId
     On<WM_DISPLAYCHANGE>(&CConferenceWindow::OnDisplayChange);
     On<WM_SETTINGCHANGE>(&CConferenceWindow::OnSettingChange);
     On<WM_ACTIVATE>(&CConferenceWindow::OnActivate);
-    OnCommand(IDC_POPUP_KNOCK, BN_CLICKED, &CConferenceWindow::OnKnockButton);
+    OnCommand(IDC_CONFERENCE_KNOCKING, BN_CLICKED, &CConferenceWindow::OnKnockButton);
     AddCommands();
     AddDesktopHandlers();
 }
@@ -167,7 +167,8 @@ void CConferenceWindow::CreateChildren()
 
     CreateShareButton();
     m_inviteButton.Create({}, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, {}, this, IDC_POPUP_INVITE);
-    m_knockButton.Create(FormatKnockingText(0), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, {}, this, IDC_POPUP_KNOCK);
+    m_knockButton.Create(FormatKnockingText(0), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, {}, this,
+                         IDC_CONFERENCE_KNOCKING);
     m_knockButton.SetFont(GetDefaultGuiFont(), true);
     m_knockButton.Enable(false);
     CreateMeetingPanelWindows();
