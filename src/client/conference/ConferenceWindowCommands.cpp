@@ -15,6 +15,7 @@
 #include "controllers/sharing/HostInfoClientController.h"
 #include "controllers/windows/ConferenceWindowUIController.h"
 #include "controllers/windows/CorvaneTabController.h"
+#include "framework/WinApp.h"
 #include "localisation/LocalizedString.h"
 #include "sharing/dialogs/ViewingOptionsPage.h"
 
@@ -22,7 +23,6 @@ namespace CorvaneClient
 {
 namespace
 {
-constexpr UINT kHelpCommand = 0xE146;
 
 // The Options sheet that is open from a conference window, for retitling its pages when the language changes.
 CPropertySheet* g_openOptionsSheet = nullptr;

@@ -21,6 +21,7 @@
 #include "foundation/Desktop.h"
 #include "foundation/Log.h"
 #include "foundation/WindowsVersion.h"
+#include "framework/WinApp.h"
 #include "registrations/PartnerWindows.h"
 #include "registrations/RegisteredMessages.h"
 #include "sharing/capture/SharingDownloadController.h"
@@ -33,7 +34,6 @@ namespace
 {
 
 constexpr UINT kTabHolderId = 4469;
-constexpr UINT kHelpCommand = 57670;
 constexpr DWORD kWindowStyle = WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU;
 constexpr DWORD kWindowExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
 
