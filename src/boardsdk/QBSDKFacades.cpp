@@ -38,6 +38,25 @@ void Narrow(const std::wstring& wide, std::string& narrow)
         narrow = std::move(*converted);
 }
 
+// The queries that take a number, a text and a number, and answer a text.
+int32_t QueryNumberTextNumber(CQBSDKInternal& engine, int32_t id, int32_t a, const wchar_t* text, int32_t b,
+                              std::wstring& answer)
+{
+    return QueryStringAnswer(engine, id,
+                             {VariableValue::Int(a), VariableValue::WideString(text), VariableValue::Int(b)}, answer);
+}
+
+int32_t QueryNumberTextNumber(CQBSDKInternal& engine, int32_t id, int32_t a, const char* text, int32_t b,
+                              std::string& answer)
+{
+    return WithWide(text, [&](const wchar_t* wide) {
+        std::wstring wideAnswer;
+        const int32_t result = QueryNumberTextNumber(engine, id, a, wide, b, wideAnswer);
+        Narrow(wideAnswer, answer);
+        return result;
+    });
+}
+
 // The floats of a grid message: the leading values, the two counts, then x and y of every point.
 std::optional<std::vector<float>> GridFloats(std::initializer_list<float> leading, int32_t countA, int32_t countB,
                                              const float* points)
@@ -302,34 +321,22 @@ int32_t CQBSDK2BoardSettings::Query213(int32_t value, const char* text, int32_t*
 
 int32_t CQBSDK2BoardSettings::Query215(int32_t a, const wchar_t* text, int32_t b, std::wstring& answer)
 {
-    return QueryStringAnswer(*m_pInternal, 215,
-                             {VariableValue::Int(a), VariableValue::WideString(text), VariableValue::Int(b)}, answer);
+    return QueryNumberTextNumber(*m_pInternal, 215, a, text, b, answer);
 }
 
 int32_t CQBSDK2BoardSettings::Query215(int32_t a, const char* text, int32_t b, std::string& answer)
 {
-    return WithWide(text, [&](const wchar_t* wide) {
-        std::wstring wideAnswer;
-        const int32_t result = Query215(a, wide, b, wideAnswer);
-        Narrow(wideAnswer, answer);
-        return result;
-    });
+    return QueryNumberTextNumber(*m_pInternal, 215, a, text, b, answer);
 }
 
 int32_t CQBSDK2BoardSettings::Query254(int32_t a, const wchar_t* text, int32_t b, std::wstring& answer)
 {
-    return QueryStringAnswer(*m_pInternal, 254,
-                             {VariableValue::Int(a), VariableValue::WideString(text), VariableValue::Int(b)}, answer);
+    return QueryNumberTextNumber(*m_pInternal, 254, a, text, b, answer);
 }
 
 int32_t CQBSDK2BoardSettings::Query254(int32_t a, const char* text, int32_t b, std::string& answer)
 {
-    return WithWide(text, [&](const wchar_t* wide) {
-        std::wstring wideAnswer;
-        const int32_t result = Query254(a, wide, b, wideAnswer);
-        Narrow(wideAnswer, answer);
-        return result;
-    });
+    return QueryNumberTextNumber(*m_pInternal, 254, a, text, b, answer);
 }
 
 int32_t CQBSDK2BoardSettings::Query286(int32_t a, int32_t b, double* answer)

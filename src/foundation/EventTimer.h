@@ -30,7 +30,6 @@ public:
 
     // Also forgets all events.
     void SetDefaultName(const std::wstring& name);
-    const std::wstring& GetDefaultName() const { return m_defaultName; }
 
     // The events of exactly that name, or all of them, oldest first.
     std::vector<TimedEvent> GetEvents(const std::wstring& name = {}) const;

@@ -17,7 +17,7 @@ LONG CALLBACK ContinueAfterThreadName(EXCEPTION_POINTERS* exception)
 CThread::~CThread()
 {
     if (m_id != GetCurrentThreadId())
-        WaitForExit(m_stopTimeoutMs);
+        WaitForExit(kDefaultStopTimeoutMs);
 }
 
 bool CThread::Start()

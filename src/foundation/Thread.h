@@ -23,7 +23,6 @@ public:
     bool Start();
     // True when the thread ends within the time, which may be INFINITE; false when it was never started.
     bool WaitForExit(DWORD milliseconds) const;
-    void SetStopTimeout(DWORD milliseconds) { m_stopTimeoutMs = milliseconds; }
 
     // Null and 0 before Start(). The handle stays owned by this object.
     HANDLE GetHandle() const { return m_handle; }
@@ -39,7 +38,6 @@ private:
     CHandle m_handle;
     DWORD m_id = 0;
     const char* m_name;
-    DWORD m_stopTimeoutMs = kDefaultStopTimeoutMs;
 };
 
 // Names a thread for an attached debugger; does nothing without one.

@@ -185,6 +185,31 @@ std::wstring GetWindowClassName(HWND window)
     return CWindow(window).GetWindowClass();
 }
 
+namespace
+{
+struct ClassSearch
+{
+    const wchar_t* className;
+    HWND found;
+};
+
+BOOL CALLBACK FindClass(HWND window, LPARAM data)
+{
+    auto& search = *reinterpret_cast<ClassSearch*>(data);
+    if (GetWindowClassName(window) != search.className)
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+} // namespace
+
+HWND FindThreadWindow(const wchar_t* className)
+{
+    ClassSearch search{className, nullptr};
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindClass, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 HWND GetPopupOrTopLevelAncestor(HWND window)
 {
     while (window && !HasWindowStyle(window, GWL_STYLE, WS_POPUP) && GetParent(window))

@@ -38,6 +38,8 @@ void SetTopMostWindowsHidden(bool hide);
 void RedrawWindowsAtRectCorners(int left, int top, int right, int bottom);
 
 std::wstring GetWindowClassName(HWND window);
+// This thread's first top-level window of that class, or null.
+HWND FindThreadWindow(const wchar_t* className);
 HWND GetPopupOrTopLevelAncestor(HWND window);
 // index is GWL_STYLE or GWL_EXSTYLE; all the bits must be set.
 bool HasWindowStyle(HWND window, int index, DWORD bits);

@@ -24,7 +24,6 @@ public:
 
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
-    bool HasAlpha() const { return m_hasAlpha; }
     // Only the right and bottom edges are tested.
     bool Contains(const RECT& rect) const;
     bool Contains(const RectF& rect) const;

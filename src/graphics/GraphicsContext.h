@@ -143,8 +143,6 @@ public:
     HRESULT DrawMaskPenDot(const QDPen* pen, float x, float y, float width, float height);
 
     // Kept for the caller; the context never reads it.
-    bool GetUserFlag() const { return m_userFlag; }
-    void SetUserFlag(bool flag) { m_userFlag = flag; }
 
     std::shared_ptr<Gdiplus::Graphics> GetGdiGraphics() const { return m_graphics; }
 
@@ -163,7 +161,6 @@ private:
     HDC m_dc = nullptr;
     std::unique_ptr<CMaskPenDC> m_maskPen;
     std::optional<Gdiplus::GraphicsState> m_savedState;
-    bool m_userFlag = false;
 };
 
 std::shared_ptr<QDGraphicsContext> CreateQDGraphicsContext(HDC dc);

@@ -9,6 +9,7 @@
 inline constexpr wchar_t kCommunicationWindowClass[] = L"CorvaneCommunicationWindow";
 inline constexpr wchar_t kCommunicationWindowTitle[] = L"Corvane Communication Window";
 inline constexpr wchar_t kHostWindowClass[] = L"CorvaneHostClass";
+inline constexpr wchar_t kVideoWindowClass[] = L"CorvaneVideoWindow";
 inline constexpr wchar_t kInvisibleWindowClass[] = L"QCSInvisibleWindow";
 inline constexpr wchar_t kInvisibleWindowTitle[] = L"Hidden QCS window";
 

@@ -28,10 +28,6 @@ public:
     constexpr bool operator==(const CVersion& other) const { return m_parts == other.m_parts; }
     constexpr std::strong_ordering operator<=>(const CVersion& other) const { return m_parts <=> other.m_parts; }
     constexpr bool SameMajor(const CVersion& other) const { return GetMajor() == other.GetMajor(); }
-    constexpr bool SameMajorMinor(const CVersion& other) const
-    {
-        return SameMajor(other) && GetMinor() == other.GetMinor();
-    }
 
 private:
     enum Field

@@ -84,6 +84,26 @@ TEST_F(PictureEx, PlaysWithEachDisposalAndStopsInTheMiddleOfALongFrame)
     EXPECT_FALSE(picture.IsPlaying());
 }
 
+// The player's thread only posts each frame's turn: nothing changes on the screen until the window's thread takes it.
+TEST_F(PictureEx, DrawsEachFrameOnTheWindowsThread)
+{
+    ASSERT_TRUE(picture.LoadFromMemory(MakeGif({{0, kRedIndex, 5}, {2, kGreenIndex, kTenMinutes}})));
+    picture.Draw();
+    EXPECT_EQ(PixelAt(picture, 0, 0), kRed);
+
+    MSG turn{};
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!PeekMessageW(&turn, picture, WM_USER, WM_APP - 1, PM_NOREMOVE) &&
+           std::chrono::steady_clock::now() < deadline)
+        Sleep(1);
+    ASSERT_EQ(turn.hwnd, picture.Handle());
+    EXPECT_THAT(Pixels(), testing::ElementsAre(kRed, kBackground, kBackground, kBackground));
+
+    EXPECT_TRUE(WaitUntil([&] { return PixelAt(picture, 2, 0) == kGreen; }));
+    picture.Stop();
+    EXPECT_FALSE(picture.IsPlaying());
+}
+
 TEST_F(PictureEx, ShowsASingleFrameWithoutAThread)
 {
     ASSERT_TRUE(picture.LoadFromMemory(MakeGif({{1, kRedIndex, 5}})));

@@ -1,12 +1,15 @@
 #include "client/conference/CorvaneMenu.h"
+#include "client/conference/MenuButton.h"
 #include "client/resources/frame/FrameIds.h"
 #include "controllers/meeting/ControlSettingsController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/RaiseHandController.h"
 #include "controllers/remotecontrol/RemoteControlController.h"
 #include "controllers/server/MasterServerConnectionController.h"
+#include "controllers/windows/WindowPositionController.h"
 #include "protocol/RaiseHandMessages.h"
 #include "protocol/RemoteControlMessages.h"
+#include "support/Waiting.h"
 #include "support/controllers/TestClient.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +185,60 @@ TEST(CorvaneMenu, RaiseHandTogglesTheLocalHand)
     menu.OnMenuItemClicked(ID_MENU_RAISE_HAND, {});
     EXPECT_TRUE(presenter.client.manager.GetRaiseHandController()->GetModel().IsHandRaised());
     EXPECT_EQ(Text(menu.Build(), ID_MENU_RAISE_HAND), L"Lower Hand");
+}
+
+// A display that counts how often it is read.
+class CCountedDisplay : public CDisplayInfo
+{
+public:
+    int GetDisplayId() const override { return ++reads, CDisplayInfo::GetDisplayId(); }
+    int GetMonitorIndex() const override { return ++reads, 0; }
+
+    mutable int reads = 0;
+};
+
+// What runs inside the menu's modal loop, on a timer of the thread.
+std::function<void()> g_insideMenu;
+
+void CALLBACK RunInsideMenu(HWND window, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(window, id);
+    std::exchange(g_insideMenu, nullptr)();
+}
+
+// Should the keys miss the menu.
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(nullptr, id);
+    ::EndMenu();
+}
+
+TEST(CorvaneMenu, ACommandRunsOnWhatTheMenuWasOpenedForWhenItsButtonGoesMeanwhile)
+{
+    MeetingMenu viewer(AppState::Viewer, false, false);
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, L"Meeting", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 400, 300}, nullptr));
+    viewer.client.mainWindow = owner;
+    CCountedDisplay display;
+    auto button = std::make_unique<CMenuButton>(display);
+    ASSERT_TRUE(button->Create(L"Menu", WS_VISIBLE | BS_OWNERDRAW, {10, 10, 90, 40}, owner));
+    const auto watch = button->Watch();
+    int readsBeforeTheCommand = -1;
+    g_insideMenu = [&] {
+        readsBeforeTheCommand = display.reads;
+        button.reset();
+        // The last item, Exit.
+        for (const WPARAM key : {VK_UP, VK_RETURN})
+            owner.Post(WM_KEYDOWN, key);
+        ::SetTimer(nullptr, 0, 10000, CloseMenu);
+    };
+    ::SetTimer(owner, 1, 1, RunInsideMenu);
+
+    CWindow(*button).Send(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(display.reads, readsBeforeTheCommand);
+    EXPECT_TRUE(
+        viewer.client.manager.GetWindowPositionController()->GetModel().IsStoredWindowVisible(WindowKind::ConfirmExit));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "models/sharing/HostInfo.h"
+#include "registrations/PartnerWindows.h"
 #include "registrations/LayoutMetrics.h"
 #include "support/GraphicsEnvironment.h"
 #include "support/Waiting.h"
@@ -71,6 +73,31 @@ TEST_F(ParticipantPopupTest, FollowsTheWindowPositionModelAndClosingOnlyHidesIt)
     const HMENU menu = GetSystemMenu(window, FALSE);
     EXPECT_TRUE(GetMenuState(menu, SC_MAXIMIZE, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_TRUE(GetMenuState(menu, SC_MINIMIZE, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+// What the window does itself; a window manager that focuses every window it maps may then change it.
+TEST_F(ParticipantPopupTest, BackAfterThePresentersRecoveryItNeitherTakesTheFocusNorCoversTheVideoWindow)
+{
+    CHostInfo hostInfo;
+    Positions().SubscribeToHostInfo(hostInfo);
+    hostInfo.SetHostInfo(kOwner, {{0, 0, 1600, 1200}, 32, 0}, true);
+    CParticipantPopup& window = Open();
+    CWnd video; // stands in for the video window, over the list
+    ASSERT_TRUE(video.CreateEx(WS_EX_TOOLWINDOW, RegisterWindowClass(kVideoWindowClass), L"Video",
+                               WS_POPUP | WS_VISIBLE, kPlace, host));
+    ASSERT_TRUE(WaitUntil([&] { return ::SetForegroundWindow(host), ::GetForegroundWindow() == host.Handle(); }));
+
+    hostInfo.SetHostRecovering(true);
+    EXPECT_FALSE(window.IsVisible());
+    hostInfo.SetHostRecovering(false);
+    EXPECT_TRUE(window.IsVisible());
+    EXPECT_EQ(::GetActiveWindow(), host.Handle());
+    EXPECT_EQ(::GetWindow(video, GW_HWNDNEXT), window.Handle());
+
+    // The user's own click brings it forward.
+    Positions().ToggleWindowVisible(kPopupKind);
+    Positions().ToggleWindowVisible(kPopupKind);
+    EXPECT_EQ(::GetActiveWindow(), window.Handle());
 }
 
 TEST_F(ParticipantPopupTest, ArrowUnfoldsAndFoldsTheChatPanelAndTheWindowFollows)

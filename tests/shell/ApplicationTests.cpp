@@ -44,6 +44,18 @@ protected:
         app.TriggerPossibleMajorStateChangeNow();
     }
 
+    CHostInfoPresenterController& PresentBothMonitors()
+    {
+        manager.GetUserInfoController()->SetParticipantId(1);
+        Enter(AppState::Viewer);
+        manager.GetMonitorController()->SetSharedMonitors({0, 1});
+        Enter(AppState::Presenter);
+        CHostInfoPresenterController& presenter = *manager.GetHostInfoPresenterController();
+        presenter.StartSharingDisplay({{0, 0, 400, 300}, 24, 0});
+        presenter.StartSharingDisplay({{1920, 0, 2320, 300}, 24, 1});
+        return presenter;
+    }
+
     CFakeMonitors monitors;
     CClientApp app{{L"Corvane.exe", L"STARTSHARE:0,0,400,300", L"MONITOR:1"}, monitors};
     CControllerManager& manager = *g_pControllerManager;
@@ -71,13 +83,7 @@ TEST_F(Application, TwoSafeTriggersChangeTheStateOnceAndLater)
 
 TEST_F(Application, StopsSharingADisplayThatIsNoLongerChosen)
 {
-    manager.GetUserInfoController()->SetParticipantId(1);
-    Enter(AppState::Viewer);
-    manager.GetMonitorController()->SetSharedMonitors({0, 1});
-    Enter(AppState::Presenter);
-    CHostInfoPresenterController& presenter = *manager.GetHostInfoPresenterController();
-    presenter.StartSharingDisplay({{0, 0, 400, 300}, 24, 0});
-    presenter.StartSharingDisplay({{1920, 0, 2320, 300}, 24, 1});
+    CHostInfoPresenterController& presenter = PresentBothMonitors();
 
     manager.GetMonitorController()->SetSharedMonitors({1});
     ASSERT_TRUE(WaitUntil([&] { return !presenter.GetModel().IsDisplayShared(0); }));
@@ -89,13 +95,7 @@ TEST_F(Application, StopsSharingADisplayThatIsNoLongerChosen)
 
 TEST_F(Application, TheDialogsOfTheStateMoveToTheNextPresenterWindowWhenTheFirstDisplayStops)
 {
-    manager.GetUserInfoController()->SetParticipantId(1);
-    Enter(AppState::Viewer);
-    manager.GetMonitorController()->SetSharedMonitors({0, 1});
-    Enter(AppState::Presenter);
-    CHostInfoPresenterController& presenter = *manager.GetHostInfoPresenterController();
-    presenter.StartSharingDisplay({{0, 0, 400, 300}, 24, 0});
-    presenter.StartSharingDisplay({{1920, 0, 2320, 300}, 24, 1});
+    CHostInfoPresenterController& presenter = PresentBothMonitors();
     const HWND first = app.GetMainWindowHandle();
 
     manager.GetMonitorController()->SetSharedMonitors({1});

@@ -173,8 +173,7 @@ AnnotationPtr CAnnotationCreationLayer::CommitStrokeOrShape(const PointerInput& 
         if (const AnnotationPtr shape = ShapeOf(stroke))
             return Commit(input, *shape, *shape);
     }
-    else if (m_straightHighlighter && stroke.GetKind() == AnnotationKind::Highlighter &&
-             ShapeCodeOf(stroke) == ShapeCode::Line)
+    else if (stroke.GetKind() == AnnotationKind::Highlighter && ShapeCodeOf(stroke) == ShapeCode::Line)
     {
         // The others get the rest of the stroke as drawn, and straighten it themselves.
         if (const AnnotationPtr line = ShapeOf(stroke))

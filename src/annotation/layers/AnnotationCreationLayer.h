@@ -19,9 +19,6 @@ public:
     {
     }
 
-    // Whether a highlighter stroke that is nearly straight becomes a straight line. On at first.
-    void SetStraightHighlighter(bool straighten) { m_straightHighlighter = straighten; }
-
     LayerType GetLayerType() const override { return LayerType::Creation; }
     void Paint(QDGraphicsContext& context, const CRect& area) override;
     void PaintLiveInk(QDGraphicsContext& context, const CRect& area) override;
@@ -62,5 +59,4 @@ private:
     ISiblingTools* m_siblingTools;
     Pointers m_local;
     Pointers m_remote;
-    bool m_straightHighlighter = true;
 };

@@ -5,6 +5,7 @@
 #include "controllers/ControllerManager.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "framework/PropertySheet.h"
+#include "localisation/LocalizedString.h"
 
 #include <algorithm>
 
@@ -24,10 +25,10 @@ HFONT CreateWizardTitleFont()
     return ::CreateFontIndirectW(&description);
 }
 
-CAudioDevicePage::CAudioDevicePage(const AudioSetupWizardContext& context, const AudioDevicePageControls& controls)
-    : CPropertyPage(controls.dialog), m_context(context), m_quietImage(controls.quietImage),
-      m_loudImage(controls.loudImage)
+CAudioDevicePage::CAudioDevicePage(const AudioSetupWizardContext& context, const AudioDevicePageSide& side)
+    : CPropertyPage(side.controls.dialog), m_context(context), m_side(side)
 {
+    const AudioDevicePageControls& controls = side.controls;
     Bind(controls.devices, m_devices);
     Bind(controls.title, m_title);
     Bind(controls.choose, m_choose);
@@ -42,6 +43,11 @@ CAudioInfoController& CAudioDevicePage::AudioInfo()
     return *g_pControllerManager->GetAudioInfoController();
 }
 
+const AudioDeviceList& CAudioDevicePage::Devices() const
+{
+    return m_side.devices(AudioInfo().GetModel());
+}
+
 std::optional<int> CAudioDevicePage::SelectedDevice() const
 {
     const int selection = m_devices.GetCurSel();
@@ -53,12 +59,13 @@ std::optional<int> CAudioDevicePage::SelectedDevice() const
 bool CAudioDevicePage::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
+    m_testing = false;
     FillDevices();
     m_titleFont.Reset(CreateWizardTitleFont());
     m_title.SetFont(m_titleFont.Get());
     SetTexts();
-    m_quietIcon.SetImageId(m_quietImage);
-    m_loudIcon.SetImageId(m_loudImage);
+    m_quietIcon.SetImageId(m_side.controls.quietImage);
+    m_loudIcon.SetImageId(m_side.controls.loudImage);
     m_quietIcon.Show(true);
     m_loudIcon.Show(true);
 
@@ -66,7 +73,8 @@ bool CAudioDevicePage::OnInitDialog()
     if (HasDevices())
     {
         m_volume.SetRange(0, kMaxAudioVolume);
-        m_volume.SetPos(StoredVolume() < 0 ? DefaultVolume() : StoredVolume());
+        const int stored = m_side.storedVolume(AudioInfo().GetModel());
+        m_volume.SetPos(stored < 0 ? m_side.defaultVolume : stored);
     }
     PlaceControls();
     return true;
@@ -77,12 +85,12 @@ void CAudioDevicePage::FillDevices()
     m_devices.ResetContent();
     if (!HasDevices())
     {
-        m_devices.SetCurSel(m_devices.AddString(NoDeviceText()));
+        m_devices.SetCurSel(m_devices.AddString(LoadLocalizedString(m_side.noDeviceText)));
         return;
     }
     for (const AudioDevice& device : Devices())
         m_devices.SetItemData(m_devices.AddString(device.name), device.id);
-    m_devices.SetCurSel(std::max(ChosenDeviceIndex(), 0));
+    m_devices.SetCurSel(std::max(m_side.chosenDeviceIndex(AudioInfo().GetModel()), 0));
 }
 
 void CAudioDevicePage::PlaceControls()
@@ -110,7 +118,8 @@ bool CAudioDevicePage::OnSetActive()
         sheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
     if (HasDevices())
     {
-        OnShown();
+        if (m_side.testsWhileShown)
+            StartTest();
         ::SetTimer(m_hWnd, kLevelTimer, kLevelIntervalMs, nullptr);
         m_levelTimerRunning = true;
     }
@@ -120,7 +129,7 @@ bool CAudioDevicePage::OnSetActive()
 void CAudioDevicePage::OnTimer(UINT id)
 {
     if (id == kLevelTimer && m_context.engine)
-        m_volume.SetLevel(EngineLevel());
+        m_volume.SetLevel(m_side.engineLevel(*m_context.engine));
     Default();
 }
 
@@ -128,7 +137,7 @@ void CAudioDevicePage::Leave()
 {
     if (!HasDevices())
         return;
-    OnLeaving();
+    StopTest();
     if (m_levelTimerRunning)
         ::KillTimer(m_hWnd, kLevelTimer);
     m_levelTimerRunning = false;
@@ -151,12 +160,24 @@ void CAudioDevicePage::OnCancel()
     Leave();
 }
 
+void CAudioDevicePage::StartTest()
+{
+    m_testing = true;
+    RunTest();
+}
+
+void CAudioDevicePage::StopTest()
+{
+    m_testing = false;
+    EndTest();
+}
+
 bool CAudioDevicePage::OnWizardFinish()
 {
     if (HasDevices())
-        StoreChoice(m_devices.GetCurSel(), m_volume.GetPos());
+        m_side.storeChoice(AudioInfo(), m_devices.GetCurSel(), m_volume.GetPos());
     else
-        StoreNoDevice();
+        m_side.storeNoDevice(AudioInfo());
     return CPropertyPage::OnWizardFinish();
 }
 

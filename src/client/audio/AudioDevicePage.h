@@ -18,6 +18,7 @@
 namespace CorvaneClient
 {
 
+class CAudioAPIWrapper;
 class CAudioInfoController;
 class CLayoutColumn;
 
@@ -41,32 +42,41 @@ struct AudioDevicePageControls
     UINT loudImage;
 };
 
+// The side of the audio that a page sets up, in the model's, the controller's and the engine's terms.
+struct AudioDevicePageSide
+{
+    AudioDevicePageControls controls;
+    // Where none was ever stored.
+    int defaultVolume;
+    // Not yet localised.
+    const wchar_t* noDeviceText;
+    // The microphone is tested for as long as its page is shown, the speakers while the user wants.
+    bool testsWhileShown;
+    const AudioDeviceList& (*devices)(const CAudioInfo& audio);
+    int (*chosenDeviceIndex)(const CAudioInfo& audio);
+    // Negative where none was ever stored.
+    int (*storedVolume)(const CAudioInfo& audio);
+    int (*engineLevel)(const CAudioAPIWrapper& engine);
+    void (*storeChoice)(CAudioInfoController& audio, int deviceIndex, int volume);
+    void (*storeNoDevice)(CAudioInfoController& audio);
+};
+
 class CAudioDevicePage : public CPropertyPage
 {
 public:
     bool OnWizardFinish() override;
 
 protected:
-    CAudioDevicePage(const AudioSetupWizardContext& context, const AudioDevicePageControls& controls);
-
-    // The side of the audio that this page sets up.
-    virtual const AudioDeviceList& Devices() const = 0;
-    virtual int ChosenDeviceIndex() const = 0;
-    // Negative where none was ever stored.
-    virtual int StoredVolume() const = 0;
-    virtual int DefaultVolume() const = 0;
-    virtual std::wstring NoDeviceText() const = 0;
-    // Called with an engine only.
-    virtual int EngineLevel() const = 0;
-    virtual void StoreChoice(int deviceIndex, int volume) const = 0;
-    virtual void StoreNoDevice() const = 0;
+    CAudioDevicePage(const AudioSetupWizardContext& context, const AudioDevicePageSide& side);
 
     // The page's own texts and controls, which stand between the title and the meter.
     virtual void SetTexts() = 0;
     virtual void AddPageControls(CLayoutColumn& column) = 0;
-    // Each page's own steps on being shown and on being left, while there are devices.
-    virtual void OnShown() {}
-    virtual void OnLeaving() {}
+
+    // The page's test of its device; leaving the page, while there are devices, ends it.
+    void StartTest();
+    void StopTest();
+    bool IsTesting() const { return m_testing; }
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -75,6 +85,7 @@ protected:
     void OnCancel() override;
 
     static CAudioInfoController& AudioInfo();
+    const AudioDeviceList& Devices() const;
     bool HasDevices() const { return !Devices().empty(); }
     // The id of the device chosen in the list, if there are devices.
     std::optional<int> SelectedDevice() const;
@@ -86,17 +97,21 @@ protected:
     CAudioVolumeSlider m_volume;
 
 private:
+    // Each page's own steps.
+    virtual void RunTest() = 0;
+    virtual void EndTest() = 0;
+
     void FillDevices();
     void PlaceControls();
     void Leave();
     void OnTimer(UINT id);
 
-    UINT m_quietImage;
-    UINT m_loudImage;
+    const AudioDevicePageSide& m_side;
     CPngAwareStatic m_quietIcon;
     CPngAwareStatic m_loudIcon;
     CFont m_titleFont;
     bool m_levelTimerRunning = false;
+    bool m_testing = false;
 };
 
 } // namespace CorvaneClient

@@ -14,10 +14,24 @@ namespace
 {
 constexpr int kDefaultVolume = 200;
 
-constexpr AudioDevicePageControls kControls{
-    IDD_AUDIO_WIZARD_MICROPHONE, IDC_WIZARD_MIC_LIST,         IDC_WIZARD_MIC_TITLE,
-    IDC_WIZARD_MIC_CHOOSE,       IDC_WIZARD_MIC_VOLUME,       IDC_WIZARD_MIC_QUIET,
-    IDC_WIZARD_MIC_LOUD,         IDB_WIZARD_MICROPHONE_QUIET, IDB_WIZARD_MICROPHONE_LOUD};
+constexpr AudioDevicePageSide kMicrophone{
+    .controls = {IDD_AUDIO_WIZARD_MICROPHONE, IDC_WIZARD_MIC_LIST, IDC_WIZARD_MIC_TITLE, IDC_WIZARD_MIC_CHOOSE,
+                 IDC_WIZARD_MIC_VOLUME, IDC_WIZARD_MIC_QUIET, IDC_WIZARD_MIC_LOUD, IDB_WIZARD_MICROPHONE_QUIET,
+                 IDB_WIZARD_MICROPHONE_LOUD},
+    .defaultVolume = kDefaultVolume,
+    .noDeviceText = L"No microphone found",
+    .testsWhileShown = true,
+    .devices = [](const CAudioInfo& audio) -> const AudioDeviceList& { return audio.GetInputDevices(); },
+    .chosenDeviceIndex = [](const CAudioInfo& audio) { return audio.GetInputDeviceIndex(); },
+    .storedVolume = [](const CAudioInfo& audio) { return audio.GetInputVolume(); },
+    .engineLevel = [](const CAudioAPIWrapper& engine) { return engine.GetSpeechInputLevel(); },
+    .storeChoice =
+        [](CAudioInfoController& audio, int deviceIndex, int volume) {
+            audio.SelectInputDeviceByIndex(deviceIndex);
+            audio.ChangeInputVolume(volume);
+        },
+    .storeNoDevice = [](CAudioInfoController& audio) { audio.SelectInputDevice(kNoAudioDevice); },
+};
 
 bool IsLocalUserTalking()
 {
@@ -26,53 +40,12 @@ bool IsLocalUserTalking()
 }
 } // namespace
 
-CAudioSetupWizard2::CAudioSetupWizard2(const AudioSetupWizardContext& context) : CAudioDevicePage(context, kControls)
+CAudioSetupWizard2::CAudioSetupWizard2(const AudioSetupWizardContext& context) : CAudioDevicePage(context, kMicrophone)
 {
     Bind(IDC_WIZARD_MIC_READ, m_read);
     Bind(IDC_WIZARD_MIC_SENTENCE, m_sentence);
     OnCommand(IDC_WIZARD_MIC_LIST, CBN_CLOSEUP, &CAudioSetupWizard2::OnCloseUp);
     On<WM_HSCROLL>(&CAudioSetupWizard2::OnHScroll);
-}
-
-const AudioDeviceList& CAudioSetupWizard2::Devices() const
-{
-    return AudioInfo().GetModel().GetInputDevices();
-}
-
-int CAudioSetupWizard2::ChosenDeviceIndex() const
-{
-    return AudioInfo().GetModel().GetInputDeviceIndex();
-}
-
-int CAudioSetupWizard2::StoredVolume() const
-{
-    return AudioInfo().GetModel().GetInputVolume();
-}
-
-int CAudioSetupWizard2::DefaultVolume() const
-{
-    return kDefaultVolume;
-}
-
-std::wstring CAudioSetupWizard2::NoDeviceText() const
-{
-    return LoadLocalizedString(L"No microphone found");
-}
-
-int CAudioSetupWizard2::EngineLevel() const
-{
-    return m_context.engine->GetSpeechInputLevel();
-}
-
-void CAudioSetupWizard2::StoreChoice(int deviceIndex, int volume) const
-{
-    AudioInfo().SelectInputDeviceByIndex(deviceIndex);
-    AudioInfo().ChangeInputVolume(volume);
-}
-
-void CAudioSetupWizard2::StoreNoDevice() const
-{
-    AudioInfo().SelectInputDevice(kNoAudioDevice);
 }
 
 void CAudioSetupWizard2::SetTexts()
@@ -94,14 +67,14 @@ void CAudioSetupWizard2::AddPageControls(CLayoutColumn& column)
 }
 
 // The engine measures the level only while it sends.
-void CAudioSetupWizard2::OnShown()
+void CAudioSetupWizard2::RunTest()
 {
     if (m_context.engine)
         m_context.engine->StartSending();
 }
 
 // A user who was not talking before does not go on sending.
-void CAudioSetupWizard2::OnLeaving()
+void CAudioSetupWizard2::EndTest()
 {
     if (m_context.engine && !IsLocalUserTalking())
         m_context.engine->StopSending();

@@ -13,18 +13,10 @@ public:
     explicit CAudioSetupWizard2(const AudioSetupWizardContext& context);
 
 private:
-    const AudioDeviceList& Devices() const override;
-    int ChosenDeviceIndex() const override;
-    int StoredVolume() const override;
-    int DefaultVolume() const override;
-    std::wstring NoDeviceText() const override;
-    int EngineLevel() const override;
-    void StoreChoice(int deviceIndex, int volume) const override;
-    void StoreNoDevice() const override;
     void SetTexts() override;
     void AddPageControls(CLayoutColumn& column) override;
-    void OnShown() override;
-    void OnLeaving() override;
+    void RunTest() override;
+    void EndTest() override;
 
     void OnCloseUp();
     void OnHScroll(UINT code, int position, HWND control);

@@ -13,13 +13,27 @@ namespace
 {
 constexpr int kDefaultVolume = 150;
 
-constexpr AudioDevicePageControls kControls{
-    IDD_AUDIO_WIZARD_SPEAKERS, IDC_WIZARD_SPEAKER_LIST,   IDC_WIZARD_SPEAKER_TITLE,
-    IDC_WIZARD_SPEAKER_CHOOSE, IDC_WIZARD_SPEAKER_VOLUME, IDC_WIZARD_SPEAKER_QUIET,
-    IDC_WIZARD_SPEAKER_LOUD,   IDB_WIZARD_SPEAKER_QUIET,  IDB_WIZARD_SPEAKER_LOUD};
+constexpr AudioDevicePageSide kSpeakers{
+    .controls = {IDD_AUDIO_WIZARD_SPEAKERS, IDC_WIZARD_SPEAKER_LIST, IDC_WIZARD_SPEAKER_TITLE,
+                 IDC_WIZARD_SPEAKER_CHOOSE, IDC_WIZARD_SPEAKER_VOLUME, IDC_WIZARD_SPEAKER_QUIET,
+                 IDC_WIZARD_SPEAKER_LOUD, IDB_WIZARD_SPEAKER_QUIET, IDB_WIZARD_SPEAKER_LOUD},
+    .defaultVolume = kDefaultVolume,
+    .noDeviceText = L"No speaker found",
+    .testsWhileShown = false,
+    .devices = [](const CAudioInfo& audio) -> const AudioDeviceList& { return audio.GetOutputDevices(); },
+    .chosenDeviceIndex = [](const CAudioInfo& audio) { return audio.GetOutputDeviceIndex(); },
+    .storedVolume = [](const CAudioInfo& audio) { return audio.GetOutputVolume(); },
+    .engineLevel = [](const CAudioAPIWrapper& engine) { return engine.GetSpeechOutputLevel(); },
+    .storeChoice =
+        [](CAudioInfoController& audio, int deviceIndex, int volume) {
+            audio.SelectOutputDeviceByIndex(deviceIndex);
+            audio.ChangeOutputVolume(volume);
+        },
+    .storeNoDevice = [](CAudioInfoController& audio) { audio.SelectOutputDevice(kNoAudioDevice); },
+};
 } // namespace
 
-CAudioSetupWizard3::CAudioSetupWizard3(const AudioSetupWizardContext& context) : CAudioDevicePage(context, kControls)
+CAudioSetupWizard3::CAudioSetupWizard3(const AudioSetupWizardContext& context) : CAudioDevicePage(context, kSpeakers)
 {
     Bind(IDC_WIZARD_SPEAKER_TEST, m_testButton);
     Bind(IDC_WIZARD_SPEAKER_ADJUST, m_adjust);
@@ -28,50 +42,8 @@ CAudioSetupWizard3::CAudioSetupWizard3(const AudioSetupWizardContext& context) :
     On<WM_HSCROLL>(&CAudioSetupWizard3::OnHScroll);
 }
 
-const AudioDeviceList& CAudioSetupWizard3::Devices() const
-{
-    return AudioInfo().GetModel().GetOutputDevices();
-}
-
-int CAudioSetupWizard3::ChosenDeviceIndex() const
-{
-    return AudioInfo().GetModel().GetOutputDeviceIndex();
-}
-
-int CAudioSetupWizard3::StoredVolume() const
-{
-    return AudioInfo().GetModel().GetOutputVolume();
-}
-
-int CAudioSetupWizard3::DefaultVolume() const
-{
-    return kDefaultVolume;
-}
-
-std::wstring CAudioSetupWizard3::NoDeviceText() const
-{
-    return LoadLocalizedString(L"No speaker found");
-}
-
-int CAudioSetupWizard3::EngineLevel() const
-{
-    return m_context.engine->GetSpeechOutputLevel();
-}
-
-void CAudioSetupWizard3::StoreChoice(int deviceIndex, int volume) const
-{
-    AudioInfo().SelectOutputDeviceByIndex(deviceIndex);
-    AudioInfo().ChangeOutputVolume(volume);
-}
-
-void CAudioSetupWizard3::StoreNoDevice() const
-{
-    AudioInfo().SelectOutputDevice(kNoAudioDevice);
-}
-
 bool CAudioSetupWizard3::OnInitDialog()
 {
-    m_testing = false;
     CAudioDevicePage::OnInitDialog();
     m_testButton.Enable(HasDevices());
     return true;
@@ -93,11 +65,6 @@ void CAudioSetupWizard3::AddPageControls(CLayoutColumn& column)
     column.AddWindow(m_adjust, 5, true, AutoSize::WrappedText);
 }
 
-void CAudioSetupWizard3::OnLeaving()
-{
-    StopTest();
-}
-
 // Keys and clicks in the channel move the thumb first: the volume is then wherever it is now.
 void CAudioSetupWizard3::OnHScroll(UINT code, int position, HWND control)
 {
@@ -113,24 +80,22 @@ void CAudioSetupWizard3::OnHScroll(UINT code, int position, HWND control)
 
 void CAudioSetupWizard3::OnTestClicked()
 {
-    if (m_testing)
+    if (IsTesting())
         StopTest();
     else
         StartTest();
 }
 
-void CAudioSetupWizard3::StartTest()
+void CAudioSetupWizard3::RunTest()
 {
-    m_testing = true;
     m_testButton.SetText(LoadLocalizedString(L"Click to Stop Test"));
     const std::wstring path = GetTestSoundPath();
     if (!path.empty() && m_context.engine)
         m_context.engine->PlayFile(path);
 }
 
-void CAudioSetupWizard3::StopTest()
+void CAudioSetupWizard3::EndTest()
 {
-    m_testing = false;
     if (m_context.engine)
         m_context.engine->StopPlayingFile();
     m_testButton.SetText(LoadLocalizedString(L"Click to Test Speakers"));

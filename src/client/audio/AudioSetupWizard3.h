@@ -12,22 +12,12 @@ class CAudioSetupWizard3 : public CAudioDevicePage
 public:
     explicit CAudioSetupWizard3(const AudioSetupWizardContext& context);
 
-    // The test button's toggle.
-    void StartTest();
-    void StopTest();
-
 private:
-    const AudioDeviceList& Devices() const override;
-    int ChosenDeviceIndex() const override;
-    int StoredVolume() const override;
-    int DefaultVolume() const override;
-    std::wstring NoDeviceText() const override;
-    int EngineLevel() const override;
-    void StoreChoice(int deviceIndex, int volume) const override;
-    void StoreNoDevice() const override;
     void SetTexts() override;
     void AddPageControls(CLayoutColumn& column) override;
-    void OnLeaving() override;
+    // The test sound, which the test button toggles.
+    void RunTest() override;
+    void EndTest() override;
     bool OnInitDialog() override;
 
     void OnCloseUp();
@@ -36,7 +26,6 @@ private:
 
     CButton m_testButton;
     CStatic m_adjust;
-    bool m_testing = false;
 };
 
 } // namespace CorvaneClient

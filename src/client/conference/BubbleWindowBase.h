@@ -53,7 +53,6 @@ public:
     void SetAnchor(TailPosition tail);
     TailPosition GetAnchor() const { return m_tail; }
     void SetShape(Shape shape) { m_shape = shape; }
-    Shape GetShape() const { return m_shape; }
     void SetCloseHidesNotifications(bool hides) { m_closeHidesNotifications = hides; }
 
     // Moves the window, in screen coordinates, keeping its size.

@@ -121,7 +121,8 @@ void CCorvaneMenu::Show(CPoint screen)
     if (!menu.Handle())
         return;
 
-    // The modal loop of the menu may delete the owner, and this menu with it.
+    // The modal loop of the menu may delete the owner, and this menu with it, or the window that owns the display.
+    const Target target = GetTarget();
     const std::shared_ptr<bool> alive = m_alive;
     m_showing = true;
     const UINT command =
@@ -130,12 +131,14 @@ void CCorvaneMenu::Show(CPoint screen)
         return;
     m_showing = false;
 
+    m_suppressNextOpen = command == 0 && IsPointOnOwnerButton(target);
     if (command != 0)
-        m_suppressNextOpen = false;
-    else
-        m_suppressNextOpen = IsPointOnOwnerButton();
-    if (command != 0)
-        OnMenuItemClicked(command, screen);
+        RunCommand(command, screen, target);
+}
+
+CCorvaneMenu::Target CCorvaneMenu::GetTarget() const
+{
+    return {m_displayInfo.GetDisplayId(), m_displayInfo.GetWindowKey(), m_displayInfo.GetMonitorIndex()};
 }
 
 CMenu CCorvaneMenu::Build() const
@@ -308,7 +311,7 @@ void CCorvaneMenu::UpdateRaiseHandItem(CMenuHandle popup) const
 }
 
 // Whether the click that dismissed the menu fell on the logo or menu button that opens it.
-bool CCorvaneMenu::IsPointOnOwnerButton() const
+bool CCorvaneMenu::IsPointOnOwnerButton(const Target& target) const
 {
     CPoint cursor;
     ::GetCursorPos(&cursor);
@@ -319,7 +322,7 @@ bool CCorvaneMenu::IsPointOnOwnerButton() const
         const CCorvaneTabController* const tabs = Manager().GetCorvaneTabController(false);
         if (!tabs)
             return false;
-        const int window = m_displayInfo.GetWindowKey();
+        const int window = target.windowKey;
         const CPoint origin = tabs->GetModel().GetTabRect(TabFrame::Parent, window).TopLeft();
         return Offset(tabs->GetModel().GetTabDataRect(window, TabElement::Icon), origin).PtInRect(cursor) ||
                Offset(tabs->GetModel().GetTabDataRect(window, TabElement::MenuButton), origin).PtInRect(cursor);
@@ -330,11 +333,35 @@ bool CCorvaneMenu::IsPointOnOwnerButton() const
 
 void CCorvaneMenu::OnMenuItemClicked(UINT id, CPoint point)
 {
+    RunCommand(id, point, GetTarget());
+}
+
+void CCorvaneMenu::RunCommand(UINT id, CPoint point, const Target& target)
+{
+    switch (id)
+    {
+    case ID_TOOLS_MOUSE:
+    case ID_TOOLS_CUSTOMIZE_PEN:
+    case ID_TOOLS_ERASER:
+    case ID_TOOLS_PEN:
+    case ID_TOOLS_HIGHLIGHTER:
+        // After the menu's modal loop has wound down, so that a tool dialog does not open inside it.
+        m_pendingToolCommand = id;
+        m_pendingToolTarget = target;
+        StartTimer(kToolCommandTimer, kToolCommandDelayMs, false);
+        return;
+    default:
+        return CarryOut(id, point, target);
+    }
+}
+
+void CCorvaneMenu::CarryOut(UINT id, CPoint point, const Target& target)
+{
     LogTrace(L"OnMenuItemClicked %d", id);
     switch (id)
     {
     case ID_MENU_SHARE:
-        OnMenuClickedSharing();
+        OnMenuClickedSharing(target);
         RecordMenuStatistic("ShareDesktop");
         break;
     case ID_MENU_HELP:
@@ -343,28 +370,19 @@ void CCorvaneMenu::OnMenuItemClicked(UINT id, CPoint point)
         break;
     case ID_MENU_EXIT:
         RecordMenuStatistic("Exit");
-        OpenWindow(static_cast<int>(WindowKind::ConfirmExit), point);
-        break;
-    case ID_TOOLS_MOUSE:
-    case ID_TOOLS_CUSTOMIZE_PEN:
-    case ID_TOOLS_ERASER:
-    case ID_TOOLS_PEN:
-    case ID_TOOLS_HIGHLIGHTER:
-        // After the menu's modal loop has wound down, so that a tool dialog does not open inside it.
-        m_pendingToolCommand = id;
-        StartTimer(kToolCommandTimer, kToolCommandDelayMs, false);
+        OpenWindow(WindowKind::ConfirmExit, point, target);
         break;
     case ID_TOOLS_POINTER:
         RecordMenuStatistic("Tools");
-        OnMenuClickedToolsPointer();
+        OnMenuClickedToolsPointer(target);
         break;
     case ID_MENU_ABOUT:
         RecordMenuStatistic("About");
-        OpenWindow(static_cast<int>(WindowKind::About), point);
+        OpenWindow(WindowKind::About, point, target);
         break;
     case ID_MENU_OPTIONS:
         RecordMenuStatistic("Options");
-        OpenWindow(static_cast<int>(WindowKind::Preferences), point);
+        OpenWindow(WindowKind::Preferences, point, target);
         break;
     case ID_MENU_FULL_SCREEN:
         RecordMenuStatistic("ViewFullScreen");
@@ -379,11 +397,11 @@ void CCorvaneMenu::OnMenuItemClicked(UINT id, CPoint point)
         break;
     case ID_MENU_EMAIL_INVITATION:
         RecordMenuStatistic("SendEmail");
-        OpenWindow(static_cast<int>(WindowKind::Invite), point);
+        OpenWindow(WindowKind::Invite, point, target);
         break;
     case ID_MENU_SHARE_REGION:
         if (CHostInfoPresenterController* const presenter = Manager().GetHostInfoPresenterController())
-            presenter->SetDisplayOption(true, m_displayInfo.GetDisplayId());
+            presenter->SetDisplayOption(true, target.displayId);
         RecordMenuStatistic("SelectSharingRegion");
         break;
     case ID_MENU_RAISE_HAND:
@@ -397,20 +415,19 @@ void CCorvaneMenu::OnMenuItemClicked(UINT id, CPoint point)
     LogTrace(L"OnMenuItemClicked done");
 }
 
-void CCorvaneMenu::OpenWindow(int kind, CPoint point)
+void CCorvaneMenu::OpenWindow(WindowKind kind, CPoint point, const Target& target)
 {
     CWindowPositionController* const positions = Manager().GetWindowPositionController();
     if (!positions)
         return;
-    const auto windowKind = static_cast<WindowKind>(kind);
     if (point != CPoint(0, 0))
-        positions->MoveWindowToMonitorAtPoint(windowKind, point, false);
+        positions->MoveWindowToMonitorAtPoint(kind, point, false);
     else
-        positions->MoveWindowToMonitor(windowKind, m_displayInfo.GetMonitorIndex(), false);
-    positions->HandleSetWindowVisible(windowKind, true);
+        positions->MoveWindowToMonitor(kind, target.monitorIndex, false);
+    positions->HandleSetWindowVisible(kind, true);
 }
 
-void CCorvaneMenu::OnMenuClickedSharing()
+void CCorvaneMenu::OnMenuClickedSharing(const Target& target)
 {
     LogTrace(L"OnMenuClickedSharing");
     IStatCollector* const statistics = GetStatCollector();
@@ -425,7 +442,7 @@ void CCorvaneMenu::OnMenuClickedSharing()
         break;
     case AppState::Presenter:
         if (CHostInfoPresenterController* const presenter = Manager().GetHostInfoPresenterController())
-            presenter->HandleTryToStopSharing(m_displayInfo.GetDisplayId(), true);
+            presenter->HandleTryToStopSharing(target.displayId, true);
         if (statistics)
             statistics->Record(StatCategory::Sharing, "s", "MenuStopSharing");
         break;
@@ -435,9 +452,9 @@ void CCorvaneMenu::OnMenuClickedSharing()
     LogTrace(L"OnMenuClickedSharing done");
 }
 
-void CCorvaneMenu::OnMenuClickedToolsPointer()
+void CCorvaneMenu::OnMenuClickedToolsPointer(const Target& target)
 {
-    const int displayId = m_displayInfo.GetDisplayId();
+    const int displayId = target.displayId;
     LogTrace(L"OnMenuClickedToolsPointer with displayid %d", displayId);
     CPointerDataController* const pointers = Manager().GetPointerDataController();
     if (!pointers)
@@ -482,15 +499,15 @@ void CCorvaneMenu::OnTimer(int timerId)
 {
     if (timerId != kToolCommandTimer || Manager().IsExiting())
         return;
-    RunToolCommand(std::exchange(m_pendingToolCommand, 0));
+    RunToolCommand(std::exchange(m_pendingToolCommand, 0), m_pendingToolTarget);
 }
 
-void CCorvaneMenu::RunToolCommand(UINT id)
+void CCorvaneMenu::RunToolCommand(UINT id, const Target& target)
 {
     CCurrentToolController* const tools = Manager().GetCurrentToolController();
     if (!tools)
         return;
-    const int window = m_displayInfo.GetWindowKey();
+    const int window = target.windowKey;
     switch (id)
     {
     case ID_TOOLS_MOUSE:
@@ -502,22 +519,22 @@ void CCorvaneMenu::RunToolCommand(UINT id)
     case ID_TOOLS_ERASER:
         return tools->SelectEraser(window);
     case ID_TOOLS_CUSTOMIZE_PEN:
-        return CustomizePen();
+        return CustomizePen(target);
     default:
         return;
     }
 }
 
 // The pen's settings, over the tab on the menu's display; they apply to the pen or the highlighter, whichever was last.
-void CCorvaneMenu::CustomizePen()
+void CCorvaneMenu::CustomizePen(const Target& target)
 {
     CCurrentToolController* const tools = Manager().GetCurrentToolController();
     if (!tools->HasToolPermission())
         return;
-    const int window = m_displayInfo.GetWindowKey();
+    const int window = target.windowKey;
     const ICurrentToolModel& model = tools->GetModel();
     CConfigureToolDlg dialog(model.GetToolWidth(window), model.IsHighlighter(window), model.GetToolColor(window),
-                             m_host ? *m_host : CWindow(), m_displayInfo.GetMonitorIndex());
+                             m_host ? *m_host : CWindow(), target.monitorIndex);
     if (dialog.DoModal() != IDOK)
         return;
     if (CCurrentToolController* const after = Manager().GetCurrentToolController(false))

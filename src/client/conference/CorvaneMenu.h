@@ -6,6 +6,7 @@
 #include "foundation/Timerable.h"
 #include "framework/Menu.h"
 #include "models/display/DisplayInfo.h"
+#include "models/windows/WindowPosition.h"
 
 #include <memory>
 
@@ -36,6 +37,16 @@ public:
     void OnTimer(int timerId) override;
 
 private:
+    // What a command needs of the display, taken when the menu opens: the window that owns the display may be gone by
+    // the time the command runs.
+    struct Target
+    {
+        int displayId;
+        int windowKey;
+        int monitorIndex;
+    };
+    Target GetTarget() const;
+
     void PrepareRemoteControlItems(CMenuHandle popup) const;
     void UpdateItems(CMenuHandle popup) const;
     void UpdateSharingItems(CMenuHandle popup) const;
@@ -43,20 +54,24 @@ private:
     void UpdateViewItems(CMenuHandle popup) const;
     void UpdateRemoteControlItems(CMenuHandle popup) const;
     void UpdateRaiseHandItem(CMenuHandle popup) const;
-    bool IsPointOnOwnerButton() const;
+    bool IsPointOnOwnerButton(const Target& target) const;
 
-    void OnMenuClickedSharing();
-    void OnMenuClickedToolsPointer();
-    void OnMenuClickedRemoteControl();
-    void OnMenuClickedRequestRemoteControl();
-    void OpenWindow(int kind, CPoint point);
-    void RunToolCommand(UINT id);
-    void CustomizePen();
+    void RunCommand(UINT id, CPoint point, const Target& target);
+    // A command may delete the owner and this menu with it, so these use nothing of the menu.
+    static void CarryOut(UINT id, CPoint point, const Target& target);
+    static void OnMenuClickedSharing(const Target& target);
+    static void OnMenuClickedToolsPointer(const Target& target);
+    static void OnMenuClickedRemoteControl();
+    static void OnMenuClickedRequestRemoteControl();
+    static void OpenWindow(WindowKind kind, CPoint point, const Target& target);
+    void RunToolCommand(UINT id, const Target& target);
+    void CustomizePen(const Target& target);
 
     const CDisplayInfo& m_displayInfo;
     const CWindow* m_host;
     bool m_suppressNextOpen = false;
     UINT m_pendingToolCommand = 0;
+    Target m_pendingToolTarget{};
     bool m_showing = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -37,19 +37,17 @@ protected:
         this->template On<WM_DESTROY>(&CAutoHatching::OnDestroy);
     }
 
-    // Both before the window is created. The margin is the number of pixels hatched around the window.
-    void SetHatchingContext(HatchedRegionKind context) { m_context = context; }
+    // Before the window is created: the number of pixels hatched around the window.
     void SetHatchingMargin(int margin) { m_margin = margin; }
 
     int OnCreate()
     {
-        m_registration.AddIfPresenting({this->Handle(), m_context, m_margin});
+        m_registration.AddIfPresenting({this->Handle(), HatchedRegionKind::PresenterWindow, m_margin});
         return 0;
     }
     void OnDestroy() { m_registration.Remove(); }
 
 private:
-    HatchedRegionKind m_context = HatchedRegionKind::PresenterWindow;
     int m_margin = 0;
     CHatchingRegistration m_registration;
 };

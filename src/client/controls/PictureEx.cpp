@@ -11,6 +11,8 @@ namespace
 {
 constexpr COLORREF kDefaultBackground = RGB(255, 255, 255);
 constexpr int kHimetricPerInch = 2540;
+// wParam: the player's run. The next frame's turn has come.
+constexpr UINT kFrameDueMessage = WM_USER + 1;
 
 // A memory device context that draws on a bitmap.
 class CBitmapDC : public CAutoCompatibleDC
@@ -66,6 +68,7 @@ CPictureEx::CPictureEx() : m_exitEvent(CreateEventW(nullptr, TRUE, FALSE, nullpt
 {
     On<WM_PAINT>(&CPictureEx::OnPaint);
     On<WM_DESTROY>(&CPictureEx::Stop);
+    OnMessage(kFrameDueMessage, &CPictureEx::OnFrameDue);
 }
 
 CPictureEx::~CPictureEx()
@@ -148,12 +151,16 @@ bool CPictureEx::Draw()
         Invalidate(false);
         return ShowCurrentFrame();
     }
-    if (!m_frames.empty() && !IsPlaying())
-        m_player = std::thread(&CPictureEx::AnimationLoop, this, m_hWnd);
+    if (m_frames.empty() || IsPlaying())
+        return false;
+    DisposeOfCurrentFrame(); // An earlier run has left it there.
+    if (ShowCurrentFrame())
+        Invalidate(false);
+    m_player = std::thread(&CPictureEx::KeepTime, this, m_hWnd, ++m_run, m_currentFrame);
     return false;
 }
 
-// The player never waits for this thread, so it ends as soon as it has drawn the frame at hand.
+// The player never waits for the window, so it ends at once, even in the middle of a long frame.
 void CPictureEx::Stop()
 {
     if (!IsPlaying())
@@ -165,7 +172,6 @@ void CPictureEx::Stop()
 
 void CPictureEx::SetBkColor(COLORREF colour)
 {
-    const std::scoped_lock lock(m_surfaceLock);
     if (!m_surface)
         return;
     m_backgroundColour = colour;
@@ -175,31 +181,31 @@ void CPictureEx::SetBkColor(COLORREF colour)
 void CPictureEx::OnPaint()
 {
     const CPaintDC dc(m_hWnd);
-    const std::scoped_lock lock(m_surfaceLock);
     if (m_surface)
         Copy(dc, GetBounds(), CBitmapDC(m_surface));
 }
 
-void CPictureEx::AnimationLoop(HWND window)
+void CPictureEx::KeepTime(HWND window, WPARAM run, size_t frame) const
 {
-    std::unique_lock lock(m_surfaceLock);
-    DisposeOfCurrentFrame(); // An earlier run has left it there.
     for (;;)
     {
-        const bool shown = ShowCurrentFrame();
-        const auto delay = static_cast<DWORD>(m_frames[m_currentFrame].delay.count());
-        GdiFlush();
-        lock.unlock();
-
-        if (shown)
-            CWindow(window).Invalidate(false);
+        const auto delay = static_cast<DWORD>(m_frames[frame].delay.count());
         if (WaitForSingleObject(m_exitEvent, delay) != WAIT_TIMEOUT)
             return;
-
-        lock.lock();
-        DisposeOfCurrentFrame();
-        Advance();
+        frame = (frame + 1) % m_frames.size();
+        ::PostMessageW(window, kFrameDueMessage, run, 0);
     }
+}
+
+// A turn that arrives late is still drawn, so the animation shows every frame in order.
+void CPictureEx::OnFrameDue(WPARAM run, LPARAM)
+{
+    if (run != m_run || !IsPlaying())
+        return;
+    DisposeOfCurrentFrame();
+    Advance();
+    if (ShowCurrentFrame())
+        Invalidate(false);
 }
 
 bool CPictureEx::ShowCurrentFrame()

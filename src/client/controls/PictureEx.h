@@ -1,12 +1,12 @@
-// A static control that shows a still picture, or plays an animated GIF on a thread of its own, which keeps it
-// in step with the clock. All calls come from the user-interface thread.
+// A static control that shows a still picture, or plays an animated GIF in step with the clock. A thread of its own
+// only keeps the time and posts each frame's turn to the window; the pictures and the surface belong to the
+// user-interface thread, which draws every frame. All calls come from that thread.
 #pragma once
 
 #include "client/controls/GifFile.h"
 #include "framework/Com.h"
 #include "framework/Controls.h"
 
-#include <mutex>
 #include <thread>
 
 struct IPicture;
@@ -46,9 +46,10 @@ private:
     void LoadGif(const GifFile& gif);
     bool PrepareSurface();
     void OnPaint();
+    void OnFrameDue(WPARAM run, LPARAM);
 
-    // The player's thread.
-    void AnimationLoop(HWND window);
+    // The player's thread: it reads only the frames' delays, which do not change while it runs.
+    void KeepTime(HWND window, WPARAM run, size_t frame) const;
     bool ShowCurrentFrame();
     void DisposeOfCurrentFrame();
     void Advance();
@@ -60,8 +61,9 @@ private:
     std::vector<Frame> m_frames;
     CHandle m_exitEvent;
     std::thread m_player;
+    // Tells the turns that a stopped player posted from those of the current one.
+    WPARAM m_run = 0;
 
-    std::mutex m_surfaceLock; // Guards what follows while there is a player.
     CBitmap m_surface;
     CBitmap m_savedArea; // What the current frame covers, if it is to be restored.
     COLORREF m_backgroundColour = 0;

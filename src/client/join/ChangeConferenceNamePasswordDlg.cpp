@@ -90,8 +90,6 @@ void CChangeConferenceNamePasswordDlg::LocalizeAndLayout()
     SizeWindowToText(nameLabel, false);
     SizeWindowToText(passwordLabel, false);
     SizeWindowToTextWidth(expel); // leaves room for the box
-    SizeButtonToText(ok);
-    SizeButtonToText(cancel);
 
     const int editWidth = WidthOf(nameEdit);
     const int inner = std::max({WidthOf(nameLabel) + editWidth + kIndent + kOuterMargin + kColumnGap,
@@ -116,10 +114,9 @@ void CChangeConferenceNamePasswordDlg::LocalizeAndLayout()
     expel.SetPosition({kIndent, expelTop});
 
     const int buttonTop = expelTop + 3 * kRowGap + HeightOf(expel);
-    MoveTopEdgeTo(cancel, buttonTop);
-    MoveRightEdgeTo(cancel, kOuterMargin + inner);
+    PlaceButtonsAtRight({ok, cancel}, kOuterMargin + inner, kColumnGap);
     MoveTopEdgeTo(ok, buttonTop);
-    MoveRightEdgeTo(ok, cancel.GetRectInParent().left - kColumnGap);
+    MoveTopEdgeTo(cancel, buttonTop);
 
     const CRect window = GetWindowRect();
     SetWindowPos(nullptr,

@@ -277,8 +277,6 @@ void CJoinDlg::LocalizeAndLayout()
     const CWindow joining = GetDlgItem(IDC_JOIN_JOINING_LABEL);
     const CWindow meetingName = GetDlgItem(IDC_JOIN_MEETING_NAME);
     const CWindow sameRoom = GetDlgItem(IDC_JOIN_SAME_ROOM);
-    SizeButtonToText(ok);
-    SizeButtonToText(cancel);
     for (const int id : {IDC_JOIN_NAME_LABEL, IDC_JOIN_DLG_PASSWORD_LABEL, IDC_JOIN_JOINING_LABEL})
         SizeWindowToText(GetDlgItem(id), false);
     SizeWindowToText(meetingName, false, true);
@@ -318,8 +316,7 @@ void CJoinDlg::LocalizeAndLayout()
         y = BottomOf(m_sameRoomLink) + pitch / 2 + kLinkGap;
     }
 
-    MoveRightEdgeTo(cancel, right);
-    MoveRightEdgeTo(ok, cancel.GetRectInParent().left - kButtonGap);
+    PlaceButtonsAtRight({ok, cancel}, right, kButtonGap);
     MoveTopEdgeTo(ok, y);
     MoveTopEdgeTo(cancel, y);
     SetClientSize(*this, {right + kRightMargin, BottomOf(ok) + pitch});

@@ -101,8 +101,6 @@ void COneTouchShareSupportDlg::LocalizeAndLayout()
     const CWindow meetingLabel = GetDlgItem(IDC_SUPPORT_MEETING_LABEL);
     const CWindow nameLabel = GetDlgItem(IDC_SUPPORT_NAME_LABEL);
     const CWindow meeting = GetDlgItem(IDC_SUPPORT_MEETING);
-    SizeButtonToText(ok);
-    SizeButtonToText(cancel);
     SizeWindowToText(meetingLabel, false);
     SizeWindowToText(nameLabel, false);
 
@@ -110,8 +108,7 @@ void COneTouchShareSupportDlg::LocalizeAndLayout()
     MoveLeftEdgeTo(meeting, meetingLabel.GetRectInParent().left + labelWidth + kLabelToValueGap);
     MoveLeftEdgeTo(GetDlgItem(IDC_SUPPORT_NAME), nameLabel.GetRectInParent().left + labelWidth + kLabelToValueGap);
     const int right = RightOf(meeting);
-    MoveRightEdgeTo(cancel, right);
-    MoveRightEdgeTo(ok, cancel.GetRectInParent().left - kButtonGap);
+    PlaceButtonsAtRight({ok, cancel}, right, kButtonGap);
     for (const int id : {IDC_SUPPORT_INTRODUCTION, IDC_SUPPORT_PHONE_TEXT})
     {
         StretchTo(GetDlgItem(id), right + kSentenceOverhang);

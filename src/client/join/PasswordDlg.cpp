@@ -108,8 +108,6 @@ void CPasswordDlg::LayOut()
     const CWindow server = GetDlgItem(IDC_PASSWORD_SERVER);
     const CWindow remember = GetDlgItem(IDC_PASSWORD_REMEMBER);
     const CWindow edit = GetDlgItem(IDC_PASSWORD_EDIT);
-    SizeButtonToText(ok);
-    SizeButtonToText(cancel);
     SizeWindowToTextWidth(remember);
     for (const CWindow text : {label, serverLabel, server})
         SizeWindowToText(text, false);
@@ -122,8 +120,7 @@ void CPasswordDlg::LayOut()
         MoveLeftEdgeTo(value, labelRight + kLabelToValueGap);
 
     const int right = std::max({RightOf(server), RightOf(edit), RightOf(remember)});
-    MoveRightEdgeTo(cancel, right);
-    MoveRightEdgeTo(ok, cancel.GetRectInParent().left - kButtonGap);
+    PlaceButtonsAtRight({ok, cancel}, right, kButtonGap);
     const CWindow prompt = GetDlgItem(IDC_PASSWORD_PROMPT);
     StretchTo(prompt, right);
     SetClientSize(*this, {right + kRightMargin, GetClientRect().Height()});

@@ -16,6 +16,7 @@ namespace CorvaneClient
 namespace
 {
 
+constexpr COLORREF kBackColour = RGB(240, 240, 240);
 constexpr ScaledMetric kFontHeight{14};
 constexpr ScaledMetric kTailHeight{20};
 constexpr ScaledMetric kCornerDiameter{10};
@@ -133,9 +134,9 @@ void CNotificationBubble::OnPaint()
             AddTailRow(outline, fill, client, row);
 
     // What lies outside the outline shows the window's own colour; the balloon is meant to be seen on anything.
-    dc.FillSolidRect(client, m_backColor);
+    dc.FillSolidRect(client, kBackColour);
     const CBrush outlineBrush(::CreateSolidBrush(kOutlineColour));
-    const CBrush fillBrush(::CreateSolidBrush(m_backColor));
+    const CBrush fillBrush(::CreateSolidBrush(kBackColour));
     ::FillRgn(dc, outline, outlineBrush);
     ::FillRgn(dc, fill, fillBrush);
 

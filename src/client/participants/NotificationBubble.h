@@ -47,8 +47,6 @@ public:
     void SetText(const std::wstring& text) { m_text = text; }
     const std::wstring& GetText() const { return m_text; }
     void SetTail(int x, int y) { m_tail = {x, y}; }
-    CPoint GetTail() const { return m_tail; }
-    void SetBackColor(COLORREF colour) { m_backColor = colour; }
     void SetTextColor(COLORREF colour) { m_textColor = colour; }
 
     int GetWindowWidth() const { return GetWindowRect().Width(); }
@@ -71,7 +69,6 @@ private:
     std::wstring m_text;
     COLORREF m_textColor = RGB(100, 100, 100);
     CPoint m_tail;
-    COLORREF m_backColor = RGB(240, 240, 240);
     CRect m_closeRect;
     CFont m_font;
     HICON m_closeIcon = nullptr; // shared, from the resources

@@ -18,6 +18,7 @@
 #include "graphics/Bitmap.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/LayoutMetrics.h"
+#include "registrations/PartnerWindows.h"
 
 #include <algorithm>
 
@@ -471,6 +472,16 @@ void CParticipantPopup::OnAudioInfoUpdate(AudioHint hint)
         LayoutControls();
 }
 
+// Back after the presenter's recovery, say: the user may be watching the webcams. Showing puts the window on top, so
+// it goes under the video window afterwards.
+void CParticipantPopup::ShowBehindVideoWindow()
+{
+    ShowWindow(SW_SHOWNA);
+    const HWND video = FindThreadWindow(kVideoWindowClass);
+    if (video && ::IsWindowVisible(video))
+        SetWindowPos(video, {}, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 void CParticipantPopup::OnWindowPositionUpdate(WindowKind kind)
 {
     if (kind != kKind)
@@ -486,7 +497,10 @@ void CParticipantPopup::OnWindowPositionUpdate(WindowKind kind)
     if (shown)
     {
         MoveWindow(positions.GetStoredWindowRect(kKind), true);
-        ShowWindow(SW_SHOW);
+        if (positions.IsReturningQuietly(kKind))
+            ShowBehindVideoWindow();
+        else
+            ShowWindow(SW_SHOW);
         // A moment in the top-most band brings it above every normal window, where it then stays.
         if (positions.IsBringToFrontRequested(kKind) && !meetingRoom)
         {

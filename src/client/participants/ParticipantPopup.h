@@ -88,6 +88,7 @@ private:
 
     void OnParticipantListUpdate(ParticipantListHint hint);
     void OnWindowPositionUpdate(WindowKind kind);
+    void ShowBehindVideoWindow();
     void OnLanguageUpdate(LanguageHint hint);
     void OnAudioInfoUpdate(AudioHint hint);
 

@@ -14,7 +14,6 @@ public:
     CRaiseHandNotificationCell(CWindow parent, std::uint32_t participantId, const std::wstring& name);
 
     void SetShowLowerButton(bool show);
-    bool GetShowLowerButton() const { return m_showLowerButton; }
     void EnableLowerButton(bool enable);
     const std::wstring& GetName() const { return m_name; }
     std::uint32_t GetUserId() const { return m_userId; }

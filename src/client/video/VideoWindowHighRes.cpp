@@ -20,6 +20,7 @@
 #include "localisation/LocalizedString.h"
 #include "models/server/MasterServerConnection.h"
 #include "registrations/LayoutMetrics.h"
+#include "registrations/PartnerWindows.h"
 
 namespace CorvaneClient
 {
@@ -99,8 +100,8 @@ bool CVideoWindowHighRes::Create(CWindow owner, bool topmost)
         rect = positions->GetModel().GetStoredWindowRect(kVideoWindow);
     if (rect.IsRectEmpty())
         rect = {0, 0, kVideoWindowMinWidth, kVideoWindowMinHeight};
-    return CreateEx(exStyle, RegisterWindowClass(L"CorvaneVideoWindow", CS_DBLCLKS, nullptr),
-                    LoadLocalizedString(L"Video"), style, rect, owner);
+    return CreateEx(exStyle, RegisterWindowClass(kVideoWindowClass, CS_DBLCLKS, nullptr), LoadLocalizedString(L"Video"),
+                    style, rect, owner);
 }
 
 int CVideoWindowHighRes::OnCreate()

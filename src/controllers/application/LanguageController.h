@@ -20,9 +20,8 @@ public:
     bool SelectLanguageById(LANGID id) { return SelectSystemLanguage(id); }
     bool SetLanguageAvailable(LANGID id) { return SelectSystemLanguageName(id); }
 
-    // The user's choice, by index in the list or by name.
+    // The user's choice, by index in the list.
     void ChangeLanguage(int index);
-    void ChangeLanguageName(const std::wstring& name) { ChooseLanguage(name); }
 
     // Announces that the texts of the language with that index have been loaded.
     void SetCurrentLanguage(int index) { NotifyLanguageLoaded(index); }

@@ -127,7 +127,7 @@ void CWindowPositionController::RestorePopup()
     if (IsIntegrated())
         RequestBringToFront(kPopup);
     else
-        StoreWindowVisible(kPopup, m_popupWasVisible);
+        ReturnWindowVisible(kPopup, m_popupWasVisible);
 }
 
 void CWindowPositionController::PutPopupAway()

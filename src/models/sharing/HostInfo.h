@@ -103,10 +103,6 @@ public:
 
     // An unlisted display gives the defaults of SharedDisplay.
     CRect GetSharedRect(int displayId) const { return GetDisplay(displayId).sharedRect; }
-    bool IntersectsSharedRect(const CRect& rect, int displayId) const
-    {
-        return rect.Intersects(GetSharedRect(displayId));
-    }
     CRect GetRequestedSharedRect(int displayId) const { return GetDisplay(displayId).requestedRect; }
     CRect GetZBDisplayRect(int displayId) const { return GetDisplay(displayId).zbRect; }
     int GetBitsPerPixel(int displayId) const { return GetDisplay(displayId).bitsPerPixel; }

@@ -43,9 +43,22 @@ void CWindowPosition::StoreWindowRect(WindowKind kind, const CRect& rect, bool m
 
 void CWindowPosition::StoreWindowVisible(WindowKind kind, bool visible)
 {
+    UpdateWindowVisible(kind, visible, false);
+}
+
+void CWindowPosition::ReturnWindowVisible(WindowKind kind, bool visible)
+{
+    UpdateWindowVisible(kind, visible, true);
+}
+
+void CWindowPosition::UpdateWindowVisible(WindowKind kind, bool visible, bool quietly)
+{
     const auto [entry, isNew] = m_records.try_emplace(kind);
-    if (std::exchange(entry->second.visible, visible) != visible || isNew)
-        NotifyObservers(kind);
+    if (std::exchange(entry->second.visible, visible) == visible && !isNew)
+        return;
+    entry->second.returningQuietly = quietly;
+    NotifyObservers(kind);
+    entry->second.returningQuietly = false;
 }
 
 void CWindowPosition::RequestBringToFront(WindowKind kind)

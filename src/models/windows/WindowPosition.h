@@ -59,6 +59,9 @@ public:
 
     // True only while the request is being notified.
     bool IsBringToFrontRequested(WindowKind kind) const { return Get(kind).bringToFront; }
+    // True only while a visibility that the client gives back by itself is being notified: the window returns
+    // without taking the activation and without covering the window that the user watches.
+    bool IsReturningQuietly(WindowKind kind) const { return Get(kind).returningQuietly; }
 
     // The meeting-room product asked for the preferences dialog.
     bool IsOptionsFromMeetingRoom() const { return m_optionsFromMeetingRoom; }
@@ -74,6 +77,8 @@ public:
     void StoreWindowRect(WindowKind kind, const CRect& rect, bool maximized);
 
     void StoreWindowVisible(WindowKind kind, bool visible);
+    // The same, for a visibility that the user did not ask for now.
+    void ReturnWindowVisible(WindowKind kind, bool visible);
 
     // Ignored for a window about which nothing is stored.
     void RequestBringToFront(WindowKind kind);
@@ -87,12 +92,14 @@ private:
         bool maximized = false;
         bool visible = false;
         bool bringToFront = false;
+        bool returningQuietly = false;
     };
 
     WindowPositionRecord Get(WindowKind kind) const;
 
     // True when that is a change.
     bool UpdateWindowRect(WindowKind kind, const CRect& rect, bool maximized);
+    void UpdateWindowVisible(WindowKind kind, bool visible, bool quietly);
 
     std::map<WindowKind, WindowPositionRecord> m_records;
     bool m_optionsFromMeetingRoom = false;
