@@ -4,7 +4,7 @@ import re
 from harness.conference import open_private_chat, pages, rows, say
 from harness.meeting import MEETING_NAME, MeetingScenario
 from harness.waiting import DEFAULT_SECONDS, wait_until
-from harness.window import Rect
+from harness.window import Rect, inside, overlap
 
 HAND_ROW_BUTTON = 2381
 TOOLBAR_MENU_BUTTON = 2202
@@ -167,12 +167,3 @@ class InTheMeeting(MeetingScenario):
 
     def test_the_meeting_at_144_dpi(self):
         self.look_at_the_meeting("meeting-144dpi", screen="1920x1080", dpi=144)
-
-
-def overlap(one, other):
-    return one.left < other.right and other.left < one.right and one.top < other.bottom and other.top < one.bottom
-
-
-def inside(inner, outer):
-    return (outer.left <= inner.left and inner.right <= outer.right and outer.top <= inner.top
-            and inner.bottom <= outer.bottom)

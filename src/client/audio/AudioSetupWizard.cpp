@@ -16,10 +16,18 @@ bool IsLocalUserTalking()
     const auto* participants = g_pControllerManager->GetParticipantListController(false);
     return participants && participants->GetModel().FindParticipant(g_pControllerManager->GetMyUserId()).talking > 0;
 }
+
+// The window that the wizard was started from, such as the Options sheet, so that the wizard stands in front of it and
+// keeps it disabled until it ends.
+CWindow StartingWindow()
+{
+    const CWindow active(::GetActiveWindow());
+    return active.IsVisible() ? active : CWindow();
+}
 } // namespace
 
 CAudioSetupWizard::CAudioSetupWizard(CAudioAPIWrapper& engine, AudioWizardType type)
-    : m_context{&engine}, m_sheet(LoadLocalizedString(L"Audio Setup Wizard"))
+    : m_context{&engine}, m_sheet(LoadLocalizedString(L"Audio Setup Wizard"), StartingWindow())
 {
     m_sheet.SetWizardMode();
     if (type == AudioWizardType::Full)

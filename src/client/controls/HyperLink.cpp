@@ -45,7 +45,21 @@ int CHyperLink::OnCreate()
 
 void CHyperLink::SetLinkFont(HFONT font)
 {
+    m_linkFontSet = true;
     CreateLinkFont(GetLogFont(font));
+}
+
+HFONT CHyperLink::GetDrawingFont()
+{
+    const HFONT own = GetFont();
+    if (!m_linkFontSet && own && own != m_linkFontSource)
+    {
+        LOGFONTW description = GetLogFont(own);
+        description.lfUnderline = TRUE;
+        CreateLinkFont(description);
+        m_linkFontSource = own;
+    }
+    return m_linkFont.Get();
 }
 
 // Smoothed edges would darken each time the text is drawn over itself in another colour.
@@ -103,7 +117,7 @@ void CHyperLink::OnPaint()
     else if (GetParent().GetStyle() & WS_CLIPCHILDREN)
         FillWithParentBackground(this, dc);
 
-    const CAutoSelectObject font(dc, m_linkFont.Get());
+    const CAutoSelectObject font(dc, GetDrawingFont());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetTextColour());
     dc.DrawText(GetText(), GetClientRect(), DT_SINGLELINE | DT_NOPREFIX);

@@ -14,7 +14,8 @@ class CHyperLink : public CEnterTrapping<CStatic, kEnterOnLinkMessage>
 public:
     CHyperLink();
 
-    // Takes a copy. Until then the font is the default GUI font, underlined.
+    // Takes a copy. Until then the font is the label's own, underlined, so that the link fits where the label was
+    // sized to its text; a label without a font of its own gets the default GUI font.
     void SetLinkFont(HFONT font);
 
     // Until then the parent shows through.
@@ -32,9 +33,13 @@ private:
     void OnPaint();
     void ChangeState(bool& state, bool value);
     void CreateLinkFont(LOGFONTW description);
+    HFONT GetDrawingFont();
     COLORREF GetTextColour() const;
 
     CFont m_linkFont;
+    // The label's font that m_linkFont was made from; null while it is the default or was set.
+    HFONT m_linkFontSource = nullptr;
+    bool m_linkFontSet = false;
     std::optional<COLORREF> m_backgroundColour;
     bool m_pressed = false;
     bool m_hot = false;

@@ -413,6 +413,10 @@ void CConferenceSelectionDlg::OnTimer(int timerId)
         const bool loggedIn = master.GetStateModel().GetConnectionState() == MasterServerState::LoggedIn;
         if (m_serverSelection->IsVisible() || loggedIn || master.GetDataModel().IsShowingMessageOfTheDay())
             return;
+        // A message box over the list, such as the one that says why the connection failed, disables it; shown now,
+        // the choice would come up in front of that box and hide it.
+        if (!IsEnabled())
+            return StartTimer(OfferServersTimer, kOfferServersDelayMs, false);
         CenterDialogForVardelIntegration(*m_serverSelection);
         m_serverSelection->ShowWindow(SW_SHOWNOACTIVATE);
     }

@@ -14,6 +14,15 @@ class Rect(namedtuple("Rect", "left top right bottom")):
     centre = property(lambda self: (self.left + self.width // 2, self.top + self.height // 2))
 
 
+def overlap(one, other):
+    return one.left < other.right and other.left < one.right and one.top < other.bottom and other.top < one.bottom
+
+
+def inside(inner, outer):
+    return (outer.left <= inner.left and inner.right <= outer.right and outer.top <= inner.top
+            and inner.bottom <= outer.bottom)
+
+
 class Searchable:
     """Finds visible windows at any depth.
 
