@@ -179,12 +179,12 @@ struct RemoteControlledDisplay : PresentingDisplay
 TEST(PresenterWindow, MarksTheTurnOfRemoteControlUntilTheNextClick)
 {
     RemoteControlledDisplay display;
-    display.Control().HandleToggleRemoteControl();
+    display.Control().HandleOfferRemoteControl(true);
     EXPECT_EQ(display.Control().GetModel().GetStatusIndication(), RemoteControlIndication::TurnedOn);
     display.Press({500, 400});
     EXPECT_EQ(display.Control().GetModel().GetStatusIndication(), RemoteControlIndication::None);
 
-    display.Control().HandleToggleRemoteControl();
+    display.Control().HandleOfferRemoteControl(false);
     EXPECT_EQ(display.Control().GetModel().GetStatusIndication(), RemoteControlIndication::TurnedOff);
     EXPECT_TRUE(
         WaitUntil([&] { return display.Control().GetModel().GetStatusIndication() == RemoteControlIndication::None; }));
@@ -193,7 +193,7 @@ TEST(PresenterWindow, MarksTheTurnOfRemoteControlUntilTheNextClick)
 TEST(PresenterWindow, TagsTheControllersPointerAndSaysWhoHasTheDesktop)
 {
     RemoteControlledDisplay display;
-    display.Control().HandleToggleRemoteControl();
+    display.Control().HandleOfferRemoteControl(true);
     display.Control().ProcessRemoteControlRequestMessage({RemoteControlledDisplay::kAda, false});
     display.Control().HandleRevokeRemoteControl(); // to the one who asks
     ASSERT_NE(display.TelePointer(), nullptr);

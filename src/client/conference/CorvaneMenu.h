@@ -8,6 +8,7 @@
 #include "models/display/DisplayInfo.h"
 
 #include <memory>
+#include <optional>
 
 namespace CorvaneClient
 {
@@ -58,6 +59,9 @@ private:
     bool m_suppressNextOpen = false;
     UINT m_pendingToolCommand = 0;
     bool m_showing = false;
+    // What the remote-control item of the last menu built offered: to turn control on, or off. Control may come on by
+    // itself while the menu is open; the choice does what the item said.
+    mutable std::optional<bool> m_remoteControlItemOffers;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
