@@ -178,6 +178,24 @@ TEST(CorvaneMenu, FollowsTheOwnersPermissionsAndTheServersRights)
     }
 }
 
+// Remote control comes on by itself a while after sharing begins, perhaps while the menu is open.
+TEST(CorvaneMenu, TheRemoteControlItemDoesWhatItSaidWhenTheMenuOpened)
+{
+    MeetingMenu presenter(AppState::Presenter, true, false);
+    CRemoteControlController& remoteControl = *presenter.client.manager.GetRemoteControlController();
+    CCorvaneMenu menu(presenter.display);
+    EXPECT_EQ(Text(menu.Build(), ID_MENU_ENABLE_REMOTE_CONTROL), L"Enable Remote Control");
+    ASSERT_TRUE(remoteControl.StartRemoteControlIfEnabled());
+    menu.OnMenuItemClicked(ID_MENU_ENABLE_REMOTE_CONTROL, {});
+    EXPECT_TRUE(remoteControl.GetModel().IsRunning());
+
+    EXPECT_EQ(Text(menu.Build(), ID_MENU_ENABLE_REMOTE_CONTROL), L"Disable Remote Control");
+    menu.OnMenuItemClicked(ID_MENU_ENABLE_REMOTE_CONTROL, {});
+    EXPECT_FALSE(remoteControl.GetModel().IsRunning());
+    menu.OnMenuItemClicked(ID_MENU_ENABLE_REMOTE_CONTROL, {});
+    EXPECT_FALSE(remoteControl.GetModel().IsRunning());
+}
+
 TEST(CorvaneMenu, RaiseHandTogglesTheLocalHand)
 {
     MeetingMenu presenter(AppState::Presenter, false, true);

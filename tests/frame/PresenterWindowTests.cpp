@@ -99,11 +99,29 @@ TEST(PresenterWindow, DragsAnEdgeNoSmallerThanTheLeastFrameAndSnapsOntoTheDispla
     EXPECT_EQ(display.window->GetFrameRect().right, 1503);
     EXPECT_EQ(display.Shared().Width(), minimum - 2 * kBorder);
 
-    // Out again to within the snap distance of the display's left edge: the frame takes the whole width up to it.
+    // Out again to within the snap distance of the display's left edge: the frame takes the whole width up to it. The
+    // system may still report the pointer where it was before the frame put it onto the edge.
     const int left = display.window->GetFrameRect().left;
-    display.Drag({left + 2, middle}, {LayoutMetrics::kPresenterSnapDistance - 5, middle});
+    const CPoint nearEdge(LayoutMetrics::kPresenterSnapDistance - 5, middle);
+    display.Press({left + 2, middle});
+    display.MoveTo(nearEdge);
+    display.MoveTo(nearEdge);
+    display.Release(nearEdge);
     EXPECT_EQ(display.window->GetFrameRect().left, 0);
     EXPECT_EQ(display.Shared().left, kBorder);
+}
+
+// The release of the button may go to another window; the next move without the button ends the drag as it would.
+TEST(PresenterWindow, ADragWhoseReleaseWentElsewhereEndsAtTheNextMove)
+{
+    PresentingDisplay display(CRect(400, 200, 1500, 900));
+    display.Press({900, 500}); // ends the preparation
+    display.Press({398, 550});
+    display.MoveTo({500, 550});
+    EXPECT_TRUE(display.Host().GetModel().IsDisplayPaused(0));
+    display.window->Send(WM_MOUSEMOVE, 0, display.ToClient({600, 550}));
+    EXPECT_FALSE(display.Host().GetModel().IsDisplayPaused(0));
+    EXPECT_EQ(display.Shared(), CRect(502, 200, 1500, 900));
 }
 
 TEST(PresenterWindow, ADoubleClickOnTheFrameSharesTheWholeDisplay)
@@ -179,12 +197,12 @@ struct RemoteControlledDisplay : PresentingDisplay
 TEST(PresenterWindow, MarksTheTurnOfRemoteControlUntilTheNextClick)
 {
     RemoteControlledDisplay display;
-    display.Control().HandleToggleRemoteControl();
+    display.Control().HandleOfferRemoteControl(true);
     EXPECT_EQ(display.Control().GetModel().GetStatusIndication(), RemoteControlIndication::TurnedOn);
     display.Press({500, 400});
     EXPECT_EQ(display.Control().GetModel().GetStatusIndication(), RemoteControlIndication::None);
 
-    display.Control().HandleToggleRemoteControl();
+    display.Control().HandleOfferRemoteControl(false);
     EXPECT_EQ(display.Control().GetModel().GetStatusIndication(), RemoteControlIndication::TurnedOff);
     EXPECT_TRUE(
         WaitUntil([&] { return display.Control().GetModel().GetStatusIndication() == RemoteControlIndication::None; }));
@@ -193,7 +211,7 @@ TEST(PresenterWindow, MarksTheTurnOfRemoteControlUntilTheNextClick)
 TEST(PresenterWindow, TagsTheControllersPointerAndSaysWhoHasTheDesktop)
 {
     RemoteControlledDisplay display;
-    display.Control().HandleToggleRemoteControl();
+    display.Control().HandleOfferRemoteControl(true);
     display.Control().ProcessRemoteControlRequestMessage({RemoteControlledDisplay::kAda, false});
     display.Control().HandleRevokeRemoteControl(); // to the one who asks
     ASSERT_NE(display.TelePointer(), nullptr);

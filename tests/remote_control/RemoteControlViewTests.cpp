@@ -153,7 +153,7 @@ protected:
         StartSharing();
         host.SubscribeToHostInfoPresenter();
         host.ProcessRemoteControlEnabledOnServerMessage({false, true});
-        host.HandleToggleRemoteControl();
+        host.HandleOfferRemoteControl(true);
     }
 
     void GiveControl() { host.ProcessRemoteControlRequestMessage({kViewer, false}); }
@@ -333,7 +333,7 @@ TEST_F(RemoteControlView, HooksRunWhileRemoteControlIsOnAndReportOnlyThePresente
     host.NotifyRedrawHooksChanged();
     EXPECT_TRUE(view.IsKeyHooksThreadRunning());
 
-    host.HandleToggleRemoteControl();
+    host.HandleOfferRemoteControl(false);
     EXPECT_FALSE(view.IsKeyHooksThreadRunning());
     host.NotifyRedrawHooksChanging();
     host.NotifyRedrawHooksChanged();

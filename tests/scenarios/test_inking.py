@@ -100,11 +100,22 @@ class SharedInk(MeetingScenario):
         return self.frame.find(id=ACETATE)
 
     def sides(self, area):
-        """Alice's acetate and Bob's display, each as it shows the area now."""
+        """Alice's acetate and Bob's display, each as it shows the area once both show it plain. Bob's picture of it
+        may still be catching up with what went on before, such as the acetate's coming, and ink measured against such
+        a picture would grow by the tiles that changed meanwhile."""
         shared = self.acetate().rect
-        alice = Side(self.alice, area, shared, shared)
         display = self.viewer_display.now().rect
-        return alice, Side(self.bob, area, shared, display)
+        red, green, blue = (int(BACKGROUND[i:i + 2], 16) for i in (1, 3, 5))
+
+        def plain(side):
+            return changed_box(bytes((red, green, blue)) * side.rect.width * side.rect.height, side.before,
+                               side.rect.width) is None
+
+        def both_plain():
+            alice, bob = Side(self.alice, area, shared, shared), Side(self.bob, area, shared, display)
+            return plain(alice) and plain(bob) and (alice, bob)
+
+        return wait_until(both_plain, "Alice's and Bob's pictures of the area without ink")
 
     def park_pointer(self):
         """Away from the ink, so that neither side's picture of it holds the presenter's pointer."""

@@ -1,6 +1,7 @@
 """Remote control: a viewer given control drives another program on the presenter's desktop."""
 from harness.inputprobe import InputProbe, is_press_near
 from harness.meeting import MEETING_NAME, MeetingScenario
+from harness.server import SETTINGS
 from harness.waiting import wait_until
 from harness.window import WM_COMMAND, Rect
 
@@ -17,7 +18,11 @@ PRESENTER_REGAINED = "The presenter regained control of his or her desktop."
 class RemoteControl(MeetingScenario):
     def setUp(self):
         super().setUp()
-        self.alice = self.create_meeting("Alice")
+        # Alice offers control from the menu alone. Of itself control would come on some seconds into the sharing, at
+        # a moment that a busy machine puts off: before or after Bob's first click, and before or after the menu
+        # opens, whose item then says "Disable Remote Control".
+        self.alice = self.create_meeting(
+            "Alice", prepare=lambda pc: pc.set_registry(SETTINGS, "EnableRemoteControlOnStart", 0))
         self.conference = wait_until(lambda: self.conference_window(self.alice), "Alice's conference window")
         self.conference.move_to(20, 360)
         self.bob = self.join_from_command_line("Bob", self.meeting_id(MEETING_NAME))

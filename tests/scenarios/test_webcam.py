@@ -51,11 +51,11 @@ class Webcam(Scenario):
         bob = self.join("Bob")
         panel = open_video_window(alice)
         panel.wait_for(id=SHARE_WEBCAM).press()
-        open_video_window(bob)
+        open_video_window(bob, webcam_on=True)
         wait_for_the_pattern(bob, "Alice")
 
         cy = self.join("Cy")
-        open_video_window(cy)
+        open_video_window(cy, webcam_on=True)
         wait_for_the_pattern(cy, "Alice")
 
         # Each leaves while the picture streams in, and the last one while filming.

@@ -202,7 +202,7 @@ class WholeMeeting(Scenario):
         speakers = [self.recorder(bob), self.recorder(carol)]
         self.toggle_microphone(alice)
         for pc in (bob, carol):
-            open_video_window(pc)
+            open_video_window(pc, webcam_on=True)
             wait_for_the_pattern(pc, "Alice")
         wait_until(lambda: min(map(loudness, hear_while(alice, *speakers))) > AUDIBLE, "Alice's voice at both")
         speech = read_speech()

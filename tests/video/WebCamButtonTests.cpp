@@ -87,6 +87,20 @@ TEST_F(WebCamButton, TheFirstRemoteWebcamOpensTheWindowUntilTheUserTakesOver)
     EXPECT_FALSE(IsVideoWindowShown());
 }
 
+// The window that a remote webcam opened while the button was held stays open at the release.
+TEST_F(WebCamButton, AClickDoesWhatTheButtonOfferedWhenItWasPressed)
+{
+    button->Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    StartRemoteWebcam(kBob);
+    ASSERT_TRUE(IsVideoWindowShown());
+    Click();
+    EXPECT_TRUE(IsVideoWindowShown());
+
+    button->Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    Click();
+    EXPECT_FALSE(IsVideoWindowShown());
+}
+
 TEST_F(WebCamButton, TheTabsRequestTogglesTheWindowOfItsOwnDisplayOnly)
 {
     auto& tabs = *client.manager.GetCorvaneTabController();

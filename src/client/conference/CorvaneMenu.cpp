@@ -277,6 +277,7 @@ void CCorvaneMenu::UpdateRemoteControlItems(CMenuHandle popup) const
     const bool presenting = Manager().GetApplicationState() == AppState::Presenter;
     const bool mayOffer = remoteControl.IsEnabledOnServer() &&
                           (Manager().GetMasterServerRights() & kRightAllowRemoteControl) != 0 && presenting;
+    m_remoteControlItemOffers = !remoteControl.IsRunning();
     if (remoteControl.IsRunning())
         SetItem(popup, ID_MENU_ENABLE_REMOTE_CONTROL, LoadLocalizedString(L"Disable Remote Control"), mayOffer);
     else
@@ -474,7 +475,8 @@ void CCorvaneMenu::OnMenuClickedRemoteControl()
         return;
     }
     if (CRemoteControlController* const remoteControl = Manager().GetRemoteControlController())
-        remoteControl->HandleToggleRemoteControl();
+        remoteControl->HandleOfferRemoteControl(
+            m_remoteControlItemOffers.value_or(!remoteControl->GetModel().IsRunning()));
 }
 
 void CCorvaneMenu::OnMenuClickedRequestRemoteControl()

@@ -9,6 +9,7 @@
 #include "models/windows/WindowPosition.h"
 
 #include <memory>
+#include <optional>
 
 namespace CorvaneClient
 {
@@ -73,6 +74,9 @@ private:
     UINT m_pendingToolCommand = 0;
     Target m_pendingToolTarget{};
     bool m_showing = false;
+    // What the remote-control item of the last menu built offered: to turn control on, or off. Control may come on by
+    // itself while the menu is open; the choice does what the item said.
+    mutable std::optional<bool> m_remoteControlItemOffers;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

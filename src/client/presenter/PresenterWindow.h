@@ -32,6 +32,7 @@
 #include "models/windows/WindowPosition.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace CorvaneClient
@@ -227,6 +228,8 @@ private:
 
     CPoint m_pressPoint;
     CPoint m_lastPoint;
+    // Where the pointer was when the drag last moved it onto an edge.
+    std::optional<CPoint> m_warpedFrom;
     unsigned m_dragEdges = 0;
     bool m_dragStarted = false;
     bool m_hover = false;

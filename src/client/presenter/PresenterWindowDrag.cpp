@@ -59,8 +59,11 @@ void CPresenterWindow::OnLButtonDown(UINT, CPoint point)
     GetStatCollector()->Record(StatCategory::Sharing, "s", "PresenterWindowResize");
 }
 
-void CPresenterWindow::OnMouseMove(UINT, CPoint point)
+void CPresenterWindow::OnMouseMove(UINT keys, CPoint point)
 {
+    // A move without the button means that its release went elsewhere: the drag ends there.
+    if (m_dragEdges != 0 && (keys & MK_LBUTTON) == 0)
+        return OnLButtonUp(keys, point);
     if (m_dragEdges != 0)
         return DragFrameTo(ClientToScreen(point));
     TrackMouseLeave();
@@ -154,8 +157,9 @@ void CPresenterWindow::DragFrameTo(CPoint screen)
         m_dragStarted = true;
         Manager().GetHostInfoPresenterController()->HandlePauseSharing(GetDisplayId());
     }
-    else if (screen == m_lastPoint)
+    else if (screen == m_lastPoint || screen == m_warpedFrom)
     {
+        // Input from before the pointer went onto the edge still comes from where it was.
         return;
     }
 
@@ -221,12 +225,16 @@ void CPresenterWindow::DragFrameTo(CPoint screen)
         if (bottom.wanted && bottom.distance < snap)
             cursor.y = m_frame.bottom = m_maxBounding.bottom;
     }
-    if (cursor != screen)
-        ::SetCursorPos(cursor.x, cursor.y);
     m_lastPoint = cursor;
 
     m_frame &= m_maxBounding;
     PositionStuff(false);
+    // The pointer goes onto the edge only once the frame is there. Moving it ends the system's hold of the pointer on
+    // some systems, and the release of the button then goes to whatever window lies under the pointer: while the frame
+    // had not yet followed, that was another one, and the drag never ended.
+    m_warpedFrom = cursor != screen ? std::optional(screen) : std::nullopt;
+    if (m_warpedFrom)
+        ::SetCursorPos(cursor.x, cursor.y);
     RecreateBackingBitmap();
 }
 
@@ -236,6 +244,7 @@ void CPresenterWindow::OnLButtonUp(UINT, CPoint)
         return;
     m_dragEdges = 0;
     m_dragStarted = false;
+    m_warpedFrom.reset();
     const IHostInfoModel& hostInfo = *m_hostInfo.GetModel();
     Manager().GetHostInfoPresenterController()->HandleUnPauseSharing(
         {GetSharedRect(), hostInfo.GetBitsPerPixel(GetDisplayId()), GetDisplayId()});

@@ -425,7 +425,7 @@ void CClientApp::OfferRemoteControl()
     const int answer =
         DoQuestionAlert(GetMainWindowHandle(), caption, text, LoadLocalizedString(L"Yes"), LoadLocalizedString(L"No"));
     if (answer == IDYES && m_manager->GetApplicationState() == AppState::Presenter)
-        remoteControl.HandleToggleRemoteControl();
+        remoteControl.HandleOfferRemoteControl(true);
 }
 
 } // namespace CorvaneClient

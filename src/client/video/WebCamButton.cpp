@@ -39,6 +39,7 @@ CWebCamButton::CWebCamButton(const CDisplayInfo& owner) : m_owner(owner)
 {
     On<WM_CREATE>(&CWebCamButton::OnCreate);
     On<WM_DESTROY>(&CWebCamButton::OnDestroy);
+    On<WM_LBUTTONDOWN>(&CWebCamButton::OnLButtonDown);
     On<WM_LBUTTONUP>(&CWebCamButton::OnLButtonUp);
 }
 
@@ -87,11 +88,21 @@ void CWebCamButton::UpdateWebcamIcon()
         SetImageResource(sharing ? IDB_WEBCAM_SHARING : IDB_WEBCAM);
 }
 
+void CWebCamButton::OnLButtonDown(UINT keys, CPoint point)
+{
+    m_clickShows = !IsVideoWindowVisible();
+    CTextIconButton::OnLButtonDown(keys, point);
+}
+
+// A remote webcam that started between the press and the release may have opened the window already: the click does
+// what the button offered when it was pressed.
 void CWebCamButton::OnLButtonUp(UINT keys, CPoint point)
 {
     CTextIconButton::OnLButtonUp(keys, point);
     ClearPopupFlag();
-    ToggleVideoWindow();
+    const std::optional<bool> shows = std::exchange(m_clickShows, std::nullopt);
+    if (!shows || *shows != IsVideoWindowVisible())
+        ToggleVideoWindow();
 }
 
 void CWebCamButton::ClearPopupFlag()

@@ -12,6 +12,8 @@
 #include "models/windows/CorvaneTabData.h"
 #include "models/windows/WindowPosition.h"
 
+#include <optional>
+
 namespace CorvaneClient
 {
 
@@ -31,6 +33,7 @@ public:
 private:
     int OnCreate();
     void OnDestroy();
+    void OnLButtonDown(UINT keys, CPoint point);
     void OnLButtonUp(UINT keys, CPoint point);
     void UnsubscribeAll();
     void UpdateWebcamIcon();
@@ -44,6 +47,8 @@ private:
     void OnTabUpdate(TabHint hint, int windowId);
 
     const CDisplayInfo& m_owner;
+    // Whether the click that is under way shows the window, as the button offered at the press.
+    std::optional<bool> m_clickShows;
 
     IWindowPositionObserver m_positions{this, &CWebCamButton::OnWindowPositionUpdate};
     IVideoCompressorObserver m_compressor{this, &CWebCamButton::OnCompressorUpdate};

@@ -93,22 +93,26 @@ void CRemoteControlController::TurnOff()
     StopRemoteControl();
 }
 
-void CRemoteControlController::HandleToggleRemoteControl()
+void CRemoteControlController::HandleOfferRemoteControl(bool offer)
 {
     if (!IsPresenting())
     {
-        LogError(L"Try to HandleToggleRemoteControl while not in Presenter mode.");
+        LogError(L"Try to HandleOfferRemoteControl while not in Presenter mode.");
         return;
     }
     if (!IsEnabledOnServer())
         return;
+    if (offer == IsRunning())
+    {
+        LogTrace(L"Remote control is %s already", offer ? L"on" : L"off");
+        return;
+    }
 
-    const bool wasRunning = IsRunning();
-    if (wasRunning)
-        TurnOff();
-    else
+    if (offer)
         TurnOn();
-    GetStatCollector()->Record(StatCategory::RemoteControl, "s", wasRunning ? "Stop" : "Start");
+    else
+        TurnOff();
+    GetStatCollector()->Record(StatCategory::RemoteControl, "s", offer ? "Start" : "Stop");
 }
 
 // Starting again would take control from the viewer who has it, and tell nobody.

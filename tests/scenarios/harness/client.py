@@ -55,12 +55,13 @@ def open_client(pc, server, name):
             pc.type(server.address)
             servers.find(id=CONNECT).press()
             pc.wait_for_no("Server Information", cls="#32770")
-        elif (window := meeting_list(pc)) and window.find(id=USER_NAME).enabled:
-            return window
+        elif (window := meeting_list(pc)) and (box := window.find(id=USER_NAME)) and box.enabled:
+            # The page may still be made anew, and the box with it: the name is given until it stays.
+            box.set_text(name)
+            return box.text() == name
         return None
 
-    window = wait_until(connected_meeting_list, f"the meeting list on {pc.name}'s screen, connected")
-    window.find(id=USER_NAME).set_text(name)
+    wait_until(connected_meeting_list, f"the meeting list on {pc.name}'s screen, connected, with the name")
     return process
 
 

@@ -6,6 +6,7 @@ import time
 import wave
 
 from .paths import BUILD
+from .waiting import wait_until
 
 SPEECH = BUILD / "tests/voice-speech.wav"
 RATE = 16000
@@ -14,8 +15,14 @@ FRAME = RATE // 50  # 20 ms
 AUDIBLE, SILENCE = 100, 30
 # How alike the loudness of what was heard is to that of the speech, for the speech to be recognised in it.
 RECOGNISABLE = 0.6
-# The rest of the speech on its way: the delay through the sound servers is well below this.
+# The speech is matched a second at a time, in frames of 20 ms: the delays of the first second, and by how much the
+# delay may change from one second to the next.
+PIECE, FIRST_DELAYS, DELAY_GROWTH, DELAY_SHRINK = 50, 100, 25, 5
+# After the speech, the speakers are listened to at least this long, for what is still on its way through the sound
+# servers and the meeting; on a busy machine that delay grows, and listening goes on until they have been quiet for
+# QUIET_SECONDS, at most for DEFAULT_SECONDS.
 TRAILING_SECONDS = 1.5
+QUIET_SECONDS = 1.0  # longer than the pauses of the speech
 
 
 def read_speech():
@@ -44,9 +51,23 @@ def correlation(a, b):
 
 
 def best_correlation(said, heard):
-    """The best match of the heard loudness against what was said, over delays of up to 2 seconds."""
+    """How well the heard loudness follows what was said: the mean match of each second of the speech, each at the
+    delay that fits it best. The delay starts below 2 seconds; from one second to the next it may grow by up to half a
+    second, as when the playing on a busy machine falls behind and the rest comes later, or shrink a little. Other
+    sound, or the speech out of order, matches below 0.5."""
     said, heard = envelope(said), envelope(heard)
-    return max(correlation(said, heard[lag:]) for lag in range(0, min(100, max(1, len(heard) - len(said) // 2))))
+    scores, lags = [], range(0, FIRST_DELAYS + 1)
+    for start in range(0, len(said) - PIECE // 2, PIECE):
+        piece = said[start:start + PIECE]
+        fitting = [lag for lag in lags if start + lag + len(piece) <= len(heard)]
+        if not fitting:
+            scores.append(0.0)  # not heard at all
+            continue
+        match = {lag: correlation(piece, heard[start + lag:start + lag + len(piece)]) for lag in fitting}
+        lag = max(fitting, key=match.get)
+        scores.append(match[lag])
+        lags = range(max(0, lag - DELAY_SHRINK), lag + DELAY_GROWTH + 1)
+    return sum(scores) / len(scores)
 
 
 def say(desktop):
@@ -55,11 +76,16 @@ def say(desktop):
 
 
 def hear_while(speaker, *recorders):
-    """What each recorder heard while the speaker said the speech."""
+    """What each recorder heard while the speaker said the speech, and until its speakers fell quiet. What they played
+    before, the rest of an earlier speech that a busy machine delayed, is let go first."""
+    for recorder in recorders:
+        recorder.wait_for_quiet()
     for recorder in recorders:
         recorder.take()
     say(speaker)
     time.sleep(TRAILING_SECONDS)
+    for recorder in recorders:
+        recorder.wait_for_quiet()
     return [recorder.take() for recorder in recorders]
 
 
@@ -87,6 +113,20 @@ class Recorder:
         with self._lock:
             data, self._data = bytes(self._data), bytearray()
         return array.array("h", data[:len(data) // 2 * 2])
+
+    def wait_for_quiet(self):
+        """Until the speakers have played nothing audible for QUIET_SECONDS since this call; what was heard stays to
+        be taken."""
+        length = int(QUIET_SECONDS * RATE) * 2
+        with self._lock:
+            start = len(self._data)
+
+        def quiet():
+            with self._lock:
+                tail = bytes(self._data[max(start, len(self._data) - length):])
+            return len(tail) == length and loudness(array.array("h", tail)) < AUDIBLE
+
+        wait_until(quiet, "the speakers to fall quiet")
 
     def close(self):
         self._process.kill()

@@ -28,16 +28,29 @@ def installed_library(pc):
     return next(pc.user_folder.rglob(f"Corvane/4.6.206.0/{LIBRARY.name}"), None)
 
 
-def open_video_window(pc):
-    """Clicks the toolbar's video button until the window shows: a new conference window may still move to its place
-    under the first click."""
+def open_video_window(pc, webcam_on=False):
+    """Clicks the toolbar's video button until the window shows. A new conference window may still move to its place
+    under a click, which then misses the button; a click that hit it may take long to show the window on a busy
+    machine, and a second one would hide it again. So the button is clicked where it has stayed since the last look,
+    and again only once it has left the place of the last click.
+
+    While another's webcam is on, a client whose video button was not used yet opens the window by itself as that
+    picture arrives; a click at about that moment would close it again, so then the window is only waited for."""
+    if webcam_on:
+        return pc.wait_for("Video", cls="CorvaneVideoWindow")
+    last = {"rect": None, "click": None}
 
     def shown():
         window = pc.find("Video", cls="CorvaneVideoWindow")
         button = pc.find(id=VIDEO_BUTTON)
-        if not window and button and button.caption == "Show Video Window":
-            button.click()
-        return window
+        rect, last["rect"] = last["rect"], button and button.rect
+        if window or not button or button.caption != "Show Video Window" or button.rect != rect:
+            return window
+        click = last["click"]
+        if not click or not (rect.left <= click[0] < rect.right and rect.top <= click[1] < rect.bottom):
+            last["click"] = rect.centre
+            pc.click(*rect.centre)
+        return None
 
     return wait_until(shown, f"the video window on {pc.name}'s screen")
 
