@@ -197,12 +197,12 @@ struct RemoteControlledDisplay : PresentingDisplay
 TEST(PresenterWindow, MarksTheTurnOfRemoteControlUntilTheNextClick)
 {
     RemoteControlledDisplay display;
-    display.Control().HandleOfferRemoteControl(true);
+    display.Control().HandleToggleRemoteControl();
     EXPECT_EQ(display.Control().GetModel().GetStatusIndication(), RemoteControlIndication::TurnedOn);
     display.Press({500, 400});
     EXPECT_EQ(display.Control().GetModel().GetStatusIndication(), RemoteControlIndication::None);
 
-    display.Control().HandleOfferRemoteControl(false);
+    display.Control().HandleToggleRemoteControl();
     EXPECT_EQ(display.Control().GetModel().GetStatusIndication(), RemoteControlIndication::TurnedOff);
     EXPECT_TRUE(
         WaitUntil([&] { return display.Control().GetModel().GetStatusIndication() == RemoteControlIndication::None; }));
@@ -211,7 +211,7 @@ TEST(PresenterWindow, MarksTheTurnOfRemoteControlUntilTheNextClick)
 TEST(PresenterWindow, TagsTheControllersPointerAndSaysWhoHasTheDesktop)
 {
     RemoteControlledDisplay display;
-    display.Control().HandleOfferRemoteControl(true);
+    display.Control().HandleToggleRemoteControl();
     display.Control().ProcessRemoteControlRequestMessage({RemoteControlledDisplay::kAda, false});
     display.Control().HandleRevokeRemoteControl(); // to the one who asks
     ASSERT_NE(display.TelePointer(), nullptr);

@@ -153,7 +153,7 @@ protected:
         StartSharing();
         host.SubscribeToHostInfoPresenter();
         host.ProcessRemoteControlEnabledOnServerMessage({false, true});
-        host.HandleOfferRemoteControl(true);
+        host.HandleToggleRemoteControl();
     }
 
     void GiveControl() { host.ProcessRemoteControlRequestMessage({kViewer, false}); }
@@ -333,7 +333,7 @@ TEST_F(RemoteControlView, HooksRunWhileRemoteControlIsOnAndReportOnlyThePresente
     host.NotifyRedrawHooksChanged();
     EXPECT_TRUE(view.IsKeyHooksThreadRunning());
 
-    host.HandleOfferRemoteControl(false);
+    host.HandleToggleRemoteControl();
     EXPECT_FALSE(view.IsKeyHooksThreadRunning());
     host.NotifyRedrawHooksChanging();
     host.NotifyRedrawHooksChanged();

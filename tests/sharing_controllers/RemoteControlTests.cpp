@@ -23,7 +23,7 @@ protected:
         m_hostView.Subscribe(&host);
         m_guestView.Subscribe(&guest);
         host.ProcessRemoteControlEnabledOnServerMessage({false, true});
-        host.HandleOfferRemoteControl(true);
+        host.HandleToggleRemoteControl();
         guest.ProcessRemoteControlStartMessage();
         guest.SetRemoteControlAllowed(false);
         host.HandleRevokeRemoteControl();

@@ -172,7 +172,7 @@ void CLeavingTopic::StopRemoteControl()
 {
     CRemoteControlController* const remoteControl = m_manager.GetRemoteControlController(false);
     if (remoteControl && m_manager.IsLocalUserPresenter() && remoteControl->GetModel().IsRunning())
-        remoteControl->HandleOfferRemoteControl(false);
+        remoteControl->HandleToggleRemoteControl();
 }
 
 std::wstring CLeavingTopic::GetIntegrationPrefix() const

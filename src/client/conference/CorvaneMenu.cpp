@@ -138,7 +138,8 @@ void CCorvaneMenu::Show(CPoint screen)
 
 CCorvaneMenu::Target CCorvaneMenu::GetTarget() const
 {
-    return {m_displayInfo.GetDisplayId(), m_displayInfo.GetWindowKey(), m_displayInfo.GetMonitorIndex()};
+    return {m_displayInfo.GetDisplayId(), m_displayInfo.GetWindowKey(), m_displayInfo.GetMonitorIndex(),
+            m_remoteControlItemOffers};
 }
 
 CMenu CCorvaneMenu::Build() const
@@ -391,7 +392,7 @@ void CCorvaneMenu::CarryOut(UINT id, CPoint point, const Target& target)
             windows->ToggleFullScreen(kAllWindows);
         break;
     case ID_MENU_ENABLE_REMOTE_CONTROL:
-        OnMenuClickedRemoteControl();
+        OnMenuClickedRemoteControl(target);
         break;
     case ID_MENU_REQUEST_REMOTE_CONTROL:
         OnMenuClickedRequestRemoteControl();
@@ -467,16 +468,20 @@ void CCorvaneMenu::OnMenuClickedToolsPointer(const Target& target)
         pointers->AddPointer(displayId);
 }
 
-void CCorvaneMenu::OnMenuClickedRemoteControl()
+void CCorvaneMenu::OnMenuClickedRemoteControl(const Target& target)
 {
     if (Manager().GetApplicationState() != AppState::Presenter)
     {
         LogSevere(L"Try to OnMenuClickedRemoteControl while not in Presenter mode.");
         return;
     }
-    if (CRemoteControlController* const remoteControl = Manager().GetRemoteControlController())
-        remoteControl->HandleOfferRemoteControl(
-            m_remoteControlItemOffers.value_or(!remoteControl->GetModel().IsRunning()));
+    CRemoteControlController* const remoteControl = Manager().GetRemoteControlController();
+    if (!remoteControl)
+        return;
+    // The item does what it said when the menu opened, though control came on or off by itself meanwhile.
+    const bool running = remoteControl->GetModel().IsRunning();
+    if (target.remoteControlOffer.value_or(!running) != running)
+        remoteControl->HandleToggleRemoteControl();
 }
 
 void CCorvaneMenu::OnMenuClickedRequestRemoteControl()

@@ -45,6 +45,8 @@ private:
         int displayId;
         int windowKey;
         int monitorIndex;
+        // What the remote-control item offered, to turn control on or off; none before a menu was built.
+        std::optional<bool> remoteControlOffer;
     };
     Target GetTarget() const;
 
@@ -62,7 +64,7 @@ private:
     static void CarryOut(UINT id, CPoint point, const Target& target);
     static void OnMenuClickedSharing(const Target& target);
     static void OnMenuClickedToolsPointer(const Target& target);
-    static void OnMenuClickedRemoteControl();
+    static void OnMenuClickedRemoteControl(const Target& target);
     static void OnMenuClickedRequestRemoteControl();
     static void OpenWindow(WindowKind kind, CPoint point, const Target& target);
     void RunToolCommand(UINT id, const Target& target);
@@ -74,8 +76,8 @@ private:
     UINT m_pendingToolCommand = 0;
     Target m_pendingToolTarget{};
     bool m_showing = false;
-    // What the remote-control item of the last menu built offered: to turn control on, or off. Control may come on by
-    // itself while the menu is open; the choice does what the item said.
+    // What the remote-control item of the last menu built offered. Control may come on by itself while the menu is
+    // open; the choice does what the item said.
     mutable std::optional<bool> m_remoteControlItemOffers;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

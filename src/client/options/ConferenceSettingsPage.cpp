@@ -350,10 +350,10 @@ void CConferenceSettingsPage::ApplyPresenterChoices() const
 {
     if (CHostInfoPresenterController* presenter = g_pControllerManager->GetHostInfoPresenterController())
         presenter->SetSlowCapture(IsDlgButtonChecked(IDC_SETTINGS_SLOW_SHARING));
-    if (const bool offer = IsDlgButtonChecked(IDC_SETTINGS_REMOTE_CONTROL); offer != m_remoteControl->IsRunning())
+    if (IsDlgButtonChecked(IDC_SETTINGS_REMOTE_CONTROL) != m_remoteControl->IsRunning())
     {
-        LogTrace(L"Turning remote control %s", offer ? L"on" : L"off");
-        g_pControllerManager->GetRemoteControlController()->HandleOfferRemoteControl(offer);
+        LogTrace(L"Toggling remote control");
+        g_pControllerManager->GetRemoteControlController()->HandleToggleRemoteControl();
     }
 }
 

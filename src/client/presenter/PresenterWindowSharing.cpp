@@ -130,7 +130,7 @@ void CPresenterWindow::EndPreparation()
     if (CClientApp::GetClientMode() == ClientMode::MeetingRoom && g_clientApp &&
         g_clientApp->GetEnableRemoteControlOnStart() && remoteControl && !remoteControl->GetModel().IsRunning() &&
         remoteControl->GetModel().IsEnabledOnServer())
-        remoteControl->HandleOfferRemoteControl(true);
+        remoteControl->HandleToggleRemoteControl();
 }
 
 void CPresenterWindow::EndPreparingToShare()

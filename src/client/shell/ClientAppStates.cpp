@@ -424,8 +424,10 @@ void CClientApp::OfferRemoteControl()
                             L"context: should participants be allowed to take control of the presenter's desktop");
     const int answer =
         DoQuestionAlert(GetMainWindowHandle(), caption, text, LoadLocalizedString(L"Yes"), LoadLocalizedString(L"No"));
-    if (answer == IDYES && m_manager->GetApplicationState() == AppState::Presenter)
-        remoteControl.HandleOfferRemoteControl(true);
+    // Control may have come on by itself while the question was open.
+    if (answer == IDYES && m_manager->GetApplicationState() == AppState::Presenter &&
+        !remoteControl.GetModel().IsRunning())
+        remoteControl.HandleToggleRemoteControl();
 }
 
 } // namespace CorvaneClient

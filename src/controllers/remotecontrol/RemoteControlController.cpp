@@ -93,26 +93,22 @@ void CRemoteControlController::TurnOff()
     StopRemoteControl();
 }
 
-void CRemoteControlController::HandleOfferRemoteControl(bool offer)
+void CRemoteControlController::HandleToggleRemoteControl()
 {
     if (!IsPresenting())
     {
-        LogError(L"Try to HandleOfferRemoteControl while not in Presenter mode.");
+        LogError(L"Try to HandleToggleRemoteControl while not in Presenter mode.");
         return;
     }
     if (!IsEnabledOnServer())
         return;
-    if (offer == IsRunning())
-    {
-        LogTrace(L"Remote control is %s already", offer ? L"on" : L"off");
-        return;
-    }
 
-    if (offer)
-        TurnOn();
-    else
+    const bool wasRunning = IsRunning();
+    if (wasRunning)
         TurnOff();
-    GetStatCollector()->Record(StatCategory::RemoteControl, "s", offer ? "Start" : "Stop");
+    else
+        TurnOn();
+    GetStatCollector()->Record(StatCategory::RemoteControl, "s", wasRunning ? "Stop" : "Start");
 }
 
 // Starting again would take control from the viewer who has it, and tell nobody.

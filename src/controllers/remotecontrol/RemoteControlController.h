@@ -25,9 +25,7 @@ public:
     void UnsubscribeFromHostInfoPresenter();
 
     // The presenter's commands. The pause begins when the presenter uses the machine, and ends by itself.
-    // Offering or withdrawing control is a choice made from what a menu or a question showed; the state may have
-    // changed meanwhile, as when control came on by itself, and then the choice holds and nothing is turned over.
-    void HandleOfferRemoteControl(bool offer);
+    void HandleToggleRemoteControl();
     bool StartRemoteControlIfEnabled();
     void HandleActivatePause();
     void HandleDeactivatePause();
