@@ -32,8 +32,9 @@ PEN_BUTTON, PARTICIPANTS_BUTTON = 1019, 1021  # on a viewer's tab
 CUT_EVERY, CHAT_EVERY, COMINGS_EVERY, SCREEN_EVERY = 60, 15, 45, 40
 # Resources: the first sixth of the run is warming up (five minutes of thirty), and never less than a minute and a
 # half, in which a client still fills its caches. The level just after it is compared with the level at the end, each
-# the median of the samples of a minute (of a run of thirty), so that a passing peak is not taken for growth.
-WARM_UP, WINDOW, SAMPLE_EVERY = max(SECONDS / 6, 90.0), max(20.0, SECONDS / 30), max(5.0, SECONDS / 180)
+# the median of the samples of two minutes (of a run of thirty), so that a passing peak, such as the presenter's while
+# she codes a whole picture for a guest, is not taken for growth.
+WARM_UP, WINDOW, SAMPLE_EVERY = max(SECONDS / 6, 90.0), max(20.0, SECONDS / 15), max(5.0, SECONDS / 180)
 ALLOWED_GROWTH = 1.05
 SCREEN = Rect(0, 0, 1280, 1024)  # Alice's, which she shares whole
 # Colours of the presenter's screen behind her windows, one after another.
