@@ -1,7 +1,8 @@
 """A long meeting under faults: Alice presents her desktop with her webcam and microphone on, Bob and Dee watch and
-chat, guests come and go, and the server cuts every link once a minute. No chat line is lost or doubled, the viewers'
-pictures follow the presenter's screen, Alice is still heard at the end, and no client's memory, handles or
-threads grow by more than 5% after the first sixth of the run.
+chat, guests come and go, and the server cuts every link once a minute; at the end Dee draws on Alice's screen while
+the links are cut between her strokes. No chat line is lost or doubled, no stroke is lost, the viewers' pictures
+follow the presenter's screen, Alice is still heard at the end, and no client's memory, handles or threads grow by
+more than 5% after the first sixth of the run.
 
 CORVANE_SOAK_MINUTES sets the length (3 by default; scripts/soak runs 30)."""
 import os
@@ -10,7 +11,6 @@ import statistics
 import subprocess
 import threading
 import time
-from pathlib import Path
 
 from harness.meeting import MEETING_NAME, MeetingScenario
 from harness.paths import BUILD
@@ -27,36 +27,44 @@ SPEECH = BUILD / "tests/voice-speech.wav"
 SHARE_DESKTOP = 32826  # the meeting menu's "Share My Desktop"
 PRESENTER_WINDOW = "CorvaneHostClass"
 VIEWER_DISPLAY = "CorvaneLayeredDisplay"
-PARTICIPANTS_BUTTON = 1021  # on a viewer's tab
+PEN_BUTTON, PARTICIPANTS_BUTTON = 1019, 1021  # on a viewer's tab
 
 CUT_EVERY, CHAT_EVERY, COMINGS_EVERY, SCREEN_EVERY = 60, 15, 45, 40
 # Resources: the first sixth of the run is warming up (five minutes of thirty), and never less than a minute and a
-# half, in which a client still fills its caches; the level after it is compared with the level at the end, each the
-# median of the samples in a window.
-WARM_UP, WINDOW, SAMPLE_EVERY = max(SECONDS / 6, 90.0), max(20.0, SECONDS / 15), max(5.0, SECONDS / 90)
+# half, in which a client still fills its caches. The level just after it is compared with the level at the end, each
+# the median of the samples of two minutes (of a run of thirty), so that a passing peak, such as the presenter's while
+# she codes a whole picture for a guest, is not taken for growth.
+WARM_UP, WINDOW, SAMPLE_EVERY = max(SECONDS / 6, 90.0), max(20.0, SECONDS / 15), max(5.0, SECONDS / 180)
 ALLOWED_GROWTH = 1.05
+SCREEN = Rect(0, 0, 1280, 1024)  # Alice's, which she shares whole
 # Colours of the presenter's screen behind her windows, one after another.
 SCREEN_COLOURS = [(200, 30, 30), (30, 170, 40), (40, 60, 210), (220, 200, 30)]
-
-
-def resident_bytes(pc):
-    """Of the desktop's client, from this machine's view of the process."""
-    for process in Path("/proc").iterdir():
-        try:
-            if b"Corvane.exe" not in (process / "cmdline").read_bytes():
-                continue
-            prefix = f"WINEPREFIX={pc.environment['WINEPREFIX']}".encode()
-            if prefix not in (process / "environ").read_bytes().split(b"\0"):
-                continue
-            status = (process / "status").read_text()
-        except OSError:
-            continue
-        return int(re.search(r"^VmRSS:\s+(\d+) kB", status, re.MULTILINE).group(1)) * 1024
-    return 0
+# Ink: at the end, Dee draws strokes on Alice's screen, two of them after each cut of the links, and Alice and Bob
+# must show them all. The presenter's acetate, which the first stroke brings, holds her picture still while it shows,
+# so the strokes come after the changes of her screen, on a screen of this colour. Dee draws once her client has had
+# a while after the links' recovery to hear again what the presenter's client holds.
+STROKES, STROKES_PER_CUT, INK_BACKGROUND, SETTLING_SECONDS = 8, 2, (200, 200, 200), 3
+# Short and level, one after another on this grid of points of Alice's screen: below the participant list that covers
+# the middle of the viewers' pictures.
+STROKE_ROWS, STROKE_COLUMNS, STROKE_LENGTH = (790, 850), range(100, 1200, 140), 40
+# Around a stroke's middle, in Alice's pixels: how far ink is looked for, and how far its colour is from the screen's.
+STROKE_REACH, INK_DIFFERENCE = (STROKE_LENGTH // 2, 6), 60
 
 
 def close_to(pixel, colour, tolerance=40):
     return all(abs(a - b) <= tolerance for a, b in zip(pixel, colour))
+
+
+def stroke_place(number):
+    """The middle of Dee's stroke of that number, counted from 0, in Alice's screen coordinates."""
+    row, column = divmod(number, len(STROKE_COLUMNS))
+    return STROKE_COLUMNS[column], STROKE_ROWS[row % len(STROKE_ROWS)]
+
+
+def to_screen(display, point, shared=SCREEN):
+    """A point of Alice's screen where a viewer's display window shows it."""
+    return (display.left + (point[0] - shared.left) * display.width // shared.width,
+            display.top + (point[1] - shared.top) * display.height // shared.height)
 
 
 class Soak(MeetingScenario):
@@ -145,13 +153,62 @@ class Soak(MeetingScenario):
         chat.find(cls="Edit").set_text(text)
         chat.find("Send", cls="Button").click()
 
+    # --- Ink: Dee's pen draws on her picture of Alice's screen, and the others see the stroke. ---
+
+    def draw_under_cuts(self):
+        """Dee draws her strokes a few at a time between cuts of the links, each time once the links are back; then
+        the links are cut once more. Alice's acetate shows all the strokes over her screen, and Bob's picture too."""
+        dee, bob = self.viewers[1], self.viewers[0]
+        self.show_colour(INK_BACKGROUND)
+        dee.wait_for(id=PEN_BUTTON).click()
+        for number in range(STROKES + 1):
+            if number % STROKES_PER_CUT == 0:
+                recovered = self.recoveries()
+                self.server.command("cut")
+                wait_until(lambda: all(now > then for now, then in zip(self.recoveries(), recovered)),
+                           "the links to come back")
+                time.sleep(SETTLING_SECONDS)
+            if number < STROKES:
+                self.draw(dee, number)
+        self.alice.move_mouse(5, 5)
+        for pc, shown in ((self.alice, SCREEN), (bob, bob.wait_for(cls=VIEWER_DISPLAY).rect)):
+            try:
+                wait_until(lambda: not self.missing_strokes(pc, shown, STROKES), f"every stroke at {pc.name}")
+            except AssertionError:
+                missing = self.missing_strokes(pc, shown, STROKES)
+                raise AssertionError(f"{pc.name} lacks strokes {missing} of {STROKES}, see "
+                                     f"{pc.screenshot('soak-strokes')}") from None
+
+    def recoveries(self):
+        """How many times each of the three clients has told of its link's recovery."""
+        return [sum(log.read_text(errors="replace").count("Connection recovered")
+                    for log in pc.user_folder.rglob("Corvane_Log.txt")) for pc in (self.alice, *self.viewers)]
+
+    def draw(self, pc, number):
+        """A short level stroke at the grid's point of that number."""
+        display = pc.wait_for(cls=VIEWER_DISPLAY).rect
+        x, y = stroke_place(number)
+        pc.drag(*(to_screen(display, (x + dx, y)) for dx in range(-STROKE_LENGTH // 2, STROKE_LENGTH // 2 + 1, 10)))
+
+    @staticmethod
+    def shows_ink(pc, shown, point):
+        """Whether a picture of Alice's screen, shown in that rectangle, holds ink around that point of it."""
+        dx, dy = STROKE_REACH
+        left, top = to_screen(shown, (point[0] - dx, point[1] - dy))
+        right, bottom = to_screen(shown, (point[0] + dx, point[1] + dy))
+        pixels = pc.pixels(Rect(left, top, max(right, left + 1), max(bottom, top + 1)))
+        return any(not close_to(pixels[i:i + 3], INK_BACKGROUND, INK_DIFFERENCE) for i in range(0, len(pixels), 3))
+
+    def missing_strokes(self, pc, shown, strokes):
+        return [number for number in range(strokes) if not self.shows_ink(pc, shown, stroke_place(number))]
+
     # --- What is checked. ---
 
-    def show_colour(self, alice, colour):
+    def show_colour(self, colour):
         """Paints the presenter's screen behind her windows, and waits until both viewers show it."""
         # It paints, and then ends with status 1 for want of a window of its own.
         subprocess.run(["display", "-window", "root", "-size", "64x64", "xc:rgb({},{},{})".format(*colour)],
-                       env=alice.environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                       env=self.alice.environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         for pc in self.viewers:
             wait_until(lambda: self.viewer_shows(pc, colour), f"{colour} in {pc.name}'s picture of Alice's screen")
 
@@ -168,28 +225,32 @@ class Soak(MeetingScenario):
         return sum(close_to(pixel, colour) for pixel in pixels) > len(pixels) / 4
 
     def sample(self, clock):
-        """Threads and handles as Windows counts them. Wine reports no private bytes of another process, so memory
-        is the resident size of the client's process on this machine."""
+        """Handles and threads as Windows counts them, and private bytes. Wine reports no private bytes of another
+        process: there they are those of the client's process on this machine, as the sharing benchmark weighs them."""
         for pc in (self.alice, *self.viewers):
             usage = pc.ask("usage", "Corvane.exe")
             self.assertEqual(usage["processes"], 1, f"{pc.name}'s client")
-            usage["memory"] = usage["memory"] or resident_bytes(pc)
+            usage["memory"] = usage["memory"] or sum(process["private"] for process in pc.memory("Corvane.exe"))
             self.samples.setdefault(pc.name, []).append((clock, usage))
 
     def assert_no_growth(self):
-        report = []
+        """Prints each client's figures, and then checks them."""
+        report, levels = [], []
         for name, samples in self.samples.items():
+            start = samples[0][1]
             for measure in ("memory", "handles", "threads"):
                 settled = [usage[measure] for at, usage in samples if WARM_UP <= at < WARM_UP + WINDOW]
                 final = [usage[measure] for at, usage in samples if at >= SECONDS - WINDOW]
                 self.assertTrue(settled and final, f"samples of {name}'s {measure}")
                 before, after = statistics.median(settled), statistics.median(final)
-                if not before:
-                    report.append(f"{name} {measure}: not counted here")
-                    continue
-                report.append(f"{name} {measure}: {before:.0f} -> {after:.0f}")
-                self.assertLessEqual(after, before * ALLOWED_GROWTH, f"{name}'s {measure} grew")
-        print("\n".join(report))
+                growth = f"{(after / before - 1) * 100:+.1f}%" if before else "not counted"
+                report.append(f"{name} {measure}: {start[measure]} at the start, {before:.0f} after the warm-up, "
+                              f"{after:.0f} at the end ({growth})")
+                levels.append((f"{name}'s {measure}", before, after))
+        print("\n".join(report), flush=True)
+        for what, before, after in levels:
+            self.assertGreater(before, 0, f"{what} counted")
+            self.assertLessEqual(after, before * ALLOWED_GROWTH, f"{what} grew")
 
     @staticmethod
     def heard_something(recorder):
@@ -197,14 +258,15 @@ class Soak(MeetingScenario):
         time.sleep(1)
         return max(envelope(recorder.take()), default=0) > 100
 
-    def speak(self, stop):
-        """Alice keeps talking."""
+    def speak(self, stop, failures):
+        """Alice keeps talking; a failure to play ends it, and is kept for the run to report."""
         while not stop.is_set():
             try:
                 self.alice.run("paplay", "--device=line", SPEECH)
-            except subprocess.CalledProcessError:
+            except subprocess.CalledProcessError as error:
                 if not stop.is_set():
-                    raise
+                    failures.append(error)
+                    return
 
     # --- The run. ---
 
@@ -213,9 +275,9 @@ class Soak(MeetingScenario):
         guest, guests = None, 0
         bobs_speakers = Recorder(self.viewers[0])
         self.addCleanup(bobs_speakers.close)
-        stop = threading.Event()
+        stop, speaking = threading.Event(), []
         self.addCleanup(stop.set)
-        threading.Thread(target=self.speak, args=(stop,), daemon=True).start()
+        threading.Thread(target=self.speak, args=(stop, speaking), daemon=True).start()
 
         lines, due, colours = [], {}, 0
         start = time.monotonic()
@@ -243,15 +305,17 @@ class Soak(MeetingScenario):
                     guest = self.come(guests)
             if is_due("screen", SCREEN_EVERY, 20):
                 colours += 1
-                self.show_colour(self.alice, SCREEN_COLOURS[colours % len(SCREEN_COLOURS)])
+                self.show_colour(SCREEN_COLOURS[colours % len(SCREEN_COLOURS)])
+            self.assertEqual(speaking, [], "Alice's speech played")
             time.sleep(0.5)
 
         for colour in SCREEN_COLOURS[:2]:
-            self.show_colour(self.alice, colour)
+            self.show_colour(colour)
         for pc in self.viewers:
             wait_until(lambda: all(line in self.pages(pc)[0] for line in lines), f"every line at {pc.name}")
             page = self.pages(pc)[0]
             self.assertEqual([line for line in lines if page.count(line) != 1], [], f"lines not once at {pc.name}")
+        self.draw_under_cuts()
         self.assert_no_growth()
         bobs_speakers.take()
         wait_until(lambda: self.heard_something(bobs_speakers), "Alice's voice at Bob's")

@@ -2,6 +2,7 @@
 // blanks, each of them UTF-16 in hexadecimal; each answer is a line of JSON.
 #include "framework/Format.h"
 #include "framework/Gdi.h"
+#include "framework/Handles.h"
 #include "framework/Win32.h"
 #include "settings/ProtectedPassword.h"
 
@@ -16,6 +17,7 @@
 
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <future>
 #include <thread>
@@ -346,12 +348,55 @@ std::string Patch(const Words& words)
     return "0";
 }
 
+// One entry of the system's table of open handles, as NtQuerySystemInformation lists it.
+struct OpenHandle
+{
+    void* object;
+    ULONG_PTR processId;
+    ULONG_PTR handle;
+    ULONG access;
+    USHORT creatorBackTraceIndex;
+    USHORT objectTypeIndex;
+    ULONG attributes;
+    ULONG reserved;
+};
+
+/// The open handles of each process, from the system's table of them. Wine keeps no count of a process's own, and
+/// answers GetProcessHandleCount with 0. Empty when the table cannot be read.
+std::map<DWORD, DWORD> CountOpenHandles()
+{
+    constexpr ULONG kExtendedHandleInformation = 64;
+    constexpr LONG kLengthMismatch = static_cast<LONG>(0xC0000004);
+    using Query = LONG(WINAPI*)(ULONG, void*, ULONG, ULONG*);
+    const auto query = GetExport<Query>(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation");
+    std::vector<ULONG_PTR> table(1 << 16); // the count and a reserved word, then the entries
+    LONG status = kLengthMismatch;
+    while (query && status == kLengthMismatch)
+    {
+        ULONG needed = 0;
+        status = query(kExtendedHandleInformation, table.data(), static_cast<ULONG>(table.size() * sizeof table[0]),
+                       &needed);
+        if (status == kLengthMismatch)
+            table.resize(std::max<size_t>(table.size() * 2, needed / sizeof table[0] + 1));
+    }
+    std::map<DWORD, DWORD> counts;
+    if (!query || status < 0)
+        return counts;
+    const size_t room = (table.size() - 2) * sizeof table[0] / sizeof(OpenHandle);
+    const auto* entries = reinterpret_cast<const OpenHandle*>(table.data() + 2);
+    for (size_t index = 0; index < std::min<size_t>(table[0], room); ++index)
+        ++counts[static_cast<DWORD>(entries[index].processId)];
+    return counts;
+}
+
 /// Arguments: a program's file name. Answers what its running processes hold together: private bytes, handles and
-/// threads, as Windows counts them, and how many processes there are.
+/// threads, as Windows counts them, and how many processes there are. Under Wine, private bytes are 0: the process
+/// of this machine that runs the program has the figure.
 std::string Usage(const Words& words)
 {
     SIZE_T privateBytes = 0;
     DWORD handles = 0, threads = 0, processes = 0;
+    std::optional<std::map<DWORD, DWORD>> openHandles;
     const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     PROCESSENTRY32W entry{.dwSize = sizeof entry};
     for (bool more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
@@ -365,8 +410,14 @@ std::string Usage(const Words& words)
         DWORD count = 0;
         if (GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory))
             privateBytes += memory.PrivateUsage;
-        if (GetProcessHandleCount(process, &count))
-            handles += count;
+        if (!GetProcessHandleCount(process, &count) || count == 0)
+        {
+            if (!openHandles)
+                openHandles = CountOpenHandles();
+            const auto found = openHandles->find(entry.th32ProcessID);
+            count = found == openHandles->end() ? 0 : found->second;
+        }
+        handles += count;
         CloseHandle(process);
         threads += entry.cntThreads;
         ++processes;
