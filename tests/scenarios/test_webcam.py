@@ -1,14 +1,15 @@
 """Webcam video between real clients: the codec library from the server, a shared camera, and the tiles of others."""
 import re
 
-from harness.client import MEETING_LIST, meeting_list, open_client, open_create_page, wait_for_listed_meeting
+from harness.client import (MEETING_LIST, choose_meeting, meeting_list, open_client, open_create_page,
+                            wait_for_listed_meeting)
 from harness.scenario import Scenario
 from harness.server import DevelopmentServer
 from harness.waiting import DEFAULT_SECONDS, wait_until
 from harness.webcam import (LIBRARY, SHARE_WEBCAM, install_test_webcams, installed_library, offer_codec_library,
                             open_video_window, wait_for_the_pattern)
 
-MEETINGS, JOIN, CREATE_NAME, CREATE = 2174, 2280, 2285, 2282
+JOIN, CREATE_NAME, CREATE = 2280, 2285, 2282
 MEETING = "Webcams"
 
 
@@ -22,12 +23,8 @@ class Webcam(Scenario):
     def join(self, name):
         pc = self.new_desktop(name)
         self.clients[name] = open_client(pc, self.server, name)
-        window = meeting_list(pc)
-        wait_for_listed_meeting(window, MEETING)
-        window.find(id=MEETINGS).click()
-        pc.type(MEETING[:3])
-        wait_until(lambda: window.find(id=JOIN).now().enabled, "the meeting to be chosen")
-        window.find(id=JOIN).press()
+        wait_for_listed_meeting(meeting_list(pc), MEETING)
+        choose_meeting(pc, MEETING[:3]).find(id=JOIN).press()
         pc.wait_for_no(re.compile(f"^{MEETING_LIST}$"))
         return pc
 

@@ -21,12 +21,16 @@ MEETING, SECOND_MEETING = "Quarterly planning", "Retrospective"
 PASSWORD = "pl4n-Ωmega"
 SHARE_DESKTOP = 32826  # the conference window's Alt+S
 PRESENTER_WINDOW, TAB, LAYERED_DISPLAY = "CorvaneHostClass", "CorvaneTab", "CorvaneLayeredDisplay"
+PRESENTER_TAB_HOLDER = "CorvanePresenterTabHolder"
 # The presenter's transparent sheet to draw on, over the shared screen.
 ACETATE = "Acetate"
 POINTER_BUTTON, PEN_BUTTON = 1064, 1019
 SHARING_REQUEST, YES = "Sharing Request", 1
+REMOTE_CONTROL_START = 48  # the message with which a presenter's client turns remote control on
 # The meeting menu, from the top: share, share region, enable and request remote control, raise hand.
 REQUEST_REMOTE_CONTROL_POSITION = 3
+# How long a click on the tab's menu button is given to open the menu before it is made again.
+MENU_SECONDS = 10
 BM_CLICK = 0x00F5
 ENDED_BY_OWNER = "The owner has ended this meeting."
 # What a client logs when a part of it asks for a controller that is not there.
@@ -60,9 +64,17 @@ def any_window(pc, cls):
 
 
 def choose_from_menu(pc, position):
-    """Chooses an item of the meeting menu of a presenter's or viewer's tab."""
-    pc.wait_for("Menu", cls="Button").click()
-    pc.wait_for(cls="#32768")
+    """Chooses an item of the meeting menu of a presenter's or viewer's tab. On a busy client a click can miss the
+    button, whose tab may still be laid out anew as the click is taken: if no menu comes, the button is clicked again
+    where it is now."""
+    def opened():
+        pc.wait_for("Menu", cls="Button").click()
+        try:
+            return pc.wait_for(cls="#32768", seconds=MENU_SECONDS)
+        except AssertionError:
+            return None
+
+    wait_until(opened, f"the menu of {pc.name}'s tab")
     pc.press_keys(*["Down"] * (position + 1), "Return")
     pc.wait_for_no(cls="#32768")
 
@@ -229,6 +241,11 @@ class WholeMeeting(Scenario):
         tab = alice.wait_for(cls=TAB)
         picture = viewer(bob)
         before = ink_across_the_middle(bob, picture.now().rect)
+        # The holder of the tab may be made anew while sharing begins, and takes no click until it is enabled. Remote
+        # control comes on by itself a moment later, as the notice of the tools goes, and cuts short a stroke that is
+        # under way then: the pen waits for both.
+        alice.wait_for(cls=PRESENTER_TAB_HOLDER, enabled=True)
+        wait_until(lambda: self.server.received(REMOTE_CONTROL_START) > 0, "remote control on")
 
         tab.wait_for(id=PEN_BUTTON).click()
         alice.wait_for(ACETATE, cls=LAYERED_DISPLAY)

@@ -51,9 +51,7 @@ def open_client(pc, server, name):
         if consent := pc.find("usage-statistics"):
             consent.top_level.find(re.compile("^No$"), cls="Button").press()
         elif servers := pc.find("Server Information", cls="#32770"):
-            servers.find(id=SERVER_ADDRESS, cls="ComboBox").click()
-            pc.type(server.address)
-            servers.find(id=CONNECT).press()
+            connect_to(pc, servers, server.address)
             pc.wait_for_no("Server Information", cls="#32770")
         elif (window := meeting_list(pc)) and (box := window.find(id=USER_NAME)) and box.enabled:
             # The page may still be made anew, and the box with it: the name is given until it stays.
@@ -63,6 +61,22 @@ def open_client(pc, server, name):
 
     wait_until(connected_meeting_list, f"the meeting list on {pc.name}'s screen, connected, with the name")
     return process
+
+
+def connect_to(pc, servers, address):
+    """Types a server's address into the server dialog and connects. Keys that come while the dialog is still being
+    activated can go to another window and leave Connect disabled; then the address is typed again."""
+
+    def typed():
+        servers.find(id=SERVER_ADDRESS, cls="ComboBox").click()
+        pc.press_keys("ctrl+a")
+        pc.type(address)
+        try:
+            return wait_until(lambda: servers.find(id=CONNECT, enabled=True), "Connect", RETYPE_SECONDS)
+        except AssertionError:
+            return None
+
+    wait_until(typed, f"{address} typed on {pc.name}'s screen").press()
 
 
 def wait_for_listed_meeting(window, meeting_name):
@@ -113,7 +127,7 @@ def choose_meeting(pc, typed):
         meetings = window and window.find(id=MEETINGS)
         if not meetings:
             return None
-        if window.find(id=JOIN).enabled:
+        if window.find(id=JOIN, enabled=True):
             return window
         # The list may be laid out anew when the meetings arrive, and lose what was typed.
         if time.monotonic() - typed_at[0] > RETYPE_SECONDS:
