@@ -225,7 +225,7 @@ void CCorvaneMenu::UpdateToolItems(CMenuHandle popup) const
     }
     bool pointing = false;
     if (const CPointerDataController* const pointers = Manager().GetPointerDataController(false))
-        pointing = pointers->GetModel().FindPointer(Manager().GetMyUserId(), m_displayInfo.GetDisplayId()).has_value();
+        pointing = pointers->GetModel().FindPointer(Manager().GetMyUserId(), m_displayInfo.GetViewValue()).has_value();
 
     SetItem(popup, ID_TOOLS_MOUSE, LoadLocalizedString(L"&Mouse\tCtrl+M", L"context: & denotes a keyboard shortcut"),
             allowed, tool == ToolClass::Cursor);
@@ -435,9 +435,10 @@ void CCorvaneMenu::OnMenuClickedSharing()
     LogTrace(L"OnMenuClickedSharing done");
 }
 
+// The pointer lies on the presenter's display that this window shows, which a viewer's window number need not be.
 void CCorvaneMenu::OnMenuClickedToolsPointer()
 {
-    const int displayId = m_displayInfo.GetDisplayId();
+    const int displayId = m_displayInfo.GetViewValue();
     LogTrace(L"OnMenuClickedToolsPointer with displayid %d", displayId);
     CPointerDataController* const pointers = Manager().GetPointerDataController();
     if (!pointers)
