@@ -1,12 +1,16 @@
 #include "client/conference/CorvaneMenu.h"
 #include "client/conference/MenuButton.h"
 #include "client/resources/frame/FrameIds.h"
+#include "controllers/annotation/PointerDataController.h"
 #include "controllers/meeting/ControlSettingsController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/RaiseHandController.h"
 #include "controllers/remotecontrol/RemoteControlController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "controllers/sharing/HostInfoClientController.h"
+#include "controllers/windows/ConferenceWindowUIController.h"
+#include "controllers/windows/ViewerDisplayInfo.h"
 #include "protocol/RaiseHandMessages.h"
 #include "protocol/RemoteControlMessages.h"
 #include "support/Waiting.h"
@@ -259,5 +263,48 @@ TEST(CorvaneMenu, ACommandRunsOnWhatTheMenuWasOpenedForWhenItsButtonGoesMeanwhil
         viewer.client.manager.GetWindowPositionController()->GetModel().IsStoredWindowVisible(WindowKind::ConfirmExit));
 }
 
+// A viewer with a window on each of two monitors, each showing the other of the presenter's two displays: the
+// screen pointer of a window's menu lies on the display that the window shows, not on the display of the window's
+// number.
+TEST(CorvaneMenu, ScreenPointerLiesOnThePresentersDisplayThatTheWindowShows)
+{
+    CFakeMonitors monitors;
+    monitors.Add({1920, 0, 3840, 1080});
+    CTestClient client(monitors);
+    client.MakeCurrent();
+    client.JoinMeeting(kMe, kOwner);
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    CHostInfoClientController& hostInfo = *client.manager.GetHostInfoClientController();
+    CConferenceWindowUIController& windows = *client.manager.GetConferenceWindowUIController();
+    windows.SubscribeToHostInfo(hostInfo.GetModel());
+    for (const int display : {0, 1})
+        hostInfo.HandleHostInfo(kOwner, {{0, 0, 1280, 1024}, 32, display});
+    windows.HandleCreateConferenceWindowAtRect({100, 100, 900, 700});
+    windows.HandleCreateConferenceWindowAtRect({2000, 100, 2800, 700});
+    windows.SetDisplayViewValue(0, 1);
+    windows.SetDisplayViewValue(1, 0);
+    CViewerDisplayInfo first;
+    first.SetDisplayId(0);
+    first.SetWindowKey(0);
+    CViewerDisplayInfo second;
+    second.SetDisplayId(1);
+    second.SetWindowKey(1);
+    CCorvaneMenu firstMenu(first);
+    CCorvaneMenu secondMenu(second);
+    const CPointerData& pointers = client.manager.GetPointerDataController()->GetModel();
+
+    secondMenu.OnMenuItemClicked(ID_TOOLS_POINTER, {});
+    ASSERT_EQ(pointers.GetPointers().size(), 1U);
+    EXPECT_EQ(pointers.GetPointers()[0].key, (PointerKey{kMe, 0}));
+    EXPECT_EQ(pointers.GetPointers()[0].position, CPoint(500, 300));
+    EXPECT_TRUE(secondMenu.Build().IsItemChecked(ID_TOOLS_POINTER));
+    EXPECT_FALSE(firstMenu.Build().IsItemChecked(ID_TOOLS_POINTER));
+
+    firstMenu.OnMenuItemClicked(ID_TOOLS_POINTER, {});
+    secondMenu.OnMenuItemClicked(ID_TOOLS_POINTER, {});
+    ASSERT_EQ(pointers.GetPointers().size(), 1U);
+    EXPECT_EQ(pointers.GetPointers()[0].key, (PointerKey{kMe, 1}));
+    EXPECT_TRUE(firstMenu.Build().IsItemChecked(ID_TOOLS_POINTER));
+}
 } // namespace
 } // namespace CorvaneClient

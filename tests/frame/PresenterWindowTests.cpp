@@ -208,6 +208,26 @@ TEST(PresenterWindow, MarksTheTurnOfRemoteControlUntilTheNextClick)
         WaitUntil([&] { return display.Control().GetModel().GetStatusIndication() == RemoteControlIndication::None; }));
 }
 
+// The tag and the notice of remote control are made, hidden, when remote control first has news; the window in which
+// the presenter works keeps the keyboard.
+TEST(PresenterWindow, MakesItsRemoteControlWindowsWithoutTakingTheActivation)
+{
+    PresentingDisplay display(CRect(100, 100, 900, 700));
+    display.Press({500, 400}); // ends the preparation
+    CWnd work;
+    ASSERT_TRUE(work.CreateEx(0, nullptr, L"Work", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {200, 200, 600, 500}, {}));
+    ::SetForegroundWindow(work);
+    ASSERT_EQ(::GetActiveWindow(), work.Handle());
+
+    CRemoteControlController& control = *display.client.manager.GetRemoteControlController();
+    control.SubscribeToHostInfoPresenter();
+    control.ProcessRemoteControlEnabledOnServerMessage(CRemoteControlEnabledOnServerMessage(false, true));
+    control.HandleToggleRemoteControl();
+    ASSERT_NE(display.window->GetTelePointer(), nullptr);
+    EXPECT_EQ(::GetActiveWindow(), work.Handle());
+    EXPECT_EQ(::GetForegroundWindow(), work.Handle());
+}
+
 TEST(PresenterWindow, TagsTheControllersPointerAndSaysWhoHasTheDesktop)
 {
     RemoteControlledDisplay display;

@@ -139,7 +139,7 @@ void CCorvaneMenu::Show(CPoint screen)
 CCorvaneMenu::Target CCorvaneMenu::GetTarget() const
 {
     return {m_displayInfo.GetDisplayId(), m_displayInfo.GetWindowKey(), m_displayInfo.GetMonitorIndex(),
-            m_remoteControlItemOffers};
+            m_displayInfo.GetViewValue(), m_remoteControlItemOffers};
 }
 
 CMenu CCorvaneMenu::Build() const
@@ -229,7 +229,7 @@ void CCorvaneMenu::UpdateToolItems(CMenuHandle popup) const
     }
     bool pointing = false;
     if (const CPointerDataController* const pointers = Manager().GetPointerDataController(false))
-        pointing = pointers->GetModel().FindPointer(Manager().GetMyUserId(), m_displayInfo.GetDisplayId()).has_value();
+        pointing = pointers->GetModel().FindPointer(Manager().GetMyUserId(), m_displayInfo.GetViewValue()).has_value();
 
     SetItem(popup, ID_TOOLS_MOUSE, LoadLocalizedString(L"&Mouse\tCtrl+M", L"context: & denotes a keyboard shortcut"),
             allowed, tool == ToolClass::Cursor);
@@ -454,9 +454,10 @@ void CCorvaneMenu::OnMenuClickedSharing(const Target& target)
     LogTrace(L"OnMenuClickedSharing done");
 }
 
+// The pointer lies on the presenter's display that this window shows, which a viewer's window number need not be.
 void CCorvaneMenu::OnMenuClickedToolsPointer(const Target& target)
 {
-    const int displayId = target.displayId;
+    const int displayId = target.pointerDisplayId;
     LogTrace(L"OnMenuClickedToolsPointer with displayid %d", displayId);
     CPointerDataController* const pointers = Manager().GetPointerDataController();
     if (!pointers)

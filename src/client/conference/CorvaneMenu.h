@@ -45,6 +45,8 @@ private:
         int displayId;
         int windowKey;
         int monitorIndex;
+        // The presenter's display that the window shows, where a screen pointer lies.
+        int pointerDisplayId;
         // What the remote-control item offered, to turn control on or off; none before a menu was built.
         std::optional<bool> remoteControlOffer;
     };

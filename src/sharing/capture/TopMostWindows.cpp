@@ -51,5 +51,6 @@ void SetTopMostHidden(HWND window)
         LogError(L"SetTopMostHidden(CWnd* wnd)");
         return;
     }
-    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, kKeepPlace | SWP_HIDEWINDOW);
+    // A window made ready to be shown later takes nothing from the window that the user works in.
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, kKeepPlace | SWP_HIDEWINDOW | SWP_NOACTIVATE);
 }

@@ -148,6 +148,17 @@ std::string Register(const Words& words)
     return std::to_string(RegisterWindowMessage(words.at(1).c_str()));
 }
 
+/// Arguments: a window. Answers the windows that have the keyboard focus and that are active in the window's thread,
+/// and the foreground window of the desktop, as handles (0 for none).
+std::string Focus(const Words& words)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(GetWindowThreadProcessId(Window(words.at(1)), nullptr), &info);
+    return FormatNarrow(R"({"focus":%u,"active":%u,"foreground":%u})", HandleToUlong(info.hwndFocus),
+                        HandleToUlong(info.hwndActive), HandleToUlong(GetForegroundWindow()));
+}
+
 /// Arguments: a window and the screen point for its top left corner. Answers 1 on success.
 std::string Move(const Words& words)
 {
@@ -437,6 +448,7 @@ int wmain()
                                                                             {L"receivetext", ReceiveText},
                                                                             {L"post", Post},
                                                                             {L"move", Move},
+                                                                            {L"focus", Focus},
                                                                             {L"registry", SetRegistry},
                                                                             {L"trust", TrustCertificate},
                                                                             {L"register", Register},

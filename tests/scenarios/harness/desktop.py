@@ -87,11 +87,21 @@ class Desktop(Searchable):
     def outline(self):
         return "\n".join(window.outline() for window in self.windows() if window.visible)
 
+    def focused_name(self):
+        """The title of the window that holds the X display's keyboard focus, as the window manager gave it, or ""
+        while none does: keys go there, and clicks that the window manager holds wait until it has moved the focus."""
+        found = subprocess.run(["xdotool", "getwindowfocus", "getwindowname"], env=self.environment,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        return found.stdout.strip() if found.returncode == 0 else ""
+
     def move_mouse(self, x, y):
         self.run("xdotool", "mousemove", x, y)
 
     def click(self, x, y, button=1):
         self.run("xdotool", "mousemove", x, y, "click", button)
+
+    def double_click(self, x, y):
+        self.run("xdotool", "mousemove", x, y, "click", "--repeat", 2, "--delay", 100, 1)
 
     def drag(self, *points, press=True, release=True):
         """Holds the left button from the first point to the last. A drag may be split in parts: the first part

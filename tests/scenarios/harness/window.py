@@ -89,6 +89,11 @@ class Window(Searchable):
         lines = ["  " * depth + repr(self)] + [child.outline(depth + 1) for child in self.children if child.visible]
         return "\n".join(lines)
 
+    def has_focus(self):
+        """Whether this window has the keyboard focus of its thread, and that thread's window is the foreground."""
+        focus = self.desktop.ask("focus", self.handle)
+        return focus["focus"] == self.handle and focus["active"] == focus["foreground"]
+
     def send(self, message, first=0, second=0):
         return self.desktop.ask("send", self.handle, message, first, second)
 
