@@ -6,7 +6,6 @@
 #include "controllers/display/MonitorController.h"
 #include "controllers/sharing/HatchingController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
-#include "foundation/CommonFunctions.h"
 #include "foundation/Log.h"
 #include "foundation/StatCollector.h"
 #include "models/server/MasterServerConnection.h"
@@ -19,9 +18,22 @@ namespace
 constexpr UINT kPauseMs = 3000;
 constexpr std::int64_t kAbsoluteInputRange = 65535;
 
+// How far the replayed pointer may go from the shared area's edges.
+constexpr int kReachBeforeNearEdge = 1;
+constexpr int kGapBeforeFarEdge = 3;
+
 bool IsButtonRelease(std::uint32_t type)
 {
     return type == MOUSEEVENTF_LEFTUP || type == MOUSEEVENTF_RIGHTUP || type == MOUSEEVENTF_MIDDLEUP;
+}
+
+// From a point of the picture to the screen.
+CPoint ClampPointIntoRect(CPoint point, const CRect& sharedRect)
+{
+    const auto clamp = [](int offset, int length) {
+        return std::max(std::min(offset, length - kGapBeforeFarEdge), -kReachBeforeNearEdge);
+    };
+    return sharedRect.TopLeft() + CSize(clamp(point.x, sharedRect.Width()), clamp(point.y, sharedRect.Height()));
 }
 
 } // namespace
@@ -290,7 +302,7 @@ void CRemoteControlController::ProcessRemoteControlMouseMessage(CRemoteControlMo
         return;
 
     // The pointer may cross the presenter's own windows, but nothing may be done to them.
-    const CPoint screenPoint = ClampPointIntoRect(sharedRect.TopLeft() + CSize(message.x, message.y), sharedRect);
+    const CPoint screenPoint = ClampPointIntoRect({message.x, message.y}, sharedRect);
     if (message.eventType != MOUSEEVENTF_MOVE && IsPointHatched(screenPoint, message.displayId))
         return;
 
