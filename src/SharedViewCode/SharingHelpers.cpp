@@ -75,21 +75,4 @@ bool IsPointInUsableArea(CPoint point, bool check, int displayId)
                       g_pControllerManager->GetQuelmBoardController()->GetModel().IsPointOnAwareArea(point, displayId));
 }
 
-bool IsPointInRegionAndUsableArea(CPoint point, bool check, int displayId, const CRegion& region)
-{
-    return (region.IsEmpty() || region.ContainsPoint(point.x, point.y)) && IsPointInUsableArea(point, check, displayId);
-}
-
-int PrepareDCMapping(HDC dc, const CRect& source, const CRect& destination)
-{
-    const int saved = SaveDC(dc);
-    if (!source.IsRectEmpty() && !destination.IsRectEmpty())
-    {
-        SetMapMode(dc, MM_ANISOTROPIC);
-        SetWindowExtEx(dc, source.Width(), source.Height(), nullptr);
-        SetViewportExtEx(dc, destination.Width(), destination.Height(), nullptr);
-    }
-    return saved;
-}
-
 } // namespace CorvaneClient

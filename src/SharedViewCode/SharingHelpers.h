@@ -25,11 +25,5 @@ bool IsDisplayZeroShared();
 // Whether a viewer may point or draw there: neither hatched nor outside the board's active area. Always true without
 // `check`.
 bool IsPointInUsableArea(CPoint point, bool check, int displayId);
-// An empty region stands for everywhere.
-bool IsPointInRegionAndUsableArea(CPoint point, bool check, int displayId, const CRegion& region);
-
-// Scales drawing from the size of `source` to that of `destination`, unless one is empty. Returns the number with which
-// the caller restores the device context.
-[[nodiscard]] int PrepareDCMapping(HDC dc, const CRect& source, const CRect& destination);
 
 } // namespace CorvaneClient

@@ -47,11 +47,6 @@ void ApplyGroupTransform(IAnnotation4Base* group, IAnnotation4Base* member)
     RotateAbout(member, GetCenter(group), group->GetRotation());
 }
 
-HRESULT SplitAnnotation(IAnnotation4Base* annotation, AnnotationArray& pieces, bool& split)
-{
-    return annotation ? annotation->SplitAtBreaks(split, pieces) : S_FALSE;
-}
-
 AnnotationPtr CloneAnnotation(IAnnotation4Base* annotation)
 {
     std::string text;

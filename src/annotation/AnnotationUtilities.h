@@ -12,7 +12,5 @@ void ApplyMirrorOf(IAnnotation4Base* source, IAnnotation4Base* target);
 // Gives a member that leaves its group the place at which it was seen.
 void ApplyGroupTransform(IAnnotation4Base* group, IAnnotation4Base* member);
 
-// SplitAtBreaks; S_FALSE for null.
-HRESULT SplitAnnotation(IAnnotation4Base* annotation, AnnotationArray& pieces, bool& split);
 // A copy with an id of its own.
 AnnotationPtr CloneAnnotation(IAnnotation4Base* annotation);

@@ -42,18 +42,6 @@ TimeStamp GetCurrentTimeStamp()
     return {now.time, now.millitm, now.timezone, now.dstflag};
 }
 
-int32_t MillisecondsBetween(const TimeStamp& later, const TimeStamp& earlier)
-{
-    // Unsigned, so that a stamp from a peer with an absurd clock wraps instead of overflowing.
-    const uint32_t seconds = static_cast<uint32_t>(later.seconds) - static_cast<uint32_t>(earlier.seconds);
-    return static_cast<int32_t>(seconds * kMillisecondsPerSecond + later.milliseconds - earlier.milliseconds);
-}
-
-int32_t MillisecondsSince(const TimeStamp& earlier)
-{
-    return MillisecondsBetween(GetCurrentTimeStamp(), earlier);
-}
-
 double GetElapsedSeconds()
 {
     LARGE_INTEGER frequency = {};

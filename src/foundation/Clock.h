@@ -75,8 +75,6 @@ struct TimeStamp
 };
 
 TimeStamp GetCurrentTimeStamp();
-int32_t MillisecondsBetween(const TimeStamp& later, const TimeStamp& earlier);
-int32_t MillisecondsSince(const TimeStamp& earlier);
 
 // Seconds, in steps of 100 ns, since StartElapsedClock() or else since the performance counter's own origin.
 double GetElapsedSeconds();

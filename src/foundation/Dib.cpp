@@ -1,14 +1,11 @@
 #include "foundation/Dib.h"
 
-#include "framework/Handles.h"
-
 #include <bit>
 #include <cstdlib>
 
 namespace
 {
 constexpr int kMaxIndexedBits = 8;
-constexpr DWORD kColorMasksSize = 3 * sizeof(DWORD);
 
 // As 0xRRGGBB.
 // clang-format off
@@ -47,41 +44,6 @@ constexpr uint32_t kStandardColors[kColorTableEntries] = {
     0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
 };
 // clang-format on
-
-bool IsCoreHeader(const void* header)
-{
-    return static_cast<const BITMAPCOREHEADER*>(header)->bcSize == sizeof(BITMAPCOREHEADER);
-}
-
-DWORD ColorCountOfDepth(int bitsPerPixel)
-{
-    return bitsPerPixel <= kMaxIndexedBits ? 1u << bitsPerPixel : 0;
-}
-
-uint64_t PixelDataSize(const void* header)
-{
-    if (IsCoreHeader(header))
-    {
-        const auto& core = *static_cast<const BITMAPCOREHEADER*>(header);
-        return GetDibStride(core.bcWidth, core.bcBitCount) * core.bcHeight;
-    }
-    const auto& info = *static_cast<const BITMAPINFOHEADER*>(header);
-    if (info.biCompression != BI_RGB && info.biCompression != BI_BITFIELDS)
-        return info.biSizeImage;
-    return static_cast<uint64_t>(GetDibStride(info.biWidth, info.biBitCount)) * std::llabs(info.biHeight);
-}
-
-// Null when the block is too short for what its header describes.
-const BYTE* FindPixels(std::span<const BYTE> block)
-{
-    const BYTE* const header = block.data();
-    if (block.size() < sizeof(BITMAPCOREHEADER) || (!IsCoreHeader(header) && block.size() < sizeof(BITMAPINFOHEADER)))
-        return nullptr;
-
-    const uint64_t headerSize = reinterpret_cast<const BITMAPCOREHEADER*>(header)->bcSize;
-    const uint64_t offset = headerSize + GetDibColorTableSize(header);
-    return offset <= block.size() && PixelDataSize(header) <= block.size() - offset ? header + offset : nullptr;
-}
 } // namespace
 
 int64_t GetDibStride(int width, int bitsPerPixel)
@@ -100,7 +62,7 @@ DibHeader CreateBitmapInfoHeader(int width, int height, int bitsPerPixel)
     header.biPlanes = 1;
     header.biBitCount = static_cast<WORD>(bitsPerPixel);
     header.biCompression = BI_RGB;
-    header.biSizeImage = static_cast<DWORD>(PixelDataSize(&header));
+    header.biSizeImage = static_cast<DWORD>(GetDibStride(width, bitsPerPixel) * std::abs(height));
     if (bitsPerPixel == kMaxIndexedBits)
         FillStandardColorTable(dib.bmiColors);
     return dib;
@@ -110,44 +72,4 @@ void FillStandardColorTable(std::span<RGBQUAD, kColorTableEntries> colors)
 {
     for (size_t i = 0; i < colors.size(); ++i)
         colors[i] = std::bit_cast<RGBQUAD>(kStandardColors[i]);
-}
-
-DWORD GetDibColorCount(const void* header)
-{
-    if (!header)
-        return 0;
-    if (IsCoreHeader(header))
-        return ColorCountOfDepth(static_cast<const BITMAPCOREHEADER*>(header)->bcBitCount);
-
-    const auto& info = *static_cast<const BITMAPINFOHEADER*>(header);
-    return info.biClrUsed != 0 ? info.biClrUsed : ColorCountOfDepth(info.biBitCount);
-}
-
-DWORD GetDibColorTableSize(const void* header)
-{
-    if (!header)
-        return 0;
-    if (IsCoreHeader(header))
-        return GetDibColorCount(header) * sizeof(RGBTRIPLE);
-
-    const bool hasMasks = static_cast<const BITMAPINFOHEADER*>(header)->biCompression == BI_BITFIELDS;
-    return GetDibColorCount(header) * sizeof(RGBQUAD) + (hasMasks ? kColorMasksSize : 0);
-}
-
-bool DrawGlobalDib(HGLOBAL packedDib, HDC dc, const CRect& destination, const CRect& source, DWORD rasterOperation)
-{
-    const auto* block = static_cast<const BYTE*>(packedDib && dc ? GlobalLock(packedDib) : nullptr);
-    if (!block)
-        return false;
-    const CScopeExit unlock([&] { GlobalUnlock(packedDib); });
-
-    const BYTE* const pixels = FindPixels({block, GlobalSize(packedDib)});
-    if (!pixels)
-        return false;
-
-    SetStretchBltMode(dc, COLORONCOLOR);
-    const int lines = StretchDIBits(dc, destination.left, destination.top, destination.Width(), destination.Height(),
-                                    source.left, source.top, source.Width(), source.Height(), pixels,
-                                    reinterpret_cast<const BITMAPINFO*>(block), DIB_RGB_COLORS, rasterOperation);
-    return static_cast<DWORD>(lines) != GDI_ERROR;
 }

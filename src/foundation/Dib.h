@@ -1,4 +1,4 @@
-// Headers and colour tables of device-independent bitmaps, and the drawing of packed ones.
+// Headers and colour tables of device-independent bitmaps.
 #pragma once
 
 #include "framework/Geometry.h"
@@ -25,11 +25,3 @@ DibHeader CreateBitmapInfoHeader(int width, int height, int bitsPerPixel);
 
 // The 256 colours that 8-bit pictures use, here and at every peer.
 void FillStandardColorTable(std::span<RGBQUAD, kColorTableEntries> colors);
-
-// `header` is a BITMAPCOREHEADER or a BITMAPINFOHEADER, as its size field says. Both give 0 for null.
-DWORD GetDibColorCount(const void* header);
-// In bytes, with the colour masks if there are any.
-DWORD GetDibColorTableSize(const void* header);
-
-// Draws a packed bitmap (header, colour table, rows) from a global memory block. False also for a truncated one.
-bool DrawGlobalDib(HGLOBAL packedDib, HDC dc, const CRect& destination, const CRect& source, DWORD rasterOperation);

@@ -2,18 +2,9 @@
 
 #include "foundation/StringUtils.h"
 
-#include <imagehlp.h>
 #include <share.h>
 #include <shlobj.h>
 #include <shlwapi.h>
-
-namespace
-{
-int64_t ToTicks(const FILETIME& time)
-{
-    return static_cast<int64_t>(ULARGE_INTEGER{{time.dwLowDateTime, time.dwHighDateTime}}.QuadPart);
-}
-} // namespace
 
 bool FileExists(const std::wstring& path)
 {
@@ -25,40 +16,10 @@ bool IsDirectory(const std::wstring& path)
     return PathIsDirectoryW(path.c_str()) != FALSE;
 }
 
-bool IsExecutableFile(const std::wstring& path)
-{
-    return !IsDirectory(path) && PathIsExe(path.c_str());
-}
-
-bool IsFileWritable(const std::wstring& path)
-{
-    return !FileExists(path) || (GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY) == 0;
-}
-
 int GetFileSize(const std::wstring& path)
 {
     const StdioFile file = OpenStdioFile(path, "rb");
     return file && fseek(file.get(), 0, SEEK_END) == 0 ? ftell(file.get()) : -1;
-}
-
-int GetFileAgeInDays(const std::wstring& path)
-{
-    constexpr int64_t kTicksPerDay = 24LL * 60 * 60 * 10'000'000;
-
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
-        return 0;
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    return static_cast<int>((ToTicks(now) - ToTicks(data.ftLastWriteTime)) / kTicksPerDay);
-}
-
-DWORD GetFileCheckSum(const std::wstring& path)
-{
-    DWORD stored = 0;
-    DWORD computed = 0;
-    const DWORD result = MapFileAndCheckSumW(const_cast<wchar_t*>(path.c_str()), &stored, &computed);
-    return result == CHECKSUM_SUCCESS ? computed : 0;
 }
 
 StdioFile OpenStdioFile(const std::wstring& path, const char* mode)
@@ -90,9 +51,4 @@ bool CopyFileTo(const std::wstring& source, const std::wstring& target, bool fai
 bool MoveFileTo(const std::wstring& source, const std::wstring& target)
 {
     return MoveFileW(source.c_str(), target.c_str());
-}
-
-bool CopyFileToFolder(const std::wstring& file, const CFilePath& folder, bool failIfExists)
-{
-    return CopyFileTo(file, folder.Append(GetFileNameFromPath(file)), failIfExists);
 }

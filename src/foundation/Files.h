@@ -19,15 +19,8 @@ using StdioFile = std::unique_ptr<FILE, StdioFileCloser>;
 // True for folders too.
 bool FileExists(const std::wstring& path);
 bool IsDirectory(const std::wstring& path);
-bool IsExecutableFile(const std::wstring& path);
-// True unless the file exists and is read-only.
-bool IsFileWritable(const std::wstring& path);
 // In bytes; -1 for a folder and for a file that cannot be opened.
 int GetFileSize(const std::wstring& path);
-// Whole days since the file or folder was last modified; 0 when that is unknown.
-int GetFileAgeInDays(const std::wstring& path);
-// The checksum of an executable image; 0 when there is none.
-DWORD GetFileCheckSum(const std::wstring& path);
 
 // Takes the modes of fopen and denies others nothing. Null on failure.
 StdioFile OpenStdioFile(const std::wstring& path, const char* mode);
@@ -38,4 +31,3 @@ size_t ReadFileToBuffer(const std::wstring& path, std::vector<uint8_t>& buffer);
 bool DeleteFileForce(const std::wstring& path);
 bool CopyFileTo(const std::wstring& source, const std::wstring& target, bool failIfExists);
 bool MoveFileTo(const std::wstring& source, const std::wstring& target);
-bool CopyFileToFolder(const std::wstring& file, const CFilePath& folder, bool failIfExists);

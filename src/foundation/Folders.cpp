@@ -127,23 +127,3 @@ bool DeleteFolder(const std::wstring& folder)
         EmptyFolder(folder);
     return RemoveFolder(folder);
 }
-
-void DeleteOldFiles(const std::wstring& folder, const std::wstring& pattern, int days)
-{
-    for (const std::wstring& file : FindEntries(folder, pattern, EntryKind::File))
-    {
-        if (GetFileAgeInDays(file) >= days)
-            DeleteFileForce(file);
-    }
-}
-
-void EmptyOldFolders(const std::wstring& folder, const std::wstring& pattern, int days)
-{
-    std::vector<std::wstring> subfolders;
-    ListSubfolders(folder, pattern, subfolders, false);
-    for (const std::wstring& subfolder : subfolders)
-    {
-        if (GetFileAgeInDays(subfolder) >= days && !IsLink(subfolder))
-            EmptyFolder(subfolder);
-    }
-}

@@ -26,7 +26,3 @@ bool DeleteMatchingFiles(const std::wstring& folder, const std::wstring& pattern
 bool EmptyFolder(const std::wstring& folder);
 // Deletes the folder with all that is in it.
 bool DeleteFolder(const std::wstring& folder);
-
-// These take what is at least so many whole days old.
-void DeleteOldFiles(const std::wstring& folder, const std::wstring& pattern, int days);
-void EmptyOldFolders(const std::wstring& folder, const std::wstring& pattern, int days);

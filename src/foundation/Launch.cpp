@@ -44,13 +44,6 @@ std::wstring BuildEnvironment(const wchar_t* source, const std::wstring& searchP
 }
 } // namespace
 
-bool OpenWithShell(const std::wstring& path)
-{
-    constexpr INT_PTR kHighestErrorCode = 32;
-    return reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) >
-           kHighestErrorCode;
-}
-
 BOOL CreateProcessUsingAppPaths(const wchar_t* applicationName, const wchar_t* commandLine,
                                 SECURITY_ATTRIBUTES* processAttributes, SECURITY_ATTRIBUTES* threadAttributes,
                                 BOOL inheritHandles, DWORD creationFlags, const void* environment,

@@ -5,9 +5,6 @@
 
 #include <string>
 
-// Opens a document, program or address as a double click would.
-bool OpenWithShell(const std::wstring& path);
-
 // CreateProcessW, with the folders of the executable's "App Paths" registration put in front of the child's Path.
 // The caller's environment is used only if the flags say that it is a Unicode one.
 BOOL CreateProcessUsingAppPaths(const wchar_t* applicationName, const wchar_t* commandLine,

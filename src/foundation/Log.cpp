@@ -165,11 +165,6 @@ void SetLogToFile(bool enabled)
     g_logToFile = enabled;
 }
 
-bool IsLoggingToFile()
-{
-    return g_logToFile;
-}
-
 void CLogHistory::AddToLogHistory(std::wstring_view line)
 {
     constexpr size_t kMaxLength = kSlotSize - 1;

@@ -31,7 +31,6 @@ void SetLogFilePath(const std::wstring& path);
 
 // Takes no lock, so the crash handler may call it.
 void SetLogToFile(bool enabled);
-bool IsLoggingToFile();
 
 // The last 99 lines in the ANSI code page, in fixed storage.
 class CLogHistory

@@ -2,7 +2,6 @@
 
 #include "foundation/DialogButtons.h"
 #include "foundation/StringUtils.h"
-#include "foundation/TempFiles.h"
 #include "framework/Callback.h"
 #include "framework/Format.h"
 #include "framework/Gdi.h"
@@ -153,7 +152,7 @@ int ShowTemplateMessageBox(HWND owner, const std::wstring& caption, const std::w
                            const std::wstring& button4)
 {
     const BoxContent content{
-        caption == kInkwoldName ? GetInkwoldEditionName() : caption,
+        caption,
         text,
         icon,
         {MakeButton(IDYES, button1), MakeButton(IDNO, button2), MakeButton(IDCANCEL, button3),

@@ -53,11 +53,6 @@ std::wstring GetFileNamePart(const std::wstring& path)
     return PathFindFileNameW(path.c_str());
 }
 
-std::string GetFileNameA(const std::wstring& path)
-{
-    return WideToAnsi(GetFileNameFromPath(path));
-}
-
 std::wstring GetFileNameWithoutExtension(const std::wstring& path)
 {
     const std::wstring name = GetFileNameFromPath(path);
@@ -107,11 +102,6 @@ bool IsValidPath(const std::wstring& text)
 bool IsValidFileName(const std::wstring& text)
 {
     return text.find_first_of(kInvalidFileNameChars) == kNotFound;
-}
-
-bool IsValidFileNamePart(const std::wstring& path)
-{
-    return IsValidFileName(GetFileNameFromPath(path));
 }
 
 void RemoveInvalidPathChars(std::wstring& path)

@@ -14,7 +14,6 @@ void StripBeforeDrive(std::wstring& path);
 std::wstring GetFileNameFromPath(const std::wstring& path);
 // The last component as the shell sees it: slashes and a drive's colon separate too.
 std::wstring GetFileNamePart(const std::wstring& path);
-std::string GetFileNameA(const std::wstring& path);
 std::wstring GetFileNameWithoutExtension(const std::wstring& path);
 // Extensions include their dot.
 std::wstring GetFileExtension(const std::wstring& path);
@@ -28,7 +27,6 @@ void AppendPathComponent(std::wstring& path, const std::wstring& component);
 // separators or "..".
 bool IsValidPath(const std::wstring& text);
 bool IsValidFileName(const std::wstring& text);
-bool IsValidFileNamePart(const std::wstring& path);
 void RemoveInvalidPathChars(std::wstring& path);
 void RemoveInvalidFileNameChars(std::wstring& text);
 // Removes the separators as well.

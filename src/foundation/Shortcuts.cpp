@@ -62,16 +62,6 @@ std::basic_string<Char> ReadLinkTarget(const std::wstring& shortcutPath)
 }
 } // namespace
 
-bool IsShellLinkFile(const std::wstring& path)
-{
-    return EqualsNoCase(GetFileExtension(path), L".lnk");
-}
-
-bool IsUrlShortcutFile(const std::wstring& path)
-{
-    return EqualsNoCase(GetFileExtension(path), L".url");
-}
-
 HRESULT CreateShellLink(const std::wstring& shortcutPath, const std::wstring& targetPath)
 {
     return WriteLinkForSystem(shortcutPath, targetPath, {}, SW_SHOW);

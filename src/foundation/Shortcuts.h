@@ -5,10 +5,6 @@
 
 #include <string>
 
-// By the extension alone.
-bool IsShellLinkFile(const std::wstring& path);
-bool IsUrlShortcutFile(const std::wstring& path);
-
 HRESULT CreateShellLink(const std::wstring& shortcutPath, const std::wstring& targetPath);
 HRESULT CreateShortcut(const std::wstring& targetPath, const std::wstring& shortcutPath,
                        const std::wstring& description);

@@ -184,14 +184,6 @@ HRESULT XmlSelectElements(const TiXmlNode* node, XmlElements& elements, std::str
     return S_OK;
 }
 
-HRESULT XmlGetNodeValueA(const TiXmlNode* node, std::string& value)
-{
-    if (!node)
-        return E_INVALIDARG;
-    value = node->Value();
-    return S_OK;
-}
-
 HRESULT XmlGetTextA(const TiXmlNode* node, std::string& text)
 {
     const TiXmlText* piece = AsText(node ? node->FirstChild() : nullptr);
@@ -278,12 +270,6 @@ int XmlGetIntAttributeWithDefault(const TiXmlElement* element, const char* name,
 {
     const char* text = FindAttribute(element, name);
     return text ? std::atoi(text) : defaultValue;
-}
-
-float XmlGetFloatAttributeWithDefault(const TiXmlElement* element, const char* name, float defaultValue)
-{
-    const char* text = FindAttribute(element, name);
-    return text ? static_cast<float>(std::atof(text)) : defaultValue;
 }
 
 bool XmlGetBoolAttributeWithDefault(const TiXmlElement* element, const char* name, bool defaultValue)

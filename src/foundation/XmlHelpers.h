@@ -30,8 +30,6 @@ std::vector<const TiXmlAttribute*> XmlGetAttributes(const TiXmlElement* element)
 // E_INVALIDARG for a path of only one name.
 HRESULT XmlSelectElements(const TiXmlNode* node, XmlElements& elements, std::string_view path);
 
-// For an element, its name.
-HRESULT XmlGetNodeValueA(const TiXmlNode* node, std::string& value);
 // The text with which the node's content begins. Without one, the narrow form fails and the wide form does nothing.
 HRESULT XmlGetTextA(const TiXmlNode* node, std::string& text);
 HRESULT XmlGetText(const TiXmlNode* node, std::wstring& text);
@@ -52,7 +50,6 @@ HRESULT XmlGetBase64Attribute(const TiXmlNode* node, const char* name, std::stri
 HRESULT XmlGetFlashDataAttribute(const TiXmlNode* node, const char* name, std::string& base64);
 
 int XmlGetIntAttributeWithDefault(const TiXmlElement* element, const char* name, int defaultValue);
-float XmlGetFloatAttributeWithDefault(const TiXmlElement* element, const char* name, float defaultValue);
 // Reads "true" and "false" in any case, and nothing else.
 bool XmlGetBoolAttributeWithDefault(const TiXmlElement* element, const char* name, bool defaultValue);
 std::wstring XmlGetStringAttributeOrDefault(const TiXmlElement* element, const char* name,

@@ -41,7 +41,6 @@ public:
     CStatic() : CControl(L"Static") {}
 
     void SetIcon(HICON icon) const { Send(STM_SETICON, icon); }
-    void SetBitmap(HBITMAP bitmap) const { Send(STM_SETIMAGE, IMAGE_BITMAP, bitmap); }
 };
 
 class CButton : public CControl
@@ -53,7 +52,6 @@ public:
     void SetCheck(bool checked) const { Send(BM_SETCHECK, checked); }
     HICON GetIcon() const { return Ask<HICON>(BM_GETIMAGE, IMAGE_ICON); }
     virtual void SetIcon(HICON icon) { Send(BM_SETIMAGE, IMAGE_ICON, icon); }
-    void SetBitmap(HBITMAP bitmap) const { Send(BM_SETIMAGE, IMAGE_BITMAP, bitmap); }
 };
 
 // Character positions; `end` is the first one not selected.

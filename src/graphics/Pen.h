@@ -31,7 +31,6 @@ public:
     HRESULT SetWidth(float width);
 
     bool IsMaskPen() const { return m_maskPen; }
-    void SetMaskPen(bool maskPen) { m_maskPen = maskPen; }
 
     HRESULT SetDashStyle(Gdiplus::DashStyle style);
     HRESULT SetStartCap(Gdiplus::LineCap cap);

@@ -145,20 +145,6 @@ bool IsPointInEllipse(float dx, float dy, float width, float height)
     return b * dx * dx + a * dy * dy - a * b <= 0;
 }
 
-bool IsPointInCircle(PointF centre, PointF point, float radius)
-{
-    return SquaredDistance(centre, point) <= radius * radius;
-}
-
-bool IsPointNearAxisSegment(PointF start, PointF end, PointF point, float tolerance)
-{
-    if (SquaredDistance(point, start) < tolerance || SquaredDistance(point, end) < tolerance)
-        return true;
-    if (AreNearlyEqual(start.X, end.X))
-        return std::abs(point.X - start.X) <= tolerance && start.Y <= point.Y && point.Y <= end.Y;
-    return std::abs(point.Y - start.Y) <= tolerance && start.X <= point.X && point.X <= end.X;
-}
-
 bool IsPointOnLineExtension(PointF start, PointF end, PointF point, float tolerance)
 {
     PointF travel = end - start;
@@ -172,12 +158,6 @@ bool IsPointOnLineExtension(PointF start, PointF end, PointF point, float tolera
     if (travel.X == 0 || travel.X * beyond.X < 0)
         return false;
     return std::abs(beyond.Y - travel.Y / travel.X * beyond.X) < tolerance;
-}
-
-bool IsPointWithinSegmentSpan(PointF point, PointF start, PointF end)
-{
-    const float squaredLength = SquaredDistance(start, end);
-    return SquaredDistance(start, point) <= squaredLength && SquaredDistance(end, point) <= squaredLength;
 }
 
 bool IsPolygonClockwise(std::span<const PointF> polygon)

@@ -36,13 +36,8 @@ bool IsPointRightOfEdge(PointF start, PointF end, PointF point);
 bool IsPointInQuad(const Quad& quad, PointF point, bool includeOutline);
 // dx and dy are measured from the ellipse's centre.
 bool IsPointInEllipse(float dx, float dy, float width, float height);
-bool IsPointInCircle(PointF centre, PointF point, float radius);
-// For a segment that runs right or down along an axis. At the ends the tolerance bounds the squared distance.
-bool IsPointNearAxisSegment(PointF start, PointF end, PointF point, float tolerance);
 // Whether the point continues the line beyond `end`.
 bool IsPointOnLineExtension(PointF start, PointF end, PointF point, float tolerance);
-// For a point known to be on the segment's line: whether it lies between the ends.
-bool IsPointWithinSegmentSpan(PointF point, PointF start, PointF end);
 // True as well for fewer than three points.
 bool IsPolygonClockwise(std::span<const PointF> polygon);
 

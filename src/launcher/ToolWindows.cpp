@@ -96,12 +96,6 @@ bool CloseToolWindow(const SiblingToolEntry& tool)
     return CloseToolWindow(FindToolWindow(tool));
 }
 
-bool HideAndCloseToolWindow(const SiblingToolEntry& tool)
-{
-    const HWND window = FindToolWindow(tool);
-    return ActivateWindow(window, SW_HIDE) && CloseToolWindow(window);
-}
-
 void CloseAllToolWindows(const SiblingToolEntry& tool)
 {
     for (const HWND window : FindWindows(tool.windowClass, tool.windowTitle))
@@ -145,22 +139,11 @@ HWND FindStartToolWindow()
     return FindToolWindow(IsZorbelToolbarPresent() ? SiblingTool::kWelcomeCentre : SiblingTool::kStartTool);
 }
 
-HWND FindFirstNonTopmostWindow(const SiblingToolEntry& tool)
-{
-    return FirstWhere(FindWindows(tool.windowClass),
-                      [](HWND window) { return !(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST); });
-}
-
 HWND FindBoardServiceConfigWindow()
 {
     return FirstWhere(FindWindows(kBoardServiceConfigClass), [](HWND window) {
         return FindWindowExW(window, nullptr, kBoardServiceConfigClass, SiblingTool::kBoardServiceConfigTitle);
     });
-}
-
-bool CloseBoardServiceConfigWindow()
-{
-    return CloseToolWindow(FindBoardServiceConfigWindow());
 }
 
 bool IsZorbelRunning()

@@ -28,7 +28,6 @@ HWND FindToolWindow(const SiblingToolEntry& tool);
 bool IsToolWindowShown(const SiblingToolEntry& tool);
 bool CloseToolWindow(HWND window);
 bool CloseToolWindow(const SiblingToolEntry& tool);
-bool HideAndCloseToolWindow(const SiblingToolEntry& tool);
 
 // Asks each of the tool's windows to close, once.
 void CloseAllToolWindows(const SiblingToolEntry& tool);
@@ -49,9 +48,7 @@ HWND FindVersionedToolWindow();
 // The welcome centre beside the meeting-room product, and otherwise the start tool.
 HWND FindStartToolWindow();
 
-HWND FindFirstNonTopmostWindow(const SiblingToolEntry& tool);
 HWND FindBoardServiceConfigWindow();
-bool CloseBoardServiceConfigWindow();
 
 bool IsZorbelRunning();
 HWND FindZorbelToolbarWindow();

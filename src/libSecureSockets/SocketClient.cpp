@@ -103,11 +103,6 @@ bool SocketClientIsProxyAuthenticationDialogUp()
     return IsProxyAuthenticationDialogUp();
 }
 
-void SocketClientAbortTestConnections()
-{
-    GetTestConnections().StopAll();
-}
-
 void SocketClientSetReceiveCallback(CSocketClientInterface& client, ReceiveCallback callback)
 {
     client.SetReceiveCallback(std::move(callback));

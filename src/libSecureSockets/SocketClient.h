@@ -72,8 +72,6 @@ HRESULT SocketClientReadDownloadData(CSocketClientInterface& client, Bytes& data
 void SocketClientCancelAll();
 bool SocketClientIsCanceled();
 bool SocketClientIsProxyAuthenticationDialogUp();
-// Ends every route test and waits for its thread.
-void SocketClientAbortTestConnections();
 
 // --- Messages. ---
 

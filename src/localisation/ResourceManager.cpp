@@ -3,7 +3,6 @@
 #include "foundation/Files.h"
 #include "foundation/Log.h"
 #include "foundation/StringUtils.h"
-#include "foundation/TempFiles.h"
 #include "localisation/LanguageList.h"
 #include "localisation/LanguageSettingsCache.h"
 #include "localisation/LocaleNames.h"
@@ -148,8 +147,6 @@ std::wstring CResourceManagerWin32::Lookup(const TextMap& map, std::wstring_view
 
 std::wstring CResourceManagerWin32::GetString(std::wstring_view english) const
 {
-    if (english == L"Quelm Inkwold" && IsSEEdition())
-        english = L"Quelm Inkwold SE";
     return IsPseudoTranslationOn() ? PseudoTranslate(english) : Lookup(m_translations, english);
 }
 

@@ -27,11 +27,6 @@ inline constexpr wchar_t kHelpSystem[] = L"windows";
 inline constexpr wchar_t kHelpServiceProjectSuffix[] = L"service";
 inline constexpr wchar_t kHelpWhatsNewContext[] = L"whatsnew";
 
-// Each entry of a knock-to-join request is one of these prefixes, directly followed by its value.
-inline constexpr wchar_t kKnockerUserNamePrefix[] = L"KNOCKER_USER_NAME:";
-inline constexpr wchar_t kKnockerDomainUserNamePrefix[] = L"KNOCKER_DOMAIN_USER_NAME:";
-inline constexpr wchar_t kKnockerMessagePrefix[] = L"KNOCKER_MESSAGE:";
-
 // URL-encoded white space for the body of an invitation e-mail.
 inline constexpr wchar_t kMailLineBreak[] = L"%0d%0a";
 inline constexpr wchar_t kMailTab[] = L"%09";

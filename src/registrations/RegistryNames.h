@@ -23,7 +23,6 @@ inline constexpr wchar_t kZorbelInstallInformationSubkey[] = L"Install Informati
 inline constexpr wchar_t kZorbelVersion11[] = L"SOFTWARE\\Quelm Technologies\\Quelm Zorbel\\Version 1.1\\Mirrel";
 inline constexpr wchar_t kZorbelVersion20[] = L"SOFTWARE\\Quelm Technologies\\Quelm Zorbel\\Version 2.0\\Mirrel";
 inline constexpr wchar_t kZorbelCorvaneSubkey[] = L"\\Corvane Data-Conferencing Software\\3.0";
-inline constexpr wchar_t kKestrum[] = L"Software\\Quelm Technologies\\Quelm Kestrum";
 
 // Where the board software is installed.
 inline constexpr wchar_t kInkwoldInstallInformation[] =

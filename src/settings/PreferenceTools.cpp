@@ -21,17 +21,6 @@ std::shared_ptr<IPreferenceTools> GetPreferenceTools()
     return BackEnd();
 }
 
-void SetPreferenceTools(std::shared_ptr<IPreferenceTools> tools)
-{
-    if (tools)
-        BackEnd() = std::move(tools);
-}
-
-void ResetPreferenceTools()
-{
-    BackEnd() = std::make_shared<CPreferenceToolsImpl>();
-}
-
 bool CPreferenceToolsImpl::ValueExists(bool perUser, const std::wstring& key, const std::wstring& name)
 {
     return RegValueExists(RootOf(perUser), key, name);

@@ -42,6 +42,3 @@ public:
 
 // Never null.
 std::shared_ptr<IPreferenceTools> GetPreferenceTools();
-// Null is ignored.
-void SetPreferenceTools(std::shared_ptr<IPreferenceTools> tools);
-void ResetPreferenceTools();

@@ -27,7 +27,6 @@ public:
     // Comparisons ignore IsValid().
     constexpr bool operator==(const CVersion& other) const { return m_parts == other.m_parts; }
     constexpr std::strong_ordering operator<=>(const CVersion& other) const { return m_parts <=> other.m_parts; }
-    constexpr bool SameMajor(const CVersion& other) const { return GetMajor() == other.GetMajor(); }
 
 private:
     enum Field

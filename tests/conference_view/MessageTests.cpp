@@ -228,7 +228,6 @@ TEST_F(Meeting, APictureTravelsInBlocksWithItsHatchingSentOnce)
     StartSharing();
     std::vector<HatchedRegionEntry> window(1);
     window[0].region.AddRect(110, 220, 130, 240);
-    presenter.manager.GetHatchingController()->AddHatchedArea(1, {110, 220, 130, 240});
     presenter.manager.GetHatchingController()->SetHatchedRegion(window);
 
     CDesktopBitmapController& bitmaps = *presenter.manager.GetDesktopBitmapController();

@@ -337,7 +337,7 @@ TEST(Chat, APrivateConversationNeedsAnIdFromTheServerAndEndsWhenTheUserLeavesIt)
     EXPECT_EQ(bob.server.Take<CAddUserToConversationMessage>().size(), 1u);
     EXPECT_EQ(bob.Chat().GetConversationUserNames(id), L"Ann");
 
-    bob.Chat().SetCurrentConversation(1, id);
+    bob.Chat().SetCurrentConversation(id);
     bob.Chat().SendChatMessage(L"Psst");
     EXPECT_EQ(bob.server.Take<CSendChatMessageMessage>().at(0).conversationId, id);
 

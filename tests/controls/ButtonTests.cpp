@@ -24,17 +24,13 @@ TEST(ButtonContent, PlacesIconAndCaptionForEachArrangement)
         CPoint caption;
     } cases[] = {
         {{IconBeforeText, {16, 16}, CSize(40, 12)}, {20, 22}, {40, 24}},
-        {{IconBeforeText, {16, 16}, CSize(40, 12), ExtraIcon::Small}, {14, 22}, {34, 24}},
-        {{IconBeforeText, {16, 16}, CSize(40, 12), ExtraIcon::None, true}, {28, 22}, {48, 24}},
-        {{IconBeforeText, {16, 16}, CSize(40, 12), ExtraIcon::None, false, true}, {9, 22}, {30, 24}},
         {{IconAfterText, {16, 16}, CSize(40, 12)}, {64, 22}, {20, 24}},
         {{IconBelowText, {16, 16}, CSize(40, 12)}, {42, 30}, {30, 14}},
         {{IconAboveText, {16, 16}, CSize(40, 12)}, {42, 14}, {30, 32}},
         {{TextOnly, {16, 16}, CSize(40, 12)}, {}, {30, 24}},
         {{IconBeforeText, {16, 16}, CSize(81, 12)}, {42, 22}, {}},
         {{IconAboveText, {16, 16}, CSize(40, 43)}, {42, 22}, {}},
-        {{IconBeforeText, {16, 16}, {}, ExtraIcon::Trailing}, {32, 22}, {}},
-        {{IconBeforeText, {16, 16}, {}, ExtraIcon::Small, false, false, true}, {42, 16}, {}},
+        {{IconBeforeText, {16, 16}}, {42, 22}, {}},
     };
     for (const auto& each : cases)
     {
@@ -120,27 +116,18 @@ TEST_F(TextIconButton, DerivesHoverAndDisabledLooksFromItsImage)
 
 TEST_F(TextIconButton, LosesItsHoverLookWhenThePointerLeaves)
 {
-    button.SetHoverIcon(icon);
-    MoveMouse({5, 5});
-    EXPECT_FALSE(FindColour(button, kBadgeGreen).IsRectEmpty());
-    button.Send(WM_MOUSELEAVE);
-    EXPECT_TRUE(FindColour(button, kBadgeGreen).IsRectEmpty());
-}
-
-TEST_F(TextIconButton, ShowsASilhouetteWhenMonochrome)
-{
-    const CIconHandle logo = LoadIconResourceAtSize(IDI_LOGO, 16);
     button.SetShowTextAndIcon(true, false);
-    button.SetIcon(logo);
-    EXPECT_EQ(FindColour(button, kLogoBlue), CRect(42, 17, 58, 33));
-    button.SetMonochrome(true);
-    EXPECT_EQ(PixelAt(button, 42, 25), GetSysColor(COLOR_BTNTEXT));
+    button.SetIconSize(32, 32);
+    button.SetImageResource(IDB_LOGO);
+    MoveMouse({5, 5});
+    EXPECT_EQ(PixelAt(button, 36, 25), RGB(64, 142, 239));
+    button.Send(WM_MOUSELEAVE);
+    EXPECT_EQ(PixelAt(button, 36, 25), kLogoBlue);
 }
 
 TEST_F(TextIconButton, LeaksNothingInThousandsOfRepaints)
 {
     button.SetImageResource(IDB_TOOL_PEN);
-    button.SetSmallIcon(icon);
     const auto repaint = [&](int times) {
         for (int index = 0; index < times; ++index)
         {
@@ -162,7 +149,7 @@ TEST_F(TextIconButton, ShowsItsContentInEveryArrangementAndState)
     const std::function<void(CTextIconButton&)> states[] = {
         [&](CTextIconButton& each) { each.SetImageResource(IDB_TOOL_PEN); },
         [&](CTextIconButton& each) { each.SetIcon(icon), each.SetFlatStyle(true), each.SetPressed(true); },
-        [&](CTextIconButton& each) { each.SetImageResource(IDB_TOOL_POINTER), each.SetFlatStyle(true, true); },
+        [&](CTextIconButton& each) { each.SetImageResource(IDB_TOOL_POINTER), each.SetFlatStyle(true); },
         [&](CTextIconButton& each) { each.SetImageResource(IDB_TOOL_PEN), each.Enable(false); }};
 
     button.Show(false);

@@ -65,6 +65,8 @@ TEST(Statics, EachPaintsItsOwnContent)
     swatch.SetBorder(true);
     EXPECT_EQ(FindColour(swatch, RGB(255, 0, 0)), CRect(1, 1, 39, 29));
     EXPECT_EQ(PixelAt(swatch, 0, 0), RGB(0, 0, 0));
+    swatch.SetColor(GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(PixelAt(swatch, 0, 0), GetSysColor(COLOR_BTNSHADOW));
 
     CPngAwareStatic picture;
     picture.Create(L"Logo", WS_VISIBLE, {60, 10, 110, 60}, host);

@@ -111,16 +111,6 @@ TEST(Bitmap, DrawsIndexedPicturesInTheStandardColors)
     *indexed.GetBits() = 9;
     indexed.Draw(dc, {0, 0, 1, 1});
 
-    const DibHeader header = CreateBitmapInfoHeader(1, 1, 8);
-    const CGlobalMemory packed(GlobalAlloc(GPTR, sizeof(header) + 4));
-    auto* block = static_cast<BYTE*>(packed.Get());
-    std::memcpy(block, &header, sizeof(header));
-    block[sizeof(header)] = 233;
-    EXPECT_TRUE(DrawGlobalDib(packed, dc, {1, 0, 2, 1}, {0, 0, 1, 1}, SRCCOPY));
-
-    reinterpret_cast<DibHeader*>(block)->bmiHeader.biHeight = 1000;
-    EXPECT_FALSE(DrawGlobalDib(packed, dc, {2, 0, 3, 1}, {0, 0, 1, 1}, SRCCOPY));
-    EXPECT_FALSE(DrawGlobalDib(nullptr, dc, {2, 0, 3, 1}, {0, 0, 1, 1}, SRCCOPY));
     GdiFlush();
-    EXPECT_THAT(target.Pixels(), ElementsAre(0xA6CAF0, 0xA50021, 3));
+    EXPECT_THAT(target.Pixels(), ElementsAre(0xA6CAF0, 2, 3));
 }

@@ -19,10 +19,8 @@ TEST(Deadline, ExpiresOnTimeAcrossAWrapOfTheTickCount)
     EXPECT_EQ(deadline.RemainingMs(), 1000u);
 }
 
-TEST(TimeStamp, DifferencesAreSignedMilliseconds)
+TEST(TimeStamp, IsTheTimeOfDay)
 {
-    EXPECT_EQ(MillisecondsBetween({10, 900}, {9, 950}), 950);
-    EXPECT_EQ(MillisecondsBetween({9, 950}, {10, 900}), -950);
     EXPECT_NEAR(GetCurrentTimeStamp().seconds, time(nullptr), 60);
 }
 

@@ -120,19 +120,6 @@ TEST(Folders, AFileThatFailsIsReportedAndTheOthersAreStillHandled)
     EXPECT_FALSE(FileExists(folder / L"from\\b"));
 }
 
-TEST(Folders, OnlyFilesAWholeDayOldAreCleanedUp)
-{
-    const CScratchFolder folder;
-    for (const int hours : {23, 25})
-    {
-        const std::filesystem::path file = folder.Write(std::to_wstring(hours));
-        last_write_time(file, last_write_time(file) - std::chrono::hours(hours));
-    }
-    DeleteOldFiles(folder.Path(), L"*.*", 1);
-    EXPECT_TRUE(FileExists(folder / L"23"));
-    EXPECT_FALSE(FileExists(folder / L"25"));
-}
-
 TEST(UniqueNames, AvoidWhatExists)
 {
     const CScratchFolder folder;

@@ -1,7 +1,6 @@
 #include "SettingsFixture.h"
 
 #include "framework/Handles.h"
-#include "settings/RegistryTools.h"
 
 using Registry = SettingsFixture;
 
@@ -56,17 +55,4 @@ TEST_F(Registry, DeletesWholeTrees)
     EXPECT_EQ(RegDeleteKeyTree(HKEY_CURRENT_USER, kTestKey + L'\\'), ERROR_SUCCESS);
     EXPECT_EQ(RegDeleteKeyTree(HKEY_CURRENT_USER, kTestKey), ERROR_FILE_NOT_FOUND);
     EXPECT_TRUE(RegKeyExists(HKEY_CURRENT_USER, kCompanyKey));
-}
-
-TEST_F(Registry, TheFacadeFollowsTheReplacedInstance)
-{
-    struct EverythingExists : CRegistryToolsImpl
-    {
-        bool KeyExists(HKEY, const std::wstring&) override { return true; }
-    };
-    CRegistryTools tools;
-    SetRegistryTools(std::make_unique<EverythingExists>());
-    EXPECT_TRUE(tools.KeyExists(HKEY_CURRENT_USER, kTestKey));
-    ResetRegistryTools();
-    EXPECT_FALSE(tools.KeyExists(HKEY_CURRENT_USER, kTestKey));
 }

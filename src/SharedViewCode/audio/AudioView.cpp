@@ -350,7 +350,6 @@ void CAudioView::SetUpMicrophone()
 {
     if (!m_info.GetAudioInputWizardRun() && HasWizard())
     {
-        m_bFirstMicOpenPending = false;
         if (IsInMeetingRoom())
             return m_controller.SetAudioInputWizardRun(true);
         if (CSimpleMessageController* const messages = m_manager.GetSimpleMessageController(false))
@@ -362,8 +361,6 @@ void CAudioView::SetUpMicrophone()
         if (life.expired())
             return;
     }
-    if (std::exchange(m_bFirstMicOpenPending, false))
-        m_controller.UpdateAudioTimeStamp(false);
 }
 
 void CAudioView::QueueSpeakerPrompt(const std::wstring& prompt, UINT delayMs)

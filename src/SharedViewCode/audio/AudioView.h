@@ -85,7 +85,6 @@ private:
     const WizardFactory m_createWizard;
     CAudioAPIWrapper m_wrapper;
 
-    bool m_bFirstMicOpenPending = true;
     // The name of the chosen device, while the first one stands in for it.
     std::optional<std::wstring> m_strPreferredInput;
     std::optional<std::wstring> m_strPreferredOutput;

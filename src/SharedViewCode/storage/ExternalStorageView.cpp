@@ -63,9 +63,6 @@ bool CExternalStorageView::IsMeetingRoomClient() const
 void CExternalStorageView::LoadMeetingRoomSettings()
 {
     CVardelIntegrationController& integration = *m_manager.GetVardelIntegrationController();
-    if (RegKeyExists(HKEY_LOCAL_MACHINE, RegistryKey::kKestrum))
-        integration.SetHubPresent(true);
-
     const bool perUser = integration.GetModel().IsPartnerBranded();
     LogTrace(L"zb install dir %s", CPreferenceZorbelInstallDir(perUser).Get());
     LogTrace(L"Reading Zorbel preferences from [%s] = [%s]", perUser ? L"HKCU" : L"HKLM",

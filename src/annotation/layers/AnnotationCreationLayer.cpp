@@ -75,7 +75,6 @@ HRESULT CAnnotationCreationLayer::PointerDown(const PointerInput& input, PointF 
         if (Callback())
             Callback()->StrokeStarted(*stroke, input.remote, input.stream);
     }
-    Display().MarkChanged(true, nullptr);
     return S_OK;
 }
 
@@ -145,7 +144,6 @@ void CAnnotationCreationLayer::FinishStroke(const PointerInput& input, IAnnotati
         Display().Invalidate(&lastSegment, deferRepaint);
     else if (!bounds.IsRectEmpty())
         Display().Invalidate(&bounds, deferRepaint);
-    Display().MarkChanged(true, &bounds);
 }
 
 // True when the stroke was a gesture of the magic pen. Other participants cannot start programs here.

@@ -107,7 +107,6 @@ HRESULT CEraserLayer::PointerDown(const PointerInput& input, PointF point, bool 
     const int width = LimitWidth(m_tools.GetStrokeWidth(input.stream).value_or(0));
     CEraserContext& eraser = m_contexts.try_emplace(input.stream, m_clock).first->second;
     eraser.Start(width / 2, input.flags, point, onBoard ? BeginTrail(point, width) : AnnotationPtr());
-    Display().MarkChanged(true, nullptr);
     return S_OK;
 }
 

@@ -176,13 +176,6 @@ void CLayeredDisplay::DiscardRemoteStrokes()
         m_head->DiscardRemoteStrokes();
 }
 
-void CLayeredDisplay::MarkChanged(bool changed, const RECT* area)
-{
-    m_changed = changed;
-    if (area)
-        m_changedArea |= *area;
-}
-
 void CLayeredDisplay::Invalidate(const RECT* rect, bool defer)
 {
     if (m_parents.IsEmpty())

@@ -63,11 +63,6 @@ public:
     // False when there was none.
     virtual bool CancelStroke(int stream) = 0;
     virtual void DiscardRemoteStrokes() = 0;
-
-    virtual bool IsChanged() const = 0;
-    virtual const CRect& GetChangedArea() const = 0;
-    // An area that is given joins the changed area.
-    virtual void MarkChanged(bool changed, const RECT* area) = 0;
 };
 
 class CLayeredDisplay : public ILayeredDisplay, public ILayeredDisplayUtilities
@@ -107,10 +102,6 @@ public:
     bool CancelStroke(int stream) override { return m_head && m_head->CancelStroke(stream); }
     void DiscardRemoteStrokes() override;
 
-    bool IsChanged() const override { return m_changed; }
-    const CRect& GetChangedArea() const override { return m_changedArea; }
-    void MarkChanged(bool changed, const RECT* area) override;
-
     float GetScale() const override { return m_scale; }
     IPageController* GetPageController() const override { return m_controller; }
     IPageModel* GetPageModel() const override { return m_page; }
@@ -140,7 +131,4 @@ private:
     int m_updateLocks = 0;
     CRect m_pendingArea;
     bool m_wholePagePending = false;
-
-    bool m_changed = true;
-    CRect m_changedArea;
 };

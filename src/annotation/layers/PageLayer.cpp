@@ -86,7 +86,6 @@ void CPageLayer::DiscardRemoteStrokes()
 
 void CPageLayer::ShowChange(const CRect& area) const
 {
-    m_display->MarkChanged(true, nullptr);
     if (!area.IsRectEmpty())
         m_display->Invalidate(&area, false);
 }

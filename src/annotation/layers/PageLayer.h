@@ -45,7 +45,6 @@ public:
 
     // Null means the whole page, which is never deferred.
     virtual void Invalidate(const RECT* rect, bool defer) = 0;
-    virtual void MarkChanged(bool changed, const RECT* area) = 0;
     // What is invalidated between these is repainted once, at the outermost end. See CUpdateBatch.
     virtual void BeginUpdate() = 0;
     virtual void EndUpdate() = 0;

@@ -100,7 +100,7 @@ void CChatTabCtrl::Initialize(bool embedded)
     auto* chat = Chat();
     if (!chat)
         return;
-    chat->SetCurrentConversation(0, kMeetingConversationId);
+    chat->SetCurrentConversation(kMeetingConversationId);
     const std::vector<std::uint32_t> ids = chat->GetModel().GetConversationIds();
     for (size_t i = 0; i < ids.size(); ++i)
     {
@@ -324,7 +324,7 @@ void CChatTabCtrl::OnSelectionChange()
     page.flashCount = 0;
     const std::uint32_t id = page.conversationId;
     if (auto* chat = Chat())
-        chat->SetCurrentConversation(focused, id);
+        chat->SetCurrentConversation(id);
     for (const auto& each : m_pages)
         UpdateTabText(each->conversationId);
     LayoutPages();
@@ -459,7 +459,7 @@ void CChatTabCtrl::OnConversationCreated(const SConversationUpdate& update)
     SetCurSel(index);
     ShowOnly(&page);
     if (chat)
-        chat->SetCurrentConversation(index, update.conversationId);
+        chat->SetCurrentConversation(update.conversationId);
     UpdateTabText(previous);
     UpdateTabText(update.conversationId);
     Invalidate();
@@ -478,7 +478,7 @@ void CChatTabCtrl::OnConversationRemoved(std::uint32_t conversationId)
         m_pages.erase(found);
     }
     if (auto* chat = Chat())
-        chat->SetCurrentConversation(0, kMeetingConversationId);
+        chat->SetCurrentConversation(kMeetingConversationId);
     SetCurSel(0);
     if (!m_pages.empty())
     {

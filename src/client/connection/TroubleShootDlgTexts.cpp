@@ -219,8 +219,7 @@ void CTroubleShootDlg::UpdateRouteLabels() const
     if (IsConferenceServerConnected())
     {
         udpPort = m_conferenceData->GetUDPPort();
-        proxy = m_conferenceData->GetOptimizationServerName().empty() ? m_conferenceData->IsUsingProxy()
-                                                                      : m_conferenceData->IsUsingOptimizationProxy();
+        proxy = m_conferenceData->IsUsingProxy();
     }
     SetDlgItemText(IDC_TROUBLE_UDP_PORT,
                    udpPort != 0 ? FormatLocalized(L"UDP port: %d", udpPort) : LoadLocalizedString(L"UDP port: N/A"));

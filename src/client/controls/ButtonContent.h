@@ -17,23 +17,11 @@ enum class ButtonArrangement
     TextOnly
 };
 
-// The additional icon that follows the caption.
-enum class ExtraIcon
-{
-    None,
-    Small,
-    Trailing
-};
-
 struct ButtonContent
 {
     ButtonArrangement arrangement = ButtonArrangement::IconBeforeText;
     CSize iconSize;
     std::optional<CSize> captionSize{}; // As it lies on the button; none for a button without a caption.
-    ExtraIcon extraIcon = ExtraIcon::None;
-    bool leadingIcon = false;
-    bool leftAligned = false;
-    bool vertical = false;
 };
 
 // What is not shown is empty.
@@ -41,8 +29,6 @@ struct ButtonContentPlaces
 {
     CRect icon;
     CRect caption;
-    CRect leadingIcon;
-    CRect extraIcon;
 };
 
 // A caption that does not fit beside the icon is left out.

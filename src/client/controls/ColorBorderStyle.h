@@ -40,9 +40,8 @@ public:
     int GetBorderWidth() const { return m_widths[kOuter] + m_widths[kMiddle] + m_widths[kInner]; }
     void SetAlternateColors(bool alternate) { m_alternateColours = alternate; }
 
-    // The frame just inside the rectangle. GetFrameRegion repeats the last result.
+    // The frame just inside the rectangle.
     virtual CRegion GetRegion(const CRect& rect);
-    CRegion GetFrameRegion() const { return m_region; }
 
     // Leaves the device context as it was.
     virtual void Draw(HDC dc, const CRect& rect, BorderScheme scheme, const CRegion* clip = nullptr) const;

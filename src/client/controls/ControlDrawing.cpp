@@ -27,15 +27,6 @@ std::wstring ShortenToLength(CDC dc, std::wstring text, int length)
     return text + kEllipsis;
 }
 
-CFont CreateDpiNeutralFont()
-{
-    const float scale = static_cast<float>(GetScreenDpiX()) / kDesignDpi;
-    LOGFONTW description = GetLogFont(nullptr);
-    description.lfWeight = FW_NORMAL;
-    description.lfHeight = static_cast<LONG>(description.lfHeight / scale);
-    description.lfWidth = static_cast<LONG>(description.lfWidth / scale);
-    return CFont(CreateFontIndirectW(&description));
-}
 } // namespace
 
 HFONT GetFontOrDefault(CWindow window)
@@ -87,12 +78,6 @@ void DrawCaptionDownwards(CDC dc, std::wstring text, const CRect& box)
     UseCaptionColours(dc);
     const CPoint origin = CPoint(box.right, box.top) + kDownwardsOrigin;
     ExtTextOutW(dc, origin.x, origin.y, 0, nullptr, text.c_str(), static_cast<UINT>(text.size()), nullptr);
-}
-
-HFONT DpiNeutralLabelFont()
-{
-    static const CFont font = CreateDpiNeutralFont();
-    return font;
 }
 
 } // namespace CorvaneClient

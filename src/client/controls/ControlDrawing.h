@@ -30,7 +30,4 @@ void DrawCaption(CDC dc, const std::wstring& text, CPoint topLeft, bool enabled 
 CSize MeasureCaptionDownwards(CDC dc, const std::wstring& text, int maxHeight);
 void DrawCaptionDownwards(CDC dc, std::wstring text, const CRect& box);
 
-// For the labels of remote pointers: the default GUI font at the size that it has on a 96-dpi screen.
-HFONT DpiNeutralLabelFont();
-
 } // namespace CorvaneClient

@@ -78,16 +78,4 @@ int GetTextWidthInWindow(const std::wstring& text, CWindow window)
     return CMeasuringDC(window).GetTextExtent(text).cx;
 }
 
-CSize GetMultilineTextExtent(CDC dc, HFONT font, const std::wstring& text)
-{
-    const CAutoSelectObject selection(dc, font);
-    CSize total;
-    for (const std::wstring& line : Tokenize(text, L"\n"))
-    {
-        const CSize extent = dc.GetTextExtent(line);
-        total = {std::max(total.cx, extent.cx), total.cy + extent.cy};
-    }
-    return total;
-}
-
 } // namespace CorvaneClient

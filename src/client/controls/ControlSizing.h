@@ -21,7 +21,4 @@ CRect GetWindowRectInParent(CWindow window, CWindow dialog);
 
 int GetTextWidthInWindow(const std::wstring& text, CWindow window);
 
-// The widest line by the height of all lines. Empty lines do not count.
-CSize GetMultilineTextExtent(CDC dc, HFONT font, const std::wstring& text);
-
 } // namespace CorvaneClient

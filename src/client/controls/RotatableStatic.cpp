@@ -5,11 +5,6 @@
 namespace CorvaneClient
 {
 
-namespace
-{
-constexpr int kVerticalBottomMargin = 2;
-}
-
 CRotatableStatic::CRotatableStatic()
 {
     On<WM_PAINT>(&CRotatableStatic::OnPaint);
@@ -49,20 +44,8 @@ void CRotatableStatic::OnPaint()
 
 CRect CRotatableStatic::PlaceText(const CRect& client, CSize text) const
 {
-    const CPoint centred = client.CenterPoint() - CSize(text.cx / 2, text.cy / 2);
-    const int sideTop = m_vertical ? centred.y : client.top;
-    switch (m_alignment)
-    {
-    case Alignment::Right:
-        return {CPoint(client.right - text.cx, sideTop), text};
-    case Alignment::Left:
-        return {CPoint(client.left, sideTop), text};
-    case Alignment::Top:
-        return {CPoint(centred.x, client.top), text};
-    case Alignment::Bottom:
-        break;
-    }
-    return {CPoint(centred.x, client.bottom - text.cy - (m_vertical ? kVerticalBottomMargin : 0)), text};
+    const int top = m_vertical ? client.CenterPoint().y - text.cy / 2 : client.top;
+    return {CPoint(m_alignRight ? client.right - text.cx : client.left, top), text};
 }
 
 } // namespace CorvaneClient

@@ -16,26 +16,17 @@ public:
     void SetTextFont(HFONT font) { m_textFont = font; }
     void SetBackgroundColor(COLORREF colour) { m_backgroundColour = colour; }
 
-    void SetAlignRight() { m_alignment = Alignment::Right; }
-    void SetAlignLeft() { m_alignment = Alignment::Left; }
-    void SetAlignTop() { m_alignment = Alignment::Top; }
-    void SetAlignBottom() { m_alignment = Alignment::Bottom; }
+    // Across, the text keeps to the top; downwards, it is centred vertically.
+    void SetAlignRight() { m_alignRight = true; }
+    void SetAlignLeft() { m_alignRight = false; }
 
 private:
-    enum class Alignment
-    {
-        Right,
-        Left,
-        Top,
-        Bottom
-    };
-
     LRESULT OnSetText();
     void OnPaint();
     CRect PlaceText(const CRect& client, CSize text) const;
 
     bool m_vertical = false;
-    Alignment m_alignment = Alignment::Right;
+    bool m_alignRight = true;
     HFONT m_textFont = nullptr;
     COLORREF m_backgroundColour = GetSysColor(COLOR_BTNFACE);
 };

@@ -19,14 +19,6 @@ void CTextIconButton::OnSubclassed()
     ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW);
 }
 
-void CTextIconButton::SetFlatStyle(bool flat, bool sunkenLook)
-{
-    m_flat = flat;
-    m_sunkenLook = sunkenLook;
-    if (flat && sunkenLook)
-        m_drawBorder = false;
-}
-
 void CTextIconButton::SetInactive(bool inactive)
 {
     m_inactive = inactive;
@@ -48,7 +40,6 @@ void CTextIconButton::SetShowTextAndIcon(bool showIcon, bool showText)
 void CTextIconButton::SetIconSize(int width, int height)
 {
     m_iconSize = {width, height};
-    m_iconMask.Reset();
 }
 
 void CTextIconButton::SetImageResource(UINT id)
@@ -65,21 +56,8 @@ void CTextIconButton::SetIcon(HICON icon)
 {
     if (icon == GetIcon())
         return;
-    m_iconMask.Reset();
     CXPButton::SetIcon(icon);
     RedrawWindow();
-}
-
-void CTextIconButton::SetMonochrome(bool monochrome)
-{
-    m_monochrome = monochrome;
-    Invalidate(false);
-}
-
-void CTextIconButton::ShowSideIcons(bool leading, bool trailing)
-{
-    m_leadingIconOn = leading;
-    m_trailingIconOn = trailing;
 }
 
 bool CTextIconButton::IsInside(CPoint point) const

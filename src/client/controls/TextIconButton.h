@@ -1,5 +1,5 @@
-// The owner-drawn button of the client: a themed, classic or flat face with an icon or PNG image, a caption and up to
-// two additional icons. Create it with BS_OWNERDRAW; a dialog's button gets that style when it is bound.
+// The owner-drawn button of the client: a themed, classic or flat face with an icon or PNG image and a caption. Create
+// it with BS_OWNERDRAW; a dialog's button gets that style when it is bound.
 //
 // Icons and fonts stay the caller's. Setters that say nothing else take effect with the next repaint.
 #pragma once
@@ -16,9 +16,8 @@ class CTextIconButton : public CXPButton
 public:
     CTextIconButton();
 
-    // A flat button has a frame only under the pointer or while pressed; with the sunken look it always has a thin one.
-    void SetFlatStyle(bool flat, bool sunkenLook = false);
-    void SetDrawBorder(bool draw) { m_drawBorder = draw; }
+    // A flat button has a frame only under the pointer or while pressed.
+    void SetFlatStyle(bool flat) { m_flat = flat; }
     void SetDrawFocusRect(bool draw) { m_drawFocusRect = draw; }
     void SetBackgroundColor(COLORREF colour) { m_backgroundColour = colour; }
 
@@ -36,7 +35,6 @@ public:
     void SetIconAfterText() { m_arrangement = ButtonArrangement::IconAfterText; }
     void SetIconBelowText() { m_arrangement = ButtonArrangement::IconBelowText; }
     void SetIconAboveText() { m_arrangement = ButtonArrangement::IconAboveText; }
-    void SetLeftAligned(bool leftAligned) { m_leftAligned = leftAligned; }
 
     // A vertical caption is drawn only with a caption font, which must have the escapement 2700.
     void SetVerticalCaption(bool vertical) { m_verticalCaption = vertical; }
@@ -45,7 +43,6 @@ public:
     // In pixels. An image is scaled to this size; an icon should have it.
     void SetIconSize(int width, int height);
     int GetIconWidth() const { return m_iconSize.cx; }
-    int GetIconHeight() const { return m_iconSize.cy; }
 
     // A PNG resource, which takes the place of the icon. One that does not load changes nothing. Repaints.
     void SetImageResource(UINT id);
@@ -53,17 +50,6 @@ public:
 
     // The window must exist. Repaints at once.
     void SetIcon(HICON icon) override;
-    void SetHoverIcon(HICON icon) { m_hoverIcon = icon; }
-
-    // Draws the icon's dark pixels in the text colour, for high-contrast schemes. Repaints.
-    void SetMonochrome(bool monochrome);
-
-    // The small icon (8 by 8) or else the trailing one (16 by 16) follows the caption; the leading one precedes the
-    // icon.
-    void SetSmallIcon(HICON icon) { m_smallIcon = icon; }
-    void SetLeadingIcon(HICON icon) { m_leadingIcon = icon; }
-    void SetTrailingIcon(HICON icon) { m_trailingIcon = icon; }
-    void ShowSideIcons(bool leading, bool trailing);
 
 protected:
     // Draws the whole button into its back buffer: DrawFace, then DrawContent. Override it to draw between or over
@@ -92,16 +78,11 @@ private:
     // TextIconButtonDrawing.cpp
     void PrepareBackBuffer(CDC target, CSize size);
     void DrawFrame(const DRAWITEMSTRUCT& item, CDC dc);
-    ExtraIcon GetExtraIcon() const;
     ButtonContentPlaces ArrangeContent(const DRAWITEMSTRUCT& item, CDC dc);
     void DrawMainIcon(const DRAWITEMSTRUCT& item, CDC dc, const CRect& place);
-    void DrawSilhouette(CDC dc, const CRect& place);
-    void BuildIconMask();
     bool LooksEnabled(const DRAWITEMSTRUCT& item) const { return !m_inactive && !(item.itemState & ODS_DISABLED); }
 
     bool m_flat = false;
-    bool m_sunkenLook = false;
-    bool m_drawBorder = true;
     bool m_drawFocusRect = true;
     COLORREF m_backgroundColour = GetSysColor(COLOR_BTNFACE);
 
@@ -114,21 +95,12 @@ private:
     ButtonArrangement m_arrangement = ButtonArrangement::IconBeforeText;
     bool m_showIcon = true;
     bool m_showText = true;
-    bool m_leftAligned = false;
     bool m_verticalCaption = false;
     HFONT m_captionFont = nullptr;
 
     CSize m_iconSize = kDefaultIconSize;
     UINT m_imageResourceId = 0;
     ButtonImages m_images;
-    bool m_monochrome = false;
-    CBitmap m_iconMask; // Built when it is first needed.
-    HICON m_hoverIcon = nullptr;
-    HICON m_smallIcon = nullptr;
-    HICON m_leadingIcon = nullptr;
-    HICON m_trailingIcon = nullptr;
-    bool m_leadingIconOn = false;
-    bool m_trailingIconOn = false;
 
     CBitmap m_backBuffer;
 };

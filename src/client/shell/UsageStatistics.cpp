@@ -167,7 +167,7 @@ void UploadUsageRecord()
 
     const std::wstring recordPath = RenameForClientMode(writtenPath);
     const std::wstring archivePath =
-        MakeUniqueFilePath(GetTempFolder(), GetFileNameFromPath(recordPath), kArchiveExtension);
+        MakeUniqueFilePath(GetSystemTempFolder(), GetFileNameFromPath(recordPath), kArchiveExtension);
     if (ZipSingleFile(recordPath, archivePath))
         PostArchive(archivePath);
     DeleteFileW(recordPath.c_str());

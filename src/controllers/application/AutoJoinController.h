@@ -13,7 +13,6 @@ public:
     using CAutoJoin::CancelAutoJoin;
     using CAutoJoin::PerformAutoJoin;
     using CAutoJoin::SetAutoJoin;
-    using CAutoJoin::SetAutoJoinFlag;
     using CAutoJoin::SetAutoJoinMeetingId;
     using CAutoJoin::SetAutoJoinPassword;
     using CAutoJoin::SetAutoJoinServerName;

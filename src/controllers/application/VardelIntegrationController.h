@@ -15,7 +15,6 @@ public:
     using CVardelIntegration::ResetReportedDisplay;
     using CVardelIntegration::SetAccessPassword;
     using CVardelIntegration::SetCreatePassword;
-    using CVardelIntegration::SetHubPresent;
     using CVardelIntegration::SetIntegrationMode;
     using CVardelIntegration::SetMeetingRoomVersion;
     using CVardelIntegration::SetMovedFromOtherInstance;

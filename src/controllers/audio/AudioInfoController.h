@@ -39,7 +39,6 @@ public:
     using CAudioInfo::SetInputLevel;
     using CAudioInfo::SetOutputDeviceName;
     using CAudioInfo::SetOutputLevel;
-    using CAudioInfo::UpdateAudioTimeStamp;
     void SetDeviceLists(const AudioDeviceList& inputs, const AudioDeviceList& outputs);
     void SetDeviceListStatus(bool status);
 
@@ -61,7 +60,6 @@ public:
     using CAudioInfo::SetDialOutRequest;
     using CAudioInfo::SetGenericPhoneDetails;
     using CAudioInfo::SetPhoneConferenceState;
-    using CAudioInfo::SetPSTNEnabledOnServer;
     using CAudioInfo::SetPSTNTestNumber;
     using CAudioInfo::SetRecentOwnPhoneNumbers;
     using CAudioInfo::SetRecentParticipantPhoneNumbers;

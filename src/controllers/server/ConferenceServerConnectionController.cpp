@@ -50,10 +50,4 @@ void CConferenceServerConnectionController::SetUseConferenceProxy(bool use)
     GetStatCollector()->Record(StatCategory::Connection, "si", "ConferenceProxy", use);
 }
 
-void CConferenceServerConnectionController::SetUseOptimizationConferenceProxy(bool use)
-{
-    SetUseOptimizationProxy(use);
-    GetStatCollector()->Record(StatCategory::Connection, "si", "OptimizationConferenceProxy", use);
-}
-
 } // namespace CorvaneClient

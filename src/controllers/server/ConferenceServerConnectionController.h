@@ -26,10 +26,8 @@ public:
     void ResetCommand() { SetCommand(ConferenceServerCommand::None); }
 
     void SetServerAddress(const std::wstring& host, int port) { SetServer(host, port); }
-    void SetOptimizationServerAddress(const std::wstring& host, int port) { SetOptimizationServer(host, port); }
     void SetUDPPort(int port);
     void SetUseConferenceProxy(bool use);
-    void SetUseOptimizationConferenceProxy(bool use);
 
     using CConferenceServerConnection::SetConnectionState;
     using CConferenceServerConnection::SetProxyWarningPending;

@@ -7,7 +7,6 @@ namespace CorvaneClient
 
 void CMasterServerConnectionController::SetEnabledOnServer(bool enabled)
 {
-    SetSchedulingEnabled(enabled);
     GetStatCollector()->Record(StatCategory::TelephoneBridge, "si", "EnabledOnServer", enabled);
 }
 

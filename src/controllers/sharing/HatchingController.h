@@ -27,9 +27,6 @@ public:
     }
     void RemoveHatchedWindow(HWND window) { RemoveWindow(window); }
 
-    void AddHatchedArea(int id, const CRect& rect) { AddArea({id, rect}); }
-    void RemoveHatchedArea(int id) { RemoveArea(id); }
-
     void SetHatchedRegion(std::vector<HatchedRegionEntry> regions) { SetHatchedRegions(std::move(regions)); }
     void ClearUpdateNeeded() { SetUpdateNeeded(false); }
 

@@ -9,7 +9,6 @@ void CAutoJoin::SetAutoJoin(const std::wstring& serverName, const std::wstring& 
     m_serverName = serverName;
     m_meetingId = meetingId;
     m_userName = userName;
-    m_flag = false;
     m_shortcutOffered = m_promptToSaveShortcut;
     NotifyObservers();
 }
@@ -49,7 +48,6 @@ void CAutoJoin::EndPendingJoin(bool shortcutOffered)
     m_pending = false;
     m_serverName.clear();
     m_meetingId.clear();
-    m_flag = false;
     m_shortcutOffered = shortcutOffered;
 }
 

@@ -22,7 +22,6 @@ public:
     const std::wstring& GetAutoJoinUserName() const { return m_userName; }
     const std::wstring& GetAutoJoinPassword() const { return m_password; }
     bool IsAutoJoinPending() const { return m_pending; }
-    bool GetAutoJoinFlag() const { return m_flag; }
 
     // Whether a shortcut to this meeting is to be offered, and whether the user wants such offers at all.
     bool IsShortcutOffered() const { return m_shortcutOffered; }
@@ -39,7 +38,6 @@ public:
     void SetAutoJoinMeetingId(const std::wstring& id) { SetIfChanged(m_meetingId, id); }
     void SetAutoJoinUserName(const std::wstring& name) { SetIfChanged(m_userName, name); }
     void SetAutoJoinPassword(const std::wstring& password) { SetIfChanged(m_password, password); }
-    void SetAutoJoinFlag(bool flag) { SetIfChanged(m_flag, flag); }
     void SetShortcutOffered(bool offered) { SetIfChanged(m_shortcutOffered, offered); }
     void SetPromptToSaveShortcut(bool prompt);
 
@@ -53,7 +51,6 @@ private:
     bool m_pending = false;
     bool m_shortcutOffered = false;
     bool m_promptToSaveShortcut = false;
-    bool m_flag = false;
 };
 
 using IAutoJoinModel = const CAutoJoin;

@@ -34,7 +34,6 @@ public:
     const std::wstring& GetServer() const { return m_server; }
     const std::wstring& GetAccessPassword() const { return m_accessPassword; }
     const std::wstring& GetCreatePassword() const { return m_createPassword; }
-    bool IsHubPresent() const { return m_hubPresent; }
     bool IsQuitRequested() const { return m_quitRequested; }
     const CVersion& GetMeetingRoomVersion() const { return m_meetingRoomVersion; }
 
@@ -62,7 +61,6 @@ public:
     void NotifyQuitMessage(bool endForEveryone) { NotifyObservers(Hint::QuitMessage, endForEveryone); }
     void RequestShow() { NotifyObservers(Hint::ShowRequested); }
 
-    void SetHubPresent(bool present) { m_hubPresent = present; }
     void SetMeetingRoomVersion(const CVersion& version) { m_meetingRoomVersion = version; }
     void SetSupportsFeature1(bool supported) { m_supportsFeature1 = supported; }
     void SetSupportsFeature3(bool supported) { m_supportsFeature3 = supported; }
@@ -80,7 +78,6 @@ private:
     std::wstring m_createPassword;
     CVersion m_meetingRoomVersion;
     int m_reportedDisplay = kNoReportedDisplay;
-    bool m_hubPresent = false;
     bool m_quitRequested = false;
     bool m_supportsFeature1 = false;
     bool m_supportsFeature3 = false;

@@ -81,12 +81,6 @@ void CAudioInfo::RecordVolume(Side& side, const char* statistic)
     GetStatCollector()->Record(StatCategory::Audio, "si", statistic, side.volume);
 }
 
-void CAudioInfo::UpdateAudioTimeStamp(bool keep)
-{
-    if (!keep)
-        m_timeStamp = m_clock.Now();
-}
-
 void CAudioInfo::SetMakeSoundForParticipantEvents(bool sound)
 {
     SetIfChanged(m_soundForParticipantEvents, sound, Hint::SoundForParticipantEvents);

@@ -113,7 +113,6 @@ public:
 
     AudioSide GetLastChangedSide() const { return m_lastChangedSide; }
     bool GetDeviceListStatus() const { return m_deviceListStatus; }
-    COleDateTime GetAudioTimeStamp() const { return m_timeStamp; }
 
     // The options and windows.
     bool IsAGCEnabled() const { return m_agc; }
@@ -126,7 +125,6 @@ public:
     bool GetAudioOutputWizardRun() const { return m_outputWizardRun; }
 
     // The server's voice bridge.
-    bool IsPSTNEnabledOnServer() const { return m_pstnEnabledOnServer; }
     const std::wstring& GetPSTNTestNumber() const { return m_pstnTestNumber; }
     const std::wstring& GetVoiceBridgeNumber() const { return m_voiceBridge.number; }
     const std::wstring& GetVoiceBridgeCode() const { return m_voiceBridge.passcode; }
@@ -169,7 +167,6 @@ public:
     void SetOutputLevel(int level) { Change(m_output, &Side::level, level, Hint::Level); }
 
     void SetDeviceListStatus(bool status) { SetIfChanged(m_deviceListStatus, status, Hint::DeviceListStatus); }
-    void UpdateAudioTimeStamp(bool keep);
 
     void SetAGCEnabled(bool enabled) { SetIfChanged(m_agc, enabled, Hint::AGC); }
     void SetEchoCancellationEnabled(bool enabled) { SetIfChanged(m_echoCancellation, enabled, Hint::EchoCancellation); }
@@ -181,7 +178,6 @@ public:
     void SetAudioInputWizardRun(bool run) { SetAndNotify(m_inputWizardRun, run, Hint::InputWizardRun); }
     void SetAudioOutputWizardRun(bool run) { SetAndNotify(m_outputWizardRun, run, Hint::OutputWizardRun); }
 
-    void SetPSTNEnabledOnServer(bool enabled) { SetAndNotify(m_pstnEnabledOnServer, enabled); }
     void SetPSTNTestNumber(const std::wstring& number) { SetAndNotify(m_pstnTestNumber, number, Hint::PSTNTestNumber); }
     void SetVoiceBridge(const std::wstring& number, const std::wstring& code);
     void SetRecentOwnPhoneNumbers(const PhoneNumberList& numbers);
@@ -239,7 +235,6 @@ private:
     Side m_output{AudioSide::Output, CStopwatch(m_clock)};
     AudioSide m_lastChangedSide = AudioSide::Input;
     bool m_deviceListStatus = true;
-    COleDateTime m_timeStamp = m_clock.Now();
 
     bool m_agc = true;
     bool m_echoCancellation = true;
@@ -250,7 +245,6 @@ private:
     bool m_inputWizardRun = false;
     bool m_outputWizardRun = false;
 
-    bool m_pstnEnabledOnServer = false;
     std::wstring m_pstnTestNumber;
     PhoneDetails m_voiceBridge;
     int m_phoneState = kPhoneStateUnknown;

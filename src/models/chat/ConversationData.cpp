@@ -85,12 +85,6 @@ void CConversationData::NotifyMessage(std::uint32_t conversationId, std::uint32_
     NotifyObservers(Hint::Message, {conversationId, senderId, text});
 }
 
-void CConversationData::SetCurrentConversation(int tabIndex, std::uint32_t conversationId)
-{
-    m_currentTabIndex = tabIndex;
-    SetAndNotify(m_currentConversationId, conversationId, Hint::CurrentChanged);
-}
-
 void CConversationData::AddMessage(std::uint32_t conversationId, const CChatMessageEntry& entry)
 {
     if (CConversation* conversation = Find(m_conversations, conversationId))

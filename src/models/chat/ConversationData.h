@@ -58,7 +58,6 @@ public:
     std::vector<std::uint32_t> GetConversationIds() const;
 
     // Throws std::out_of_range.
-    std::uint32_t GetConversationIdAt(int index) const { return m_conversations.at(index).conversationId; }
 
     // Nothing, for a conversation that does not exist.
     std::vector<SConversationUser> GetConversationUsers(std::uint32_t conversationId) const;
@@ -66,7 +65,6 @@ public:
     bool IsUserInConversation(std::uint32_t conversationId, std::uint32_t participantId) const;
 
     // The selected tab and its conversation, to which what the user types goes.
-    int GetCurrentTabIndex() const { return m_currentTabIndex; }
     std::uint32_t GetCurrentConversationId() const { return m_currentConversationId; }
 
     bool IsChatEnabledOnServer() const { return m_enabledOnServer; }
@@ -82,7 +80,10 @@ public:
     void RemoveConversation(std::uint32_t conversationId);
 
     void NotifyMessage(std::uint32_t conversationId, std::uint32_t senderId, const std::wstring& text);
-    void SetCurrentConversation(int tabIndex, std::uint32_t conversationId);
+    void SetCurrentConversation(std::uint32_t conversationId)
+    {
+        SetAndNotify(m_currentConversationId, conversationId, Hint::CurrentChanged);
+    }
 
     // None of these notifies.
     void AddMessage(std::uint32_t conversationId, const CChatMessageEntry& entry);
@@ -93,7 +94,6 @@ public:
 
 private:
     std::vector<CConversation> m_conversations{CConversation{}};
-    int m_currentTabIndex = 0;
     std::uint32_t m_currentConversationId = kMeetingConversationId;
     bool m_enabledOnServer = false;
     bool m_windowShown = false;

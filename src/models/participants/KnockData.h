@@ -43,7 +43,6 @@ public:
     int GetRequestCount() const { return static_cast<int>(m_requests.size()); }
 
     // Oldest first.
-    const std::vector<CKnockRequest>& GetRequests() const { return m_requests; }
     std::optional<CKnockRequest> FindRequest(std::uint32_t requestId) const;
 
     // By the server.

@@ -68,7 +68,6 @@ public:
     const std::vector<CParticipantEntry>& GetParticipants() const { return m_participants; }
 
     // Throws std::out_of_range.
-    CParticipantEntry GetParticipantAt(int index) const { return m_participants.at(index); }
 
     // An entry with id 0 when there is no such participant.
     CParticipantEntry FindParticipant(std::uint32_t id) const;

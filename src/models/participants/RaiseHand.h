@@ -28,7 +28,6 @@ enum class RaiseHandHint
 class CRaiseHand : public CObservable<RaiseHandHint, std::uint32_t>
 {
 public:
-    HandState GetHandState() const { return m_handState; }
     bool IsHandRaised() const { return m_handState == HandState::Raised; }
 
     // By the server.

@@ -33,13 +33,6 @@ void CConferenceServerConnectionData::SetServer(const std::wstring& name, int po
     SetAndNotify(m_serverName, name);
 }
 
-void CConferenceServerConnectionData::SetOptimizationServer(const std::wstring& name, int port)
-{
-    LogTrace(L"Setting optimization conference server name to %s port %d", name, port);
-    m_optimizationPort = port;
-    SetAndNotify(m_optimizationName, name);
-}
-
 void CConferenceServerConnectionCommand::SetCommand(ConferenceServerCommand command)
 {
     LogTrace(L"Setting conference server connection command to %d", command);

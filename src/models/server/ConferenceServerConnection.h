@@ -54,23 +54,16 @@ public:
     int GetUDPPort() const { return m_udpPort; }
     bool IsUsingProxy() const { return m_usingProxy; }
 
-    // The nearer server of the network through which the meeting is reached.
-    const std::wstring& GetOptimizationServerName() const { return m_optimizationName; }
-    int GetOptimizationServerPort() const { return m_optimizationPort; }
-    bool IsUsingOptimizationProxy() const { return m_usingOptimizationProxy; }
-
     // Whether the user wants a warning when their own, or another participant's, connection goes through a proxy.
     bool GetShowMeBehindProxyWarning() const { return m_showMeWarning; }
     bool GetShowOtherBehindProxyWarning() const { return m_showOtherWarning; }
     bool IsProxyWarningPending() const { return m_warningPending; }
 
-    // These three notify every time.
+    // These two notify every time.
     void SetServer(const std::wstring& name, int port);
-    void SetOptimizationServer(const std::wstring& name, int port);
     void SetUDPPort(int port) { SetAndNotify(m_udpPort, port); }
 
     void SetUseProxy(bool use) { SetIfChanged(m_usingProxy, use); }
-    void SetUseOptimizationProxy(bool use) { SetIfChanged(m_usingOptimizationProxy, use); }
     void SetShowMeBehindProxyWarning(bool show) { SetIfChanged(m_showMeWarning, show, Hint::ShowMeBehindProxyWarning); }
     void SetShowOtherBehindProxyWarning(bool show)
     {
@@ -82,10 +75,7 @@ private:
     std::wstring m_serverName;
     int m_serverPort = kDefaultServerPort;
     int m_udpPort = 0;
-    std::wstring m_optimizationName;
-    int m_optimizationPort = kDefaultServerPort;
     bool m_usingProxy = false;
-    bool m_usingOptimizationProxy = false;
     bool m_showMeWarning = true;
     bool m_showOtherWarning = true;
     bool m_warningPending = false;

@@ -49,7 +49,6 @@ void CMasterServerConnectionCommand::SetMasterServer(const std::wstring& name, i
     if (keepEntered)
         return;
     m_enteredName = name;
-    m_enteredPort = port;
     NotifyObservers();
 }
 

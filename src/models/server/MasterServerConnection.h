@@ -67,7 +67,6 @@ public:
 
     // In bits.
     int GetCipherStrength() const { return m_cipherStrength; }
-    bool IsSchedulingEnabled() const { return m_schedulingEnabled; }
 
     // The captions of the extra fields of the meeting list's entries.
     const std::vector<std::wstring>& GetExtraFieldNames() const { return m_extraFieldNames; }
@@ -93,7 +92,6 @@ public:
     void SetSupportPassword(const std::wstring& password) { SetIfChanged(m_supportPassword, password); }
 
     void SetCipherStrength(int bits) { SetAndNotify(m_cipherStrength, bits); }
-    void SetSchedulingEnabled(bool enabled) { SetAndNotify(m_schedulingEnabled, enabled); }
     void SetExtraFieldNames(const std::vector<std::wstring>& names) { SetAndNotify(m_extraFieldNames, names); }
     void SetExtraOwnerFieldNames(const std::vector<std::wstring>& names)
     {
@@ -124,7 +122,6 @@ private:
     bool m_creationPasswordRequired = false;
     bool m_usingProxy = false;
     bool m_proxyForced = false;
-    bool m_schedulingEnabled = false;
     bool m_portalMode = false;
     bool m_showingMessageOfTheDay = false;
     bool m_optimized = false;
@@ -154,7 +151,6 @@ public:
 
     // The server that the user chose.
     const std::wstring& GetEnteredServerName() const { return m_enteredName; }
-    int GetEnteredServerPort() const { return m_enteredPort; }
 
     // The user's choice; where a link or the meeting-room product chose, theirs.
     const std::wstring& GetStartingServerName() const { return m_enteredName.empty() ? m_serverName : m_enteredName; }
@@ -170,7 +166,6 @@ private:
     std::wstring m_serverName;
     int m_serverPort = 0;
     std::wstring m_enteredName;
-    int m_enteredPort = 0;
 };
 
 class CMasterServerConnection : public CMasterServerConnectionState,

@@ -2,21 +2,10 @@
 
 namespace CorvaneClient
 {
-namespace
-{
-
-template <class Record, class Key>
-void EraseFirst(std::vector<Record>& records, Key Record::*field, Key key)
-{
-    if (const auto found = std::ranges::find(records, key, field); found != records.end())
-        records.erase(found);
-}
-
-} // namespace
 
 const std::vector<HatchedRegionEntry>& CHatchingData::GetHatchedRegions(bool includeTaskbar) const
 {
-    if (includeTaskbar || !m_windows.empty() || !m_areas.empty())
+    if (includeTaskbar || !m_windows.empty())
         NotifyObservers(Hint::RegionsRequested, {includeTaskbar});
     return m_regions;
 }
@@ -31,12 +20,8 @@ bool CHatchingData::IsPointHatched(CPoint point, int displayId) const
 
 void CHatchingData::RemoveWindow(HWND window)
 {
-    EraseFirst(m_windows, &HatchedWindow::window, window);
-}
-
-void CHatchingData::RemoveArea(int id)
-{
-    EraseFirst(m_areas, &HatchedArea::id, id);
+    if (const auto found = std::ranges::find(m_windows, window, &HatchedWindow::window); found != m_windows.end())
+        m_windows.erase(found);
 }
 
 } // namespace CorvaneClient

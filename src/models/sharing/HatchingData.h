@@ -28,12 +28,6 @@ struct HatchedWindow
     int margin = 0;                                                 // pixels hatched around the window
 };
 
-struct HatchedArea
-{
-    int id = 0;
-    CRect rect;
-};
-
 struct HatchedRegionEntry
 {
     CRegion region; // presenter: in screen coordinates; viewer: in those of the display's picture
@@ -62,7 +56,6 @@ public:
     const std::vector<HatchedRegionEntry>& GetHatchedRegionRecords() const { return m_regions; }
 
     const std::vector<HatchedWindow>& GetHatchedWindows() const { return m_windows; }
-    const std::vector<HatchedArea>& GetHatchedAreas() const { return m_areas; }
 
     // The viewers are to be sent the regions even if they have not changed.
     bool IsUpdateNeeded() const { return m_updateNeeded; }
@@ -73,8 +66,6 @@ public:
     // None of these notifies. What is added twice has to be removed twice.
     void AddWindow(const HatchedWindow& window) { m_windows.push_back(window); }
     void RemoveWindow(HWND window);
-    void AddArea(const HatchedArea& area) { m_areas.push_back(area); }
-    void RemoveArea(int id);
     void SetUpdateNeeded(bool needed) { m_updateNeeded = needed; }
 
     void ClearWindows() { SetAndNotify(m_windows, {}); }
@@ -82,7 +73,6 @@ public:
 
 private:
     std::vector<HatchedWindow> m_windows;
-    std::vector<HatchedArea> m_areas;
     std::vector<HatchedRegionEntry> m_regions;
     bool m_updateNeeded = false;
 };

@@ -77,7 +77,6 @@ public:
     std::uint32_t GetPresenterId() const { return m_presenterId; }
     std::uint32_t GetPendingHostId() const { return m_pendingHostId; }
     std::uint32_t GetRequesterId() const { return m_requesterId; }
-    std::uint32_t GetSlowViewerId() const { return m_slowViewerId; }
 
     bool IsSharingRequestPending() const { return m_sharingRequestPending; }
     bool IsSlowViewerReported() const { return m_commands.IsSlowViewerReported(); }

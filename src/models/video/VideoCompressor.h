@@ -61,7 +61,6 @@ public:
     bool IsKeyFrame() const { return m_keyFrame; }
     std::uint32_t GetFrameCount() const { return m_frameCount; }
 
-    std::uint32_t GetMaximumStreams() const { return m_maximumStreams; }
     std::uint32_t GetStreamCount() const { return m_streamCount; }
     bool IsStreamSlotFree() const { return m_streamCount < m_maximumStreams; }
 

@@ -24,7 +24,6 @@ public:
     virtual bool ConnectWithQuelmMirrorDriver() = 0;
     virtual void Disconnect() = 0;
     virtual void ReleaseWithoutDetaching() {}
-    virtual void SetUseMonitorService(bool) {}
     // The next change (or with `wholeFrame` the whole screen), copied into the surface.
     virtual bool CaptureRectangleChanges(HBITMAP& bitmap, CRect& rect, bool wholeFrame) = 0;
     virtual CSize GetSurfaceSize() const = 0;

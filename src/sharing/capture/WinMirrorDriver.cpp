@@ -108,7 +108,7 @@ bool CWinMirrorDriver::GetQuelmMirrorDriverInfo()
         return false;
     }
     ReadDeviceNames();
-    if (m_useMonitorService && !m_system.StartMonitorService())
+    if (!m_system.StartMonitorService())
         return false;
     m_infoFound = true;
     return true;

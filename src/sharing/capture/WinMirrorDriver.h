@@ -62,7 +62,6 @@ public:
     bool ConnectWithQuelmMirrorDriver() override;
     void Disconnect() override;
     void ReleaseWithoutDetaching() override;
-    void SetUseMonitorService(bool use) override { m_useMonitorService = use; }
     bool CaptureRectangleChanges(HBITMAP& bitmap, CRect& rect, bool wholeFrame) override;
     CSize GetSurfaceSize() const override;
     void Refresh() override;
@@ -115,7 +114,6 @@ private:
     MirrorDriverEscape::Request m_request;
     std::uint8_t* m_frame = nullptr;
     std::uint8_t* m_framePixels = nullptr;
-    bool m_useMonitorService = true;
     bool m_registered = false; // the driver counts this client
     std::recursive_mutex m_lock;
 };
