@@ -23,7 +23,8 @@ enum AudioViewTimer
     TIMER_UPDATE_LEVELS = 0,
     TIMER_SYNC_VOLUMES = 1,
     TIMER_DEVICES_CHANGED = 3,
-    TIMER_SPEAKER_PROMPT = 4
+    TIMER_SPEAKER_PROMPT = 4,
+    TIMER_MICROPHONE_SETUP = 5
 };
 
 constexpr UINT kUpdateLevelsMs = 100;
@@ -32,6 +33,7 @@ constexpr UINT kDevicesChangedMs = 500;
 constexpr UINT kWaitForOldWizardMs = 100;
 constexpr UINT kAutoOpenPromptMs = 10;
 constexpr UINT kTalkerPromptMs = 0;
+constexpr UINT kMicrophoneSetUpMs = 0;
 
 // A device that stands in for a missing choice starts at these volumes.
 constexpr int kDefaultInputVolume = 200;
@@ -69,7 +71,8 @@ CAudioView::CAudioView(CControllerManager& manager, WizardFactory createWizard, 
 
 CAudioView::~CAudioView()
 {
-    for (const int timer : {TIMER_UPDATE_LEVELS, TIMER_SYNC_VOLUMES, TIMER_DEVICES_CHANGED, TIMER_SPEAKER_PROMPT})
+    for (const int timer :
+         {TIMER_UPDATE_LEVELS, TIMER_SYNC_VOLUMES, TIMER_DEVICES_CHANGED, TIMER_SPEAKER_PROMPT, TIMER_MICROPHONE_SETUP})
         StopTimer(timer);
     // Packets stop before the engine goes.
     m_audioData.Unsubscribe();
@@ -346,9 +349,14 @@ bool CAudioView::OnLocalMicOpened(bool skipSetup)
     return StartSending();
 }
 
+bool CAudioView::NeedsMicrophoneSetUp() const
+{
+    return !m_info.GetAudioInputWizardRun() && HasWizard();
+}
+
 void CAudioView::SetUpMicrophone()
 {
-    if (!m_info.GetAudioInputWizardRun() && HasWizard())
+    if (NeedsMicrophoneSetUp())
     {
         m_bFirstMicOpenPending = false;
         if (IsInMeetingRoom())
@@ -476,9 +484,13 @@ void CAudioView::OnParticipantListUpdate(ParticipantListHint hint, const Partici
     }
 }
 
+// The talk state arrives in the server's messages, and the set-up's alert and wizard are modal: run from here they
+// would stop the handling of the messages behind it for as long as they are open. They wait for a timer of their own.
 void CAudioView::OnLocalTalkChange(TalkChange change)
 {
-    if (change == TalkChange::StartedTalking)
+    if (change == TalkChange::StartedTalking && NeedsMicrophoneSetUp() && !IsInMeetingRoom())
+        StartTimer(TIMER_MICROPHONE_SETUP, kMicrophoneSetUpMs, false);
+    else if (change == TalkChange::StartedTalking)
         OnLocalMicOpened(false);
     else if (change == TalkChange::StoppedTalking)
         m_wrapper.StopSending();
@@ -529,6 +541,10 @@ void CAudioView::OnTimer(int timerId)
     }
     case TIMER_SPEAKER_PROMPT:
         ShowSpeakerPrompt();
+        break;
+    case TIMER_MICROPHONE_SETUP:
+        if (IsLocalUserTalking())
+            OnLocalMicOpened(false);
         break;
     default:
         break;

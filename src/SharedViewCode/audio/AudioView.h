@@ -61,6 +61,7 @@ private:
     void RunWizard(AudioWizardType type);
     // The wizard's pages may be missing from the program; then nobody is told to use it.
     bool HasWizard() const;
+    bool NeedsMicrophoneSetUp() const;
     void SetUpMicrophone();
     void QueueSpeakerPrompt(const std::wstring& prompt, UINT delayMs);
     void ShowSpeakerPrompt();
