@@ -3,6 +3,7 @@
 #include "controllers/audio/AudioDataController.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/participants/ParticipantListController.h"
+#include "framework/Handles.h"
 #include "protocol/AudioMessages.h"
 #include "protocol/LifecycleMessages.h"
 #include "support/LogCapture.h"
@@ -242,6 +243,23 @@ TEST_F(AudioViewTest, RepeatedTalkStatesBeforeTheSetUpOpenOneWizard)
     SetTalking(kBob, true);
     ASSERT_TRUE(WaitUntil([&] { return view->GetWrapper().IsSending(); }));
     EXPECT_EQ(wizardTypes.size(), 1u);
+}
+
+// Opened inside another modal window's loop, the wizard would keep that window from returning until it closed.
+TEST_F(AudioViewTest, TheMicrophoneWizardWaitsForAnOpenModalWindowToClose)
+{
+    const CScopedHandle<HWND, DestroyWindow> main(
+        CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr));
+    client.mainWindow = main.Get();
+    EnableWindow(main.Get(), FALSE);
+    const auto view = MakeView();
+    view->StartAudio();
+    SetTalking(kBob, true);
+    EXPECT_FALSE(WaitUntil([&] { return !wizardTypes.empty(); }, std::chrono::milliseconds(700)));
+
+    EnableWindow(main.Get(), TRUE);
+    ASSERT_TRUE(WaitUntil([&] { return !wizardTypes.empty(); }));
+    EXPECT_TRUE(view->GetWrapper().IsSending());
 }
 
 TEST_F(AudioViewTest, RunsTheFullWizardWhenNeitherPartHasRun)

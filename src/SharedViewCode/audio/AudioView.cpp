@@ -34,6 +34,7 @@ constexpr UINT kWaitForOldWizardMs = 100;
 constexpr UINT kAutoOpenPromptMs = 10;
 constexpr UINT kTalkerPromptMs = 0;
 constexpr UINT kMicrophoneSetUpMs = 0;
+constexpr UINT kWaitForModalMs = 500;
 
 // A device that stands in for a missing choice starts at these volumes.
 constexpr int kDefaultInputVolume = 200;
@@ -485,7 +486,8 @@ void CAudioView::OnParticipantListUpdate(ParticipantListHint hint, const Partici
 }
 
 // The talk state arrives in the server's messages, and the set-up's alert and wizard are modal: run from here they
-// would stop the handling of the messages behind it for as long as they are open. They wait for a timer of their own.
+// would stop the handling of the messages behind it for as long as they are open. They wait for a timer of their own,
+// and for any other modal window to close: nested inside one, the wizard would keep it from returning.
 void CAudioView::OnLocalTalkChange(TalkChange change)
 {
     if (change == TalkChange::StartedTalking && NeedsMicrophoneSetUp() && !IsInMeetingRoom())
@@ -543,7 +545,9 @@ void CAudioView::OnTimer(int timerId)
         ShowSpeakerPrompt();
         break;
     case TIMER_MICROPHONE_SETUP:
-        if (IsLocalUserTalking())
+        if (IsModalWindowOpen())
+            StartTimer(TIMER_MICROPHONE_SETUP, kWaitForModalMs, false);
+        else if (IsLocalUserTalking())
             OnLocalMicOpened(false);
         break;
     default:
@@ -555,6 +559,13 @@ bool CAudioView::IsLocalUserTalking() const
 {
     const CParticipantListController* const participants = m_manager.GetParticipantListController(false);
     return participants && participants->GetModel().FindParticipant(m_manager.GetMyUserId()).talking > 0;
+}
+
+// A modal window disables its owner, the main window.
+bool CAudioView::IsModalWindowOpen() const
+{
+    const HWND main = m_manager.GetMainWindowHandle();
+    return main && !IsWindowEnabled(main);
 }
 
 bool CAudioView::IsInMeetingRoom() const

@@ -77,6 +77,7 @@ private:
 
     bool IsLocalUserTalking() const;
     bool IsInMeetingRoom() const;
+    bool IsModalWindowOpen() const;
     // Has expired after a modal loop during which the view was destroyed.
     std::weak_ptr<void> WatchLife() const { return m_life; }
 
