@@ -177,6 +177,20 @@ TEST_F(Meeting, AServerOpensNoMoreThanAHundredConversations)
     EXPECT_EQ(chat.GetConversationIds().back(), 1000u);
 }
 
+TEST_F(Meeting, AServerShowsNoMoreThanAHundredPointers)
+{
+    const CLogCapture log;
+    for (std::uint32_t owner = 100; owner < 1100; ++owner)
+        viewer.Receive(CPointerMessage(owner, 10, 10, 1, false, 0, 0));
+    const CPointerData& pointers = viewer.manager.GetPointerDataController()->GetModel();
+    EXPECT_EQ(pointers.GetPointers().size(), CPointerData::kMaxPointers);
+    EXPECT_TRUE(log.Contains(L"Ignoring the pointer of 1099 on display 0: 100 pointers are shown already"));
+
+    const CPoint before = pointers.FindPointer(100, 0)->position;
+    viewer.Receive(CPointerMessage(100, 20, 20, 1, false, 0, 0));
+    EXPECT_NE(pointers.FindPointer(100, 0)->position, before) << "one that is shown still moves";
+}
+
 TEST(SlowConnection, DelaysEachReceivedMessageByATenthOfAMillisecondForEachByte)
 {
     const CSendChatMessageMessage chat(kMeetingConversationId, kOwner, std::wstring(1000, L'a'));
