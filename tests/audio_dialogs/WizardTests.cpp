@@ -50,7 +50,7 @@ struct Wizard : testing::Test
     static void Look(CWindow sheet, const std::wstring& name)
     {
         SaveScreenshot(sheet, name);
-        EXPECT_THAT(FindLayoutFaults(Page(sheet)), IsEmpty()) << std::string(name.begin(), name.end());
+        EXPECT_THAT(FindLayoutFaults(sheet), IsEmpty()) << std::string(name.begin(), name.end());
     }
 
     Voice::CFakeDevices microphones{{L"Built-in Microphone", L"Headset Microphone"}};

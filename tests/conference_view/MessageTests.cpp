@@ -162,6 +162,35 @@ TEST_F(Meeting, MessagesWaitForACaptureAndForAPendingChangeOfState)
     EXPECT_EQ(lines(), 1u);
 }
 
+// Each conversation has a tab, whose text is measured with every other tab's whenever one changes.
+TEST_F(Meeting, AServerOpensNoMoreThanAHundredConversations)
+{
+    const CConversationData& chat = viewer.manager.GetConversationDataController()->GetModel();
+    const CLogCapture log;
+    for (std::uint32_t id = 1; id <= 1000; ++id)
+        viewer.Receive(CCreateNewConversationMessage(id));
+    EXPECT_EQ(chat.GetConversationCount(), CConversationDataController::kMaxConversations);
+    EXPECT_TRUE(log.Contains(L"Ignoring the conversation 1000 that the server opened: 100 are open already"));
+
+    viewer.Receive(CEndConversationMessage(1));
+    viewer.Receive(CCreateNewConversationMessage(1000));
+    EXPECT_EQ(chat.GetConversationIds().back(), 1000u);
+}
+
+TEST_F(Meeting, AServerShowsNoMoreThanAHundredPointers)
+{
+    const CLogCapture log;
+    for (std::uint32_t owner = 100; owner < 1100; ++owner)
+        viewer.Receive(CPointerMessage(owner, 10, 10, 1, false, 0, 0));
+    const CPointerData& pointers = viewer.manager.GetPointerDataController()->GetModel();
+    EXPECT_EQ(pointers.GetPointers().size(), CPointerData::kMaxPointers);
+    EXPECT_TRUE(log.Contains(L"Ignoring the pointer of 1099 on display 0: 100 pointers are shown already"));
+
+    const CPoint before = pointers.FindPointer(100, 0)->position;
+    viewer.Receive(CPointerMessage(100, 20, 20, 1, false, 0, 0));
+    EXPECT_NE(pointers.FindPointer(100, 0)->position, before) << "one that is shown still moves";
+}
+
 TEST(SlowConnection, DelaysEachReceivedMessageByATenthOfAMillisecondForEachByte)
 {
     const CSendChatMessageMessage chat(kMeetingConversationId, kOwner, std::wstring(1000, L'a'));

@@ -25,6 +25,7 @@ SUPPORT_MEETING_NAME = 1006
 CRASH_LOG = "CorvaneCrashLog.txt"
 # How long a client may take over each thousand messages before it counts as hung.
 SECONDS_PER_THOUSAND = 20
+IDCANCEL = 2
 
 
 class HostileServer(Scenario):
@@ -81,8 +82,8 @@ class HostileServer(Scenario):
         return pc
 
     def read_to(self, pc, marker):
-        """Whether the client shows the marker or has ended. The texts that the messages had it show, a user would
-        dismiss: so does this."""
+        """Whether the client shows the marker or has ended. The texts and the wizards that the messages had it show,
+        a user would dismiss or cancel: so does this."""
         if self.clients[pc.name].poll() is not None:
             return True
         for box in pc.windows():
@@ -90,7 +91,7 @@ class HostileServer(Scenario):
                 continue
             if any(marker in window.caption for window in box.walk() if window.cls == "Static"):
                 return True
-            if button := box.find(cls="Button"):
+            if button := box.find(cls="Button", id=IDCANCEL) or box.find(cls="Button"):
                 box.post(WM_COMMAND, button.id, button.handle)
         return False
 

@@ -8,6 +8,7 @@
 #include "registrations/RegistryNames.h"
 #include "settings/Preference.h"
 #include "support/LayoutCheck.h"
+#include "support/LogCapture.h"
 #include "support/WindowDriver.h"
 #include "support/controllers/TestClient.h"
 
@@ -60,6 +61,34 @@ TEST(SimpleMessageView, ShowsAlertsInTurnUntilTheyAreWithdrawn)
     messages.ShowErrorAlert(L"text", L"Second");
     EXPECT_TRUE(WaitUntil([&] { return withdrawn; }));
     EXPECT_FALSE(view.IsShowingMessage());
+}
+
+// A server may have the same alert told many times over, or a great many alerts.
+TEST(SimpleMessageView, QueuesAnAlertOnceAndNoMoreThanTwentyAtATime)
+{
+    CTestClient client;
+    CSimpleMessageView view;
+    CSimpleMessageController& messages = *client.manager.GetSimpleMessageController();
+    const CLogCapture log;
+    CModalScript script;
+    script.When(L"Open", [&](CWindow box) {
+        messages.ShowInformationAlert(L"text", L"Open");
+        for (int i = 0; i < 30; ++i)
+            for (int repeat = 0; repeat < 2; ++repeat)
+                messages.ShowInformationAlert(L"text", L"Alert " + std::to_wstring(i));
+        ClickControl(box, IDYES);
+    });
+    int closed = 0;
+    for (int i = 0; i < 20; ++i)
+        script.When(L"Alert " + std::to_wstring(i), [&](CWindow box) {
+            ++closed;
+            ClickControl(box, IDYES);
+        });
+
+    messages.ShowInformationAlert(L"text", L"Open");
+    ASSERT_TRUE(WaitUntil([&] { return closed == 20; }));
+    EXPECT_FALSE(WaitUntil([&] { return view.IsShowingMessage(); }, std::chrono::milliseconds(500)));
+    EXPECT_EQ(log.Count(L"alerts are waiting already"), 20) << "both tellings of the ten that found no room";
 }
 
 TEST(SimpleMessageView, HyphenatesOnlyWordsOverFortyCharacters)

@@ -3,6 +3,7 @@
 #include "controllers/audio/AudioDataController.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/participants/ParticipantListController.h"
+#include "framework/Handles.h"
 #include "protocol/AudioMessages.h"
 #include "protocol/LifecycleMessages.h"
 #include "support/LogCapture.h"
@@ -209,12 +210,15 @@ TEST_F(AudioViewTest, PlaysNothingWhileTheWizardRuns)
     EXPECT_FALSE(view->GetWrapper().HasSource(kAnn));
 }
 
-// Before the microphone has been set up, the first talk runs the wizard, then sends.
+// Before the microphone has been set up, the first talk runs the wizard, then sends. The talk state comes in a
+// server's message, whose handling must not wait for the modal wizard.
 TEST_F(AudioViewTest, RunsTheMicrophoneWizardBeforeTheFirstSending)
 {
     const auto view = MakeView();
     view->StartAudio();
     SetTalking(kBob, true);
+    EXPECT_TRUE(wizardTypes.empty()) << "the wizard opened inside the handling of the talk state";
+    ASSERT_TRUE(WaitUntil([&] { return !wizardTypes.empty(); }));
     ASSERT_EQ(wizardTypes, std::vector{AudioWizardType::Microphone});
     EXPECT_TRUE(model.GetAudioInputWizardRun());
     EXPECT_FALSE(model.IsAudioWizardRunning());
@@ -222,7 +226,40 @@ TEST_F(AudioViewTest, RunsTheMicrophoneWizardBeforeTheFirstSending)
 
     SetTalking(kBob, false);
     SetTalking(kBob, true);
-    EXPECT_EQ(wizardTypes.size(), 1u) << "once is enough";
+    EXPECT_TRUE(view->GetWrapper().IsSending());
+    EXPECT_FALSE(WaitUntil([&] { return wizardTypes.size() > 1; }, std::chrono::milliseconds(200))) << "once is enough";
+}
+
+// A server that repeats the talk state opens one wizard, not one for each message.
+TEST_F(AudioViewTest, RepeatedTalkStatesBeforeTheSetUpOpenOneWizard)
+{
+    const auto view = MakeView();
+    view->StartAudio();
+    for (int i = 0; i < 20; ++i)
+    {
+        SetTalking(kBob, true);
+        SetTalking(kBob, false);
+    }
+    SetTalking(kBob, true);
+    ASSERT_TRUE(WaitUntil([&] { return view->GetWrapper().IsSending(); }));
+    EXPECT_EQ(wizardTypes.size(), 1u);
+}
+
+// Opened inside another modal window's loop, the wizard would keep that window from returning until it closed.
+TEST_F(AudioViewTest, TheMicrophoneWizardWaitsForAnOpenModalWindowToClose)
+{
+    const CScopedHandle<HWND, DestroyWindow> main(
+        CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr));
+    client.mainWindow = main.Get();
+    EnableWindow(main.Get(), FALSE);
+    const auto view = MakeView();
+    view->StartAudio();
+    SetTalking(kBob, true);
+    EXPECT_FALSE(WaitUntil([&] { return !wizardTypes.empty(); }, std::chrono::milliseconds(700)));
+
+    EnableWindow(main.Get(), TRUE);
+    ASSERT_TRUE(WaitUntil([&] { return !wizardTypes.empty(); }));
+    EXPECT_TRUE(view->GetWrapper().IsSending());
 }
 
 TEST_F(AudioViewTest, RunsTheFullWizardWhenNeitherPartHasRun)
@@ -231,6 +268,7 @@ TEST_F(AudioViewTest, RunsTheFullWizardWhenNeitherPartHasRun)
     const auto view = MakeView();
     view->StartAudio();
     SetTalking(kBob, true);
+    ASSERT_TRUE(WaitUntil([&] { return !wizardTypes.empty(); }));
     ASSERT_EQ(wizardTypes, std::vector{AudioWizardType::Full});
     EXPECT_TRUE(model.GetAudioOutputWizardRun());
 }
@@ -241,6 +279,7 @@ TEST_F(AudioViewTest, DoesNotSendWhenTheMicrophoneClosedDuringTheWizard)
     const auto view = MakeView();
     view->StartAudio();
     SetTalking(kBob, true);
+    ASSERT_TRUE(WaitUntil([&] { return !wizardTypes.empty(); }));
     ASSERT_EQ(wizardTypes.size(), 1u);
     EXPECT_FALSE(view->GetWrapper().IsSending());
 }

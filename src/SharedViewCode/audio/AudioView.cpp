@@ -23,7 +23,8 @@ enum AudioViewTimer
     TIMER_UPDATE_LEVELS = 0,
     TIMER_SYNC_VOLUMES = 1,
     TIMER_DEVICES_CHANGED = 3,
-    TIMER_SPEAKER_PROMPT = 4
+    TIMER_SPEAKER_PROMPT = 4,
+    TIMER_MICROPHONE_SETUP = 5
 };
 
 constexpr UINT kUpdateLevelsMs = 100;
@@ -32,6 +33,8 @@ constexpr UINT kDevicesChangedMs = 500;
 constexpr UINT kWaitForOldWizardMs = 100;
 constexpr UINT kAutoOpenPromptMs = 10;
 constexpr UINT kTalkerPromptMs = 0;
+constexpr UINT kMicrophoneSetUpMs = 0;
+constexpr UINT kWaitForModalMs = 500;
 
 // A device that stands in for a missing choice starts at these volumes.
 constexpr int kDefaultInputVolume = 200;
@@ -69,7 +72,8 @@ CAudioView::CAudioView(CControllerManager& manager, WizardFactory createWizard, 
 
 CAudioView::~CAudioView()
 {
-    for (const int timer : {TIMER_UPDATE_LEVELS, TIMER_SYNC_VOLUMES, TIMER_DEVICES_CHANGED, TIMER_SPEAKER_PROMPT})
+    for (const int timer :
+         {TIMER_UPDATE_LEVELS, TIMER_SYNC_VOLUMES, TIMER_DEVICES_CHANGED, TIMER_SPEAKER_PROMPT, TIMER_MICROPHONE_SETUP})
         StopTimer(timer);
     // Packets stop before the engine goes.
     m_audioData.Unsubscribe();
@@ -346,9 +350,14 @@ bool CAudioView::OnLocalMicOpened(bool skipSetup)
     return StartSending();
 }
 
+bool CAudioView::NeedsMicrophoneSetUp() const
+{
+    return !m_info.GetAudioInputWizardRun() && HasWizard();
+}
+
 void CAudioView::SetUpMicrophone()
 {
-    if (!m_info.GetAudioInputWizardRun() && HasWizard())
+    if (NeedsMicrophoneSetUp())
     {
         if (IsInMeetingRoom())
             return m_controller.SetAudioInputWizardRun(true);
@@ -473,9 +482,14 @@ void CAudioView::OnParticipantListUpdate(ParticipantListHint hint, const Partici
     }
 }
 
+// The talk state arrives in the server's messages, and the set-up's alert and wizard are modal: run from here they
+// would stop the handling of the messages behind it for as long as they are open. They wait for a timer of their own,
+// and for any other modal window to close: nested inside one, the wizard would keep it from returning.
 void CAudioView::OnLocalTalkChange(TalkChange change)
 {
-    if (change == TalkChange::StartedTalking)
+    if (change == TalkChange::StartedTalking && NeedsMicrophoneSetUp() && !IsInMeetingRoom())
+        StartTimer(TIMER_MICROPHONE_SETUP, kMicrophoneSetUpMs, false);
+    else if (change == TalkChange::StartedTalking)
         OnLocalMicOpened(false);
     else if (change == TalkChange::StoppedTalking)
         m_wrapper.StopSending();
@@ -527,6 +541,12 @@ void CAudioView::OnTimer(int timerId)
     case TIMER_SPEAKER_PROMPT:
         ShowSpeakerPrompt();
         break;
+    case TIMER_MICROPHONE_SETUP:
+        if (IsModalWindowOpen())
+            StartTimer(TIMER_MICROPHONE_SETUP, kWaitForModalMs, false);
+        else if (IsLocalUserTalking())
+            OnLocalMicOpened(false);
+        break;
     default:
         break;
     }
@@ -536,6 +556,13 @@ bool CAudioView::IsLocalUserTalking() const
 {
     const CParticipantListController* const participants = m_manager.GetParticipantListController(false);
     return participants && participants->GetModel().FindParticipant(m_manager.GetMyUserId()).talking > 0;
+}
+
+// A modal window disables its owner, the main window.
+bool CAudioView::IsModalWindowOpen() const
+{
+    const HWND main = m_manager.GetMainWindowHandle();
+    return main && !IsWindowEnabled(main);
 }
 
 bool CAudioView::IsInMeetingRoom() const

@@ -61,6 +61,7 @@ private:
     void RunWizard(AudioWizardType type);
     // The wizard's pages may be missing from the program; then nobody is told to use it.
     bool HasWizard() const;
+    bool NeedsMicrophoneSetUp() const;
     void SetUpMicrophone();
     void QueueSpeakerPrompt(const std::wstring& prompt, UINT delayMs);
     void ShowSpeakerPrompt();
@@ -76,6 +77,7 @@ private:
 
     bool IsLocalUserTalking() const;
     bool IsInMeetingRoom() const;
+    bool IsModalWindowOpen() const;
     // Has expired after a modal loop during which the view was destroyed.
     std::weak_ptr<void> WatchLife() const { return m_life; }
 

@@ -1,6 +1,7 @@
 #include "SharedViewCode/conference/AudioTopic.h"
 
 #include "controllers/audio/AudioDataController.h"
+#include "controllers/application/SimpleMessageController.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/ParticipantListController.h"
@@ -90,11 +91,11 @@ void CAudioTopic::HandleMakeOutboundCall(const CMakeOutboundCallMessage& message
     ShowCallOutcome(FindOutcomeFormat(&CallOutcome::bridgeCall, message.callStatus), message.phoneNumber);
 }
 
+// An alert, which waits its turn: a message box here would hold up the messages behind this one until it was closed.
 void CAudioTopic::ShowCallOutcome(const wchar_t* format, const std::wstring& number)
 {
     if (format)
-        m_link.GetServices().messageBox(m_manager.GetMainWindowHandle(), Format(format, number).c_str(), kProductName,
-                                        MB_OK);
+        m_manager.GetSimpleMessageController()->ShowInformationAlert(Format(format, number), kProductName);
 }
 
 void CAudioTopic::HandlePhoneConferenceInfo(const CPhoneConferenceInfoMessage& message)

@@ -2,7 +2,10 @@
 
 #include "controllers/ControllerManager.h"
 #include "controllers/application/SimpleMessageController.h"
+#include "foundation/Log.h"
 #include "localisation/LocalizedString.h"
+
+#include <algorithm>
 
 namespace CorvaneClient
 {
@@ -11,6 +14,13 @@ namespace
 constexpr int kAlertTimer = 5;
 constexpr UINT kAlertDelayMs = 100;
 constexpr std::size_t kLongestWord = 40;
+// Each alert waits for the user to close the one before.
+constexpr std::size_t kMostWaitingAlerts = 20;
+
+bool IsSameAlert(const SimpleMessageData& one, const SimpleMessageData& other)
+{
+    return one.error == other.error && one.caption == other.caption && one.text == other.text;
+}
 } // namespace
 
 std::wstring WrapLongWords(std::wstring_view text)
@@ -48,6 +58,13 @@ void CSimpleMessageView::Update(SimpleMessageHint hint)
     if (message.kind == SimpleMessageData::Kind::Message)
         return ShowSimpleMessage(message);
 
+    // Told again before the user has read it, an alert is not shown twice.
+    if (std::ranges::any_of(m_pending,
+                            [&](const SimpleMessageData& waiting) { return IsSameAlert(waiting, message); }) ||
+        (m_currentAlert && IsSameAlert(m_current, message)))
+        return;
+    if (m_pending.size() >= kMostWaitingAlerts)
+        return LogError(L"Dropped the alert \"%s\": %d alerts are waiting already", message.text, m_pending.size());
     m_pending.push_back(message);
     if (!m_currentAlert)
         StartTimer(kAlertTimer, kAlertDelayMs, false);
@@ -70,6 +87,8 @@ void CSimpleMessageView::ShowSimpleMessage(const SimpleMessageData& message)
     const AlertIcon icon = message.error ? AlertIcon::Error : AlertIcon::Information;
     AlertPtr plainBox;
     AlertPtr& box = message.kind == SimpleMessageData::Kind::Alert ? m_currentAlert : plainBox;
+    if (message.kind == SimpleMessageData::Kind::Alert)
+        m_current = message;
     box = CreateAlertWithErrorCode(owner, message.caption, WrapLongWords(message.text), LoadLocalizedString(L"OK"),
                                    S_OK, icon);
     ++m_openBoxes;

@@ -26,6 +26,7 @@ private:
 
     std::deque<SimpleMessageData> m_pending;
     AlertPtr m_currentAlert;
+    SimpleMessageData m_current; // the alert on screen, while m_currentAlert is set
     int m_openBoxes = 0;
     ISimpleMessageObserver m_message{this, &CSimpleMessageView::Update};
 };

@@ -43,6 +43,10 @@ std::optional<std::uint32_t> CConversationDataController::CreateConversation()
 
 void CConversationDataController::AddConversation(std::uint32_t conversationId)
 {
+    const std::vector<std::uint32_t> open = GetConversationIds();
+    if (GetConversationCount() >= kMaxConversations && std::ranges::find(open, conversationId) == open.end())
+        return LogError(L"Ignoring the conversation %u that the server opened: %d are open already", conversationId,
+                        GetConversationCount());
     CConversationData::CreateConversation(conversationId, true);
     GetStatCollector()->Record(StatCategory::Chat, "sb", "CreateConversation", false);
 }

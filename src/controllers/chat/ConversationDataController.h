@@ -25,6 +25,9 @@ public:
     // Starts a private conversation and waits for the server to number it; nothing when that is not allowed or fails.
     std::optional<std::uint32_t> CreateConversation();
 
+    // Each conversation has a tab of its own; the server may open no more than this many.
+    static constexpr int kMaxConversations = 100;
+
     // One that another participant started.
     void AddConversation(std::uint32_t conversationId);
 

@@ -127,6 +127,9 @@ void CPointerData::OnPointerMessage(const CPointerMessage& message)
 
     const CPointerInfo received = PointerOf(message);
     CPointerInfo* pointer = Find(received.key);
+    if (!pointer && m_pointers.size() >= kMaxPointers)
+        return LogError(L"Ignoring the pointer of %u on display %d: %d pointers are shown already", message.userId,
+                        message.displayId, m_pointers.size());
     if (!pointer)
     {
         m_pointers.push_back(received);

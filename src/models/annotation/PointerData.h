@@ -72,6 +72,8 @@ class CPointerData : public CObservable<PointerHint, PointerKey>, public CTimera
 {
 public:
     static constexpr int kBlinkTimer = 0;
+    // Each pointer has a window of its own; the server may show no more than this many.
+    static constexpr std::size_t kMaxPointers = 100;
 
     // Oldest first.
     const std::vector<CPointerInfo>& GetPointers() const { return m_pointers; }
