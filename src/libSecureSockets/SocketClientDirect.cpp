@@ -86,10 +86,15 @@ FrameBackup CSocketClientInterface::RetireConnection()
 {
     const auto connection = GetConnection();
     Disconnect();
-    // A link on which nothing arrived leaves the mark of the one before it.
-    if (const std::uint32_t id = connection->GetLastReceivedMessageId(); id != kNoMessageId)
-        m_lastReceivedMessageId = id;
+    TakeReceivedMark(*connection);
     return connection->GetOutgoingQueue().TakeBackup();
+}
+
+void CSocketClientInterface::TakeReceivedMark(const CSocketConnection& connection)
+{
+    // A link on which nothing arrived leaves the mark of the one before it.
+    if (const std::uint32_t id = connection.GetLastReceivedMessageId(); id != kNoMessageId)
+        m_lastReceivedMessageId = id;
 }
 
 CSocketClientInterface::RecoveryStep CSocketClientInterface::TryToResume(const FrameBackup& backup)
@@ -102,10 +107,19 @@ CSocketClientInterface::RecoveryStep CSocketClientInterface::TryToResume(const F
         return RecoveryStep::TryAgain;
     }
 
-    // The server may have acted on a hello whose answer was lost, so its marks cannot be trusted a second time.
     const auto lastServerReceived = SendClientHello(error);
     if (!lastServerReceived)
     {
+        // A link lost under the hello is only one more cut: what the server may have sent on it is kept, and the next
+        // hello asks for what follows. Had the server acted on the lost hello, its mark is now that hello's number,
+        // which no backed-up frame has, and the search below ends the recovery rather than risk a gap or a duplicate.
+        if (const auto connection = GetConnection(); connection->IsBroken())
+        {
+            TakeReceivedMark(*connection);
+            LogError(L"%s Trying again.", error);
+            return RecoveryStep::TryAgain;
+        }
+        // A server that refuses or does not answer a hello on a working link will not take this client back.
         LogError(L"%s Drop connection to ensure data integrity.", error);
         return RecoveryStep::GiveUp;
     }

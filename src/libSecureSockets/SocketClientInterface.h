@@ -157,6 +157,7 @@ private:
     std::optional<Bytes> SendUpdateAndWait(ByteView data, std::wstring& error);
     bool RecoverDirectConnection();
     FrameBackup RetireConnection();
+    void TakeReceivedMark(const CSocketConnection& connection);
     RecoveryStep TryToResume(const FrameBackup& backup);
 
     // The tunnel (SocketClientTunnel.cpp).
@@ -192,6 +193,7 @@ private:
     std::shared_ptr<CSocketSSL> m_ssl; // Null once the secure channel is cancelled.
     int m_requestSequence = 0;
     std::uint32_t m_lastReceivedMessageId = kNoMessageId; // From the server, on any earlier link.
+    std::uint32_t m_nextMessageId = 1;                    // Of ours, for the next link.
     std::optional<WinInetSession> m_internet;
     std::unique_ptr<CSocketOverlappedIO> m_overlappedIO;
 

@@ -115,8 +115,11 @@ class Connection(Scenario):
 
     def test_a_cut_link_that_comes_back_keeps_the_meeting(self):
         alice, alice_client = self.create_meeting("Alice")
+        # The link is lost a second time under the hello that brings it back: one more cut, not the end.
+        self.server.command("fault", "cut-hello")
         self.server.command("cut")
         wait_until(lambda: "Connection recovered" in log(alice), "Alice's client to notice the cut and recover")
+        self.assertIn("Failed to send hello server message. Trying again.", log(alice))
         bob, _ = self.join("Bob")
         wait_until(lambda: self.participants() == 2, "Bob in the meeting")
         wait_until(lambda: self.rows(alice) == 2, "Bob in Alice's list after her link came back")

@@ -225,6 +225,38 @@ TEST_F(Direct, GoesOnWithAnOldServerButDoesNotRecover)
     EXPECT_TRUE(WaitUntil([&] { return HasEnded(); }));
 }
 
+TEST_F(Direct, TakesALinkLostUnderTheHelloForOneMoreCut)
+{
+    ASSERT_TRUE(Connect(MakeOptions()));
+    Post("before");
+    ASSERT_EQ(m_received.WaitFor(1), Texts{"before"});
+
+    m_server->SetFaults({.cutHellos = 2});
+    m_server->CutLinks();
+    ASSERT_TRUE(WaitUntil([&] { return IsRecovering(); }));
+    Post("during");
+    m_server->Push(SocketClientGetClientID(*m_client), AsBytes("pushed"));
+    EXPECT_EQ(m_received.WaitFor(3), (Texts{"before", "pushed", "during"}));
+    EXPECT_EQ(m_posted.WaitFor(2), (Texts{"before", "during"}));
+    EXPECT_EQ(m_log.Count(L"Failed to send hello server message. Trying again."), 2);
+    EXPECT_EQ(Ask("still there?"), "still there?");
+}
+
+TEST_F(Direct, EndsRatherThanGuessWhenTheServerActedOnALostHello)
+{
+    ASSERT_TRUE(Connect(MakeOptions()));
+    Post("before");
+    ASSERT_EQ(m_posted.WaitFor(1), Texts{"before"});
+
+    m_server->SetFaults({.cutHellos = 1, .actOnCutHellos = true});
+    m_server->CutLinks();
+    ASSERT_TRUE(WaitUntil([&] { return IsRecovering(); }));
+    Post("during");
+    EXPECT_TRUE(WaitUntil([&] { return HasEnded(); }));
+    EXPECT_TRUE(m_log.Contains(L"Failed to locate server's last received message ID."));
+    EXPECT_EQ(m_posted.GetCount(), 1u);
+}
+
 TEST_F(Direct, TurnsToTheTunnelWhenOnlyHttpGetsThrough)
 {
     ConnectOptions options = MakeOptions();

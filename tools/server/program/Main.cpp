@@ -142,7 +142,9 @@ Faults ParseFault(const std::wstring& name)
                                                    {L"refuse-links", {.refuseLinks = true}},
                                                    {L"only-http", {.refuseFrames = true}},
                                                    {L"silent-udp", {.silentUDP = true}},
-                                                   {L"short-downloads", {.truncateDownloads = true}}};
+                                                   {L"short-downloads", {.truncateDownloads = true}},
+                                                   {L"cut-hello", {.cutHellos = 1}},
+                                                   {L"cut-hello-answer", {.cutHellos = 1, .actOnCutHellos = true}}};
     Require(faults.contains(name), L"no such fault");
     return faults.at(name);
 }
@@ -173,7 +175,7 @@ void TakeCommands(CMeetingServer& server)
              for (const std::wstring& line : server.DescribeSecrets())
                  PrintLine(line);
          }},
-        {L"fault", L"none, refuse-links, only-http, silent-udp or short-downloads",
+        {L"fault", L"none, refuse-links, only-http, silent-udp, short-downloads, cut-hello or cut-hello-answer",
          [&](auto& words) { server.SetFaults(ParseFault(words[0])); }},
         {L"hostile", L"COUNT SEED: sends every client COUNT damaged messages of all types, the same for one seed",
          [&](auto& words) { SendHostile(server, words, false); }},

@@ -128,18 +128,30 @@ bool CFrameProtocol::OnClientFrame(const CSocketMessage& frame)
 
 bool CFrameProtocol::OnHello(const CSocketMessage& frame)
 {
-    const bool answered = Answer<CClientHelloMessage>(frame, [&](auto& hello) {
-        hello.status = Admit(hello);
-        if (!m_client)
-            return;
-        hello.clientId = m_client->id;
-        m_lastPushReceived = hello.lastMessageId;
-        hello.lastMessageId = std::exchange(m_client->lastReceivedId, frame.GetMessageId());
-    });
+    auto hello = ReadPayload<CClientHelloMessage>(frame);
+    if (!hello)
+        return false;
+    Faults& faults = m_state.faults;
+    const bool cut = hello->clientId != 0 && faults.cutHellos > 0;
+    if (cut)
+        --faults.cutHellos;
+    if (cut && !faults.actOnCutHellos)
+        return false;
+
+    hello->status = Admit(*hello);
+    if (m_client)
+    {
+        hello->clientId = m_client->id;
+        m_lastPushReceived = hello->lastMessageId;
+        hello->lastMessageId = std::exchange(m_client->lastReceivedId, frame.GetMessageId());
+    }
+    if (cut)
+        return false;
+    Send(FrameKind::Response, frame.GetMessageId(), *hello);
     // A client that is about to cancel the secure channel could not read what is sent before that.
     if (m_client && !m_client->cancelsSecureChannel)
         StartPushing();
-    return answered;
+    return true;
 }
 
 ServerStatus CFrameProtocol::Admit(const CClientHelloMessage& hello)

@@ -53,6 +53,8 @@ struct Faults
     DWORD delayMs = 0;              // TCP output is held back for this long.
     std::string tunnelErrorPage{};  // Answers every tunnel request, as a proxy's own page would.
     bool truncateDownloads = false; // A file ends halfway.
+    int cutHellos = 0;              // The next this many hellos of a coming-back client break their link,
+    bool actOnCutHellos = false;    // unread, or acted on with only the answer lost.
 
     bool Admits(const std::wstring& peer) const { return onlyPeer.empty() || onlyPeer == peer; }
 };
