@@ -19,6 +19,7 @@
 #include "media/MediaClient.h"
 #include "settings/Version.h"
 #include "support/LogCapture.h"
+#include "support/OpenHandleCount.h"
 #include "support/ScratchFolder.h"
 #include "support/Waiting.h"
 
@@ -181,6 +182,33 @@ TEST(VideoSharing, ALostOrDamagedFrameFreezesThePictureUntilAKeyFrame)
         viewer.DecodeFrame(kAnn, ann.Film(220));
         EXPECT_TRUE(Shows(*viewer.GetStreamBitmap(kAnn), 220));
     }
+}
+
+// After each recovery of the link the presenter starts her stream again, and the viewer's worker for it, which stays,
+// opens a new decoder for it.
+TEST(VideoSharing, AStreamStartedAgainAndAgainLeavesNoHandleOpen)
+{
+    CWebcamClient bob(kBob);
+    CVideoStartMessage start;
+    Frame keyFrame;
+    {
+        // Her encoder would keep the library loaded.
+        CWebcamClient ann(kAnn);
+        ann.Share();
+        start = ann.server.Take<CVideoStartMessage>().at(0);
+        keyFrame = ann.Film(160);
+    }
+    std::vector<DWORD> handles;
+    for (int restart = 0; restart < 12; ++restart)
+    {
+        bob.receiver.HandleVideoStartMessage(start);
+        bob.Receive(keyFrame);
+        ASSERT_TRUE(WaitUntil([&] { return bob.Sees(160); })) << restart;
+        handles.push_back(CountOwnHandles());
+    }
+    EXPECT_NE(handles.front(), 0u);
+    // A handle may come and go with the threads' work; each start used to leave two behind.
+    EXPECT_LE(handles.back(), handles[1] + 3) << "after the second start, and after the last";
 }
 
 TEST(VideoSharing, ADamagedStreamFreezesAloneWhileTheOthersGoOn)

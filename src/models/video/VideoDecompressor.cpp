@@ -31,6 +31,7 @@ std::vector<CVideoDecompressor::StreamPtr> CVideoDecompressor::SelectStreams(std
 
 bool CVideoDecompressor::EraseStream(std::uint32_t streamId)
 {
+    KeepCodecLibrary();
     const std::lock_guard lock(m_mutex);
     return std::erase_if(m_streams, [&](const StreamPtr& stream) { return stream->GetId() == streamId; }) > 0;
 }
@@ -49,9 +50,19 @@ std::shared_ptr<COSBitmap> CVideoDecompressor::GetStreamBitmap(std::uint32_t str
     return stream ? stream->GetBitmap() : std::make_shared<COSBitmap>();
 }
 
+void CVideoDecompressor::KeepCodecLibrary()
+{
+    // Only a library that a decoder has loaded, and so checked, is held.
+    HMODULE library = nullptr;
+    if (!m_codecLibrary && !m_libraryPath.empty() && GetModuleHandleExW(0, m_libraryPath.c_str(), &library))
+        m_codecLibrary.Reset(library);
+}
+
 bool CVideoDecompressor::AddStream(std::uint32_t streamId, const BITMAPINFOHEADER& format, VideoCodecType codecType,
                                    const std::wstring& libraryPath)
 {
+    if (UsesCodecLibrary(codecType))
+        m_libraryPath = libraryPath;
     StreamPtr stream = CDecodedVideoStream::Create(streamId, format, codecType, libraryPath);
     if (!stream)
     {

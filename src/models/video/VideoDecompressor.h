@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/ThreadSignal.h"
+#include "framework/Handles.h"
 #include "models/Observer.h"
 #include "models/video/VideoFrame.h"
 
@@ -62,9 +63,16 @@ private:
     StreamPtr FindStream(std::uint32_t streamId) const;
     std::vector<StreamPtr> SelectStreams(std::uint32_t streamId) const;
     bool EraseStream(std::uint32_t streamId);
+    void KeepCodecLibrary();
     void AnnounceFrames();
 
     bool m_enabledOnServer = false;
+    // The codec library stays loaded from when a stream that used it goes until the decompressor goes, which is after
+    // the workers: the library's runtime keeps a thread handle and an event for each thread that calls into it, and
+    // lets them go when that thread ends. Unloaded under a worker, which stays for the stream that comes back after a
+    // recovery of the link, it would leave both open each time.
+    std::wstring m_libraryPath;
+    CModuleHandle m_codecLibrary;
     mutable std::mutex m_mutex; // guards the list, not the streams
     std::vector<StreamPtr> m_streams;
     CThreadSignal m_framesDecoded{[this] { AnnounceFrames(); }};

@@ -5,6 +5,7 @@
 #include "framework/Handles.h"
 #include "framework/Win32.h"
 #include "settings/ProtectedPassword.h"
+#include "support/OpenHandleCount.h"
 
 #include <psapi.h>
 #include <shlwapi.h>
@@ -357,47 +358,6 @@ std::string Patch(const Words& words)
     s_place = place;
     s_patch->SetColour(static_cast<COLORREF>(Number(words.at(5))), words.size() > 6 && words[6] == L"speckled");
     return "0";
-}
-
-// One entry of the system's table of open handles, as NtQuerySystemInformation lists it.
-struct OpenHandle
-{
-    void* object;
-    ULONG_PTR processId;
-    ULONG_PTR handle;
-    ULONG access;
-    USHORT creatorBackTraceIndex;
-    USHORT objectTypeIndex;
-    ULONG attributes;
-    ULONG reserved;
-};
-
-/// The open handles of each process, from the system's table of them. Wine keeps no count of a process's own, and
-/// answers GetProcessHandleCount with 0. Empty when the table cannot be read.
-std::map<DWORD, DWORD> CountOpenHandles()
-{
-    constexpr ULONG kExtendedHandleInformation = 64;
-    constexpr LONG kLengthMismatch = static_cast<LONG>(0xC0000004);
-    using Query = LONG(WINAPI*)(ULONG, void*, ULONG, ULONG*);
-    const auto query = GetExport<Query>(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation");
-    std::vector<ULONG_PTR> table(1 << 16); // the count and a reserved word, then the entries
-    LONG status = kLengthMismatch;
-    while (query && status == kLengthMismatch)
-    {
-        ULONG needed = 0;
-        status = query(kExtendedHandleInformation, table.data(), static_cast<ULONG>(table.size() * sizeof table[0]),
-                       &needed);
-        if (status == kLengthMismatch)
-            table.resize(std::max<size_t>(table.size() * 2, needed / sizeof table[0] + 1));
-    }
-    std::map<DWORD, DWORD> counts;
-    if (!query || status < 0)
-        return counts;
-    const size_t room = (table.size() - 2) * sizeof table[0] / sizeof(OpenHandle);
-    const auto* entries = reinterpret_cast<const OpenHandle*>(table.data() + 2);
-    for (size_t index = 0; index < std::min<size_t>(table[0], room); ++index)
-        ++counts[static_cast<DWORD>(entries[index].processId)];
-    return counts;
 }
 
 /// Arguments: a program's file name. Answers what its running processes hold together: private bytes, handles and
