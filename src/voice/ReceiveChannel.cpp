@@ -14,6 +14,9 @@ constexpr std::size_t kMaxPacket = 1500;
 // After this many lost packets in a row the talker is taken to have stopped, and the channel falls silent.
 constexpr int kMaxConcealedPackets = 2;
 constexpr int kIsacFrameSamples = 480;
+// A speaker that plays late takes packets more slowly than they come, and they pile up here. Beyond this many waiting,
+// 240 ms, the oldest are let go, so that the listener keeps up with the talker and the delay does not grow for good.
+constexpr int kMaxWaitingPackets = 4;
 
 } // namespace
 
@@ -125,6 +128,7 @@ bool CReceiveChannel::MixInto(std::array<std::int32_t, kFrameSamples>& mix)
 // the speaker's.
 void CReceiveChannel::Decode()
 {
+    DropBacklog();
     std::array<char, kMaxPacket> payload;
     JitterBufferPacket entry{};
     entry.data = payload.data();
@@ -153,6 +157,33 @@ void CReceiveChannel::Decode()
         Conceal();
     else
         m_decoded.resize(m_decoded.size() + kPacketSamples, 0);
+}
+
+void CReceiveChannel::DropBacklog()
+{
+    std::array<char, kMaxPacket> payload;
+    std::array<std::int16_t, 2 * kPacketSamples> samples;
+    for (int waiting = Waiting(); waiting > kMaxWaitingPackets; --waiting)
+    {
+        JitterBufferPacket entry{};
+        entry.data = payload.data();
+        entry.len = payload.size();
+        spx_int32_t offset = 0;
+        const int status = jitter_buffer_get(m_jitter, &entry, kPacketSamples, &offset);
+        jitter_buffer_tick(m_jitter);
+        // Decoded and thrown away, so that the decoder's state follows the stream up to the packet that is played.
+        int16_t speechType = 0;
+        if (status == JITTER_BUFFER_OK)
+            WebRtcIsac_Decode(m_decoder, reinterpret_cast<const std::uint8_t*>(payload.data()), entry.len,
+                              samples.data(), &speechType);
+    }
+}
+
+int CReceiveChannel::Waiting() const
+{
+    spx_int32_t count = 0;
+    jitter_buffer_ctl(m_jitter, JITTER_BUFFER_GET_AVAILABLE_COUNT, &count);
+    return count;
 }
 
 void CReceiveChannel::Conceal()

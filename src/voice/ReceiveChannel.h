@@ -36,6 +36,9 @@ public:
 private:
     void Reset();
     void Decode();
+    // Lets the oldest waiting packets go while more wait than the speaker can play without falling behind.
+    void DropBacklog();
+    int Waiting() const;
     void Conceal();
 
     mutable std::mutex m_lock;

@@ -4,11 +4,11 @@ import re
 import time
 
 from harness.client import open_create_page, wait_for_listed_meeting
-from harness.paths import BUILD
+from harness.paths import BUILD, SCREENSHOTS
 from harness.scenario import Scenario
 from harness.server import SETTINGS, DevelopmentServer
 from harness.sound import (AUDIBLE, RECOGNISABLE, SILENCE, Recorder, best_correlation, hear_while, loudness,
-                           read_speech)
+                           read_speech, write_sound)
 from harness.waiting import wait_until
 
 CLIENT = BUILD / "dist/Corvane.exe"
@@ -95,6 +95,11 @@ class Voice(Scenario):
     def assert_hears(self, recorder, speaker):
         heard = self.heard(recorder, speaker)
         score = best_correlation(self.speech, heard)
+        if score <= RECOGNISABLE:
+            kept = SCREENSHOTS / f"failed-{self._testMethodName}-heard-{recorder.desktop.name}.wav"
+            kept.parent.mkdir(parents=True, exist_ok=True)
+            write_sound(kept, heard)
+            print(f"What {recorder.desktop.name} heard is kept in {kept}")
         self.assertGreater(score, RECOGNISABLE, "the speech is recognisable where it is heard")
 
     def assert_silent(self, recorder, speaker):

@@ -211,6 +211,39 @@ TEST(VoiceEngine, GoesOnSpeakingThroughLossAndReordering)
     }
 }
 
+// A speaker whose thread is late plays fewer frames than the talker sends; the listener drops what it cannot play in
+// time instead of falling ever further behind.
+TEST(VoiceEngine, CatchesUpWhenTheSpeakerFallsBehind)
+{
+    CTestEngine talker;
+    CTestEngine listener;
+    Samples played;
+    int captured = 0;
+    auto capture = [&](const Frame& frame) {
+        for (const std::vector<std::uint8_t>& packet : talker.Capture(frame))
+            listener.engine.ReceivedRTPPacket(0, packet);
+        // Two frames are played for three sent.
+        if (++captured % 3 != 0)
+        {
+            const Frame out = listener.Play();
+            played.insert(played.end(), out.begin(), out.end());
+        }
+    };
+    for (int i = 0; i < 500; ++i)
+        capture(FrameAt(Speech(), i));
+    const std::size_t speechEnd = played.size();
+    for (int i = 0; i < 300; ++i)
+        capture(Frame{});
+
+    // What was still to play when the talker stopped is a bounded delay, not the third of the speech that was late.
+    std::size_t lastSound = 0;
+    for (std::size_t at = 0; at + kFrameSamples <= played.size(); at += kFrameSamples)
+        if (Energy(std::span(&played[at], kFrameSamples)) > 1e5)
+            lastSound = at + kFrameSamples;
+    EXPECT_GT(lastSound, speechEnd) << "the end of the speech is heard";
+    EXPECT_LT((static_cast<double>(lastSound) - speechEnd) / kSampleRate * 1000, 500) << "ms still to play";
+}
+
 TEST(VoiceEngine, RefusesGarbageAndPlaysOn)
 {
     Call call;

@@ -31,6 +31,14 @@ def read_speech():
         return array.array("h", speech.readframes(speech.getnframes()))
 
 
+def write_sound(path, samples):
+    with wave.open(str(path), "wb") as sound:
+        sound.setnchannels(1)
+        sound.setsampwidth(2)
+        sound.setframerate(RATE)
+        sound.writeframes(samples.tobytes())
+
+
 def envelope(samples):
     """The loudness of each 20 ms, as mean absolute amplitude."""
     return [sum(abs(s) for s in samples[i:i + FRAME]) / FRAME for i in range(0, len(samples) - FRAME + 1, FRAME)]
@@ -93,6 +101,7 @@ class Recorder:
     """Records what a desktop's speakers play, as 16 kHz mono."""
 
     def __init__(self, desktop):
+        self.desktop = desktop
         self._process = subprocess.Popen(
             ["pacat", "--record", "--raw", "--device=speakers.monitor", f"--rate={RATE}", "--channels=1",
              "--format=s16le", "--latency-msec=20"], env=desktop.environment, stdout=subprocess.PIPE)
