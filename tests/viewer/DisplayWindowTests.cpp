@@ -1,3 +1,4 @@
+#include "annotation/layers/LayeredDisplay.h"
 #include "controllers/annotation/CurrentToolController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/remotecontrol/RemoteControlController.h"
@@ -5,9 +6,11 @@
 #include "controllers/sharing/HatchingController.h"
 #include "controllers/sharing/HostInfoClientController.h"
 #include "sharing/viewer/LayeredDisplayWindow.h"
+#include "support/GraphicsEnvironment.h"
 #include "support/Waiting.h"
 #include "support/controllers/HintRecorder.h"
 #include "support/controllers/TestClient.h"
+#include "viewer/InstalledIcons.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +149,41 @@ TEST(LayeredDisplayWindow, HatchesThePresentersPrivateAreasInGrey)
     // Gone again with the presenter's next list.
     viewer.client.manager.GetHatchingController()->SetHatchedRegion({});
     EXPECT_EQ(viewer.BackBufferAt(110, 60), PictureColour(110, 60));
+}
+
+TEST(LayeredDisplayWindow, DrawsTheShortcutIconOfAnAnnotationAtItsSizeInPixelsAtEveryZoom)
+{
+    const CInstalledIcons icons;
+    // Its stroke reaches from 34 to 146 on the display, and its shortcut icon lies at the bottom left of that.
+    constexpr char kSquare[] =
+        "<rect x='40' y='40' width='100' height='100' stroke='#000000' stroke-width='2' shortcut='http://a'/>";
+    constexpr int kBox = 18;
+    const struct
+    {
+        CSize client;
+        int left, bottom; // of the stroke, in the window's pixels
+    } zooms[] = {{{160, 100}, 17, 73}, {kDisplaySize, 34, 146}, {{640, 400}, 68, 292}};
+    for (const auto& [client, left, bottom] : zooms)
+    {
+        ViewerDisplay viewer(client);
+        CLayeredDisplay* display = viewer.client.manager.GetLayeredDisplay(0, false);
+        ASSERT_TRUE(display);
+        ASSERT_EQ(display->ProcessXml(kSquare, true), S_OK);
+        PumpMessages();
+        const int top = bottom - kBox;
+        const auto badge = [&](int x, int y) { return IsIconBadge(viewer.BackBufferAt(left + x, top + y)); };
+        // The picture fills the middle 16 pixels of its box, and its badge all but their outermost ring.
+        for (const int edge : {2, 15})
+        {
+            EXPECT_TRUE(badge(edge, kBox / 2)) << client.cx << " at " << left + edge;
+            EXPECT_TRUE(badge(kBox / 2, edge)) << client.cx << " at " << top + edge;
+        }
+        for (const int outside : {0, 1, 16, 17})
+        {
+            EXPECT_FALSE(badge(outside, kBox / 2)) << client.cx << " at " << left + outside;
+            EXPECT_FALSE(badge(kBox / 2, outside)) << client.cx << " at " << top + outside;
+        }
+    }
 }
 
 TEST(LayeredDisplayWindow, SendsNoInputWithoutControlAndDisplayPixelsWithIt)
