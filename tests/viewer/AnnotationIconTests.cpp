@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <vector>
 
 namespace CorvaneClient
 {
@@ -42,6 +43,15 @@ struct Sheet
         return painted;
     }
 
+    std::vector<ARGB> Pixels() const
+    {
+        std::vector<ARGB> pixels;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                pixels.push_back(At(x, y));
+        return pixels;
+    }
+
     ARGB At(int x, int y) const
     {
         ARGB pixel = 0;
@@ -66,7 +76,7 @@ bool AllInside(const std::set<int>& pixels, int left, int top, int side)
 TEST(AnnotationIconRenderer, DrawsEachPictureAtSixteenPixelsInTheMiddleOfItsBox)
 {
     CAnnotationIconRenderer renderer;
-    std::set<std::set<int>> looks;
+    std::set<std::vector<ARGB>> looks;
     for (const AnnotationIcon icon : kIcons)
     {
         Sheet sheet;
@@ -74,7 +84,7 @@ TEST(AnnotationIconRenderer, DrawsEachPictureAtSixteenPixelsInTheMiddleOfItsBox)
         const std::set<int> painted = sheet.Painted();
         EXPECT_TRUE(AllInside(painted, 11, 11, 16)) << static_cast<int>(icon);
         EXPECT_GT(painted.size(), 16u * 16 / 3) << static_cast<int>(icon);
-        looks.insert(painted);
+        looks.insert(sheet.Pixels());
 
         // Twice the zoom and half the box are the same pixels.
         Sheet zoomed;
@@ -88,9 +98,18 @@ TEST(AnnotationIconRenderer, DrawsEachPictureAtSixteenPixelsInTheMiddleOfItsBox)
         EXPECT_TRUE(AllInside(small.Painted(), 4, 4, 10)) << static_cast<int>(icon);
         EXPECT_FALSE(small.Painted().empty()) << static_cast<int>(icon);
     }
-    // The badge icons differ in their glyphs only, so equal pixel sets would say nothing; their colours are checked on
-    // a display. But the lock and the cloner have shapes of their own.
-    EXPECT_GE(looks.size(), 3u);
+    // Nor does a mirrored page show a picture backwards.
+    for (const AnnotationIcon icon : kIcons)
+    {
+        Sheet upright;
+        renderer.DrawIcon(upright.context, icon, RectF(10, 10, 18, 18));
+        Sheet mirrored;
+        mirrored.context.TranslateTransform(Sheet::kSide, 0);
+        mirrored.context.ScaleTransform(-1, 1);
+        renderer.DrawIcon(mirrored.context, icon, RectF(Sheet::kSide - 28, 10, 18, 18));
+        EXPECT_TRUE(mirrored.Pixels() == upright.Pixels()) << static_cast<int>(icon);
+    }
+    EXPECT_EQ(looks.size(), std::size(kIcons));
 }
 
 TEST(AnnotationIconRenderer, DrawsAFlatButtonFaceInTheSystemsColours)

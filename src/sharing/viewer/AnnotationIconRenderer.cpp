@@ -60,6 +60,12 @@ PointF SnapToPixels(const QDMatrix::Elements& transform, PointF corner)
     return {(std::round(m11 * corner.X + dx) - dx) / m11, (std::round(m22 * corner.Y + dy) - dy) / m22};
 }
 
+bool IsMirroring(const QDMatrix::Elements& transform)
+{
+    const auto [m11, m12, m21, m22, dx, dy] = transform;
+    return m11 * m22 - m12 * m21 < 0;
+}
+
 bool IsUsable(const RectF& box)
 {
     return box.Width > 0 && box.Height > 0 && std::isfinite(box.Width) && std::isfinite(box.Height) &&
@@ -79,7 +85,22 @@ void CAnnotationIconRenderer::DrawIcon(QDGraphicsContext& context, AnnotationIco
     const float side = std::min({box.Width, box.Height, kPictureSize / pixelsPerUnit});
     const PointF centre = CentreOf(box);
     const PointF corner = SnapToPixels(transform, {centre.X - side / 2, centre.Y - side / 2});
-    context.DrawImage(picture, RectF(corner.X, corner.Y, side, side));
+    const RectF target(corner.X, corner.Y, side, side);
+    if (!IsMirroring(transform))
+    {
+        context.DrawImage(picture, target);
+        return;
+    }
+    // An icon in a mirrored group would read backwards, as its arrow would point the wrong way: turned once more about
+    // its own middle, it is only turned.
+    QDMatrix saved;
+    context.GetTransform(saved);
+    const PointF middle = CentreOf(target);
+    context.TranslateTransform(middle.X, middle.Y);
+    context.ScaleTransform(-1, 1);
+    context.TranslateTransform(-middle.X, -middle.Y);
+    context.DrawImage(picture, target);
+    context.SetTransform(saved);
 }
 
 void CAnnotationIconRenderer::DrawButtonFace(QDGraphicsContext& context, const RectF& box)
