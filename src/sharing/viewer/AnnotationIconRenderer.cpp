@@ -91,8 +91,8 @@ void CAnnotationIconRenderer::DrawIcon(QDGraphicsContext& context, AnnotationIco
         context.DrawImage(picture, target);
         return;
     }
-    // An icon in a mirrored group would read backwards, as its arrow would point the wrong way: turned once more about
-    // its own middle, it is only turned.
+    // In a mirrored group an icon would read backwards, its arrow pointing the wrong way. Mirrored once more about its
+    // own middle it reads right, at most turned.
     QDMatrix saved;
     context.GetTransform(saved);
     const PointF middle = CentreOf(target);
