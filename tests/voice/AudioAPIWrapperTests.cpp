@@ -40,10 +40,10 @@ struct SentPackets
 
 struct AudioWrapper : testing::Test
 {
-    bool Init()
+    bool Init(AudioOptType type = AudioOptType::SoundQuality)
     {
         std::wstring error;
-        const bool initialised = wrapper.Init(AudioOptType::SoundQuality, 0, 0, error);
+        const bool initialised = wrapper.Init(type, 0, 0, error);
         EXPECT_EQ(error, L"");
         return initialised;
     }
@@ -349,6 +349,28 @@ TEST_F(AudioWrapper, TunesTheCodecAndTheVoiceProcessing)
     EXPECT_FALSE(wrapper.IsEchoCancellationOn());
     EXPECT_TRUE(wrapper.SetAutomaticGainControl(false));
     EXPECT_FALSE(wrapper.IsAutomaticGainControlOn());
+}
+
+// The meeting's choice of bandwidth counts from the start, also for a microphone that is plugged in later.
+TEST_F(AudioWrapper, SendsAtTheMeetingsRateFromAMicrophonePluggedInLater)
+{
+    const std::vector<std::wstring> names = std::exchange(microphones.names, {});
+    ASSERT_TRUE(Init(AudioOptType::Bandwidth));
+    microphones.names = names;
+    ASSERT_TRUE(wrapper.CheckRecordingDevices());
+    ASSERT_TRUE(wrapper.SetSoundDevices(0, 0));
+    ASSERT_TRUE(wrapper.EnableEncryption(kKeyText));
+    ASSERT_TRUE(wrapper.StartSending());
+    Speak(600);
+    ASSERT_GE(sent.packets.size(), 5u);
+
+    // 10000 bit/s for 60 ms, with a margin; iSAC's own rate of 32000 bit/s would give 240 bytes.
+    constexpr std::size_t kRtpAndSrtp = 12 + 4;
+    constexpr std::size_t kMostPayload = 10000 * 60 / 1000 / 8 * 3 / 2;
+    std::size_t total = 0;
+    for (const std::vector<std::uint8_t>& packet : sent.packets)
+        total += packet.size() - kRtpAndSrtp;
+    EXPECT_LE(total / sent.packets.size(), kMostPayload);
 }
 
 TEST(AudioErrorText, NamesTheKnownCodes)

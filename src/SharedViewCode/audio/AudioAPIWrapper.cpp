@@ -110,7 +110,8 @@ bool CAudioAPIWrapper::Init(AudioOptType type, int recordingIndex, int playoutIn
 
     CheckRecordingDevices();
     CheckPlayoutDevices();
-    OptimizeIsac(type);
+    // Also without a microphone, so that one that is plugged in later sends at the meeting's rate.
+    TuneSendCodec(type);
     const Error devices = m_pVoiceEngine->SetSoundDevices(m_bRecordingAvail ? recordingIndex : Voice::kNoDevice,
                                                           m_bPlayoutAvail ? playoutIndex : Voice::kNoDevice);
     if (devices != Error::None)
@@ -309,17 +310,20 @@ bool CAudioAPIWrapper::OptimizeIsac(AudioOptType type)
 {
     if (!m_bRecordingAvail)
         return false;
+    TuneSendCodec(type);
     if (type == AudioOptType::SoundQuality)
-    {
-        m_pVoiceEngine->SetSendBitRate(kQualityBitRate);
         LogTrace(L"Adjusted ISAC to optimize quality");
-    }
     else if (type == AudioOptType::Bandwidth)
-    {
-        m_pVoiceEngine->SetSendBitRate(kBandwidthBitRate);
         LogTrace(L"Adjusted ISAC to optimize bandwidth");
-    }
     return true;
+}
+
+void CAudioAPIWrapper::TuneSendCodec(AudioOptType type)
+{
+    if (type == AudioOptType::SoundQuality)
+        m_pVoiceEngine->SetSendBitRate(kQualityBitRate);
+    else if (type == AudioOptType::Bandwidth)
+        m_pVoiceEngine->SetSendBitRate(kBandwidthBitRate);
 }
 
 bool CAudioAPIWrapper::SetEchoCancellation(bool enable)

@@ -93,6 +93,8 @@ public:
 
 private:
     bool Fail(std::wstring& errorText, const std::wstring& text);
+    // Another type leaves the engine's own rate.
+    void TuneSendCodec(AudioOptType type);
     bool OpenMicInternally();
     void CloseMicInternally();
     std::optional<int> GetVolume(const Voice::CSoundDevice& device, const wchar_t* failure);
