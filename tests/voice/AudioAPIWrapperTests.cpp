@@ -298,6 +298,24 @@ TEST_F(AudioWrapper, KeepsTheMeetingAudibleWhenATestFileFails)
     EXPECT_FALSE(wrapper.IsPlayingFile());
 }
 
+// The speakers may go while the set-up wizard plays its test sound, and come back.
+TEST_F(AudioWrapper, StoppingATestFileWithoutSpeakersLeavesTheMeetingAudibleWhenTheyReturn)
+{
+    ASSERT_TRUE(Init());
+    ASSERT_TRUE(wrapper.EnableEncryption(kKeyText));
+    ASSERT_TRUE(wrapper.AddSource(7));
+    ASSERT_TRUE(wrapper.PlayFile(L"voice-speech.wav"));
+    const std::vector<std::wstring> names = std::exchange(speakers.names, {});
+    ASSERT_FALSE(wrapper.CheckPlayoutDevices());
+    wrapper.StopPlayingFile();
+    EXPECT_FALSE(wrapper.IsPlayingFile());
+
+    speakers.names = names;
+    ASSERT_TRUE(wrapper.CheckPlayoutDevices());
+    const std::vector<std::uint8_t> garbage(40, 0x80);
+    EXPECT_FALSE(wrapper.MixAudioPacket(7, garbage)) << "reaches the engine, which refuses it";
+}
+
 TEST_F(AudioWrapper, SetsVolumesOnlyWithinRange)
 {
     ASSERT_TRUE(Init());

@@ -578,9 +578,10 @@ bool CAudioAPIWrapper::PlayFile(const std::wstring& path)
     return false;
 }
 
+// Also when the speakers have gone meanwhile: the meeting's sound comes back with them.
 bool CAudioAPIWrapper::StopPlayingFile()
 {
-    if (!m_bPlayoutAvail)
+    if (!m_pVoiceEngine)
         return false;
     m_pVoiceEngine->StopPlayingFileLocally();
     std::scoped_lock held(m_lock);
