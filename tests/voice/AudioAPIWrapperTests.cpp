@@ -40,10 +40,10 @@ struct SentPackets
 
 struct AudioWrapper : testing::Test
 {
-    bool Init(AudioOptType type = AudioOptType::SoundQuality)
+    bool Init()
     {
         std::wstring error;
-        const bool initialised = wrapper.Init(type, 0, 0, error);
+        const bool initialised = wrapper.Init(AudioOptType::SoundQuality, 0, 0, error);
         EXPECT_EQ(error, L"");
         return initialised;
     }
@@ -369,26 +369,48 @@ TEST_F(AudioWrapper, TunesTheCodecAndTheVoiceProcessing)
     EXPECT_FALSE(wrapper.IsAutomaticGainControlOn());
 }
 
-// The meeting's choice of bandwidth counts from the start, also for a microphone that is plugged in later.
+// The meeting's choice of bandwidth counts also for a microphone that is plugged in later: the choice given at the
+// start, and one that the server sends while there is no microphone.
 TEST_F(AudioWrapper, SendsAtTheMeetingsRateFromAMicrophonePluggedInLater)
 {
-    const std::vector<std::wstring> names = std::exchange(microphones.names, {});
-    ASSERT_TRUE(Init(AudioOptType::Bandwidth));
-    microphones.names = names;
-    ASSERT_TRUE(wrapper.CheckRecordingDevices());
-    ASSERT_TRUE(wrapper.SetSoundDevices(0, 0));
-    ASSERT_TRUE(wrapper.EnableEncryption(kKeyText));
-    ASSERT_TRUE(wrapper.StartSending());
-    Speak(600);
-    ASSERT_GE(sent.packets.size(), 5u);
+    const std::pair<AudioOptType, std::optional<AudioOptType>> cases[] = {
+        {AudioOptType::Bandwidth, std::nullopt},
+        {AudioOptType::SoundQuality, AudioOptType::Bandwidth},
+    };
+    for (const auto& [atStart, meanwhile] : cases)
+    {
+        CTestClient meeting;
+        CFakeDevices microphone(std::vector<std::wstring>{});
+        CFakeDevices speaker;
+        CAudioAPIWrapper engine(meeting.manager, {microphone, speaker});
+        SentPackets packets(meeting.manager.GetAudioDataController()->GetModel());
+        std::wstring error;
+        ASSERT_TRUE(engine.Init(atStart, 0, 0, error));
+        if (meanwhile)
+        {
+            EXPECT_FALSE(engine.OptimizeIsac(*meanwhile)) << "there is no microphone yet";
+        }
 
-    // 10000 bit/s for 60 ms, with a margin; iSAC's own rate of 32000 bit/s would give 240 bytes.
-    constexpr std::size_t kRtpAndSrtp = 12 + 4;
-    constexpr std::size_t kMostPayload = 10000 * 60 / 1000 / 8 * 3 / 2;
-    std::size_t total = 0;
-    for (const std::vector<std::uint8_t>& packet : sent.packets)
-        total += packet.size() - kRtpAndSrtp;
-    EXPECT_LE(total / sent.packets.size(), kMostPayload);
+        microphone.names = {L"Headset"};
+        ASSERT_TRUE(engine.CheckRecordingDevices());
+        ASSERT_TRUE(engine.SetSoundDevices(0, 0));
+        ASSERT_TRUE(engine.EnableEncryption(kKeyText));
+        ASSERT_TRUE(engine.StartSending());
+        for (int i = 0; i < 600; ++i)
+        {
+            Frame frame = Voice::FrameAt(Voice::Speech(), i);
+            microphone.Pass(frame);
+        }
+        ASSERT_GE(packets.packets.size(), 5u);
+
+        // 10000 bit/s for 60 ms, with a margin; 20000 bit/s would give 150 bytes, iSAC's own 32000 bit/s 240.
+        constexpr std::size_t kRtpAndSrtp = 12 + 4;
+        constexpr std::size_t kMostPayload = 10000 * 60 / 1000 / 8 * 3 / 2;
+        std::size_t total = 0;
+        for (const std::vector<std::uint8_t>& packet : packets.packets)
+            total += packet.size() - kRtpAndSrtp;
+        EXPECT_LE(total / packets.packets.size(), kMostPayload) << "with " << static_cast<int>(atStart) << " first";
+    }
 }
 
 TEST(AudioErrorText, NamesTheKnownCodes)

@@ -308,9 +308,12 @@ bool CAudioAPIWrapper::StopPlayout()
 
 bool CAudioAPIWrapper::OptimizeIsac(AudioOptType type)
 {
+    if (!m_pVoiceEngine)
+        return false;
+    // The rate is the send channel's, and holds for a microphone that is plugged in later.
+    TuneSendCodec(type);
     if (!m_bRecordingAvail)
         return false;
-    TuneSendCodec(type);
     if (type == AudioOptType::SoundQuality)
         LogTrace(L"Adjusted ISAC to optimize quality");
     else if (type == AudioOptType::Bandwidth)

@@ -47,6 +47,7 @@ public:
     bool HasSource(std::uint32_t sourceId) const;
     bool MixAudioPacket(std::uint32_t sourceId, Voice::Bytes packet);
 
+    // Sets the rate also without a microphone, but is then false, like the other microphone operations.
     bool OptimizeIsac(AudioOptType type);
     bool SetEchoCancellation(bool enable);
     bool SetAutomaticGainControl(bool enable);
