@@ -218,5 +218,40 @@ TEST(LayeredDisplayWindow, SendsNoInputWithoutControlAndDisplayPixelsWithIt)
               static_cast<std::uint32_t>('A'));
 }
 
+// A window that takes the mouse from this one, a dialog that opens over it say, takes the button's release with it:
+// the press ends all the same, so that no stroke goes on under a pointer that hovers and no button stays down for
+// the presenter.
+TEST(LayeredDisplayWindow, EndsAPressWhenAnotherWindowTakesTheMouse)
+{
+    ViewerDisplay viewer({160, 100});
+    CWnd other;
+    other.CreateEx(0, nullptr, L"Other", WS_POPUP, {0, 0, 10, 10}, nullptr);
+    CLayeredDisplay& display = *viewer.client.manager.GetLayeredDisplay(0, true);
+    viewer.client.manager.GetCurrentToolController()->SelectPen(0);
+    viewer.window->Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
+    viewer.window->Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 40));
+    ASSERT_TRUE(display.IsDrawing());
+    ::SetCapture(other);
+    EXPECT_FALSE(display.IsDrawing());
+    viewer.window->Send(WM_MOUSEMOVE, 0, MAKELPARAM(50, 60));
+    EXPECT_FALSE(display.IsDrawing());
+    ::ReleaseCapture();
+
+    viewer.client.manager.GetCurrentToolController()->SelectCursor(0);
+    viewer.GiveControlToMe();
+    std::vector<std::uint32_t> events;
+    IRemoteControlObserver watch([&](RemoteControlHint hint) {
+        if (hint == RemoteControlHint::Mouse)
+            events.push_back(watch.GetModel()->GetLastMouseMessage().eventType);
+    });
+    watch.Subscribe(viewer.client.manager.GetRemoteControlController()->GetModel());
+    viewer.window->Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
+    ASSERT_TRUE(std::ranges::count(events, static_cast<std::uint32_t>(MOUSEEVENTF_LEFTDOWN)) == 1);
+    ::SetCapture(other);
+    ::ReleaseCapture();
+    EXPECT_EQ(std::ranges::count(events, static_cast<std::uint32_t>(MOUSEEVENTF_LEFTUP)), 1);
+    other.DestroyWindow();
+}
+
 } // namespace
 } // namespace CorvaneClient

@@ -142,6 +142,8 @@ int CLayeredDisplayWindow::OnCreate()
 
 void CLayeredDisplayWindow::OnDestroy()
 {
+    // The capture that goes with the window ends no press: a stroke under way goes with the window.
+    m_streams.clear();
     DetachFromBoard();
     UnsubscribeObservers();
     if (m_hintWindow)

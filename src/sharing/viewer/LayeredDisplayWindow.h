@@ -166,6 +166,7 @@ private:
     void OnKeyDown(UINT key);
     void OnKeyUp(UINT key);
     void OnKillFocus();
+    void OnCaptureChanged(HWND gainer);
     LRESULT OnQBSDKNewMessage(WPARAM, LPARAM);
 
     // The boards' pens on this window, in its client coordinates, and the tools that boards report.

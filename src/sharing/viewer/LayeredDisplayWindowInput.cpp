@@ -81,6 +81,7 @@ void CLayeredDisplayWindow::AddInputHandlers()
     On<WM_KEYDOWN>([this](UINT key, UINT) { OnKeyDown(key); });
     On<WM_KEYUP>([this](UINT key, UINT) { OnKeyUp(key); });
     On<WM_KILLFOCUS>(&CLayeredDisplayWindow::OnKillFocus);
+    On<WM_CAPTURECHANGED>(&CLayeredDisplayWindow::OnCaptureChanged);
     On<WM_SETCURSOR>([this](HWND, UINT hitTest, UINT) { return OnSetCursor(hitTest); });
     OnMessage(uiQBSDKNewMessage_G, &CLayeredDisplayWindow::OnQBSDKNewMessage);
 }
@@ -362,6 +363,21 @@ void CLayeredDisplayWindow::OnKeyUp(UINT key)
 void CLayeredDisplayWindow::OnKillFocus()
 {
     OnForwardedKeyUp(std::exchange(m_lastKey, 0));
+}
+
+// A window that takes the mouse, a dialog that opens over this one say, takes the button's release with it. The press
+// ends where the pointer is, so that the stroke does not go on under a pointer that only hovers, and the presenter's
+// button does not stay down.
+void CLayeredDisplayWindow::OnCaptureChanged(HWND gainer)
+{
+    StreamState& mouse = m_streams[kMouseStream];
+    if (gainer == Handle() || !mouse.pointerDown)
+        return;
+    mouse.pointerDown = false;
+    CPoint point;
+    ::GetCursorPos(&point);
+    ::ScreenToClient(Handle(), &point);
+    OnPointerUp({point, false});
 }
 
 void CLayeredDisplayWindow::OnForwardedKeyDown(UINT key)
