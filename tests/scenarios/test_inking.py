@@ -1,7 +1,7 @@
-"""Ink on a shared desktop: what the presenter draws, highlights, erases and clears, the viewer sees at once; and a
-board's pen, whose tool the client follows and which follows the client's."""
+"""Ink on a shared desktop: what the presenter draws, highlights, erases and clears, the viewer sees at once, also
+while remote control comes on and right after the links come back; and a board's pen, whose tool the client follows
+and which follows the client's."""
 import struct
-import time
 
 from harness.boardservice import WINDOW_REGISTRATION, XML_TOOL, BoardService
 from harness.meeting import MEETING_NAME, MeetingScenario
