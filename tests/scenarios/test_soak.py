@@ -41,9 +41,9 @@ SCREEN = Rect(0, 0, 1280, 1024)  # Alice's, which she shares whole
 SCREEN_COLOURS = [(200, 30, 30), (30, 170, 40), (40, 60, 210), (220, 200, 30)]
 # Ink: at the end, Dee draws strokes on Alice's screen, two of them after each cut of the links, and Alice and Bob
 # must show them all. The presenter's acetate, which the first stroke brings, holds her picture still while it shows,
-# so the strokes come after the changes of her screen, on a screen of this colour. Dee draws once her client has had
-# a while after the links' recovery to hear again what the presenter's client holds.
-STROKES, STROKES_PER_CUT, INK_BACKGROUND, SETTLING_SECONDS = 8, 2, (200, 200, 200), 3
+# so the strokes come after the changes of her screen, on a screen of this colour. Dee draws soon after the links'
+# recovery, once her client has heard that the presenter's link is back too: until then her picture is away.
+STROKES, STROKES_PER_CUT, INK_BACKGROUND, SETTLING_SECONDS = 8, 2, (200, 200, 200), 0.5
 # Short and level, one after another on this grid of points of Alice's screen: below the participant list that covers
 # the middle of the viewers' pictures.
 STROKE_ROWS, STROKE_COLUMNS, STROKE_LENGTH = (790, 850), range(100, 1200, 140), 40
