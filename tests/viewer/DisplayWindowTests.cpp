@@ -254,6 +254,31 @@ TEST(LayeredDisplayWindow, EndsAPressWhenAnotherWindowTakesTheMouse)
     other.DestroyWindow();
 }
 
+// A stroke that leaves the board's area ends at its edge and a new one begins when the pen comes back, in the press
+// after one released outside the area as in the first.
+TEST(LayeredDisplayWindow, AStrokeEndsWhereItLeavesTheBoardsArea)
+{
+    ViewerDisplay viewer({160, 100});
+    CLayeredDisplay& display = *viewer.client.manager.GetLayeredDisplay(0, true);
+    viewer.client.manager.GetCurrentToolController()->SelectPen(0);
+    viewer.client.manager.GetQuelmBoardController()->UpdateBoardAwareRects(
+        {{.rect = {0, 0, 100, 100}, .aware = true, .displayId = 0}}); // the window's left 50 pixels
+    const auto move = [&](int x) { viewer.window->Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, 20)); };
+    for (const int press : {1, 2})
+    {
+        viewer.window->Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
+        move(20);
+        ASSERT_TRUE(display.IsDrawing()) << press;
+        move(80);
+        EXPECT_FALSE(display.IsDrawing()) << press;
+        move(30);
+        EXPECT_TRUE(display.IsDrawing()) << press;
+        move(90);
+        viewer.window->Send(WM_LBUTTONUP, 0, MAKELPARAM(90, 20));
+        EXPECT_FALSE(display.IsDrawing()) << press;
+    }
+}
+
 // Outside the board's areas nothing can be drawn, and the press is taken for the presenter's button alone. However a
 // press ends, on a point where ink could go or not, the presenter's button goes up with it, once.
 TEST(LayeredDisplayWindow, ReleasesThePresentersButtonHoweverThePressEnds)
