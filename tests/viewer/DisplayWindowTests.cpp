@@ -1,5 +1,6 @@
 #include "annotation/layers/LayeredDisplay.h"
 #include "controllers/annotation/CurrentToolController.h"
+#include "controllers/board/QuelmBoardController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/remotecontrol/RemoteControlController.h"
 #include "controllers/sharing/DesktopBitmapController.h"
@@ -251,6 +252,76 @@ TEST(LayeredDisplayWindow, EndsAPressWhenAnotherWindowTakesTheMouse)
     ::ReleaseCapture();
     EXPECT_EQ(std::ranges::count(events, static_cast<std::uint32_t>(MOUSEEVENTF_LEFTUP)), 1);
     other.DestroyWindow();
+}
+
+// A stroke that leaves the board's area ends at its edge and a new one begins when the pen comes back, in the press
+// after one released outside the area as in the first.
+TEST(LayeredDisplayWindow, AStrokeEndsWhereItLeavesTheBoardsArea)
+{
+    ViewerDisplay viewer({160, 100});
+    CLayeredDisplay& display = *viewer.client.manager.GetLayeredDisplay(0, true);
+    viewer.client.manager.GetCurrentToolController()->SelectPen(0);
+    viewer.client.manager.GetQuelmBoardController()->UpdateBoardAwareRects(
+        {{.rect = {0, 0, 100, 100}, .aware = true, .displayId = 0}}); // the window's left 50 pixels
+    const auto move = [&](int x) { viewer.window->Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, 20)); };
+    for (const int press : {1, 2})
+    {
+        viewer.window->Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
+        move(20);
+        ASSERT_TRUE(display.IsDrawing()) << press;
+        move(80);
+        EXPECT_FALSE(display.IsDrawing()) << press;
+        move(30);
+        EXPECT_TRUE(display.IsDrawing()) << press;
+        move(90);
+        viewer.window->Send(WM_LBUTTONUP, 0, MAKELPARAM(90, 20));
+        EXPECT_FALSE(display.IsDrawing()) << press;
+    }
+}
+
+// Outside the board's areas nothing can be drawn, and the press is taken for the presenter's button alone. However a
+// press ends, on a point where ink could go or not, the presenter's button goes up with it, once.
+TEST(LayeredDisplayWindow, ReleasesThePresentersButtonHoweverThePressEnds)
+{
+    const struct
+    {
+        const char* name;
+        void (*end)(ViewerDisplay&);
+    } endings[] = {
+        {"button up", [](ViewerDisplay& viewer) { viewer.window->Send(WM_LBUTTONUP, 0, MAKELPARAM(12, 22)); }},
+        {"mouse taken",
+         [](ViewerDisplay&) {
+             CWnd other;
+             other.CreateEx(0, nullptr, L"Other", WS_POPUP, {0, 0, 10, 10}, nullptr);
+             ::SetCapture(other);
+             ::ReleaseCapture();
+             other.DestroyWindow();
+         }},
+        {"window closed", [](ViewerDisplay& viewer) { viewer.window->DestroyWindow(); }},
+    };
+    for (const auto& [name, end] : endings)
+        for (const bool drawable : {false, true})
+        {
+            ViewerDisplay viewer({160, 100});
+            viewer.client.manager.GetQuelmBoardController()->UpdateBoardAwareRects(
+                {{.rect = drawable ? CRect(0, 0, 100, 100) : CRect(200, 100, 300, 200),
+                  .aware = true,
+                  .displayId = 0}});
+            viewer.GiveControlToMe();
+            std::vector<std::uint32_t> events;
+            IRemoteControlObserver watch([&](RemoteControlHint hint) {
+                if (hint == RemoteControlHint::Mouse)
+                    events.push_back(watch.GetModel()->GetLastMouseMessage().eventType);
+            });
+            watch.Subscribe(viewer.client.manager.GetRemoteControlController()->GetModel());
+            viewer.window->Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
+            ASSERT_EQ(std::ranges::count(events, static_cast<std::uint32_t>(MOUSEEVENTF_LEFTDOWN)), 1) << name;
+            EXPECT_EQ(::GetCapture(), viewer.window->Handle()) << name;
+            end(viewer);
+            EXPECT_EQ(std::ranges::count(events, static_cast<std::uint32_t>(MOUSEEVENTF_LEFTUP)), 1)
+                << name << (drawable ? ", on the board" : ", off the board");
+            ::ReleaseCapture();
+        }
 }
 
 } // namespace

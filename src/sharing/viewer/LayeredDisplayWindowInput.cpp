@@ -139,6 +139,8 @@ void CLayeredDisplayWindow::OnPointerDown(const PointerEvent& event)
 
     StreamState& stream = m_streams[streamId];
     stream.lastPoint = {};
+    if (event.capture)
+        stream.leftArea = false; // a new press, whatever the last stroke did
     bool captureTaken = false;
     CLayeredDisplay* display = GetLayeredDisplay();
     if (display && IsPointDrawable(point, !m_presenterAcetate, GetDisplayId()) && !IsPointOnControllerTag(event.point))
@@ -179,8 +181,12 @@ void CLayeredDisplayWindow::OnPointerDown(const PointerEvent& event)
         ShowRemoteControlHint(event.point);
     else if (CRemoteControlController* remote = manager.GetRemoteControlController(false))
         remote->SetRemoteControlAllowed(false);
+    // Taken for the presenter's button alone, the press is down all the same, so that its end releases the button.
     if (event.capture && !captureTaken)
+    {
+        stream.pointerDown = true;
         SetCapture();
+    }
     SendRemoteMouse(MOUSEEVENTF_MOVE, point);
     SendRemoteMouse(MOUSEEVENTF_LEFTDOWN, point);
 }
@@ -374,10 +380,14 @@ void CLayeredDisplayWindow::OnCaptureChanged(HWND gainer)
     if (gainer == Handle() || !mouse.pointerDown)
         return;
     mouse.pointerDown = false;
+    OnPointerUp({GetCursorPoint(), false});
+}
+
+CPoint CLayeredDisplayWindow::GetCursorPoint() const
+{
     CPoint point;
     ::GetCursorPos(&point);
-    ::ScreenToClient(Handle(), &point);
-    OnPointerUp({point, false});
+    return ScreenToClient(point);
 }
 
 void CLayeredDisplayWindow::OnForwardedKeyDown(UINT key)
@@ -409,9 +419,7 @@ bool CLayeredDisplayWindow::OnSetCursor(UINT hitTest)
 {
     if (hitTest != HTCLIENT)
         return Default() != 0;
-    CPoint point;
-    ::GetCursorPos(&point);
-    return SetCursorFor(ScreenToClient(point));
+    return SetCursorFor(GetCursorPoint());
 }
 
 void CLayeredDisplayWindow::UpdateCursorAtCurrentPosition()
