@@ -6,8 +6,7 @@ of the messages (1 by default); the same seed sends the same messages."""
 import os
 import re
 
-from harness.client import USER_NAME, open_client
-from harness.meeting import CONFERENCE_WINDOW
+from harness.client import CONFERENCE_WINDOW, USER_NAME, open_client
 from harness.paths import BUILD
 from harness.scenario import Scenario
 from harness.server import SETTINGS, SUPPORT_PROFILE, DevelopmentServer

@@ -1,18 +1,12 @@
 """Two or more people in one meeting on the development server."""
 import re
 
-from .client import open_create_page
-from .paths import BUILD
+from .client import CLIENT, conference_window, create_meeting, meeting_list, open_client
 from .scenario import Scenario
 from .server import DevelopmentServer
 from .waiting import wait_until
 
-CLIENT = BUILD / "dist/Corvane.exe"
-MEETING_LIST = "Quelm Corvane Software"
-CONFERENCE_WINDOW = "CorvaneConferenceClass"
 COMMUNICATION_WINDOW = "CorvaneCommunicationWindow"
-SERVER_ADDRESS, CONNECT = 2174, 2290
-USER_NAME, CREATE = 2188, 2282
 MEETING_NAME = "Ünïcode Ωmega 会议"
 
 
@@ -35,21 +29,10 @@ class MeetingScenario(Scenario):
         """The owner's way in: the meeting list, where she creates the meeting. `prepare` is called with the desktop
         before the client starts."""
         pc = self.new_desktop(name, **desktop)
-        self.server.trust(pc)
         if prepare:
             prepare(pc)
-        self.clients[name] = pc.start(CLIENT)
-        self.consent(pc)
-        servers = pc.wait_for("Server Information", cls="#32770")
-        servers.find(id=SERVER_ADDRESS, cls="ComboBox").click()
-        pc.type(self.server.address)
-        servers.find(id=CONNECT).press()
-        meeting_list = wait_until(lambda: self.meeting_list(pc), "the meeting list")
-        wait_until(lambda: meeting_list.find(id=USER_NAME).now().enabled, "a connection")
-        meeting_list.find(id=USER_NAME).set_text(name)
-        open_create_page(pc, meeting_list).set_text(meeting_name)
-        meeting_list.find(id=CREATE).press()
-        wait_until(lambda: self.meeting_id(meeting_name), "the meeting")
+        self.clients[name] = open_client(pc, self.server, name)
+        create_meeting(pc, self.server, meeting_name)
         return pc
 
     def join_from_command_line(self, name, meeting_id, password=None, **desktop):
@@ -62,13 +45,8 @@ class MeetingScenario(Scenario):
         self.consent(pc)
         return pc
 
-    @staticmethod
-    def meeting_list(pc):
-        return next((window for window in pc.windows() if window.caption == MEETING_LIST and window.visible), None)
-
-    @staticmethod
-    def conference_window(pc):
-        return next((window for window in pc.windows() if window.cls == CONFERENCE_WINDOW and window.visible), None)
+    meeting_list = staticmethod(meeting_list)
+    conference_window = staticmethod(conference_window)
 
     @staticmethod
     def communication_window(pc):
