@@ -4,7 +4,7 @@ import re
 from .client import CLIENT, conference_window, create_meeting, meeting_list, open_client
 from .scenario import Scenario
 from .server import DevelopmentServer
-from .waiting import wait_until
+from .waiting import DEFAULT_SECONDS, wait_until
 
 COMMUNICATION_WINDOW = "CorvaneCommunicationWindow"
 MEETING_NAME = "Ünïcode Ωmega 会议"
@@ -54,6 +54,14 @@ class MeetingScenario(Scenario):
         of them started."""
         return wait_until(lambda: next((window for window in pc.windows() if window.cls == COMMUNICATION_WINDOW),
                                        None), f"{pc.name}'s communication window")
+
+    def leave(self, pc):
+        """Leaves the meeting that a link brought the user to, declines the shortcut, and waits for the client to
+        end."""
+        wait_until(lambda: self.conference_window(pc), f"{pc.name}'s conference window").close()
+        pc.wait_for("Leave Meeting", cls="#32770").find(re.compile("^Yes$"), cls="Button").click()
+        pc.wait_for("Save Shortcut", cls="#32770").find(re.compile("^No$"), cls="Button").click()
+        self.assertEqual(self.clients[pc.name].wait(DEFAULT_SECONDS), 0, f"{pc.name}'s client")
 
     @staticmethod
     def told(pc, text):
