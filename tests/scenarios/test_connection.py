@@ -2,7 +2,8 @@
 owner ends the meeting."""
 import re
 
-from harness.client import CLIENT, conference_window, connect_to, create_meeting, log, open_client
+from harness.client import (CLIENT, conference_window, connect_to, create_meeting, decline_usage_statistics, log,
+                            open_client)
 from harness.scenario import Scenario
 from harness.server import DevelopmentServer
 from harness.waiting import DEFAULT_SECONDS, wait_until
@@ -36,8 +37,7 @@ class Connection(Scenario):
         if trusted:
             self.server.trust(pc)
         client = pc.start(CLIENT, *arguments)
-        pc.wait_for("usage-statistics")
-        pc.wait_for(re.compile("^No$"), cls="Button").press()
+        decline_usage_statistics(pc)
         return pc, client
 
     def choose_server(self, pc, address):

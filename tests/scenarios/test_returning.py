@@ -1,8 +1,7 @@
 """A user who comes back: what the client keeps between runs, and what it must never keep readable."""
-import re
 
 from harness.client import (CLIENT, CREATE, CREATE_CONFIRM, CREATE_PASSWORD, USER_NAME, conference_window, connect_to,
-                            give_name, meeting_list, open_create_page)
+                            decline_usage_statistics, give_name, meeting_list, open_create_page)
 from harness.scenario import Scenario
 from harness.server import SETTINGS, DevelopmentServer
 from harness.waiting import DEFAULT_SECONDS, wait_until
@@ -25,8 +24,7 @@ class Returning(Scenario):
         """Consent, the server, its access password to be remembered, and the user's name."""
         self.server.trust(pc)
         client = pc.start(CLIENT)
-        pc.wait_for("usage-statistics")
-        pc.wait_for(re.compile("^No$"), cls="Button").press()
+        decline_usage_statistics(pc)
         connect_to(pc, pc.wait_for("Server Information", cls="#32770"), self.server.address)
         question = pc.wait_for("Password Required", cls="#32770")
         question.find(id=PASSWORD).set_text(ACCESS_PASSWORD)

@@ -41,6 +41,12 @@ def skip_the_sound_wizards(pc):
     pc.set_registry(SETTINGS, "AudioOutputWizardRun", 1)
 
 
+def decline_usage_statistics(pc):
+    """Answers No to the question of consent that the client asks at its first start."""
+    question = pc.wait_for("usage-statistics").top_level
+    question.wait_for(re.compile("^No$"), cls="Button").press()
+
+
 def open_client(pc, server, name):
     """A user's start of the client on a desktop, up to the meeting list: consent and the choice of the server come
     the first time only. Returns the client's Popen."""

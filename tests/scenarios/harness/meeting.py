@@ -1,7 +1,7 @@
 """Two or more people in one meeting on the development server."""
 import re
 
-from .client import CLIENT, conference_window, create_meeting, meeting_list, open_client
+from .client import CLIENT, conference_window, create_meeting, decline_usage_statistics, meeting_list, open_client
 from .scenario import Scenario
 from .server import DevelopmentServer
 from .waiting import DEFAULT_SECONDS, wait_until
@@ -21,10 +21,6 @@ class MeetingScenario(Scenario):
         """The development server's options, for the desktop that it runs on."""
         return ()
 
-    def consent(self, pc):
-        pc.wait_for("usage-statistics")
-        pc.wait_for(re.compile("^No$"), cls="Button").press()
-
     def create_meeting(self, name, meeting_name=MEETING_NAME, prepare=None, **desktop):
         """The owner's way in: the meeting list, where she creates the meeting. `prepare` is called with the desktop
         before the client starts."""
@@ -42,7 +38,7 @@ class MeetingScenario(Scenario):
         host, port = self.server.address.split(":")
         self.clients[name] = pc.start(CLIENT, f"SERVERNAME:{host}:{port}", f"MEETINGID:{meeting_id}",
                                       f"USERNAME:{name}", *([f"PASSWORD:{password}"] if password else []))
-        self.consent(pc)
+        decline_usage_statistics(pc)
         return pc
 
     meeting_list = staticmethod(meeting_list)
