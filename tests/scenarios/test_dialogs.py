@@ -2,8 +2,8 @@
 its window and none covers another. They are left as screenshots, at 96 and at 144 dpi."""
 import re
 
-from harness.client import (CLIENT, CONNECT, PAGE_SECONDS, SERVER_ADDRESS, USER_NAME, create_meeting, meeting_list,
-                            open_create_page)
+from harness.client import (CLIENT, PAGE_SECONDS, USER_NAME, connect_to, create_meeting, decline_usage_statistics,
+                            meeting_list, open_create_page)
 from harness.meeting import MEETING_NAME, MeetingScenario
 from harness.waiting import wait_until
 from harness.window import inside, overlap
@@ -72,12 +72,10 @@ class Dialogs(MeetingScenario):
         pc = self.pc = self.new_desktop("Alice", **desktop)
         self.server.trust(pc)
         self.clients["Alice"] = pc.start(CLIENT)
-        self.consent(pc)
+        decline_usage_statistics(pc)
         servers = pc.wait_for("Server Information", cls=DIALOG)
         self.assert_whole(servers, "server")
-        servers.find(id=SERVER_ADDRESS, cls="ComboBox").click()
-        pc.type(self.server.address)
-        servers.find(id=CONNECT).press()
+        connect_to(pc, servers, self.server.address)
         window = wait_until(lambda: (found := meeting_list(pc)) and found.find(id=USER_NAME).enabled and found,
                             "the meeting list, connected")
         self.assert_whole(window, "join")

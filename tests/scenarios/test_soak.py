@@ -6,7 +6,6 @@ more than 5% after the first sixth of the run.
 
 CORVANE_SOAK_MINUTES sets the length (3 by default; scripts/soak runs 30)."""
 import os
-import re
 import statistics
 import subprocess
 import threading
@@ -16,7 +15,7 @@ from harness.meeting import MEETING_NAME, MeetingScenario
 from harness.paths import BUILD
 from harness.server import SETTINGS
 from harness.sound import Recorder, envelope
-from harness.waiting import DEFAULT_SECONDS, wait_until
+from harness.waiting import wait_until
 from harness.webcam import SHARE_WEBCAM, install_test_webcams, offer_codec_library, open_video_window, wait_for_the_pattern
 from harness.window import WM_COMMAND, Rect
 
@@ -122,10 +121,7 @@ class Soak(MeetingScenario):
 
     def go(self, pc):
         """The guest leaves, declines the shortcut, and switches the computer off."""
-        wait_until(lambda: self.conference_window(pc), f"{pc.name}'s conference window").close()
-        pc.wait_for("Leave Meeting", cls="#32770").find(re.compile("^Yes$"), cls="Button").click()
-        pc.wait_for("Save Shortcut", cls="#32770").find(re.compile("^No$"), cls="Button").click()
-        self.assertEqual(self.clients[pc.name].wait(DEFAULT_SECONDS), 0, f"{pc.name}'s client")
+        self.leave(pc)
         pc.close()
 
     # --- Chat: while a viewer's conference window shows the presenter's screen, the participants button of its tab
