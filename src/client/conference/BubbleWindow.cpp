@@ -3,6 +3,7 @@
 #include "controllers/ControllerManager.h"
 #include "controllers/windows/CorvaneTabController.h"
 #include "foundation/Log.h"
+#include "foundation/WindowHelpers.h"
 
 namespace CorvaneClient
 {
@@ -49,6 +50,24 @@ Placement ChoosePlacement(CSize size, int dx, int dy, const CRect& tab, int dist
         break;
     }
     return {};
+}
+
+// How high a balloon placed at the tab may be, tail included, so that it stays on the work area: it hangs down from a
+// tab at the top, and stands up from the tab's bottom at the other edges.
+int GetRoomAtTab(int dy, const CRect& tab, TabEdge edge, const CRect& workArea)
+{
+    switch (edge)
+    {
+    case TabEdge::Top:
+        return workArea.bottom - tab.bottom - dy;
+    case TabEdge::Bottom:
+        return tab.top - dy - workArea.top;
+    case TabEdge::Left:
+    case TabEdge::Right:
+        return tab.bottom - dy - workArea.top;
+    default:
+        return workArea.Height();
+    }
 }
 
 } // namespace
@@ -108,6 +127,7 @@ void CBubbleWindow::PlaceAtTab(CBubbleWindow& balloon, int dx, int dy, const CRe
                                TabEdge closestEdge, bool setTail)
 {
     balloon.SetTabRect(tab);
+    balloon.SetHeightLimit(std::max(1, GetRoomAtTab(dy, tab, edge, GetWorkAreaOfPoint(tab.CenterPoint()))));
     const Placement placement =
         ChoosePlacement({balloon.GetWidth(), balloon.GetHeight()}, dx, dy, tab, distance, edge, closestEdge);
     if (placement.topLeft)
