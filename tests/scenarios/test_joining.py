@@ -1,7 +1,8 @@
 """How users get into meetings: the meeting list, creating a meeting with a password, and finding and joining it."""
 import re
 
-from harness.client import CLIENT, MEETING_LIST, keep_a_log, log, meeting_list, open_client, open_create_page
+from harness.client import (CLIENT, MEETING_LIST, choose_meeting, keep_a_log, log, meeting_list, open_client,
+                            open_create_page)
 from harness.scenario import Scenario
 from harness.server import DevelopmentServer
 from harness.waiting import wait_until
@@ -39,21 +40,11 @@ class Joining(Scenario):
         owner.wait_for_no(re.compile(f"^{MEETING_LIST}$"))
         return owner
 
-    def choose_meeting(self, pc, typed):
-        window = meeting_list(pc)
-        # The connection page's server box has the id of the list of meetings: wait for the list's page first.
-        join = window.wait_for(id=JOIN)
-        window.find(id=MEETINGS).click()
-        pc.press_keys("End", "shift+Home")  # what was typed before goes
-        pc.type(typed)
-        wait_until(lambda: join.now().enabled, "the meeting to be chosen")
-        return window
-
     def test_a_meeting_with_a_password_is_found_by_typing_and_refuses_a_wrong_password(self):
         self.create_meeting("Design review", "s3cret")
 
         bob = self.open_client("Bob")
-        window = self.choose_meeting(bob, "des")
+        window = choose_meeting(bob, "des")
         meetings = window.find(id=MEETINGS)
         self.assertIn("Design review", meetings.combo_items())
         self.assertTrue(window.find(id=JOIN_PASSWORD).now().enabled)
@@ -103,7 +94,7 @@ class Joining(Scenario):
 
     def knock(self, pc, typed):
         """Knocks on the meeting chosen by typing, from the meeting list."""
-        window = self.choose_meeting(pc, typed)
+        window = choose_meeting(pc, typed)
         window.find(id=KNOCK_ON_MEETING).press()
         knock = pc.wait_for(re.compile("^Knock$"), cls="#32770")
         knock.find(id=KNOCK_MESSAGE).set_text("May I come in?")
@@ -144,7 +135,7 @@ class Joining(Scenario):
         alice.wait_for_no(id=BLOCK)
 
         # A third knock is refused before it is made, and the owner hears nothing of it.
-        self.choose_meeting(carol, "bud").find(id=KNOCK_ON_MEETING).press()
+        choose_meeting(carol, "bud").find(id=KNOCK_ON_MEETING).press()
         self.answer(carol, "Knock", "blocked from knocking")
         self.assertIsNone(alice.find(id=ALLOW))
         self.assertEqual(self.participants("Budget"), 1)
