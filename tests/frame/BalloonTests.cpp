@@ -170,6 +170,8 @@ TEST(BubbleWindow, ALongListAtTheTabStaysOnTheScreenAndScrollsItsCells)
     const CWindow bar = balloon.GetDlgItem(2066);
     ASSERT_TRUE(bar.IsVisible());
     EXPECT_TRUE(rect.Contains(bar.GetWindowRect()));
+    const CRect close = balloon.GetDlgItem(CBubbleWindowBase::kCloseButtonId).GetWindowRect();
+    EXPECT_FALSE(close.Intersects(bar.GetWindowRect())) << "the close button stays clear of the scroll bar";
     const auto shown = [&] {
         std::vector<int> indexes;
         for (int i = 0; i < kCells; ++i)
@@ -188,6 +190,7 @@ TEST(BubbleWindow, ALongListAtTheTabStaysOnTheScreenAndScrollsItsCells)
 
     balloon.Send(WM_VSCROLL, SB_BOTTOM, bar.Handle());
     const std::vector<int> last = shown();
+    SaveScreenshot(balloon, L"balloon-scrolled-to-its-last-cells");
     ASSERT_FALSE(last.empty());
     EXPECT_EQ(last.back(), kCells - 1);
     EXPECT_EQ(last.size(), first.size());

@@ -440,9 +440,12 @@ void CBubbleWindowBase::PlaceScrollBar(CSize text, int shown)
     }
     const CSize body = ComputeSize();
     const int width = ::GetSystemMetrics(SM_CXVSCROLL);
-    const int top = GetCellsTop(text);
-    const CRect rect(body.cx - kHorizontalMargin - width, top, body.cx - kHorizontalMargin,
-                     top + body.cy - 2 * kVerticalMargin - text.cy);
+    const int cellsTop = GetCellsTop(text);
+    // Below the close button, which stands in the top right corner.
+    const int inset = GetCloseButtonMargin();
+    const int closeBottom = inset + (IsTailOnTop() ? GetTailHeight() : 0) + GetCloseButtonSize().cy + inset;
+    const CRect rect(body.cx - kHorizontalMargin - width, std::max(cellsTop, closeBottom), body.cx - kHorizontalMargin,
+                     cellsTop + body.cy - 2 * kVerticalMargin - text.cy);
     if (!m_scrollBar.IsWindow())
         m_scrollBar.Create(WS_CHILD | SBS_VERT, rect, *this, kScrollBarId);
     else if (m_scrollBar.GetRectInParent() != rect)
