@@ -127,11 +127,18 @@ void CBubbleWindow::PlaceAtTab(CBubbleWindow& balloon, int dx, int dy, const CRe
                                TabEdge closestEdge, bool setTail)
 {
     balloon.SetTabRect(tab);
-    balloon.SetHeightLimit(std::max(1, GetRoomAtTab(dy, tab, edge, GetWorkAreaOfPoint(tab.CenterPoint()))));
-    const Placement placement =
-        ChoosePlacement({balloon.GetWidth(), balloon.GetHeight()}, dx, dy, tab, distance, edge, closestEdge);
+    const CRect workArea = GetWorkAreaOfPoint(tab.CenterPoint());
+    balloon.SetHeightLimit(std::max(1, GetRoomAtTab(dy, tab, edge, workArea)));
+    const CSize size(balloon.GetWidth(), balloon.GetHeight());
+    const Placement placement = ChoosePlacement(size, dx, dy, tab, distance, edge, closestEdge);
+    // A balloon wider than the room beside the tab would run off the side of the screen: it stays on it, and its tail
+    // then points a little beside the tab. Its height is kept to the room above or below the tab by the limit.
     if (placement.topLeft)
-        balloon.MoveTo(placement.topLeft->x, placement.topLeft->y);
+    {
+        const CRect kept = KeepRectInArea({*placement.topLeft, size}, {workArea.left, placement.topLeft->y,
+                                                                       workArea.right, placement.topLeft->y + size.cy});
+        balloon.MoveTo(kept.left, kept.top);
+    }
     if (setTail)
         balloon.SetAnchor(placement.tail);
 }
