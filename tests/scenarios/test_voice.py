@@ -4,11 +4,11 @@ import re
 import time
 
 from harness.client import open_create_page, wait_for_listed_meeting
-from harness.paths import BUILD, SCREENSHOTS
+from harness.paths import BUILD
 from harness.scenario import Scenario
 from harness.server import SETTINGS, DevelopmentServer
-from harness.sound import (AUDIBLE, RECOGNISABLE, SILENCE, Recorder, best_correlation, hear_while, loudness,
-                           read_speech, write_sound)
+from harness.sound import (AUDIBLE, RECOGNISABLE, SILENCE, Recorder, best_correlation, hear_while, keep_heard,
+                           loudness, read_speech)
 from harness.waiting import wait_until
 
 CLIENT = BUILD / "dist/Corvane.exe"
@@ -96,10 +96,7 @@ class Voice(Scenario):
         heard = self.heard(recorder, speaker)
         score = best_correlation(self.speech, heard)
         if score <= RECOGNISABLE:
-            kept = SCREENSHOTS / f"failed-{self._testMethodName}-heard-{recorder.desktop.name}.wav"
-            kept.parent.mkdir(parents=True, exist_ok=True)
-            write_sound(kept, heard)
-            print(f"What {recorder.desktop.name} heard is kept in {kept}")
+            keep_heard(heard, f"failed-{self._testMethodName}-heard-{recorder.desktop.name}")
         self.assertGreater(score, RECOGNISABLE, "the speech is recognisable where it is heard")
 
     def assert_silent(self, recorder, speaker):
