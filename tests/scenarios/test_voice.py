@@ -4,11 +4,10 @@ import re
 import time
 
 from harness.client import create_meeting, join_from_list, keep_a_log, open_client, skip_the_sound_wizards
-from harness.paths import SCREENSHOTS
 from harness.scenario import Scenario
 from harness.server import DevelopmentServer
-from harness.sound import (AUDIBLE, RECOGNISABLE, SILENCE, Recorder, best_correlation, hear_while, loudness,
-                           read_speech, write_sound)
+from harness.sound import (AUDIBLE, RECOGNISABLE, SILENCE, Recorder, best_correlation, hear_while, keep_heard,
+                           loudness, read_speech)
 from harness.waiting import wait_until
 
 MEETING = "Stand-up"
@@ -60,10 +59,7 @@ class Voice(Scenario):
         heard = self.heard(recorder, speaker)
         score = best_correlation(self.speech, heard)
         if score <= RECOGNISABLE:
-            kept = SCREENSHOTS / f"failed-{self._testMethodName}-heard-{recorder.desktop.name}.wav"
-            kept.parent.mkdir(parents=True, exist_ok=True)
-            write_sound(kept, heard)
-            print(f"What {recorder.desktop.name} heard is kept in {kept}")
+            keep_heard(heard, f"failed-{self._testMethodName}-heard-{recorder.desktop.name}")
         self.assertGreater(score, RECOGNISABLE, "the speech is recognisable where it is heard")
 
     def assert_silent(self, recorder, speaker):
