@@ -1,5 +1,7 @@
 #include "SharedViewCode/PriorityMessageQueue.h"
 
+#include <algorithm>
+
 namespace CorvaneClient
 {
 
@@ -30,6 +32,12 @@ std::size_t CPriorityMessageQueue::GetCount() const
 {
     const std::lock_guard lock(m_mutex);
     return m_entries.size();
+}
+
+bool CPriorityMessageQueue::AnyOf(const Test& test) const
+{
+    const std::lock_guard lock(m_mutex);
+    return std::ranges::any_of(m_entries, test);
 }
 
 void CPriorityMessageQueue::Purge()

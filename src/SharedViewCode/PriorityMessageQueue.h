@@ -23,12 +23,16 @@ public:
 
     using Entries = std::deque<Entry>;
     using Selector = std::function<std::vector<std::size_t>(const Entries& entries)>;
+    using Test = std::function<bool(const Entry& entry)>;
 
     void Push(Entry entry);
     std::optional<Entry> PopFront();
     // A copy; nothing beyond the end.
     std::optional<Entry> GetAt(std::size_t index) const;
     std::size_t GetCount() const;
+    // Whether an entry passes `test`, which sees each without a copy. The queue is locked throughout, so `test` must
+    // not call it.
+    bool AnyOf(const Test& test) const;
     bool IsEmpty() const { return GetCount() == 0; }
     void Purge();
 

@@ -26,6 +26,12 @@ void DrawAnnotationIcon(QDGraphicsContext& context, AnnotationIcon icon, const R
         g_iconRenderer->DrawIcon(context, icon, box);
 }
 
+void DrawAnnotationButtonFace(QDGraphicsContext& context, const RectF& box)
+{
+    if (g_iconRenderer)
+        g_iconRenderer->DrawButtonFace(context, box);
+}
+
 AnnotationIcon GetLinkIcon(LinkKind kind)
 {
     if (kind == LinkKind::Web)

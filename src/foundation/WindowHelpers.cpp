@@ -27,6 +27,13 @@ CRect GetMonitorRect(HMONITOR monitor)
     return info.rcMonitor;
 }
 
+CRect GetWorkArea(HMONITOR monitor)
+{
+    MONITORINFO info{sizeof info};
+    GetMonitorInfoW(monitor, &info);
+    return info.rcWork;
+}
+
 bool MayBeHidden(HWND window)
 {
     const std::wstring name = GetWindowClassName(window);
@@ -89,6 +96,11 @@ CRect GetMonitorRectOfRect(const CRect& rect)
     return GetMonitorRect(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST));
 }
 
+CRect GetWorkAreaOfPoint(CPoint point)
+{
+    return GetWorkArea(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST));
+}
+
 void CenterRectInRect(CRect& rect, const CRect& container)
 {
     rect.MoveToXY(container.left + std::max(0, container.Width() - rect.Width()) / 2,
@@ -100,6 +112,13 @@ CRect KeepRectOnMonitorOfPoint(CRect rect, int x, int y)
     const CRect monitor = GetMonitorRectOfPoint(x, y);
     rect.MoveToXY(std::min(std::max(rect.left, monitor.left), monitor.right - rect.Width()),
                   std::min(std::max(rect.top, monitor.top), monitor.bottom - rect.Height()));
+    return rect;
+}
+
+CRect KeepRectInArea(CRect rect, const CRect& area)
+{
+    rect.MoveToXY(std::max(std::min(rect.left, area.right - rect.Width()), area.left),
+                  std::max(std::min(rect.top, area.bottom - rect.Height()), area.top));
     return rect;
 }
 

@@ -11,11 +11,16 @@
 CRect GetMonitorRectOfWindow(HWND window);
 CRect GetMonitorRectOfPoint(int x, int y);
 CRect GetMonitorRectOfRect(const CRect& rect);
+// The work area (the monitor without the task bar and the docked bars) of the monitor nearest to the point.
+CRect GetWorkAreaOfPoint(CPoint point);
 
 // A rectangle that is larger than the container stays at its left or top edge.
 void CenterRectInRect(CRect& rect, const CRect& container);
 // Shifts without resizing; where the rectangle does not fit, its right and bottom edges win.
 CRect KeepRectOnMonitorOfPoint(CRect rect, int x, int y);
+// Shifts without resizing; where the rectangle does not fit, its left and top edges win, so that a text that is too
+// long for the area is cut at its end.
+CRect KeepRectInArea(CRect rect, const CRect& area);
 
 // These centre the window on the area or monitor, and make it topmost.
 void FitWindowIntoRect(const CRect& area, HWND window);

@@ -16,6 +16,7 @@
 #include "controllers/video/VideoDecompressorController.h"
 #include "controllers/windows/ConferenceWindowUIController.h"
 #include "controllers/windows/CorvaneTabController.h"
+#include "controllers/windows/CorvaneToolbarController.h"
 #include "controllers/windows/WindowPositionController.h"
 #include "protocol/LifecycleMessages.h"
 #include "support/GraphicsEnvironment.h"
@@ -223,6 +224,20 @@ public:
 private:
     BYTE m_saved[256]{};
 };
+
+// While audio is off, here because the server has not offered it, neither the tabs nor the toolbar show audio controls.
+TEST_F(ConferenceWindow, HidesTheAudioOfEveryTabAndOfTheToolbarWhileAudioIsOff)
+{
+    CCorvaneTabController& tabs = *client.manager.GetCorvaneTabController();
+    tabs.HandleInitializeTab(0);
+    tabs.SetElementShown(TabElement::AudioButton, true);
+    tabs.SetPanelShown(true, 0);
+    client.manager.GetCorvaneToolbarController()->SetAudioControlsShown(true);
+    const auto window = Open();
+    EXPECT_FALSE(tabs.GetModel().IsElementShown(TabElement::AudioButton));
+    EXPECT_FALSE(tabs.GetModel().IsPanelShown(0));
+    EXPECT_FALSE(client.manager.GetCorvaneToolbarController()->GetModel().AreAudioControlsShown());
+}
 
 // The accelerators wait for the meeting to be joined.
 TEST_F(ConferenceWindow, TranslatesKeysOnlyOnceTheMeetingHasBeenJoined)

@@ -59,6 +59,7 @@ TEST(Entering, AWrongPasswordIsRefusedAndTheRightOneThenAdmitted)
         message.resultCode = right ? ConferenceResult::SuccessWithoutAudio : ConferenceResult::WrongPassword;
     });
     client.Server().ConnectToServer(L"host", 443);
+    client.manager.GetConferenceInfoController()->SetConferencePassword(L"wrong");
     client.Server().JoinConference();
     EXPECT_EQ(client.shown, Texts{L"The password is incorrect. Please try again."});
     EXPECT_EQ(client.State(), ConferenceServerState::Connected);
@@ -69,6 +70,24 @@ TEST(Entering, AWrongPasswordIsRefusedAndTheRightOneThenAdmitted)
     EXPECT_EQ(client.State(), ConferenceServerState::InMeeting);
     EXPECT_FALSE(client.manager.GetAudioInfoController()->GetModel().IsAudioEnabledOnServer());
     EXPECT_EQ(client.main->Take<CChangeOwnerMessage>().size(), 1u);
+}
+
+// A link's first try goes without a password; the server refuses it as it refuses a wrong one.
+TEST(Entering, ATryWithoutAPasswordIsNotCalledIncorrectButMarksTheMeetingAsHavingOne)
+{
+    CViewClient client(kGuest);
+    std::vector<std::wstring> hashes;
+    client.main->Answer<CParticipantMessage>([&](auto& message) {
+        hashes.push_back(message.passwordHash);
+        message.resultCode = ConferenceResult::WrongPassword;
+    });
+    client.Server().ConnectToServer(L"host", 443);
+    ASSERT_FALSE(client.manager.GetConferenceInfoController()->GetModel().IsPasswordProtected());
+    client.Server().JoinConference();
+    EXPECT_EQ(client.shown, Texts{});
+    EXPECT_TRUE(client.manager.GetConferenceInfoController()->GetModel().IsPasswordProtected());
+    EXPECT_EQ(client.State(), ConferenceServerState::Connected);
+    EXPECT_EQ(hashes, std::vector<std::wstring>{libSecureSockets::HashPassword(L"")}) << "the try is sent as before";
 }
 
 TEST(Entering, AMeetingOfAnotherServerIsJoinedWithRetriesAndReleased)

@@ -241,6 +241,32 @@ TEST_F(Meeting, AnAutoCaptureAndAPresentersPendingHostHoldBackTheRestOfTheTick)
     }
 }
 
+// The server keeps for a viewer whose link is down what it missed, such as the presenter's recovery, begun and ended.
+TEST_F(Meeting, AViewerKeepsThePictureThroughAPresenterRecoveryThatEndedBeforeItHeardOfIt)
+{
+    viewer.MakeCurrent();
+    const CHostInfo& hostInfo = viewer.manager.GetHostInfoClientController()->GetModel();
+    std::vector<bool> told;
+    IHostInfoObserver recovering([&] { told.push_back(hostInfo.IsHostRecovering()); });
+    recovering.Subscribe(viewer.manager.GetHostInfoClientController());
+
+    viewer.main->Push(CHostRecoveringMessage(true));
+    viewer.main->Push(CSendChatMessageMessage(kMeetingConversationId, kOwner, L"meanwhile"));
+    viewer.main->Push(CHostRecoveringMessage(false));
+    viewer.Tick();
+    EXPECT_EQ(told, std::vector<bool>{false});
+
+    // Heard as it happens, a recovery lasts until its end arrives; one that began again is on.
+    viewer.Receive(CHostRecoveringMessage(true));
+    EXPECT_TRUE(hostInfo.IsHostRecovering());
+    viewer.Receive(CHostRecoveringMessage(false));
+    EXPECT_FALSE(hostInfo.IsHostRecovering());
+    for (const bool recovers : {true, false, true})
+        viewer.main->Push(CHostRecoveringMessage(recovers));
+    viewer.Tick();
+    EXPECT_TRUE(hostInfo.IsHostRecovering());
+}
+
 TEST_F(Meeting, ChangingRolesLeavesEachModelObservedOnce)
 {
     presenter.ChangeState(AppState::Viewer);

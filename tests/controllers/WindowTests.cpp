@@ -1,4 +1,5 @@
 #include "controllers/application/CommandLineInterpreterController.h"
+#include "controllers/audio/AudioInfoController.h"
 #include "controllers/display/MonitorController.h"
 #include "controllers/participants/RaiseHandController.h"
 #include "controllers/windows/ConferenceWindowUIController.h"
@@ -194,6 +195,46 @@ TEST_F(ViewerWindows, TheParticipantPopupIsAwayWhileNothingIsShared)
     EXPECT_FALSE(visible());
     hostInfo.SetHostRecovering(false);
     EXPECT_TRUE(visible());
+}
+
+// The viewer's conference window and each presenter's window make the same of the tabs when they are created: while
+// audio is off, on the server or by the user's choice, no tab shows the audio button nor any audio panel; integrated
+// with the meeting-room product no tab shows, and its audio elements are left as they are.
+TEST_F(ViewerWindows, AMeetingWindowHidesEveryTabsAudioWhileAudioIsOff)
+{
+    Open(kOnSecondMonitor);
+    CAudioInfoController& audio = *client.manager.GetAudioInfoController();
+    const ICorvaneTabModel& tabs = Tabs().GetModel();
+    const struct
+    {
+        ClientMode mode;
+        bool onServer, joinedWithAudio;
+        bool audioShown, tabShown;
+    } cases[] = {
+        {ClientMode::Normal, true, true, true, true},
+        {ClientMode::Normal, false, true, false, true},
+        {ClientMode::Normal, true, false, false, true},
+        {ClientMode::MeetingRoom, false, false, true, false},
+    };
+    for (const auto& test : cases)
+    {
+        client.manager.GetApplicationStateModel().SetClientMode(test.mode);
+        audio.SetJoinWithAudio(test.joinedWithAudio);
+        audio.SetAudioEnabledOnServer(test.onServer, AudioMode::Computer);
+        Tabs().SetTabShown(!test.tabShown);
+        Tabs().SetElementShown(TabElement::ExtraButton, true);
+        Tabs().SetElementShown(TabElement::AudioButton, true);
+        Tabs().SetPanelShown(true, kAllWindows);
+        const std::string name = std::to_string(static_cast<int>(test.mode)) + (test.onServer ? " on server" : "") +
+                                 (test.joinedWithAudio ? " joined with audio" : "");
+
+        EXPECT_EQ(Tabs().SetUpForMeetingWindow(), test.audioShown) << name;
+        EXPECT_EQ(tabs.IsTabShown(), test.tabShown) << name;
+        EXPECT_FALSE(tabs.IsElementShown(TabElement::ExtraButton)) << name;
+        EXPECT_EQ(tabs.IsElementShown(TabElement::AudioButton), test.audioShown) << name;
+        for (const int key : {0, 1})
+            EXPECT_EQ(tabs.IsPanelShown(key), test.audioShown) << name << ", window " << key;
+    }
 }
 
 TEST(WindowPosition, MovesGoToTheWindowsAndSavesToTheStorage)

@@ -78,6 +78,53 @@ TEST_F(TextIconButton, ClicksOnlyWhenActiveAndReleasedInside)
     EXPECT_EQ(clicks, 1);
 }
 
+// What a button that acts on the release, as the menu, webcam and share buttons do, takes for a click.
+TEST_F(TextIconButton, AReleaseIsAClickOnlyAfterAPressOnTheButtonAndInsideIt)
+{
+    struct CActingButton : CTextIconButton
+    {
+        CActingButton()
+        {
+            On<WM_LBUTTONUP>([this](UINT keys, CPoint point) { acted += ReleaseClick(keys, point); });
+        }
+        int acted = 0;
+    } acting;
+    Create(acting, L"Menu", {120, 10, 220, 60});
+    const auto send = [&](UINT message, CPoint point) {
+        acting.Send(message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, point.ToLParam());
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<UINT, CPoint>> messages;
+        int acted;
+    } cases[] = {
+        {"a release after a press elsewhere", {{WM_LBUTTONUP, {5, 5}}}, 0},
+        {"a release beside it", {{WM_LBUTTONDOWN, {5, 5}}, {WM_LBUTTONUP, {-5, 5}}}, 0},
+        {"a release just past its right edge", {{WM_LBUTTONDOWN, {5, 5}}, {WM_LBUTTONUP, {100, 5}}}, 0},
+        {"a click", {{WM_LBUTTONDOWN, {5, 5}}, {WM_LBUTTONUP, {99, 49}}}, 1},
+        {"a double click",
+         {{WM_LBUTTONDOWN, {5, 5}}, {WM_LBUTTONUP, {5, 5}}, {WM_LBUTTONDBLCLK, {5, 5}}, {WM_LBUTTONUP, {5, 5}}},
+         2},
+    };
+    for (const auto& each : cases)
+    {
+        acting.acted = 0;
+        for (const auto& [message, point] : each.messages)
+            send(message, point);
+        EXPECT_EQ(acting.acted, each.acted) << each.what;
+        EXPECT_FALSE(acting.HasCapture()) << each.what;
+    }
+
+    // Another window that takes the mouse between the press and the release, a menu say, ends the click.
+    acting.acted = 0;
+    send(WM_LBUTTONDOWN, {5, 5});
+    button.SetCapture();
+    ReleaseCapture();
+    send(WM_LBUTTONUP, {5, 5});
+    EXPECT_EQ(acting.acted, 0);
+}
+
 TEST_F(TextIconButton, AnInactiveOnePassesTheFocusOn)
 {
     CTextIconButton inactive, active;

@@ -135,7 +135,12 @@ TEST(TextSearch, MatchesBeginningsIgnoringCase)
 
 TEST(CommonFunctions, ClampReplayedPoints)
 {
+    // From one pixel before the left and top edges to three before the right and bottom ones.
     EXPECT_EQ(ClampPointIntoRect({500, 500}, {0, 0, 100, 100}), CPoint(97, 97));
     EXPECT_EQ(ClampPointIntoRect({-10, 50}, {0, 0, 100, 100}), CPoint(-1, 50));
+    EXPECT_EQ(ClampPointIntoRect({97, 98}, {0, 0, 100, 100}), CPoint(97, 97));
+    EXPECT_EQ(ClampPointIntoRect({500, -500}, {20, 30, 120, 130}), CPoint(117, 29));
+    // Too narrow for the range: the near limit holds.
+    EXPECT_EQ(ClampPointIntoRect({50, 50}, {10, 10, 11, 11}), CPoint(9, 9));
     EXPECT_EQ(ClampPointIntoRect({500, 500}, {}), CPoint(500, 500));
 }

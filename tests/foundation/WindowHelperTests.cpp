@@ -69,6 +69,22 @@ TEST(WindowHelpers, RectanglesAreCentredAndKeptOnTheMonitor)
     EXPECT_EQ(KeepRectOnMonitorOfPoint({right - 5, -5, right + 15, 5}, 0, 0), CRect(right - 20, 0, right, 10));
 }
 
+TEST(WindowHelpers, ARectangleIsShiftedIntoTheAreaAndOneTooLargeKeepsItsStart)
+{
+    const CRect area(100, 50, 400, 250);
+    const struct
+    {
+        CRect rect, kept;
+    } cases[] = {
+        {{150, 60, 200, 80}, {150, 60, 200, 80}},     // inside: stays
+        {{60, 30, 110, 50}, {100, 50, 150, 70}},      // off the left and the top
+        {{380, 240, 430, 260}, {350, 230, 400, 250}}, // off the right and the bottom
+        {{90, 40, 500, 300}, {100, 50, 510, 310}},    // larger than the area: its top-left corner shows
+    };
+    for (const auto& [rect, kept] : cases)
+        EXPECT_EQ(KeepRectInArea(rect, area), kept) << rect.left << "," << rect.top;
+}
+
 TEST(MessageBoxes, ButtonsFitTheirCaptionsInACentredRow)
 {
     WhenBoxShows(L"Question", [](CWindow box) {

@@ -138,6 +138,74 @@ TEST(BubbleWindow, StandsBesideTheTabWithItsTailTowardsIt)
     EXPECT_EQ(stays.GetAnchor(), CBubbleWindowBase::NONE);
 }
 
+TEST(BubbleWindow, ALongListAtTheTabStaysOnTheScreenAndScrollsItsCells)
+{
+    const CRect tab(500, 0, 600, 24);
+    MONITORINFO monitor{sizeof monitor};
+    GetMonitorInfoW(MonitorFromPoint(tab.CenterPoint(), MONITOR_DEFAULTTONEAREST), &monitor);
+    const CRect work = monitor.rcWork;
+    constexpr int kCells = 50;
+    constexpr int kCellHeight = 40;
+    ASSERT_GT(kCells * kCellHeight, work.Height()) << "the list must be longer than the screen";
+
+    CBubbleWindow balloon;
+    ASSERT_TRUE(balloon.Create());
+    balloon.SetAnchor(CBubbleWindowBase::TOP_RIGHT);
+    balloon.ShowWindow(SW_SHOWNOACTIVATE);
+    std::vector<std::unique_ptr<CBubbleCell>> cells;
+    std::vector<CWindow> windows;
+    for (int i = 0; i < kCells; ++i)
+    {
+        cells.push_back(std::make_unique<CFixedCell>(balloon, CSize(200, kCellHeight)));
+        windows.push_back(*cells.back());
+    }
+    balloon.AddChildren(std::move(cells));
+    CBubbleWindow::PlaceAtTab(balloon, 10, 3, tab, 150, TabEdge::Top, TabEdge::Right, true);
+    balloon.UpdateWindow();
+
+    const CRect rect = balloon.GetWindowRect();
+    EXPECT_TRUE(work.Contains(rect)) << rect.top << "-" << rect.bottom;
+    EXPECT_EQ(rect.top, tab.bottom + 3) << "still hanging from the tab";
+    EXPECT_TRUE(balloon.AreCellsScrolled());
+    const CWindow bar = balloon.GetDlgItem(2066);
+    ASSERT_TRUE(bar.IsVisible());
+    EXPECT_TRUE(rect.Contains(bar.GetWindowRect()));
+    const CRect close = balloon.GetDlgItem(CBubbleWindowBase::kCloseButtonId).GetWindowRect();
+    EXPECT_FALSE(close.Intersects(bar.GetWindowRect())) << "the close button stays clear of the scroll bar";
+    const auto shown = [&] {
+        std::vector<int> indexes;
+        for (int i = 0; i < kCells; ++i)
+            if (windows[i].IsVisible())
+            {
+                indexes.push_back(i);
+                EXPECT_TRUE(rect.Contains(windows[i].GetWindowRect())) << i;
+                EXPECT_LE(windows[i].GetWindowRect().right, bar.GetWindowRect().left) << i;
+            }
+        return indexes;
+    };
+    const std::vector<int> first = shown();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front(), 0);
+    EXPECT_LT(first.back(), kCells - 1);
+
+    balloon.Send(WM_VSCROLL, SB_BOTTOM, bar.Handle());
+    const std::vector<int> last = shown();
+    SaveScreenshot(balloon, L"balloon-scrolled-to-its-last-cells");
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(last.back(), kCells - 1);
+    EXPECT_EQ(last.size(), first.size());
+    balloon.Send(WM_VSCROLL, SB_LINEUP, bar.Handle());
+    EXPECT_EQ(balloon.GetFirstShownCell(), last.front() - 1);
+
+    // When few are left, the balloon is whole again and shows them all.
+    while (balloon.GetChildCount() > 2)
+        balloon.RemoveChildAt(0);
+    balloon.UpdateWindow();
+    EXPECT_FALSE(balloon.AreCellsScrolled());
+    EXPECT_FALSE(bar.IsVisible());
+    EXPECT_TRUE(windows[kCells - 2].IsVisible() && windows[kCells - 1].IsVisible());
+}
+
 TEST(BubbleWindow, ShareRegionInstructionsLetTheMouseThrough)
 {
     CBubbleWindow balloon;

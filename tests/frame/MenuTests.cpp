@@ -256,6 +256,7 @@ TEST(CorvaneMenu, ACommandRunsOnWhatTheMenuWasOpenedForWhenItsButtonGoesMeanwhil
     };
     ::SetTimer(owner, 1, 1, RunInsideMenu);
 
+    CWindow(*button).Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     CWindow(*button).Send(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     EXPECT_TRUE(watch.expired());
     EXPECT_EQ(display.reads, readsBeforeTheCommand);

@@ -4,6 +4,7 @@
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/remotecontrol/RemoteControlController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
+#include "controllers/windows/CorvaneTabController.h"
 #include "protocol/AudioMessages.h"
 #include "protocol/LifecycleMessages.h"
 #include "registrations/LayoutMetrics.h"
@@ -156,6 +157,26 @@ TEST(PresenterWindow, ShowsItsFrameOnTheDisplay)
     ::ReleaseDC(nullptr, screen);
     EXPECT_NE(::WindowFromPoint({500, 400}), display.window->Handle());
     EXPECT_EQ(::WindowFromPoint({198, 400}), display.window->Handle());
+}
+
+// While audio is off, here because the server has not offered it, the presenter's tabs show neither the audio button
+// nor any audio panel, as the viewer's do.
+TEST(PresenterWindow, HidesTheAudioOfEveryTabWhileAudioIsOff)
+{
+    CTestClient client;
+    client.MakeCurrent();
+    client.JoinMeeting(1, 2, AppState::Presenter);
+    client.manager.GetMonitorController()->SetSharedMonitor(0);
+    CCorvaneTabController& tabs = *client.manager.GetCorvaneTabController();
+    tabs.HandleInitializeTab(0);
+    tabs.SetElementShown(TabElement::AudioButton, true);
+    tabs.SetPanelShown(true, 0);
+    CPresenterWindow window(0, CPresenterWindow::Services{});
+    ASSERT_TRUE(window.Create());
+    client.mainWindow = window;
+    EXPECT_TRUE(tabs.GetModel().IsTabShown());
+    EXPECT_FALSE(tabs.GetModel().IsElementShown(TabElement::AudioButton));
+    EXPECT_FALSE(tabs.GetModel().IsPanelShown(0));
 }
 
 // A presenter who lets Ada take the desktop.

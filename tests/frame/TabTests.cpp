@@ -98,6 +98,26 @@ TEST(CorvaneTab, StartsOnTheTopEdgeAndFollowsItsModel)
     SaveScreenshot(window.parent, L"tab-top");
 }
 
+// A window that takes the mouse, a dialog that opens say, takes the button's release with it; the drag ends there, and
+// the tab does not follow a pointer that only hovers.
+TEST(CorvaneTab, EndsADragWhenAnotherWindowTakesTheMouse)
+{
+    TabbedWindow window;
+    const ICorvaneTabModel& model = window.tabs().GetModel();
+    const CPoint grip = model.GetTabDataRect(0, TabElement::Grip).CenterPoint();
+    window.tab->Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grip.x, grip.y));
+    ASSERT_TRUE(model.IsDragging(0));
+    CWnd other;
+    other.CreateEx(0, nullptr, L"Other", WS_POPUP, {0, 0, 10, 10}, nullptr);
+    ::SetCapture(other);
+    EXPECT_FALSE(model.IsDragging(0));
+    const CRect before = model.GetTabRect(TabFrame::Parent, 0);
+    window.tab->Send(WM_MOUSEMOVE, 0, MAKELPARAM(grip.x - 100, grip.y));
+    EXPECT_EQ(model.GetTabRect(TabFrame::Parent, 0), before);
+    ::ReleaseCapture();
+    other.DestroyWindow();
+}
+
 TEST(CorvaneTab, DragsToAllFourEdges)
 {
     TabbedWindow window;

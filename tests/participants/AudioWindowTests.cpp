@@ -252,6 +252,21 @@ TEST_F(AudioWindows, TheLocalTalkStateShowsANoticeThatTheNextReplaces)
     EXPECT_EQ(window->GetStatusBubble()->GetLineCount(), 1u);
 }
 
+TEST_F(AudioWindows, ANoticeAtTheLeftEdgeOfTheScreenStaysWholeOnIt)
+{
+    // The notice ends at the microphone button, which here is a few pixels from the screen's left edge.
+    const auto window = MakeWindow({0, 60, 224 * 2, 60 + LayoutMetrics::kAudioBandHeight});
+    SetTalkState(kLocal, 0, 1);
+    ASSERT_NE(window->GetStatusBubble(), nullptr);
+    const CRect tip = window->GetStatusBubble()->GetWindowRect();
+    const CRect button = window->GetMicButton().GetWindowRect();
+    ASSERT_LT(button.left, tip.Width()) << "the notice would start off the screen";
+    MONITORINFO monitor{sizeof monitor};
+    GetMonitorInfoW(MonitorFromWindow(host, MONITOR_DEFAULTTONEAREST), &monitor);
+    EXPECT_TRUE(CRect(monitor.rcWork).Contains(tip)) << tip.left << "," << tip.top;
+    EXPECT_EQ(tip.left, monitor.rcWork.left);
+}
+
 TEST_F(AudioWindows, WithATelephoneBridgeTheWindowStaysEmpty)
 {
     audio.SetAudioEnabledOnServer(true, AudioMode::VoiceBridge);

@@ -156,6 +156,50 @@ TEST_F(Meeting, OnlyTheSelectedPrivateTabHasACloseMarkAndItCoversNoLabel)
     EXPECT_EQ(tabs.GetItemCount(), 1);
 }
 
+// The server opens a hundred conversations at most, the meeting's own among them.
+TEST_F(Meeting, AHundredConversationsKeepTheirTabsInOneScrollingRowAboveAPageOfRoom)
+{
+    CChatWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, {0, 0, 400, 300}, host));
+    CChatTabCtrl& tabs = chat.GetTabs();
+    PumpMessages();
+    constexpr std::uint32_t kFirst = 40;
+    constexpr int kConversations = CConversationDataController::kMaxConversations - 1; // and "All Users"
+    for (std::uint32_t id = kFirst; id < kFirst + kConversations; ++id)
+    {
+        Chat().AddConversation(id);
+        Chat().AddUser(id, kOwner, true);
+        Chat().AddUser(id, kLocal, true);
+    }
+    PumpMessages();
+    ASSERT_EQ(tabs.GetItemCount(), kConversations + 1);
+    EXPECT_TRUE(tabs.AreTabsScrolled());
+    const CRect client = tabs.GetClientRect();
+    const CRect page = tabs.FindPage(kMeetingConversationId)->edit.GetRectInParent();
+    EXPECT_GT(page.Height(), client.Height() / 2) << "the page keeps its room";
+    EXPECT_TRUE(client.Contains(page));
+    EXPECT_LE(tabs.GetItemRect(tabs.GetItemCount() - 1).bottom, page.top) << "no tab over the page";
+
+    // The last tab, chosen, is scrolled into sight with its close mark, which stays clear of the arrows.
+    Chat().SetCurrentConversation(kFirst + kConversations - 1);
+    tabs.SetCurSel(kConversations);
+    tabs.Send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+    PumpMessages();
+    const CRect last = tabs.GetItemRect(kConversations);
+    EXPECT_LT(last.left, tabs.GetVisibleTabsRight());
+    ASSERT_TRUE(tabs.GetCloseButton().IsVisible());
+    EXPECT_LE(tabs.GetCloseButton().GetRectInParent().right, tabs.GetVisibleTabsRight());
+    EXPECT_TRUE(tabs.AreTabsScrolled());
+    SaveScreenshot(host, L"chat-a-hundred-conversations");
+
+    // When most have ended, the tabs stand in rows again.
+    for (std::uint32_t id = kFirst; id < kFirst + kConversations - 3; ++id)
+        Chat().RemoveConversation(id);
+    PumpMessages();
+    EXPECT_EQ(tabs.GetItemCount(), 4);
+    EXPECT_FALSE(tabs.AreTabsScrolled());
+}
+
 TEST_F(Meeting, EnterSendsOnceAndEmptiesTheBoxButShiftEnterStartsALine)
 {
     CChatWnd chat;

@@ -157,6 +157,28 @@ TEST_F(Notifications, TheHostsKnockButtonCountsKnocksAndItsBalloonGoesWithTheLas
     EXPECT_FALSE(list.GetKnockBubble()->IsVisible());
 }
 
+TEST_F(Notifications, FiftyKnocksStayOnTheScreenInBothTheirBalloons)
+{
+    constexpr int kKnocks = 50;
+    for (int i = 0; i < kKnocks; ++i)
+        Knock(1000 + i, Format(L"Knocker %d", i), false);
+    MONITORINFO monitor{sizeof monitor};
+    GetMonitorInfoW(MonitorFromWindow(*window, MONITOR_DEFAULTTONEAREST), &monitor);
+    const CRect work = monitor.rcWork;
+
+    ASSERT_TRUE(Balloon().IsVisible());
+    EXPECT_EQ(FindCells<CKnockNotificationCell>(Balloon()).size(), static_cast<size_t>(kKnocks));
+    EXPECT_TRUE(Balloon().AreCellsScrolled());
+    EXPECT_TRUE(work.Contains(Balloon().GetWindowRect()));
+
+    window->Send(WM_COMMAND, MAKEWPARAM(IDC_CONFERENCE_KNOCKING, BN_CLICKED), window->GetKnockButton().Handle());
+    CBubbleWindow& knocks = *window->GetParticipantList()->GetKnockBubble();
+    ASSERT_TRUE(knocks.IsVisible());
+    EXPECT_TRUE(knocks.AreCellsScrolled());
+    EXPECT_TRUE(work.Contains(knocks.GetWindowRect()));
+    SaveScreenshot(knocks, L"fifty-knocks");
+}
+
 TEST_F(Notifications, ARaisedHandIsListedAndTheOwnerLowersItFromItsCell)
 {
     client.manager.GetRaiseHandController()->HandleRaiseHandMessage(RaiseHandType::Raised, kBea);

@@ -290,6 +290,26 @@ TEST_F(RemoteControlView, ReleasesWhatIsHeldWhenControlChangesHands)
     EXPECT_EQ(input.keys, (std::vector<KeyEvent>{{VK_SHIFT, KEYEVENTF_KEYUP, 0}, {'A', KEYEVENTF_KEYUP, 0}}));
 }
 
+TEST_F(RemoteControlView, LeavesThePresentersOwnPressesAloneWhileNobodyElseHasControl)
+{
+    const std::map<int, SHORT> held = {{VK_LBUTTON, static_cast<SHORT>(0x8000)}, {VK_SHIFT, 1}};
+    input.keyStates = held;
+    host.HandleToggleRemoteControl();
+    host.HandleToggleRemoteControl();
+    ASSERT_TRUE(host.GetModel().IsRunning());
+    EXPECT_TRUE(input.mouse.empty());
+    EXPECT_TRUE(input.keys.empty());
+
+    // Off while a viewer has control, what is held may be his.
+    GiveControl();
+    input.keyStates = held;
+    input.mouse.clear();
+    input.keys.clear();
+    host.HandleToggleRemoteControl();
+    EXPECT_EQ(input.mouse, (std::vector<MouseEvent>{{kAbsolute | MOUSEEVENTF_LEFTUP, {0, 0}, 0, kMark}}));
+    EXPECT_EQ(input.keys, (std::vector<KeyEvent>{{VK_SHIFT, KEYEVENTF_KEYUP, 0}}));
+}
+
 TEST_F(RemoteControlView, TakesTheForegroundAfterThreeMovesThatTheSystemRefused)
 {
     CForeignWindow other(kOtherRect);

@@ -1,11 +1,10 @@
 """Comings and goings in a meeting whose links are cut: people who leave and come back on the same computer, with
 the settings that the client stored when they left, and what the others see meanwhile."""
-import re
 
 from harness.meeting import CLIENT, MEETING_NAME, MeetingScenario
 from harness.scenario import Scenario
 from harness.server import SETTINGS, DevelopmentServer
-from harness.waiting import DEFAULT_SECONDS, wait_until
+from harness.waiting import wait_until
 from harness.webcam import install_test_webcams, offer_codec_library
 from harness.window import WM_COMMAND
 
@@ -33,13 +32,6 @@ class Comings(MeetingScenario):
         for wizard in ("AudioInputWizardRun", "AudioOutputWizardRun"):
             pc.set_registry(SETTINGS, wizard, 1)
         return pc
-
-    def leave(self, pc):
-        """Leaves the meeting, declines the shortcut, and waits for the client to end."""
-        wait_until(lambda: self.conference_window(pc), f"{pc.name}'s conference window").close()
-        pc.wait_for("Leave Meeting", cls="#32770").find(re.compile("^Yes$"), cls="Button").click()
-        pc.wait_for("Save Shortcut", cls="#32770").find(re.compile("^No$"), cls="Button").click()
-        self.assertEqual(self.clients[pc.name].wait(DEFAULT_SECONDS), 0, f"{pc.name}'s client")
 
     def rejoin(self, pc):
         """Starts the client again with the meeting's link on the same desktop."""

@@ -2,25 +2,20 @@
 owner ends the meeting."""
 import re
 
-from harness.client import CLIENT, CONNECT, SERVER_ADDRESS, USER_NAME, meeting_list, open_create_page
+from harness.client import (CLIENT, conference_window, connect_to, create_meeting, decline_usage_statistics, log,
+                            open_client)
 from harness.scenario import Scenario
-from harness.server import SETTINGS, DevelopmentServer
+from harness.server import DevelopmentServer
 from harness.waiting import DEFAULT_SECONDS, wait_until
 
-CREATE_NAME, CREATE = 2285, 2282
 BM_CLICK = 0x00F5
 # How long the server keeps a participant whose link broke: long enough for a client to come back at once, short
 # enough to forget one that stays away.
 SERVER_RECOVERY_MS = 5000
-CONFERENCE_WINDOW = "CorvaneConferenceClass"
 CHAT_ROW_BUTTON = 2117
 MEETING_NAME = "Weekly review"
 SHUTTING_DOWN = ("Quelm Corvane is shutting down because of a server connection problem. Try reconnecting to the "
                  "meeting.\n\nIf the issue persists, contact the Quelm Corvane Server administrator.")
-
-
-def conference_window(pc):
-    return next((window for window in pc.windows() if window.cls == CONFERENCE_WINDOW and window.visible), None)
 
 
 def message(pc, text):
@@ -30,28 +25,23 @@ def message(pc, text):
                  and box.find(text, cls="Static")), None)
 
 
-def log(pc):
-    """The client's log file, once logging to a file is on."""
-    return "".join(path.read_text(errors="replace") for path in pc.user_folder.rglob("Corvane_Log.txt"))
-
-
 class Connection(Scenario):
     def setUp(self):
         super().setUp()
         self.server = DevelopmentServer(self.new_desktop("server"), f"--recovery-ms={SERVER_RECOVERY_MS}")
 
-    def start(self, name, *arguments):
+    def start(self, name, *arguments, trusted=False):
+        """A client on a desktop of its own, past the question of consent; with `trusted` it trusts the server.
+        Returns the desktop and the client."""
         pc = self.new_desktop(name)
+        if trusted:
+            self.server.trust(pc)
         client = pc.start(CLIENT, *arguments)
-        pc.wait_for("usage-statistics")
-        pc.wait_for(re.compile("^No$"), cls="Button").press()
+        decline_usage_statistics(pc)
         return pc, client
 
     def choose_server(self, pc, address):
-        servers = pc.wait_for("Server Information", cls="#32770")
-        servers.find(id=SERVER_ADDRESS, cls="ComboBox").click()
-        pc.type(address)
-        servers.find(id=CONNECT).press()
+        connect_to(pc, pc.wait_for("Server Information", cls="#32770"), address)
 
     def meeting_id(self):
         return next((id for id, name, _, _ in self.server.meetings() if name == MEETING_NAME), None)
@@ -62,30 +52,16 @@ class Connection(Scenario):
     def create_meeting(self, name):
         """The owner comes in through the meeting list. Returns her desktop and client."""
         pc = self.new_desktop(name)
-        self.server.trust(pc)
-        pc.set_registry(SETTINGS, "logtofile", 1)
-        client = pc.start(CLIENT)
-        pc.wait_for("usage-statistics")
-        pc.wait_for(re.compile("^No$"), cls="Button").press()
-        self.choose_server(pc, self.server.address)
-        window = wait_until(lambda: meeting_list(pc), "the meeting list")
-        wait_until(lambda: window.find(id=USER_NAME).now().enabled, "a connection")
-        window.find(id=USER_NAME).set_text(name)
-        open_create_page(pc, window)
-        window.wait_for(id=CREATE_NAME).set_text(MEETING_NAME)
-        window.find(id=CREATE).press()
+        client = open_client(pc, self.server, name)
+        create_meeting(pc, self.server, MEETING_NAME)
         wait_until(lambda: conference_window(pc), f"{name}'s conference window")
-        wait_until(lambda: self.participants() == 1, f"{name} in her meeting")
         return pc, client
 
     def join(self, name):
         """A participant comes in through a link."""
-        pc = self.new_desktop(name)
-        self.server.trust(pc)
         host, port = self.server.address.split(":")
-        client = pc.start(CLIENT, f"SERVERNAME:{host}:{port}", f"MEETINGID:{self.meeting_id()}", f"USERNAME:{name}")
-        pc.wait_for("usage-statistics")
-        pc.wait_for(re.compile("^No$"), cls="Button").press()
+        pc, client = self.start(name, f"SERVERNAME:{host}:{port}", f"MEETINGID:{self.meeting_id()}",
+                                f"USERNAME:{name}", trusted=True)
         wait_until(lambda: conference_window(pc), f"{name}'s conference window")
         return pc, client
 
@@ -100,10 +76,7 @@ class Connection(Scenario):
         unused_port = "localhost:1"
         for case, address in (("unreachable", unused_port), ("untrusted", self.server.address)):
             with self.subTest(case):
-                pc = self.new_desktop(case)
-                client = pc.start(CLIENT)
-                pc.wait_for("usage-statistics")
-                pc.wait_for(re.compile("^No$"), cls="Button").press()
+                pc, client = self.start(case)
                 self.choose_server(pc, address)
                 box = wait_until(lambda: message(pc, "The 'localhost' server is not available.\nTry again later "
                                                      "or select another server."), "the message")

@@ -2,11 +2,11 @@
 its window and none covers another. They are left as screenshots, at 96 and at 144 dpi."""
 import re
 
-from harness.client import (CLIENT, CONNECT, PAGE_SECONDS, SERVER_ADDRESS, USER_NAME, create_meeting, meeting_list,
-                            open_create_page)
+from harness.client import (CLIENT, PAGE_SECONDS, USER_NAME, connect_to, create_meeting, decline_usage_statistics,
+                            meeting_list, open_create_page, skip_the_sound_wizards)
 from harness.meeting import MEETING_NAME, MeetingScenario
 from harness.waiting import wait_until
-from harness.window import inside, overlap
+from harness.window import Rect, inside, overlap
 
 MENU_BUTTON = 2202
 WM_SYSCOMMAND, SYSTEM_ABOUT = 0x0112, 16
@@ -15,6 +15,8 @@ AUDIO_SETUP_WIZARD = 2132
 WIZARD_NEXT = 12324
 DIALOG, TABS = "#32770", "SysTabControl32"
 TCM_SETCURFOCUS = 0x1330
+WM_COMMAND, TOGGLE_MICROPHONE = 0x0111, 32836  # the command of Alt+M
+PLAIN_WINDOW = "CorvaneWindow"
 
 
 class Dialogs(MeetingScenario):
@@ -67,17 +69,36 @@ class Dialogs(MeetingScenario):
         wait_until(menu, "the meeting menu")
         self.pc.press_keys(*keys)
 
+    def look_at_the_microphone_notice(self, screen):
+        """The notice that the microphone is open ends at the microphone button. With the window at the left edge of
+        the screen it would start off the screen; it stands whole on it."""
+        conference = wait_until(lambda: self.conference_window(self.pc), "the conference window")
+        conference.move_to(0, conference.rect.top)
+        wait_until(lambda: conference.now().rect.left <= 0, "the conference window at the left edge")
+        conference.post(WM_COMMAND, TOGGLE_MICROPHONE)
+
+        def notice():
+            return next((window for window in self.pc.windows() if window.visible and window.cls == PLAIN_WINDOW
+                         and not window.caption and window.rect.top < conference.rect.top + conference.rect.height // 4
+                         and window.rect.height < conference.rect.height // 4), None)
+
+        shown = wait_until(notice, "the microphone notice")
+        self.pc.screenshot(f"{self.title}-microphone-notice")
+        self.assertTrue(inside(shown.rect, screen), (shown, screen))
+        # It goes by itself, and meanwhile covers the menu button.
+        wait_until(lambda: not notice(), "the notice to go")
+
     def look_at_the_dialogs(self, title, **desktop):
         self.title = title
         pc = self.pc = self.new_desktop("Alice", **desktop)
         self.server.trust(pc)
+        # The microphone opens without the wizard first; the wizard is looked at from the Options.
+        skip_the_sound_wizards(pc)
         self.clients["Alice"] = pc.start(CLIENT)
-        self.consent(pc)
+        decline_usage_statistics(pc)
         servers = pc.wait_for("Server Information", cls=DIALOG)
         self.assert_whole(servers, "server")
-        servers.find(id=SERVER_ADDRESS, cls="ComboBox").click()
-        pc.type(self.server.address)
-        servers.find(id=CONNECT).press()
+        connect_to(pc, servers, self.server.address)
         window = wait_until(lambda: (found := meeting_list(pc)) and found.find(id=USER_NAME).enabled and found,
                             "the meeting list, connected")
         self.assert_whole(window, "join")
@@ -96,6 +117,8 @@ class Dialogs(MeetingScenario):
         window = wait_until(lambda: (found := meeting_list(pc)) and found.find(cls=TABS) and found, "the meeting list")
         self.assert_whole(open_create_page(pc, window).top_level, "create")
         create_meeting(pc, self.server, MEETING_NAME)
+        width, height = desktop.get("screen", "1280x1024").split("x")
+        self.look_at_the_microphone_notice(Rect(0, 0, int(width), int(height)))
 
         self.open_menu_item("o")
         options = pc.wait_for("Options", cls=DIALOG)

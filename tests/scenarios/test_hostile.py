@@ -4,10 +4,8 @@ neither crash nor hang, and still take part afterwards.
 CORVANE_HOSTILE_COUNT sets how many messages each client is sent (5,000 by default), CORVANE_HOSTILE_SEED the seed
 of the messages (1 by default); the same seed sends the same messages."""
 import os
-import re
 
-from harness.client import USER_NAME, open_client
-from harness.meeting import CONFERENCE_WINDOW
+from harness.client import CONFERENCE_WINDOW, USER_NAME, decline_usage_statistics, open_client
 from harness.paths import BUILD
 from harness.scenario import Scenario
 from harness.server import SETTINGS, SUPPORT_PROFILE, DevelopmentServer
@@ -45,17 +43,13 @@ class HostileServer(Scenario):
         logs = list(pc.user_folder.rglob("Corvane_Log.txt"))
         return "".join("\n".join(log.read_text(errors="replace").splitlines()[-lines:]) for log in logs)
 
-    def consent(self, pc):
-        pc.wait_for("usage-statistics")
-        pc.wait_for(re.compile("^No$"), cls="Button").press()
-
     def presenter(self, name):
         """Shares the desktop in a support meeting of its own; returns the desktop and the meeting's name."""
         pc = self.new_desktop(name)
         self.server.trust(pc, SUPPORT_PROFILE)
         self.clients[name] = pc.start(CLIENT, f"SERVERNAME:{self.server.address}", "ONETOUCHSHARE:support",
                                       f"USERNAME:{name}")
-        self.consent(pc)
+        decline_usage_statistics(pc)
         dialog = pc.wait_for(SUPPORT_DIALOG, cls="#32770")
         meeting_name = dialog.find(id=SUPPORT_MEETING_NAME).text()
         dialog.find(id=1).press()
@@ -71,7 +65,7 @@ class HostileServer(Scenario):
         host, port = self.server.address.split(":")
         self.clients[name] = pc.start(CLIENT, f"SERVERNAME:{host}:{port}", f"MEETINGID:{meeting_id}",
                                       f"USERNAME:{name}")
-        self.consent(pc)
+        decline_usage_statistics(pc)
         pc.wait_for(cls=CONFERENCE_WINDOW)
         return pc
 

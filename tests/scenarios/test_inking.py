@@ -1,14 +1,17 @@
-"""Ink on a shared desktop: what the presenter draws, highlights, erases and clears, the viewer sees at once; and a
-board's pen, whose tool the client follows and which follows the client's."""
+"""Ink on a shared desktop: what the presenter draws, highlights, erases and clears, the viewer sees at once, also
+while remote control comes on and right after the links come back; and a board's pen, whose tool the client follows
+and which follows the client's."""
 import struct
 
 from harness.boardservice import WINDOW_REGISTRATION, XML_TOOL, BoardService
 from harness.meeting import MEETING_NAME, MeetingScenario
+from harness.server import SETTINGS
 from harness.waiting import wait_until
 from harness.window import WM_COMMAND, Rect
 
 SHARE_DESKTOP = 32826
 PRESENTER_WINDOW, PRESENTER_TAB_HOLDER, ACETATE = "CorvaneHostClass", "CorvanePresenterTabHolder", 1235
+FRAME_BORDER = 3  # the presenter's frame at 96 dpi, which is not shared
 TAB, PEN_BUTTON = "CorvaneTab", 1019
 VIEWER_DISPLAY = "CorvaneLayeredDisplay"
 SCREEN, BACKGROUND = "1280x1024", "#c8d0d8"
@@ -64,8 +67,18 @@ def same_place(first, second):
     return all(abs(a - b) <= PLACEMENT_TOLERANCE for a, b in zip(first, second))
 
 
+def logged(pc, text):
+    """How many times the client's log holds the text."""
+    return sum(log.read_text(errors="replace").count(text) for log in pc.user_folder.rglob("Corvane_Log.txt"))
+
+
 class SharedInk(MeetingScenario):
     """Alice presents her desktop to Bob."""
+
+    def new_desktop(self, name, **options):
+        pc = super().new_desktop(name, **options)
+        pc.set_registry(SETTINGS, "logtofile", 1)
+        return pc
 
     def prepare_alice(self, pc):
         """What Alice's desktop holds before her client starts."""
@@ -168,6 +181,56 @@ class Inking(SharedInk):
         self.park_pointer()
         self.assert_same_page(alice, bob, "the cleared page", lambda ink: ink is None)
 
+
+    def test_the_presenters_stroke_stays_whole_when_remote_control_comes_on_of_itself_meanwhile(self):
+        # Remote control comes on some seconds into the sharing: Alice's stroke is under way by then.
+        left, top = self.frame.rect.left + 300, self.frame.rect.top + 300
+        area = Rect(left, top, left + 500, top + 300)
+        self.tab.find(id=PEN_BUTTON).click()
+        wait_until(self.acetate, "Alice's acetate")
+        alice = self.plain_side(self.alice, area, self.shared_area())
+        self.assertEqual(logged(self.alice, REMOTE_CONTROL_ON), 0, "remote control on before the stroke")
+        self.alice.drag((left + 50, top + 150), (left + 100, top + 150), release=False)
+        wait_until(lambda: logged(self.alice, REMOTE_CONTROL_ON), "remote control on")
+        self.alice.drag((left + 200, top + 150), (left + 300, top + 150), (left + 400, top + 150), press=False)
+        self.park_pointer()
+        wait_until(lambda: (ink := alice.ink()) and ink.right > left + 390, "the whole stroke on Alice's acetate")
+
+    def test_a_viewers_strokes_right_after_the_links_come_back_show_on_both_sides(self):
+        # When Alice's link came back first, Bob hears of her recovery, begun and ended, from what the server kept for
+        # him, and his picture stays. When his came back first, his picture goes until hers is back too.
+        left, top = self.frame.rect.left + 300, self.frame.rect.top + 300
+        self.bob.wait_for(id=PEN_BUTTON).click()
+        self.park_pointer()
+        for number in range(3):
+            area = Rect(left + 150 * number, top, left + 150 * number + 100, top + 40)
+            alice = self.plain_side(self.alice, area, self.shared_area())
+            bob = self.plain_side(self.bob, area, self.viewer_display.now().rect)
+            wait_until(lambda: not alice.ink() and not bob.ink(), f"both pictures of place {number} without ink")
+            recovered = [logged(pc, LINK_RECOVERED) for pc in (self.alice, self.bob)]
+            self.server.cut()
+            wait_until(lambda: all(logged(pc, LINK_RECOVERED) > then
+                                   for pc, then in zip((self.alice, self.bob), recovered)), "the links to come back")
+            self.bob.wait_for(cls=VIEWER_DISPLAY)
+            middle = bob.rect.top + bob.rect.height // 2
+            self.bob.drag(*((x, middle) for x in range(bob.rect.left + 5, bob.rect.right - 5, 8)))
+            wait_until(alice.ink, f"stroke {number} on Alice's acetate")
+            wait_until(bob.ink, f"stroke {number} on Bob's picture")
+
+    def shared_area(self):
+        frame = self.frame.rect
+        return Rect(frame.left + FRAME_BORDER, frame.top + FRAME_BORDER, frame.right - FRAME_BORDER,
+                    frame.bottom - FRAME_BORDER)
+
+    def plain_side(self, pc, area, display):
+        """A side, showing the shared area in that rectangle, whose ink is what differs from the plain background."""
+        side = Side(pc, area, self.shared_area(), display)
+        side.before = bytes(int(BACKGROUND[i:i + 2], 16) for i in (1, 3, 5)) * side.rect.width * side.rect.height
+        return side
+
+
+REMOTE_CONTROL_ON = "Remote control state change from 0 to 1"
+LINK_RECOVERED = "Connection recovered"
 
 
 WINDOW_LIST = 410  # the data id of a list of board-aware windows

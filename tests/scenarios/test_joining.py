@@ -1,7 +1,8 @@
 """How users get into meetings: the meeting list, creating a meeting with a password, and finding and joining it."""
 import re
 
-from harness.client import MEETING_LIST, meeting_list, open_client, open_create_page
+from harness.client import (CLIENT, MEETING_LIST, choose_meeting, keep_a_log, log, meeting_list, open_client,
+                            open_create_page)
 from harness.scenario import Scenario
 from harness.server import DevelopmentServer
 from harness.waiting import wait_until
@@ -10,6 +11,7 @@ MEETINGS, JOIN_PASSWORD, JOIN = 2174, 1053, 2280
 CREATE_PASSWORD, CREATE_CONFIRM, CREATE = 2287, 2289, 2282
 KNOCK_ON_MEETING, KNOCK, KNOCK_MESSAGE = 2293, 2385, 2189
 ALLOW, DENY, BLOCK = 1000, 1001, 1002
+LINK_PASSWORD, LINK_OK = 1005, 1
 CB_GETCURSEL = 0x0147
 
 
@@ -38,21 +40,11 @@ class Joining(Scenario):
         owner.wait_for_no(re.compile(f"^{MEETING_LIST}$"))
         return owner
 
-    def choose_meeting(self, pc, typed):
-        window = meeting_list(pc)
-        # The connection page's server box has the id of the list of meetings: wait for the list's page first.
-        join = window.wait_for(id=JOIN)
-        window.find(id=MEETINGS).click()
-        pc.press_keys("End", "shift+Home")  # what was typed before goes
-        pc.type(typed)
-        wait_until(lambda: join.now().enabled, "the meeting to be chosen")
-        return window
-
     def test_a_meeting_with_a_password_is_found_by_typing_and_refuses_a_wrong_password(self):
         self.create_meeting("Design review", "s3cret")
 
         bob = self.open_client("Bob")
-        window = self.choose_meeting(bob, "des")
+        window = choose_meeting(bob, "des")
         meetings = window.find(id=MEETINGS)
         self.assertIn("Design review", meetings.combo_items())
         self.assertTrue(window.find(id=JOIN_PASSWORD).now().enabled)
@@ -70,9 +62,39 @@ class Joining(Scenario):
         wait_until(lambda: self.participants("Design review") == 2, "Bob in the meeting")
         bob.wait_for_no(re.compile(f"^{MEETING_LIST}$"))
 
+    def test_a_link_to_a_meeting_with_a_password_asks_for_it_without_calling_it_incorrect(self):
+        self.create_meeting("Design review", "s3cret")
+
+        bob = self.new_desktop("Bob")
+        self.server.trust(bob)
+        keep_a_log(bob)
+        host, port = self.server.address.split(":")
+        bob.start(CLIENT, f"SERVERNAME:{host}:{port}", f"MEETINGID:{self.server.meeting_id('Design review')}",
+                  "USERNAME:Bob")
+        bob.wait_for("usage-statistics")
+        bob.wait_for(re.compile("^No$"), cls="Button").press()
+        # The link carries the name, so the client tries at once, without a password.
+        wait_until(lambda: "The meeting needs a password" in log(bob), "the first try")
+        dialog = bob.wait_for("Join Meeting", cls="#32770")
+        password = dialog.wait_for(id=LINK_PASSWORD)
+        self.assertTrue(password.visible and password.enabled)
+        self.assertIsNone(bob.find(re.compile("incorrect", re.I), cls="Static"))
+        bob.screenshot("link-asks-for-the-password")
+
+        password.set_text("wrong")
+        dialog.find(id=LINK_OK).press()
+        bob.wait_for(re.compile("password is incorrect", re.I), cls="Static")
+        bob.press_keys("Return")
+        bob.wait_for_no(re.compile("password is incorrect", re.I), cls="Static")
+        self.assertEqual(self.participants("Design review"), 1)
+
+        password.set_text("s3cret")
+        dialog.find(id=LINK_OK).press()
+        wait_until(lambda: self.participants("Design review") == 2, "Bob in the meeting")
+
     def knock(self, pc, typed):
         """Knocks on the meeting chosen by typing, from the meeting list."""
-        window = self.choose_meeting(pc, typed)
+        window = choose_meeting(pc, typed)
         window.find(id=KNOCK_ON_MEETING).press()
         knock = pc.wait_for(re.compile("^Knock$"), cls="#32770")
         knock.find(id=KNOCK_MESSAGE).set_text("May I come in?")
@@ -113,7 +135,7 @@ class Joining(Scenario):
         alice.wait_for_no(id=BLOCK)
 
         # A third knock is refused before it is made, and the owner hears nothing of it.
-        self.choose_meeting(carol, "bud").find(id=KNOCK_ON_MEETING).press()
+        choose_meeting(carol, "bud").find(id=KNOCK_ON_MEETING).press()
         self.answer(carol, "Knock", "blocked from knocking")
         self.assertIsNone(alice.find(id=ALLOW))
         self.assertEqual(self.participants("Budget"), 1)

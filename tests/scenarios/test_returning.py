@@ -1,24 +1,18 @@
 """A user who comes back: what the client keeps between runs, and what it must never keep readable."""
-import re
 
-from harness.client import CLIENT, CONNECT, SERVER_ADDRESS, USER_NAME, meeting_list, open_create_page
+from harness.client import (CLIENT, CREATE, CREATE_CONFIRM, CREATE_PASSWORD, USER_NAME, conference_window, connect_to,
+                            decline_usage_statistics, give_name, meeting_list, open_create_page)
 from harness.scenario import Scenario
 from harness.server import SETTINGS, DevelopmentServer
 from harness.waiting import DEFAULT_SECONDS, wait_until
 
-CREATE_NAME, CREATE_PASSWORD, CREATE_CONFIRM, CREATE = 2285, 2287, 2289, 2282
 CONNECTION_STATUS = 1050
-CONFERENCE_WINDOW = "CorvaneConferenceClass"
 MEETING_PASSWORD = "Wq7-pass-Zx"
 ACCESS_PASSWORD = "Kp4-access-Rv"
 PASSWORD, REMEMBER_PASSWORD = 1053, 1060
 BM_CLICK = 0x00F5
 MOVE = (150, 90)
 IDOK = 1
-
-
-def conference_window(pc):
-    return next((window for window in pc.windows() if window.cls == CONFERENCE_WINDOW and window.visible), None)
 
 
 class Returning(Scenario):
@@ -30,25 +24,18 @@ class Returning(Scenario):
         """Consent, the server, its access password to be remembered, and the user's name."""
         self.server.trust(pc)
         client = pc.start(CLIENT)
-        pc.wait_for("usage-statistics")
-        pc.wait_for(re.compile("^No$"), cls="Button").press()
-        servers = pc.wait_for("Server Information", cls="#32770")
-        servers.find(id=SERVER_ADDRESS, cls="ComboBox").click()
-        pc.type(self.server.address)
-        servers.find(id=CONNECT).press()
+        decline_usage_statistics(pc)
+        connect_to(pc, pc.wait_for("Server Information", cls="#32770"), self.server.address)
         question = pc.wait_for("Password Required", cls="#32770")
         question.find(id=PASSWORD).set_text(ACCESS_PASSWORD)
         question.find(id=REMEMBER_PASSWORD).send(BM_CLICK)
         question.find(id=IDOK).press()
-        window = wait_until(lambda: meeting_list(pc), "the meeting list")
-        wait_until(lambda: window.find(id=USER_NAME).now().enabled, "a connection")
-        window.find(id=USER_NAME).set_text(name)
+        wait_until(lambda: give_name(pc, name), "the name in the meeting list, connected")
         return client
 
     def create_meeting(self, pc):
         window = meeting_list(pc)
-        open_create_page(pc, window)
-        window.wait_for(id=CREATE_NAME).set_text("Budget")
+        open_create_page(pc, window).set_text("Budget")
         window.find(id=CREATE_PASSWORD, visible=False).set_text(MEETING_PASSWORD)
         window.find(id=CREATE_CONFIRM).set_text(MEETING_PASSWORD)
         window.find(id=CREATE).press()

@@ -1,13 +1,12 @@
 """Sharing a desktop: starting a presenter from a link."""
 import re
 
-from harness.paths import BUILD
+from harness.client import CLIENT, decline_usage_statistics
 from harness.scenario import Scenario
 from harness.server import SUPPORT_PROFILE, DevelopmentServer
 from harness.waiting import wait_until
 from harness.window import Rect
 
-CLIENT = BUILD / "dist/Corvane.exe"
 PRESENTER_WINDOW = "CorvaneHostClass"
 PREPARING = "Preparing To Share"
 REGION_LAYER = "CorvaneRegionSharingWindowClass"
@@ -21,16 +20,12 @@ class Sharing(Scenario):
         super().setUp()
         self.server = DevelopmentServer(self.new_desktop("server"))
 
-    def consent(self, pc):
-        pc.wait_for("usage-statistics")
-        pc.wait_for(re.compile("^No$"), cls="Button").press()
-
     def start_support_share(self, name):
         """A support link's way in: the client creates a meeting of its own and shares the desktop at once."""
         pc = self.new_desktop(name)
         self.server.trust(pc, SUPPORT_PROFILE)
         pc.start(CLIENT, f"SERVERNAME:{self.server.address}", "ONETOUCHSHARE:support", f"USERNAME:{name}")
-        self.consent(pc)
+        decline_usage_statistics(pc)
         return pc
 
     @staticmethod

@@ -6,7 +6,6 @@ more than 5% after the first sixth of the run.
 
 CORVANE_SOAK_MINUTES sets the length (3 by default; scripts/soak runs 30)."""
 import os
-import re
 import statistics
 import subprocess
 import threading
@@ -16,7 +15,7 @@ from harness.meeting import MEETING_NAME, MeetingScenario
 from harness.paths import BUILD
 from harness.server import SETTINGS
 from harness.sound import Recorder, envelope
-from harness.waiting import DEFAULT_SECONDS, wait_until
+from harness.waiting import wait_until
 from harness.webcam import SHARE_WEBCAM, install_test_webcams, offer_codec_library, open_video_window, wait_for_the_pattern
 from harness.window import WM_COMMAND, Rect
 
@@ -41,9 +40,9 @@ SCREEN = Rect(0, 0, 1280, 1024)  # Alice's, which she shares whole
 SCREEN_COLOURS = [(200, 30, 30), (30, 170, 40), (40, 60, 210), (220, 200, 30)]
 # Ink: at the end, Dee draws strokes on Alice's screen, two of them after each cut of the links, and Alice and Bob
 # must show them all. The presenter's acetate, which the first stroke brings, holds her picture still while it shows,
-# so the strokes come after the changes of her screen, on a screen of this colour. Dee draws once her client has had
-# a while after the links' recovery to hear again what the presenter's client holds.
-STROKES, STROKES_PER_CUT, INK_BACKGROUND, SETTLING_SECONDS = 8, 2, (200, 200, 200), 3
+# so the strokes come after the changes of her screen, on a screen of this colour. Dee draws soon after the links'
+# recovery, once her client has heard that the presenter's link is back too: until then her picture is away.
+STROKES, STROKES_PER_CUT, INK_BACKGROUND, SETTLING_SECONDS = 8, 2, (200, 200, 200), 0.5
 # Short and level, one after another on this grid of points of Alice's screen: below the participant list that covers
 # the middle of the viewers' pictures.
 STROKE_ROWS, STROKE_COLUMNS, STROKE_LENGTH = (790, 850), range(100, 1200, 140), 40
@@ -122,10 +121,7 @@ class Soak(MeetingScenario):
 
     def go(self, pc):
         """The guest leaves, declines the shortcut, and switches the computer off."""
-        wait_until(lambda: self.conference_window(pc), f"{pc.name}'s conference window").close()
-        pc.wait_for("Leave Meeting", cls="#32770").find(re.compile("^Yes$"), cls="Button").click()
-        pc.wait_for("Save Shortcut", cls="#32770").find(re.compile("^No$"), cls="Button").click()
-        self.assertEqual(self.clients[pc.name].wait(DEFAULT_SECONDS), 0, f"{pc.name}'s client")
+        self.leave(pc)
         pc.close()
 
     # --- Chat: while a viewer's conference window shows the presenter's screen, the participants button of its tab

@@ -3,19 +3,13 @@ the microphone is open, over UDP and over the TCP fall-back."""
 import re
 import time
 
-from harness.client import open_create_page, wait_for_listed_meeting
-from harness.paths import BUILD, SCREENSHOTS
+from harness.client import create_meeting, join_from_list, keep_a_log, open_client, skip_the_sound_wizards
 from harness.scenario import Scenario
-from harness.server import SETTINGS, DevelopmentServer
-from harness.sound import (AUDIBLE, RECOGNISABLE, SILENCE, Recorder, best_correlation, hear_while, loudness,
-                           read_speech, write_sound)
+from harness.server import DevelopmentServer
+from harness.sound import (AUDIBLE, RECOGNISABLE, SILENCE, Recorder, best_correlation, hear_while, keep_heard,
+                           loudness, read_speech)
 from harness.waiting import wait_until
 
-CLIENT = BUILD / "dist/Corvane.exe"
-MEETING_LIST = "Quelm Corvane Software"
-SERVER_ADDRESS, CONNECT = 2174, 2290
-USER_NAME, MEETINGS, JOIN = 2188, 2174, 2280
-CREATE_NAME, CREATE_PASSWORD, CREATE_CONFIRM, CREATE = 2285, 2287, 2289, 2282
 MEETING = "Stand-up"
 
 
@@ -24,52 +18,21 @@ class Voice(Scenario):
         self.server = DevelopmentServer(self.new_desktop("server"), *server_options)
         self.speech = read_speech()
         alice = self.open_client("Alice")
-        open_create_page(alice, self.meeting_list(alice))
-        window = self.meeting_list(alice)
-        window.wait_for(id=CREATE_NAME).set_text(MEETING)
-        window.find(id=CREATE).press()
-        wait_until(lambda: self.participants() == 1, "Alice in her meeting")
-        alice.wait_for_no(re.compile(f"^{MEETING_LIST}$"))
+        create_meeting(alice, self.server, MEETING)
         return alice
 
     def join(self, name):
         pc = self.open_client(name)
-        window = self.meeting_list(pc)
-        wait_for_listed_meeting(window, MEETING)
-        window.find(id=MEETINGS).click()
-        pc.type(MEETING)
-        wait_until(lambda: window.find(id=JOIN).now().enabled, "the meeting to be chosen")
-        count = self.participants()
-        window.find(id=JOIN).press()
-        wait_until(lambda: self.participants() == count + 1, f"{name} in the meeting")
-        pc.wait_for_no(re.compile(f"^{MEETING_LIST}$"))
+        join_from_list(pc, self.server, MEETING)
         return pc
 
     def open_client(self, name):
         pc = self.new_desktop(name)
-        self.server.trust(pc)
-        pc.set_registry(SETTINGS, "logtofile", 1)
+        keep_a_log(pc)
         # These people went through the audio set-up wizard before; what is tried here is the meeting's sound.
-        pc.set_registry(SETTINGS, "AudioInputWizardRun", 1)
-        pc.set_registry(SETTINGS, "AudioOutputWizardRun", 1)
-        pc.start(CLIENT)
-        pc.wait_for("usage-statistics")
-        pc.wait_for(re.compile("^No$"), cls="Button").press()
-        servers = pc.wait_for("Server Information", cls="#32770")
-        servers.find(id=SERVER_ADDRESS, cls="ComboBox").click()
-        pc.type(self.server.address)
-        servers.find(id=CONNECT).press()
-        meeting_list = wait_until(lambda: self.meeting_list(pc), "the meeting list")
-        wait_until(lambda: meeting_list.find(id=USER_NAME).now().enabled, "a connection")
-        meeting_list.find(id=USER_NAME).set_text(name)
+        skip_the_sound_wizards(pc)
+        open_client(pc, self.server, name)
         return pc
-
-    @staticmethod
-    def meeting_list(pc):
-        return next((window for window in pc.windows() if window.caption == MEETING_LIST and window.visible), None)
-
-    def participants(self):
-        return next((count for _, name, _, count in self.server.meetings() if name == MEETING), 0)
 
     def describe_failure(self):
         super().describe_failure()
@@ -96,10 +59,7 @@ class Voice(Scenario):
         heard = self.heard(recorder, speaker)
         score = best_correlation(self.speech, heard)
         if score <= RECOGNISABLE:
-            kept = SCREENSHOTS / f"failed-{self._testMethodName}-heard-{recorder.desktop.name}.wav"
-            kept.parent.mkdir(parents=True, exist_ok=True)
-            write_sound(kept, heard)
-            print(f"What {recorder.desktop.name} heard is kept in {kept}")
+            keep_heard(heard, f"failed-{self._testMethodName}-heard-{recorder.desktop.name}")
         self.assertGreater(score, RECOGNISABLE, "the speech is recognisable where it is heard")
 
     def assert_silent(self, recorder, speaker):

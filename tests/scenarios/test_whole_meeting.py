@@ -11,7 +11,8 @@ from harness.conference import open_private_chat, pages, rows, say
 from harness.paths import SCREENSHOTS
 from harness.scenario import Scenario
 from harness.server import DevelopmentServer
-from harness.sound import AUDIBLE, RECOGNISABLE, Recorder, best_correlation, hear_while, loudness, read_speech
+from harness.sound import (AUDIBLE, RECOGNISABLE, Recorder, best_correlation, hear_while, keep_heard, loudness,
+                           read_speech)
 from harness.waiting import DEFAULT_SECONDS, wait_until
 from harness.webcam import (SHARE_WEBCAM, install_test_webcams, offer_codec_library, open_video_window,
                             wait_for_the_pattern)
@@ -219,7 +220,10 @@ class WholeMeeting(Scenario):
         wait_until(lambda: min(map(loudness, hear_while(alice, *speakers))) > AUDIBLE, "Alice's voice at both")
         speech = read_speech()
         for pc, heard in zip((bob, carol), hear_while(alice, *speakers)):
-            self.assertGreater(best_correlation(speech, heard), RECOGNISABLE, f"Alice's speech at {pc.name}'s")
+            score = best_correlation(speech, heard)
+            if score <= RECOGNISABLE:
+                keep_heard(heard, f"failed-{self._testMethodName}-heard-{pc.name}")
+            self.assertGreater(score, RECOGNISABLE, f"Alice's speech at {pc.name}'s")
         for pc in (alice, bob, carol):
             pc.screenshot("whole-meeting-voice-and-webcam")
 

@@ -170,6 +170,33 @@ TEST_F(VideoWindow, DraggingATileReordersTheStreams)
     EXPECT_EQ(window->FindTile(kBob)->GetRectInParent(), model().GetStreamRect(kBob));
 }
 
+// A window that takes the mouse, a dialog that opens say, takes the button's release with it: the tile goes back to
+// its place, and does not follow a mouse that only hovers.
+TEST_F(VideoWindow, ADragEndsInPlaceWhenAnotherWindowTakesTheMouse)
+{
+    Show();
+    for (const std::uint32_t id : {kBob, kCy})
+        StartRemoteWebcam(id);
+    CVideoTileHighRes& bob = *window->FindTile(kBob);
+    const CRect place = bob.GetRectInParent();
+    bob.Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
+    ASSERT_TRUE(WaitUntil([&] { return bob.IsDragging(); }));
+    bob.Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, 40));
+    ASSERT_NE(bob.GetRectInParent(), place);
+
+    CWnd other;
+    other.CreateEx(0, nullptr, L"Other", WS_POPUP, {0, 0, 10, 10}, nullptr);
+    ::SetCapture(other);
+    EXPECT_FALSE(bob.IsDragging());
+    EXPECT_TRUE(window->GetDropIndicator().IsRectEmpty());
+    EXPECT_EQ(bob.GetRectInParent(), place);
+    bob.Send(WM_MOUSEMOVE, 0, MAKELPARAM(90, 50));
+    EXPECT_EQ(bob.GetRectInParent(), place);
+    EXPECT_EQ(model().GetStreams().front().streamId, kBob);
+    ::ReleaseCapture();
+    other.DestroyWindow();
+}
+
 TEST_F(VideoWindow, TheCornerIconMovesAStreamToTheThumbnailsAndBack)
 {
     Show();

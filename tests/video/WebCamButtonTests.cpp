@@ -27,7 +27,13 @@ struct WebCamButton : VideoWindowFixture
         bar.DestroyWindow();
     }
 
-    void Click() { button->Send(WM_LBUTTONUP, 0, MAKELPARAM(5, 5)); }
+    void Press() { button->Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5)); }
+    void Release(CPoint point = {5, 5}) { button->Send(WM_LBUTTONUP, 0, point.ToLParam()); }
+    void Click()
+    {
+        Press();
+        Release();
+    }
     bool IsVideoWindowShown() { return positions().GetModel().IsStoredWindowVisible(WindowKind::VideoPopup); }
 
     CWnd bar;
@@ -90,15 +96,28 @@ TEST_F(WebCamButton, TheFirstRemoteWebcamOpensTheWindowUntilTheUserTakesOver)
 // The window that a remote webcam opened while the button was held stays open at the release.
 TEST_F(WebCamButton, AClickDoesWhatTheButtonOfferedWhenItWasPressed)
 {
-    button->Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    Press();
     StartRemoteWebcam(kBob);
     ASSERT_TRUE(IsVideoWindowShown());
-    Click();
+    Release();
     EXPECT_TRUE(IsVideoWindowShown());
 
-    button->Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     Click();
     EXPECT_FALSE(IsVideoWindowShown());
+}
+
+TEST_F(WebCamButton, OnlyAReleaseOnTheButtonAfterAPressOnItIsAClick)
+{
+    Release(); // the press was elsewhere
+    EXPECT_FALSE(IsVideoWindowShown());
+    Press();
+    Release({-5, 5}); // let go beside the button
+    EXPECT_FALSE(IsVideoWindowShown());
+    EXPECT_FALSE(button->HasCapture());
+    Release();
+    EXPECT_FALSE(IsVideoWindowShown());
+    Click();
+    EXPECT_TRUE(IsVideoWindowShown());
 }
 
 TEST_F(WebCamButton, TheTabsRequestTogglesTheWindowOfItsOwnDisplayOnly)

@@ -1,13 +1,17 @@
+#include "annotation/layers/LayeredDisplay.h"
 #include "controllers/annotation/CurrentToolController.h"
+#include "controllers/board/QuelmBoardController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/remotecontrol/RemoteControlController.h"
 #include "controllers/sharing/DesktopBitmapController.h"
 #include "controllers/sharing/HatchingController.h"
 #include "controllers/sharing/HostInfoClientController.h"
 #include "sharing/viewer/LayeredDisplayWindow.h"
+#include "support/GraphicsEnvironment.h"
 #include "support/Waiting.h"
 #include "support/controllers/HintRecorder.h"
 #include "support/controllers/TestClient.h"
+#include "viewer/InstalledIcons.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +152,41 @@ TEST(LayeredDisplayWindow, HatchesThePresentersPrivateAreasInGrey)
     EXPECT_EQ(viewer.BackBufferAt(110, 60), PictureColour(110, 60));
 }
 
+TEST(LayeredDisplayWindow, DrawsTheShortcutIconOfAnAnnotationAtItsSizeInPixelsAtEveryZoom)
+{
+    const CInstalledIcons icons;
+    // Its stroke reaches from 34 to 146 on the display, and its shortcut icon lies at the bottom left of that.
+    constexpr char kSquare[] =
+        "<rect x='40' y='40' width='100' height='100' stroke='#000000' stroke-width='2' shortcut='http://a'/>";
+    constexpr int kBox = 18;
+    const struct
+    {
+        CSize client;
+        int left, bottom; // of the stroke, in the window's pixels
+    } zooms[] = {{{160, 100}, 17, 73}, {kDisplaySize, 34, 146}, {{640, 400}, 68, 292}};
+    for (const auto& [client, left, bottom] : zooms)
+    {
+        ViewerDisplay viewer(client);
+        CLayeredDisplay* display = viewer.client.manager.GetLayeredDisplay(0, false);
+        ASSERT_TRUE(display);
+        ASSERT_EQ(display->ProcessXml(kSquare, true), S_OK);
+        PumpMessages();
+        const int top = bottom - kBox;
+        const auto badge = [&](int x, int y) { return IsIconBadge(viewer.BackBufferAt(left + x, top + y)); };
+        // The picture fills the middle 16 pixels of its box, and its badge all but their outermost ring.
+        for (const int edge : {2, 15})
+        {
+            EXPECT_TRUE(badge(edge, kBox / 2)) << client.cx << " at " << left + edge;
+            EXPECT_TRUE(badge(kBox / 2, edge)) << client.cx << " at " << top + edge;
+        }
+        for (const int outside : {0, 1, 16, 17})
+        {
+            EXPECT_FALSE(badge(outside, kBox / 2)) << client.cx << " at " << left + outside;
+            EXPECT_FALSE(badge(kBox / 2, outside)) << client.cx << " at " << top + outside;
+        }
+    }
+}
+
 TEST(LayeredDisplayWindow, SendsNoInputWithoutControlAndDisplayPixelsWithIt)
 {
     ViewerDisplay viewer({160, 100});
@@ -178,6 +217,111 @@ TEST(LayeredDisplayWindow, SendsNoInputWithoutControlAndDisplayPixelsWithIt)
               static_cast<std::uint32_t>(KEYEVENTF_KEYUP));
     EXPECT_EQ(viewer.client.manager.GetRemoteControlController()->GetModel().GetLastKeyMessage().virtualKey,
               static_cast<std::uint32_t>('A'));
+}
+
+// A window that takes the mouse from this one, a dialog that opens over it say, takes the button's release with it:
+// the press ends all the same, so that no stroke goes on under a pointer that hovers and no button stays down for
+// the presenter.
+TEST(LayeredDisplayWindow, EndsAPressWhenAnotherWindowTakesTheMouse)
+{
+    ViewerDisplay viewer({160, 100});
+    CWnd other;
+    other.CreateEx(0, nullptr, L"Other", WS_POPUP, {0, 0, 10, 10}, nullptr);
+    CLayeredDisplay& display = *viewer.client.manager.GetLayeredDisplay(0, true);
+    viewer.client.manager.GetCurrentToolController()->SelectPen(0);
+    viewer.window->Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
+    viewer.window->Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 40));
+    ASSERT_TRUE(display.IsDrawing());
+    ::SetCapture(other);
+    EXPECT_FALSE(display.IsDrawing());
+    viewer.window->Send(WM_MOUSEMOVE, 0, MAKELPARAM(50, 60));
+    EXPECT_FALSE(display.IsDrawing());
+    ::ReleaseCapture();
+
+    viewer.client.manager.GetCurrentToolController()->SelectCursor(0);
+    viewer.GiveControlToMe();
+    std::vector<std::uint32_t> events;
+    IRemoteControlObserver watch([&](RemoteControlHint hint) {
+        if (hint == RemoteControlHint::Mouse)
+            events.push_back(watch.GetModel()->GetLastMouseMessage().eventType);
+    });
+    watch.Subscribe(viewer.client.manager.GetRemoteControlController()->GetModel());
+    viewer.window->Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
+    ASSERT_TRUE(std::ranges::count(events, static_cast<std::uint32_t>(MOUSEEVENTF_LEFTDOWN)) == 1);
+    ::SetCapture(other);
+    ::ReleaseCapture();
+    EXPECT_EQ(std::ranges::count(events, static_cast<std::uint32_t>(MOUSEEVENTF_LEFTUP)), 1);
+    other.DestroyWindow();
+}
+
+// A stroke that leaves the board's area ends at its edge and a new one begins when the pen comes back, in the press
+// after one released outside the area as in the first.
+TEST(LayeredDisplayWindow, AStrokeEndsWhereItLeavesTheBoardsArea)
+{
+    ViewerDisplay viewer({160, 100});
+    CLayeredDisplay& display = *viewer.client.manager.GetLayeredDisplay(0, true);
+    viewer.client.manager.GetCurrentToolController()->SelectPen(0);
+    viewer.client.manager.GetQuelmBoardController()->UpdateBoardAwareRects(
+        {{.rect = {0, 0, 100, 100}, .aware = true, .displayId = 0}}); // the window's left 50 pixels
+    const auto move = [&](int x) { viewer.window->Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, 20)); };
+    for (const int press : {1, 2})
+    {
+        viewer.window->Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
+        move(20);
+        ASSERT_TRUE(display.IsDrawing()) << press;
+        move(80);
+        EXPECT_FALSE(display.IsDrawing()) << press;
+        move(30);
+        EXPECT_TRUE(display.IsDrawing()) << press;
+        move(90);
+        viewer.window->Send(WM_LBUTTONUP, 0, MAKELPARAM(90, 20));
+        EXPECT_FALSE(display.IsDrawing()) << press;
+    }
+}
+
+// Outside the board's areas nothing can be drawn, and the press is taken for the presenter's button alone. However a
+// press ends, on a point where ink could go or not, the presenter's button goes up with it, once.
+TEST(LayeredDisplayWindow, ReleasesThePresentersButtonHoweverThePressEnds)
+{
+    const struct
+    {
+        const char* name;
+        void (*end)(ViewerDisplay&);
+    } endings[] = {
+        {"button up", [](ViewerDisplay& viewer) { viewer.window->Send(WM_LBUTTONUP, 0, MAKELPARAM(12, 22)); }},
+        {"mouse taken",
+         [](ViewerDisplay&) {
+             CWnd other;
+             other.CreateEx(0, nullptr, L"Other", WS_POPUP, {0, 0, 10, 10}, nullptr);
+             ::SetCapture(other);
+             ::ReleaseCapture();
+             other.DestroyWindow();
+         }},
+        {"window closed", [](ViewerDisplay& viewer) { viewer.window->DestroyWindow(); }},
+    };
+    for (const auto& [name, end] : endings)
+        for (const bool drawable : {false, true})
+        {
+            ViewerDisplay viewer({160, 100});
+            viewer.client.manager.GetQuelmBoardController()->UpdateBoardAwareRects(
+                {{.rect = drawable ? CRect(0, 0, 100, 100) : CRect(200, 100, 300, 200),
+                  .aware = true,
+                  .displayId = 0}});
+            viewer.GiveControlToMe();
+            std::vector<std::uint32_t> events;
+            IRemoteControlObserver watch([&](RemoteControlHint hint) {
+                if (hint == RemoteControlHint::Mouse)
+                    events.push_back(watch.GetModel()->GetLastMouseMessage().eventType);
+            });
+            watch.Subscribe(viewer.client.manager.GetRemoteControlController()->GetModel());
+            viewer.window->Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
+            ASSERT_EQ(std::ranges::count(events, static_cast<std::uint32_t>(MOUSEEVENTF_LEFTDOWN)), 1) << name;
+            EXPECT_EQ(::GetCapture(), viewer.window->Handle()) << name;
+            end(viewer);
+            EXPECT_EQ(std::ranges::count(events, static_cast<std::uint32_t>(MOUSEEVENTF_LEFTUP)), 1)
+                << name << (drawable ? ", on the board" : ", off the board");
+            ::ReleaseCapture();
+        }
 }
 
 } // namespace

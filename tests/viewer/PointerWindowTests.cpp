@@ -169,6 +169,24 @@ TEST(PointerWindow, ItsOwnerDragsItOnlyAsFarAsTheDisplaysEdge)
     }
 }
 
+// A window that takes the mouse, a dialog that opens say, takes the button's release with it: the pointer is let go
+// where it is, and does not follow a mouse that only hovers.
+TEST(PointerWindow, IsLetGoWhenAnotherWindowTakesTheMouse)
+{
+    const int grip = LayoutMetrics::kPointerSize / 2;
+    PresenterPointer pointer(kMe, {200, 120});
+    pointer.Mouse(WM_LBUTTONDOWN, {grip, grip});
+    ASSERT_NE(pointer.Find(kMe).dragMode, PointerDragMode::None);
+    CWnd other;
+    other.CreateEx(0, nullptr, L"Other", WS_POPUP, {0, 0, 10, 10}, nullptr);
+    ::SetCapture(other);
+    EXPECT_EQ(pointer.Find(kMe).dragMode, PointerDragMode::None);
+    pointer.window.Send(WM_MOUSEMOVE, 0, MAKELPARAM(grip + 50, grip + 50));
+    EXPECT_EQ(pointer.Find(kMe).position, CPoint(200, 120));
+    ::ReleaseCapture();
+    other.DestroyWindow();
+}
+
 TEST(PointerWindow, AnotherParticipantsPointerDoesNotDragButThePresenterRemovesItWithADoubleClick)
 {
     PresenterPointer pointer(kOther, {200, 120});

@@ -298,6 +298,24 @@ TEST_F(AudioWrapper, KeepsTheMeetingAudibleWhenATestFileFails)
     EXPECT_FALSE(wrapper.IsPlayingFile());
 }
 
+// The speakers may go while the set-up wizard plays its test sound, and come back.
+TEST_F(AudioWrapper, StoppingATestFileWithoutSpeakersLeavesTheMeetingAudibleWhenTheyReturn)
+{
+    ASSERT_TRUE(Init());
+    ASSERT_TRUE(wrapper.EnableEncryption(kKeyText));
+    ASSERT_TRUE(wrapper.AddSource(7));
+    ASSERT_TRUE(wrapper.PlayFile(L"voice-speech.wav"));
+    const std::vector<std::wstring> names = std::exchange(speakers.names, {});
+    ASSERT_FALSE(wrapper.CheckPlayoutDevices());
+    wrapper.StopPlayingFile();
+    EXPECT_FALSE(wrapper.IsPlayingFile());
+
+    speakers.names = names;
+    ASSERT_TRUE(wrapper.CheckPlayoutDevices());
+    const std::vector<std::uint8_t> garbage(40, 0x80);
+    EXPECT_FALSE(wrapper.MixAudioPacket(7, garbage)) << "reaches the engine, which refuses it";
+}
+
 TEST_F(AudioWrapper, SetsVolumesOnlyWithinRange)
 {
     ASSERT_TRUE(Init());
@@ -349,6 +367,50 @@ TEST_F(AudioWrapper, TunesTheCodecAndTheVoiceProcessing)
     EXPECT_FALSE(wrapper.IsEchoCancellationOn());
     EXPECT_TRUE(wrapper.SetAutomaticGainControl(false));
     EXPECT_FALSE(wrapper.IsAutomaticGainControlOn());
+}
+
+// The meeting's choice of bandwidth counts also for a microphone that is plugged in later: the choice given at the
+// start, and one that the server sends while there is no microphone.
+TEST_F(AudioWrapper, SendsAtTheMeetingsRateFromAMicrophonePluggedInLater)
+{
+    const std::pair<AudioOptType, std::optional<AudioOptType>> cases[] = {
+        {AudioOptType::Bandwidth, std::nullopt},
+        {AudioOptType::SoundQuality, AudioOptType::Bandwidth},
+    };
+    for (const auto& [atStart, meanwhile] : cases)
+    {
+        CTestClient meeting;
+        CFakeDevices microphone(std::vector<std::wstring>{});
+        CFakeDevices speaker;
+        CAudioAPIWrapper engine(meeting.manager, {microphone, speaker});
+        SentPackets packets(meeting.manager.GetAudioDataController()->GetModel());
+        std::wstring error;
+        ASSERT_TRUE(engine.Init(atStart, 0, 0, error));
+        if (meanwhile)
+        {
+            EXPECT_FALSE(engine.OptimizeIsac(*meanwhile)) << "there is no microphone yet";
+        }
+
+        microphone.names = {L"Headset"};
+        ASSERT_TRUE(engine.CheckRecordingDevices());
+        ASSERT_TRUE(engine.SetSoundDevices(0, 0));
+        ASSERT_TRUE(engine.EnableEncryption(kKeyText));
+        ASSERT_TRUE(engine.StartSending());
+        for (int i = 0; i < 600; ++i)
+        {
+            Frame frame = Voice::FrameAt(Voice::Speech(), i);
+            microphone.Pass(frame);
+        }
+        ASSERT_GE(packets.packets.size(), 5u);
+
+        // 10000 bit/s for 60 ms, with a margin; 20000 bit/s would give 150 bytes, iSAC's own 32000 bit/s 240.
+        constexpr std::size_t kRtpAndSrtp = 12 + 4;
+        constexpr std::size_t kMostPayload = 10000 * 60 / 1000 / 8 * 3 / 2;
+        std::size_t total = 0;
+        for (const std::vector<std::uint8_t>& packet : packets.packets)
+            total += packet.size() - kRtpAndSrtp;
+        EXPECT_LE(total / packets.packets.size(), kMostPayload) << "with " << static_cast<int>(atStart) << " first";
+    }
 }
 
 TEST(AudioErrorText, NamesTheKnownCodes)

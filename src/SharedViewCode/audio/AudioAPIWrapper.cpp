@@ -110,7 +110,8 @@ bool CAudioAPIWrapper::Init(AudioOptType type, int recordingIndex, int playoutIn
 
     CheckRecordingDevices();
     CheckPlayoutDevices();
-    OptimizeIsac(type);
+    // Also without a microphone, so that one that is plugged in later sends at the meeting's rate.
+    TuneSendCodec(type);
     const Error devices = m_pVoiceEngine->SetSoundDevices(m_bRecordingAvail ? recordingIndex : Voice::kNoDevice,
                                                           m_bPlayoutAvail ? playoutIndex : Voice::kNoDevice);
     if (devices != Error::None)
@@ -307,19 +308,25 @@ bool CAudioAPIWrapper::StopPlayout()
 
 bool CAudioAPIWrapper::OptimizeIsac(AudioOptType type)
 {
+    if (!m_pVoiceEngine)
+        return false;
+    // The rate is the send channel's, and holds for a microphone that is plugged in later.
+    TuneSendCodec(type);
     if (!m_bRecordingAvail)
         return false;
     if (type == AudioOptType::SoundQuality)
-    {
-        m_pVoiceEngine->SetSendBitRate(kQualityBitRate);
         LogTrace(L"Adjusted ISAC to optimize quality");
-    }
     else if (type == AudioOptType::Bandwidth)
-    {
-        m_pVoiceEngine->SetSendBitRate(kBandwidthBitRate);
         LogTrace(L"Adjusted ISAC to optimize bandwidth");
-    }
     return true;
+}
+
+void CAudioAPIWrapper::TuneSendCodec(AudioOptType type)
+{
+    if (type == AudioOptType::SoundQuality)
+        m_pVoiceEngine->SetSendBitRate(kQualityBitRate);
+    else if (type == AudioOptType::Bandwidth)
+        m_pVoiceEngine->SetSendBitRate(kBandwidthBitRate);
 }
 
 bool CAudioAPIWrapper::SetEchoCancellation(bool enable)
@@ -574,9 +581,10 @@ bool CAudioAPIWrapper::PlayFile(const std::wstring& path)
     return false;
 }
 
+// Also when the speakers have gone meanwhile: the meeting's sound comes back with them.
 bool CAudioAPIWrapper::StopPlayingFile()
 {
-    if (!m_bPlayoutAvail)
+    if (!m_pVoiceEngine)
         return false;
     m_pVoiceEngine->StopPlayingFileLocally();
     std::scoped_lock held(m_lock);

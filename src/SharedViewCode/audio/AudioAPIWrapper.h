@@ -47,6 +47,7 @@ public:
     bool HasSource(std::uint32_t sourceId) const;
     bool MixAudioPacket(std::uint32_t sourceId, Voice::Bytes packet);
 
+    // Sets the rate also without a microphone, but is then false, like the other microphone operations.
     bool OptimizeIsac(AudioOptType type);
     bool SetEchoCancellation(bool enable);
     bool SetAutomaticGainControl(bool enable);
@@ -93,6 +94,8 @@ public:
 
 private:
     bool Fail(std::wstring& errorText, const std::wstring& text);
+    // Another type leaves the engine's own rate.
+    void TuneSendCodec(AudioOptType type);
     bool OpenMicInternally();
     void CloseMicInternally();
     std::optional<int> GetVolume(const Voice::CSoundDevice& device, const wchar_t* failure);

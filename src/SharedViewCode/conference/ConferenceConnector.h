@@ -51,6 +51,8 @@ private:
     std::optional<CParticipantMessage> JoinViaOptimizedServer(const CParticipantMessage& request);
     void CompleteJoin(ConferenceResult result);
     void ShowJoinResult(ConferenceResult result);
+    bool IsPasswordWanted(ConferenceResult result) const;
+    void AskForPassword();
     void ReleaseOptimizedConnection();
     void ShowErrorAlert(const std::wstring& text, HWND parent = nullptr);
 

@@ -191,6 +191,8 @@ void CConferenceConnector::JoinConference()
 
     if (IsSuccess(reply->resultCode))
         CompleteJoin(reply->resultCode);
+    else if (IsPasswordWanted(reply->resultCode))
+        AskForPassword();
     else
         ShowJoinResult(reply->resultCode);
     m_manager.GetAudioInfoController()->SetAudioKeyText(reply->audioText);
@@ -269,6 +271,22 @@ void CConferenceConnector::CompleteJoin(ConferenceResult result)
         LogTrace(L"Found owner key -- sending to server");
         m_link.PostToServer(CChangeOwnerMessage(m_manager.GetMyUserId(), ownerKey));
     }
+}
+
+// A join by link first tries without a password. The server answers that try as it answers a wrong password, but
+// nobody typed one, so it is not called incorrect.
+bool CConferenceConnector::IsPasswordWanted(ConferenceResult result) const
+{
+    return result == ConferenceResult::WrongPassword &&
+           m_manager.GetConferenceInfoController()->GetModel().GetPassword().empty();
+}
+
+// The meeting has a password after all: the window that joins shows its password field and asks for it there, and
+// the connection stays up for the next try.
+void CConferenceConnector::AskForPassword()
+{
+    LogNotice(L"The meeting needs a password; the join is tried again once one is given.");
+    m_manager.GetConferenceInfoController()->SetPasswordProtected(true);
 }
 
 void CConferenceConnector::ShowJoinResult(ConferenceResult result)

@@ -64,9 +64,7 @@ CSharingTopic::CSharingTopic(CConferenceLink& link, CAnnotationTopic& annotation
     link.Route(When::Viewing, this, &CSharingTopic::HandleStopSharingDisplay);
     link.Forward(When::InMeeting, m_manager.GetCursorController, &CCursorController::HandleCursorDataMessageAsViewer);
     link.Forward(When::InMeeting, m_manager.GetCursorController, &CCursorController::HandleCursorLocationMessage);
-    link.Route<CHostRecoveringMessage>(When::Viewing, [this](const auto& message) {
-        m_manager.GetHostInfoClientController()->SetHostRecovering(message.recovering);
-    });
+    link.Route(When::Viewing, this, &CSharingTopic::HandleHostRecovering);
     link.Route<CPresenterShowingSecureDesktopMessage>(When::Viewing, [this](const auto& message) {
         m_manager.GetHostInfoClientController()->SetShowingSecureDesktop(message.showing);
     });
@@ -195,6 +193,25 @@ void CSharingTopic::HandleStopSharingDisplay(const CStopSharingDisplayMessage& m
 {
     m_manager.GetHostInfoClientController()->RemoveDisplay(message.displayId);
     m_manager.GetCorvaneTabController()->RemoveDisplay(message.displayId);
+}
+
+// A viewer whose own link was down hears of the presenter's recovery only once his link is back, from what the server
+// kept for him, where its end follows close behind its start. The picture is not taken away, and the stroke that the
+// user begins on it lost, for a recovery that is over already.
+void CSharingTopic::HandleHostRecovering(const CHostRecoveringMessage& message)
+{
+    if (message.recovering && IsEndOfHostRecoveryQueued())
+        return LogTrace(L"The presenter's connection has recovered already; the picture stays");
+    m_manager.GetHostInfoClientController()->SetHostRecovering(message.recovering);
+}
+
+bool CSharingTopic::IsEndOfHostRecoveryQueued()
+{
+    return m_link.GetIncomingQueue().AnyOf([](const CPriorityMessageQueue::Entry& entry) {
+        CHostRecoveringMessage later;
+        return PeekMessageType(entry.bytes) == MessageType::HostRecovering && later.Decode(entry.bytes) &&
+               !later.recovering;
+    });
 }
 
 void CSharingTopic::UpdateHostInfo(HostInfoHint hint, const HostInfoNote& note)

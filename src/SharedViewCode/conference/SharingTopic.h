@@ -7,6 +7,7 @@
 #include "models/sharing/ImageCompressorCorvane.h"
 #include "models/sharing/SharingSettings.h"
 #include "protocol/AnnotationMessages.h"
+#include "protocol/SessionMessages.h"
 #include "protocol/SharingMessages.h"
 
 namespace CorvaneClient
@@ -35,6 +36,8 @@ private:
     AfterMessage HandleSharingPendingHost(const CSharingPendingHostMessage& message);
     void HandleHatching(const CHatchingMessage& message);
     void HandleStopSharingDisplay(const CStopSharingDisplayMessage& message);
+    void HandleHostRecovering(const CHostRecoveringMessage& message);
+    bool IsEndOfHostRecoveryQueued();
 
     void UpdateHostInfo(HostInfoHint hint, const HostInfoNote& note);
     void SendSharingStop();

@@ -6,6 +6,7 @@
 #include "graphics/GraphicsContext.h"
 #include "graphics/Pen.h"
 
+#include <cmath>
 #include <numbers>
 
 namespace
@@ -65,6 +66,9 @@ ARGB ChooseFrameColor(const CommonAttributes& attributes, bool active)
 
 void DrawPlacedIcon(QDGraphicsContext& context, const Placement& placement, AnnotationIcon icon, const RectF& box)
 {
+    // At a zoom of 0 or less an icon has no size, as for the hit tests.
+    if (!(box.Width > 0) || !std::isfinite(box.Width))
+        return;
     const CScopedTransform transform(context, placement.GetRotationMatrix());
     DrawAnnotationIcon(context, icon, box);
 }
@@ -324,6 +328,9 @@ RectF CAnnotationBase::StretchFrameAlongDiagonal(RectF frame, PointF pointer, fl
 
 void CAnnotationBase::DrawSelection(QDGraphicsContext& context, float scale, HitCode parts, bool active) const
 {
+    // Handles and buttons keep their size in pixels, which no zoom of 0 or less can give them.
+    if (scale <= 0)
+        return;
     const CScopedTransform transform(context, m_placement.GetRotationMatrix());
     const RectF frame = GetSelectionFrame(scale);
     QDPen framePen(ChooseFrameColor(m_attributes, active), 1 / scale);
@@ -348,10 +355,14 @@ void CAnnotationBase::DrawAnnotationMenuButton(QDGraphicsContext& context, Point
     toPixels.Scale(1 / scale, 1 / scale);
     const CScopedTransform transform(context, toPixels);
     const RectF box = SquareAround({position.X * scale, position.Y * scale}, kButtonSize);
-    const bool showsState = m_attributes.cloner || m_attributes.lock != 0;
-    DrawMenuButton(context, GetSysColor(COLOR_BTNFACE), {box.X, box.Y}, kButtonSize, !showsState);
-    if (showsState)
-        DrawAnnotationIcon(context, m_attributes.cloner ? AnnotationIcon::Cloner : AnnotationIcon::Lock, box);
+    if (!m_attributes.cloner && m_attributes.lock == 0)
+    {
+        DrawMenuButton(context, GetSysColor(COLOR_BTNFACE), {box.X, box.Y}, kButtonSize, true);
+        return;
+    }
+    // A button that shows the lock or the cloner opens no menu, so it is not raised.
+    DrawAnnotationButtonFace(context, box);
+    DrawAnnotationIcon(context, m_attributes.cloner ? AnnotationIcon::Cloner : AnnotationIcon::Lock, box);
 }
 
 void CAnnotationBase::DrawHoverFrame(QDGraphicsContext& context, float) const

@@ -64,8 +64,7 @@ void CAudioButton::OnDestroy()
 void CAudioButton::OnLButtonUp(UINT keys, CPoint point)
 {
     const auto watch = Watch();
-    CTextIconButton::OnLButtonUp(keys, point);
-    if (!watch.expired() && g_pControllerManager && !g_pControllerManager->IsExiting())
+    if (ReleaseClick(keys, point) && !watch.expired() && g_pControllerManager && !g_pControllerManager->IsExiting())
         ToggleAudioPopup();
 }
 

@@ -1,7 +1,9 @@
 #include "client/audio/AudioDevicePage.h"
 
+#include "SharedViewCode/audio/AudioAPIWrapper.h"
 #include "client/controls/ControlSizing.h"
 #include "client/controls/Layout.h"
+#include "client/resources/audio/AudioSetupIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "framework/PropertySheet.h"
@@ -11,8 +13,85 @@
 
 namespace CorvaneClient
 {
+
+// The controls that both pages have, by their ids in each page's template.
+struct AudioDevicePageControls
+{
+    UINT dialog;
+    UINT devices;
+    UINT title;
+    UINT choose;
+    UINT volume;
+    UINT quietIcon;
+    UINT loudIcon;
+    UINT quietImage;
+    UINT loudImage;
+};
+
+// The side of the audio that a page sets up, in the model's, the controller's and the engine's terms.
+struct AudioDevicePageSide
+{
+    AudioDevicePageControls controls;
+    // Where none was ever stored.
+    int defaultVolume;
+    // Not yet localised.
+    const wchar_t* noDeviceText;
+    // The microphone is tested for as long as its page is shown, the speakers while the user wants.
+    bool testsWhileShown;
+    const AudioDeviceList& (*devices)(const CAudioInfo& audio);
+    int (*chosenDeviceIndex)(const CAudioInfo& audio);
+    // Negative where none was ever stored.
+    int (*storedVolume)(const CAudioInfo& audio);
+    int (*engineLevel)(const CAudioAPIWrapper& engine);
+    void (*storeChoice)(CAudioInfoController& audio, int deviceIndex, int volume);
+    void (*storeNoDevice)(CAudioInfoController& audio);
+};
+
 namespace
 {
+constexpr int kMicrophoneDefaultVolume = 200;
+constexpr int kSpeakersDefaultVolume = 150;
+
+// By AudioSide: the microphone's page, then the speakers'.
+constexpr AudioDevicePageSide kSides[] = {
+    {
+        .controls = {IDD_AUDIO_WIZARD_MICROPHONE, IDC_WIZARD_MIC_LIST, IDC_WIZARD_MIC_TITLE, IDC_WIZARD_MIC_CHOOSE,
+                     IDC_WIZARD_MIC_VOLUME, IDC_WIZARD_MIC_QUIET, IDC_WIZARD_MIC_LOUD, IDB_WIZARD_MICROPHONE_QUIET,
+                     IDB_WIZARD_MICROPHONE_LOUD},
+        .defaultVolume = kMicrophoneDefaultVolume,
+        .noDeviceText = L"No microphone found",
+        .testsWhileShown = true,
+        .devices = [](const CAudioInfo& audio) -> const AudioDeviceList& { return audio.GetInputDevices(); },
+        .chosenDeviceIndex = [](const CAudioInfo& audio) { return audio.GetInputDeviceIndex(); },
+        .storedVolume = [](const CAudioInfo& audio) { return audio.GetInputVolume(); },
+        .engineLevel = [](const CAudioAPIWrapper& engine) { return engine.GetSpeechInputLevel(); },
+        .storeChoice =
+            [](CAudioInfoController& audio, int deviceIndex, int volume) {
+                audio.SelectInputDeviceByIndex(deviceIndex);
+                audio.ChangeInputVolume(volume);
+            },
+        .storeNoDevice = [](CAudioInfoController& audio) { audio.SelectInputDevice(kNoAudioDevice); },
+    },
+    {
+        .controls = {IDD_AUDIO_WIZARD_SPEAKERS, IDC_WIZARD_SPEAKER_LIST, IDC_WIZARD_SPEAKER_TITLE,
+                     IDC_WIZARD_SPEAKER_CHOOSE, IDC_WIZARD_SPEAKER_VOLUME, IDC_WIZARD_SPEAKER_QUIET,
+                     IDC_WIZARD_SPEAKER_LOUD, IDB_WIZARD_SPEAKER_QUIET, IDB_WIZARD_SPEAKER_LOUD},
+        .defaultVolume = kSpeakersDefaultVolume,
+        .noDeviceText = L"No speaker found",
+        .testsWhileShown = false,
+        .devices = [](const CAudioInfo& audio) -> const AudioDeviceList& { return audio.GetOutputDevices(); },
+        .chosenDeviceIndex = [](const CAudioInfo& audio) { return audio.GetOutputDeviceIndex(); },
+        .storedVolume = [](const CAudioInfo& audio) { return audio.GetOutputVolume(); },
+        .engineLevel = [](const CAudioAPIWrapper& engine) { return engine.GetSpeechOutputLevel(); },
+        .storeChoice =
+            [](CAudioInfoController& audio, int deviceIndex, int volume) {
+                audio.SelectOutputDeviceByIndex(deviceIndex);
+                audio.ChangeOutputVolume(volume);
+            },
+        .storeNoDevice = [](CAudioInfoController& audio) { audio.SelectOutputDevice(kNoAudioDevice); },
+    },
+};
+
 constexpr UINT kLevelTimer = 1;
 constexpr UINT kLevelIntervalMs = 100;
 constexpr LONG kTitleWeight = FW_EXTRABOLD;
@@ -25,10 +104,11 @@ HFONT CreateWizardTitleFont()
     return ::CreateFontIndirectW(&description);
 }
 
-CAudioDevicePage::CAudioDevicePage(const AudioSetupWizardContext& context, const AudioDevicePageSide& side)
-    : CPropertyPage(side.controls.dialog), m_context(context), m_side(side)
+CAudioDevicePage::CAudioDevicePage(const AudioSetupWizardContext& context, AudioSide side)
+    : CPropertyPage(kSides[static_cast<int>(side)].controls.dialog), m_context(context),
+      m_side(kSides[static_cast<int>(side)])
 {
-    const AudioDevicePageControls& controls = side.controls;
+    const AudioDevicePageControls& controls = m_side.controls;
     Bind(controls.devices, m_devices);
     Bind(controls.title, m_title);
     Bind(controls.choose, m_choose);

@@ -18,7 +18,6 @@
 namespace CorvaneClient
 {
 
-class CAudioAPIWrapper;
 class CAudioInfoController;
 class CLayoutColumn;
 
@@ -28,38 +27,8 @@ inline constexpr int kWizardIconSize = 24;
 // The bold title of the microphone and speaker pages.
 HFONT CreateWizardTitleFont();
 
-// The controls that both pages have, by their ids in each page's template.
-struct AudioDevicePageControls
-{
-    UINT dialog;
-    UINT devices;
-    UINT title;
-    UINT choose;
-    UINT volume;
-    UINT quietIcon;
-    UINT loudIcon;
-    UINT quietImage;
-    UINT loudImage;
-};
-
-// The side of the audio that a page sets up, in the model's, the controller's and the engine's terms.
-struct AudioDevicePageSide
-{
-    AudioDevicePageControls controls;
-    // Where none was ever stored.
-    int defaultVolume;
-    // Not yet localised.
-    const wchar_t* noDeviceText;
-    // The microphone is tested for as long as its page is shown, the speakers while the user wants.
-    bool testsWhileShown;
-    const AudioDeviceList& (*devices)(const CAudioInfo& audio);
-    int (*chosenDeviceIndex)(const CAudioInfo& audio);
-    // Negative where none was ever stored.
-    int (*storedVolume)(const CAudioInfo& audio);
-    int (*engineLevel)(const CAudioAPIWrapper& engine);
-    void (*storeChoice)(CAudioInfoController& audio, int deviceIndex, int volume);
-    void (*storeNoDevice)(CAudioInfoController& audio);
-};
+// What tells the two pages apart, in a table of the sides of the audio (AudioDevicePage.cpp).
+struct AudioDevicePageSide;
 
 class CAudioDevicePage : public CPropertyPage
 {
@@ -67,7 +36,7 @@ public:
     bool OnWizardFinish() override;
 
 protected:
-    CAudioDevicePage(const AudioSetupWizardContext& context, const AudioDevicePageSide& side);
+    CAudioDevicePage(const AudioSetupWizardContext& context, AudioSide side);
 
     // The page's own texts and controls, which stand between the title and the meter.
     virtual void SetTexts() = 0;

@@ -40,8 +40,7 @@ void CAudioIconButton::SetIcon(HICON icon)
 void CAudioIconButton::OnLButtonUp(UINT keys, CPoint point)
 {
     const auto watch = Watch();
-    CTextIconButton::OnLButtonUp(keys, point);
-    if (!watch.expired() && g_pControllerManager && !g_pControllerManager->IsExiting())
+    if (ReleaseClick(keys, point) && !watch.expired() && g_pControllerManager && !g_pControllerManager->IsExiting())
         OnIconClicked();
 }
 

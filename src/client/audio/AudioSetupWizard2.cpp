@@ -4,7 +4,6 @@
 #include "client/controls/Layout.h"
 #include "client/resources/audio/AudioSetupIds.h"
 #include "controllers/ControllerManager.h"
-#include "controllers/audio/AudioInfoController.h"
 #include "controllers/participants/ParticipantListController.h"
 #include "localisation/LocalizedString.h"
 
@@ -12,27 +11,6 @@ namespace CorvaneClient
 {
 namespace
 {
-constexpr int kDefaultVolume = 200;
-
-constexpr AudioDevicePageSide kMicrophone{
-    .controls = {IDD_AUDIO_WIZARD_MICROPHONE, IDC_WIZARD_MIC_LIST, IDC_WIZARD_MIC_TITLE, IDC_WIZARD_MIC_CHOOSE,
-                 IDC_WIZARD_MIC_VOLUME, IDC_WIZARD_MIC_QUIET, IDC_WIZARD_MIC_LOUD, IDB_WIZARD_MICROPHONE_QUIET,
-                 IDB_WIZARD_MICROPHONE_LOUD},
-    .defaultVolume = kDefaultVolume,
-    .noDeviceText = L"No microphone found",
-    .testsWhileShown = true,
-    .devices = [](const CAudioInfo& audio) -> const AudioDeviceList& { return audio.GetInputDevices(); },
-    .chosenDeviceIndex = [](const CAudioInfo& audio) { return audio.GetInputDeviceIndex(); },
-    .storedVolume = [](const CAudioInfo& audio) { return audio.GetInputVolume(); },
-    .engineLevel = [](const CAudioAPIWrapper& engine) { return engine.GetSpeechInputLevel(); },
-    .storeChoice =
-        [](CAudioInfoController& audio, int deviceIndex, int volume) {
-            audio.SelectInputDeviceByIndex(deviceIndex);
-            audio.ChangeInputVolume(volume);
-        },
-    .storeNoDevice = [](CAudioInfoController& audio) { audio.SelectInputDevice(kNoAudioDevice); },
-};
-
 bool IsLocalUserTalking()
 {
     const auto* participants = g_pControllerManager->GetParticipantListController(false);
@@ -40,7 +18,8 @@ bool IsLocalUserTalking()
 }
 } // namespace
 
-CAudioSetupWizard2::CAudioSetupWizard2(const AudioSetupWizardContext& context) : CAudioDevicePage(context, kMicrophone)
+CAudioSetupWizard2::CAudioSetupWizard2(const AudioSetupWizardContext& context)
+    : CAudioDevicePage(context, AudioSide::Input)
 {
     Bind(IDC_WIZARD_MIC_READ, m_read);
     Bind(IDC_WIZARD_MIC_SENTENCE, m_sentence);

@@ -4,36 +4,13 @@
 #include "client/audio/TestSound.h"
 #include "client/controls/Layout.h"
 #include "client/resources/audio/AudioSetupIds.h"
-#include "controllers/audio/AudioInfoController.h"
 #include "localisation/LocalizedString.h"
 
 namespace CorvaneClient
 {
-namespace
-{
-constexpr int kDefaultVolume = 150;
 
-constexpr AudioDevicePageSide kSpeakers{
-    .controls = {IDD_AUDIO_WIZARD_SPEAKERS, IDC_WIZARD_SPEAKER_LIST, IDC_WIZARD_SPEAKER_TITLE,
-                 IDC_WIZARD_SPEAKER_CHOOSE, IDC_WIZARD_SPEAKER_VOLUME, IDC_WIZARD_SPEAKER_QUIET,
-                 IDC_WIZARD_SPEAKER_LOUD, IDB_WIZARD_SPEAKER_QUIET, IDB_WIZARD_SPEAKER_LOUD},
-    .defaultVolume = kDefaultVolume,
-    .noDeviceText = L"No speaker found",
-    .testsWhileShown = false,
-    .devices = [](const CAudioInfo& audio) -> const AudioDeviceList& { return audio.GetOutputDevices(); },
-    .chosenDeviceIndex = [](const CAudioInfo& audio) { return audio.GetOutputDeviceIndex(); },
-    .storedVolume = [](const CAudioInfo& audio) { return audio.GetOutputVolume(); },
-    .engineLevel = [](const CAudioAPIWrapper& engine) { return engine.GetSpeechOutputLevel(); },
-    .storeChoice =
-        [](CAudioInfoController& audio, int deviceIndex, int volume) {
-            audio.SelectOutputDeviceByIndex(deviceIndex);
-            audio.ChangeOutputVolume(volume);
-        },
-    .storeNoDevice = [](CAudioInfoController& audio) { audio.SelectOutputDevice(kNoAudioDevice); },
-};
-} // namespace
-
-CAudioSetupWizard3::CAudioSetupWizard3(const AudioSetupWizardContext& context) : CAudioDevicePage(context, kSpeakers)
+CAudioSetupWizard3::CAudioSetupWizard3(const AudioSetupWizardContext& context)
+    : CAudioDevicePage(context, AudioSide::Output)
 {
     Bind(IDC_WIZARD_SPEAKER_TEST, m_testButton);
     Bind(IDC_WIZARD_SPEAKER_ADJUST, m_adjust);

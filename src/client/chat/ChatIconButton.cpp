@@ -86,7 +86,8 @@ CMenu CChatIconButton::BuildMenu() const
 
 void CChatIconButton::OnLButtonUp(UINT keys, CPoint point)
 {
-    CTextIconButton::OnLButtonUp(keys, point);
+    if (!ReleaseClick(keys, point))
+        return;
     if (g_pControllerManager && g_pControllerManager->IsExiting())
         return;
     const CMenu menu = BuildMenu();

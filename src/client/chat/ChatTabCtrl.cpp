@@ -28,6 +28,8 @@ constexpr ScaledMetric kCloseButtonInset{20};
 constexpr ScaledMetric kCloseButtonDrop{2};
 constexpr ScaledMetric kStripExtension{2};
 constexpr ScaledMetric kStripRise{3};
+// The rows of tabs may take this share of the control's height at most; more tabs stand in one row that scrolls.
+constexpr int kTabsHeightShare = 3;
 constexpr int kBold = 700;
 constexpr const wchar_t* kCloseRoom = L"      "; // room for the close mark on the selected tab
 // Far beyond any meeting's chat; the control's own default would stop taking text after 32,767 characters.
@@ -70,6 +72,7 @@ CChatTabCtrl::CChatTabCtrl()
 {
     On<WM_SIZE>(&CChatTabCtrl::OnSize);
     On<WM_PAINT>(&CChatTabCtrl::OnPaint);
+    On<WM_HSCROLL>(&CChatTabCtrl::OnHScroll);
     OnReflectedNotify(TCN_SELCHANGE, [this](NMHDR&) { OnSelectionChange(); });
     m_conversations.Subscribe(Chat());
     m_controlSettings.Subscribe(g_pControllerManager->GetControlSettingsController(false), NotifyNow::Yes);
@@ -281,15 +284,63 @@ void CChatTabCtrl::PlaceCloseButton(std::uint32_t conversationId)
     if (conversationId != selected)
         return;
     const CRect tab = GetItemRect(GetCurSel());
-    const CRect client = GetClientRect();
-    const int x = tab.right >= client.right ? client.right - kCloseButtonInset : tab.right - kCloseButtonInset;
+    const int right = GetVisibleTabsRight();
+    // A selected tab scrolled out of sight has no mark; one partly in sight has it at the end of what shows.
+    if (tab.right - kCloseButtonInset < 0 || tab.left >= right)
+        return m_closeButton.Show(false);
+    const int x = tab.right >= right ? right - kCloseButtonInset : tab.right - kCloseButtonInset;
     m_closeButton.MoveWindow(
         {x, tab.top + kCloseButtonDrop, x + kCloseButtonSize, tab.top + kCloseButtonDrop + kCloseButtonSize});
     m_closeButton.Show();
 }
 
+int CChatTabCtrl::GetVisibleTabsRight() const
+{
+    const CRect client = GetClientRect();
+    const HWND arrows = ::FindWindowExW(Handle(), nullptr, UPDOWN_CLASSW, nullptr);
+    if (!arrows || !::IsWindowVisible(arrows))
+        return client.right;
+    return std::min<int>(client.right, CWindow(arrows).GetRectInParent().left);
+}
+
+// The server opens up to a hundred conversations. In rows their tabs would leave the pages no room, so from a few
+// rows on they stand in one row, which the control scrolls with its arrows. In one row the control tells nothing of
+// the rows that the tabs would take, so they are tried in rows again only when there may be fewer: after tabs went, or
+// the control grew.
+void CChatTabCtrl::FitTabRows()
+{
+    const CRect client = GetClientRect();
+    if (client.Width() <= 10 || client.Height() <= 10 || GetItemCount() == 0)
+        return;
+    const int rowHeight = std::max<int>(GetItemRect(0).Height(), 1);
+    const int rowsAllowed = std::max(1, client.Height() / kTabsHeightShare / rowHeight);
+    const RowTrial now{GetItemCount(), client.Size()};
+    if (AreTabsScrolled())
+    {
+        const bool mayFitNow =
+            now.tabs < m_scrolledAt.tabs || now.size.cx > m_scrolledAt.size.cx || now.size.cy > m_scrolledAt.size.cy;
+        if (!mayFitNow)
+            return;
+        SetRedraw(false);
+        ModifyStyle(0, TCS_MULTILINE);
+    }
+    else if (GetRowCount() <= rowsAllowed)
+        return;
+    else
+        SetRedraw(false);
+    if (GetRowCount() > rowsAllowed)
+    {
+        ModifyStyle(TCS_MULTILINE, 0);
+        m_scrolledAt = now;
+    }
+    // The control lays its tabs out anew at once, but leaves the old ones painted, and its arrows too.
+    SetRedraw(true);
+    RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 void CChatTabCtrl::LayoutPages()
 {
+    FitTabRows();
     const int current = GetCurSel();
     if (current < 0)
         return;
@@ -344,6 +395,14 @@ void CChatTabCtrl::OnSize(UINT, CSize client)
     if (const auto* chat = Chat())
         ScrollToEnd(chat->GetModel().GetCurrentConversationId());
     m_sized = true;
+}
+
+// The scroll arrows of a single row move the tabs, and the close mark with its tab.
+void CChatTabCtrl::OnHScroll(UINT, int, HWND)
+{
+    Default();
+    if (const auto* chat = Chat())
+        PlaceCloseButton(chat->GetModel().GetCurrentConversationId());
 }
 
 void CChatTabCtrl::OnPaint()

@@ -48,6 +48,10 @@ public:
     void ScrollToEnd(std::uint32_t conversationId);
     void PaintTabs();
     CChatCloseButton& GetCloseButton() { return m_closeButton; }
+    // Whether the tabs stand in one row that scrolls, because in rows they would take too much of the pages' room.
+    bool AreTabsScrolled() const { return !(GetStyle() & TCS_MULTILINE); }
+    // The right end of what shows of the tabs: the client area's, or the scroll arrows' left edge.
+    int GetVisibleTabsRight() const;
 
 private:
     static constexpr int kFlashTimer = 0;
@@ -67,11 +71,13 @@ private:
     void CreatePage(std::uint32_t conversationId, int tabIndex);
     void UpdateTabText(std::uint32_t conversationId);
     void LayoutPages();
+    void FitTabRows();
     void ClearPage(std::uint32_t conversationId);
     void RenumberPages();
     void ShowOnly(const CChatTabPage* shown);
     void OnSelectionChange();
     void OnSize(UINT type, CSize client);
+    void OnHScroll(UINT code, int position, HWND bar);
     void OnPaint();
     void PlaceCloseButton(std::uint32_t conversationId);
     void PaintTabRowBackground();
@@ -94,6 +100,12 @@ private:
     CFont m_labelFont;
     bool m_embedded = false;
     bool m_sized = false;
+    // The number of tabs and the size of the control when the tabs last went into one row.
+    struct RowTrial
+    {
+        int tabs = 0;
+        CSize size;
+    } m_scrolledAt;
 
     IConversationDataObserver m_conversations{this, &CChatTabCtrl::UpdateConversationData};
     IControlSettingsObserver m_controlSettings{this, &CChatTabCtrl::OnControlSettingsUpdate};

@@ -145,7 +145,8 @@ CSendChatMessageButton::CSendChatMessageButton()
 
 void CSendChatMessageButton::OnLButtonUp(UINT keys, CPoint point)
 {
-    CTextIconButton::OnLButtonUp(keys, point);
+    if (!ReleaseClick(keys, point))
+        return;
     if (!HasChatRight())
     {
         if (auto* messages = g_pControllerManager->GetSimpleMessageController(false))

@@ -3,6 +3,7 @@
 #include "controllers/ControllerManager.h"
 #include "controllers/windows/CorvaneTabController.h"
 #include "foundation/Log.h"
+#include "foundation/WindowHelpers.h"
 
 namespace CorvaneClient
 {
@@ -49,6 +50,24 @@ Placement ChoosePlacement(CSize size, int dx, int dy, const CRect& tab, int dist
         break;
     }
     return {};
+}
+
+// How high a balloon placed at the tab may be, tail included, so that it stays on the work area: it hangs down from a
+// tab at the top, and stands up from the tab's bottom at the other edges.
+int GetRoomAtTab(int dy, const CRect& tab, TabEdge edge, const CRect& workArea)
+{
+    switch (edge)
+    {
+    case TabEdge::Top:
+        return workArea.bottom - tab.bottom - dy;
+    case TabEdge::Bottom:
+        return tab.top - dy - workArea.top;
+    case TabEdge::Left:
+    case TabEdge::Right:
+        return tab.bottom - dy - workArea.top;
+    default:
+        return workArea.Height();
+    }
 }
 
 } // namespace
@@ -108,10 +127,18 @@ void CBubbleWindow::PlaceAtTab(CBubbleWindow& balloon, int dx, int dy, const CRe
                                TabEdge closestEdge, bool setTail)
 {
     balloon.SetTabRect(tab);
-    const Placement placement =
-        ChoosePlacement({balloon.GetWidth(), balloon.GetHeight()}, dx, dy, tab, distance, edge, closestEdge);
+    const CRect workArea = GetWorkAreaOfPoint(tab.CenterPoint());
+    balloon.SetHeightLimit(std::max(1, GetRoomAtTab(dy, tab, edge, workArea)));
+    const CSize size(balloon.GetWidth(), balloon.GetHeight());
+    const Placement placement = ChoosePlacement(size, dx, dy, tab, distance, edge, closestEdge);
+    // A balloon wider than the room beside the tab would run off the side of the screen: it stays on it, and its tail
+    // then points a little beside the tab. Its height is kept to the room above or below the tab by the limit.
     if (placement.topLeft)
-        balloon.MoveTo(placement.topLeft->x, placement.topLeft->y);
+    {
+        const CRect kept = KeepRectInArea({*placement.topLeft, size}, {workArea.left, placement.topLeft->y,
+                                                                       workArea.right, placement.topLeft->y + size.cy});
+        balloon.MoveTo(kept.left, kept.top);
+    }
     if (setTail)
         balloon.SetAnchor(placement.tail);
 }

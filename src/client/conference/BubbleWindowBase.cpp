@@ -6,6 +6,7 @@
 #include "controllers/application/LanguageController.h"
 #include "controllers/participants/NotificationController.h"
 #include "foundation/Log.h"
+#include "foundation/WindowHelpers.h"
 #include "registrations/LayoutMetrics.h"
 
 #include <algorithm>
@@ -35,6 +36,8 @@ constexpr int kTextInset = 5;   // not scaled
 constexpr int kPlainBorder = 1; // the border of a balloon without a tail, not scaled
 constexpr COLORREF kBorderColour = RGB(0, 0, 0);
 constexpr COLORREF kSquareFill = RGB(255, 255, 255);
+constexpr UINT kScrollBarId = 2066;
+constexpr int kCellsPerScrollLine = 1;
 
 int GetBorderWidth()
 {
@@ -59,6 +62,7 @@ CBubbleWindowBase::CBubbleWindowBase() : m_titleFont(CreateTitleFont())
     On<WM_PAINT>(&CBubbleWindowBase::OnPaint);
     On<WM_ERASEBKGND>(&CBubbleWindowBase::OnEraseBkgnd);
     On<WM_LBUTTONUP>(&CBubbleWindowBase::OnLButtonUp);
+    On<WM_VSCROLL>(&CBubbleWindowBase::OnVScroll);
     OnCommand(kCloseButtonId, &CBubbleWindowBase::OnCloseButton);
 }
 
@@ -127,6 +131,18 @@ void CBubbleWindowBase::SetAnchor(TailPosition tail)
     }
 }
 
+void CBubbleWindowBase::SetHeightLimit(int pixels)
+{
+    if (pixels == m_heightLimit)
+        return;
+    m_heightLimit = pixels;
+    if (IsVisible())
+    {
+        Resize();
+        UpdateRegion();
+    }
+}
+
 void CBubbleWindowBase::MoveTo(int x, int y)
 {
     SetWindowPos(nullptr, {x, y, 0, 0}, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -174,19 +190,54 @@ CSize CBubbleWindowBase::MeasureText() const
     return size;
 }
 
+std::vector<CBubbleCell*> CBubbleWindowBase::GetPresentCells() const
+{
+    std::vector<CBubbleCell*> cells;
+    for (const auto& cell : m_cells)
+        if (cell)
+            cells.push_back(cell.get());
+    return cells;
+}
+
+CSize CBubbleWindowBase::MeasureCells() const
+{
+    CSize cells;
+    for (const CBubbleCell* cell : GetPresentCells())
+    {
+        const CRect client = cell->GetClientRect();
+        cells.cx = std::max<int>(cells.cx, client.Width());
+        cells.cy += client.Height();
+    }
+    return cells;
+}
+
+int CBubbleWindowBase::MeasureNaturalHeight() const
+{
+    return std::max<int>(MeasureText().cy + 2 * kVerticalMargin + MeasureCells().cy, kMinimumHeight);
+}
+
+int CBubbleWindowBase::GetHeightLimit() const
+{
+    if (m_heightLimit > 0)
+        return m_heightLimit;
+    return GetWorkAreaOfPoint(IsWindow() ? GetWindowRect().CenterPoint() : CPoint()).Height();
+}
+
+// A balloon of many cells, say the knocks of a crowd at the door, would run off the screen: beyond the limit it keeps
+// its height and scrolls its cells instead, with a scroll bar to their right.
 CSize CBubbleWindowBase::ComputeSize() const
 {
     const CSize text = MeasureText();
-    CSize cells;
-    for (const auto& cell : m_cells)
-        if (cell)
-        {
-            const CRect client = cell->GetClientRect();
-            cells.cx = std::max<int>(cells.cx, client.Width());
-            cells.cy += client.Height();
-        }
-    return {std::max<int>(std::max(cells.cx, text.cx) + 2 * kHorizontalMargin, kMinimumWidth),
-            std::max<int>(text.cy + 2 * kVerticalMargin + cells.cy, kMinimumHeight)};
+    const CSize cells = MeasureCells();
+    int width = std::max(cells.cx, text.cx) + 2 * kHorizontalMargin;
+    int height = text.cy + 2 * kVerticalMargin + cells.cy;
+    const int limit = GetHeightLimit() - GetTailHeight();
+    if (cells.cy > 0 && height > limit)
+    {
+        height = limit;
+        width = std::max<int>(cells.cx + ::GetSystemMetrics(SM_CXVSCROLL), text.cx) + 2 * kHorizontalMargin;
+    }
+    return {std::max<int>(width, kMinimumWidth), std::max<int>(height, kMinimumHeight)};
 }
 
 // Each cell fits itself to this width as the cells are laid out, so measuring them all each time would make a change
@@ -322,16 +373,49 @@ void CBubbleWindowBase::DrawText(CDC dc) const
                           : DT_CENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
+int CBubbleWindowBase::GetCellsTop(CSize text) const
+{
+    return kVerticalMargin + (IsTailOnTop() ? GetTailHeight() : 0) + text.cy;
+}
+
+int CBubbleWindowBase::GetLastFirstCell(int cellsHeight) const
+{
+    const std::vector<CBubbleCell*> cells = GetPresentCells();
+    int first = static_cast<int>(cells.size());
+    for (int height = 0; first > 0; --first)
+    {
+        height += cells[first - 1]->GetDesiredSize().cy;
+        if (height > cellsHeight)
+            break;
+    }
+    return std::min(first, std::max(0, static_cast<int>(cells.size()) - 1));
+}
+
 void CBubbleWindowBase::PlaceCells(CSize text)
 {
-    int y = kVerticalMargin + (IsTailOnTop() ? GetTailHeight() : 0) + text.cy;
+    const std::vector<CBubbleCell*> cells = GetPresentCells();
+    const CSize body = ComputeSize();
+    const bool scrolled = body.cy < MeasureNaturalHeight();
+    const int top = GetCellsTop(text);
+    const int bottom = top + body.cy - 2 * kVerticalMargin - text.cy;
+    m_firstCell = scrolled ? std::clamp(m_firstCell, 0, GetLastFirstCell(bottom - top)) : 0;
+
+    int y = top;
+    int shown = 0;
     // The balloon clips its cells, so only those that move paint again, each in its own turn: a balloon of many
     // cells is not held up moving and painting them all whenever one comes or goes.
-    for (std::size_t i = 0; i < m_cells.size(); ++i)
+    for (int i = 0; i < static_cast<int>(cells.size()); ++i)
     {
-        CBubbleCell* const cell = m_cells[i].get();
-        if (!cell)
+        CBubbleCell* const cell = cells[i];
+        const int height = cell->GetDesiredSize().cy;
+        // A scrolled balloon shows only the cells that it holds whole, from the first one scrolled to.
+        const bool show = !scrolled || (i >= m_firstCell && y + height <= bottom);
+        if (!show)
+        {
+            if (cell->GetStyle() & WS_VISIBLE)
+                cell->Show(false);
             continue;
+        }
         const CPoint place(kHorizontalMargin, y);
         if (cell->GetRectInParent().TopLeft() != place)
         {
@@ -340,8 +424,52 @@ void CBubbleWindowBase::PlaceCells(CSize text)
         }
         if (!(cell->GetStyle() & WS_VISIBLE))
             cell->Show();
-        y += cell->GetDesiredSize().cy;
+        y += height;
+        ++shown;
     }
+    PlaceScrollBar(text, scrolled ? shown : 0);
+}
+
+void CBubbleWindowBase::PlaceScrollBar(CSize text, int shown)
+{
+    if (shown == 0)
+    {
+        if (m_scrollBar.IsWindow())
+            m_scrollBar.Show(false);
+        return;
+    }
+    const CSize body = ComputeSize();
+    const int width = ::GetSystemMetrics(SM_CXVSCROLL);
+    const int cellsTop = GetCellsTop(text);
+    // Below the close button, which stands in the top right corner.
+    const int inset = GetCloseButtonMargin();
+    const int closeBottom = inset + (IsTailOnTop() ? GetTailHeight() : 0) + GetCloseButtonSize().cy + inset;
+    const CRect rect(body.cx - kHorizontalMargin - width, std::max(cellsTop, closeBottom), body.cx - kHorizontalMargin,
+                     cellsTop + body.cy - 2 * kVerticalMargin - text.cy);
+    if (!m_scrollBar.IsWindow())
+        m_scrollBar.Create(WS_CHILD | SBS_VERT, rect, *this, kScrollBarId);
+    else if (m_scrollBar.GetRectInParent() != rect)
+        m_scrollBar.MoveWindow(rect);
+    m_scrollBar.SetScrollRange(0, static_cast<int>(GetPresentCells().size()) - 1, shown);
+    m_scrollBar.SetScrollPos(m_firstCell);
+    if (!m_scrollBar.IsVisible())
+        m_scrollBar.Show();
+}
+
+void CBubbleWindowBase::OnVScroll(UINT code, int, HWND control)
+{
+    if (!m_scrollBar.IsWindow() || control != m_scrollBar.Handle())
+        return;
+    ScrollCellsTo(GetRequestedScrollPos(m_scrollBar, SB_CTL, code, kCellsPerScrollLine));
+}
+
+void CBubbleWindowBase::ScrollCellsTo(int first)
+{
+    if (first == m_firstCell)
+        return;
+    m_firstCell = std::max(0, first);
+    // Painting places the cells, and keeps the first one within what can be scrolled to.
+    RedrawWindow(RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 CSize CBubbleWindowBase::GetCloseButtonSize() const

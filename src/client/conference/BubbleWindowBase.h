@@ -58,6 +58,16 @@ public:
     // Moves the window, in screen coordinates, keeping its size.
     void MoveTo(int x, int y);
 
+    // The most that the balloon may be high, tail included, in pixels; 0 is the height of the work area of its
+    // monitor. Cells that do not fit scroll, a whole cell at a time, with a scroll bar beside them. A shown balloon
+    // takes its new size at once.
+    void SetHeightLimit(int pixels);
+    int GetHeightLimit() const;
+    // Whether the cells are more than the balloon shows at once, and the first one shown.
+    bool AreCellsScrolled() const { return ComputeSize().cy < MeasureNaturalHeight(); }
+    int GetFirstShownCell() const { return m_firstCell; }
+    void ScrollCellsTo(int first);
+
     // The body's size without the tail.
     CSize ComputeSize() const;
     int GetWidth() const { return ComputeSize().cx; }
@@ -102,6 +112,7 @@ protected:
     bool OnEraseBkgnd(CDC dc);
     void OnLButtonUp(UINT keys, CPoint point);
     void OnCloseButton();
+    void OnVScroll(UINT code, int position, HWND control);
 
     void Resize();
     void UpdateRegion();
@@ -110,6 +121,14 @@ private:
     using Cells = std::vector<std::unique_ptr<CBubbleCell>>;
 
     CSize MeasureText() const;
+    CSize MeasureCells() const;
+    int MeasureNaturalHeight() const;
+    // The cells that are there, in order, leaving out the empty entries.
+    std::vector<CBubbleCell*> GetPresentCells() const;
+    // The first cell from which all the rest fit into the height.
+    int GetLastFirstCell(int cellsHeight) const;
+    int GetCellsTop(CSize text) const;
+    void PlaceScrollBar(CSize text, int shown);
     int GetTailHeight() const;
     bool IsTailOnTop() const { return m_tail == TOP_LEFT || m_tail == TOP_RIGHT; }
     CRgn BuildRegion(int inset, CSize window, CSize body) const;
@@ -129,6 +148,9 @@ private:
     Cells m_cells;
     Shape m_shape = Shape::Rounded;
     CButton m_closeButton;
+    CScrollBar m_scrollBar;
+    int m_heightLimit = 0;
+    int m_firstCell = 0;
     bool m_closeHidesNotifications = false;
     IBubbleCellFactory* m_cellFactory = nullptr;
     const CDisplayInfo* m_cellOwner = nullptr;

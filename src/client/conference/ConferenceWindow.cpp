@@ -117,26 +117,8 @@ int CConferenceWindow::OnCreate()
 
 void CConferenceWindow::SetUpTab() const
 {
-    CCorvaneTabController& tab = *g_pControllerManager->GetCorvaneTabController();
-    tab.SetElementShown(TabElement::ExtraButton, false);
-    switch (GetClientMode())
-    {
-    case ClientMode::Normal:
-    case ClientMode::NoAudio:
-        tab.SetTabShown(true);
-        if (!g_pControllerManager->GetAudioInfoController()->GetModel().IsAudioActive())
-        {
-            tab.SetElementShown(TabElement::AudioButton, false);
-            tab.SetPanelShown(false, kAllWindows);
-            g_pControllerManager->GetCorvaneToolbarController()->SetAudioControlsShown(false);
-        }
-        break;
-    case ClientMode::MeetingRoom:
-        tab.SetTabShown(false);
-        break;
-    default:
-        LogError(L"There should be no other client modes at this point, but still caught an unhandled client mode.");
-    }
+    if (!g_pControllerManager->GetCorvaneTabController()->SetUpForMeetingWindow())
+        g_pControllerManager->GetCorvaneToolbarController()->SetAudioControlsShown(false);
 }
 
 // Hidden and disabled until the window is whole; the toolbar model shows it while no shared picture is shown.

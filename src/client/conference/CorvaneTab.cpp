@@ -107,6 +107,7 @@ CCorvaneTab::CCorvaneTab(CWindow parent, const CDisplayInfo& displayInfo)
     On<WM_LBUTTONDOWN>(&CCorvaneTab::OnLButtonDown);
     On<WM_MOUSEMOVE>(&CCorvaneTab::OnMouseMove);
     On<WM_LBUTTONUP>(&CCorvaneTab::OnLButtonUp);
+    On<WM_CAPTURECHANGED>(&CCorvaneTab::OnCaptureChanged);
     On<WM_SYSCOMMAND>(&CCorvaneTab::OnSysCommand);
 
     SetInitialParentArea();
@@ -613,9 +614,9 @@ void CCorvaneTab::OnMouseMove(UINT, CPoint point)
             tabs->DragTo(point, window);
 }
 
+// The drag ends before the capture goes, which would end it where the last move left it.
 void CCorvaneTab::OnLButtonUp(UINT, CPoint point)
 {
-    ::ReleaseCapture();
     const int window = GetWindowId();
     if (const ICorvaneTabModel* const model = GetTabModel(); model && model->IsDragging(window))
     {
@@ -624,11 +625,24 @@ void CCorvaneTab::OnLButtonUp(UINT, CPoint point)
             tabs->DragTo(point, window);
             tabs->EndDrag(window);
         }
+        ::ReleaseCapture();
         return;
     }
+    ::ReleaseCapture();
     const CRect logo = GetElementRect(TabElement::Icon);
     if (logo.PtInRect(point))
         m_menu.Show(ClientToScreen(logo.BottomRight())); // the tab may be gone when this returns
+}
+
+// A window that takes the mouse, a dialog that opens say, takes the button's release with it: the drag ends where the
+// tab is, so that it does not follow a pointer that only hovers, and its place goes to the viewers.
+void CCorvaneTab::OnCaptureChanged(HWND gainer)
+{
+    const int window = GetWindowId();
+    if (const ICorvaneTabModel* const model = GetTabModel(); gainer == Handle() || !model || !model->IsDragging(window))
+        return;
+    if (CCorvaneTabController* const tabs = GetTabController())
+        tabs->EndDrag(window);
 }
 
 void CCorvaneTab::OnSysCommand(UINT command, CPoint)

@@ -57,6 +57,7 @@ private:
     void OnLButtonDown(UINT keys, CPoint point);
     void OnMouseMove(UINT keys, CPoint point);
     void OnLButtonUp(UINT keys, CPoint point);
+    void OnCaptureChanged(HWND gainer);
     void OnSysCommand(UINT command, CPoint screen);
 
     void SetInitialParentArea();

@@ -11,7 +11,8 @@ CMenuButton::CMenuButton(const CDisplayInfo& menuHost) : m_menu(menuHost)
 // The menu may delete this button while it is open, so nothing of it is used afterwards.
 void CMenuButton::OnLButtonUp(UINT keys, CPoint point)
 {
-    CTextIconButton::OnLButtonUp(keys, point);
+    if (!ReleaseClick(keys, point))
+        return;
     const CRect rect = GetWindowRect();
     m_menu.Show({rect.left, rect.bottom});
 }

@@ -99,8 +99,7 @@ void CToolButton::OnDestroy()
 
 void CToolButton::OnLButtonUp(UINT keys, CPoint point)
 {
-    CTextIconButton::OnLButtonUp(keys, point);
-    if (!IsInactive())
+    if (ReleaseClick(keys, point) && !IsInactive())
         OnToolButtonClicked();
 }
 

@@ -7,6 +7,7 @@ CTextIconButton::CTextIconButton()
 {
     On<WM_MOUSEMOVE>(&CTextIconButton::OnMouseMove);
     On<WM_LBUTTONDOWN>(&CTextIconButton::OnLButtonDown);
+    On<WM_LBUTTONDBLCLK>(&CTextIconButton::OnLButtonDblClk);
     On<WM_LBUTTONUP>(&CTextIconButton::OnLButtonUp);
     On<WM_MOUSELEAVE>(&CTextIconButton::OnMouseLeave);
     On<WM_CAPTURECHANGED>(&CTextIconButton::OnCaptureChanged);
@@ -62,8 +63,7 @@ void CTextIconButton::SetIcon(HICON icon)
 
 bool CTextIconButton::IsInside(CPoint point) const
 {
-    const CSize size = GetWindowRect().Size();
-    return point.x >= 0 && point.y >= 0 && point.x <= size.cx && point.y <= size.cy;
+    return CRect(CPoint(), GetWindowRect().Size()).PtInRect(point);
 }
 
 void CTextIconButton::ForgetPointer()
@@ -102,16 +102,40 @@ void CTextIconButton::OnLButtonDown(UINT, CPoint)
     Default();
 }
 
-void CTextIconButton::OnLButtonUp(UINT, CPoint point)
+// The second press of a double click comes as this message, which an owner-drawn button only reports; it is a press
+// all the same, so that two quick clicks are two clicks, as on any push button.
+void CTextIconButton::OnLButtonDblClk(UINT, CPoint)
+{
+    if (m_inactive)
+        return;
+    m_pressedLook = m_mouseDown = true;
+    Invalidate(false);
+    Default();
+    SetCapture();
+}
+
+void CTextIconButton::OnLButtonUp(UINT keys, CPoint point)
+{
+    ReleaseClick(keys, point);
+}
+
+bool CTextIconButton::ReleaseClick(UINT, CPoint point)
 {
     // A button that became inactive while it was held down must still let go of the mouse.
     if (m_inactive && !m_mouseDown)
-        return;
+        return false;
+    const bool pressedHere = m_mouseDown;
     ForgetPointer();
-    if (IsInside(point) && !m_inactive)
-        Default();
-    else
+    if (!IsInside(point) || m_inactive)
+    {
         ReleaseCapture();
+        return false;
+    }
+    Default();
+    // The base button lets go of the mouse only after its own press, not after a double click's.
+    if (HasCapture())
+        ReleaseCapture();
+    return pressedHere;
 }
 
 void CTextIconButton::OnMouseLeave()

@@ -63,7 +63,12 @@ protected:
 
     void OnMouseMove(UINT keys, CPoint point);
     void OnLButtonDown(UINT keys, CPoint point);
+    void OnLButtonDblClk(UINT keys, CPoint point);
     void OnLButtonUp(UINT keys, CPoint point);
+    // The release handling of every button. True when the release ends a click: the left button was pressed on this
+    // active button, and is let go inside it without another window having taken the mouse meanwhile. A button that
+    // acts on WM_LBUTTONUP acts only then.
+    bool ReleaseClick(UINT keys, CPoint point);
     void OnMouseLeave();
     void OnSetFocus();
 

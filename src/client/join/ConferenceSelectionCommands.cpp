@@ -312,6 +312,14 @@ void CConferenceSelectionDlg::JoinSelectedMeeting(const CConferenceListEntry& me
     {
         ConferenceServer().Disconnect();
     }
+    else if (m_joinPassword.GetTextLength() == 0)
+    {
+        // The meeting needs the password that was left out; it is asked for, not called incorrect.
+        m_joinPassword.Enable();
+        GetDlgItem(IDC_JOIN_PASSWORD_LABEL).Enable();
+        ShowCommandError(LoadLocalizedString(L"Please enter a password."));
+        m_joinPassword.SetFocus();
+    }
 }
 
 CConferenceListEntry CConferenceSelectionDlg::GetSelectedConference() const

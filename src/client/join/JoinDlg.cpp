@@ -422,6 +422,22 @@ void CJoinDlg::Join()
     }
     if (!Meeting().IsPasswordProtected())
         server.Disconnect();
+    else if (m_passwordEdit.GetTextLength() == 0)
+        AskForPassword();
+}
+
+// A try without a password, which a link makes by itself, found that the meeting needs one: the dialog now has the
+// password row, even where the meeting was not known to have a password, and waits in it for the user.
+void CJoinDlg::AskForPassword()
+{
+    if (!(m_passwordEdit.GetStyle() & WS_VISIBLE))
+    {
+        m_passwordEdit.Enable();
+        m_passwordEdit.Show();
+        GetDlgItem(IDC_JOIN_DLG_PASSWORD_LABEL).Show();
+        LayoutKeepingTypedFields();
+    }
+    GotoDlgCtrl(m_passwordEdit);
 }
 
 void CJoinDlg::OnCancel()
@@ -452,8 +468,12 @@ void CJoinDlg::OnFileTransferUpdate()
 
 void CJoinDlg::OnLanguageUpdate(LanguageHint hint)
 {
-    if (hint != LanguageHint::Loaded)
-        return;
+    if (hint == LanguageHint::Loaded)
+        LayoutKeepingTypedFields();
+}
+
+void CJoinDlg::LayoutKeepingTypedFields()
+{
     std::vector<std::wstring> typed;
     for (const UserField& field : m_userFields)
         typed.push_back(field.edit.GetText());

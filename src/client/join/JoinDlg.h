@@ -66,6 +66,8 @@ private:
     void OnAutoSubmitTimer();
     void StoreUserDetails() const;
     void Join();
+    void AskForPassword();
+    void LayoutKeepingTypedFields();
 
     void OnFileTransferUpdate();
     void OnLanguageUpdate(LanguageHint hint);

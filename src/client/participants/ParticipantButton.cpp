@@ -206,8 +206,8 @@ void CParticipantButton::OnCorvaneTabUpdate(TabHint hint, int windowId)
 
 void CParticipantButton::OnLButtonUp(UINT keys, CPoint point)
 {
-    CTextIconButton::OnLButtonUp(keys, point);
-    ToggleParticipantWindow();
+    if (ReleaseClick(keys, point))
+        ToggleParticipantWindow();
 }
 
 CRect CParticipantButton::GetParticipantWindowRect() const

@@ -19,6 +19,7 @@
 #include "controllers/remotecontrol/RemoteControlController.h"
 #include "controllers/sharing/HostInfoClientController.h"
 #include "foundation/Log.h"
+#include "foundation/WindowHelpers.h"
 #include "localisation/LocalizedString.h"
 #include "client/resources/participants/ParticipantsIds.h"
 #include "registrations/LayoutMetrics.h"
@@ -709,7 +710,9 @@ void CParticipantListWnd::PositionKnockBubble()
         x = parent.right - bubble.Width();
     if (y < parent.top)
         y = parent.top + kBelowHostTop;
-    m_knockBubble->MoveTo(x, y);
+    // A long list is as high as the screen at most (the balloon scrolls the rest), and all of it stays on the screen.
+    const CRect kept = KeepRectInArea({CPoint(x, y), bubble.Size()}, GetWorkAreaOfPoint(parent.CenterPoint()));
+    m_knockBubble->MoveTo(kept.left, kept.top);
     m_knockBubble->SetWindowPos(HWND_TOPMOST, {}, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 

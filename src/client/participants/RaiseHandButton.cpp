@@ -57,7 +57,8 @@ void CRaiseHandButton::UpdateInactive()
 
 void CRaiseHandButton::OnLButtonUp(UINT keys, CPoint point)
 {
-    CTextIconButton::OnLButtonUp(keys, point);
+    if (!ReleaseClick(keys, point))
+        return;
     if (auto* hands = g_pControllerManager->GetRaiseHandController(false))
         hands->ToggleLocalHand();
 }

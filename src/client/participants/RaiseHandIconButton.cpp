@@ -41,7 +41,8 @@ CMenu CRaiseHandIconButton::BuildMenu() const
 
 void CRaiseHandIconButton::OnLButtonUp(UINT keys, CPoint point)
 {
-    CTextIconButton::OnLButtonUp(keys, point);
+    if (!ReleaseClick(keys, point))
+        return;
     if (g_pControllerManager && g_pControllerManager->IsExiting())
         return;
     const CMenu menu = BuildMenu();

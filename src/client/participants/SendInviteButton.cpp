@@ -46,7 +46,8 @@ void CSendInviteButton::UpdateTexts()
 
 void CSendInviteButton::OnLButtonUp(UINT keys, CPoint point)
 {
-    CTextIconButton::OnLButtonUp(keys, point);
+    if (!ReleaseClick(keys, point))
+        return;
     const CPoint screen = ClientToScreen(point);
     if (CClientApp::GetClientMode() == ClientMode::MeetingRoom)
     {

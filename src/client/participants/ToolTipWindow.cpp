@@ -141,16 +141,24 @@ void CToolTipWindow::Reposition()
     if (m_clientCoordinates)
         point = GetCoordinateWindow().ClientToScreen(point);
 
-    const CRect monitor = GetMonitorRectOfWindow(GetParent() ? GetParent() : CWindow(*this));
-    if (point.x + kMarginX + maxWidth > monitor.right)
-        point.x = monitor.right - kMarginX - maxWidth;
-    if (point.y + 2 * kMarginY + totalHeight > monitor.bottom)
-        point.y = monitor.bottom - 2 * kMarginY - totalHeight;
-
+    // The whole tip stays on the work area of the monitor that it points at, on every side: an anchor at the left edge
+    // of the screen, with the tip ending there, would otherwise put the start of the text off the screen. A tip that
+    // is a child window is cut by its parent, so it also stays inside the parent.
+    CRect rect(point, CSize(maxWidth + kMarginX, 2 * kMarginY + totalHeight));
+    CRect area = GetWorkAreaOfPoint(point);
     const bool child = GetStyle() & WS_CHILD;
     if (child)
-        point = GetParent().ScreenToClient(point);
-    MoveWindow({point.x, point.y, point.x + maxWidth + kMarginX, point.y + 2 * kMarginY + totalHeight});
+    {
+        const CWindow parent = GetParent();
+        const CRect client = parent.GetClientRect();
+        const CRect inParent(parent.ClientToScreen(client.TopLeft()), client.Size());
+        if (const CRect both = area & inParent; !both.IsRectEmpty())
+            area = both;
+    }
+    rect = KeepRectInArea(rect, area);
+    if (child)
+        rect.MoveToXY(GetParent().ScreenToClient(rect.TopLeft()));
+    MoveWindow(rect);
     Invalidate(false);
     ShowWindow(SW_SHOWNOACTIVATE);
 }

@@ -4,7 +4,6 @@
 #include "client/shell/OnlineHelp.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/ExitController.h"
-#include "controllers/audio/AudioInfoController.h"
 #include "controllers/board/QuelmBoardController.h"
 #include "controllers/display/MonitorController.h"
 #include "controllers/meeting/ControlSettingsController.h"
@@ -129,24 +128,7 @@ int CPresenterWindow::OnCreate()
 
 void CPresenterWindow::SetUpTab() const
 {
-    CCorvaneTabController& tabs = *Manager().GetCorvaneTabController();
-    tabs.SetElementShown(TabElement::ExtraButton, false);
-    switch (CClientApp::GetClientMode())
-    {
-    case ClientMode::Normal: {
-        tabs.SetTabShown(true);
-        const CAudioInfoController* audio = Manager().GetAudioInfoController(false);
-        if (!audio || !audio->GetModel().IsAudioActive())
-            tabs.SetElementShown(TabElement::AudioButton, false);
-        break;
-    }
-    case ClientMode::MeetingRoom:
-        tabs.SetTabShown(false);
-        break;
-    default:
-        LogError(L"There should be no other client modes at this point, but still caught an unhandled client mode.");
-        break;
-    }
+    Manager().GetCorvaneTabController()->SetUpForMeetingWindow();
 }
 
 void CPresenterWindow::CreateTabHolder()

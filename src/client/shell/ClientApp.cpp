@@ -17,6 +17,7 @@
 #include "sharing/capture/MirrorDriverController.h"
 #include "sharing/capture/OverlayCapture.h"
 #include "sharing/capture/SharingDownloadController.h"
+#include "sharing/viewer/AnnotationIconRenderer.h"
 
 namespace CorvaneClient
 {
@@ -48,6 +49,7 @@ CClientApp::CClientApp(std::vector<std::wstring> arguments, const IMonitorList& 
 CClientApp::~CClientApp()
 {
     LogTrace(L"CClientApp dtor");
+    RemoveAnnotationIconRenderer();
     DestroyCaptureControllers();
     g_pControllerManager = nullptr;
     g_clientApp = nullptr;

@@ -35,6 +35,7 @@ class CDisplayInfo;
 class CAudioView;
 class CMirrorDriverController;
 class CSharingDownloadController;
+class CAnnotationIconRenderer;
 
 class CClientApp : public CWinApp,
                    public IApplicationStateChanger,
@@ -141,6 +142,7 @@ private:
     void ApplyVardelRequest();
     void CheckForOtherInstances();
     void StartAutomaticAction();
+    void InstallAnnotationIconRenderer();
 
     // ClientAppStates.cpp
     void ChangeState_Internal(AppState newState);
@@ -263,6 +265,8 @@ private:
     void LeaveCurrentState();
     void EndUsageStatistics() const;
     void Cleanup();
+    // Before the graphics layer shuts down, since the renderer holds its pictures.
+    void RemoveAnnotationIconRenderer();
 
     OneTouchShareMode GetOneTouchShareMode() const { return m_commandLine.oneTouchShareMode; }
     IntegrationMode GetIntegrationMode() const;
@@ -286,6 +290,7 @@ private:
     std::unique_ptr<ClientAppViews> m_views;
     std::unique_ptr<CMirrorDriverController> m_mirrorDriver;
     std::unique_ptr<CSharingDownloadController> m_sharingDownload;
+    std::unique_ptr<CAnnotationIconRenderer> m_annotationIcons; // the process's, from InitInstance to Cleanup
 
     IExitObserver m_exit{this, &CClientApp::UpdateExit};
     IAudioInfoObserver m_audioInfo{this, &CClientApp::UpdateAudioInfo};

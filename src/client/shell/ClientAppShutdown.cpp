@@ -16,6 +16,7 @@
 #include "localisation/LocalizedString.h"
 #include "localisation/ResourceManager.h"
 #include "registrations/ProductConstants.h"
+#include "sharing/viewer/AnnotationIconRenderer.h"
 
 namespace CorvaneClient
 {
@@ -93,6 +94,7 @@ void CClientApp::Cleanup()
     m_views.reset();
     m_manager.reset();
     g_pControllerManager = nullptr;
+    RemoveAnnotationIconRenderer();
     ShutDownGdiplus();
     libSecureSockets::CleanupWinsock();
     RemoveConnectionDataFromSelfIfNecessary(m_connectionDataFound);
@@ -100,6 +102,12 @@ void CClientApp::Cleanup()
     m_communicationWindow.reset();
     ReleaseResourceManager();
     LogTrace(L"End of Cleanup");
+}
+
+void CClientApp::RemoveAnnotationIconRenderer()
+{
+    SetAnnotationIconRenderer(nullptr);
+    m_annotationIcons.reset();
 }
 
 // A run for an integration request sends no record, but leaves none behind either.

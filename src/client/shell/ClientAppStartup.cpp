@@ -34,6 +34,7 @@
 #include "registrations/ProductSettingsKey.h"
 #include "registrations/RegistryNames.h"
 #include "settings/Preference.h"
+#include "sharing/viewer/AnnotationIconRenderer.h"
 
 namespace CorvaneClient
 {
@@ -174,6 +175,7 @@ bool CClientApp::InitInstance()
     CreateFindUsWindow();
     CreateCommunicationWindow();
     InitialiseCommonControls();
+    InstallAnnotationIconRenderer();
 
     m_manager->GetApplicationStateModel().RequestState(AppState::MeetingList);
     ChangeState_Internal(AppState::MeetingList);
@@ -283,6 +285,13 @@ void CClientApp::CreateCommunicationWindow()
         std::make_unique<CCorvaneCommunicationWnd>(m_commandLine.integration != L"join", std::move(services));
     if (!m_communicationWindow->Create())
         m_communicationWindow.reset();
+}
+
+// The shared displays draw the icons of their annotations through it.
+void CClientApp::InstallAnnotationIconRenderer()
+{
+    m_annotationIcons = std::make_unique<CAnnotationIconRenderer>();
+    SetAnnotationIconRenderer(m_annotationIcons.get());
 }
 
 void CClientApp::ApplyCommandLine()

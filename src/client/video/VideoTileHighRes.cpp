@@ -63,6 +63,7 @@ CVideoTileHighRes::CVideoTileHighRes(CVideoWindowHighRes& parentWindow, std::uin
     On<WM_MOUSEMOVE>(&CVideoTileHighRes::OnMouseMove);
     On<WM_LBUTTONDOWN>(&CVideoTileHighRes::OnLButtonDown);
     On<WM_LBUTTONUP>(&CVideoTileHighRes::OnLButtonUp);
+    On<WM_CAPTURECHANGED>(&CVideoTileHighRes::OnCaptureChanged);
     On<WM_LBUTTONDBLCLK>(&CVideoTileHighRes::OnLButtonDblClk);
     OnMessage(uiVideoDataReady_G, [this](WPARAM, LPARAM) -> LRESULT {
         Invalidate(false);
@@ -327,6 +328,23 @@ void CVideoTileHighRes::OnLButtonUp(UINT, CPoint point)
     }
     if (HasCapture())
         ::ReleaseCapture();
+}
+
+// A window that takes the mouse, a dialog that opens say, takes the button's release with it: the tile goes back to
+// its place, so that it does not follow a mouse that only hovers.
+void CVideoTileHighRes::OnCaptureChanged(HWND gainer)
+{
+    if (gainer == Handle())
+        return;
+    StopTimer(kDragTimer);
+    m_cornerPressed = false;
+    if (!std::exchange(m_dragging, false))
+        return;
+    m_parentWindow.UpdateDropIndicator({}, m_streamId);
+    if (const auto* layout = Manager().GetVideoWindowLayoutHighResController(false))
+        MoveWindow(layout->GetModel().GetStreamRect(m_streamId), true);
+    Invalidate(false);
+    m_parentWindow.EndDrag();
 }
 
 void CVideoTileHighRes::OnLButtonDblClk(UINT keys, CPoint point)

@@ -57,6 +57,7 @@ private:
     void OnLButtonDown(UINT keys, CPoint point);
     void OnMouseMove(UINT keys, CPoint point);
     void OnLButtonUp(UINT keys, CPoint point);
+    void OnCaptureChanged(HWND gainer);
     void OnLButtonDblClk(UINT keys, CPoint point);
     void OnTimer(int timerId) override;
     void RaiseTile();

@@ -98,9 +98,10 @@ void CWebCamButton::OnLButtonDown(UINT keys, CPoint point)
 // what the button offered when it was pressed.
 void CWebCamButton::OnLButtonUp(UINT keys, CPoint point)
 {
-    CTextIconButton::OnLButtonUp(keys, point);
-    ClearPopupFlag();
     const std::optional<bool> shows = std::exchange(m_clickShows, std::nullopt);
+    if (!ReleaseClick(keys, point))
+        return;
+    ClearPopupFlag();
     if (!shows || *shows != IsVideoWindowVisible())
         ToggleVideoWindow();
 }

@@ -6,6 +6,7 @@
 #include "controllers/display/MonitorController.h"
 #include "controllers/sharing/HatchingController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
+#include "foundation/CommonFunctions.h"
 #include "foundation/Log.h"
 #include "foundation/StatCollector.h"
 #include "models/server/MasterServerConnection.h"
@@ -18,22 +19,20 @@ namespace
 constexpr UINT kPauseMs = 3000;
 constexpr std::int64_t kAbsoluteInputRange = 65535;
 
-// How far the replayed pointer may go from the shared area's edges.
-constexpr int kReachBeforeNearEdge = 1;
-constexpr int kGapBeforeFarEdge = 3;
-
 bool IsButtonRelease(std::uint32_t type)
 {
     return type == MOUSEEVENTF_LEFTUP || type == MOUSEEVENTF_RIGHTUP || type == MOUSEEVENTF_MIDDLEUP;
 }
 
-// From a point of the picture to the screen.
-CPoint ClampPointIntoRect(CPoint point, const CRect& sharedRect)
+// From a point of the picture, which the viewer chose, to the screen. An offset that would take the sum beyond the
+// range of a coordinate stays at its end, where the clamp into the shared area finds it as it would the true sum.
+CPoint ToScreenPoint(int x, int y, const CRect& sharedRect)
 {
-    const auto clamp = [](int offset, int length) {
-        return std::max(std::min(offset, length - kGapBeforeFarEdge), -kReachBeforeNearEdge);
+    const auto add = [](LONG corner, int offset) {
+        return static_cast<LONG>(std::clamp<std::int64_t>(
+            std::int64_t{corner} + offset, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
     };
-    return sharedRect.TopLeft() + CSize(clamp(point.x, sharedRect.Width()), clamp(point.y, sharedRect.Height()));
+    return {add(sharedRect.left, x), add(sharedRect.top, y)};
 }
 
 } // namespace
@@ -302,7 +301,7 @@ void CRemoteControlController::ProcessRemoteControlMouseMessage(CRemoteControlMo
         return;
 
     // The pointer may cross the presenter's own windows, but nothing may be done to them.
-    const CPoint screenPoint = ClampPointIntoRect({message.x, message.y}, sharedRect);
+    const CPoint screenPoint = ClampPointIntoRect(ToScreenPoint(message.x, message.y, sharedRect), sharedRect);
     if (message.eventType != MOUSEEVENTF_MOVE && IsPointHatched(screenPoint, message.displayId))
         return;
 

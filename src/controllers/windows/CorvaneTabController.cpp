@@ -55,6 +55,27 @@ void CCorvaneTabController::BeginPresenterTabs()
     SetTabMovable(true);
 }
 
+bool CCorvaneTabController::SetUpForMeetingWindow()
+{
+    SetElementShown(TabElement::ExtraButton, false);
+    switch (m_manager.GetApplicationStateModel().GetClientMode())
+    {
+    case ClientMode::Normal:
+    case ClientMode::NoAudio:
+        SetTabShown(true);
+        if (m_manager.GetAudioInfoController()->GetModel().IsAudioActive())
+            return true;
+        SetElementShown(TabElement::AudioButton, false);
+        SetPanelShown(false, kAllWindows);
+        return false;
+    case ClientMode::MeetingRoom:
+        SetTabShown(false);
+        return true;
+    }
+    LogError(L"There should be no other client modes at this point, but still caught an unhandled client mode.");
+    return true;
+}
+
 void CCorvaneTabController::HandleInitializeTab(int windowId)
 {
     InitializeTab(windowId);

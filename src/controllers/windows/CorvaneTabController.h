@@ -42,6 +42,12 @@ public:
     void EndViewerTabs();
     void BeginPresenterTabs();
 
+    // What a meeting window, the viewer's or a presenter's, makes of the tabs when it is created: never the extra
+    // button; in the normal client mode the tabs show, without the audio button or any audio panel while audio is
+    // off (disabled on the server, or the user joined without it); integrated with the meeting-room product they do
+    // not show. False when it hid the audio elements, so that the window hides its own audio controls too.
+    bool SetUpForMeetingWindow();
+
     // Called by a tab window when it is created.
     void HandleInitializeTab(int windowId);
 

@@ -68,8 +68,9 @@ void CShareDesktopButton::Unsubscribe()
 
 void CShareDesktopButton::OnLButtonUp(UINT keys, CPoint point)
 {
+    if (!ReleaseClick(keys, point))
+        return;
     GetStatCollector()->Record(StatCategory::Sharing, "s", "DesktopShareButton");
-    CTextIconButton::OnLButtonUp(keys, point);
     HandleShareDesktop();
 }
 
@@ -173,9 +174,14 @@ void CShareDesktopRegionButton::Unsubscribe()
 void CShareDesktopRegionButton::OnLButtonUp(UINT keys, CPoint point)
 {
     if (CurrentState() != AppState::Presenter)
-        return SetInactive(true);
+    {
+        SetInactive(true);
+        ReleaseClick(keys, point); // lets go of the mouse
+        return;
+    }
+    if (!ReleaseClick(keys, point))
+        return;
     GetStatCollector()->Record(StatCategory::Sharing, "s", "DesktopRegionShareButton");
-    CTextIconButton::OnLButtonUp(keys, point);
     SetPressed(true);
     // A second press gives the choice up again.
     if (CHostInfoPresenterController* const hostInfo = g_pControllerManager->GetHostInfoPresenterController(false))

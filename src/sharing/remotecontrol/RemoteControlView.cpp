@@ -75,7 +75,10 @@ void CRemoteControlView::Update(RemoteControlHint hint)
             controller->HandleRevokeRemoteControl();
         break;
     case RemoteControlHint::State:
-        ReleaseHeldInput();
+        // Only a participant who had control can have left something pressed. What is held when remote control comes
+        // on, or goes off with nobody in control, is the presenter's own, such as the stroke that she is drawing.
+        if (model.GetPreviousState() == RemoteControlState::InControl)
+            ReleaseHeldInput();
         if (model.IsRunning() && !m_keyHooks)
         {
             LogTrace(L"rc view starting the keyhooks.");

@@ -142,6 +142,11 @@ int CLayeredDisplayWindow::OnCreate()
 
 void CLayeredDisplayWindow::OnDestroy()
 {
+    // The capture that goes with the window ends no press: a stroke under way goes with the window. The presenter's
+    // button is let go all the same.
+    if (g_pControllerManager && !m_presenterAcetate && m_streams[kDefaultInputStreamId].pointerDown)
+        SendRemoteMouse(MOUSEEVENTF_LEFTUP, ToDesktop(GetCursorPoint()));
+    m_streams.clear();
     DetachFromBoard();
     UnsubscribeObservers();
     if (m_hintWindow)

@@ -166,6 +166,8 @@ private:
     void OnKeyDown(UINT key);
     void OnKeyUp(UINT key);
     void OnKillFocus();
+    void OnCaptureChanged(HWND gainer);
+    CPoint GetCursorPoint() const; // in client coordinates
     LRESULT OnQBSDKNewMessage(WPARAM, LPARAM);
 
     // The boards' pens on this window, in its client coordinates, and the tools that boards report.

@@ -81,6 +81,7 @@ void CLayeredDisplayWindow::AddInputHandlers()
     On<WM_KEYDOWN>([this](UINT key, UINT) { OnKeyDown(key); });
     On<WM_KEYUP>([this](UINT key, UINT) { OnKeyUp(key); });
     On<WM_KILLFOCUS>(&CLayeredDisplayWindow::OnKillFocus);
+    On<WM_CAPTURECHANGED>(&CLayeredDisplayWindow::OnCaptureChanged);
     On<WM_SETCURSOR>([this](HWND, UINT hitTest, UINT) { return OnSetCursor(hitTest); });
     OnMessage(uiQBSDKNewMessage_G, &CLayeredDisplayWindow::OnQBSDKNewMessage);
 }
@@ -138,6 +139,8 @@ void CLayeredDisplayWindow::OnPointerDown(const PointerEvent& event)
 
     StreamState& stream = m_streams[streamId];
     stream.lastPoint = {};
+    if (event.capture)
+        stream.leftArea = false; // a new press, whatever the last stroke did
     bool captureTaken = false;
     CLayeredDisplay* display = GetLayeredDisplay();
     if (display && IsPointDrawable(point, !m_presenterAcetate, GetDisplayId()) && !IsPointOnControllerTag(event.point))
@@ -178,8 +181,12 @@ void CLayeredDisplayWindow::OnPointerDown(const PointerEvent& event)
         ShowRemoteControlHint(event.point);
     else if (CRemoteControlController* remote = manager.GetRemoteControlController(false))
         remote->SetRemoteControlAllowed(false);
+    // Taken for the presenter's button alone, the press is down all the same, so that its end releases the button.
     if (event.capture && !captureTaken)
+    {
+        stream.pointerDown = true;
         SetCapture();
+    }
     SendRemoteMouse(MOUSEEVENTF_MOVE, point);
     SendRemoteMouse(MOUSEEVENTF_LEFTDOWN, point);
 }
@@ -364,6 +371,25 @@ void CLayeredDisplayWindow::OnKillFocus()
     OnForwardedKeyUp(std::exchange(m_lastKey, 0));
 }
 
+// A window that takes the mouse, a dialog that opens over this one say, takes the button's release with it. The press
+// ends where the pointer is, so that the stroke does not go on under a pointer that only hovers, and the presenter's
+// button does not stay down.
+void CLayeredDisplayWindow::OnCaptureChanged(HWND gainer)
+{
+    StreamState& mouse = m_streams[kMouseStream];
+    if (gainer == Handle() || !mouse.pointerDown)
+        return;
+    mouse.pointerDown = false;
+    OnPointerUp({GetCursorPoint(), false});
+}
+
+CPoint CLayeredDisplayWindow::GetCursorPoint() const
+{
+    CPoint point;
+    ::GetCursorPos(&point);
+    return ScreenToClient(point);
+}
+
 void CLayeredDisplayWindow::OnForwardedKeyDown(UINT key)
 {
     if (!MayForwardKeys())
@@ -393,9 +419,7 @@ bool CLayeredDisplayWindow::OnSetCursor(UINT hitTest)
 {
     if (hitTest != HTCLIENT)
         return Default() != 0;
-    CPoint point;
-    ::GetCursorPos(&point);
-    return SetCursorFor(ScreenToClient(point));
+    return SetCursorFor(GetCursorPoint());
 }
 
 void CLayeredDisplayWindow::UpdateCursorAtCurrentPosition()

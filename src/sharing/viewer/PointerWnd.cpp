@@ -87,6 +87,7 @@ CPointerWnd::CPointerWnd(std::uint32_t ownerId, int displayId) : m_key{ownerId, 
     On<WM_LBUTTONDOWN>([this](UINT, CPoint point) { OnLButtonDown(point); });
     On<WM_MOUSEMOVE>([this](UINT, CPoint point) { OnMouseMove(point); });
     On<WM_LBUTTONUP>([this](UINT, CPoint point) { OnLButtonUp(point); });
+    On<WM_CAPTURECHANGED>(&CPointerWnd::OnCaptureChanged);
     On<WM_LBUTTONDBLCLK>([this] { OnLButtonDblClk(); });
 }
 
@@ -282,6 +283,17 @@ void CPointerWnd::OnLButtonUp(CPoint point)
     pointers.ReleasePointer();
     if (HasCapture())
         ::ReleaseCapture();
+}
+
+// A window that takes the mouse, a dialog that opens say, takes the button's release with it: the pointer is let go
+// where it is, so that it does not follow a mouse that only hovers.
+void CPointerWnd::OnCaptureChanged(HWND gainer)
+{
+    const std::optional<CPointerInfo> pointer = FindPointer();
+    if (gainer == Handle() || !pointer || pointer->dragMode == PointerDragMode::None)
+        return;
+    if (CPointerDataController* pointers = g_pControllerManager->GetPointerDataController(false))
+        pointers->ReleasePointer();
 }
 
 void CPointerWnd::OnLButtonDblClk()

@@ -47,6 +47,7 @@ private:
     void OnLButtonDown(CPoint point);
     void OnMouseMove(CPoint point);
     void OnLButtonUp(CPoint point);
+    void OnCaptureChanged(HWND gainer);
     void OnLButtonDblClk();
     void UpdatePointerData(const PointerKey& key);
 

@@ -3,7 +3,7 @@ import time
 
 from .paths import BUILD
 from .server import SETTINGS
-from .waiting import DEFAULT_SECONDS, wait_until
+from .waiting import wait_until
 
 CLIENT = BUILD / "dist/Corvane.exe"
 MEETING_LIST = "Quelm Corvane Software"
@@ -41,6 +41,12 @@ def skip_the_sound_wizards(pc):
     pc.set_registry(SETTINGS, "AudioOutputWizardRun", 1)
 
 
+def decline_usage_statistics(pc):
+    """Answers No to the question of consent that the client asks at its first start."""
+    question = pc.wait_for("usage-statistics").top_level
+    question.wait_for(re.compile("^No$"), cls="Button").press()
+
+
 def open_client(pc, server, name):
     """A user's start of the client on a desktop, up to the meeting list: consent and the choice of the server come
     the first time only. Returns the client's Popen."""
@@ -53,26 +59,35 @@ def open_client(pc, server, name):
         elif servers := pc.find("Server Information", cls="#32770"):
             connect_to(pc, servers, server.address)
             pc.wait_for_no("Server Information", cls="#32770")
-        elif (window := meeting_list(pc)) and (box := window.find(id=USER_NAME)) and box.enabled:
-            # The page may still be made anew, and the box with it: the name is given until it stays.
-            box.set_text(name)
-            return box.text() == name
-        return None
+        return give_name(pc, name)
 
     wait_until(connected_meeting_list, f"the meeting list on {pc.name}'s screen, connected, with the name")
     return process
 
 
+def give_name(pc, name):
+    """Gives the user's name to the meeting list once it is connected. Returns whether the name stayed, or None while
+    there is no connected list: the page may still be made anew, and the box with it, so the name is given until it
+    stays."""
+    box = (window := meeting_list(pc)) and window.find(id=USER_NAME)
+    if not (box and box.enabled):
+        return None
+    box.set_text(name)
+    return box.text() == name
+
+
 def connect_to(pc, servers, address):
-    """Types a server's address into the server dialog and connects. Keys that come while the dialog is still being
-    activated can go to another window and leave Connect disabled; then the address is typed again."""
+    """Types a server's address into the server dialog and connects. The keys wait until the box has the focus, and
+    the address is typed again while the box does not hold it, as the dialog may still be being activated."""
+    box = servers.find(id=SERVER_ADDRESS, cls="ComboBox")
 
     def typed():
-        servers.find(id=SERVER_ADDRESS, cls="ComboBox").click()
+        box.click_for_keys()
         pc.press_keys("ctrl+a")
         pc.type(address)
         try:
-            return wait_until(lambda: servers.find(id=CONNECT, enabled=True), "Connect", RETYPE_SECONDS)
+            return wait_until(lambda: box.text() == address and servers.find(id=CONNECT, enabled=True),
+                              f"{address} in the box, and Connect", RETYPE_SECONDS)
         except AssertionError:
             return None
 
@@ -92,18 +107,19 @@ def wait_for_listed_meeting(window, meeting_name):
 
 
 def open_create_page(pc, window):
-    """Turns the meeting list to its page for a new meeting, with the mouse and the keyboard. A click that comes
-    while the list is still being activated can leave the keys to another window; then it is made again."""
+    """Turns the meeting list to its page for a new meeting, with the mouse and the keyboard: a click on the first tab,
+    and once that has given the tabs the focus, the key to the next one."""
     tabs = window.find(id=TABS)
-    deadline = time.monotonic() + DEFAULT_SECONDS
-    while time.monotonic() < deadline:
-        pc.click(tabs.rect.left + 20, tabs.rect.top + 10)
+
+    def turned():
+        tabs.click_for_keys((tabs.rect.left + 20, tabs.rect.top + 10))
         pc.press_keys("Right")
         try:
             return window.wait_for(id=CREATE_NAME, seconds=PAGE_SECONDS)
         except AssertionError:
-            continue
-    raise AssertionError("the meeting list would not show its page for a new meeting")
+            return None
+
+    return wait_until(turned, f"the meeting list's page for a new meeting on {pc.name}'s screen")
 
 
 def create_meeting(pc, server, meeting, password=""):
@@ -131,7 +147,10 @@ def choose_meeting(pc, typed):
             return window
         # The list may be laid out anew when the meetings arrive, and lose what was typed.
         if time.monotonic() - typed_at[0] > RETYPE_SECONDS:
-            meetings.click()
+            try:
+                meetings.click_for_keys(seconds=RETYPE_SECONDS)
+            except AssertionError:
+                return None
             pc.press_keys("ctrl+a")
             pc.type(typed)
             typed_at[0] = time.monotonic()

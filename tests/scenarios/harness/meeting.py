@@ -1,18 +1,12 @@
 """Two or more people in one meeting on the development server."""
 import re
 
-from .client import open_create_page
-from .paths import BUILD
+from .client import CLIENT, conference_window, create_meeting, decline_usage_statistics, meeting_list, open_client
 from .scenario import Scenario
 from .server import DevelopmentServer
-from .waiting import wait_until
+from .waiting import DEFAULT_SECONDS, wait_until
 
-CLIENT = BUILD / "dist/Corvane.exe"
-MEETING_LIST = "Quelm Corvane Software"
-CONFERENCE_WINDOW = "CorvaneConferenceClass"
 COMMUNICATION_WINDOW = "CorvaneCommunicationWindow"
-SERVER_ADDRESS, CONNECT = 2174, 2290
-USER_NAME, CREATE = 2188, 2282
 MEETING_NAME = "Ünïcode Ωmega 会议"
 
 
@@ -27,29 +21,14 @@ class MeetingScenario(Scenario):
         """The development server's options, for the desktop that it runs on."""
         return ()
 
-    def consent(self, pc):
-        pc.wait_for("usage-statistics")
-        pc.wait_for(re.compile("^No$"), cls="Button").press()
-
     def create_meeting(self, name, meeting_name=MEETING_NAME, prepare=None, **desktop):
         """The owner's way in: the meeting list, where she creates the meeting. `prepare` is called with the desktop
         before the client starts."""
         pc = self.new_desktop(name, **desktop)
-        self.server.trust(pc)
         if prepare:
             prepare(pc)
-        self.clients[name] = pc.start(CLIENT)
-        self.consent(pc)
-        servers = pc.wait_for("Server Information", cls="#32770")
-        servers.find(id=SERVER_ADDRESS, cls="ComboBox").click()
-        pc.type(self.server.address)
-        servers.find(id=CONNECT).press()
-        meeting_list = wait_until(lambda: self.meeting_list(pc), "the meeting list")
-        wait_until(lambda: meeting_list.find(id=USER_NAME).now().enabled, "a connection")
-        meeting_list.find(id=USER_NAME).set_text(name)
-        open_create_page(pc, meeting_list).set_text(meeting_name)
-        meeting_list.find(id=CREATE).press()
-        wait_until(lambda: self.meeting_id(meeting_name), "the meeting")
+        self.clients[name] = open_client(pc, self.server, name)
+        create_meeting(pc, self.server, meeting_name)
         return pc
 
     def join_from_command_line(self, name, meeting_id, password=None, **desktop):
@@ -59,16 +38,11 @@ class MeetingScenario(Scenario):
         host, port = self.server.address.split(":")
         self.clients[name] = pc.start(CLIENT, f"SERVERNAME:{host}:{port}", f"MEETINGID:{meeting_id}",
                                       f"USERNAME:{name}", *([f"PASSWORD:{password}"] if password else []))
-        self.consent(pc)
+        decline_usage_statistics(pc)
         return pc
 
-    @staticmethod
-    def meeting_list(pc):
-        return next((window for window in pc.windows() if window.caption == MEETING_LIST and window.visible), None)
-
-    @staticmethod
-    def conference_window(pc):
-        return next((window for window in pc.windows() if window.cls == CONFERENCE_WINDOW and window.visible), None)
+    meeting_list = staticmethod(meeting_list)
+    conference_window = staticmethod(conference_window)
 
     @staticmethod
     def communication_window(pc):
@@ -76,6 +50,14 @@ class MeetingScenario(Scenario):
         of them started."""
         return wait_until(lambda: next((window for window in pc.windows() if window.cls == COMMUNICATION_WINDOW),
                                        None), f"{pc.name}'s communication window")
+
+    def leave(self, pc):
+        """Leaves the meeting that a link brought the user to, declines the shortcut, and waits for the client to
+        end."""
+        wait_until(lambda: self.conference_window(pc), f"{pc.name}'s conference window").close()
+        pc.wait_for("Leave Meeting", cls="#32770").find(re.compile("^Yes$"), cls="Button").click()
+        pc.wait_for("Save Shortcut", cls="#32770").find(re.compile("^No$"), cls="Button").click()
+        self.assertEqual(self.clients[pc.name].wait(DEFAULT_SECONDS), 0, f"{pc.name}'s client")
 
     @staticmethod
     def told(pc, text):

@@ -5,7 +5,7 @@ import threading
 import time
 import wave
 
-from .paths import BUILD
+from .paths import BUILD, SCREENSHOTS
 from .waiting import wait_until
 
 SPEECH = BUILD / "tests/voice-speech.wav"
@@ -18,6 +18,9 @@ RECOGNISABLE = 0.6
 # The speech is matched a second at a time, in frames of 20 ms: the delays of the first second, and by how much the
 # delay may change from one second to the next.
 PIECE, FIRST_DELAYS, DELAY_GROWTH, DELAY_SHRINK = 50, 100, 25, 5
+# Each frame by which the delay changes from one second to the next costs this much correlation in choosing the way
+# that it goes, so that the speech out of order is not pieced together from seconds at many delays.
+DELAY_CHANGE_COST = 0.05
 # After the speech, the speakers are listened to at least this long, for what is still on its way through the sound
 # servers and the meeting; on a busy machine that delay grows, and listening goes on until they have been quiet for
 # QUIET_SECONDS, at most for DEFAULT_SECONDS.
@@ -37,6 +40,14 @@ def write_sound(path, samples):
         sound.setsampwidth(2)
         sound.setframerate(RATE)
         sound.writeframes(samples.tobytes())
+
+
+def keep_heard(samples, name):
+    """Keeps what was heard beside the screenshots, for a look at why the speech was not recognised in it."""
+    kept = SCREENSHOTS / f"{name}.wav"
+    kept.parent.mkdir(parents=True, exist_ok=True)
+    write_sound(kept, samples)
+    print(f"What was heard is kept in {kept}")
 
 
 def envelope(samples):
@@ -59,23 +70,36 @@ def correlation(a, b):
 
 
 def best_correlation(said, heard):
-    """How well the heard loudness follows what was said: the mean match of each second of the speech, each at the
-    delay that fits it best. The delay starts below 2 seconds; from one second to the next it may grow by up to half a
-    second, as when the playing on a busy machine falls behind and the rest comes later, or shrink a little. Other
-    sound, or the speech out of order, matches below 0.5."""
+    """How well the heard loudness follows what was said: the mean match of each second of the speech, each at its own
+    delay. The delay starts below 2 seconds; from one second to the next it may grow by up to half a second, as when
+    the playing on a busy machine falls behind and the rest comes later, or shrink a little. Of all the ways the delay
+    may go, the one taken is the one that matches best overall, less a small cost for each change of the delay: a
+    second in which the delay changed matches poorly at either delay, and the delay that fits that second best can be
+    a wrong one from which the true one is out of reach. Other sound, or the speech out of order, matches below 0.55."""
     said, heard = envelope(said), envelope(heard)
-    scores, lags = [], range(0, FIRST_DELAYS + 1)
-    for start in range(0, len(said) - PIECE // 2, PIECE):
-        piece = said[start:start + PIECE]
-        fitting = [lag for lag in lags if start + lag + len(piece) <= len(heard)]
-        if not fitting:
-            scores.append(0.0)  # not heard at all
-            continue
-        match = {lag: correlation(piece, heard[start + lag:start + lag + len(piece)]) for lag in fitting}
-        lag = max(fitting, key=match.get)
-        scores.append(match[lag])
-        lags = range(max(0, lag - DELAY_SHRINK), lag + DELAY_GROWTH + 1)
-    return sum(scores) / len(scores)
+    pieces = [said[start:start + PIECE] for start in range(0, len(said) - PIECE // 2, PIECE)]
+    # For each delay that the way so far may have reached: its value for choosing, and the sum of its matches.
+    ways = {0: (0.0, 0.0)}
+    for index, piece in enumerate(pieces):
+        start = index * PIECE
+        reached = {}
+        for lag in range(FIRST_DELAYS + index * DELAY_GROWTH + 1):
+            if start + lag + len(piece) > len(heard):
+                break
+            if index == 0:
+                before = [(0.0, 0.0)]
+            else:
+                before = [(value - DELAY_CHANGE_COST * abs(lag - earlier), total)
+                          for earlier, (value, total) in ways.items()
+                          if -DELAY_SHRINK <= lag - earlier <= DELAY_GROWTH]
+            if before:
+                value, total = max(before)
+                match = correlation(piece, heard[start + lag:start + lag + len(piece)])
+                reached[lag] = (value + match, total + match)
+        if not reached:
+            break  # the rest was not heard at all, and matches 0
+        ways = reached
+    return max(ways.values())[1] / len(pieces)
 
 
 def say(desktop):

@@ -6,6 +6,8 @@ from .waiting import DEFAULT_SECONDS, wait_until
 WM_SETTEXT, WM_CLOSE, WM_COMMAND = 0x000C, 0x0010, 0x0111
 BM_GETCHECK = 0x00F0
 CB_GETCOUNT, CB_GETLBTEXT = 0x0146, 0x0148
+# How long a click is given to move the keyboard focus before it is made again.
+CLICK_SECONDS = 3
 
 
 class Rect(namedtuple("Rect", "left top right bottom")):
@@ -90,9 +92,32 @@ class Window(Searchable):
         return "\n".join(lines)
 
     def has_focus(self):
-        """Whether this window has the keyboard focus of its thread, and that thread's window is the foreground."""
+        """Whether this window, or one inside it such as a combo box's edit box, has the keyboard focus of its thread,
+        and that thread's window is the foreground."""
+        now = self.now()
         focus = self.desktop.ask("focus", self.handle)
-        return focus["focus"] == self.handle and focus["active"] == focus["foreground"]
+        inside = now is not None and any(window.handle == focus["focus"] for window in now.walk())
+        return inside and focus["active"] == focus["foreground"]
+
+    def click_for_keys(self, point=None, seconds=DEFAULT_SECONDS):
+        """Clicks with the real mouse, at a point of the screen or in the middle, until this window holds the keyboard
+        focus, so that the keys pressed next reach it. The window manager holds a click until it has dealt with it and
+        may give the dialog the focus only then, but lets keys through at once to whichever window has the focus."""
+
+        def focused():
+            return self.desktop.focused_name() == self.top_level.caption and self.has_focus()
+
+        def clicked():
+            now = self.now()
+            if now is None:
+                raise AssertionError(f"{self} went before it had the keyboard focus")
+            self.desktop.click(*(point or now.rect.centre))
+            try:
+                return wait_until(focused, f"the keyboard focus in {self}", CLICK_SECONDS)
+            except AssertionError:
+                return False
+
+        wait_until(clicked, f"the keyboard focus in {self}", seconds)
 
     def send(self, message, first=0, second=0):
         return self.desktop.ask("send", self.handle, message, first, second)

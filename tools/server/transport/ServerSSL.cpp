@@ -3,6 +3,8 @@
 #include "framework/Handles.h"
 #include "libSecureSockets/SocketCrypto.h"
 
+#include <openssl/bn.h>
+#include <openssl/ecdsa.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -19,6 +21,9 @@ using Certificate = CScopedHandle<X509*, ::X509_free>;
 constexpr unsigned kKeyBits = 2048;
 constexpr long kDaySeconds = 24 * 60 * 60;
 constexpr long kValidDays = 365;
+constexpr int kBitsPerByte = 8;
+// A signature has a short number about once in 128, so this many in a row never all do.
+constexpr int kMaxSignatureAttempts = 32;
 
 // RSA, for the sake of SSL 3.0. Making one is slow, so the servers of one process share it.
 EVP_PKEY* GetServerKey()
@@ -43,10 +48,35 @@ Certificate MakeCertificate(const char* name, EVP_PKEY* key, int extensionId, co
     return extension && ::X509_add_ext(certificate, extension, -1) ? std::move(certificate) : Certificate();
 }
 
+// Whether each of the signature's two numbers takes the whole width of the curve.
+bool HasFullLengthNumbers(const X509* certificate, EVP_PKEY* issuerKey)
+{
+    const ASN1_BIT_STRING* signature = nullptr;
+    ::X509_get0_signature(&signature, nullptr, certificate);
+    const unsigned char* encoded = signature->data;
+    const CScopedHandle<ECDSA_SIG*, ::ECDSA_SIG_free> numbers(::d2i_ECDSA_SIG(nullptr, &encoded, signature->length));
+    if (!numbers)
+        return false;
+    const int width = (::EVP_PKEY_get_bits(issuerKey) + kBitsPerByte - 1) / kBitsPerByte;
+    return BN_num_bytes(::ECDSA_SIG_get0_r(numbers)) == width && BN_num_bytes(::ECDSA_SIG_get0_s(numbers)) == width;
+}
+
+// Wine's check of a certificate's signature, which the client's HTTPS requests go through, rejects an ECDSA signature
+// in which one of the two numbers happens to be shorter than the curve's width: a client would then not trust the
+// server, now and then and silently. So a certificate is signed again, with a fresh random number, until both are full
+// length.
 bool Sign(X509* certificate, X509* issuer, EVP_PKEY* issuerKey)
 {
-    return certificate && issuer && ::X509_set_issuer_name(certificate, ::X509_get_subject_name(issuer)) &&
-           ::X509_sign(certificate, issuerKey, ::EVP_sha256());
+    if (!certificate || !issuer || !::X509_set_issuer_name(certificate, ::X509_get_subject_name(issuer)))
+        return false;
+    for (int attempt = 0; attempt < kMaxSignatureAttempts; ++attempt)
+    {
+        if (!::X509_sign(certificate, issuerKey, ::EVP_sha256()))
+            return false;
+        if (::EVP_PKEY_get_base_id(issuerKey) != EVP_PKEY_EC || HasFullLengthNumbers(certificate, issuerKey))
+            return true;
+    }
+    return false;
 }
 
 bool Configure(SSL_CTX* context, SSLVersion sslVersion, X509* certificate)
