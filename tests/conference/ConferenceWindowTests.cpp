@@ -225,7 +225,8 @@ private:
     BYTE m_saved[256]{};
 };
 
-// While audio is off, here because the server has not offered it, neither the tabs nor the toolbar show audio controls.
+// While audio is off, here because the server has not offered it, neither the tabs nor the toolbar show audio controls,
+// and Alt+A does not bring the audio panel back.
 TEST_F(ConferenceWindow, HidesTheAudioOfEveryTabAndOfTheToolbarWhileAudioIsOff)
 {
     CCorvaneTabController& tabs = *client.manager.GetCorvaneTabController();
@@ -237,11 +238,19 @@ TEST_F(ConferenceWindow, HidesTheAudioOfEveryTabAndOfTheToolbarWhileAudioIsOff)
     EXPECT_FALSE(tabs.GetModel().IsElementShown(TabElement::AudioButton));
     EXPECT_FALSE(tabs.GetModel().IsPanelShown(0));
     EXPECT_FALSE(client.manager.GetCorvaneToolbarController()->GetModel().AreAudioControlsShown());
+
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    const CAltHeld alt;
+    MSG altA{*window, WM_SYSKEYDOWN, 'A', 1 | (1 << 29)};
+    EXPECT_TRUE(window->PreTranslateMessage(altA));
+    EXPECT_FALSE(tabs.GetModel().IsPanelShown(0));
 }
 
 // The accelerators wait for the meeting to be joined.
 TEST_F(ConferenceWindow, TranslatesKeysOnlyOnceTheMeetingHasBeenJoined)
 {
+    CAudioInfoController& audio = *client.manager.GetAudioInfoController();
+    audio.SetAudioEnabledOnServer(true, AudioMode::Computer);
     const auto window = Open();
     const CAltHeld alt;
     const ICorvaneTabModel& tab = client.manager.GetCorvaneTabController()->GetModel();

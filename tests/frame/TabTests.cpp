@@ -205,6 +205,23 @@ TEST(CorvaneTab, ShowsTheAudioButtonWhileVoiceGoesOverTheComputer)
     }
 }
 
+// When the server takes audio away during the meeting, the audio panels close along with the button, on every tab.
+TEST(CorvaneTab, AudioThatGoesOffClosesEveryAudioPanel)
+{
+    TabbedWindow window;
+    CAudioInfoController& audio = *window.client.manager.GetAudioInfoController();
+    audio.SetAudioEnabledOnServer(true, AudioMode::Computer);
+    window.tabs().HandleInitializeTab(1);
+    for (const int key : {0, 1})
+        window.tabs().TogglePanel(key);
+    ASSERT_TRUE(window.tabs().GetModel().IsPanelShown(0) && window.tabs().GetModel().IsPanelShown(1));
+
+    audio.SetAudioEnabledOnServer(false, AudioMode::Computer);
+    EXPECT_FALSE(window.tabs().GetModel().IsElementShown(TabElement::AudioButton));
+    for (const int key : {0, 1})
+        EXPECT_FALSE(window.tabs().GetModel().IsPanelShown(key)) << "window " << key;
+}
+
 TEST(CorvaneTab, BalloonStandsBelowATopTab)
 {
     TabbedWindow window;

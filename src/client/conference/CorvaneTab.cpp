@@ -530,7 +530,8 @@ void CCorvaneTab::OnCurrentToolUpdate(CurrentToolHint hint, const SToolUpdateDat
 }
 
 // Voice over the computer puts the audio button on the tabs; a telephone bridge, a meeting joined without audio and
-// the meeting-room product, whose room has its own sound, leave it off.
+// the meeting-room product, whose room has its own sound, leave it off. Audio that goes off during the meeting takes
+// any open audio panel with it.
 void CCorvaneTab::OnAudioInfoUpdate(AudioHint hint)
 {
     if (hint != AudioHint::Changed)
@@ -544,12 +545,17 @@ void CCorvaneTab::OnAudioInfoUpdate(AudioHint hint)
     const ClientMode client = Manager().GetApplicationStateModel().GetClientMode();
     const bool shown = tabs->GetModel().IsElementShown(TabElement::AudioButton);
     const auto watch = Watch();
-    if (available && mode == AudioMode::Computer && client == ClientMode::Normal)
+    if (!available)
+    {
+        if (shown || tabs->GetModel().IsPanelShown(GetWindowId()))
+            tabs->HideAudioElements();
+    }
+    else if (mode == AudioMode::Computer && client == ClientMode::Normal)
     {
         if (!shown)
             tabs->SetElementShown(TabElement::AudioButton, true);
     }
-    else if ((!available || client == ClientMode::MeetingRoom || mode != AudioMode::Computer) && shown)
+    else if ((client == ClientMode::MeetingRoom || mode != AudioMode::Computer) && shown)
         tabs->SetElementShown(TabElement::AudioButton, false);
     if (!watch.expired())
         AddToolTips();

@@ -29,7 +29,7 @@ CCorvaneTabController::CCorvaneTabController(CControllerManager& manager) : m_ma
 {
     m_video.Subscribe(manager.GetVideoDecompressorController());
     UpdateVideo(VideoDecompressorHint::EnabledOnServer);
-    SetElementShown(TabElement::AudioButton, manager.GetAudioInfoController()->GetModel().IsAudioActive());
+    SetElementShown(TabElement::AudioButton, IsAudioOn());
 
     // The server may allow or forbid raising hands at any time during the meeting.
     m_raiseHand.Subscribe(manager.GetRaiseHandController(), NotifyNow::Yes);
@@ -63,10 +63,9 @@ bool CCorvaneTabController::SetUpForMeetingWindow()
     case ClientMode::Normal:
     case ClientMode::NoAudio:
         SetTabShown(true);
-        if (m_manager.GetAudioInfoController()->GetModel().IsAudioActive())
+        if (IsAudioOn())
             return true;
-        SetElementShown(TabElement::AudioButton, false);
-        SetPanelShown(false, kAllWindows);
+        HideAudioElements();
         return false;
     case ClientMode::MeetingRoom:
         SetTabShown(false);
@@ -97,6 +96,18 @@ void CCorvaneTabController::SetTabMovable(bool movable)
     CCorvaneTabData::SetTabMovable(movable);
 }
 
+void CCorvaneTabController::TogglePanel(int windowId)
+{
+    if (IsAudioOn())
+        SetPanelShown(!IsPanelShown(windowId), windowId);
+}
+
+void CCorvaneTabController::HideAudioElements()
+{
+    SetElementShown(TabElement::AudioButton, false);
+    SetPanelShown(false, kAllWindows);
+}
+
 void CCorvaneTabController::HandleTabMoveMessage(const CTabMoveMessage& message)
 {
     if (!m_hostInfo.IsSubscribed() || m_manager.GetApplicationState() == AppState::Presenter)
@@ -109,6 +120,12 @@ void CCorvaneTabController::HandleTabMoveMessage(const CTabMoveMessage& message)
         return;
     }
     SetDisplayPlacement(placement, m_hostInfo->GetSharedRect(message.displayId), message.displayId);
+}
+
+// Off while the server does not offer audio, or the user joined without it.
+bool CCorvaneTabController::IsAudioOn() const
+{
+    return m_manager.GetAudioInfoController()->GetModel().IsAudioActive();
 }
 
 // There is one answer for all tabs, so the first window decides.

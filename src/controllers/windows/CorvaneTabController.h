@@ -54,7 +54,12 @@ public:
     // The parent's client rectangle. `reset` sends the tab back to the place of a new one.
     void SetParentRect(const CRect& rect, bool reset, int windowId);
     void SetTabMovable(bool movable);
-    void TogglePanel(int windowId) { SetPanelShown(!IsPanelShown(windowId), windowId); }
+
+    // Opens or closes the window's audio panel; does nothing while audio is off.
+    void TogglePanel(int windowId);
+
+    // While audio is off no tab shows the audio button or an audio panel.
+    void HideAudioElements();
 
     // As if the user had clicked the button; the button, which observes the model, does the rest.
     void ActivateAudioButton(int windowId) { NotifyObservers(Hint::AudioButtonActivated, windowId); }
@@ -67,6 +72,7 @@ public:
     void DumpTabData(std::vector<std::wstring>& lines) const { CCorvaneTabData::DumpTabData(lines); }
 
 private:
+    bool IsAudioOn() const;
     bool IsPictureFitted() const;
     void UpdateConferenceWindows(ConferenceWindowHint hint, int key);
     void UpdateHostInfo(HostInfoHint hint);
