@@ -17,7 +17,12 @@ class Report(unittest.TestResult):
         super().addError(test, error)
         traceback.print_exception(*error, file=sys.stdout)
         if self.passed and hasattr(test, "describe_failure"):
-            test.describe_failure()
+            # A fault of the report must neither hide the failure nor stop the tests that follow.
+            try:
+                test.describe_failure()
+            except Exception:
+                print("The report of the failure failed too:")
+                traceback.print_exc(file=sys.stdout)
         self.passed = False
 
     addFailure = addError

@@ -43,12 +43,6 @@ class Connection(Scenario):
     def choose_server(self, pc, address):
         connect_to(pc, pc.wait_for("Server Information", cls="#32770"), address)
 
-    def meeting_id(self):
-        return next((id for id, name, _, _ in self.server.meetings() if name == MEETING_NAME), None)
-
-    def participants(self):
-        return next((count for _, name, _, count in self.server.meetings() if name == MEETING_NAME), 0)
-
     def create_meeting(self, name):
         """The owner comes in through the meeting list. Returns her desktop and client."""
         pc = self.new_desktop(name)
@@ -60,8 +54,8 @@ class Connection(Scenario):
     def join(self, name):
         """A participant comes in through a link."""
         host, port = self.server.address.split(":")
-        pc, client = self.start(name, f"SERVERNAME:{host}:{port}", f"MEETINGID:{self.meeting_id()}",
-                                f"USERNAME:{name}", trusted=True)
+        pc, client = self.start(name, f"SERVERNAME:{host}:{port}",
+                                f"MEETINGID:{self.server.meeting_id(MEETING_NAME)}", f"USERNAME:{name}", trusted=True)
         wait_until(lambda: conference_window(pc), f"{name}'s conference window")
         return pc, client
 
@@ -94,7 +88,7 @@ class Connection(Scenario):
         wait_until(lambda: "Connection recovered" in log(alice), "Alice's client to notice the cut and recover")
         self.assertIn("Failed to send hello server message. Trying again.", log(alice))
         bob, _ = self.join("Bob")
-        wait_until(lambda: self.participants() == 2, "Bob in the meeting")
+        wait_until(lambda: self.server.participants(MEETING_NAME) == 2, "Bob in the meeting")
         wait_until(lambda: self.rows(alice) == 2, "Bob in Alice's list after her link came back")
         self.assertIsNone(message(alice, SHUTTING_DOWN))
         self.assertIsNone(alice_client.poll())
@@ -103,7 +97,7 @@ class Connection(Scenario):
         alice, client = self.create_meeting("Alice")
         self.server.command("fault", "refuse-links")
         self.server.command("cut")
-        wait_until(lambda: self.participants() == 0, "the server to forget Alice")
+        wait_until(lambda: self.server.participants(MEETING_NAME) == 0, "the server to forget Alice")
         self.assertIsNotNone(conference_window(alice), "the client gives up only when the server has forgotten it")
         self.server.command("fault", "none")
 

@@ -25,9 +25,6 @@ class Joining(Scenario):
         open_client(pc, self.server, name)
         return pc
 
-    def participants(self, meeting_name):
-        return next((count for _, name, _, count in self.server.meetings() if name == meeting_name), 0)
-
     def create_meeting(self, name, password):
         """The owner's client, in a new meeting with a password."""
         owner = self.open_client("Alice")
@@ -36,7 +33,7 @@ class Joining(Scenario):
         window.find(id=CREATE_PASSWORD, visible=False).set_text(password)
         window.find(id=CREATE_CONFIRM).set_text(password)
         window.find(id=CREATE).press()
-        wait_until(lambda: self.participants(name) == 1, "the owner in the meeting")
+        wait_until(lambda: self.server.participants(name) == 1, "the owner in the meeting")
         owner.wait_for_no(re.compile(f"^{MEETING_LIST}$"))
         return owner
 
@@ -54,12 +51,12 @@ class Joining(Scenario):
         bob.wait_for(re.compile("password", re.I), cls="Static")
         bob.press_keys("Return")
         wait_until(lambda: window.find(id=JOIN).now().enabled, "the join to fail")
-        self.assertEqual(self.participants("Design review"), 1)
+        self.assertEqual(self.server.participants("Design review"), 1)
         self.assertIsNotNone(meeting_list(bob))
 
         window.find(id=JOIN_PASSWORD).set_text("s3cret")
         window.find(id=JOIN).press()
-        wait_until(lambda: self.participants("Design review") == 2, "Bob in the meeting")
+        wait_until(lambda: self.server.participants("Design review") == 2, "Bob in the meeting")
         bob.wait_for_no(re.compile(f"^{MEETING_LIST}$"))
 
     def test_a_link_to_a_meeting_with_a_password_asks_for_it_without_calling_it_incorrect(self):
@@ -86,11 +83,11 @@ class Joining(Scenario):
         bob.wait_for(re.compile("password is incorrect", re.I), cls="Static")
         bob.press_keys("Return")
         bob.wait_for_no(re.compile("password is incorrect", re.I), cls="Static")
-        self.assertEqual(self.participants("Design review"), 1)
+        self.assertEqual(self.server.participants("Design review"), 1)
 
         password.set_text("s3cret")
         dialog.find(id=LINK_OK).press()
-        wait_until(lambda: self.participants("Design review") == 2, "Bob in the meeting")
+        wait_until(lambda: self.server.participants("Design review") == 2, "Bob in the meeting")
 
     def knock(self, pc, typed):
         """Knocks on the meeting chosen by typing, from the meeting list."""
@@ -115,7 +112,7 @@ class Joining(Scenario):
         carol = self.open_client("Carol")
         self.knock(carol, "bud")
         alice.wait_for(id=ALLOW).press()
-        wait_until(lambda: self.participants("Budget") == 2, "Carol in the meeting")
+        wait_until(lambda: self.server.participants("Budget") == 2, "Carol in the meeting")
         carol.wait_for_no(re.compile(f"^{MEETING_LIST}$"))
 
     def test_a_denied_knocker_is_told_and_may_knock_again_but_a_blocked_one_may_not(self):
@@ -126,7 +123,7 @@ class Joining(Scenario):
         alice.wait_for(id=DENY).press()
         self.answer(carol, "Unable to Join", "denied access")
         alice.wait_for_no(id=DENY)
-        self.assertEqual(self.participants("Budget"), 1)
+        self.assertEqual(self.server.participants("Budget"), 1)
         self.assertIsNotNone(meeting_list(carol))
 
         self.knock(carol, "bud")
@@ -138,4 +135,4 @@ class Joining(Scenario):
         choose_meeting(carol, "bud").find(id=KNOCK_ON_MEETING).press()
         self.answer(carol, "Knock", "blocked from knocking")
         self.assertIsNone(alice.find(id=ALLOW))
-        self.assertEqual(self.participants("Budget"), 1)
+        self.assertEqual(self.server.participants("Budget"), 1)

@@ -34,9 +34,6 @@ class Sharing(Scenario):
         beneath. The layer darkens the light desktop by half."""
         wait_until(lambda: max(pc.pixels(Rect(x, y, x + 1, y + 1))) < 0xA0, "the region layer on the screen")
 
-    def participants(self, meeting_name):
-        return next((count for _, name, _, count in self.server.meetings() if name == meeting_name), 0)
-
     def test_a_support_link_creates_a_meeting_and_shares_the_desktop(self):
         alice = self.start_support_share("Alice")
         dialog = alice.wait_for(SUPPORT_DIALOG, cls="#32770")
@@ -48,12 +45,12 @@ class Sharing(Scenario):
         error = alice.wait_for("Please enter a user name.", cls="Static").top_level
         error.find(re.compile("^OK$"), cls="Button").press()
         alice.wait_for_no("Please enter a user name.", cls="Static")
-        self.assertEqual(self.participants(meeting_name), 0)
+        self.assertEqual(self.server.participants(meeting_name), 0)
 
         dialog.find(id=SUPPORT_USER_NAME).set_text("Alice")
         dialog.find(id=1).press()
         alice.wait_for(PREPARING, cls=PRESENTER_WINDOW)
-        wait_until(lambda: self.participants(meeting_name) == 1, "Alice in her support meeting")
+        wait_until(lambda: self.server.participants(meeting_name) == 1, "Alice in her support meeting")
         alice.wait_for_no(PREPARING)
         alice.wait_for(cls=PRESENTER_WINDOW)
 

@@ -1,8 +1,7 @@
 import subprocess
-import threading
 
+from .console import Console
 from .paths import BUILD, windows_path
-from .waiting import wait_until
 
 BOARD_SERVICE = BUILD / "tools/board_service.exe"
 WINDOW_REGISTRATION, XML_TOOL = 14, 25  # message ids, which open a frame's body
@@ -16,27 +15,12 @@ class BoardService:
         self._record = desktop.drive_c / "board-service.txt"
         self._process = desktop.start(BOARD_SERVICE, "--announce", f"--record={windows_path(self._record)}", *options,
                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, encoding="utf-8")
-        self._lines = []
-        self._lock = threading.Lock()
-        threading.Thread(target=self._collect, daemon=True).start()
-        wait_until(lambda: self._has(lambda line: line.startswith("port\t")), "the board service")
-
-    def _collect(self):
-        for line in self._process.stdout:
-            with self._lock:
-                self._lines.append(line.rstrip("\n"))
-
-    def _has(self, test):
-        with self._lock:
-            return any(test(line) for line in self._lines)
+        self._console = Console(self._process, "the board service")
+        self._console.line("port\t")
 
     def command(self, *words):
         """Gives the service a command (tools/boardservice --help lists them) and waits for its "ok"."""
-        with self._lock:
-            self._lines.clear()
-        print("\t".join(words), file=self._process.stdin, flush=True)
-        wait_until(lambda: self._has(lambda line: line == "ok" or line.startswith("error")), f"the answer to {words}")
-        assert not self._has(lambda line: line.startswith("error")), words
+        self._console.command(*words)
 
     def frames(self, message_id):
         """The bodies of the frames with this id that clients sent so far."""

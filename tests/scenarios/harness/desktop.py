@@ -27,6 +27,11 @@ class Desktop(Searchable):
         # For the record of a failure.
         self.set_registry(SETTINGS, "logtofile", 1)
 
+    @property
+    def closed(self):
+        """Whether the desktop is gone, closed or ended of itself: its screen and its files with it."""
+        return self._driver.poll() is not None
+
     def close(self):
         self._driver.terminate()
         self._driver.communicate()

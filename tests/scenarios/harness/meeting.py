@@ -1,7 +1,7 @@
 """Two or more people in one meeting on the development server."""
 import re
 
-from .client import CLIENT, conference_window, create_meeting, decline_usage_statistics, meeting_list, open_client
+from .client import CLIENT, conference_window, create_meeting, decline_usage_statistics, open_client
 from .scenario import Scenario
 from .server import DevelopmentServer
 from .waiting import DEFAULT_SECONDS, wait_until
@@ -41,7 +41,6 @@ class MeetingScenario(Scenario):
         decline_usage_statistics(pc)
         return pc
 
-    meeting_list = staticmethod(meeting_list)
     conference_window = staticmethod(conference_window)
 
     @staticmethod
@@ -66,7 +65,8 @@ class MeetingScenario(Scenario):
         alert.find(re.compile("^OK$"), cls="Button").press()
 
     def meeting_id(self, meeting_name):
-        return next((id for id, name, _, _ in self.server.meetings() if name == meeting_name), None)
+        return self.server.meeting_id(meeting_name)
 
     def participants(self, meeting_name=MEETING_NAME):
-        return next((count for _, name, _, count in self.server.meetings() if name == meeting_name), 0)
+        """How many people the server has in the meeting, by default the one that create_meeting makes."""
+        return self.server.participants(meeting_name)

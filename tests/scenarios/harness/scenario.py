@@ -16,8 +16,11 @@ class Scenario(unittest.TestCase):
         return desktop
 
     def describe_failure(self):
-        """Called while the programs still run."""
+        """Called while the programs still run. A desktop that was closed has nothing left to show."""
         for desktop in self.desktops:
+            if desktop.closed:
+                print(f"{desktop.name}'s desktop is closed already: the report skips it")
+                continue
             print(f"{desktop.name} shows {desktop.screenshot('failed-' + self._testMethodName)}:\n{desktop.outline()}")
             if log := desktop.keep_log("failed-" + self._testMethodName):
                 print(f"{desktop.name}'s client logged to {log}")

@@ -1,8 +1,7 @@
 import subprocess
-import threading
 
+from .console import Console
 from .paths import BUILD, windows_path
-from .waiting import wait_until
 
 SERVER = BUILD / "tools/server.exe"
 
@@ -17,36 +16,16 @@ class DevelopmentServer:
         self._process = desktop.start(SERVER, "--port=0", f"--authority={windows_path(self.authority)}",
                                       f"--log={windows_path(self.log)}", *options,
                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, encoding="utf-8")
-        self.port = int(self._next_line("port").split("\t")[1])
-        self._lines = []
-        self._lock = threading.Lock()
-        threading.Thread(target=self._collect, daemon=True).start()
+        self._console = Console(self._process, "the server")
+        self.port = int(self._console.line("port\t").split("\t")[1])
 
     @property
     def address(self):
         return f"localhost:{self.port}"
 
-    def _next_line(self, prefix):
-        while line := self._process.stdout.readline():
-            if line.startswith(prefix):
-                return line.rstrip("\n")
-        raise AssertionError(f"the server ended before it printed {prefix!r}")
-
-    def _collect(self):
-        for line in self._process.stdout:
-            with self._lock:
-                self._lines.append(line.rstrip("\n"))
-
     def command(self, *words):
         """Gives the server a command (tools/server --help lists them) and returns the lines of its answer."""
-        with self._lock:
-            self._lines.clear()
-        print("\t".join(words), file=self._process.stdin, flush=True)
-        wait_until(lambda: self._answered(), f"the server's answer to {words[0]!r}")
-        with self._lock:
-            lines = list(self._lines)
-        assert not any(line.startswith("error\t") for line in lines), f"{words}: {lines}"
-        return lines
+        return self._console.command(*words)
 
     def meetings(self):
         """The running meetings as (id, name, owner, participants)."""
@@ -75,10 +54,6 @@ class DevelopmentServer:
 
     def logged(self):
         return self.log.read_text(errors="replace") if self.log.exists() else ""
-
-    def _answered(self):
-        with self._lock:
-            return any(line == "ok" or line.startswith("error\t") for line in self._lines)
 
     def trust(self, desktop, profile=""):
         """Makes a desktop's client trust this server's certificate. A client started for a one-touch share keeps its
