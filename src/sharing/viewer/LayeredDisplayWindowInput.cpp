@@ -250,7 +250,9 @@ void CLayeredDisplayWindow::OnPointerMove(const PointerEvent& event)
         else
             m_remotePointer.SetPendingPosition(remote);
     }
-    SetCursorFor(event.point);
+    // A pen with a tool of its own is not where the mouse is, and leaves the mouse cursor alone.
+    if (streamId == kMouseStream)
+        SetCursorFor(event.point);
 }
 
 void CLayeredDisplayWindow::OnPointerUp(const PointerEvent& event)
