@@ -38,7 +38,9 @@ class CPenDisplayWindow : public CLayeredDisplayWindow
 {
 public:
     using CLayeredDisplayWindow::CLayeredDisplayWindow;
+    void PressPen(int pointer, CPoint point) { OnPointerDown({point, true, pointer}); }
     void MovePen(int pointer, CPoint point) { OnPointerMove({point, true, pointer}); }
+    void LiftPen(int pointer, CPoint point) { OnPointerUp({point, true, pointer}); }
 };
 
 // The presenter's picture of display 0 as a viewer has decoded it, shown in a window of the given client size.
@@ -281,6 +283,29 @@ TEST(LayeredDisplayWindow, OnlyTheMouseChoosesTheMouseCursor)
     EXPECT_EQ(::GetCursor(), mouseCursor);
     viewer.window->Send(WM_MOUSEMOVE, 0, MAKELPARAM(30, 40));
     EXPECT_EQ(::GetCursor(), penCursor);
+}
+
+// The mouse and a board's pen with a tool of its own draw at the same time; the pen takes no hold of the mouse.
+TEST(LayeredDisplayWindow, APenThatLiftsLeavesTheMousesStrokeDrawing)
+{
+    ViewerDisplay viewer({160, 100});
+    CLayeredDisplay& display = *viewer.client.manager.GetLayeredDisplay(0, true);
+    CCurrentToolController& tools = *viewer.client.manager.GetCurrentToolController();
+    tools.SelectPen(0);
+    const int penStream = BoardPointerIndexToStreamId(0);
+    tools.FindToolForInputStream(penStream).SelectPen();
+
+    viewer.window->Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
+    viewer.window->Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, 30));
+    viewer.window->PressPen(0, {60, 60});
+    viewer.window->MovePen(0, {70, 80});
+    ASSERT_TRUE(display.IsDrawingOnStream(penStream));
+    viewer.window->LiftPen(0, {70, 80});
+    EXPECT_FALSE(display.IsDrawingOnStream(penStream));
+    EXPECT_TRUE(display.IsDrawingOnStream(kDefaultInputStreamId));
+    EXPECT_EQ(::GetCapture(), viewer.window->Handle());
+    viewer.window->Send(WM_LBUTTONUP, 0, MAKELPARAM(30, 40));
+    EXPECT_FALSE(display.IsDrawingOnStream(kDefaultInputStreamId));
 }
 
 // A stroke that leaves the board's area ends at its edge and a new one begins when the pen comes back, in the press
