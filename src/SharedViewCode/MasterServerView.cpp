@@ -48,8 +48,9 @@ void SleepDispatchingMessages(DWORD milliseconds)
     for (DWORD elapsed = 0; elapsed < milliseconds; elapsed = slept.ElapsedMs())
     {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - elapsed, QS_ALLINPUT);
+        // The quit message stays for the message loop, and would wake every further wait at once.
         if (!DispatchPendingMessages())
-            return;
+            return ::Sleep(milliseconds - std::min(milliseconds, slept.ElapsedMs()));
     }
 }
 

@@ -373,4 +373,30 @@ TEST_F(MasterServerView, PacesKeepAlivesAndNoticesADeadConnection)
     EXPECT_TRUE(WaitUntil([&] { return State() == MasterServerState::NotConnected; }));
 }
 
+int g_ticks = 0;
+
+void CALLBACK CountTick(HWND, UINT, UINT_PTR, DWORD)
+{
+    ++g_ticks;
+}
+
+// The pause of a connect sequence keeps the thread's windows and timers going, and a quit that comes meanwhile is left
+// for the message loop without cutting the pause short.
+TEST(SleepDispatchingMessages, RunsTheThreadsTimersAndLeavesTheQuitForTheLoop)
+{
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, CountTick);
+    SleepDispatchingMessages(200);
+    KillTimer(nullptr, timer);
+    EXPECT_GT(g_ticks, 0);
+
+    PostQuitMessage(7);
+    const CStopwatch slept;
+    SleepDispatchingMessages(200);
+    EXPECT_GE(slept.ElapsedMs(), 150u);
+    MSG message{};
+    ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(message.wParam, 7u);
+}
+
 } // namespace
