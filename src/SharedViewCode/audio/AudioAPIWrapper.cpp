@@ -499,13 +499,10 @@ bool CAudioAPIWrapper::SetSoundDevices(int recordingIndex, int playoutIndex)
     return result;
 }
 
-int CAudioAPIWrapper::GetSpeechInputLevel() const
+int CAudioAPIWrapper::GetSpeechLevel(AudioSide side) const
 {
-    return m_bRecordingAvail ? m_pVoiceEngine->GetSpeechInputLevel() : 0;
-}
-
-int CAudioAPIWrapper::GetSpeechOutputLevel() const
-{
+    if (side == AudioSide::Input)
+        return m_bRecordingAvail ? m_pVoiceEngine->GetSpeechInputLevel() : 0;
     return m_bPlayoutAvail ? m_pVoiceEngine->GetSpeechOutputLevel() : 0;
 }
 

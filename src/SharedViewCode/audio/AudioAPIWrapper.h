@@ -5,6 +5,7 @@
 // nothing. The four source operations may be called from any thread, all others from the user-interface thread.
 #pragma once
 
+#include "models/audio/AudioInfo.h"
 #include "protocol/ProtocolCodes.h"
 #include "voice/SoundSystem.h"
 
@@ -76,8 +77,9 @@ public:
     bool SetSoundDevices(int recordingIndex, int playoutIndex);
 
     // 0 for silence, up to 9.
-    int GetSpeechInputLevel() const;
-    int GetSpeechOutputLevel() const;
+    int GetSpeechLevel(AudioSide side) const;
+    int GetSpeechInputLevel() const { return GetSpeechLevel(AudioSide::Input); }
+    int GetSpeechOutputLevel() const { return GetSpeechLevel(AudioSide::Output); }
 
     // 0 to 255.
     std::optional<int> GetMicVolume();

@@ -40,16 +40,13 @@ public:
     void RefreshDevices();
 
 private:
-    // What differs between the input side and the output side.
-    struct DeviceSide;
-
     void InitEngine();
     void EnableEncryption();
     // Only with the meeting's key.
     bool StartSending();
     void RefreshDeviceLists();
     void ReconcileDeviceSelection();
-    void ReconcileDevice(const DeviceSide& side, std::optional<std::wstring>& missingChoice);
+    void ReconcileDevice(AudioSide side, std::optional<std::wstring>& missingChoice);
     void OnDevicesChanged();
     void ApplyDevices();
     void ApplyVolume(AudioSide side);
