@@ -270,6 +270,11 @@ void CAudioWindow::SetSliderVertical(CAudioVolumeSlider& slider, bool vertical)
         slider.ModifyStyle(TBS_VERT, 0);
 }
 
+CAudioVolumeSlider& CAudioWindow::VolumeSlider(AudioSide side)
+{
+    return side == AudioSide::Input ? m_sliderMic : m_sliderSpeaker;
+}
+
 // The top of a vertical slider is its minimum, and the loudest volume belongs there.
 void CAudioWindow::SetSliderVolume(CAudioVolumeSlider& slider, int volume)
 {
