@@ -81,7 +81,7 @@ void CAudioView::StartAudio()
 {
     EnableEncryption();
     ReconcileDeviceSelection();
-    m_wrapper.SetSoundDevices(m_info.GetInputDeviceId(), m_info.GetOutputDeviceId());
+    ApplyDevices();
     PublishVolumes(true);
     m_audioInfo.Subscribe(&m_controller, NotifyNow::Yes);
     m_wrapper.OptimizeIsac(m_info.GetAudioOptType());
@@ -232,12 +232,15 @@ void CAudioView::ApplyEchoCancellation()
 void CAudioView::PublishVolumes(bool withSpeaker)
 {
     if (withSpeaker)
-        if (const std::optional<int> speaker = m_wrapper.GetSpeakerVolume();
-            speaker && *speaker != m_info.GetOutputVolume())
-            m_controller.ChangeOutputVolume(*speaker);
-    if (const std::optional<int> microphone = m_wrapper.GetMicVolume();
-        microphone && *microphone != m_info.GetInputVolume())
-        m_controller.ChangeInputVolume(*microphone);
+        PublishVolume(AudioSide::Output, m_wrapper.GetSpeakerVolume());
+    PublishVolume(AudioSide::Input, m_wrapper.GetMicVolume());
+}
+
+// Nothing when the engine could not tell.
+void CAudioView::PublishVolume(AudioSide side, std::optional<int> engineVolume)
+{
+    if (engineVolume && *engineVolume != m_info.GetVolume(side))
+        m_controller.ChangeVolume(side, *engineVolume);
 }
 
 void CAudioView::PublishLevels()
@@ -294,9 +297,9 @@ void CAudioView::RunWizard(AudioWizardType type)
         GetStatCollector()->Record(StatCategory::Audio, "si", "Wizard", static_cast<int>(type));
     else
     {
-        m_wrapper.SetSoundDevices(m_info.GetInputDeviceId(), m_info.GetOutputDeviceId());
-        m_wrapper.SetMicVolume(m_info.GetInputVolume());
-        m_wrapper.SetSpeakerVolume(m_info.GetOutputVolume());
+        ApplyDevices();
+        ApplyVolume(AudioSide::Input);
+        ApplyVolume(AudioSide::Output);
     }
 }
 

@@ -53,6 +53,7 @@ private:
     void ApplyGainControl();
     void ApplyEchoCancellation();
     void PublishVolumes(bool withSpeaker);
+    void PublishVolume(AudioSide side, std::optional<int> engineVolume);
     void PublishLevels();
 
     void RunWizard(AudioWizardType type);

@@ -217,8 +217,8 @@ void CAudioWindow::OnSize(UINT, CSize client)
     else
         LayoutColumn(rect);
     const CAudioInfo& audio = *GetAudioModel();
-    SetSliderVolume(m_sliderMic, audio.GetInputVolume());
-    SetSliderVolume(m_sliderSpeaker, audio.GetOutputVolume());
+    for (const AudioSide side : {AudioSide::Input, AudioSide::Output})
+        SetSliderVolume(VolumeSlider(side), audio.GetVolume(side));
     Invalidate();
     UpdateWindow();
     RedrawControls();
