@@ -65,10 +65,18 @@ public:
     bool CheckRecordingDevices();
     bool CheckPlayoutDevices();
     // As of the last check. Names are unique and stay the same while the device is there.
-    int GetNumRecordingDevices() const;
-    int GetNumPlayoutDevices() const;
-    std::optional<std::wstring> GetRecordingDeviceName(int index) const;
-    std::optional<std::wstring> GetPlayoutDeviceName(int index) const;
+    int GetNumDevices(AudioSide side) const;
+    std::optional<std::wstring> GetDeviceName(AudioSide side, int index) const;
+    int GetNumRecordingDevices() const { return GetNumDevices(AudioSide::Input); }
+    int GetNumPlayoutDevices() const { return GetNumDevices(AudioSide::Output); }
+    std::optional<std::wstring> GetRecordingDeviceName(int index) const
+    {
+        return GetDeviceName(AudioSide::Input, index);
+    }
+    std::optional<std::wstring> GetPlayoutDeviceName(int index) const
+    {
+        return GetDeviceName(AudioSide::Output, index);
+    }
     // The index of a recording device with exactly this name.
     std::optional<int> FindRecordingDevice(const std::wstring& name) const;
     // The indexes in use; Voice::kNoDevice for none.
@@ -95,6 +103,8 @@ public:
     static std::wstring GetErrorText(Voice::Error error);
 
 private:
+    // Needs the engine.
+    Voice::CSoundDevice& Device(AudioSide side) const;
     bool Fail(std::wstring& errorText, const std::wstring& text);
     // Another type leaves the engine's own rate.
     void TuneSendCodec(AudioOptType type);

@@ -122,15 +122,7 @@ void CAudioView::RefreshDeviceLists()
     m_wrapper.CheckRecordingDevices();
     m_wrapper.CheckPlayoutDevices();
 
-    AudioDeviceList inputs;
-    for (int index = 0; index < m_wrapper.GetNumRecordingDevices(); ++index)
-        if (std::optional<std::wstring> name = m_wrapper.GetRecordingDeviceName(index))
-            inputs.push_back({index, std::move(*name)});
-    AudioDeviceList outputs;
-    for (int index = 0; index < m_wrapper.GetNumPlayoutDevices(); ++index)
-        if (std::optional<std::wstring> name = m_wrapper.GetPlayoutDeviceName(index))
-            outputs.push_back({index, std::move(*name)});
-    m_controller.SetDeviceLists(inputs, outputs);
+    m_controller.SetDeviceLists(ReadDeviceList(AudioSide::Input), ReadDeviceList(AudioSide::Output));
 
     if (!recording)
         return;
@@ -141,6 +133,16 @@ void CAudioView::RefreshDeviceLists()
     }
     else
         LogNotice(L"The microphone in use has gone; sending stays off until the microphone is opened again");
+}
+
+// A device is listed under the engine's index for it.
+AudioDeviceList CAudioView::ReadDeviceList(AudioSide side) const
+{
+    AudioDeviceList devices;
+    for (int index = 0; index < m_wrapper.GetNumDevices(side); ++index)
+        if (std::optional<std::wstring> name = m_wrapper.GetDeviceName(side, index))
+            devices.push_back({index, std::move(*name)});
+    return devices;
 }
 
 void CAudioView::ReconcileDeviceSelection()

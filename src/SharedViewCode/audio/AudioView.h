@@ -45,6 +45,7 @@ private:
     // Only with the meeting's key.
     bool StartSending();
     void RefreshDeviceLists();
+    AudioDeviceList ReadDeviceList(AudioSide side) const;
     void ReconcileDeviceSelection();
     void ReconcileDevice(AudioSide side, std::optional<std::wstring>& missingChoice);
     void OnDevicesChanged();
