@@ -494,6 +494,13 @@ bool CAudioAPIWrapper::SetSoundDevices(int recordingIndex, int playoutIndex)
     return result;
 }
 
+bool CAudioAPIWrapper::SetSoundDevice(AudioSide side, int index)
+{
+    if (side == AudioSide::Input)
+        return SetSoundDevices(index, GetPlayoutDevice());
+    return SetSoundDevices(GetRecordingDevice(), index);
+}
+
 int CAudioAPIWrapper::GetSpeechLevel(AudioSide side) const
 {
     if (side == AudioSide::Input)

@@ -83,6 +83,8 @@ public:
     int GetRecordingDevice() const;
     int GetPlayoutDevice() const;
     bool SetSoundDevices(int recordingIndex, int playoutIndex);
+    // The other side keeps the device that it has.
+    bool SetSoundDevice(AudioSide side, int index);
 
     // 0 for silence, up to 9.
     int GetSpeechLevel(AudioSide side) const;

@@ -128,7 +128,7 @@ void CAudioView::RefreshDeviceLists()
         return;
     if (const std::optional<int> found = m_wrapper.FindRecordingDevice(*recording))
     {
-        m_wrapper.SetSoundDevices(*found, m_wrapper.GetPlayoutDevice());
+        m_wrapper.SetSoundDevice(AudioSide::Input, *found);
         OnLocalMicOpened(false);
     }
     else
