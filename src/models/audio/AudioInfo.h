@@ -123,10 +123,7 @@ public:
     const AudioDeviceList& GetOutputDevices() const { return GetDevices(AudioSide::Output); }
     int GetOutputDeviceCount() const { return GetDeviceCount(AudioSide::Output); }
     int GetOutputDeviceId() const { return GetDeviceId(AudioSide::Output); }
-    int GetOutputDeviceIndex() const { return GetDeviceIndex(AudioSide::Output); }
-    const std::wstring& GetOutputDeviceName() const { return GetDeviceName(AudioSide::Output); }
     int GetOutputVolume() const { return GetVolume(AudioSide::Output); }
-    int GetOutputLevel() const { return GetLevel(AudioSide::Output); }
 
     AudioSide GetLastChangedSide() const { return m_lastChangedSide; }
     bool GetDeviceListStatus() const { return m_deviceListStatus; }
