@@ -330,13 +330,13 @@ void CStatusToolTipWnd::OnRemoteControlUpdate(RemoteControlHint hint)
     const RemoteControlState current = remoteControl.GetState();
     if (previous != RemoteControlState::Off && current == RemoteControlState::Off)
         PostNotice(LoadLocalizedString(
-            L"The presenter disabled remote control of his or her desktop.",
-            L"context: remote control: a remote participant takes control of the presenter's desktop"),
-            kRemoteControlSubject);
+                       L"The presenter disabled remote control of his or her desktop.",
+                       L"context: remote control: a remote participant takes control of the presenter's desktop"),
+                   kRemoteControlSubject);
     else if (previous == RemoteControlState::Off && current == RemoteControlState::On)
-        PostNotice(LoadLocalizedString(
-            L"The presenter enabled remote control of his or her desktop.",
-            L"context: other participants are now able to take control of the presenter's machine"),
+        PostNotice(
+            LoadLocalizedString(L"The presenter enabled remote control of his or her desktop.",
+                                L"context: other participants are now able to take control of the presenter's machine"),
             kRemoteControlSubject);
 }
 
@@ -347,7 +347,8 @@ void CStatusToolTipWnd::OnAudioInfoUpdate(AudioHint hint)
     switch (const AudioOptType type = m_audioInfo.GetModel()->GetAudioOptType())
     {
     case AudioOptType::SoundQuality:
-        return PostNotice(LoadLocalizedString(L"Audio is optimized for best sound quality."), kAudioOptimisationSubject);
+        return PostNotice(LoadLocalizedString(L"Audio is optimized for best sound quality."),
+                          kAudioOptimisationSubject);
     case AudioOptType::Bandwidth:
         return PostNotice(LoadLocalizedString(L"Audio is optimized to conserve bandwidth."), kAudioOptimisationSubject);
     default:
