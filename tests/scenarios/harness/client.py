@@ -144,7 +144,8 @@ def choose_meeting(pc, typed):
 
     window = wait_until(ready, f"the list of meetings on {pc.name}'s screen")
     window.find(id=MEETINGS).click_for_keys()
-    pc.press_keys("ctrl+a")
+    # What an earlier choice left in the box goes: the box's edit selects nothing on Ctrl+A.
+    pc.press_keys("End", "shift+Home")
     pc.type(typed)
     wait_until(lambda: window.find(id=JOIN, enabled=True), f"{typed!r} chosen on {pc.name}'s screen")
     return window
