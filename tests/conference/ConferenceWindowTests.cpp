@@ -27,6 +27,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace CorvaneClient;
 using namespace testing;
 
@@ -166,6 +169,56 @@ TEST_F(ConferenceWindow, ShowsThePresentersDesktopWithAThumbnailForEachDisplay)
         thumbnails += ::GetDlgCtrlID(child) == 1234 && CWindow(child).IsVisible();
     EXPECT_EQ(thumbnails, 2);
     SaveScreenshot(*window, L"conference-window-desktop");
+}
+
+// The column of thumbnails: 24-pixel collapse button 15 below the top, then the thumbnails one gap apart; the window
+// may not become shorter than the column.
+TEST_F(ConferenceWindow, TheThumbnailColumnHoldsTheMinimumHeightAndHalvesItsGapsWhenCollapsed)
+{
+    constexpr int kDisplays = 6;
+    const auto window = Open();
+    for (int display = 0; display < kDisplays; ++display)
+    {
+        HostInfo().HandleHostInfo(kPresenter, {{0, 0, 1280, 800}, 32, display});
+        HostInfo().SetDisplayHasData(display);
+    }
+    Windows().SetDisplayViewValue(0, 0);
+    PumpMessages();
+
+    const auto thumbnailTops = [&] {
+        std::vector<int> tops;
+        for (HWND child = ::GetWindow(*window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+            if (::GetDlgCtrlID(child) == 1234 && CWindow(child).IsVisible())
+                tops.push_back(CWindow(child).GetRectInParent().top);
+        std::ranges::sort(tops);
+        return tops;
+    };
+    const auto minimumClientHeight = [&] {
+        MINMAXINFO info{};
+        window->Send(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+        return info.ptMinTrackSize.y - (window->GetWindowRect().Height() - window->GetClientRect().Height());
+    };
+    const struct
+    {
+        bool collapsed;
+        int height;
+        int gap;
+    } cases[] = {{false, 100, 10}, {true, 25, 5}};
+    for (const auto& [collapsed, height, gap] : cases)
+    {
+        SCOPED_TRACE(collapsed ? "collapsed" : "normal");
+        if (Windows().GetModel().GetDisplayFlag(0) != collapsed)
+            Windows().ToggleDisplayFlag(0);
+        const std::vector<int> tops = thumbnailTops();
+        ASSERT_EQ(tops.size(), static_cast<size_t>(kDisplays));
+        EXPECT_EQ(tops.front(), 15 + 24 + gap);
+        for (size_t i = 1; i < tops.size(); ++i)
+            EXPECT_EQ(tops[i] - tops[i - 1], height + gap);
+        if (!collapsed)
+        {
+            EXPECT_EQ(minimumClientHeight(), kDisplays * (height + gap) + gap + 24 + 15);
+        }
+    }
 }
 
 TEST_F(ConferenceWindow, ALostPresenterRaisesOneAlertThatGoesWhenThePresenterIsBack)

@@ -254,6 +254,7 @@ private:
     CSize m_backBufferSize;
 
     CSize m_thumbnailSize;
+    int m_thumbnailGap = 0; // between thumbnails, halved with them when collapsed
     CCollapseThumbnailsButton m_collapseButton;
     PanelLayout m_layout;
     CTabbedColorBorderStyle m_borderStyle;

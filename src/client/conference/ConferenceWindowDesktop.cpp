@@ -224,12 +224,12 @@ void CConferenceWindow::PlaceThumbnailColumn(const CRect& column)
                                  column.top + collapseTop + kButtonHeight});
     m_collapseButton.ShowWindow(SW_SHOWNOACTIVATE);
 
-    int top = column.top + kButtonHeight + kThumbnailGap + collapseTop;
+    int top = column.top + kButtonHeight + m_thumbnailGap + collapseTop;
     for (const std::unique_ptr<CDesktopThumbnailWnd>& thumbnail : m_thumbnails)
     {
         thumbnail->MoveWindow({CPoint(centre - m_thumbnailSize.cx / 2, top), m_thumbnailSize});
         thumbnail->Show();
-        top += m_thumbnailSize.cy + kThumbnailGap;
+        top += m_thumbnailSize.cy + m_thumbnailGap;
     }
 }
 

@@ -76,6 +76,7 @@ void CConferenceWindow::SetThumbnailSize(bool collapsed)
     m_thumbnailSize = collapsed
                           ? CSize(LayoutMetrics::kCollapsedThumbnailWidth, LayoutMetrics::kCollapsedThumbnailHeight)
                           : CSize(LayoutMetrics::kDesktopThumbnailWidth, LayoutMetrics::kDesktopThumbnailHeight);
+    m_thumbnailGap = collapsed ? kThumbnailGap / 2 : kThumbnailGap;
 }
 
 // The E-mail Invitation button, the knocking button and the help link. The invitation button's place is kept for it
@@ -229,7 +230,9 @@ void CConferenceWindow::OnGetMinMaxInfo(MINMAXINFO& info) const
         const bool across = edge == TabEdge::Top || edge == TabEdge::Bottom;
         const int extent = (across ? std::max(tabRect.Width(), tabRect.Height()) : tabRect.Height()) + 2 * kTabMargin;
         const int collapseTop = GetClientMode() == ClientMode::MeetingRoom ? kCollapseTopMeetingRoom : kCollapseTop;
-        const int column = kThumbnailGap + kButtonHeight + collapseTop;
+        const int thumbnails = static_cast<int>(m_thumbnails.size());
+        const int column =
+            thumbnails * (m_thumbnailSize.cy + m_thumbnailGap) + m_thumbnailGap + kButtonHeight + collapseTop;
         minimum.cy = std::max({static_cast<int>(info.ptMinTrackSize.y), extent, column});
         minimum.cx = std::max(static_cast<int>(info.ptMinTrackSize.x), static_cast<int>(minimum.cy * 4 / 3));
     }
