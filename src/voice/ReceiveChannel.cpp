@@ -4,6 +4,8 @@
 
 #include <speex/speex_jitter.h>
 
+#include <algorithm>
+
 namespace Voice
 {
 namespace
@@ -11,18 +13,21 @@ namespace
 
 // Beyond this, a packet is not voice of ours.
 constexpr std::size_t kMaxPacket = 1500;
-// After this many lost packets in a row the talker is taken to have stopped, and the channel falls silent.
-constexpr int kMaxConcealedPackets = 2;
-constexpr int kIsacFrameSamples = 480;
 // A speaker that plays late takes packets more slowly than they come, and they pile up here. Beyond this many waiting,
 // 240 ms, the oldest are let go, so that the listener keeps up with the talker and the delay does not grow for good.
 constexpr int kMaxWaitingPackets = 4;
+// A talk spurt that starts afresh is played this many frames after its first packet came, so that the next packets,
+// which take their own time on the way, are there when their turn comes. The buffer learns the real jitter from there.
+constexpr int kStartHoldFrames = 2;
+// After this many reads in a row without a packet, the jitter buffer would take the next packet as a new start by
+// itself, without the hold; it is restarted here first.
+constexpr int kResyncReads = 20;
 
 } // namespace
 
 CReceiveChannel::CReceiveChannel()
 {
-    m_jitter = jitter_buffer_init(kPacketSamples);
+    m_jitter = jitter_buffer_init(kFrameSamples);
     if (!m_jitter)
         throw CChannelError(false);
     if (WebRtcIsac_Create(&m_decoder) != 0)
@@ -67,13 +72,23 @@ bool CReceiveChannel::IsPlaying() const
 
 void CReceiveChannel::Reset()
 {
-    jitter_buffer_reset(m_jitter);
     WebRtcIsac_DecoderInit(m_decoder);
     m_ssrc.reset();
     m_decoded.clear();
     m_next = 0;
-    m_missing = 0;
+    m_concealment.Reset();
+    m_concealed = 0;
     m_talking = false;
+    Restart();
+}
+
+void CReceiveChannel::Restart()
+{
+    jitter_buffer_reset(m_jitter);
+    m_emptyReads = 0;
+    m_starting = true;
+    m_startArrived = false;
+    m_holdFrames = kStartHoldFrames;
 }
 
 Error CReceiveChannel::Receive(Bytes bytes)
@@ -95,6 +110,9 @@ Error CReceiveChannel::Receive(Bytes bytes)
         Reset();
         m_ssrc = header->ssrc;
     }
+    if (m_emptyReads > kResyncReads)
+        Restart();
+    m_startArrived = true;
     JitterBufferPacket entry{};
     entry.data = reinterpret_cast<char*>(packet.data() + RtpHeader::kSize);
     entry.len = static_cast<spx_uint32_t>(packet.size() - RtpHeader::kSize);
@@ -110,53 +128,89 @@ bool CReceiveChannel::MixInto(std::array<std::int32_t, kFrameSamples>& mix)
     std::scoped_lock held(m_lock);
     if (!m_playing || !m_ssrc)
         return false;
-    if (m_decoded.size() - m_next < kFrameSamples)
-    {
-        m_decoded.erase(m_decoded.begin(), m_decoded.begin() + m_next);
-        m_next = 0;
-        Decode();
-        if (m_decoded.size() < kFrameSamples)
-            m_decoded.resize(kFrameSamples, 0);
-    }
+    if (Buffered() >= kFrameSamples)
+        jitter_buffer_remaining_span(m_jitter, Buffered() - kFrameSamples);
+    else
+        Read();
     for (int i = 0; i < kFrameSamples; ++i)
         mix[i] += m_decoded[m_next + i];
     m_next += kFrameSamples;
     return true;
 }
 
-// Appends one packet's worth of sound, decoded, concealed or silent, so that the jitter buffer's clock keeps pace with
-// the speaker's.
-void CReceiveChannel::Decode()
+int CReceiveChannel::Buffered() const
 {
+    return static_cast<int>(m_decoded.size() - m_next);
+}
+
+void CReceiveChannel::Read()
+{
+    m_decoded.erase(m_decoded.begin(), m_decoded.begin() + m_next);
+    m_next = 0;
+    if (m_starting)
+    {
+        if (!m_startArrived || m_holdFrames-- > 0)
+        {
+            AppendMissing(kFrameSamples - Buffered());
+            return;
+        }
+        m_starting = false;
+    }
     DropBacklog();
     std::array<char, kMaxPacket> payload;
     JitterBufferPacket entry{};
     entry.data = payload.data();
     entry.len = payload.size();
     spx_int32_t offset = 0;
-    const int status = jitter_buffer_get(m_jitter, &entry, kPacketSamples, &offset);
+    const int status = jitter_buffer_get(m_jitter, &entry, kFrameSamples, &offset);
     jitter_buffer_tick(m_jitter);
 
-    if (status == JITTER_BUFFER_OK)
+    if (status != JITTER_BUFFER_OK)
     {
+        ++m_emptyReads;
+        AppendMissing(static_cast<int>(entry.span));
+    }
+    else
+    {
+        m_emptyReads = 0;
+        // A positive offset: the packet starts that far after the point reached; a negative one, that far before it,
+        // because it came late or the buffer shortened its delay, and that much of it is not played.
+        AppendMissing(offset);
         std::array<std::int16_t, 2 * kPacketSamples> samples;
         int16_t speechType = 0;
         const int count = WebRtcIsac_Decode(m_decoder, reinterpret_cast<const std::uint8_t*>(payload.data()), entry.len,
                                             samples.data(), &speechType);
-        if (count > 0 && count <= kPacketSamples)
-        {
-            m_decoded.insert(m_decoded.end(), samples.begin(), samples.begin() + count);
-            m_missing = 0;
-            m_talking = true;
-            return;
-        }
+        const int skipped = std::max(0, -offset);
+        if (count > 0 && count <= kPacketSamples && skipped < count)
+            AppendDecoded(std::span(samples).subspan(skipped, count - skipped));
+        else
+            AppendMissing(static_cast<int>(entry.span) - skipped);
     }
-    if (m_talking && ++m_missing > kMaxConcealedPackets)
+    AppendMissing(kFrameSamples - Buffered());
+}
+
+void CReceiveChannel::AppendDecoded(std::span<std::int16_t> samples)
+{
+    m_concealment.BlendInto(samples);
+    m_concealment.Remember(samples);
+    m_decoded.insert(m_decoded.end(), samples.begin(), samples.end());
+    m_concealed = 0;
+    m_talking = true;
+}
+
+void CReceiveChannel::AppendMissing(int samples)
+{
+    if (samples <= 0)
+        return;
+    const std::size_t at = m_decoded.size();
+    m_decoded.resize(at + samples, 0);
+    if (!m_talking)
+        return;
+    const int concealed = std::min(samples, CConcealment::kLongestSamples - m_concealed);
+    m_concealment.Generate(std::span(m_decoded).subspan(at, concealed));
+    m_concealed += concealed;
+    if (m_concealed >= CConcealment::kLongestSamples)
         m_talking = false;
-    if (m_talking)
-        Conceal();
-    else
-        m_decoded.resize(m_decoded.size() + kPacketSamples, 0);
 }
 
 void CReceiveChannel::DropBacklog()
@@ -169,7 +223,7 @@ void CReceiveChannel::DropBacklog()
         entry.data = payload.data();
         entry.len = payload.size();
         spx_int32_t offset = 0;
-        const int status = jitter_buffer_get(m_jitter, &entry, kPacketSamples, &offset);
+        const int status = jitter_buffer_get(m_jitter, &entry, kFrameSamples, &offset);
         jitter_buffer_tick(m_jitter);
         // Decoded and thrown away, so that the decoder's state follows the stream up to the packet that is played.
         int16_t speechType = 0;
@@ -184,13 +238,6 @@ int CReceiveChannel::Waiting() const
     spx_int32_t count = 0;
     jitter_buffer_ctl(m_jitter, JITTER_BUFFER_GET_AVAILABLE_COUNT, &count);
     return count;
-}
-
-void CReceiveChannel::Conceal()
-{
-    std::array<std::int16_t, kPacketSamples> samples;
-    const std::size_t count = WebRtcIsac_DecodePlc(m_decoder, samples.data(), kPacketSamples / kIsacFrameSamples);
-    m_decoded.insert(m_decoded.end(), samples.begin(), samples.begin() + std::min<std::size_t>(count, samples.size()));
 }
 
 } // namespace Voice

@@ -1,7 +1,12 @@
 // One remote talker: SRTP packets in, through a jitter buffer and the iSAC decoder, 10 ms frames out. Packets come on
 // the network's thread and frames are taken on the speaker's; each call takes the channel's lock.
+//
+// The jitter buffer is read whenever the sound decoded so far runs out, and told every 10 ms how much is left, so that
+// a packet that comes a little late costs only the 10 ms in which it was missing, and is played from there on; the
+// buffer's delay grows and shrinks in steps of 10 ms. Missing sound is concealed for up to 120 ms.
 #pragma once
 
+#include "voice/Concealment.h"
 #include "voice/Rtp.h"
 #include "voice/SrtpSession.h"
 
@@ -35,11 +40,17 @@ public:
 
 private:
     void Reset();
-    void Decode();
+    // Makes the next packet the start of a talk spurt, which is held back a little for those that follow it.
+    void Restart();
+    int Buffered() const;
+    // Adds at least one frame of sound, from the next packet or in place of it.
+    void Read();
     // Lets the oldest waiting packets go while more wait than the speaker can play without falling behind.
     void DropBacklog();
     int Waiting() const;
-    void Conceal();
+    void AppendDecoded(std::span<std::int16_t> samples);
+    // Concealment while the talker talks, silence once the concealment has run out.
+    void AppendMissing(int samples);
 
     mutable std::mutex m_lock;
     bool m_playing = false;
@@ -47,12 +58,19 @@ private:
     JitterBuffer_* m_jitter = nullptr;
     WebRtcISACStruct* m_decoder = nullptr;
     std::optional<std::uint32_t> m_ssrc;
-    // Decoded and not yet played, from m_next on.
+    // Decoded or concealed and not yet played, from m_next on.
     std::vector<std::int16_t> m_decoded;
     std::size_t m_next = 0;
-    // Packets in a row that were missing when their turn came; concealment ends after a few.
-    int m_missing = 0;
+    CConcealment m_concealment;
+    // Samples concealed in a row; when they reach the concealment's longest, the talker is taken to have stopped.
+    int m_concealed = 0;
     bool m_talking = false;
+    // Reads in a row that found no packet.
+    int m_emptyReads = 0;
+    // A talk spurt starts afresh: the buffer is not read until a packet has come and m_holdFrames more have passed.
+    bool m_starting = true;
+    bool m_startArrived = false;
+    int m_holdFrames = 0;
 };
 
 } // namespace Voice

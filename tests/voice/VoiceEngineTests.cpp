@@ -169,6 +169,27 @@ TEST(VoiceEngine, MixesNineTalkersAsTheSumOfEach)
     EXPECT_EQ(differences, 0u);
 }
 
+// Where runs of exact silence of 10 ms or more start in what was heard, from its first sound to its last loud frame: a
+// voice, and the concealment of a missing one, never falls that still.
+std::vector<std::size_t> SilentRuns(std::span<const std::int16_t> heard)
+{
+    constexpr std::size_t kShortest = kFrameSamples;
+    const auto first = std::find_if(heard.begin(), heard.end(), [](std::int16_t s) { return s != 0; });
+    auto last = heard.begin();
+    for (std::size_t at = 0; at + kFrameSamples <= heard.size(); at += kFrameSamples)
+        if (Energy(heard.subspan(at, kFrameSamples)) > 1e5)
+            last = heard.begin() + at + kFrameSamples;
+    std::vector<std::size_t> runs;
+    std::size_t run = 0;
+    for (auto at = first; at < last; ++at)
+    {
+        run = *at == 0 ? run + 1 : 0;
+        if (run == kShortest)
+            runs.push_back(static_cast<std::size_t>(at - heard.begin()) + 1 - kShortest);
+    }
+    return runs;
+}
+
 TEST(VoiceEngine, GoesOnSpeakingThroughLossAndReordering)
 {
     Call clean;
@@ -209,6 +230,57 @@ TEST(VoiceEngine, GoesOnSpeakingThroughLossAndReordering)
             EXPECT_GT(Energy(window), 0) << "at " << at / 16 << " ms";
         }
     }
+    // Nor for a moment, up to the speech's first pause, at 3.2 s: what was lost is concealed.
+    for (const std::size_t at : SilentRuns(std::span(played).first(3 * kSampleRate)))
+        ADD_FAILURE() << "silent at " << at * 1000 / kSampleRate << " ms";
+}
+
+// Talk spurts after pauses long enough for the listener to lose track of the talker, each packet on its way for a
+// random 0 to 40 ms, in order, as the talker's and the listener's sound threads and the network make it.
+TEST(VoiceEngine, PlaysEachTalkSpurtWithoutGapsUnderOrdinaryJitter)
+{
+    constexpr int kSpurts = 8;
+    constexpr int kPauseFrames = 150;
+    constexpr int kSpurtFrames = 300;
+    constexpr int kMaxJitterFrames = 4;
+    CTestEngine talker, listener;
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> delay(0, kMaxJitterFrames);
+    std::vector<std::pair<int, std::vector<std::uint8_t>>> inFlight;
+    int lastArrival = 0, frame = 0;
+    const auto run = [&](int frames, bool speaking) {
+        Samples played;
+        for (int i = 0; i < frames; ++i, ++frame)
+        {
+            for (auto& packet : talker.Capture(speaking ? FrameAt(Speech(), i) : Frame{}))
+            {
+                lastArrival = std::max(lastArrival, frame + delay(random));
+                inFlight.emplace_back(lastArrival, std::move(packet));
+            }
+            while (!inFlight.empty() && inFlight.front().first <= frame)
+            {
+                listener.engine.ReceivedRTPPacket(0, inFlight.front().second);
+                inFlight.erase(inFlight.begin());
+            }
+            const Frame out = listener.Play();
+            played.insert(played.end(), out.begin(), out.end());
+        }
+        return played;
+    };
+    std::size_t gaps = 0;
+    for (int spurt = 0; spurt < kSpurts; ++spurt)
+    {
+        run(kPauseFrames, false);
+        Samples heard = run(kSpurtFrames, true);
+        const Samples tail = run(kPauseFrames / 3, false);
+        heard.insert(heard.end(), tail.begin(), tail.end());
+        const std::vector<std::size_t> runs = SilentRuns(heard);
+        for (const std::size_t at : runs)
+            ADD_FAILURE() << "spurt " << spurt << ": silent at " << at * 1000 / kSampleRate << " ms";
+        gaps += runs.size();
+        EXPECT_GT(MatchEnvelopes(Speech(), heard, kMaxDelayMs).correlation, 0.85) << "spurt " << spurt;
+    }
+    EXPECT_EQ(gaps, 0u);
 }
 
 // A speaker whose thread is late plays fewer frames than the talker sends; the listener drops what it cannot play in
