@@ -4,12 +4,14 @@
 #include "client/participants/ParticipantListWnd.h"
 #include "client/participants/ParticipantOrder.h"
 #include "client/participants/ToolTipWindow.h"
+#include "controllers/application/SimpleMessageController.h"
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/ParticipantListController.h"
 #include "framework/Format.h"
 #include "protocol/ChatMessages.h"
 #include "protocol/LifecycleMessages.h"
+#include "registrations/LayoutMetrics.h"
 #include "support/GraphicsEnvironment.h"
 #include "support/Waiting.h"
 #include "support/WindowDriver.h"
@@ -100,6 +102,27 @@ TEST_F(Meeting, OwnersRowHasARoleLineAndRowsEndExclusively)
     EXPECT_GT(list.GetContentBottom() - tops[1], tops[1] - tops[0]); // Owen, last, also shows "Owner"
     EXPECT_EQ(list.HitTestRow(tops[1]), std::nullopt);
     EXPECT_EQ(list.HitTestRow(tops[1] + 1), kOwner);
+}
+
+// The rows are drawn below a small margin, and a click finds the row that is drawn under the pointer.
+TEST_F(Meeting, ControlRightClickTellsTheDetailsOfTheRowUnderThePointer)
+{
+    CParticipantListWnd list(nullptr);
+    ASSERT_TRUE(list.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, {0, 0, 300, 400}, host));
+    PumpMessages();
+    const std::vector<int> tops = list.GetRowTops(); // Lena, then Owen
+    ASSERT_EQ(tops.size(), 2u);
+    CSimpleMessageController& messages = *client.manager.GetSimpleMessageController();
+    const auto detailsAt = [&](UINT keys, int y) {
+        messages.ClearMessage();
+        list.Send(WM_RBUTTONUP, keys, MAKELPARAM(50, y));
+        return messages.GetModel().GetMessage().text;
+    };
+    const int margin = ScaleToScreenDpi(3);
+    EXPECT_TRUE(detailsAt(MK_CONTROL, tops[1] + margin - 1).starts_with(L"Lena\n"));
+    EXPECT_TRUE(detailsAt(MK_CONTROL, tops[1] + margin + 1).starts_with(L"Owen\n"));
+    EXPECT_EQ(detailsAt(MK_CONTROL, tops[1] + margin), L""); // on the boundary
+    EXPECT_EQ(detailsAt(0, tops[1] + margin + 1), L"");
 }
 
 TEST_F(Meeting, TwoHundredParticipantsAndFiveThousandLinesStillAnswerAndShowTheLastLine)
