@@ -150,6 +150,33 @@ TEST_F(Meeting, TwoHundredParticipantsAndFiveThousandLinesStillAnswerAndShowTheL
     EXPECT_TRUE(WaitUntil([&] { return chat.GetTabs().IsEndVisible(kMeetingConversationId); }));
 }
 
+TEST_F(Meeting, APageScrolledBackStaysWhereItIsAndOneAtItsEndFollowsNewLines)
+{
+    CChatWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, {0, 0, 400, 300}, host));
+    CChatTabCtrl& tabs = chat.GetTabs();
+    const CRichEditCtrl& page = tabs.FindPage(kMeetingConversationId)->edit;
+    const auto say = [&](const std::wstring& text) {
+        Chat().ReceiveMessage(kMeetingConversationId, kOwner, text);
+        PumpMessages();
+    };
+    for (int i = 0; i < 60; ++i)
+        say(Format(L"Line %d", i));
+    const CChatTabPage& state = *tabs.FindPage(kMeetingConversationId);
+    EXPECT_TRUE(WaitUntil([&] { return !state.scrollPending && tabs.IsEndVisible(kMeetingConversationId); }));
+
+    page.Send(WM_VSCROLL, SB_TOP);
+    say(L"While the reader looks back");
+    EXPECT_EQ(page.GetScrollPosition().y, 0);
+    EXPECT_FALSE(tabs.IsEndVisible(kMeetingConversationId));
+
+    page.ScrollToEnd();
+    const int end = page.GetScrollPosition().y;
+    say(L"Once the reader is back");
+    EXPECT_TRUE(WaitUntil([&] { return page.GetScrollPosition().y > end; }));
+    EXPECT_TRUE(tabs.IsEndVisible(kMeetingConversationId));
+}
+
 TEST_F(Meeting, OnlyTheSelectedPrivateTabHasACloseMarkAndItCoversNoLabel)
 {
     CChatWnd chat;
