@@ -188,6 +188,14 @@ TEST_F(TextIconButton, LeaksNothingInThousandsOfRepaints)
     EXPECT_LE(CountGdiObjects(), before);
 }
 
+TEST_F(TextIconButton, CentresTheCaptionWhenItHasNoIcon)
+{
+    button.SetFlatStyle(true);
+    const CRect caption = FindColour(button, GetSysColor(COLOR_BTNTEXT));
+    ASSERT_FALSE(caption.IsRectEmpty());
+    EXPECT_NEAR(caption.CenterPoint().x, button.GetClientRect().CenterPoint().x, 2);
+}
+
 TEST_F(TextIconButton, ShowsItsContentInEveryArrangementAndState)
 {
     const std::function<void(CTextIconButton&)> arrangements[] = {

@@ -124,8 +124,10 @@ ButtonContentPlaces CTextIconButton::ArrangeContent(const DRAWITEMSTRUCT& item, 
     if (!m_showIcon)
         m_arrangement = ButtonArrangement::TextOnly;
 
+    // A button with nothing to show beside its caption centres the caption instead of keeping a blank place.
+    const bool hasIcon = m_images.normal || GetIcon();
     const CRect face = item.rcItem;
-    ButtonContent content{.arrangement = m_arrangement, .iconSize = m_iconSize};
+    ButtonContent content{.arrangement = hasIcon ? m_arrangement : ButtonArrangement::TextOnly, .iconSize = m_iconSize};
     if (m_showText && !m_verticalCaption)
         content.captionSize = MeasureCaption(dc, GetText());
     else if (m_showText && m_captionFont)
