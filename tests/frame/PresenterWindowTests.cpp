@@ -125,6 +125,29 @@ TEST(PresenterWindow, ADragWhoseReleaseWentElsewhereEndsAtTheNextMove)
     EXPECT_EQ(display.Shared(), CRect(502, 200, 1500, 900));
 }
 
+// An area chosen across two monitors belongs to the first that it touches, whose window then shares just that area.
+TEST(PresenterWindow, AnAreaAcrossTwoMonitorsIsSharedOnTheFirstThatItTouches)
+{
+    CTestClient client;
+    client.MakeCurrent();
+    client.monitors.Add({1920, 0, 3840, 1080});
+    client.JoinMeeting(1, 2, AppState::Presenter);
+    CMonitorController& monitors = *client.manager.GetMonitorController();
+    monitors.RefreshMonitors();
+    monitors.SetSharedMonitor(0);
+    const CRect selected(1800, 100, 2100, 400);
+    monitors.SetSharedRect(selected);
+
+    CPresenterWindow window(0, CPresenterWindow::Services{});
+    ASSERT_TRUE(window.Create());
+    client.mainWindow = window;
+    // A hidden taskbar may keep one pixel of an edge.
+    const CRect bounds = window.GetMaxBoundingRect();
+    EXPECT_EQ(bounds & selected, bounds);
+    EXPECT_GE(bounds.Width() + bounds.Height(), selected.Width() + selected.Height() - 1);
+    EXPECT_TRUE(monitors.GetModel().IsSharedRectEmpty());
+}
+
 TEST(PresenterWindow, ADoubleClickOnTheFrameSharesTheWholeDisplay)
 {
     PresentingDisplay display(CRect(400, 200, 1500, 900));

@@ -83,18 +83,6 @@ const CMonitorData& Monitors()
     return Manager().GetMonitorController()->GetModel();
 }
 
-// The last one in the model's order that the rectangle touches.
-int FindLastMonitorIntersecting(const CRect& rect)
-{
-    int found = kNoMonitor;
-    for (int index = 0; index < Monitors().GetMonitorCount(); ++index)
-    {
-        if (Monitors().GetMonitorRect(index).Intersects(rect))
-            found = index;
-    }
-    return found;
-}
-
 void LogHandler(const wchar_t* name, WPARAM wParam, LPARAM lParam)
 {
     LogTrace(L"CCCW::%s %d, %d", name, static_cast<int>(wParam), static_cast<int>(lParam));
@@ -248,7 +236,7 @@ LRESULT CCorvaneCommunicationWnd::OnTessaryShareRectMessage(WPARAM wParam, LPARA
         }
         LogTrace(L"Got new rectangle to share, so moving shared rect");
         const int previous = monitors.GetModel().GetSharedMonitor();
-        const int next = FindLastMonitorIntersecting(rect);
+        const int next = monitors.GetModel().FindMonitorIntersecting(rect).value_or(kNoMonitor);
         if (previous == kNoMonitor || previous != next)
         {
             // Sharing starts again on the other monitor.

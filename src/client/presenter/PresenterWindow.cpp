@@ -252,7 +252,7 @@ CRect CPresenterWindow::CalculateMaxShareableRect()
     CMonitorController& monitors = *Manager().GetMonitorController();
     const CMonitorData& model = monitors.GetModel();
     const CRect selected = model.GetSharedRect();
-    if (model.IsSharedRectEmpty() || model.FindMonitorIntersecting(selected) != GetDisplayId())
+    if (model.IsSharedRectEmpty() || model.MonitorFromRect(selected) != GetDisplayId())
     {
         m_maxBounding = model.GetMonitorRect(GetDisplayId());
     }
