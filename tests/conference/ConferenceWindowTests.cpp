@@ -291,6 +291,19 @@ TEST_F(ConferenceWindow, FollowsOnlyItsOwnPlacement)
     EXPECT_FALSE(window->IsVisible());
 }
 
+// The video window is brought back with the restored window, not toggled off by it.
+TEST_F(ConferenceWindow, RestoringAfterAMinimiseKeepsTheVideoWindowOpen)
+{
+    client.manager.GetVideoDecompressorController()->SetVideoEnabledOnServer(true);
+    const auto window = Open();
+    CWindowPositionController& positions = *client.manager.GetWindowPositionController();
+    positions.HandleSetWindowVisible(WindowKind::VideoPopup, true);
+
+    window->ShowWindow(SW_MINIMIZE);
+    window->ShowWindow(SW_RESTORE);
+    EXPECT_TRUE(positions.GetModel().IsStoredWindowVisible(WindowKind::VideoPopup));
+}
+
 // Holds Alt down as far as this thread's key state goes.
 class CAltHeld
 {

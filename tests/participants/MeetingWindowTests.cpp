@@ -250,6 +250,31 @@ TEST_F(Meeting, AHundredConversationsKeepTheirTabsInOneScrollingRowAboveAPageOfR
     EXPECT_FALSE(tabs.AreTabsScrolled());
 }
 
+// Embedded in the conference window the panel has no outer margin; in the pop-up it has one on every side. Either way
+// the entry row sits on the bottom edge, one margin below the tabs, with one margin between the box and its button.
+TEST_F(Meeting, ChatPanelKeepsOneMarginBetweenItsPartsWithOrWithoutOuterMargins)
+{
+    constexpr int kMargin = 10;
+    constexpr CSize kSize{400, 300};
+    for (const bool embedded : {true, false})
+    {
+        SCOPED_TRACE(embedded ? "embedded" : "in the pop-up");
+        CChatWnd chat;
+        chat.SetEmbedded(embedded);
+        ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, {CPoint(0, 0), kSize}, host));
+        const int outer = embedded ? 0 : kMargin;
+        const CRect tabs = chat.GetTabs().GetRectInParent();
+        const CRect edit = chat.GetEditBox().GetRectInParent();
+        const CRect send = chat.GetSendButton().GetRectInParent();
+        EXPECT_EQ(tabs, CRect(outer, outer, kSize.cx - outer, edit.top - kMargin));
+        EXPECT_EQ(edit.left, outer);
+        EXPECT_EQ(send.left - edit.right, kMargin);
+        EXPECT_EQ(send.right, kSize.cx - outer);
+        EXPECT_EQ(edit.bottom, kSize.cy);
+        EXPECT_EQ(send.bottom, kSize.cy);
+    }
+}
+
 TEST_F(Meeting, EnterSendsOnceAndEmptiesTheBoxButShiftEnterStartsALine)
 {
     CChatWnd chat;

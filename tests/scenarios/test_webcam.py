@@ -10,6 +10,7 @@ from harness.webcam import (LIBRARY, SHARE_WEBCAM, install_test_webcams, install
                             open_video_window, wait_for_the_pattern)
 
 JOIN, CREATE_NAME, CREATE = 2280, 2285, 2282
+WM_SYSCOMMAND, SC_MINIMIZE, SC_RESTORE = 0x0112, 0xF020, 0xF120
 MEETING = "Webcams"
 
 
@@ -50,6 +51,14 @@ class Webcam(Scenario):
         panel.wait_for(id=SHARE_WEBCAM).press()
         open_video_window(bob, webcam_on=True)
         wait_for_the_pattern(bob, "Alice")
+
+        # The video window comes back with a conference window that was minimised, and goes on showing the picture.
+        conference = bob.wait_for(re.compile(f"^{MEETING_LIST} - {MEETING}$"))
+        conference.send(WM_SYSCOMMAND, SC_MINIMIZE)
+        conference.send(WM_SYSCOMMAND, SC_RESTORE)
+        bob.wait_for("Video", cls="CorvaneVideoWindow")
+        wait_for_the_pattern(bob, "Alice")
+        bob.screenshot("webcam-after-restore")
 
         cy = self.join("Cy")
         open_video_window(cy, webcam_on=True)

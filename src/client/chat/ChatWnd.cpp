@@ -239,7 +239,7 @@ void CChatWnd::OnSize(UINT, CSize client)
     const int bottom = client.cy;
     const int margin = m_embedded ? 0 : kMargin.Pixels();
     const int entryTop = bottom - kEntryHeight;
-    m_tabs.MoveWindow({margin, margin, right - margin, bottom - kMargin - kEntryHeight - margin});
+    m_tabs.MoveWindow({margin, margin, right - margin, entryTop - kMargin});
     m_edit.MoveWindow({margin, entryTop, right - margin - kMargin - send, bottom});
     m_send.MoveWindow({right - margin - send, entryTop, right - margin, bottom});
     Invalidate(false);

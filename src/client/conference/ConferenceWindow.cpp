@@ -333,8 +333,11 @@ void CConferenceWindow::OnSize(UINT type, CSize)
     else if (std::exchange(m_minimized, false))
     {
         const IWindowPositionModel& positions = g_pControllerManager->GetWindowPositionController()->GetModel();
+        // The video window went down with this one. The webcam button toggles it: twice takes it down and brings it
+        // back, placed on the screen again and above this window.
         if (positions.IsStoredWindowVisible(WindowKind::VideoPopup))
-            g_pControllerManager->GetCorvaneTabController()->ActivateVideoButton(GetDisplayId());
+            for (int toggle = 0; toggle < 2; ++toggle)
+                g_pControllerManager->GetCorvaneTabController()->ActivateVideoButton(GetDisplayId());
     }
     RecomputeLayout(false);
     Invalidate(false);
