@@ -223,6 +223,17 @@ TEST_F(Storage, TheOwnerKeyIsForgottenOnlyByAnOwnerWhoLeaves)
     }
 }
 
+// Nobody owns anything before a join, when the owner and the local participant are both still 0.
+TEST_F(Storage, AClientThatJoinsNoMeetingKeepsTheStoredOwnerKey)
+{
+    WriteStoredDWORD(L"OwnerKey", 79);
+    {
+        Session run;
+        EXPECT_EQ(run.manager.GetConferenceInfoController()->GetModel().GetOwnerKey(), 79u);
+    }
+    EXPECT_EQ(ReadStoredDWORD(L"OwnerKey"), 79u);
+}
+
 TEST_F(Storage, AMeetingRoomClientKeepsNeitherPositionsNorPhoneDetails)
 {
     Session run;

@@ -25,9 +25,11 @@ namespace CorvaneClient
 {
 using namespace RegistryValue;
 
+// An owner who leaves has no more use for the key. Before any join the owner and the local participant are both 0,
+// which is no ownership, and the key stays for the meeting that it was given for.
 CExternalStorageView::~CExternalStorageView()
 {
-    if (m_conference.IsSubscribed() && m_user.IsSubscribed() &&
+    if (m_conference.IsSubscribed() && m_user.IsSubscribed() && m_conference->GetOwnerID() != 0 &&
         m_conference->GetOwnerID() == m_user->GetParticipantId())
         WriteStoredDWORD(kOwnerKey, 0);
 }
