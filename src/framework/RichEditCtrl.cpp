@@ -26,6 +26,13 @@ int CRichEditCtrl::GetEndPosition() const
     return Ask(EM_GETTEXTLENGTHEX, &request);
 }
 
+CPoint CRichEditCtrl::GetScrollPosition() const
+{
+    CPoint position;
+    Send(EM_GETSCROLLPOS, 0, &position);
+    return position;
+}
+
 std::wstring CRichEditCtrl::GetTextRange(int start, int end) const
 {
     if (start < 0 || end <= start)

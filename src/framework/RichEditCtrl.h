@@ -23,6 +23,9 @@ public:
     // Adds text at the end and leaves the caret there. `effects` holds CFE_BOLD, CFE_ITALIC and CFE_UNDERLINE.
     void AppendText(const std::wstring& text, COLORREF colour, DWORD effects = 0) const;
     void ScrollToEnd() const { Send(WM_VSCROLL, SB_BOTTOM); }
+    // The top-left of what shows, in pixels of the whole text. Inserting text scrolls to it; this puts the view back.
+    CPoint GetScrollPosition() const;
+    void SetScrollPosition(CPoint position) const { Send(EM_SETSCROLLPOS, 0, &position); }
 
     void SetBackgroundColor(COLORREF colour) const { Send(EM_SETBKGNDCOLOR, FALSE, colour); }
 

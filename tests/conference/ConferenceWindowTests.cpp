@@ -134,6 +134,39 @@ TEST_F(ConferenceWindow, WaitsForThePresentersPictureAndThenShowsTheTabHolder)
     SaveScreenshot(*window, L"conference-window-waiting");
 }
 
+// Before the first picture the toolbar stands at the top, and the notice that stands in for a secure desktop begins
+// below it: the rows right under the toolbar are blank, and the text follows.
+TEST_F(ConferenceWindow, TheSecureDesktopNoticeBeginsBelowTheToolbar)
+{
+    const auto window = Open();
+    HostInfo().HandleHostInfo(kPresenter, {{0, 0, 800, 600}, 32, 0});
+    HostInfo().SetShowingSecureDesktop(true);
+    PumpMessages();
+    window->UpdateWindow();
+
+    const CWindow toolbar = FindControl(*window, CCorvaneToolbar::kMenuButtonId).GetParent();
+    ASSERT_TRUE(toolbar.IsVisible());
+    const CRect strip = toolbar.GetWindowRect();
+    const CRect client = window->ClientToScreen(window->GetClientRect());
+    const HDC screen = ::GetDC(nullptr);
+    const auto inkedRow = [&](int y) {
+        for (int x = client.left + 1; x < client.right - 1; ++x)
+            if (::GetPixel(screen, x, y) != RGB(255, 255, 255))
+                return true;
+        return false;
+    };
+    bool blankBelowToolbar = true;
+    for (int y = strip.bottom; y < strip.bottom + 3; ++y)
+        blankBelowToolbar = blankBelowToolbar && !inkedRow(y);
+    bool textBelow = false;
+    for (int y = strip.bottom + 3; y < strip.bottom + 120 && !textBelow; ++y)
+        textBelow = inkedRow(y);
+    ::ReleaseDC(nullptr, screen);
+    EXPECT_TRUE(blankBelowToolbar);
+    EXPECT_TRUE(textBelow);
+    SaveScreenshot(*window, L"conference-window-secure-desktop");
+}
+
 // Two displays: thumbnails in a column, and the shown one scaled into its frame.
 TEST_F(ConferenceWindow, ShowsThePresentersDesktopWithAThumbnailForEachDisplay)
 {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace CorvaneClient
 {
 namespace
@@ -81,6 +83,52 @@ TEST(BubbleWindow, ClickHidesOnlyABalloonWithoutCells)
     balloon.RemoveAllChildren();
     balloon.Send(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
     EXPECT_FALSE(balloon.IsVisible());
+}
+
+// What a balloon shows beside its cells each time that it paints, sampled at the middle of its left margin.
+struct PaintWatch
+{
+    static inline HWND balloon = nullptr;
+    static inline std::vector<COLORREF> samples;
+
+    static LRESULT CALLBACK AfterMessage(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const auto& message = *reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        if (code == HC_ACTION && message.hwnd == balloon &&
+            (message.message == WM_ERASEBKGND || message.message == WM_PAINT))
+        {
+            RECT client{};
+            ::GetClientRect(balloon, &client);
+            const HDC dc = ::GetDC(balloon);
+            samples.push_back(::GetPixel(dc, 4, client.bottom / 2));
+            ::ReleaseDC(balloon, dc);
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+};
+
+// A balloon that shrinks as a notice goes paints its body, never the black of its border, while it takes its new shape.
+TEST(BubbleWindow, ShrinkingPaintsNoBlackOverItsBody)
+{
+    CBubbleWindow balloon;
+    ASSERT_TRUE(balloon.Create());
+    balloon.MoveTo(100, 100);
+    balloon.Show();
+    balloon.AddChild(std::make_unique<CFixedCell>(balloon, CSize(200, 60)));
+    balloon.AddChild(std::make_unique<CFixedCell>(balloon, CSize(200, 60)));
+    balloon.UpdateWindow();
+
+    PaintWatch::balloon = balloon.Handle();
+    PaintWatch::samples.clear();
+    const HHOOK hook =
+        ::SetWindowsHookExW(WH_CALLWNDPROCRET, &PaintWatch::AfterMessage, nullptr, ::GetCurrentThreadId());
+    balloon.RemoveChildAt(0);
+    balloon.UpdateWindow();
+    ::UnhookWindowsHookEx(hook);
+
+    ASSERT_FALSE(PaintWatch::samples.empty());
+    for (const COLORREF sample : PaintWatch::samples)
+        EXPECT_EQ(sample, ::GetSysColor(COLOR_INFOBK)) << std::hex << sample;
 }
 
 // Makes cells for raised hands only.

@@ -218,6 +218,50 @@ TEST_F(MeetingList, BothPagesAreTidyAlsoWithLongerTexts)
     InitPseudoTranslation();
 }
 
+// The balloon that points at the what's-new link, the first time that a user sees the list.
+CWindow FindWhatsNewBalloon(CWindow dialog)
+{
+    for (HWND window = nullptr; (window = ::FindWindowExW(nullptr, window, L"CorvaneBubbleWindow", nullptr));)
+        if (::GetWindow(window, GW_OWNER) == dialog.Handle() && ::IsWindowVisible(window))
+            return window;
+    return {};
+}
+
+// Another window of the client, such as the About box, stands in front of the list.
+CWindow OpenWindowInFront()
+{
+    const HWND window = ::CreateWindowExW(0, L"STATIC", L"In front", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 300,
+                                          200, nullptr, nullptr, nullptr, nullptr);
+    ::SetActiveWindow(window);
+    return window;
+}
+
+TEST_F(MeetingList, TheWhatsNewBalloonGoesWhenAnotherWindowComesInFront)
+{
+    Open();
+    dialog->Show();
+    ::SetActiveWindow(*dialog);
+    ASSERT_TRUE(WaitUntil([&] { return FindWhatsNewBalloon(*dialog); }));
+
+    const CWindow front = OpenWindowInFront();
+    EXPECT_FALSE(FindWhatsNewBalloon(*dialog));
+    ::DestroyWindow(front);
+}
+
+TEST_F(MeetingList, TheWhatsNewBalloonWaitsForItsDialogWhileAnotherWindowIsInFront)
+{
+    Open();
+    dialog->Show();
+    const CWindow front = OpenWindowInFront();
+    ASSERT_NE(::GetActiveWindow(), dialog->Handle());
+    // An absence has no moment to wait for: a few times the half second after which the balloon would show.
+    EXPECT_FALSE(WaitUntil([&] { return FindWhatsNewBalloon(*dialog); }, std::chrono::seconds(2)));
+
+    ::DestroyWindow(front);
+    ::SetActiveWindow(*dialog);
+    EXPECT_TRUE(WaitUntil([&] { return FindWhatsNewBalloon(*dialog); }));
+}
+
 using Prompts = MeetingList;
 
 TEST_F(Prompts, ThePasswordPromptRefusesAnEmptyPasswordAndIsTidy)

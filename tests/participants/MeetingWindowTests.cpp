@@ -4,12 +4,14 @@
 #include "client/participants/ParticipantListWnd.h"
 #include "client/participants/ParticipantOrder.h"
 #include "client/participants/ToolTipWindow.h"
+#include "controllers/application/SimpleMessageController.h"
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/ParticipantListController.h"
 #include "framework/Format.h"
 #include "protocol/ChatMessages.h"
 #include "protocol/LifecycleMessages.h"
+#include "registrations/LayoutMetrics.h"
 #include "support/GraphicsEnvironment.h"
 #include "support/Waiting.h"
 #include "support/WindowDriver.h"
@@ -102,6 +104,27 @@ TEST_F(Meeting, OwnersRowHasARoleLineAndRowsEndExclusively)
     EXPECT_EQ(list.HitTestRow(tops[1] + 1), kOwner);
 }
 
+// The rows are drawn below a small margin, and a click finds the row that is drawn under the pointer.
+TEST_F(Meeting, ControlRightClickTellsTheDetailsOfTheRowUnderThePointer)
+{
+    CParticipantListWnd list(nullptr);
+    ASSERT_TRUE(list.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, {0, 0, 300, 400}, host));
+    PumpMessages();
+    const std::vector<int> tops = list.GetRowTops(); // Lena, then Owen
+    ASSERT_EQ(tops.size(), 2u);
+    CSimpleMessageController& messages = *client.manager.GetSimpleMessageController();
+    const auto detailsAt = [&](UINT keys, int y) {
+        messages.ClearMessage();
+        list.Send(WM_RBUTTONUP, keys, MAKELPARAM(50, y));
+        return messages.GetModel().GetMessage().text;
+    };
+    const int margin = ScaleToScreenDpi(3);
+    EXPECT_TRUE(detailsAt(MK_CONTROL, tops[1] + margin - 1).starts_with(L"Lena\n"));
+    EXPECT_TRUE(detailsAt(MK_CONTROL, tops[1] + margin + 1).starts_with(L"Owen\n"));
+    EXPECT_EQ(detailsAt(MK_CONTROL, tops[1] + margin), L""); // on the boundary
+    EXPECT_EQ(detailsAt(0, tops[1] + margin + 1), L"");
+}
+
 TEST_F(Meeting, TwoHundredParticipantsAndFiveThousandLinesStillAnswerAndShowTheLastLine)
 {
     CParticipantListWnd list(nullptr);
@@ -125,6 +148,33 @@ TEST_F(Meeting, TwoHundredParticipantsAndFiveThousandLinesStillAnswerAndShowTheL
     const std::wstring text = page.GetText();
     EXPECT_TRUE(text.ends_with(Format(L"Line %d Привет 你好", kLines - 1)));
     EXPECT_TRUE(WaitUntil([&] { return chat.GetTabs().IsEndVisible(kMeetingConversationId); }));
+}
+
+TEST_F(Meeting, APageScrolledBackStaysWhereItIsAndOneAtItsEndFollowsNewLines)
+{
+    CChatWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, {0, 0, 400, 300}, host));
+    CChatTabCtrl& tabs = chat.GetTabs();
+    const CRichEditCtrl& page = tabs.FindPage(kMeetingConversationId)->edit;
+    const auto say = [&](const std::wstring& text) {
+        Chat().ReceiveMessage(kMeetingConversationId, kOwner, text);
+        PumpMessages();
+    };
+    for (int i = 0; i < 60; ++i)
+        say(Format(L"Line %d", i));
+    const CChatTabPage& state = *tabs.FindPage(kMeetingConversationId);
+    EXPECT_TRUE(WaitUntil([&] { return !state.scrollPending && tabs.IsEndVisible(kMeetingConversationId); }));
+
+    page.Send(WM_VSCROLL, SB_TOP);
+    say(L"While the reader looks back");
+    EXPECT_EQ(page.GetScrollPosition().y, 0);
+    EXPECT_FALSE(tabs.IsEndVisible(kMeetingConversationId));
+
+    page.ScrollToEnd();
+    const int end = page.GetScrollPosition().y;
+    say(L"Once the reader is back");
+    EXPECT_TRUE(WaitUntil([&] { return page.GetScrollPosition().y > end; }));
+    EXPECT_TRUE(tabs.IsEndVisible(kMeetingConversationId));
 }
 
 TEST_F(Meeting, OnlyTheSelectedPrivateTabHasACloseMarkAndItCoversNoLabel)

@@ -143,7 +143,8 @@ void CChatTabCtrl::AddMessage(std::uint32_t conversationId, const CChatMessageEn
     CChatTabPage* page = FindPage(conversationId);
     if (!page)
         return;
-    const bool endWasVisible = IsEndVisible(conversationId);
+    // A page that is still to scroll to the lines before this one shows its end as far as the reader is concerned.
+    const bool endWasVisible = page->scrollPending || IsEndVisible(conversationId);
     const CRichEditCtrl& edit = page->edit;
     const auto atEnd = [&edit] { edit.SetSel(-1, -1); };
     const auto paragraph = [&edit](LONG indent, LONG before) {
@@ -163,6 +164,8 @@ void CChatTabCtrl::AddMessage(std::uint32_t conversationId, const CChatMessageEn
         return (format.dwMask & PFM_OFFSETINDENT) && format.dxStartIndent > 0 ? format.dxStartIndent : 0;
     };
 
+    // The control scrolls to what is inserted; a reader who has scrolled back stays where he is.
+    const CPoint readerAt = edit.GetScrollPosition();
     // The control repaints after each of the steps below unless told not to, which makes a busy chat crawl.
     edit.SetRedraw(false);
     // EM_REPLACESEL takes the text as it is: nothing that a sender writes is read as formatting.
@@ -194,6 +197,9 @@ void CChatTabCtrl::AddMessage(std::uint32_t conversationId, const CChatMessageEn
         edit.ReplaceSel(entry.text);
     }
     edit.SetRedraw(true);
+    // Only now: a control that does not redraw may put off its scrolling until it does.
+    if (!endWasVisible)
+        edit.SetScrollPosition(readerAt);
     edit.Invalidate();
     // Scrolling lays the whole text out again, so the lines that arrive in one go share one scroll.
     if (m_sized && endWasVisible)
@@ -215,7 +221,8 @@ bool CChatTabCtrl::IsEndVisible(std::uint32_t conversationId) const
     SCROLLINFO scroll{.cbSize = sizeof(scroll), .fMask = SIF_RANGE | SIF_PAGE | SIF_POS};
     if (!::GetScrollInfo(page->edit, SB_VERT, &scroll) || scroll.nPage == 0)
         return true;
-    return scroll.nPos + static_cast<int>(scroll.nPage) > scroll.nMax;
+    // Scrolled to the bottom, the control stops with the range's last pixel under the page's edge.
+    return scroll.nPos + static_cast<int>(scroll.nPage) >= scroll.nMax;
 }
 
 void CChatTabCtrl::ScrollToEnd(std::uint32_t conversationId)

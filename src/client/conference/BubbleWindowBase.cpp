@@ -321,11 +321,10 @@ CRgn CBubbleWindowBase::BuildRegion(int inset, CSize window, CSize body) const
     return region;
 }
 
+// The new shape is built before anything paints: a paint without a body region would fill the whole balloon with the
+// border's black until the region came.
 void CBubbleWindowBase::UpdateRegion()
 {
-    Invalidate();
-    m_bodyRegion.Reset();
-    UpdateWindow();
     const CRect client = GetWindowRect();
     const CSize window(client.Width(), client.Height());
     const CSize body = ComputeSize();

@@ -202,6 +202,7 @@ private:
     void PaintParticipants(CDC dc);
     void PaintOuterFrame(CDC dc) const;
     void PaintWaitingBox(CDC dc);
+    int GetTopStripHeight() const;
     void PaintCentredNotice(CDC dc, const std::wstring& text, int top) const;
     void PaintDesktopFace(CDC dc, bool waiting);
     void ShowPanelButtons(bool shown) const;

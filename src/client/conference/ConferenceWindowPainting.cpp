@@ -13,6 +13,7 @@
 #include "controllers/sharing/HostInfoClientController.h"
 #include "controllers/sharing/ImageDecompressorController.h"
 #include "controllers/windows/CorvaneTabController.h"
+#include "controllers/windows/CorvaneToolbarController.h"
 #include "localisation/LocalizedString.h"
 
 namespace CorvaneClient
@@ -146,8 +147,7 @@ void CConferenceWindow::Paint(CDC dc, Face face)
                                             L"confirm this operation before remote control can continue.")
                       : LoadLocalizedString(L"The presenter is performing a secure operation. The desktop won't be "
                                             L"updated until the operation is complete.");
-        const ICorvaneTabModel& tab = g_pControllerManager->GetCorvaneTabController()->GetModel();
-        PaintCentredNotice(dc, text, tab.GetTabRect(TabFrame::Tab, GetDisplayId()).Height() + kSecureTextBelowTab);
+        PaintCentredNotice(dc, text, GetTopStripHeight() + kSecureTextBelowTab);
         break;
     }
     case Face::Waiting:
@@ -155,6 +155,16 @@ void CConferenceWindow::Paint(CDC dc, Face face)
         PaintDesktopFace(dc, IsWaiting());
         break;
     }
+}
+
+// The height of what stands over the top of the client area: the toolbar while no picture has arrived, else the tab.
+int CConferenceWindow::GetTopStripHeight() const
+{
+    const CCorvaneToolbarController* toolbar = g_pControllerManager->GetCorvaneToolbarController(false);
+    if (toolbar && toolbar->GetModel().IsToolbarShown() && GetClientMode() != ClientMode::MeetingRoom)
+        return std::max(0, static_cast<int>(toolbar->GetModel().GetToolbarRect().bottom - GetClientRect().top));
+    const ICorvaneTabModel& tab = g_pControllerManager->GetCorvaneTabController()->GetModel();
+    return tab.GetTabRect(TabFrame::Tab, GetDisplayId()).Height();
 }
 
 void CConferenceWindow::PaintCentredNotice(CDC dc, const std::wstring& text, int top) const

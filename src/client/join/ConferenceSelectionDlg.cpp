@@ -27,6 +27,8 @@
 #include "registrations/RegistryNames.h"
 #include "settings/Registry.h"
 
+#include <utility>
+
 namespace CorvaneClient
 {
 namespace
@@ -112,6 +114,7 @@ CConferenceSelectionDlg::CConferenceSelectionDlg(IConferenceSelectionHost& host)
     On<WM_DESTROY>(&CConferenceSelectionDlg::OnDestroy);
     On<WM_MOVE>(&CConferenceSelectionDlg::OnMove);
     On<WM_ACTIVATEAPP>(&CConferenceSelectionDlg::OnActivateApp);
+    On<WM_ACTIVATE>([this](UINT state, HWND other, bool) { OnActivate(state, other); });
     On<WM_SYSCOMMAND>([this](UINT command, CPoint) { OnSysCommand(command); });
     On<WM_PAINT>(&CConferenceSelectionDlg::OnPaint);
     On<WM_ERASEBKGND>(&CConferenceSelectionDlg::OnEraseBkgnd);
@@ -351,6 +354,32 @@ void CConferenceSelectionDlg::OnActivateApp(bool active)
         HideWhatsNewBalloon();
 }
 
+// The balloon points at a link of this dialog, so it stands only over this dialog while it is active: another window
+// of the client in front, such as the About box, would have it float over that window instead.
+void CConferenceSelectionDlg::OnActivate(UINT state, HWND other)
+{
+    Default();
+    if (state != WA_INACTIVE)
+    {
+        if (std::exchange(m_whatsNewDeferred, false))
+            ShowWhatsNewFirstTime();
+        return;
+    }
+    if (m_whatsNewBalloon && other != m_whatsNewBalloon->Handle())
+        HideWhatsNewBalloon();
+}
+
+void CConferenceSelectionDlg::ShowWhatsNewFirstTime()
+{
+    if (::GetActiveWindow() != Handle())
+    {
+        m_whatsNewDeferred = true;
+        return;
+    }
+    m_meetings.SetFocus();
+    ShowWhatsNewBalloon();
+}
+
 void CConferenceSelectionDlg::ShowWhatsNewBalloon()
 {
     if (m_pageShown == Page::Create)
@@ -376,6 +405,7 @@ void CConferenceSelectionDlg::HideWhatsNewBalloon()
 {
     StopTimer(HideWhatsNewTimer);
     StopTimer(ShowWhatsNewTimer);
+    m_whatsNewDeferred = false;
     if (!m_whatsNewBalloon)
         return;
     m_whatsNewBalloon->Show(false);
@@ -389,10 +419,7 @@ void CConferenceSelectionDlg::OnTimer(int timerId)
     if (timerId == HideWhatsNewTimer)
         return HideWhatsNewBalloon();
     if (timerId == ShowWhatsNewTimer)
-    {
-        m_meetings.SetFocus();
-        return ShowWhatsNewBalloon();
-    }
+        return ShowWhatsNewFirstTime();
     CMasterServerConnectionController& master = *Manager().GetMasterServerConnectionController();
     if (timerId == ConnectTimer)
     {

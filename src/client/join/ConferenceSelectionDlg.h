@@ -84,7 +84,9 @@ private:
     void OnDestroy();
     void OnMove();
     void OnActivateApp(bool active);
+    void OnActivate(UINT state, HWND other);
     void OnTimer(int timerId) override;
+    void ShowWhatsNewFirstTime();
     void ShowWhatsNewBalloon();
     void HideWhatsNewBalloon();
     void LoadIcons();
@@ -201,6 +203,8 @@ private:
     CTextIconButton m_helpButton;
     CToolTipCtrl m_toolTip;
     std::unique_ptr<CBubbleWindow> m_whatsNewBalloon;
+    // Its time came while another window was active: it shows once this dialog is active again.
+    bool m_whatsNewDeferred = false;
 
     CFont m_privacyFont;
     CFont m_linkFont;

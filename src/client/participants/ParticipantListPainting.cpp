@@ -107,6 +107,11 @@ void CParticipantListWnd::OnPaint()
     HideButtonsOutOfView(inView);
 }
 
+int CParticipantListWnd::ClientToContentY(int clientY) const
+{
+    return clientY + GetScrollPosition() - kTopMargin;
+}
+
 void CParticipantListWnd::PaintRow(CDC dc, const Row& row, const CParticipantEntry& participant,
                                    const ParticipantRoles& roles, int width)
 {

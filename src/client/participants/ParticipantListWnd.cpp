@@ -595,7 +595,7 @@ void CParticipantListWnd::OnRButtonUp(UINT keys, CPoint point)
 {
     if (!(keys & MK_CONTROL) || !m_participantList.IsSubscribed())
         return;
-    const auto id = HitTestRow(point.y + GetScrollPosition());
+    const auto id = HitTestRow(ClientToContentY(point.y));
     if (!id)
         return;
     const CParticipantEntry participant = m_participantList->FindParticipant(*id);

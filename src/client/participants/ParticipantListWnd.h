@@ -86,6 +86,8 @@ public:
 
     // The participant whose row holds this content y, both row bounds excluded.
     std::optional<std::uint32_t> HitTestRow(int contentY) const;
+    // Rows are drawn below a small top margin, and scrolled.
+    int ClientToContentY(int clientY) const;
 
     CChatIconButton* FindChatButton(std::uint32_t participantId) const;
     CAudioIconButton* FindMicrophoneButton(std::uint32_t participantId) const;
