@@ -1,6 +1,7 @@
 #include "libSecureSockets/OverlappedThread.h"
 
 #include "foundation/Log.h"
+#include "libSecureSockets/SocketCrypto.h"
 
 namespace libSecureSockets
 {
@@ -50,6 +51,7 @@ void COverlappedThread::Run()
 
     for (const auto& slot : GetSlots())
         DropSlot(slot);
+    ReleaseSSLThreadState();
     if (usesCom)
         ::CoUninitialize();
 }

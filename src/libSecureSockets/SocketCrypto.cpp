@@ -28,6 +28,11 @@ void CleanupSSLLibrary()
     ReleaseSystemAuthorities();
 }
 
+void ReleaseSSLThreadState()
+{
+    ::OPENSSL_thread_stop();
+}
+
 int GetRandomNonZero()
 {
     for (;;)

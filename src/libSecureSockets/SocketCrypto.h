@@ -12,6 +12,10 @@ namespace libSecureSockets
 void InitSSLRandom();
 void CleanupSSLLibrary();
 
+// Frees what the SSL library keeps for the calling thread: its error queue and random generators. Each thread of this
+// library calls it as it ends, because a library linked in statically is not told when a thread ends.
+void ReleaseSSLThreadState();
+
 // A random number from 1 to 2147483646.
 int GetRandomNonZero();
 

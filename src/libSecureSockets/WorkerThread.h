@@ -3,6 +3,7 @@
 
 #include "foundation/Thread.h"
 #include "framework/Handles.h"
+#include "libSecureSockets/SocketCrypto.h"
 
 #include <functional>
 
@@ -18,7 +19,11 @@ public:
     ~CWorkerThread() override { WaitForExit(INFINITE); }
 
 private:
-    void Run() override { m_body(); }
+    void Run() override
+    {
+        m_body();
+        ReleaseSSLThreadState();
+    }
 
     const std::function<void()> m_body;
 };

@@ -164,14 +164,21 @@ TEST(MeetingFeatures, AreOnOnlyWhenTheServerSaysSo)
     for (const bool answers : {false, true})
     {
         CTestClient client;
+        // The server reads the first flag of the two switch queries; the client always sets it.
+        std::vector<bool> switchQueries;
         if (answers)
         {
             const auto enable = [](auto& message) { message.enabled = true; };
-            client.server.Answer<CRaiseHandEnabledOnServerMessage>(enable);
-            client.server.Answer<CKnockEnabledOnServerMessage>(enable);
+            const auto enableSwitch = [&](auto& message) {
+                switchQueries.push_back(message.spareFlag && !message.enabled);
+                message.enabled = true;
+            };
+            client.server.Answer<CRaiseHandEnabledOnServerMessage>(enableSwitch);
+            client.server.Answer<CKnockEnabledOnServerMessage>(enableSwitch);
             client.server.Answer<CChatEnabledOnServerMessage>(enable);
         }
         client.JoinMeeting(kBob, kAnn);
+        EXPECT_EQ(switchQueries, std::vector<bool>(answers ? 2 : 0, true));
         EXPECT_EQ(client.manager.GetRaiseHandController()->IsRaiseHandEnabled(), answers);
         EXPECT_EQ(client.manager.GetKnockController()->GetModel().IsKnockEnabled(), answers);
         EXPECT_EQ(client.manager.GetConversationDataController()->GetModel().IsChatEnabledOnServer(), answers);

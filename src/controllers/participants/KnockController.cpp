@@ -9,7 +9,7 @@ namespace CorvaneClient
 
 CKnockController::CKnockController(CControllerManager& manager)
 {
-    SetKnockEnabled(QueryServerFeature(manager, CKnockEnabledOnServerMessage()));
+    SetKnockEnabled(QueryServerFeature(manager, CKnockEnabledOnServerMessage(true, false)));
 }
 
 void CKnockController::AddKnockRequest(const CKnockToJoinRequestMessage& message)
