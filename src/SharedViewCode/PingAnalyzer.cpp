@@ -6,6 +6,7 @@
 #include "foundation/Log.h"
 #include "foundation/ServerAddress.h"
 #include "foundation/StatCollector.h"
+#include "libSecureSockets/SocketCrypto.h"
 #include "protocol/SessionMessages.h"
 #include "registrations/ProductSettingsKey.h"
 
@@ -60,6 +61,8 @@ void CPingAnalyzer::Run()
         m_request.reportDone();
     }
     LogTrace(L"Exiting server=%s ping analysis thread", m_request.server);
+    // Its connection encrypted on this thread.
+    libSecureSockets::ReleaseSSLThreadState();
 }
 
 bool CPingAnalyzer::ConnectToServer()
