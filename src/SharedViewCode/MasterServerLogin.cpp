@@ -21,10 +21,22 @@ namespace CorvaneClient
 
 using libSecureSockets::HashPassword;
 
+namespace
+{
+// A portal gives its users a token in a cookie, which may come a little after the client has started.
+constexpr DWORD kUserTokenWaitSeconds = 5;
+constexpr DWORD kUserTokenLookMs = 1000;
+
+DWORD RoundToSeconds(DWORD milliseconds)
+{
+    return (milliseconds + 500) / 1000;
+}
+} // namespace
+
 CMasterServerLogin::CMasterServerLogin(const CControllerManager& controllers, MasterServerPrompts prompts,
-                                       Exchange exchange, bool autoJoin)
+                                       Exchange exchange, Sleep sleep, bool autoJoin)
     : m_controllers(controllers), m_master(*controllers.GetMasterServerConnectionController()),
-      m_prompts(std::move(prompts)), m_exchange(std::move(exchange)), m_autoJoin(autoJoin)
+      m_prompts(std::move(prompts)), m_exchange(std::move(exchange)), m_sleep(std::move(sleep)), m_autoJoin(autoJoin)
 {
 }
 
@@ -73,7 +85,10 @@ LoginResult CMasterServerLogin::SendConnectMessage(CServerListEntry& entry)
 void CMasterServerLogin::RejectClient(const CClientConnectToMasterServerMessage& answer) const
 {
     if (answer.portalMode)
+    {
+        WaitForUserToken();
         GetStatCollector()->Record(StatCategory::Portal, "s", "RejectedFromPortal");
+    }
 
     const bool bypassedPortal =
         answer.portalMode && !(answer.permissions & CClientConnectToMasterServerMessage::kPermissionKnownToPortal);
@@ -81,6 +96,19 @@ void CMasterServerLogin::RejectClient(const CClientConnectToMasterServerMessage&
         bypassedPortal ? FormatLocalized(L"You can only run %s from the portal.", kProductName)
                        : LoadLocalizedString(L"You do not have permission to connect to this server."),
         kProductSoftwareName);
+}
+
+// This client has nowhere to look for the token yet, so the wait always runs out and the refusal follows it.
+void CMasterServerLogin::WaitForUserToken() const
+{
+    if (!m_sleep)
+        return;
+    const CStopwatch waited(m_controllers.GetClock());
+    while (RoundToSeconds(waited.ElapsedMs()) <= kUserTokenWaitSeconds)
+    {
+        LogTrace(L"Server requires a user token, but none found -- waiting and looking for cookie again");
+        m_sleep(kUserTokenLookMs);
+    }
 }
 
 void CMasterServerLogin::StorePortalRights(const CClientConnectToMasterServerMessage& answer) const

@@ -28,10 +28,11 @@ class CMasterServerLogin
 public:
     // Replaces a request with its answer, and reports a failure to the user.
     using Exchange = std::function<bool(CConferenceMessage&)>;
+    using Sleep = std::function<void(DWORD milliseconds)>;
 
     // An automatic join needs neither passwords nor an account.
     CMasterServerLogin(const CControllerManager& controllers, MasterServerPrompts prompts, Exchange exchange,
-                       bool autoJoin);
+                       Sleep sleep, bool autoJoin);
 
     // To the server that the command model names. `entry` becomes its entry for the list of recent servers.
     LoginResult LogIn(CServerListEntry& entry);
@@ -56,6 +57,7 @@ private:
 
     LoginResult SendConnectMessage(CServerListEntry& entry);
     void RejectClient(const CClientConnectToMasterServerMessage& answer) const;
+    void WaitForUserToken() const;
     void StorePortalRights(const CClientConnectToMasterServerMessage& answer) const;
     LoginResult SatisfyPasswords(bool accessRequired, CServerListEntry& entry);
     void LoadStoredPasswords(CServerListEntry& entry);
@@ -73,6 +75,7 @@ private:
     CMasterServerConnectionController& m_master;
     const MasterServerPrompts m_prompts;
     const Exchange m_exchange;
+    const Sleep m_sleep;
     const bool m_autoJoin;
 
     Hashes m_hashes;

@@ -15,6 +15,7 @@
 #include "foundation/Log.h"
 #include "foundation/ServerAddress.h"
 #include "framework/Handles.h"
+#include "framework/WinApp.h"
 #include "localisation/LocalizedString.h"
 #include "protocol/SessionMessages.h"
 #include "registrations/ProductConstants.h"
@@ -40,6 +41,18 @@ PingAnalyzerFactory MakeAnalyzerFactory(const CControllerManager& controllers)
     return [&controllers](const PingRequest& request) { return std::make_unique<CPingAnalyzer>(controllers, request); };
 }
 } // namespace
+
+void SleepDispatchingMessages(DWORD milliseconds)
+{
+    const CStopwatch slept;
+    for (DWORD elapsed = 0; elapsed < milliseconds; elapsed = slept.ElapsedMs())
+    {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - elapsed, QS_ALLINPUT);
+        // The quit message stays for the message loop, and would wake every further wait at once.
+        if (!DispatchPendingMessages())
+            return ::Sleep(milliseconds - std::min(milliseconds, slept.ElapsedMs()));
+    }
+}
 
 CMasterServerView::CMasterServerView(MasterServerViewServices services)
     : m_controllers(*g_pControllerManager), m_master(*m_controllers.GetMasterServerConnectionController()),

@@ -37,6 +37,8 @@ enum class ServerVersionCheck
     UseStartingServer = 2 // the client must change version, which only the server that the user chose may bring about
 };
 
+void SleepDispatchingMessages(DWORD milliseconds);
+
 // What the view needs of the application. A function that is left unset is not asked.
 struct MasterServerViewServices
 {
@@ -45,6 +47,8 @@ struct MasterServerViewServices
     // The meeting-room product is closing the client, so a failed connection is not worth a message.
     std::function<bool()> areMessagesSuppressed{};
     std::wstring operatingSystem{};
+    // Pauses the connect sequence, which runs on the user-interface thread, so the windows go on answering.
+    std::function<void(DWORD milliseconds)> sleep = SleepDispatchingMessages;
 };
 
 class CMasterServerView : public CTimerable

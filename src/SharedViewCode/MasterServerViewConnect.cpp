@@ -51,7 +51,7 @@ bool CMasterServerView::ConnectToMasterServer(const CServerListEntry& server, bo
     ForgetLastConnection();
 
     const auto exchange = std::bind_front(&CMasterServerView::Exchange, this);
-    ConnectAttempt attempt{server, autoJoin, {m_controllers, m_services.prompts, exchange, autoJoin}};
+    ConnectAttempt attempt{server, autoJoin, {m_controllers, m_services.prompts, exchange, m_services.sleep, autoJoin}};
     PassResult result = PassResult::Repeat;
     for (int pass = 0; pass < kMaxConnectPasses && result == PassResult::Repeat; ++pass)
         result = RunConnectPass(attempt);

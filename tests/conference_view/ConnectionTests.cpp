@@ -90,6 +90,59 @@ TEST(Entering, ATryWithoutAPasswordIsNotCalledIncorrectButMarksTheMeetingAsHavin
     EXPECT_EQ(hashes, std::vector<std::wstring>{libSecureSockets::HashPassword(L"")}) << "the try is sent as before";
 }
 
+// Each refusal has a text of its own, or else one for the operation; the connection stays up for another try.
+TEST(Entering, ARefusedJoinOrCreateSaysWhy)
+{
+    constexpr wchar_t kJoinFailed[] =
+        L"Unable to join the meeting. Contact the Quelm Corvane Server administrator for assistance.";
+    constexpr wchar_t kCreateFailed[] = L"There was an error connecting to the Quelm Corvane Server. Please try again.";
+    constexpr wchar_t kNoAccount[] = L"That account does not exist. Please try again.";
+    constexpr wchar_t kNoWebService[] = L"The Web service is temporarily unavailable.";
+    const struct
+    {
+        ConferenceResult result;
+        const wchar_t* joinText;
+        const wchar_t* createText;
+    } cases[] = {
+        {ConferenceResult::Error, kJoinFailed, kCreateFailed},
+        {ConferenceResult::NoSuchAccount, kNoAccount, kNoAccount},
+        {ConferenceResult::WebServiceUnavailable, kNoWebService, kNoWebService},
+        {ConferenceResult::MeetingNotActive, L"The meeting is no longer active.", kCreateFailed},
+        {ConferenceResult{4}, kJoinFailed, kCreateFailed},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(test.result));
+        CViewClient client(kGuest);
+        client.main->Answer<CParticipantMessage>([&](auto& message) { message.resultCode = test.result; });
+        client.main->Answer<CCreateConferenceMessage>([&](auto& message) { message.resultCode = test.result; });
+        client.Server().ConnectToServer(L"host", 443);
+        client.manager.GetConferenceInfoController()->SetConferencePassword(L"typed");
+
+        client.Server().JoinConference();
+        client.Server().CreateConference();
+        EXPECT_EQ(client.shown, (Texts{test.joinText, test.createText}));
+        EXPECT_EQ(client.State(), ConferenceServerState::Connected);
+    }
+}
+
+// The meeting-room product asked for the join, so its user sees a box of the product, not an alert of the client.
+TEST(Entering, ARefusalOfTheRoomsJoinIsAMessageBox)
+{
+    CViewClient client(kGuest);
+    int alerts = 0;
+    ISimpleMessageObserver alertCounter{[&] { ++alerts; }};
+    alertCounter.Subscribe(client.manager.GetSimpleMessageController());
+    client.manager.GetVardelIntegrationController()->SetIntegrationMode(IntegrationMode::Join);
+    client.main->Answer<CParticipantMessage>(
+        [](auto& message) { message.resultCode = ConferenceResult::WebServiceUnavailable; });
+    client.Server().ConnectToServer(L"host", 443);
+    client.Server().JoinConference();
+
+    EXPECT_EQ(client.shown, Texts{L"The Web service is temporarily unavailable."});
+    EXPECT_EQ(alerts, 0);
+}
+
 TEST(Entering, AMeetingOfAnotherServerIsJoinedWithRetriesAndReleased)
 {
     CViewClient client(kGuest);

@@ -46,6 +46,30 @@ TEST(BubbleWindow, GrowsWithItsCellsAndHidesWithTheLastOne)
     EXPECT_FALSE(balloon.IsVisible());
 }
 
+// However its lines are broken, a balloon's title ends above its first cell: as the system draws text, a line feed,
+// a carriage return and the pair of them each begin a line.
+TEST(BubbleWindow, ItsTitleEndsAboveItsCellsWhereverItsLinesBreak)
+{
+    for (const std::wstring text : {L"One line", L"Top\nMiddle\rBottom", L"Top\r\nBottom", L"Top\n\rBottom\r"})
+    {
+        CBubbleWindow balloon;
+        ASSERT_TRUE(balloon.Create());
+        balloon.SetText(text);
+        auto cell = std::make_unique<CFixedCell>(balloon, CSize(60, 20));
+        const CFixedCell& first = *cell;
+        balloon.AddChild(std::move(cell));
+        balloon.Show();
+        PumpMessages();
+
+        CAutoDC dc(balloon.Handle());
+        CAutoSelectObject font(dc, reinterpret_cast<HFONT>(balloon.Send(WM_GETFONT)));
+        constexpr int kTextInset = 5;
+        const CSize drawn = dc.MeasureText(text, balloon.GetClientRect().Width() - 2 * kTextInset,
+                                           DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+        EXPECT_GE(first.GetRectInParent().top, kTextInset + drawn.cy) << testing::PrintToString(text);
+    }
+}
+
 TEST(BubbleWindow, ClickHidesOnlyABalloonWithoutCells)
 {
     CBubbleWindow balloon;

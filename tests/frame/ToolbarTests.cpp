@@ -1,6 +1,7 @@
 #include "client/conference/CorvaneToolbar.h"
 #include "client/resources/common/CommonIds.h"
 #include "controllers/application/LanguageController.h"
+#include "controllers/audio/AudioInfoController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/sharing/HostInfoClientController.h"
 #include "controllers/windows/CorvaneTabController.h"
@@ -97,6 +98,26 @@ TEST(CorvaneToolbar, ShowsTheDialButtonBesideTheAudioOfATelephoneBridge)
 
     window.controller().SetAudioType(AudioMode::Computer);
     EXPECT_FALSE(dial.IsVisible());
+}
+
+// The server may take audio away during the meeting and offer it again; the toolbar's audio controls follow it.
+TEST(CorvaneToolbar, TakesItsAudioControlsAwayWhileAudioIsOff)
+{
+    ToolbarWindow window;
+    CAudioInfoController& audio = *window.client.manager.GetAudioInfoController();
+    audio.SetAudioEnabledOnServer(true, AudioMode::Computer);
+    ASSERT_TRUE(window.model().AreAudioControlsShown());
+    const int shareLeft = window.model().GetToolbarShareRect().left;
+
+    audio.SetAudioEnabledOnServer(false, AudioMode::Computer);
+    EXPECT_FALSE(window.model().AreAudioControlsShown());
+    EXPECT_TRUE(window.model().GetToolbarAudioRect().IsRectEmpty());
+    EXPECT_LT(window.model().GetToolbarShareRect().left, shareLeft) << "the buttons close up over the audio area";
+    SaveScreenshot(window.parent, L"toolbar-audio-off");
+
+    audio.SetAudioEnabledOnServer(true, AudioMode::Computer);
+    EXPECT_TRUE(window.model().AreAudioControlsShown());
+    EXPECT_EQ(window.model().GetToolbarShareRect().left, shareLeft);
 }
 
 TEST(CorvaneToolbar, CaptionsTheVideoButtonByTheVideoWindowsVisibility)

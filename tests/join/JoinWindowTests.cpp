@@ -127,6 +127,31 @@ TEST_F(MeetingList, KeepsTheChoiceOfAudioWhenTheListIsRefreshed)
     EXPECT_FALSE(dialog->IsDlgButtonChecked(IDC_JOIN_AUDIO_YES));
 }
 
+// The user may type before the meetings arrive, or while the server sends the list anew; what was typed stays in the
+// box, with the list closed or open, and chooses the meeting once it is listed.
+TEST_F(MeetingList, KeepsWhatWasTypedWhenTheListIsLaidOutAnew)
+{
+    for (const bool open : {false, true})
+    {
+        Open();
+        const CWindow box = Item(IDC_JOIN_MEETINGS);
+        TypeMeeting(L"Bud");
+        box.Send(CB_SHOWDROPDOWN, open);
+        EXPECT_EQ(box.GetText(), L"Bud") << "open " << open;
+
+        List({Meeting(L"m1", L"Design review", false)});
+        EXPECT_EQ(box.GetText(), L"Bud") << "open " << open;
+        EXPECT_FALSE(Item(IDC_JOIN_BUTTON).IsEnabled());
+
+        List({Meeting(L"m1", L"Design review", false), Meeting(L"m2", L"Budget", false)});
+        EXPECT_EQ(box.GetText(), L"Bud") << "open " << open;
+        EXPECT_TRUE(Item(IDC_JOIN_BUTTON).IsEnabled()) << "open " << open;
+        box.Send(CB_SHOWDROPDOWN, FALSE);
+        dialog.reset();
+        List({});
+    }
+}
+
 TEST_F(MeetingList, JoiningNeedsANameAndAMeeting)
 {
     Open();

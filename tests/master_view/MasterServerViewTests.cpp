@@ -68,9 +68,13 @@ protected:
         m_messageObserver.Subscribe(m_manager.GetSimpleMessageController());
         m_view.emplace(MasterServerViewServices{
             .prompts = {[this] { return Next(m_passwords); }, [this](const std::wstring&) { return Next(m_accounts); }},
-            .checkServerVersion = [this](auto&, bool) {
-                return Next(m_versions).value_or(ServerVersionCheck::Continue);
-            }});
+            .checkServerVersion = [this](auto&,
+                                         bool) { return Next(m_versions).value_or(ServerVersionCheck::Continue); },
+            .sleep =
+                [this](DWORD milliseconds) {
+                    m_slept += milliseconds;
+                    m_client.clock.Advance(milliseconds);
+                }});
     }
 
     template <class T>
@@ -124,6 +128,7 @@ protected:
     std::deque<std::wstring> m_accounts;
     std::deque<ServerVersionCheck> m_versions;
     std::vector<std::string> m_messages;
+    DWORD m_slept = 0;
     ISimpleMessageObserver m_messageObserver{
         [this] { m_messages.push_back(WideToUtf8(m_messageObserver->GetMessage().text)); }};
     CModalScript m_script;
@@ -196,14 +201,25 @@ TEST_F(MasterServerView, AsksAgainForAnUnknownAccountButOnlyWhereItMayAsk)
     EXPECT_EQ(m_manager.GetExitController()->GetModel().GetExitCode(), ExitCode::Quit);
 }
 
+// A portal may yet hand its user a token, so its refusal comes after a wait of about six seconds.
 TEST_F(MasterServerView, SaysWhyAServerRefuses)
 {
-    m_script.When(kProductName, Dismiss("is not available")).When(kProductName, Dismiss("is not available"));
+    constexpr wchar_t kLookedForToken[] = L"Server requires a user token, but none found";
+    for (int box = 0; box < 3; ++box)
+        m_script.When(kProductName, Dismiss("is not available"));
     m_server.Answer<CClientConnectToMasterServerMessage>([](auto& message) { message.portalMode = true; });
     EXPECT_FALSE(Connect());
+    EXPECT_EQ(m_log.Count(kLookedForToken), 6);
+    EXPECT_EQ(m_slept, 6000u);
+
+    m_server.Answer<CClientConnectToMasterServerMessage>([](auto&) {});
+    EXPECT_FALSE(Connect());
+    EXPECT_EQ(m_log.Count(kLookedForToken), 6) << "no portal, no wait";
+
     m_server.Answer<COEMTypeMessage>([](auto& message) { message.oemType = 1; });
     EXPECT_FALSE(Connect());
-    EXPECT_THAT(m_messages, ElementsAre(HasSubstr("from the portal"), HasSubstr("is not a Quelm Corvane server")));
+    EXPECT_THAT(m_messages, ElementsAre(HasSubstr("from the portal"), HasSubstr("You do not have permission"),
+                                        HasSubstr("is not a Quelm Corvane server")));
 }
 
 TEST_F(MasterServerView, IsNotConnectedWhenTheLastQuestionFails)
@@ -355,6 +371,32 @@ TEST_F(MasterServerView, PacesKeepAlivesAndNoticesADeadConnection)
     m_script.When(kProductName, Dismiss("connection problem"));
     m_server.DropClient();
     EXPECT_TRUE(WaitUntil([&] { return State() == MasterServerState::NotConnected; }));
+}
+
+int g_ticks = 0;
+
+void CALLBACK CountTick(HWND, UINT, UINT_PTR, DWORD)
+{
+    ++g_ticks;
+}
+
+// The pause of a connect sequence keeps the thread's windows and timers going, and a quit that comes meanwhile is left
+// for the message loop without cutting the pause short.
+TEST(SleepDispatchingMessages, RunsTheThreadsTimersAndLeavesTheQuitForTheLoop)
+{
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, CountTick);
+    SleepDispatchingMessages(200);
+    KillTimer(nullptr, timer);
+    EXPECT_GT(g_ticks, 0);
+
+    PostQuitMessage(7);
+    const CStopwatch slept;
+    SleepDispatchingMessages(200);
+    EXPECT_GE(slept.ElapsedMs(), 150u);
+    MSG message{};
+    ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(message.wParam, 7u);
 }
 
 } // namespace

@@ -16,7 +16,7 @@ class CScriptedMaster : private CorvaneServer::IServerProcess
 public:
     using Bytes = CorvaneServer::Bytes;
 
-    CScriptedMaster()
+    explicit CScriptedMaster(CorvaneServer::TransportOptions options = {}) : transport(std::move(options))
     {
         transport.AddProcess(WideToUtf8(kMasterServerProcessName), *this);
         Answer<CGetPrimaryPortMessage>([this](auto& message) { message.port = transport.GetPort(); });

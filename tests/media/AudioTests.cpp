@@ -1,10 +1,13 @@
 #include "controllers/audio/AudioDataController.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/meeting/ControlSettingsController.h"
+#include "foundation/StatCollector.h"
 #include "media/MediaClient.h"
 #include "support/Waiting.h"
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace CorvaneClient
@@ -44,6 +47,57 @@ TEST_F(Audio, SelectsDevicesByIdAndByPosition)
 
     audio.SelectInputDeviceByIndex(1);
     EXPECT_EQ(model.GetInputDeviceId(), kNoAudioDevice);
+}
+
+// The sides share their code: neither may reach the other's device, volume range or statistics.
+TEST_F(Audio, EachSideKeepsItsDeviceVolumeRangeAndStatistics)
+{
+    struct Case
+    {
+        AudioSide side;
+        AudioSide other;
+        int deviceId;
+        int volumeAfterTooLoud;
+        std::vector<std::string> records;
+        std::string notRecorded;
+    };
+    const Case cases[] = {
+        {AudioSide::Input, AudioSide::Output, 7, 0, {"2,ChangeInputDevice,", "2,ChangeInputVolume,0,"}, "Mute"},
+        {AudioSide::Output,
+         AudioSide::Input,
+         3,
+         256,
+         {"2,ChangeOutputDevice,", "2,MuteOutputVolume,", "2,ChangeOutputVolume,0,"},
+         "ChangeOutputVolume,256"},
+    };
+    audio.SetDeviceLists({{7, L"Headset"}}, {{3, L"Speakers"}});
+    // Each side records its first change of volume a second after the last one, and then not for another second.
+    clock.Advance(1000);
+    for (const Case& test : cases)
+    {
+        DestroyStatCollector();
+        CreateStatCollector(true, L"AudioTests");
+        const int otherDevice = model.GetDeviceId(test.other);
+        const int otherVolume = model.GetVolume(test.other);
+        audio.SelectDeviceByIndex(test.side, 0);
+        audio.ChangeVolume(test.side, 0);
+        audio.ChangeVolume(test.side, kMaxAudioVolume + 1);
+
+        EXPECT_EQ(model.GetDeviceId(test.side), test.deviceId);
+        EXPECT_EQ(model.GetDeviceName(test.side), model.GetDevices(test.side)[0].name);
+        EXPECT_EQ(model.GetDeviceId(test.other), otherDevice);
+        EXPECT_EQ(model.GetVolume(test.side), test.volumeAfterTooLoud);
+        EXPECT_EQ(model.GetVolume(test.other), otherVolume);
+        EXPECT_EQ(model.GetLastChangedSide(), test.side);
+
+        std::string record;
+        const auto& collector = dynamic_cast<CCorvaneStatCollector&>(*GetStatCollector());
+        std::getline(std::ifstream(std::filesystem::path(collector.GetFilePath())), record, '\0');
+        DestroyStatCollector();
+        for (const std::string& expected : test.records)
+            EXPECT_NE(record.find(expected), record.npos) << expected << " in " << record;
+        EXPECT_EQ(record.find(test.notRecorded), record.npos) << record;
+    }
 }
 
 TEST_F(Audio, IgnoresAnInputVolumeOutOfRange)

@@ -116,6 +116,45 @@ TEST_F(Notifications, KnockCellsOfferBlockOnlyWhenAllowedAndAllTakeTheWidestWidt
     SaveScreenshot(Balloon(), L"knock-cells");
 }
 
+// A name from the network may hold a carriage return, which breaks the line where the cell draws it: the knock's whole
+// text, its message included, still stands above the buttons.
+TEST_F(Notifications, AKnockersNameWithACarriageReturnKeepsTheMessageAboveTheButtons)
+{
+    Knock(kKnocker, L"Eve\rMallory", false, L"Let me in");
+    const auto cells = FindCells<CKnockNotificationCell>(Balloon());
+    ASSERT_EQ(cells.size(), 1u);
+    const CKnockNotificationCell& cell = *cells[0];
+    CAutoDC dc(cell.Handle());
+    CAutoSelectObject font(dc, reinterpret_cast<HFONT>(cell.Send(WM_GETFONT)));
+    constexpr int kTextMargin = 2;
+    const CSize drawn = dc.MeasureText(cell.GetText(), cell.MeasureText().cx - kTextMargin, DT_WORDBREAK | DT_NOPREFIX);
+    EXPECT_LE(kTextMargin + drawn.cy, cell.GetDlgItem(IDC_KNOCK_ALLOW).GetRectInParent().top);
+    SaveScreenshot(Balloon(), L"knock-cell-carriage-return");
+}
+
+// A cell creates its buttons in its top left corner and moves them to their row as it paints: what they leave behind
+// is painted again, so that no piece of a button stays beside the icon.
+TEST_F(Notifications, KnockCellsLeaveNothingOfTheirButtonsInTheirCorner)
+{
+    Knock(kKnocker, L"Kim", false);
+    Knock(kSecondKnocker, L"Kai", true);
+    PumpMessages();
+    const auto cells = FindCells<CKnockNotificationCell>(Balloon());
+    ASSERT_EQ(cells.size(), 2u);
+    const CAutoScreenDC screen;
+    const COLORREF fill = Balloon().GetFillColor();
+    for (const CKnockNotificationCell* cell : cells)
+    {
+        // The icon starts two pixels in: the two rows above it and the two columns beside it show the fill alone.
+        const CPoint corner = cell->GetWindowRect().TopLeft();
+        int stray = 0;
+        for (int step = 0; step < 10; ++step)
+            for (const CPoint point : {CPoint(step, 0), CPoint(step, 1), CPoint(0, step), CPoint(1, step)})
+                stray += ::GetPixel(screen, corner.x + point.x, corner.y + point.y) != fill;
+        EXPECT_EQ(stray, 0) << testing::PrintToString(cell->GetText());
+    }
+}
+
 TEST_F(Notifications, DenyingShowsTheSpinnerAnswersOnceAndTheAnswerStaysFiveSeconds)
 {
     Knock(kKnocker, L"Kim", true);

@@ -150,6 +150,34 @@ TEST_F(StatusNotices, PermissionSwitchesReachTheOthersAndKnockingNeedsAPassword)
     EXPECT_THAT(Shown(), ElementsAre(L"\"Knock to Join\" is disabled."));
 }
 
+// A server that switches the same settings over and over, as a damaged one may, leaves one line for each setting, with
+// its latest state, after the other news; what people did keeps a line each.
+TEST_F(StatusNotices, ASettingSwitchedOverAndOverShowsOnlyItsLatestState)
+{
+    Enter();
+    CControlSettingsController& settings = Settings();
+    CAudioInfoController& audio = *client.manager.GetAudioInfoController();
+    Join(8, L"Ruth");
+    for (const bool on : {false, true, false, true, false, true, false})
+    {
+        settings.HandleShareMessage(Switched<CSetConferenceControlShareMessage>(on));
+        settings.HandleRaiseHandMessage(Switched<CSetConferenceControlRaiseHandMessage>(!on));
+        audio.SetAudioOptType(on ? AudioOptType::Bandwidth : AudioOptType::SoundQuality);
+    }
+    Join(9, L"Sam");
+    settings.HandleShareMessage(Switched<CSetConferenceControlShareMessage>(true));
+    EXPECT_THAT(Shown(), ElementsAre(L"Ruth joined", L"\"Raise Hand\" is enabled.",
+                                     L"Audio is optimized for best sound quality.", L"Sam joined",
+                                     L"\"Desktop Sharing\" is enabled."));
+
+    // Held back behind an open menu, the switches replace each other in the same way.
+    notices.Clear();
+    menuOpen = true;
+    for (const bool on : {true, false, true})
+        settings.HandleWebcamMessage(Switched<CSetConferenceControlVideoMessage>(on));
+    EXPECT_THAT(notices.GetPendingNotices(), ElementsAre(L"\"Webcam Sharing\" is enabled."));
+}
+
 TEST_F(StatusNotices, NoticesWaitForAnOpenTabMenuAndComeAsLateNews)
 {
     menuOpen = true;

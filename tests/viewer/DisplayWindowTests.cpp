@@ -1,4 +1,5 @@
 #include "annotation/layers/LayeredDisplay.h"
+#include "client/resources/viewer/ViewerIds.h"
 #include "controllers/annotation/CurrentToolController.h"
 #include "controllers/board/QuelmBoardController.h"
 #include "controllers/meeting/UserInfoController.h"
@@ -6,6 +7,7 @@
 #include "controllers/sharing/DesktopBitmapController.h"
 #include "controllers/sharing/HatchingController.h"
 #include "controllers/sharing/HostInfoClientController.h"
+#include "framework/WinApp.h"
 #include "sharing/viewer/LayeredDisplayWindow.h"
 #include "support/GraphicsEnvironment.h"
 #include "support/Waiting.h"
@@ -30,6 +32,16 @@ COLORREF PictureColour(int x, int y)
 {
     return RGB((x * 7) & 0xFF, (y * 13) & 0xFF, ((x ^ y) * 3) & 0xFF);
 }
+
+// The window as the pens of a board reach it.
+class CPenDisplayWindow : public CLayeredDisplayWindow
+{
+public:
+    using CLayeredDisplayWindow::CLayeredDisplayWindow;
+    void PressPen(int pointer, CPoint point) { OnPointerDown({point, true, pointer}); }
+    void MovePen(int pointer, CPoint point) { OnPointerMove({point, true, pointer}); }
+    void LiftPen(int pointer, CPoint point) { OnPointerUp({point, true, pointer}); }
+};
 
 // The presenter's picture of display 0 as a viewer has decoded it, shown in a window of the given client size.
 struct ViewerDisplay
@@ -61,7 +73,7 @@ struct ViewerDisplay
         ::AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
         parent.CreateEx(0, nullptr, L"Viewer", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
                         {CPoint(20, 20), frame.Size()}, nullptr);
-        window = std::make_unique<CLayeredDisplayWindow>(displayInfo, false);
+        window = std::make_unique<CPenDisplayWindow>(displayInfo, false);
         window->CreateChild(&parent, CRect(CPoint(), clientSize));
         bitmaps.HandleBitmapChanged(CRegion(CRect(CPoint(), kDisplaySize)), 0);
         PumpMessages();
@@ -98,7 +110,7 @@ struct ViewerDisplay
     CTestClient client;
     CDisplayInfo displayInfo;
     CWnd parent;
-    std::unique_ptr<CLayeredDisplayWindow> window;
+    std::unique_ptr<CPenDisplayWindow> window;
 };
 
 TEST(LayeredDisplayWindow, ShowsThePictureOneToOnePixelForPixel)
@@ -252,6 +264,48 @@ TEST(LayeredDisplayWindow, EndsAPressWhenAnotherWindowTakesTheMouse)
     ::ReleaseCapture();
     EXPECT_EQ(std::ranges::count(events, static_cast<std::uint32_t>(MOUSEEVENTF_LEFTUP)), 1);
     other.DestroyWindow();
+}
+
+// A board's pen with a tool of its own works beside the mouse: the mouse cursor is the mouse's business alone.
+TEST(LayeredDisplayWindow, OnlyTheMouseChoosesTheMouseCursor)
+{
+    ViewerDisplay viewer({160, 100});
+    CCurrentToolController& tools = *viewer.client.manager.GetCurrentToolController();
+    tools.SelectPen(0);
+    tools.FindToolForInputStream(BoardPointerIndexToStreamId(0)).SelectEraser();
+    const auto penCursor = static_cast<HCURSOR>(::LoadImageW(GetProgramModule(), MAKEINTRESOURCEW(IDC_CURSOR_PEN),
+                                                             IMAGE_CURSOR, 0, 0, LR_SHARED | LR_DEFAULTSIZE));
+    ASSERT_NE(penCursor, nullptr);
+    const HCURSOR mouseCursor = ::LoadCursorW(nullptr, IDC_WAIT);
+    ::SetCursor(mouseCursor);
+
+    viewer.window->MovePen(0, {30, 40});
+    EXPECT_EQ(::GetCursor(), mouseCursor);
+    viewer.window->Send(WM_MOUSEMOVE, 0, MAKELPARAM(30, 40));
+    EXPECT_EQ(::GetCursor(), penCursor);
+}
+
+// The mouse and a board's pen with a tool of its own draw at the same time; the pen takes no hold of the mouse.
+TEST(LayeredDisplayWindow, APenThatLiftsLeavesTheMousesStrokeDrawing)
+{
+    ViewerDisplay viewer({160, 100});
+    CLayeredDisplay& display = *viewer.client.manager.GetLayeredDisplay(0, true);
+    CCurrentToolController& tools = *viewer.client.manager.GetCurrentToolController();
+    tools.SelectPen(0);
+    const int penStream = BoardPointerIndexToStreamId(0);
+    tools.FindToolForInputStream(penStream).SelectPen();
+
+    viewer.window->Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
+    viewer.window->Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, 30));
+    viewer.window->PressPen(0, {60, 60});
+    viewer.window->MovePen(0, {70, 80});
+    ASSERT_TRUE(display.IsDrawingOnStream(penStream));
+    viewer.window->LiftPen(0, {70, 80});
+    EXPECT_FALSE(display.IsDrawingOnStream(penStream));
+    EXPECT_TRUE(display.IsDrawingOnStream(kDefaultInputStreamId));
+    EXPECT_EQ(::GetCapture(), viewer.window->Handle());
+    viewer.window->Send(WM_LBUTTONUP, 0, MAKELPARAM(30, 40));
+    EXPECT_FALSE(display.IsDrawingOnStream(kDefaultInputStreamId));
 }
 
 // A stroke that leaves the board's area ends at its edge and a new one begins when the pen comes back, in the press

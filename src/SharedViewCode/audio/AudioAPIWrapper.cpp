@@ -431,24 +431,19 @@ std::optional<std::wstring> NameAt(const std::vector<std::wstring>& names, int i
 
 } // namespace
 
-int CAudioAPIWrapper::GetNumRecordingDevices() const
+Voice::CSoundDevice& CAudioAPIWrapper::Device(AudioSide side) const
 {
-    return m_pVoiceEngine ? static_cast<int>(m_pVoiceEngine->GetMicrophone().GetNames().size()) : 0;
+    return side == AudioSide::Input ? m_pVoiceEngine->GetMicrophone() : m_pVoiceEngine->GetSpeaker();
 }
 
-int CAudioAPIWrapper::GetNumPlayoutDevices() const
+int CAudioAPIWrapper::GetNumDevices(AudioSide side) const
 {
-    return m_pVoiceEngine ? static_cast<int>(m_pVoiceEngine->GetSpeaker().GetNames().size()) : 0;
+    return m_pVoiceEngine ? static_cast<int>(Device(side).GetNames().size()) : 0;
 }
 
-std::optional<std::wstring> CAudioAPIWrapper::GetRecordingDeviceName(int index) const
+std::optional<std::wstring> CAudioAPIWrapper::GetDeviceName(AudioSide side, int index) const
 {
-    return m_pVoiceEngine ? NameAt(m_pVoiceEngine->GetMicrophone().GetNames(), index) : std::nullopt;
-}
-
-std::optional<std::wstring> CAudioAPIWrapper::GetPlayoutDeviceName(int index) const
-{
-    return m_pVoiceEngine ? NameAt(m_pVoiceEngine->GetSpeaker().GetNames(), index) : std::nullopt;
+    return m_pVoiceEngine ? NameAt(Device(side).GetNames(), index) : std::nullopt;
 }
 
 std::optional<int> CAudioAPIWrapper::FindRecordingDevice(const std::wstring& name) const
@@ -499,13 +494,17 @@ bool CAudioAPIWrapper::SetSoundDevices(int recordingIndex, int playoutIndex)
     return result;
 }
 
-int CAudioAPIWrapper::GetSpeechInputLevel() const
+bool CAudioAPIWrapper::SetSoundDevice(AudioSide side, int index)
 {
-    return m_bRecordingAvail ? m_pVoiceEngine->GetSpeechInputLevel() : 0;
+    if (side == AudioSide::Input)
+        return SetSoundDevices(index, GetPlayoutDevice());
+    return SetSoundDevices(GetRecordingDevice(), index);
 }
 
-int CAudioAPIWrapper::GetSpeechOutputLevel() const
+int CAudioAPIWrapper::GetSpeechLevel(AudioSide side) const
 {
+    if (side == AudioSide::Input)
+        return m_bRecordingAvail ? m_pVoiceEngine->GetSpeechInputLevel() : 0;
     return m_bPlayoutAvail ? m_pVoiceEngine->GetSpeechOutputLevel() : 0;
 }
 

@@ -5,6 +5,7 @@
 // nothing. The four source operations may be called from any thread, all others from the user-interface thread.
 #pragma once
 
+#include "models/audio/AudioInfo.h"
 #include "protocol/ProtocolCodes.h"
 #include "voice/SoundSystem.h"
 
@@ -64,20 +65,31 @@ public:
     bool CheckRecordingDevices();
     bool CheckPlayoutDevices();
     // As of the last check. Names are unique and stay the same while the device is there.
-    int GetNumRecordingDevices() const;
-    int GetNumPlayoutDevices() const;
-    std::optional<std::wstring> GetRecordingDeviceName(int index) const;
-    std::optional<std::wstring> GetPlayoutDeviceName(int index) const;
+    int GetNumDevices(AudioSide side) const;
+    std::optional<std::wstring> GetDeviceName(AudioSide side, int index) const;
+    int GetNumRecordingDevices() const { return GetNumDevices(AudioSide::Input); }
+    int GetNumPlayoutDevices() const { return GetNumDevices(AudioSide::Output); }
+    std::optional<std::wstring> GetRecordingDeviceName(int index) const
+    {
+        return GetDeviceName(AudioSide::Input, index);
+    }
+    std::optional<std::wstring> GetPlayoutDeviceName(int index) const
+    {
+        return GetDeviceName(AudioSide::Output, index);
+    }
     // The index of a recording device with exactly this name.
     std::optional<int> FindRecordingDevice(const std::wstring& name) const;
     // The indexes in use; Voice::kNoDevice for none.
     int GetRecordingDevice() const;
     int GetPlayoutDevice() const;
     bool SetSoundDevices(int recordingIndex, int playoutIndex);
+    // The other side keeps the device that it has.
+    bool SetSoundDevice(AudioSide side, int index);
 
     // 0 for silence, up to 9.
-    int GetSpeechInputLevel() const;
-    int GetSpeechOutputLevel() const;
+    int GetSpeechLevel(AudioSide side) const;
+    int GetSpeechInputLevel() const { return GetSpeechLevel(AudioSide::Input); }
+    int GetSpeechOutputLevel() const { return GetSpeechLevel(AudioSide::Output); }
 
     // 0 to 255.
     std::optional<int> GetMicVolume();
@@ -93,6 +105,8 @@ public:
     static std::wstring GetErrorText(Voice::Error error);
 
 private:
+    // Needs the engine.
+    Voice::CSoundDevice& Device(AudioSide side) const;
     bool Fail(std::wstring& errorText, const std::wstring& text);
     // Another type leaves the engine's own rate.
     void TuneSendCodec(AudioOptType type);

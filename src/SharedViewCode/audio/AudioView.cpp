@@ -36,10 +36,6 @@ constexpr UINT kTalkerPromptMs = 0;
 constexpr UINT kMicrophoneSetUpMs = 0;
 constexpr UINT kWaitForModalMs = 500;
 
-// A device that stands in for a missing choice starts at these volumes.
-constexpr int kDefaultInputVolume = 200;
-constexpr int kDefaultOutputVolume = 150;
-
 const wchar_t kConfigureMicrophone[] = L"You must configure your microphone before using it.";
 const wchar_t kConfigureMicrophoneContext[] =
     L"context: you must go through some audio settings before your microphone is properly set up for use";
@@ -49,17 +45,6 @@ const wchar_t kParticipantOpenedMic[] =
     L"%s has opened his or her microphone. \n\nEnsure your speakers are configured properly.";
 
 } // namespace
-
-// What ReconcileDevice needs to know of one side.
-struct CAudioView::DeviceSide
-{
-    const wchar_t* name;
-    const AudioDeviceList& (CAudioInfo::*devices)() const;
-    const std::wstring& (CAudioInfo::*selectedName)() const;
-    void (*selectByIndex)(CAudioInfoController& controller, int index);
-    void (*changeVolume)(CAudioInfoController& controller, int volume);
-    int defaultVolume;
-};
 
 CAudioView::CAudioView(CControllerManager& manager, WizardFactory createWizard, Voice::SoundSystem sound)
     : m_manager(manager), m_controller(*manager.GetAudioInfoController()), m_info(m_controller.GetModel()),
@@ -96,7 +81,7 @@ void CAudioView::StartAudio()
 {
     EnableEncryption();
     ReconcileDeviceSelection();
-    m_wrapper.SetSoundDevices(m_info.GetInputDeviceId(), m_info.GetOutputDeviceId());
+    ApplyDevices();
     PublishVolumes(true);
     m_audioInfo.Subscribe(&m_controller, NotifyNow::Yes);
     m_wrapper.OptimizeIsac(m_info.GetAudioOptType());
@@ -137,53 +122,42 @@ void CAudioView::RefreshDeviceLists()
     m_wrapper.CheckRecordingDevices();
     m_wrapper.CheckPlayoutDevices();
 
-    AudioDeviceList inputs;
-    for (int index = 0; index < m_wrapper.GetNumRecordingDevices(); ++index)
-        if (std::optional<std::wstring> name = m_wrapper.GetRecordingDeviceName(index))
-            inputs.push_back({index, std::move(*name)});
-    AudioDeviceList outputs;
-    for (int index = 0; index < m_wrapper.GetNumPlayoutDevices(); ++index)
-        if (std::optional<std::wstring> name = m_wrapper.GetPlayoutDeviceName(index))
-            outputs.push_back({index, std::move(*name)});
-    m_controller.SetDeviceLists(inputs, outputs);
+    m_controller.SetDeviceLists(ReadDeviceList(AudioSide::Input), ReadDeviceList(AudioSide::Output));
 
     if (!recording)
         return;
     if (const std::optional<int> found = m_wrapper.FindRecordingDevice(*recording))
     {
-        m_wrapper.SetSoundDevices(*found, m_wrapper.GetPlayoutDevice());
+        m_wrapper.SetSoundDevice(AudioSide::Input, *found);
         OnLocalMicOpened(false);
     }
     else
         LogNotice(L"The microphone in use has gone; sending stays off until the microphone is opened again");
 }
 
+// A device is listed under the engine's index for it.
+AudioDeviceList CAudioView::ReadDeviceList(AudioSide side) const
+{
+    AudioDeviceList devices;
+    for (int index = 0; index < m_wrapper.GetNumDevices(side); ++index)
+        if (std::optional<std::wstring> name = m_wrapper.GetDeviceName(side, index))
+            devices.push_back({index, std::move(*name)});
+    return devices;
+}
+
 void CAudioView::ReconcileDeviceSelection()
 {
-    static const DeviceSide input{L"input",
-                                  &CAudioInfo::GetInputDevices,
-                                  &CAudioInfo::GetInputDeviceName,
-                                  [](CAudioInfoController& audio, int index) { audio.SelectInputDeviceByIndex(index); },
-                                  [](CAudioInfoController& audio, int volume) { audio.ChangeInputVolume(volume); },
-                                  kDefaultInputVolume};
-    static const DeviceSide output{
-        L"output",
-        &CAudioInfo::GetOutputDevices,
-        &CAudioInfo::GetOutputDeviceName,
-        [](CAudioInfoController& audio, int index) { audio.SelectOutputDeviceByIndex(index); },
-        [](CAudioInfoController& audio, int volume) { audio.ChangeOutputVolume(volume); },
-        kDefaultOutputVolume};
-    ReconcileDevice(input, m_strPreferredInput);
-    ReconcileDevice(output, m_strPreferredOutput);
+    ReconcileDevice(AudioSide::Input, m_strPreferredInput);
+    ReconcileDevice(AudioSide::Output, m_strPreferredOutput);
     if (m_info.GetLocalAudioState() == LocalAudioState::MicOpen && IsLocalUserTalking())
         StartSending();
 }
 
-// The user's choice is kept by name. While it is missing the first device stands in, and the choice comes back when
-// a device of that name does.
-void CAudioView::ReconcileDevice(const DeviceSide& side, std::optional<std::wstring>& missingChoice)
+// The user's choice is kept by name. While it is missing the first device stands in, at the side's default volume,
+// and the choice comes back when a device of that name does.
+void CAudioView::ReconcileDevice(AudioSide side, std::optional<std::wstring>& missingChoice)
 {
-    const AudioDeviceList& devices = (m_info.*side.devices)();
+    const AudioDeviceList& devices = m_info.GetDevices(side);
     const auto positionOf = [&devices](const std::wstring& name) -> std::optional<int> {
         const auto found = std::ranges::find(devices, name, &AudioDevice::name);
         if (found == devices.end())
@@ -193,17 +167,18 @@ void CAudioView::ReconcileDevice(const DeviceSide& side, std::optional<std::wstr
     if (missingChoice)
         if (const std::optional<int> position = positionOf(*missingChoice))
         {
-            LogTrace(L"The chosen %s device is back: %s", side.name, *missingChoice);
-            side.selectByIndex(m_controller, *position);
+            LogTrace(L"The chosen %s device is back: %s", side == AudioSide::Input ? L"input" : L"output",
+                     *missingChoice);
+            m_controller.SelectDeviceByIndex(side, *position);
             missingChoice.reset();
             return;
         }
-    const std::wstring selected = (m_info.*side.selectedName)();
+    const std::wstring selected = m_info.GetDeviceName(side);
     if (const std::optional<int> position = positionOf(selected))
-        return side.selectByIndex(m_controller, *position);
+        return m_controller.SelectDeviceByIndex(side, *position);
 
-    side.selectByIndex(m_controller, 0);
-    side.changeVolume(m_controller, side.defaultVolume);
+    m_controller.SelectDeviceByIndex(side, 0);
+    m_controller.ChangeVolume(side, GetDefaultVolume(side));
     if (!missingChoice)
         missingChoice = selected;
 }
@@ -259,12 +234,15 @@ void CAudioView::ApplyEchoCancellation()
 void CAudioView::PublishVolumes(bool withSpeaker)
 {
     if (withSpeaker)
-        if (const std::optional<int> speaker = m_wrapper.GetSpeakerVolume();
-            speaker && *speaker != m_info.GetOutputVolume())
-            m_controller.ChangeOutputVolume(*speaker);
-    if (const std::optional<int> microphone = m_wrapper.GetMicVolume();
-        microphone && *microphone != m_info.GetInputVolume())
-        m_controller.ChangeInputVolume(*microphone);
+        PublishVolume(AudioSide::Output, m_wrapper.GetSpeakerVolume());
+    PublishVolume(AudioSide::Input, m_wrapper.GetMicVolume());
+}
+
+// Nothing when the engine could not tell.
+void CAudioView::PublishVolume(AudioSide side, std::optional<int> engineVolume)
+{
+    if (engineVolume && *engineVolume != m_info.GetVolume(side))
+        m_controller.ChangeVolume(side, *engineVolume);
 }
 
 void CAudioView::PublishLevels()
@@ -321,9 +299,9 @@ void CAudioView::RunWizard(AudioWizardType type)
         GetStatCollector()->Record(StatCategory::Audio, "si", "Wizard", static_cast<int>(type));
     else
     {
-        m_wrapper.SetSoundDevices(m_info.GetInputDeviceId(), m_info.GetOutputDeviceId());
-        m_wrapper.SetMicVolume(m_info.GetInputVolume());
-        m_wrapper.SetSpeakerVolume(m_info.GetOutputVolume());
+        ApplyDevices();
+        ApplyVolume(AudioSide::Input);
+        ApplyVolume(AudioSide::Output);
     }
 }
 

@@ -40,22 +40,21 @@ public:
     void RefreshDevices();
 
 private:
-    // What differs between the input side and the output side.
-    struct DeviceSide;
-
     void InitEngine();
     void EnableEncryption();
     // Only with the meeting's key.
     bool StartSending();
     void RefreshDeviceLists();
+    AudioDeviceList ReadDeviceList(AudioSide side) const;
     void ReconcileDeviceSelection();
-    void ReconcileDevice(const DeviceSide& side, std::optional<std::wstring>& missingChoice);
+    void ReconcileDevice(AudioSide side, std::optional<std::wstring>& missingChoice);
     void OnDevicesChanged();
     void ApplyDevices();
     void ApplyVolume(AudioSide side);
     void ApplyGainControl();
     void ApplyEchoCancellation();
     void PublishVolumes(bool withSpeaker);
+    void PublishVolume(AudioSide side, std::optional<int> engineVolume);
     void PublishLevels();
 
     void RunWizard(AudioWizardType type);

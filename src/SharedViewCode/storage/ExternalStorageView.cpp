@@ -145,10 +145,11 @@ void CExternalStorageView::StoreAudioSettings(AudioHint hint)
 {
     switch (hint)
     {
-    case AudioHint::Device:
-        if (m_audio->GetLastChangedSide() == AudioSide::Input)
-            return WriteStoredString(kAudioInputDeviceName, m_audio->GetInputDeviceName());
-        return WriteStoredString(kAudioOutputDeviceName, m_audio->GetOutputDeviceName());
+    case AudioHint::Device: {
+        const AudioSide side = m_audio->GetLastChangedSide();
+        return WriteStoredString(side == AudioSide::Input ? kAudioInputDeviceName : kAudioOutputDeviceName,
+                                 m_audio->GetDeviceName(side));
+    }
     case AudioHint::AudioWindowVisible:
         return WriteStoredBool(kAutoShowAudioWindow, m_audio->IsAudioWindowVisible());
     case AudioHint::InputWizardRun:

@@ -28,67 +28,33 @@ struct AudioDevicePageControls
     UINT loudImage;
 };
 
-// The side of the audio that a page sets up, in the model's, the controller's and the engine's terms.
+// What else tells the two pages apart; the model, the controller and the engine take the side itself.
 struct AudioDevicePageSide
 {
     AudioDevicePageControls controls;
-    // Where none was ever stored.
-    int defaultVolume;
     // Not yet localised.
     const wchar_t* noDeviceText;
     // The microphone is tested for as long as its page is shown, the speakers while the user wants.
     bool testsWhileShown;
-    const AudioDeviceList& (*devices)(const CAudioInfo& audio);
-    int (*chosenDeviceIndex)(const CAudioInfo& audio);
-    // Negative where none was ever stored.
-    int (*storedVolume)(const CAudioInfo& audio);
-    int (*engineLevel)(const CAudioAPIWrapper& engine);
-    void (*storeChoice)(CAudioInfoController& audio, int deviceIndex, int volume);
-    void (*storeNoDevice)(CAudioInfoController& audio);
 };
 
 namespace
 {
-constexpr int kMicrophoneDefaultVolume = 200;
-constexpr int kSpeakersDefaultVolume = 150;
-
 // By AudioSide: the microphone's page, then the speakers'.
 constexpr AudioDevicePageSide kSides[] = {
     {
         .controls = {IDD_AUDIO_WIZARD_MICROPHONE, IDC_WIZARD_MIC_LIST, IDC_WIZARD_MIC_TITLE, IDC_WIZARD_MIC_CHOOSE,
                      IDC_WIZARD_MIC_VOLUME, IDC_WIZARD_MIC_QUIET, IDC_WIZARD_MIC_LOUD, IDB_WIZARD_MICROPHONE_QUIET,
                      IDB_WIZARD_MICROPHONE_LOUD},
-        .defaultVolume = kMicrophoneDefaultVolume,
         .noDeviceText = L"No microphone found",
         .testsWhileShown = true,
-        .devices = [](const CAudioInfo& audio) -> const AudioDeviceList& { return audio.GetInputDevices(); },
-        .chosenDeviceIndex = [](const CAudioInfo& audio) { return audio.GetInputDeviceIndex(); },
-        .storedVolume = [](const CAudioInfo& audio) { return audio.GetInputVolume(); },
-        .engineLevel = [](const CAudioAPIWrapper& engine) { return engine.GetSpeechInputLevel(); },
-        .storeChoice =
-            [](CAudioInfoController& audio, int deviceIndex, int volume) {
-                audio.SelectInputDeviceByIndex(deviceIndex);
-                audio.ChangeInputVolume(volume);
-            },
-        .storeNoDevice = [](CAudioInfoController& audio) { audio.SelectInputDevice(kNoAudioDevice); },
     },
     {
         .controls = {IDD_AUDIO_WIZARD_SPEAKERS, IDC_WIZARD_SPEAKER_LIST, IDC_WIZARD_SPEAKER_TITLE,
                      IDC_WIZARD_SPEAKER_CHOOSE, IDC_WIZARD_SPEAKER_VOLUME, IDC_WIZARD_SPEAKER_QUIET,
                      IDC_WIZARD_SPEAKER_LOUD, IDB_WIZARD_SPEAKER_QUIET, IDB_WIZARD_SPEAKER_LOUD},
-        .defaultVolume = kSpeakersDefaultVolume,
         .noDeviceText = L"No speaker found",
         .testsWhileShown = false,
-        .devices = [](const CAudioInfo& audio) -> const AudioDeviceList& { return audio.GetOutputDevices(); },
-        .chosenDeviceIndex = [](const CAudioInfo& audio) { return audio.GetOutputDeviceIndex(); },
-        .storedVolume = [](const CAudioInfo& audio) { return audio.GetOutputVolume(); },
-        .engineLevel = [](const CAudioAPIWrapper& engine) { return engine.GetSpeechOutputLevel(); },
-        .storeChoice =
-            [](CAudioInfoController& audio, int deviceIndex, int volume) {
-                audio.SelectOutputDeviceByIndex(deviceIndex);
-                audio.ChangeOutputVolume(volume);
-            },
-        .storeNoDevice = [](CAudioInfoController& audio) { audio.SelectOutputDevice(kNoAudioDevice); },
     },
 };
 
@@ -105,7 +71,7 @@ HFONT CreateWizardTitleFont()
 }
 
 CAudioDevicePage::CAudioDevicePage(const AudioSetupWizardContext& context, AudioSide side)
-    : CPropertyPage(kSides[static_cast<int>(side)].controls.dialog), m_context(context),
+    : CPropertyPage(kSides[static_cast<int>(side)].controls.dialog), m_context(context), m_audioSide(side),
       m_side(kSides[static_cast<int>(side)])
 {
     const AudioDevicePageControls& controls = m_side.controls;
@@ -125,7 +91,7 @@ CAudioInfoController& CAudioDevicePage::AudioInfo()
 
 const AudioDeviceList& CAudioDevicePage::Devices() const
 {
-    return m_side.devices(AudioInfo().GetModel());
+    return AudioInfo().GetModel().GetDevices(m_audioSide);
 }
 
 std::optional<int> CAudioDevicePage::SelectedDevice() const
@@ -153,8 +119,8 @@ bool CAudioDevicePage::OnInitDialog()
     if (HasDevices())
     {
         m_volume.SetRange(0, kMaxAudioVolume);
-        const int stored = m_side.storedVolume(AudioInfo().GetModel());
-        m_volume.SetPos(stored < 0 ? m_side.defaultVolume : stored);
+        const int stored = AudioInfo().GetModel().GetVolume(m_audioSide);
+        m_volume.SetPos(stored < 0 ? GetDefaultVolume(m_audioSide) : stored);
     }
     PlaceControls();
     return true;
@@ -170,7 +136,7 @@ void CAudioDevicePage::FillDevices()
     }
     for (const AudioDevice& device : Devices())
         m_devices.SetItemData(m_devices.AddString(device.name), device.id);
-    m_devices.SetCurSel(std::max(m_side.chosenDeviceIndex(AudioInfo().GetModel()), 0));
+    m_devices.SetCurSel(std::max(AudioInfo().GetModel().GetDeviceIndex(m_audioSide), 0));
 }
 
 void CAudioDevicePage::PlaceControls()
@@ -209,7 +175,7 @@ bool CAudioDevicePage::OnSetActive()
 void CAudioDevicePage::OnTimer(UINT id)
 {
     if (id == kLevelTimer && m_context.engine)
-        m_volume.SetLevel(m_side.engineLevel(*m_context.engine));
+        m_volume.SetLevel(m_context.engine->GetSpeechLevel(m_audioSide));
     Default();
 }
 
@@ -254,10 +220,14 @@ void CAudioDevicePage::StopTest()
 
 bool CAudioDevicePage::OnWizardFinish()
 {
+    CAudioInfoController& audio = AudioInfo();
     if (HasDevices())
-        m_side.storeChoice(AudioInfo(), m_devices.GetCurSel(), m_volume.GetPos());
+    {
+        audio.SelectDeviceByIndex(m_audioSide, m_devices.GetCurSel());
+        audio.ChangeVolume(m_audioSide, m_volume.GetPos());
+    }
     else
-        m_side.storeNoDevice(AudioInfo());
+        audio.SelectDevice(m_audioSide, kNoAudioDevice);
     return CPropertyPage::OnWizardFinish();
 }
 

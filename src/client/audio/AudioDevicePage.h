@@ -75,6 +75,7 @@ private:
     void Leave();
     void OnTimer(UINT id);
 
+    const AudioSide m_audioSide;
     const AudioDevicePageSide& m_side;
     CPngAwareStatic m_quietIcon;
     CPngAwareStatic m_loudIcon;

@@ -23,6 +23,9 @@ constexpr int kGroupMargin = 16;
 // The pictures' size; the template's boxes are larger.
 constexpr int kIconSize = 16;
 
+// The speakers come first: Apply stores them first.
+constexpr AudioSide kSides[] = {AudioSide::Output, AudioSide::Input};
+
 CAudioInfoController& AudioInfo()
 {
     return *g_pControllerManager->GetAudioInfoController();
@@ -112,17 +115,27 @@ void CAudioSettingsPage::SetTexts()
     m_notificationGroup.SetText(LoadLocalizedString(L"Audio notification options"));
 }
 
+const CComboBox& CAudioSettingsPage::DeviceList(AudioSide side) const
+{
+    return side == AudioSide::Input ? m_microphones : m_speakers;
+}
+
+bool CAudioSettingsPage::IsDeviceChosen(AudioSide side) const
+{
+    return DeviceList(side).GetCurSel() == AudioInfo().GetModel().GetDeviceIndex(side);
+}
+
 void CAudioSettingsPage::ShowDevices()
 {
     const IAudioInfoModel& audio = AudioInfo().GetModel();
-    m_microphones.ResetContent();
-    for (const AudioDevice& device : audio.GetInputDevices())
-        m_microphones.AddString(device.name);
-    m_speakers.ResetContent();
-    for (const AudioDevice& device : audio.GetOutputDevices())
-        m_speakers.AddString(device.name);
-    m_speakers.SetCurSel(audio.GetOutputDeviceIndex());
-    m_microphones.SetCurSel(audio.GetInputDeviceIndex());
+    for (const AudioSide side : kSides)
+    {
+        const CComboBox& list = DeviceList(side);
+        list.ResetContent();
+        for (const AudioDevice& device : audio.GetDevices(side))
+            list.AddString(device.name);
+        list.SetCurSel(audio.GetDeviceIndex(side));
+    }
 
     m_speakerIcon.SetImageId(IDB_SETTINGS_SPEAKER);
     m_microphoneIcon.SetImageId(IDB_SETTINGS_MICROPHONE);
@@ -178,8 +191,7 @@ void CAudioSettingsPage::UpdateModified()
     const IAudioInfoModel& audio = AudioInfo().GetModel();
     const bool lowBandwidth = IsLowBandwidthChosen();
     const bool unchanged =
-        !audio.IsComputerAudioAvailable() || (m_speakers.GetCurSel() == audio.GetOutputDeviceIndex() &&
-                                              m_microphones.GetCurSel() == audio.GetInputDeviceIndex() &&
+        !audio.IsComputerAudioAvailable() || (IsDeviceChosen(AudioSide::Output) && IsDeviceChosen(AudioSide::Input) &&
                                               lowBandwidth == (audio.GetAudioOptType() != AudioOptType::SoundQuality));
     SetModified(!unchanged || audio.GetMakeSoundForParticipantEvents() != m_joinLeaveSounds.IsChecked());
 }
@@ -204,8 +216,8 @@ bool CAudioSettingsPage::OnApply()
     CAudioInfoController& audio = AudioInfo();
     if (AreDevicesShown())
     {
-        audio.SelectOutputDeviceByIndex(m_speakers.GetCurSel());
-        audio.SelectInputDeviceByIndex(m_microphones.GetCurSel());
+        for (const AudioSide side : kSides)
+            audio.SelectDeviceByIndex(side, DeviceList(side).GetCurSel());
         audio.SetAudioOptType(IsLowBandwidthChosen() ? AudioOptType::Bandwidth : AudioOptType::SoundQuality);
     }
     audio.SetMakeSoundForParticipantEvents(m_joinLeaveSounds.IsChecked());
@@ -217,10 +229,8 @@ void CAudioSettingsPage::OnAudioInfoUpdate(AudioHint hint)
     const IAudioInfoModel& audio = AudioInfo().GetModel();
     if (hint == AudioHint::Device)
     {
-        if (audio.GetLastChangedSide() == AudioSide::Output)
-            m_speakers.SetCurSel(audio.GetOutputDeviceIndex());
-        else
-            m_microphones.SetCurSel(audio.GetInputDeviceIndex());
+        const AudioSide side = audio.GetLastChangedSide();
+        DeviceList(side).SetCurSel(audio.GetDeviceIndex(side));
     }
     else if (hint == AudioHint::OptType)
     {

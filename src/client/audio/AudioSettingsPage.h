@@ -28,6 +28,9 @@ private:
 
     void InitControls();
     void SetTexts();
+    const CComboBox& DeviceList(AudioSide side) const;
+    // Whether the list shows the side's device as the model holds it.
+    bool IsDeviceChosen(AudioSide side) const;
     void ShowDevices();
     void ShowDeviceControls(bool shown);
     void PlaceControls();

@@ -70,7 +70,7 @@ void CAudioSetupWizard2::OnCloseUp()
 {
     const std::optional<int> device = SelectedDevice();
     if (device && m_context.engine)
-        m_context.engine->SetSoundDevices(*device, m_context.engine->GetPlayoutDevice());
+        m_context.engine->SetSoundDevice(AudioSide::Input, *device);
 }
 
 } // namespace CorvaneClient

@@ -85,7 +85,7 @@ void CAudioSetupWizard3::OnCloseUp()
         return;
     if (*device != m_context.engine->GetPlayoutDevice())
         StopTest();
-    m_context.engine->SetSoundDevices(m_context.engine->GetRecordingDevice(), *device);
+    m_context.engine->SetSoundDevice(AudioSide::Output, *device);
 }
 
 } // namespace CorvaneClient

@@ -217,8 +217,8 @@ void CAudioWindow::OnSize(UINT, CSize client)
     else
         LayoutColumn(rect);
     const CAudioInfo& audio = *GetAudioModel();
-    SetSliderVolume(m_sliderMic, audio.GetInputVolume());
-    SetSliderVolume(m_sliderSpeaker, audio.GetOutputVolume());
+    for (const AudioSide side : {AudioSide::Input, AudioSide::Output})
+        SetSliderVolume(VolumeSlider(side), audio.GetVolume(side));
     Invalidate();
     UpdateWindow();
     RedrawControls();
@@ -268,6 +268,11 @@ void CAudioWindow::SetSliderVertical(CAudioVolumeSlider& slider, bool vertical)
         slider.ModifyStyle(0, TBS_VERT);
     else
         slider.ModifyStyle(TBS_VERT, 0);
+}
+
+CAudioVolumeSlider& CAudioWindow::VolumeSlider(AudioSide side)
+{
+    return side == AudioSide::Input ? m_sliderMic : m_sliderSpeaker;
 }
 
 // The top of a vertical slider is its minimum, and the loudest volume belongs there.

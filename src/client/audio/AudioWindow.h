@@ -70,6 +70,7 @@ private:
     void LayoutRow(const CRect& client);
     void LayoutColumn(const CRect& client);
     void SetSliderVertical(CAudioVolumeSlider& slider, bool vertical);
+    CAudioVolumeSlider& VolumeSlider(AudioSide side);
     void SetSliderVolume(CAudioVolumeSlider& slider, int volume);
     void RedrawControls();
     void OnPaint();
@@ -88,6 +89,7 @@ private:
 
     std::unique_ptr<CMenu> BuildDeviceMenu(UINT menuId, UINT wizardId, const AudioDeviceList& devices, int selectedId,
                                            const wchar_t* emptyText, int& lastCommand);
+    const std::unique_ptr<CMenu>& DeviceMenu(AudioSide side) const;
     void CheckDeviceMenuItem(const std::unique_ptr<CMenu>& menu, int position, int firstId);
     void OnSpeakerButton() { ShowDeviceMenu(false); }
     void OnMicDeviceButton() { ShowDeviceMenu(true); }

@@ -74,7 +74,7 @@ void CAudioWindow::OnAudioInfoUpdate(AudioHint hint)
     if (audio.GetAudioMode() != AudioMode::Computer || !m_controlsCreated)
         return;
 
-    const bool output = audio.GetLastChangedSide() == AudioSide::Output;
+    const AudioSide side = audio.GetLastChangedSide();
     switch (hint)
     {
     case AudioHint::Changed:
@@ -85,23 +85,14 @@ void CAudioWindow::OnAudioInfoUpdate(AudioHint hint)
         SetTimer(kBubbleTimer, kBubbleCheckMs);
         break;
     case AudioHint::Device:
-        if (output)
-            CheckDeviceMenuItem(m_pSpeakerMenu, audio.GetOutputDeviceIndex(), ID_FIRST_DEVICE_COMMAND);
-        else
-            CheckDeviceMenuItem(m_pMicMenu, audio.GetInputDeviceIndex(), ID_FIRST_DEVICE_COMMAND);
+        CheckDeviceMenuItem(DeviceMenu(side), audio.GetDeviceIndex(side), ID_FIRST_DEVICE_COMMAND);
         UpdateControls();
         break;
     case AudioHint::Volume:
-        if (output)
-            SetSliderVolume(m_sliderSpeaker, audio.GetOutputVolume());
-        else
-            SetSliderVolume(m_sliderMic, audio.GetInputVolume());
+        SetSliderVolume(VolumeSlider(side), audio.GetVolume(side));
         break;
     case AudioHint::Level:
-        if (output)
-            m_sliderSpeaker.SetLevel(audio.GetOutputLevel());
-        else
-            m_sliderMic.SetLevel(audio.GetInputLevel());
+        VolumeSlider(side).SetLevel(audio.GetLevel(side));
         break;
     case AudioHint::AutoOpenMic:
         if (audio.GetAutoOpenMic() && g_clientApp)
@@ -189,6 +180,11 @@ void CAudioWindow::ShowTalkNotice(TalkChange change)
 
 // --- Device menus ---
 
+const std::unique_ptr<CMenu>& CAudioWindow::DeviceMenu(AudioSide side) const
+{
+    return side == AudioSide::Input ? m_pMicMenu : m_pSpeakerMenu;
+}
+
 std::unique_ptr<CMenu> CAudioWindow::BuildDeviceMenu(UINT menuId, UINT wizardId, const AudioDeviceList& devices,
                                                      int selectedId, const wchar_t* emptyText, int& lastCommand)
 {
@@ -253,11 +249,8 @@ bool CAudioWindow::OnDeviceCommand(UINT id)
     if (id < ID_FIRST_DEVICE_COMMAND || static_cast<int>(id) >= m_nNextDeviceCommand)
         return false;
     const int position = static_cast<int>(id) - ID_FIRST_DEVICE_COMMAND;
-    CAudioInfoController& audio = *Manager().GetAudioInfoController();
-    if (m_bMicMenuShown)
-        audio.SelectInputDeviceByIndex(position);
-    else
-        audio.SelectOutputDeviceByIndex(position);
+    const AudioSide side = m_bMicMenuShown ? AudioSide::Input : AudioSide::Output;
+    Manager().GetAudioInfoController()->SelectDeviceByIndex(side, position);
     return true;
 }
 
@@ -280,15 +273,14 @@ void CAudioWindow::OnAudioSetupWizard()
 // Every notice counts, the drag of the thumb too.
 void CAudioWindow::OnScroll(HWND control, bool vertical)
 {
-    CAudioInfoController& audio = *Manager().GetAudioInfoController();
-    const auto read = [vertical](const CAudioVolumeSlider& slider) {
+    for (const AudioSide side : {AudioSide::Output, AudioSide::Input})
+    {
+        CAudioVolumeSlider& slider = VolumeSlider(side);
+        if (control != slider.Handle())
+            continue;
         const int position = slider.GetPos();
-        return vertical ? kMaxAudioVolume - position : position;
-    };
-    if (control == m_sliderSpeaker.Handle())
-        audio.ChangeOutputVolume(read(m_sliderSpeaker));
-    else if (control == m_sliderMic.Handle())
-        audio.ChangeInputVolume(read(m_sliderMic));
+        Manager().GetAudioInfoController()->ChangeVolume(side, vertical ? kMaxAudioVolume - position : position);
+    }
 }
 
 void CAudioWindow::OnTimer(UINT)

@@ -38,6 +38,7 @@ constexpr COLORREF kBorderColour = RGB(0, 0, 0);
 constexpr COLORREF kSquareFill = RGB(255, 255, 255);
 constexpr UINT kScrollBarId = 2066;
 constexpr int kCellsPerScrollLine = 1;
+constexpr const wchar_t* kLineBreaks = L"\r\n";
 
 int GetBorderWidth()
 {
@@ -176,16 +177,19 @@ CSize CBubbleWindowBase::MeasureText() const
     CAutoDC dc(Handle());
     CAutoSelectObject font(dc, m_titleFont.Get());
     CSize size;
+    // The lines break where drawing breaks them: at a line feed, a carriage return, or both together. A text from
+    // the network may hold a lone carriage return; counted as part of a line, it would draw a line more than was
+    // measured, over the cells below.
     std::size_t start = 0;
     while (start <= m_text.size())
     {
-        const std::size_t end = std::min(m_text.find(L'\n', start), m_text.size());
+        const std::size_t end = std::min(m_text.find_first_of(kLineBreaks, start), m_text.size());
         const std::wstring_view line(m_text.data() + start, end - start);
         // An empty line is as high as any other.
         const CSize extent = dc.GetTextExtent(line.empty() ? std::wstring_view(L" ") : line);
         size.cx = std::max(size.cx, line.empty() ? 0 : extent.cx);
         size.cy += extent.cy;
-        start = end + 1;
+        start = m_text.compare(end, 2, L"\r\n") == 0 ? end + 2 : end + 1;
     }
     return size;
 }
@@ -367,7 +371,7 @@ void CBubbleWindowBase::DrawText(CDC dc) const
     CAutoSelectObject font(dc, m_titleFont.Get());
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(COLOR_INFOTEXT));
-    const bool multiline = m_text.find(L'\n') != std::wstring::npos;
+    const bool multiline = m_text.find_first_of(kLineBreaks) != std::wstring::npos;
     dc.DrawText(m_text, rect,
                 multiline ? DT_CENTER | DT_WORDBREAK | DT_NOPREFIX
                           : DT_CENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);

@@ -446,15 +446,24 @@ void CCorvaneToolbar::OnCorvaneToolbarUpdate()
     UpdateWindow();
 }
 
+// Voice over the computer puts the audio controls on the toolbar. Audio that goes off during the meeting, because the
+// server takes it away or the user left it, takes them off again, as it does on the tabs; audio that comes back brings
+// them back.
 void CCorvaneToolbar::OnAudioInfoUpdate(AudioHint hint)
 {
     if (hint != AudioHint::Changed)
         return;
     const CAudioInfoController* const audio = Manager().GetAudioInfoController(false);
     const ICorvaneToolbarModel* const model = GetModel();
-    if (!audio || !model || model->AreAudioControlsShown())
+    if (!audio || !model)
         return;
-    if (audio->GetModel().IsAudioEnabledOnServer() && audio->GetModel().GetAudioMode() == AudioMode::Computer)
+    const bool shown = model->AreAudioControlsShown();
+    if (!audio->GetModel().IsAudioActive())
+    {
+        if (shown)
+            GetToolbarController()->SetAudioControlsShown(false);
+    }
+    else if (!shown && audio->GetModel().GetAudioMode() == AudioMode::Computer)
         GetToolbarController()->SetAudioControlsShown(true);
 }
 

@@ -69,9 +69,13 @@ void CConferenceSelectionDlg::OnConferenceListUpdate()
     m_meetings.AutoSizeColumns();
     m_meetings.ShowDropDown(dropped);
 
-    if (UpdateSelection() || dropped)
+    // Emptying the box for an information row empties its edit too: what the user typed is written back whenever the
+    // rebuild lost it, and not only when it chose a meeting, so that a list that arrives while the user types takes
+    // nothing away.
+    const bool selected = UpdateSelection();
+    if (selected || dropped || m_meetings.GetText() != typed)
         RestoreTypedText(typed);
-    else if (!model.GetFilterText().empty())
+    if (!selected && !dropped && !model.GetFilterText().empty())
         ConferenceList().SetFilterText({});
 }
 

@@ -16,6 +16,7 @@ constexpr ScaledMetric kIconSize{32};
 constexpr UINT kFirstLineFormat = DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX;
 constexpr UINT kWrappedTextFormat = DT_WORDBREAK | DT_NOPREFIX;
 constexpr UINT kOneLineFormat = DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+constexpr const wchar_t* kLineBreaks = L"\r\n";
 
 CFont MakeGuiFont(int height, int weight)
 {
@@ -89,7 +90,8 @@ CSize CNotificationCell::MeasureText() const
         return {};
     CAutoDC dc(Handle());
     CAutoSelectObject font(dc, m_titleFont.Get());
-    const std::size_t lineEnd = m_text.find(L'\n');
+    // The first line ends where drawing ends it, also at a carriage return that a name from the network may hold.
+    const std::size_t lineEnd = m_text.find_first_of(kLineBreaks);
     const std::wstring_view firstLine = std::wstring_view(m_text).substr(0, lineEnd);
     CSize size;
     if (!firstLine.empty())
@@ -97,7 +99,8 @@ CSize CNotificationCell::MeasureText() const
         size = dc.GetTextExtent(firstLine);
         if (lineEnd != std::wstring::npos)
         {
-            const std::wstring_view rest = std::wstring_view(m_text).substr(lineEnd + 1);
+            const std::size_t restStart = m_text.compare(lineEnd, 2, L"\r\n") == 0 ? lineEnd + 2 : lineEnd + 1;
+            const std::wstring_view rest = std::wstring_view(m_text).substr(restStart);
             const CSize wrapped =
                 dc.MeasureText(rest.empty() ? std::wstring_view(L" ") : rest, size.cx, kFirstLineFormat);
             size.cy += wrapped.cy;
@@ -184,7 +187,7 @@ void CNotificationCell::DrawCellText(CDC dc, int x, int y) const
     CAutoSelectObject font(dc, m_titleFont.Get());
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(COLOR_INFOTEXT));
-    const bool multiline = m_text.find(L'\n') != std::wstring::npos;
+    const bool multiline = m_text.find_first_of(kLineBreaks) != std::wstring::npos;
     dc.DrawText(m_text, {x + kTextMargin, y + kTextMargin, x + size.cx, y + size.cy},
                 multiline ? kWrappedTextFormat : kOneLineFormat);
 }
@@ -217,7 +220,12 @@ void CNotificationCell::PlaceButton(CButton& button, CWindow cell, UINT id, cons
                                     const CRect& rect, HFONT font)
 {
     if (button.IsWindow())
-        button.MoveWindow(rect, false);
+    {
+        // Moved with repainting, so that the cell paints again where the button was: a cell moves its buttons while it
+        // paints, and the place they leave was kept out of that paint.
+        if (button.GetRectInParent() != rect)
+            button.MoveWindow(rect, true);
+    }
     else if (button.Create(caption, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, cell, id))
         button.SetFont(font, true);
     button.RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);

@@ -52,6 +52,16 @@ std::wstring FormatWithName(const std::wstring& localizedFormat, const std::wstr
     return Format(localizedFormat.c_str(), name.c_str());
 }
 
+// The settings whose notices replace each other; a permission's subject follows from its hint.
+constexpr int kAudioOptimisationSubject = 1;
+constexpr int kRemoteControlSubject = 2;
+constexpr int kFirstPermissionSubject = 100;
+
+int PermissionSubject(ControlSettingsHint hint)
+{
+    return kFirstPermissionSubject + static_cast<int>(hint);
+}
+
 struct PermissionNotice
 {
     ControlSettingsHint hint;
@@ -156,8 +166,8 @@ void CStatusToolTipWnd::OnTimer(UINT id)
     if (id == kFlushTimer && !IsAnyTabMenuOpen())
     {
         // What waited for the menu is marked as late news.
-        for (const std::wstring& text : std::exchange(m_pendingNotices, {}))
-            ShowTip(GetAnchorPoint(), ToolTipAdd::Always, ToolTipIcon::Warning, text, false);
+        for (const PendingNotice& notice : std::exchange(m_pendingNotices, {}))
+            ShowTip(GetAnchorPoint(), ToolTipAdd::Always, ToolTipIcon::Warning, notice.text, false, notice.subject);
     }
     else if (id == kQuietTimer)
     {
@@ -167,12 +177,21 @@ void CStatusToolTipWnd::OnTimer(UINT id)
     CToolTipWindow::OnTimer(id);
 }
 
-void CStatusToolTipWnd::PostNotice(const std::wstring& text)
+void CStatusToolTipWnd::PostNotice(const std::wstring& text, int subject)
 {
-    if (IsAnyTabMenuOpen())
-        m_pendingNotices.push_back(text);
-    else
-        ShowTip(GetAnchorPoint(), ToolTipAdd::Always, ToolTipIcon::Information, text, false);
+    if (!IsAnyTabMenuOpen())
+        return ShowTip(GetAnchorPoint(), ToolTipAdd::Always, ToolTipIcon::Information, text, false, subject);
+    if (subject != kNoSubject)
+        std::erase_if(m_pendingNotices, [subject](const PendingNotice& held) { return held.subject == subject; });
+    m_pendingNotices.push_back({text, subject});
+}
+
+std::vector<std::wstring> CStatusToolTipWnd::GetPendingNotices() const
+{
+    std::vector<std::wstring> texts;
+    for (const PendingNotice& notice : m_pendingNotices)
+        texts.push_back(notice.text);
+    return texts;
 }
 
 CPoint CStatusToolTipWnd::GetAnchorPoint() const
@@ -295,7 +314,8 @@ void CStatusToolTipWnd::OnControlSettingsUpdate(ControlSettingsHint hint)
     }
     const bool on = (m_controlSettings.GetModel()->*notice->isOn)();
     PostNotice(on ? LoadLocalizedString(notice->enabled, notice->enabledContext)
-                  : LoadLocalizedString(notice->disabled, notice->disabledContext));
+                  : LoadLocalizedString(notice->disabled, notice->disabledContext),
+               PermissionSubject(notice->hint));
 }
 
 void CStatusToolTipWnd::OnRemoteControlUpdate(RemoteControlHint hint)
@@ -310,12 +330,14 @@ void CStatusToolTipWnd::OnRemoteControlUpdate(RemoteControlHint hint)
     const RemoteControlState current = remoteControl.GetState();
     if (previous != RemoteControlState::Off && current == RemoteControlState::Off)
         PostNotice(LoadLocalizedString(
-            L"The presenter disabled remote control of his or her desktop.",
-            L"context: remote control: a remote participant takes control of the presenter's desktop"));
+                       L"The presenter disabled remote control of his or her desktop.",
+                       L"context: remote control: a remote participant takes control of the presenter's desktop"),
+                   kRemoteControlSubject);
     else if (previous == RemoteControlState::Off && current == RemoteControlState::On)
-        PostNotice(LoadLocalizedString(
-            L"The presenter enabled remote control of his or her desktop.",
-            L"context: other participants are now able to take control of the presenter's machine"));
+        PostNotice(
+            LoadLocalizedString(L"The presenter enabled remote control of his or her desktop.",
+                                L"context: other participants are now able to take control of the presenter's machine"),
+            kRemoteControlSubject);
 }
 
 void CStatusToolTipWnd::OnAudioInfoUpdate(AudioHint hint)
@@ -325,9 +347,10 @@ void CStatusToolTipWnd::OnAudioInfoUpdate(AudioHint hint)
     switch (const AudioOptType type = m_audioInfo.GetModel()->GetAudioOptType())
     {
     case AudioOptType::SoundQuality:
-        return PostNotice(LoadLocalizedString(L"Audio is optimized for best sound quality."));
+        return PostNotice(LoadLocalizedString(L"Audio is optimized for best sound quality."),
+                          kAudioOptimisationSubject);
     case AudioOptType::Bandwidth:
-        return PostNotice(LoadLocalizedString(L"Audio is optimized to conserve bandwidth."));
+        return PostNotice(LoadLocalizedString(L"Audio is optimized to conserve bandwidth."), kAudioOptimisationSubject);
     default:
         LogError(L"Unhandled audio type [%d] in IControlSettingsModel::UPDATE_OPT_TYPE.", static_cast<int>(type));
     }

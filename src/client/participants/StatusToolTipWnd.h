@@ -33,8 +33,11 @@ public:
     // during which notices wait; it is the application's own unless a test passes another.
     explicit CStatusToolTipWnd(const CDisplayInfo* owner, MenuCheck isAnyTabMenuOpen = {});
 
-    // Shown at once, or held back while a tab's menu is open.
-    void PostNotice(const std::wstring& text);
+    // Shown at once, or held back while a tab's menu is open. A notice of a setting's state has that setting as its
+    // subject (see CToolTipWindow): the latest replaces the one before, shown or held back, since a flood of switches
+    // would otherwise stack a line for each. Notices of people's comings, goings and microphones are events, and each
+    // keeps its line.
+    void PostNotice(const std::wstring& text, int subject = kNoSubject);
     CPoint GetAnchorPoint() const;
 
     // True when it sounded: at most once in two seconds, and never in the first two after creation.
@@ -43,7 +46,7 @@ public:
     // The translated format of a notice about someone's microphone, or nothing when there is none to give.
     static std::wstring GetTalkUpdateFormat(const ParticipantChange& change, std::uint32_t localUserId);
 
-    const std::vector<std::wstring>& GetPendingNotices() const { return m_pendingNotices; }
+    std::vector<std::wstring> GetPendingNotices() const;
 
 private:
     int OnCreate();
@@ -58,8 +61,14 @@ private:
     void OnAudioInfoUpdate(AudioHint hint);
     void OnVideoDecompressorUpdate(VideoDecompressorHint hint, std::uint32_t participantId);
 
+    struct PendingNotice
+    {
+        std::wstring text;
+        int subject;
+    };
+
     MenuCheck m_isAnyTabMenuOpen;
-    std::vector<std::wstring> m_pendingNotices;
+    std::vector<PendingNotice> m_pendingNotices;
     bool m_quietPeriod = true; // webcams that run already when the window comes announce nothing
     COleDateTime m_lastBeepTime;
 

@@ -79,7 +79,8 @@ int CToolTipWindow::OnCreate()
     return 0;
 }
 
-void CToolTipWindow::ShowTip(CPoint anchor, ToolTipAdd add, ToolTipIcon icon, const std::wstring& text, bool alignRight)
+void CToolTipWindow::ShowTip(CPoint anchor, ToolTipAdd add, ToolTipIcon icon, const std::wstring& text, bool alignRight,
+                             int subject)
 {
     if (!Handle())
         return;
@@ -94,11 +95,15 @@ void CToolTipWindow::ShowTip(CPoint anchor, ToolTipAdd add, ToolTipIcon icon, co
     CRect measured(0, 0, kMeasureWidth, 0);
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
     const bool withIcon = icon != ToolTipIcon::None;
-    const Line line{text, GetTickCount() + kLineLifetimeMs, measured.Width() + (withIcon ? kIconWidth : 0)};
+    const Line line{text, GetTickCount() + kLineLifetimeMs, measured.Width() + (withIcon ? kIconWidth : 0), subject};
     m_lineHeight = measured.Height() + (withIcon ? kIconExtraHeight : 0);
 
     if (add == ToolTipAdd::Always || m_lines.empty())
+    {
+        if (subject != kNoSubject)
+            std::erase_if(m_lines, [subject](const Line& shown) { return shown.subject == subject; });
         m_lines.push_back(line);
+    }
     if (alignRight)
         m_anchor.x -= line.width;
     Reposition();

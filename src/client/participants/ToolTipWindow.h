@@ -44,8 +44,13 @@ public:
     // The owner says which window converts client coordinates; it is not owned and may be null.
     explicit CToolTipWindow(const CDisplayInfo* owner);
 
+    // A line that tells the state of something has a subject other than kNoSubject: a newer line of the same subject
+    // takes its place, at the end of the stack, so that a state switched back and forth shows once, as it is now.
+    static constexpr int kNoSubject = 0;
+
     // Does nothing before the window exists.
-    void ShowTip(CPoint anchor, ToolTipAdd add, ToolTipIcon icon, const std::wstring& text, bool alignRight);
+    void ShowTip(CPoint anchor, ToolTipAdd add, ToolTipIcon icon, const std::wstring& text, bool alignRight,
+                 int subject = kNoSubject);
 
     // The anchor is then in client coordinates of the owner's meeting window.
     void SetClientCoordinates(bool client) { m_clientCoordinates = client; }
@@ -72,6 +77,7 @@ private:
         std::wstring text;
         DWORD expiry;
         int width;
+        int subject;
     };
 
     static constexpr UINT kExpiryTimer = 1000;

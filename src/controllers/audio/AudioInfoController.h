@@ -31,6 +31,9 @@ public:
     // The devices.
     using CAudioInfo::ChangeInputVolume;
     using CAudioInfo::ChangeOutputVolume;
+    using CAudioInfo::ChangeVolume;
+    using CAudioInfo::SelectDevice;
+    using CAudioInfo::SelectDeviceByIndex;
     using CAudioInfo::SelectInputDevice;
     using CAudioInfo::SelectInputDeviceByIndex;
     using CAudioInfo::SelectOutputDevice;

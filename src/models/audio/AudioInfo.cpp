@@ -50,35 +50,35 @@ bool CAudioInfo::Change(Side& side, int Side::*field, int value, Hint hint)
     return true;
 }
 
-void CAudioInfo::SelectDevice(Side& side, int id, const char* statistic)
+void CAudioInfo::SelectDevice(AudioSide which, int id)
 {
+    Side& side = SideOf(which);
     if (const int index = side.FindIndex(id); index != kNoAudioDevice)
         side.deviceName = side.devices[index].name;
     if (Change(side, &Side::deviceId, id, Hint::Device))
-        GetStatCollector()->Record(StatCategory::Audio, "s", statistic);
+        GetStatCollector()->Record(StatCategory::Audio, "s", side.deviceStatistic);
 }
 
-void CAudioInfo::ChangeInputVolume(int volume)
+// The speakers' volume is stored as it comes, out of range too; the engine refuses what it cannot set.
+void CAudioInfo::ChangeVolume(AudioSide which, int volume)
 {
-    if (volume >= 0 && volume <= kMaxAudioVolume && Change(m_input, &Side::volume, volume, Hint::Volume))
-        RecordVolume(m_input, "ChangeInputVolume");
-}
-
-void CAudioInfo::ChangeOutputVolume(int volume)
-{
-    if (!Change(m_output, &Side::volume, volume, Hint::Volume))
+    const bool input = which == AudioSide::Input;
+    if (input && (volume < 0 || volume > kMaxAudioVolume))
         return;
-    if (volume == 0)
+    Side& side = SideOf(which);
+    if (!Change(side, &Side::volume, volume, Hint::Volume))
+        return;
+    if (!input && volume == 0)
         GetStatCollector()->Record(StatCategory::Audio, "s", "MuteOutputVolume");
-    RecordVolume(m_output, "ChangeOutputVolume");
+    RecordVolume(side);
 }
 
-void CAudioInfo::RecordVolume(Side& side, const char* statistic)
+void CAudioInfo::RecordVolume(Side& side)
 {
     if (side.sinceVolumeStatistic.ElapsedMs() < kVolumeStatisticIntervalMs)
         return;
     side.sinceVolumeStatistic.Restart();
-    GetStatCollector()->Record(StatCategory::Audio, "si", statistic, side.volume);
+    GetStatCollector()->Record(StatCategory::Audio, "si", side.volumeStatistic, side.volume);
 }
 
 void CAudioInfo::SetMakeSoundForParticipantEvents(bool sound)

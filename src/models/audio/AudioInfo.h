@@ -36,6 +36,15 @@ enum class AudioSide
     Output = 1
 };
 
+// A device starts at these until the user has chosen a volume for it.
+inline constexpr int kDefaultInputVolume = 200;
+inline constexpr int kDefaultOutputVolume = 150;
+
+constexpr int GetDefaultVolume(AudioSide side)
+{
+    return side == AudioSide::Input ? kDefaultInputVolume : kDefaultOutputVolume;
+}
+
 enum class LocalAudioState
 {
     MicClosed = 0, // and may be opened
@@ -94,22 +103,27 @@ public:
     // The secret from which the meeting's voice is keyed: never log it.
     const std::wstring& GetAudioKeyText() const { return m_keyText; }
 
-    // The devices. An index is a position in the list.
-    const AudioDeviceList& GetInputDevices() const { return m_input.devices; }
-    int GetInputDeviceCount() const { return static_cast<int>(m_input.devices.size()); }
-    int GetInputDeviceId() const { return m_input.deviceId; }
-    int GetInputDeviceIndex() const { return m_input.FindIndex(m_input.deviceId); }
-    const std::wstring& GetInputDeviceName() const { return m_input.deviceName; }
-    int GetInputVolume() const { return m_input.volume; }
-    int GetInputLevel() const { return m_input.level; }
+    // The devices, of either side. An index is a position in the list.
+    const AudioDeviceList& GetDevices(AudioSide side) const { return SideOf(side).devices; }
+    int GetDeviceCount(AudioSide side) const { return static_cast<int>(GetDevices(side).size()); }
+    int GetDeviceId(AudioSide side) const { return SideOf(side).deviceId; }
+    int GetDeviceIndex(AudioSide side) const { return SideOf(side).FindIndex(GetDeviceId(side)); }
+    const std::wstring& GetDeviceName(AudioSide side) const { return SideOf(side).deviceName; }
+    int GetVolume(AudioSide side) const { return SideOf(side).volume; }
+    int GetLevel(AudioSide side) const { return SideOf(side).level; }
 
-    const AudioDeviceList& GetOutputDevices() const { return m_output.devices; }
-    int GetOutputDeviceCount() const { return static_cast<int>(m_output.devices.size()); }
-    int GetOutputDeviceId() const { return m_output.deviceId; }
-    int GetOutputDeviceIndex() const { return m_output.FindIndex(m_output.deviceId); }
-    const std::wstring& GetOutputDeviceName() const { return m_output.deviceName; }
-    int GetOutputVolume() const { return m_output.volume; }
-    int GetOutputLevel() const { return m_output.level; }
+    const AudioDeviceList& GetInputDevices() const { return GetDevices(AudioSide::Input); }
+    int GetInputDeviceCount() const { return GetDeviceCount(AudioSide::Input); }
+    int GetInputDeviceId() const { return GetDeviceId(AudioSide::Input); }
+    int GetInputDeviceIndex() const { return GetDeviceIndex(AudioSide::Input); }
+    const std::wstring& GetInputDeviceName() const { return GetDeviceName(AudioSide::Input); }
+    int GetInputVolume() const { return GetVolume(AudioSide::Input); }
+    int GetInputLevel() const { return GetLevel(AudioSide::Input); }
+
+    const AudioDeviceList& GetOutputDevices() const { return GetDevices(AudioSide::Output); }
+    int GetOutputDeviceCount() const { return GetDeviceCount(AudioSide::Output); }
+    int GetOutputDeviceId() const { return GetDeviceId(AudioSide::Output); }
+    int GetOutputVolume() const { return GetVolume(AudioSide::Output); }
 
     AudioSide GetLastChangedSide() const { return m_lastChangedSide; }
     bool GetDeviceListStatus() const { return m_deviceListStatus; }
@@ -152,18 +166,23 @@ public:
     void SetAudioKeyText(const std::wstring& text) { SetAndNotify(m_keyText, text, Hint::KeyText); }
 
     // Selecting notifies when the id changes. An index outside the list selects no device.
+    void SelectDevice(AudioSide side, int id);
+    void SelectDeviceByIndex(AudioSide side, int index) { SelectDevice(side, SideOf(side).GetIdAt(index)); }
+    // Only the input side has a range: a volume outside it is ignored.
+    void ChangeVolume(AudioSide side, int volume);
+
     void SetInputDevices(const AudioDeviceList& devices) { m_input.devices = devices; }
     void SetInputDeviceName(const std::wstring& name) { m_input.deviceName = name; }
-    void SelectInputDevice(int id) { SelectDevice(m_input, id, "ChangeInputDevice"); }
-    void SelectInputDeviceByIndex(int index) { SelectInputDevice(m_input.GetIdAt(index)); }
-    void ChangeInputVolume(int volume);
+    void SelectInputDevice(int id) { SelectDevice(AudioSide::Input, id); }
+    void SelectInputDeviceByIndex(int index) { SelectDeviceByIndex(AudioSide::Input, index); }
+    void ChangeInputVolume(int volume) { ChangeVolume(AudioSide::Input, volume); }
     void SetInputLevel(int level) { Change(m_input, &Side::level, level, Hint::Level); }
 
     void SetOutputDevices(const AudioDeviceList& devices) { m_output.devices = devices; }
     void SetOutputDeviceName(const std::wstring& name) { m_output.deviceName = name; }
-    void SelectOutputDevice(int id) { SelectDevice(m_output, id, "ChangeOutputDevice"); }
-    void SelectOutputDeviceByIndex(int index) { SelectOutputDevice(m_output.GetIdAt(index)); }
-    void ChangeOutputVolume(int volume);
+    void SelectOutputDevice(int id) { SelectDevice(AudioSide::Output, id); }
+    void SelectOutputDeviceByIndex(int index) { SelectDeviceByIndex(AudioSide::Output, index); }
+    void ChangeOutputVolume(int volume) { ChangeVolume(AudioSide::Output, volume); }
     void SetOutputLevel(int level) { Change(m_output, &Side::level, level, Hint::Level); }
 
     void SetDeviceListStatus(bool status) { SetIfChanged(m_deviceListStatus, status, Hint::DeviceListStatus); }
@@ -200,6 +219,9 @@ private:
         int GetIdAt(int index) const;
 
         const AudioSide which;
+        // What the statistics call a change of this side's device and of its volume.
+        const char* deviceStatistic;
+        const char* volumeStatistic;
         CStopwatch sinceVolumeStatistic;
         AudioDeviceList devices{};
         int deviceId = kNoAudioDevice;
@@ -214,10 +236,11 @@ private:
         std::wstring passcode;
     };
 
+    const Side& SideOf(AudioSide side) const { return side == AudioSide::Input ? m_input : m_output; }
+    Side& SideOf(AudioSide side) { return side == AudioSide::Input ? m_input : m_output; }
     // False, without a notification, when the value is there already.
     bool Change(Side& side, int Side::*field, int value, Hint hint);
-    void SelectDevice(Side& side, int id, const char* statistic);
-    static void RecordVolume(Side& side, const char* statistic);
+    static void RecordVolume(Side& side);
     void OnTimer(int timerId) override;
 
     const ISystemFunctions& m_clock;
@@ -231,8 +254,8 @@ private:
     LocalAudioState m_localState = LocalAudioState::MicClosed;
     std::wstring m_keyText;
 
-    Side m_input{AudioSide::Input, CStopwatch(m_clock)};
-    Side m_output{AudioSide::Output, CStopwatch(m_clock)};
+    Side m_input{AudioSide::Input, "ChangeInputDevice", "ChangeInputVolume", CStopwatch(m_clock)};
+    Side m_output{AudioSide::Output, "ChangeOutputDevice", "ChangeOutputVolume", CStopwatch(m_clock)};
     AudioSide m_lastChangedSide = AudioSide::Input;
     bool m_deviceListStatus = true;
 

@@ -168,8 +168,9 @@ void CLayeredDisplayWindow::OnPointerDown(const PointerEvent& event)
             annotations->HandleHideAcetate(GetDisplayId());
             captureTaken = true; // none is wanted
         }
-        else if (event.capture)
+        else if (event.capture && streamId == kMouseStream)
         {
+            // Only the mouse's own presses take it: a pen that lifts must not end what the mouse is drawing.
             SetCapture();
             captureTaken = true;
         }
@@ -185,7 +186,8 @@ void CLayeredDisplayWindow::OnPointerDown(const PointerEvent& event)
     if (event.capture && !captureTaken)
     {
         stream.pointerDown = true;
-        SetCapture();
+        if (streamId == kMouseStream)
+            SetCapture();
     }
     SendRemoteMouse(MOUSEEVENTF_MOVE, point);
     SendRemoteMouse(MOUSEEVENTF_LEFTDOWN, point);
@@ -250,7 +252,9 @@ void CLayeredDisplayWindow::OnPointerMove(const PointerEvent& event)
         else
             m_remotePointer.SetPendingPosition(remote);
     }
-    SetCursorFor(event.point);
+    // A pen with a tool of its own is not where the mouse is, and leaves the mouse cursor alone.
+    if (streamId == kMouseStream)
+        SetCursorFor(event.point);
 }
 
 void CLayeredDisplayWindow::OnPointerUp(const PointerEvent& event)
@@ -270,7 +274,7 @@ void CLayeredDisplayWindow::OnPointerUp(const PointerEvent& event)
         pointers->DragPointer(point);
         pointers->ReleasePointer();
         SetCursorFor(event.point);
-        if (event.capture)
+        if (event.capture && streamId == kMouseStream)
             ::ReleaseCapture();
         return;
     }
@@ -287,7 +291,7 @@ void CLayeredDisplayWindow::OnPointerUp(const PointerEvent& event)
         display->SetScale(m_scale.y);
         display->PointerUp({streamId, context.get()}, ToPointF(end));
     }
-    if (event.capture)
+    if (event.capture && streamId == kMouseStream)
         ::ReleaseCapture();
     if (!m_presenterAcetate)
         SendRemoteMouse(MOUSEEVENTF_LEFTUP, point);

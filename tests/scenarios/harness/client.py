@@ -1,5 +1,4 @@
 import re
-import time
 
 from .paths import BUILD
 from .server import SETTINGS
@@ -135,28 +134,21 @@ def create_meeting(pc, server, meeting, password=""):
 
 
 def choose_meeting(pc, typed):
-    """Chooses a meeting in the list by typing the start of its name. Returns the meeting list."""
-    typed_at = [-RETYPE_SECONDS]
+    """Chooses a meeting in the list by typing the start of its name, once: what was typed stays in the box while the
+    meetings arrive and the list is laid out anew. Returns the meeting list."""
 
-    def chosen():
+    def ready():
         window = meeting_list(pc)
-        meetings = window and window.find(id=MEETINGS)
-        if not meetings:
-            return None
-        if window.find(id=JOIN, enabled=True):
-            return window
-        # The list may be laid out anew when the meetings arrive, and lose what was typed.
-        if time.monotonic() - typed_at[0] > RETYPE_SECONDS:
-            try:
-                meetings.click_for_keys(seconds=RETYPE_SECONDS)
-            except AssertionError:
-                return None
-            pc.press_keys("ctrl+a")
-            pc.type(typed)
-            typed_at[0] = time.monotonic()
-        return None
+        # The connection page's server box has the list's id: the Join button tells the list's page.
+        return window if window and window.find(id=JOIN) and window.find(id=MEETINGS, enabled=True) else None
 
-    return wait_until(chosen, f"{typed!r} chosen on {pc.name}'s screen")
+    window = wait_until(ready, f"the list of meetings on {pc.name}'s screen")
+    window.find(id=MEETINGS).click_for_keys()
+    # What an earlier choice left in the box goes: the box's edit selects nothing on Ctrl+A.
+    pc.press_keys("End", "shift+Home")
+    pc.type(typed)
+    wait_until(lambda: window.find(id=JOIN, enabled=True), f"{typed!r} chosen on {pc.name}'s screen")
+    return window
 
 
 def join_from_list(pc, server, meeting, password=""):
