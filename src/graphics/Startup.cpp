@@ -2,10 +2,19 @@
 
 #include "graphics/StringFormat.h"
 
+#include <ranges>
+#include <vector>
+
 namespace
 {
 bool g_started = false;
+
+std::vector<void (*)()>& Releases()
+{
+    static std::vector<void (*)()> releases;
+    return releases;
 }
+} // namespace
 
 bool QDStarted()
 {
@@ -23,8 +32,15 @@ HRESULT QDStartup(ULONG_PTR& token)
 
 HRESULT QDShutdown(ULONG_PTR token)
 {
+    for (void (*release)() : std::views::reverse(Releases()))
+        release();
     ReleaseDefaultStringFormats();
     Gdiplus::GdiplusShutdown(token);
     g_started = false;
     return S_OK;
+}
+
+void QDAtShutdown(void (*release)())
+{
+    Releases().push_back(release);
 }

@@ -11,3 +11,7 @@ bool QDStarted();
 
 // Call after the last object of the layer is gone.
 HRESULT QDShutdown(ULONG_PTR token);
+
+// Has `release` called at every QDShutdown from now on, before GDI+ stops, latest first: for the caches of a higher
+// layer that keep objects of this one.
+void QDAtShutdown(void (*release)());

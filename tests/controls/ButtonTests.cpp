@@ -1,8 +1,10 @@
+#include "client/controls/ControlDrawing.h"
 #include "client/controls/ControlSizing.h"
 #include "client/controls/Icons.h"
 #include "client/controls/TextIconButton.h"
 #include "client/resources/common/CommonIds.h"
 #include "controls/ControlTest.h"
+#include "graphics/Bitmap.h"
 #include "support/GdiObjectCount.h"
 
 namespace CorvaneClient
@@ -222,6 +224,102 @@ TEST_F(TextIconButton, ShowsItsContentInEveryArrangementAndState)
         }
     }
     SaveScreenshot(host, L"buttons");
+}
+
+// A grey picture with 32 bits a pixel, to draw on.
+class CCanvas
+{
+public:
+    static constexpr CSize kSize{40, 40};
+
+    explicit CCanvas(DWORD layout)
+    {
+        BITMAPINFO info{};
+        info.bmiHeader = {.biSize = sizeof info.bmiHeader,
+                          .biWidth = kSize.cx,
+                          .biHeight = -kSize.cy,
+                          .biPlanes = 1,
+                          .biBitCount = 32,
+                          .biCompression = BI_RGB};
+        void* bits = nullptr;
+        m_bitmap.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        m_selection.emplace(m_dc, m_bitmap.Get());
+        m_dc.FillSolidRect({CPoint(), kSize}, RGB(128, 128, 128));
+        SetLayout(m_dc, layout);
+    }
+    CDC Dc() const { return m_dc; }
+
+private:
+    CAutoCompatibleDC m_dc;
+    CBitmap m_bitmap;
+    std::optional<CAutoSelectObject> m_selection;
+};
+
+// GDI+ under Wine blends the outermost pixels of a scaled image with what lies beyond its edge, by where it lands, so
+// only the rest must be the same; nothing may land outside the place.
+TEST(ButtonImages, AreDrawnAsTheGraphicsLayerScalesThemAlsoInAMirroredContext)
+{
+    const std::optional<ButtonImages> images = ButtonImages::Load(IDB_LOGO);
+    ASSERT_TRUE(images);
+    for (const DWORD layout : {DWORD{0}, DWORD{LAYOUT_RTL}})
+    {
+        for (const CRect place : {CRect(4, 4, 36, 36), CRect(3, 5, 23, 25), CRect(0, 0, 7, 9)})
+        {
+            SCOPED_TRACE(testing::Message() << "layout " << layout << ", width " << place.Width());
+            const CCanvas cached(layout);
+            const CCanvas scaled(layout);
+            // Twice, so that the second is drawn from what the first kept.
+            DrawButtonImage(cached.Dc(), place, images->hover);
+            DrawButtonImage(cached.Dc(), place, images->hover);
+            DrawScaledImage(scaled.Dc(), place, images->hover);
+            DrawScaledImage(scaled.Dc(), place, images->hover);
+            CRect inside = place;
+            inside.DeflateRect(1, 1);
+            int differences = 0;
+            int outside = 0;
+            for (int y = 0; y < CCanvas::kSize.cy; ++y)
+            {
+                for (int x = 0; x < CCanvas::kSize.cx; ++x)
+                {
+                    const COLORREF left = GetPixel(cached.Dc(), x, y);
+                    const COLORREF right = GetPixel(scaled.Dc(), x, y);
+                    if (!place.PtInRect({x, y}))
+                        outside += left != RGB(128, 128, 128);
+                    else if (inside.PtInRect({x, y}))
+                        differences += std::abs(GetRValue(left) - GetRValue(right)) > 1 ||
+                                       std::abs(GetGValue(left) - GetGValue(right)) > 1 ||
+                                       std::abs(GetBValue(left) - GetBValue(right)) > 1;
+                }
+            }
+            EXPECT_EQ(differences, 0);
+            EXPECT_EQ(outside, 0);
+        }
+    }
+}
+
+TEST(ButtonImages, AreDecodedOnceAndFreedWhenTheGraphicsLayerStops)
+{
+    std::weak_ptr<QDBitmap> kept;
+    const int gdiObjects = CountGdiObjects();
+    {
+        const std::optional<ButtonImages> images = ButtonImages::Load(IDB_LOGO);
+        ASSERT_TRUE(images);
+        EXPECT_EQ(ButtonImages::Load(IDB_LOGO)->disabled, images->disabled);
+        kept = images->normal;
+        const CCanvas canvas(0);
+        DrawButtonImage(canvas.Dc(), {0, 0, 11, 13}, images->normal);
+    }
+    EXPECT_FALSE(kept.expired());
+    EXPECT_GT(CountGdiObjects(), gdiObjects);
+
+    ULONG_PTR token = 0;
+    ASSERT_EQ(QDStartup(token), S_OK);
+    QDShutdown(token);
+    EXPECT_TRUE(kept.expired());
+    EXPECT_LE(CountGdiObjects(), gdiObjects);
+    EXPECT_FALSE(ButtonImages::Load(IDB_LOGO));
+    // For the tests that follow.
+    ASSERT_EQ(QDStartup(token), S_OK);
 }
 
 TEST(XPButton, PaintsItsIconOverAnEmptyFace)

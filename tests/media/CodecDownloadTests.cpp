@@ -114,5 +114,27 @@ TEST_F(CodecDownload, AnUnusableDownloadLeavesTheOldLibraryAsItWas)
     }
 }
 
+// A library that was found good is not checked again while it stays the same, and is checked when it changes.
+TEST(CodecLibrary, IsCheckedAgainOnceItsContentsChange)
+{
+    const CScratchFolder scratch;
+    const std::string shipped = ShippedLibrary();
+    std::string forged = shipped;
+    forged.at(forged.size() / 2) ^= 1;
+    const std::wstring path = scratch.Write(L"libffmpeg.dll", shipped);
+    const auto opens = [&] { return CVideoCodecFFmpeg(path).InitDecoder(kH263, {176, 144}); };
+
+    EXPECT_TRUE(opens());
+    EXPECT_TRUE(opens());
+    scratch.Write(L"libffmpeg.dll", forged);
+    {
+        const CLogCapture log;
+        EXPECT_FALSE(opens());
+        EXPECT_TRUE(log.Contains(L"Refusing to use"));
+    }
+    scratch.Write(L"libffmpeg.dll", shipped);
+    EXPECT_TRUE(opens());
+}
+
 } // namespace
 } // namespace CorvaneClient

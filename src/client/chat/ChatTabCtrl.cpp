@@ -128,6 +128,8 @@ void CChatTabCtrl::CreatePage(std::uint32_t conversationId, int tabIndex)
     page->edit.Create(WS_VISIBLE | WS_CLIPSIBLINGS | WS_VSCROLL | ES_MULTILINE | ES_READONLY, {}, *this, 0,
                       WS_EX_CLIENTEDGE);
     page->edit.Send(EM_EXLIMITTEXT, 0, kPageTextLimit);
+    // Nobody edits a page, so it keeps no record of the steps that add each line to take them back.
+    page->edit.Send(EM_SETUNDOLIMIT, 0, 0);
     page->edit.SetFont(m_pageFont);
     m_pages.push_back(std::move(page));
 }

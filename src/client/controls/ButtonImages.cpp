@@ -1,8 +1,13 @@
 #include "client/controls/ButtonImages.h"
 
+#include "client/controls/ControlDrawing.h"
 #include "framework/Geometry.h"
 #include "graphics/Bitmap.h"
+#include "graphics/GraphicsContext.h"
 #include "graphics/Startup.h"
+
+#include <map>
+#include <tuple>
 
 namespace CorvaneClient
 {
@@ -40,14 +45,90 @@ std::shared_ptr<QDBitmap> MapPixels(const QDBitmap& source, ARGB (*map)(Color))
     }
     return result;
 }
+
+// A look scaled to a size, with its alpha premultiplied, as AlphaBlend takes it.
+struct ScaledLook
+{
+    std::shared_ptr<QDBitmap> look; // so that no other look takes its address
+    CBitmap bitmap;
+};
+
+// Everything lives until the graphics layer stops, and is drawn only on the user-interface thread.
+struct Cache
+{
+    std::map<UINT, ButtonImages> loaded;
+    std::map<std::tuple<const QDBitmap*, LONG, LONG>, ScaledLook> scaled;
+    // Into which each scaled look is selected to be drawn.
+    std::unique_ptr<CAutoCompatibleDC> source;
+};
+
+Cache& TheCache()
+{
+    static Cache cache;
+    [[maybe_unused]] static const bool forgottenAtShutdown = (QDAtShutdown([] { cache = {}; }), true);
+    return cache;
+}
+
+// Null when the memory could not be had.
+CBitmap ScaleLook(const std::shared_ptr<QDBitmap>& look, CSize size)
+{
+    BITMAPINFO info{};
+    info.bmiHeader = {.biSize = sizeof info.bmiHeader,
+                      .biWidth = size.cx,
+                      .biHeight = -size.cy,
+                      .biPlanes = 1,
+                      .biBitCount = 32,
+                      .biCompression = BI_RGB};
+    void* bits = nullptr;
+    CBitmap section(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!section)
+        return {};
+    // Drawn over transparent black, the pixels come out premultiplied.
+    const CAutoCompatibleDC dc;
+    const CAutoSelectObject selection(dc, section.Get());
+    QDGraphicsContext(dc.Handle()).DrawImage(look, MakeRectF(0, 0, size.cx, size.cy));
+    GdiFlush();
+    return section;
+}
 } // namespace
 
+// Buttons change their pictures often, a blinking one with each blink, and decoding one anew each time costs more
+// than keeping them all.
 std::optional<ButtonImages> ButtonImages::Load(UINT resourceId)
 {
-    const std::shared_ptr<QDBitmap> normal = QDStarted() ? QDBitmapFromResource(resourceId) : nullptr;
+    if (!QDStarted())
+        return std::nullopt;
+    std::map<UINT, ButtonImages>& loaded = TheCache().loaded;
+    if (const auto found = loaded.find(resourceId); found != loaded.end())
+        return found->second;
+    const std::shared_ptr<QDBitmap> normal = QDBitmapFromResource(resourceId);
     if (!normal)
         return std::nullopt;
-    return ButtonImages{normal, MapPixels(*normal, Lighten), MapPixels(*normal, Fade)};
+    return loaded[resourceId] = ButtonImages{normal, MapPixels(*normal, Lighten), MapPixels(*normal, Fade)};
+}
+
+// Scaling with GDI+ at each paint made and dropped a drawing context and buffers every time.
+void DrawButtonImage(CDC dc, const CRect& place, const std::shared_ptr<QDBitmap>& look)
+{
+    const CSize size = place.Size();
+    if (!look || size.cx <= 0 || size.cy <= 0 || !QDStarted())
+        return;
+    // AlphaBlend would mirror the picture.
+    if (GetLayout(dc) & LAYOUT_RTL)
+        return DrawScaledImage(dc, place, look);
+
+    Cache& cache = TheCache();
+    ScaledLook& scaled = cache.scaled[{look.get(), size.cx, size.cy}];
+    if (!scaled.bitmap)
+        scaled = {look, ScaleLook(look, size)};
+    if (!cache.source)
+        cache.source = std::make_unique<CAutoCompatibleDC>();
+    if (!scaled.bitmap || !*cache.source)
+        return DrawScaledImage(dc, place, look);
+
+    const CAutoSelectObject selection(*cache.source, scaled.bitmap.Get());
+    AlphaBlend(dc, place.left, place.top, size.cx, size.cy, *cache.source, 0, 0, size.cx, size.cy,
+               {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
 }
 
 // Raises the contrast by a third, then blends in a quarter of white.

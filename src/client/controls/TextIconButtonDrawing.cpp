@@ -161,7 +161,7 @@ void CTextIconButton::DrawMainIcon(const DRAWITEMSTRUCT& item, CDC dc, const CRe
     if (m_images.normal && QDStarted())
     {
         const bool lit = m_hot || m_latchedPressed || (item.itemState & ODS_CHECKED);
-        DrawScaledImage(dc, place, !enabled ? m_images.disabled : lit ? m_images.hover : m_images.normal);
+        DrawButtonImage(dc, place, !enabled ? m_images.disabled : lit ? m_images.hover : m_images.normal);
     }
     else
         DrawIconAt(dc, GetIcon(), place, enabled);

@@ -174,7 +174,7 @@ void CParticipantListWnd::DrawMicrophone(CDC dc, const CParticipantEntry& partic
     if (!*images)
         return;
     const auto& picture = unavailable ? (*images)->disabled : (*images)->normal;
-    DrawScaledImage(
+    DrawButtonImage(
         dc, {at.x + kIconInset, at.y + kIconInset, at.x + kIconInset + kIconSize, at.y + kIconInset + kIconSize},
         picture);
 }

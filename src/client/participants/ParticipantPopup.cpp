@@ -400,7 +400,7 @@ void CParticipantPopup::DrawSeparators(CDC dc, const CRect& client) const
     if (arrow)
     {
         const CPoint at(m_splitterRect.left + kArrowInset, m_splitterRect.top);
-        DrawScaledImage(dc, {at, CSize(kArrowSize, kArrowSize)}, arrow->normal);
+        DrawButtonImage(dc, {at, CSize(kArrowSize, kArrowSize)}, arrow->normal);
     }
 }
 

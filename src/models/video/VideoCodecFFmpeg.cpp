@@ -3,6 +3,14 @@
 #include "foundation/Log.h"
 #include "foundation/PublisherSignature.h"
 
+#include <wincrypt.h>
+
+#include <array>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <vector>
+
 namespace CorvaneClient
 {
 
@@ -12,11 +20,77 @@ namespace
 // Decoders read ahead of the end of their input.
 constexpr std::size_t kPayloadPadding = 256;
 
+using Digest = std::array<BYTE, 32>;
+// CALG_SHA_256, which the headers give only from XP SP3 on, as the enhanced AES provider has it.
+constexpr ALG_ID kSha256 = ALG_CLASS_HASH | ALG_TYPE_ANY | 12;
+
+void ReleaseProvider(HCRYPTPROV provider)
+{
+    CryptReleaseContext(provider, 0);
+}
+
+void DestroyHash(HCRYPTHASH hash)
+{
+    CryptDestroyHash(hash);
+}
+
+using CHashHandle = CScopedHandle<HCRYPTHASH, DestroyHash>;
+
+// The SHA-256 digest of a file that was opened just now. None when it cannot be read.
+std::optional<Digest> DigestOf(HANDLE file)
+{
+    // Kept for the process, as loading the provider costs more than hashing a library.
+    static const CScopedHandle<HCRYPTPROV, ReleaseProvider> provider = [] {
+        HCRYPTPROV acquired = 0;
+        return CScopedHandle<HCRYPTPROV, ReleaseProvider>(
+            CryptAcquireContextW(&acquired, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT) ? acquired : 0);
+    }();
+    HCRYPTHASH created = 0;
+    if (!provider || !CryptCreateHash(provider.Get(), kSha256, 0, 0, &created))
+        return std::nullopt;
+    const CHashHandle hash(created);
+    std::vector<BYTE> buffer(64 * 1024);
+    DWORD read = 0;
+    do
+    {
+        if (!ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr) ||
+            !CryptHashData(hash.Get(), buffer.data(), read, 0))
+            return std::nullopt;
+    } while (read > 0);
+    Digest digest{};
+    DWORD length = digest.size();
+    if (!CryptGetHashParam(hash.Get(), HP_HASHVAL, digest.data(), &length, 0) || length != digest.size())
+        return std::nullopt;
+    return digest;
+}
+
+// A decoder is opened for each stream, and again after each recovery of a link. The contents of a library whose
+// signature was found good are not checked again in this process: the check costs far more than reading the file.
+bool IsVerified(const std::wstring& path, HANDLE file)
+{
+    static std::mutex mutex;
+    static std::set<Digest> verified;
+    const std::optional<Digest> digest = DigestOf(file);
+    {
+        const std::lock_guard lock(mutex);
+        if (digest && verified.contains(*digest))
+            return true;
+    }
+    if (!VerifyPublisherSignature(path))
+        return false;
+    if (digest)
+    {
+        const std::lock_guard lock(mutex);
+        verified.insert(*digest);
+    }
+    return true;
+}
+
 CModuleHandle LoadVerifiedLibrary(const std::wstring& path)
 {
-    // Held open, so that the file that is loaded is the one that was checked.
+    // Held open and shared only with readers, so that the file that is loaded is the one that was checked.
     const CHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    return CModuleHandle(file && VerifyPublisherSignature(path) ? LoadLibraryW(path.c_str()) : nullptr);
+    return CModuleHandle(file && IsVerified(path, file.Get()) ? LoadLibraryW(path.c_str()) : nullptr);
 }
 
 std::size_t CheckedLength(int reported, std::size_t capacity)
