@@ -137,5 +137,8 @@ CWindow CDialogBase::FindOwner() const
 bool CDialogBase::HandleInitDialog()
 {
     m_initialPosition = GetWindowRect().TopLeft();
+    // Before OnInitDialog, which may give a dialog an icon of its own.
+    if (!(GetStyle() & WS_CHILD))
+        ApplyProgramIcons(*this);
     return OnInitDialog();
 }
