@@ -5,6 +5,7 @@
 #include "framework/Callback.h"
 #include "framework/Format.h"
 #include "framework/Gdi.h"
+#include "framework/WinApp.h"
 #include "framework/Window.h"
 #include "localisation/GUILang.h"
 
@@ -94,6 +95,7 @@ void BuildBox(CWindow dialog, const BoxContent& content)
     const int textHeight = MeasureTextHeight(dialog, content.text);
     const int height = std::max(textHeight, kIconSize) + kHeightAroundText + GetSystemMetrics(SM_CYCAPTION);
     dialog.SetText(content.caption);
+    ApplyProgramIcons(dialog);
     dialog.SetWindowPos(nullptr, {0, 0, kBoxWidth, height}, SWP_HIDEWINDOW | SWP_NOZORDER);
     dialog.CenterWindow();
 

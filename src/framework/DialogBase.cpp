@@ -4,6 +4,8 @@
 
 namespace
 {
+thread_local int t_modalDialogs = 0;
+
 // A dialog can end inside GetMessage, through a sent message; the loop notices only when that call returns.
 void WakeMessageLoop()
 {
@@ -34,7 +36,11 @@ int CDialogBase::DoModal()
     owner.Enable(false);
     const bool created = CreateDialogWindow(owner);
     if (created)
+    {
+        ++t_modalDialogs;
+        const CScopeExit ended([] { --t_modalDialogs; });
         RunModalLoop(activation);
+    }
 
     // Enabled before the dialog goes, or Windows would activate another program.
     if (ownerWasEnabled)
@@ -46,6 +52,11 @@ int CDialogBase::DoModal()
     m_modal = false;
     DestroyWindow();
     return result;
+}
+
+bool CDialogBase::IsAnyModalRunning()
+{
+    return t_modalDialogs > 0;
 }
 
 void CDialogBase::RunModalLoop(const Activation& activation)
@@ -137,5 +148,8 @@ CWindow CDialogBase::FindOwner() const
 bool CDialogBase::HandleInitDialog()
 {
     m_initialPosition = GetWindowRect().TopLeft();
+    // Before OnInitDialog, which may give a dialog an icon of its own.
+    if (!(GetStyle() & WS_CHILD))
+        ApplyProgramIcons(*this);
     return OnInitDialog();
 }

@@ -20,6 +20,9 @@ public:
 
     bool IsModal() const { return m_modal; }
 
+    // Whether a modal dialog of this thread is running, for what should not appear over it.
+    static bool IsAnyModalRunning();
+
 protected:
     explicit CDialogBase(CWindow parent);
 

@@ -5,11 +5,27 @@
 namespace
 {
 CWinApp* g_application = nullptr;
-}
+HICON g_bigIcon = nullptr;
+HICON g_smallIcon = nullptr;
+} // namespace
 
 HINSTANCE GetProgramModule()
 {
     return ::GetModuleHandleW(nullptr);
+}
+
+void SetProgramIcons(HICON big, HICON small)
+{
+    g_bigIcon = big;
+    g_smallIcon = small;
+}
+
+void ApplyProgramIcons(CWindow window)
+{
+    if (g_bigIcon)
+        window.Send(WM_SETICON, ICON_BIG, g_bigIcon);
+    if (g_smallIcon)
+        window.Send(WM_SETICON, ICON_SMALL, g_smallIcon);
 }
 
 void InitialiseCommonControls()

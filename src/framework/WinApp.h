@@ -13,6 +13,13 @@ constexpr UINT kHelpCommand = 0xE146;
 // The executable, which holds the resources.
 HINSTANCE GetProgramModule();
 
+// The program's own icons, which every top-level dialog and message box shows in its title bar. The program gives them
+// once, before its first window; they must live as long as the program (shared icons from its resources do).
+void SetProgramIcons(HICON big, HICON small);
+
+// Gives the window the program's icons, if the program has given them.
+void ApplyProgramIcons(CWindow window);
+
 // Makes the window classes of the common controls available. Dialogs and control objects do it themselves.
 void InitialiseCommonControls();
 

@@ -1,5 +1,6 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/WindowHelpers.h"
+#include "framework/WinApp.h"
 #include "framework/Window.h"
 
 namespace
@@ -111,6 +112,18 @@ TEST(MessageBoxes, ANestedBoxLeavesTheOuterOneWorking)
         outer.GetDlgItem(IDYES).Post(WM_KEYDOWN, VK_RETURN);
     });
     EXPECT_EQ(ShowTemplateMessageBox(nullptr, L"Outer", L"One", IDI_HAND, L"First", L"Second"), IDYES);
+}
+
+TEST(MessageBoxes, CarryTheProgramsIcon)
+{
+    const HICON icon = LoadIconW(nullptr, IDI_WINLOGO);
+    SetProgramIcons(icon, icon);
+    const CScopeExit forget([] { SetProgramIcons(nullptr, nullptr); });
+    WhenBoxShows(L"Notice", [&](CWindow box) {
+        EXPECT_EQ(reinterpret_cast<HICON>(box.Send(WM_GETICON, ICON_SMALL)), icon);
+        box.Post(WM_CLOSE);
+    });
+    ShowInformationMessageBox(nullptr, L"Notice", L"Saved.", L"OK");
 }
 
 TEST(MessageBoxes, FailureCodesAreDescribedInOneLine)

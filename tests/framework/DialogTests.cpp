@@ -150,3 +150,20 @@ TEST_F(Dialog, ModelessFromAResourceIsCentredAndHiddenByCancel)
     PressKey(dialog.GetDlgItem(IDOK), VK_ESCAPE);
     EXPECT_TRUE(dialog.IsWindow() && !dialog.IsVisible());
 }
+
+TEST_F(Dialog, ATopLevelDialogCarriesTheProgramsIcons)
+{
+    // Any two distinct icons stand for the program's.
+    const HICON big = LoadIconW(nullptr, IDI_WINLOGO);
+    const HICON small = LoadIconW(nullptr, IDI_QUESTION);
+    SetProgramIcons(big, small);
+    const CScopeExit forget([] { SetProgramIcons(nullptr, nullptr); });
+
+    CSignInDlg dialog(owner);
+    script.When(L"Sign in", [&](CWindow window) {
+        EXPECT_EQ(reinterpret_cast<HICON>(window.Send(WM_GETICON, ICON_BIG)), big);
+        EXPECT_EQ(reinterpret_cast<HICON>(window.Send(WM_GETICON, ICON_SMALL)), small);
+        PressKey(dialog.edit, VK_ESCAPE);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}

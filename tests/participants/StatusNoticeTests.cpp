@@ -12,6 +12,7 @@
 #include "protocol/SharingMessages.h"
 #include "protocol/VideoMessages.h"
 #include "support/Waiting.h"
+#include "support/WindowDriver.h"
 
 #include "MeetingFixture.h"
 
@@ -192,6 +193,23 @@ TEST_F(StatusNotices, NoticesWaitForAnOpenTabMenuAndComeAsLateNews)
     EXPECT_THAT(Shown(), ElementsAre(L"\"Webcam Sharing\" is disabled."));
     EXPECT_EQ(notices.GetIcon(), ToolTipIcon::Warning);
     EXPECT_THAT(notices.GetPendingNotices(), IsEmpty());
+}
+
+TEST_F(StatusNotices, NoticesWaitForAModalDialogRatherThanCoverIt)
+{
+    CDialog options(CDialogTemplate(L"Options", WS_POPUP | WS_CAPTION | WS_VISIBLE, {0, 0, 160, 80}));
+    CModalScript script;
+    script.When(L"Options", [&](CWindow dialog) {
+        Settings().HandleWebcamMessage(Switched<CSetConferenceControlVideoMessage>(false));
+        notices.Send(WM_TIMER, CStatusToolTipWnd::kFlushTimer);
+        EXPECT_THAT(Shown(), IsEmpty());
+        EXPECT_THAT(notices.GetPendingNotices(), ElementsAre(L"\"Webcam Sharing\" is disabled."));
+        dialog.Post(WM_CLOSE);
+    });
+    options.DoModal();
+
+    notices.Send(WM_TIMER, CStatusToolTipWnd::kFlushTimer);
+    EXPECT_THAT(Shown(), ElementsAre(L"\"Webcam Sharing\" is disabled."));
 }
 
 // Without a presenter the viewer sees the toolbar instead of the tab; the tab's point is then the window's corner.

@@ -92,10 +92,7 @@ int CConferenceWindow::OnCreate()
 {
     SetUpTab();
     SetAccelerators(LoadAcceleratorsW(GetProgramModule(), MAKEINTRESOURCEW(IDR_CONFERENCE_ACCELERATORS)));
-    m_icon = static_cast<HICON>(
-        LoadImageW(GetProgramModule(), MAKEINTRESOURCEW(IDI_CORVANE_WINDOW), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
-    Send(WM_SETICON, ICON_BIG, m_icon);
-    Send(WM_SETICON, ICON_SMALL, m_icon);
+    ApplyProgramIcons(*this);
     LoadLogo();
     CreateFonts();
 

@@ -241,7 +241,6 @@ private:
     ClientMode GetClientMode() const;
 
     CViewerDisplayInfo m_viewerDisplayInfo;
-    HICON m_icon = nullptr; // shared, from the resources
 
     CFont m_normalFont;
     CFont m_boldFont;

@@ -164,10 +164,6 @@ bool CConferenceSelectionDlg::OnInitDialog()
     CDialog::OnInitDialog();
     m_meetings.SetColumnCount(kMeetingColumns);
     m_meetings.SetDroppedWidth(kInitialDroppedWidth);
-    m_appIcon = LoadIconResourceAtSize(IDI_CORVANE_WINDOW, GetSystemMetrics(SM_CXICON));
-    m_appSmallIcon = LoadIconResourceAtSize(IDI_CORVANE_WINDOW, GetSystemMetrics(SM_CXSMICON));
-    Send(WM_SETICON, ICON_BIG, m_appIcon.Get());
-    Send(WM_SETICON, ICON_SMALL, m_appSmallIcon.Get());
     m_tabs.InsertItem(0, LoadLocalizedString(L"Join Meeting"));
     m_tabs.InsertItem(1, LoadLocalizedString(L"Create New Meeting"));
 

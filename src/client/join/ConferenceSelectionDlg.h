@@ -208,8 +208,6 @@ private:
 
     CFont m_privacyFont;
     CFont m_linkFont;
-    CIconHandle m_appIcon;
-    CIconHandle m_appSmallIcon;
     CIconHandle m_logoIcon;
     CIconHandle m_connectedIcon;
     CIconHandle m_notConnectedIcon;

@@ -13,6 +13,7 @@
 #include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/CorvaneToolbarController.h"
 #include "foundation/Log.h"
+#include "framework/DialogBase.h"
 #include "framework/Format.h"
 #include "localisation/LocalizedString.h"
 #include "models/display/DisplayInfo.h"
@@ -161,11 +162,18 @@ bool CStatusToolTipWnd::IsAnyTabMenuOpen() const
     return g_clientApp && g_clientApp->IsAnyTabMenuOpen();
 }
 
+// A notice stands over the windows beside the tab: over an open menu, or a modal dialog such as the options, it would
+// hide what the person is working with.
+bool CStatusToolTipWnd::MustNoticesWait() const
+{
+    return IsAnyTabMenuOpen() || CDialogBase::IsAnyModalRunning();
+}
+
 void CStatusToolTipWnd::OnTimer(UINT id)
 {
-    if (id == kFlushTimer && !IsAnyTabMenuOpen())
+    if (id == kFlushTimer && !MustNoticesWait())
     {
-        // What waited for the menu is marked as late news.
+        // What waited is marked as late news.
         for (const PendingNotice& notice : std::exchange(m_pendingNotices, {}))
             ShowTip(GetAnchorPoint(), ToolTipAdd::Always, ToolTipIcon::Warning, notice.text, false, notice.subject);
     }
@@ -179,7 +187,7 @@ void CStatusToolTipWnd::OnTimer(UINT id)
 
 void CStatusToolTipWnd::PostNotice(const std::wstring& text, int subject)
 {
-    if (!IsAnyTabMenuOpen())
+    if (!MustNoticesWait())
         return ShowTip(GetAnchorPoint(), ToolTipAdd::Always, ToolTipIcon::Information, text, false, subject);
     if (subject != kNoSubject)
         std::erase_if(m_pendingNotices, [subject](const PendingNotice& held) { return held.subject == subject; });

@@ -33,10 +33,10 @@ public:
     // during which notices wait; it is the application's own unless a test passes another.
     explicit CStatusToolTipWnd(const CDisplayInfo* owner, MenuCheck isAnyTabMenuOpen = {});
 
-    // Shown at once, or held back while a tab's menu is open. A notice of a setting's state has that setting as its
-    // subject (see CToolTipWindow): the latest replaces the one before, shown or held back, since a flood of switches
-    // would otherwise stack a line for each. Notices of people's comings, goings and microphones are events, and each
-    // keeps its line.
+    // Shown at once, or held back while a tab's menu or a modal dialog is open. A notice of a setting's state has that
+    // setting as its subject (see CToolTipWindow): the latest replaces the one before, shown or held back, since a
+    // flood of switches would otherwise stack a line for each. Notices of people's comings, goings and microphones are
+    // events, and each keeps its line.
     void PostNotice(const std::wstring& text, int subject = kNoSubject);
     CPoint GetAnchorPoint() const;
 
@@ -53,6 +53,7 @@ private:
     void OnDestroy();
     void OnTimer(UINT id);
     bool IsAnyTabMenuOpen() const;
+    bool MustNoticesWait() const;
     void Unsubscribe();
 
     void OnParticipantListUpdate(ParticipantListHint hint, const ParticipantChange& change);

@@ -1,5 +1,6 @@
 // From the start of the process to the message loop.
 #include "client/shell/ClientApp.h"
+#include "client/resources/common/CommonIds.h"
 
 #include "client/shell/CrashHandlerFunctions.h"
 #include "client/meetingroom/CorvaneCommunicationWnd.h"
@@ -26,6 +27,7 @@
 #include "foundation/ServerAddress.h"
 #include "foundation/UserFolders.h"
 #include "framework/Callback.h"
+#include "framework/WinApp.h"
 #include "libSecureSockets/SocketHelper.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/LayoutMetrics.h"
@@ -43,6 +45,14 @@ namespace
 constexpr UINT kLoaderRetryDelayMs = 5000;
 constexpr int kRefusedColorDepth = 4;
 constexpr int kPoorColorDepth = 8;
+
+// At the size that the metric gives. Shared: it stays loaded for the life of the program.
+HICON LoadSharedProgramIcon(int sizeMetric)
+{
+    const int size = GetSystemMetrics(sizeMetric);
+    return static_cast<HICON>(
+        LoadImageW(GetProgramModule(), MAKEINTRESOURCEW(IDI_CORVANE_WINDOW), IMAGE_ICON, size, size, LR_SHARED));
+}
 
 CIntPreference UserSetting(const wchar_t* name)
 {
@@ -162,6 +172,7 @@ bool CClientApp::InitInstance()
     InstallCrashHandler();
     SetCallbackErrorReporter([](const char* description) { LogError(L"Exception in a handler: %S", description); });
     InitLayoutMetrics();
+    SetProgramIcons(LoadSharedProgramIcon(SM_CXICON), LoadSharedProgramIcon(SM_CXSMICON));
     InitLogToFile();
     LogTrace(L"Start of InitInstance");
     InitLanguage();
