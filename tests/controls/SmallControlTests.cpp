@@ -101,6 +101,10 @@ TEST(Statics, EachPaintsItsOwnContent)
     picture.Create(L"Logo", WS_VISIBLE, {60, 10, 110, 60}, host);
     picture.SetImageId(IDB_LOGO);
     EXPECT_EQ(FindColour(picture, RGB(0x1f, 0x6f, 0xd0)), CRect(0, 0, 32, 32));
+    picture.SetImageSize({48, 48});
+    const CRect scaled = FindColour(picture, RGB(0x1f, 0x6f, 0xd0));
+    EXPECT_NEAR(scaled.Width(), 48, 2);
+    EXPECT_NEAR(scaled.Height(), 48, 2);
 
     LOGFONTW description = GetLogFont(nullptr);
     description.lfEscapement = description.lfOrientation = 2700;
