@@ -56,6 +56,35 @@ TEST(HyperLink, ChangesColourWithFocusAndPointerAndReportsClicks)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST(HyperLink, UnderlinesNoFurtherThanItsText)
+{
+    CHostDialog host;
+    CHyperLink link;
+    link.Create(L"What's in Quelm Corvane?", WS_VISIBLE, {10, 10, 260, 40}, host);
+    link.UpdateWindow();
+    const CRect client = link.GetClientRect();
+    const CAutoDC screen(link);
+    const CBufferedDC copy(screen, client);
+    BitBlt(copy, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
+
+    // The underline is the row with the most ink; every other row belongs to the glyphs.
+    std::vector<int> counts(client.bottom), rights(client.bottom);
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+            if (GetPixel(copy, x, y) == RGB(0, 0, 255))
+            {
+                ++counts[y];
+                rights[y] = x + 1;
+            }
+    const auto line = std::max_element(counts.begin(), counts.end()) - counts.begin();
+    ASSERT_GT(counts[line], 50);
+    int glyphs = 0;
+    for (int y = 0; y < client.bottom; ++y)
+        if (y != line)
+            glyphs = std::max(glyphs, rights[y]);
+    EXPECT_LE(rights[line], glyphs + 1);
+}
+
 TEST(Statics, EachPaintsItsOwnContent)
 {
     CHostDialog host;
@@ -72,6 +101,10 @@ TEST(Statics, EachPaintsItsOwnContent)
     picture.Create(L"Logo", WS_VISIBLE, {60, 10, 110, 60}, host);
     picture.SetImageId(IDB_LOGO);
     EXPECT_EQ(FindColour(picture, RGB(0x1f, 0x6f, 0xd0)), CRect(0, 0, 32, 32));
+    picture.SetImageSize({48, 48});
+    const CRect scaled = FindColour(picture, RGB(0x1f, 0x6f, 0xd0));
+    EXPECT_NEAR(scaled.Width(), 48, 2);
+    EXPECT_NEAR(scaled.Height(), 48, 2);
 
     LOGFONTW description = GetLogFont(nullptr);
     description.lfEscapement = description.lfOrientation = 2700;

@@ -9,6 +9,7 @@
 #include "controllers/audio/AudioInfoController.h"
 #include "client/shell/ClientApp.h"
 #include "localisation/LocalizedString.h"
+#include "registrations/LayoutMetrics.h"
 
 #include <algorithm>
 
@@ -21,7 +22,7 @@ constexpr int kLabelToList = 4;
 constexpr int kListMargin = 32;
 constexpr int kGroupMargin = 16;
 // The pictures' size; the template's boxes are larger.
-constexpr int kIconSize = 16;
+constexpr ScaledMetric kIconSize{16};
 
 // The speakers come first: Apply stores them first.
 constexpr AudioSide kSides[] = {AudioSide::Output, AudioSide::Input};
@@ -139,6 +140,8 @@ void CAudioSettingsPage::ShowDevices()
 
     m_speakerIcon.SetImageId(IDB_SETTINGS_SPEAKER);
     m_microphoneIcon.SetImageId(IDB_SETTINGS_MICROPHONE);
+    for (CPngAwareStatic* icon : {&m_speakerIcon, &m_microphoneIcon})
+        icon->SetImageSize({kIconSize, kIconSize});
 
     const bool lowBandwidth = audio.GetAudioOptType() != AudioOptType::SoundQuality;
     m_lowBandwidth.SetCheck(lowBandwidth);

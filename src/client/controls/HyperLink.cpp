@@ -13,6 +13,43 @@ constexpr COLORREF kNormalColour = RGB(0, 0, 255);
 constexpr COLORREF kFocusedColour = RGB(128, 0, 128);
 constexpr COLORREF kHotColour = RGB(100, 100, 255);
 constexpr COLORREF kPressedColour = RGB(0, 0, 128);
+
+// How far the text's ink reaches above the baseline. Some renderers set glyphs closer together than their advance
+// widths add up to, and then an underlined font's line runs on past the last character; the line is cut there.
+int MeasureInkWidth(HDC reference, HFONT font, const std::wstring& text)
+{
+    const CAutoCompatibleDC dc(reference);
+    const CAutoSelectObject selectedFont(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const CSize extent = dc.GetTextExtent(text);
+    if (extent.cx <= 0 || metrics.tmAscent <= 0)
+        return 0;
+
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), extent.cx, -metrics.tmAscent, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const CBitmap bitmap(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap || !bits)
+        return extent.cx;
+    const CAutoSelectObject selectedBitmap(dc, bitmap.Get());
+    PatBlt(dc, 0, 0, extent.cx, metrics.tmAscent, WHITENESS);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    TextOutW(dc, 0, 0, text.data(), static_cast<int>(text.size()));
+    GdiFlush();
+
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    int right = 0;
+    for (int y = 0; y < metrics.tmAscent; ++y)
+        for (int x = extent.cx - 1; x >= right; --x)
+            if ((pixels[y * extent.cx + x] & 0xFFFFFF) != 0xFFFFFF)
+            {
+                right = x + 1;
+                break;
+            }
+    return right;
+}
 } // namespace
 
 CHyperLink::CHyperLink()
@@ -117,10 +154,14 @@ void CHyperLink::OnPaint()
     else if (GetParent().GetStyle() & WS_CLIPCHILDREN)
         FillWithParentBackground(this, dc);
 
-    const CAutoSelectObject font(dc, GetDrawingFont());
+    const HFONT drawing = GetDrawingFont();
+    const std::wstring text = GetText();
+    const CRect client = GetClientRect();
+    IntersectClipRect(dc, client.left, client.top, client.left + MeasureInkWidth(dc, drawing, text), client.bottom);
+    const CAutoSelectObject font(dc, drawing);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetTextColour());
-    dc.DrawText(GetText(), GetClientRect(), DT_SINGLELINE | DT_NOPREFIX);
+    dc.DrawText(text, client, DT_SINGLELINE | DT_NOPREFIX);
 }
 
 } // namespace CorvaneClient

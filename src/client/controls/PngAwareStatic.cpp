@@ -19,6 +19,12 @@ void CPngAwareStatic::SetImageId(UINT id)
     Invalidate();
 }
 
+void CPngAwareStatic::SetImageSize(CSize size)
+{
+    m_imageSize = size;
+    Invalidate();
+}
+
 void CPngAwareStatic::OnPaint()
 {
     if (m_imageId != 0 && !m_image && QDStarted())
@@ -35,7 +41,9 @@ void CPngAwareStatic::OnPaint()
 
     const CPaintDC dc(m_hWnd);
     FillWithParentBackground(this, dc);
-    DrawScaledImage(dc, {0, 0, m_image->GetWidth(), m_image->GetHeight()}, m_image);
+    const bool own = m_imageSize.cx <= 0 || m_imageSize.cy <= 0;
+    const CSize size = own ? CSize(m_image->GetWidth(), m_image->GetHeight()) : m_imageSize;
+    DrawScaledImage(dc, {CPoint(), size}, m_image);
 }
 
 } // namespace CorvaneClient

@@ -15,11 +15,14 @@ public:
 
     // 0 for none.
     void SetImageId(UINT id);
+    // Drawn at that size instead of its own, as for an icon that follows the screen's resolution. Empty for its own.
+    void SetImageSize(CSize size);
 
 private:
     void OnPaint();
 
     UINT m_imageId = 0;
+    CSize m_imageSize;
     std::shared_ptr<QDBitmap> m_image;
 };
 
