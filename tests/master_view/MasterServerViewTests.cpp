@@ -39,18 +39,6 @@ namespace
 constexpr wchar_t kHost[] = L"127.0.0.1";
 constexpr DWORD kDayMs = 24 * 60 * 60 * 1000;
 
-// A step for a message box, which has to say that.
-CModalScript::Step Dismiss(std::string expected)
-{
-    return [expected](CWindow box) {
-        std::wstring text;
-        for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-            text += CWindow(child).GetText();
-        EXPECT_THAT(WideToUtf8(text), HasSubstr(expected));
-        Click(FindControlByText(box, L"OK"));
-    };
-}
-
 GCNServerStatusRecord NetworkServer(const std::wstring& host, int port, GCNServerStatus status = {})
 {
     GCNServerStatusRecord server;

@@ -61,18 +61,6 @@ protected:
     ServerVersions() : ConnectedToMaster({.versionCode = GetParam().code, .version = GetParam().version}) {}
 };
 
-// A box that has to say `expected`, closed with its one button.
-CModalScript::Step Dismiss(std::string expected)
-{
-    return [expected](CWindow box) {
-        std::wstring text;
-        for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-            text += CWindow(child).GetText();
-        EXPECT_THAT(WideToUtf8(text), HasSubstr(expected));
-        Click(FindControlByText(box, L"OK"));
-    };
-}
-
 TEST_P(ServerVersions, DecidesBetweenRefusingNegotiatingAndChangingVersion)
 {
     const VersionCase& test = GetParam();

@@ -3,6 +3,7 @@
 #include "framework/Callback.h"
 #include "framework/Gdi.h"
 #include "framework/GdiPlus.h"
+#include "foundation/StringUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -236,4 +237,16 @@ void CModalScript::GiveUp()
             ::DestroyWindow(window);
         }
     }
+}
+
+CModalScript::Step Dismiss(std::string expected)
+{
+    return [expected](CWindow box) {
+        std::wstring text;
+        for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            text += CWindow(child).GetText();
+        const std::string said = WideToUtf8(text);
+        EXPECT_NE(said.find(expected), std::string::npos) << "The box says: " << said;
+        Click(FindControlByText(box, L"OK"));
+    };
 }

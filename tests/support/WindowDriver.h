@@ -67,3 +67,6 @@ private:
     std::chrono::steady_clock::time_point m_lastProgress = std::chrono::steady_clock::now();
     UINT_PTR m_timer;
 };
+
+// A step for a message box that has to say `expected` (in any of its controls), closed with its OK button.
+CModalScript::Step Dismiss(std::string expected);
