@@ -1,5 +1,6 @@
 """A meeting room drives the client: it starts a room meeting, hears of its state, has a rectangle shared and the
-conference window placed, renames the meeting, sends the others away or takes them along, and asks it to quit."""
+conference window placed, renames the meeting, sends the others away or takes them along, has the details of its own
+telephone conference shared, and asks it to quit."""
 import re
 import struct
 import subprocess
@@ -18,6 +19,7 @@ ROOM_VERSION = "2.0.0.0"
 ROOM = "Room Seven"
 CLIENT_VERSION = (393220, 206)  # 4.6 and 0.206, as two 16-bit halves each
 RENAME_NAME, RENAME_PASSWORD, RENAME_EXPEL = 2188, 2189, 2186
+BRIDGE_SHARE, BRIDGE_NUMBER, BRIDGE_CODE = 2186, 2188, 2189
 MOVE_YES = 2265
 BM_SETCHECK = 0x00F1
 
@@ -73,7 +75,9 @@ class MeetingRoomSimulator:
         return thread
 
 
-class MeetingRoom(MeetingScenario):
+class MeetingRoomScenario(MeetingScenario):
+    """A room's PC with the simulator's settings, and the ways in which the room has its client act."""
+
     def setUp(self):
         super().setUp()
         self.room = self.new_desktop("room")
@@ -116,6 +120,8 @@ class MeetingRoom(MeetingScenario):
         asking.join(DEFAULT_SECONDS)
         self.assertEqual(asking.answer, 1)
 
+
+class MeetingRoom(MeetingRoomScenario):
     def test_the_room_starts_a_meeting_hears_of_it_shares_and_ends_it(self):
         simulator = MeetingRoomSimulator(self.room)
         client = self.room.start(CLIENT, "VARDEL:roommeeting")
@@ -216,3 +222,37 @@ class MeetingRoom(MeetingScenario):
         self.assertEqual(self.clients["Bob"].wait(DEFAULT_SECONDS), 0)
         wait_until(lambda: self.participants(elsewhere) == 2, "Bob in the other meeting")
         self.assertEqual(self.participants(ROOM), 0)
+
+
+class MeetingRoomWithOwnTelephone(MeetingRoomScenario):
+    """The meetings of this server talk over a telephone conference that each owner arranges elsewhere."""
+
+    def server_options(self, desktop):
+        return ("--audio-mode=2",)
+
+    def test_the_owner_shares_the_details_of_the_telephone_conference(self):
+        simulator, _, password = self.start_room_meeting()
+        bob = self.join_from_command_line("Bob", self.meeting_id(ROOM), password)
+        wait_until(lambda: self.participants(ROOM) == 2, "Bob in the room's meeting")
+
+        menu_changes = len(simulator.messages("CORVANE_EnableCollaborateMenu"))
+        asking = simulator.send_in_background("ChangeGenericAudioSettings")
+        dialog = self.room.wait_for("Set Voice Bridge Details", cls="#32770")
+        self.assertFalse(dialog.find(id=BRIDGE_NUMBER).enabled)
+        share = dialog.find(id=BRIDGE_SHARE)
+        share.send(BM_SETCHECK, 1)
+        share.press()
+        wait_until(lambda: dialog.find(id=BRIDGE_NUMBER).enabled, "the number to be open to changes")
+        dialog.find(id=BRIDGE_NUMBER).set_text("+1 555 0147")
+        dialog.find(id=BRIDGE_CODE).set_text("8812 4409#")
+        self.room.screenshot("meetingroom-telephone-details")
+        dialog.find(re.compile("^OK$"), cls="Button").press()
+        asking.join(DEFAULT_SECONDS)
+        self.assertEqual(asking.answer, 1)
+        # The room's menu is off while the dialog is open; the room reads the posted notices once it has the answer.
+        wait_until(lambda: simulator.messages("CORVANE_EnableCollaborateMenu")[menu_changes:] == [(0, 0), (0, 1)],
+                   "the room's menu off and on again")
+
+        window = wait_until(lambda: self.conference_window(bob), "Bob's conference window")
+        wait_until(lambda: window.find("+1 555 0147") and window.find("8812 4409#"), "the details at Bob")
+        bob.screenshot("meetingroom-telephone-details-shared")

@@ -3,6 +3,7 @@
 #include "client/resources/common/CommonIds.h"
 
 #include "client/shell/CrashHandlerFunctions.h"
+#include "client/audio/ChangeGenericAudioDetailsDlg.h"
 #include "client/meetingroom/CorvaneCommunicationWnd.h"
 #include "client/join/ChangeConferenceNamePasswordDlg.h"
 #include "client/participants/MoveParticipantsDlg.h"
@@ -292,6 +293,7 @@ void CClientApp::CreateCommunicationWindow()
     };
     services.runMoveParticipantsDialog = [] { return CMoveParticipantsDlg(nullptr).DoModal(); };
     services.runRenameDialog = [] { return CChangeConferenceNamePasswordDlg().DoModal(); };
+    services.runGenericAudioDialog = [] { return CChangeGenericAudioDetailsDlg().DoModal(); };
     m_communicationWindow =
         std::make_unique<CCorvaneCommunicationWnd>(m_commandLine.integration != L"join", std::move(services));
     if (!m_communicationWindow->Create())
