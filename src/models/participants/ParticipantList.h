@@ -67,8 +67,6 @@ public:
     int GetParticipantCount() const { return static_cast<int>(m_participants.size()); }
     const std::vector<CParticipantEntry>& GetParticipants() const { return m_participants; }
 
-    // Throws std::out_of_range.
-
     // An entry with id 0 when there is no such participant.
     CParticipantEntry FindParticipant(std::uint32_t id) const;
 
