@@ -169,6 +169,34 @@ TEST_F(Board, AwareAreasDecideWhoTakesTheInk)
     EXPECT_EQ(model.GetAwareAreaAt({60, 60}, 0).region, std::vector{CRect(0, 0, 800, 600)});
 }
 
+TEST_F(Board, TheDebugTableListsWhatBoardsAndPointersCarryAndWhereTheBoardsAre)
+{
+    CQuelmBoardController& board = presenter.Board();
+    board.SetBoardRects({{4, {0, 0, 1920, 1080}}});
+    CHintRecorder hints(board.GetModel());
+    for (const wchar_t* report :
+         {L"<polyline stroke='#00ff00' stroke-width='4'/>", L"<polyline stroke='#00ff00' stroke-width='4'/>",
+          L"<eraser_tool stroke-width='40'/><tool_meta_data pointer_id='7' source='software' "
+          L"mode='pen'/>",
+          L"<no_tool/><tool_meta_data source='elsewhere'/>"})
+        board.HandleXMLToolChange(4, report, false, board.kBoardView);
+    EXPECT_EQ(hints.Take(), std::vector(4, QuelmBoardHint::ToolReported));
+
+    std::vector<std::wstring> lines;
+    board.DumpBoardTable(lines);
+    const std::wstring boards(79, L'-'), pointers(81, L'-'), rects(46, L'-');
+    EXPECT_EQ(lines,
+              (std::vector<std::wstring>{
+                  L"----------------- Quelm Board Data ----- Board ID -----------------------------",
+                  L" Board ID | Contact Mode | Tool       | Width   | Color          | Highlighter ", boards,
+                  L"4         |none          |pen         |4        |RGB(0,255,0)    |no            ", boards, L" ",
+                  L"----------------- Quelm Board Data ----- Pointer ID -----------------------------",
+                  L" Pointer ID | Contact Mode | Tool       | Width   | Color          | Highlighter", pointers,
+                  L"7           |pen           |eraser      |40       |RGB(0,0,0)      |No            ", pointers, L" ",
+                  L"---Quelm Board Data ----- Board Rectangle ----", L" Board ID | Left   | Top    | Right  | Bottom ",
+                  rects, L"4         |0       |0       |1920    |1080    ", rects}));
+}
+
 TEST_F(Pointers, StartWithinTheDisplayAndBlinkSevenTimes)
 {
     CPointerData pointers;

@@ -1,3 +1,5 @@
+#include "controllers/audio/AudioInfoController.h"
+#include "controllers/board/QuelmBoardController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/ConferenceListController.h"
 #include "controllers/meeting/ControlSettingsController.h"
@@ -8,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace CorvaneClient
 {
@@ -87,25 +90,56 @@ TEST(ControllerManager, GrantsAllRightsUnlessAPortalLimitsThem)
     EXPECT_EQ(client.manager.GetMasterServerRights(), 16u);
 }
 
-TEST(ControllerManager, RecordsAMeetingOnceAndNeverItsServersName)
+namespace
+{
+
+// The usage-statistics record of a whole run of a client, which the function is given to drive.
+std::string RecordRun(const std::function<void(CTestClient&)>& run)
 {
     DestroyStatCollector();
     CreateStatCollector(true, L"ManagerTests");
     {
         CTestClient client;
-        client.manager.GetMasterServerConnectionController()->SetConnectedServer(L"private.example", 80);
-        client.JoinMeeting(1, 1);
-        client.ChangeState(AppState::Presenter);
+        run(client);
     }
     std::string record;
     const auto& collector = dynamic_cast<CCorvaneStatCollector&>(*GetStatCollector());
     std::getline(std::ifstream(std::filesystem::path(collector.GetFilePath())), record, '\0');
     DestroyStatCollector();
+    return record;
+}
+
+} // namespace
+
+TEST(ControllerManager, RecordsAMeetingOnceAndNeverItsServersName)
+{
+    const std::string record = RecordRun([](CTestClient& client) {
+        client.manager.GetMasterServerConnectionController()->SetConnectedServer(L"private.example", 80);
+        client.JoinMeeting(1, 1);
+        client.ChangeState(AppState::Presenter);
+    });
 
     EXPECT_TRUE(record.starts_with("10,State,2,")) << record;
     EXPECT_NE(record.find("20,ServerID,"), record.npos);
     EXPECT_EQ(record.find("20,ServerID,"), record.rfind("20,ServerID,"));
     EXPECT_EQ(record.find("private.example"), record.npos);
+}
+
+TEST(ControllerManager, RecordsTheMostDevicesAndTheBestBoardStateThatTheRunSaw)
+{
+    const std::string record = RecordRun([](CTestClient& client) {
+        CAudioInfoController& audio = *client.manager.GetAudioInfoController();
+        audio.SetDeviceLists({{1, L"Headset"}, {2, L"Webcam"}}, {{1, L"A"}, {2, L"B"}, {3, L"C"}});
+        audio.SetDeviceLists({{1, L"Headset"}}, {{1, L"A"}, {2, L"B"}, {3, L"C"}, {4, L"D"}, {5, L"E"}});
+        for (const BoardState state : {BoardState::Started, BoardState::Connected, BoardState::NoBoard})
+            client.manager.GetQuelmBoardController()->SetBoardState(state);
+    });
+
+    EXPECT_NE(record.find("10,BoardState,3,"), record.npos) << record;
+    const std::size_t outputs = record.find("2,NumOutputDevices,5,");
+    const std::size_t inputs = record.find("2,NumInputDevices,2,");
+    ASSERT_NE(inputs, record.npos) << record;
+    EXPECT_LT(outputs, inputs) << record;
 }
 
 TEST(ApplicationState, RefusesAClientModeThatIsNotTheApplications)

@@ -57,8 +57,6 @@ public:
     int GetConversationCount() const { return static_cast<int>(m_conversations.size()); }
     std::vector<std::uint32_t> GetConversationIds() const;
 
-    // Throws std::out_of_range.
-
     // Nothing, for a conversation that does not exist.
     std::vector<SConversationUser> GetConversationUsers(std::uint32_t conversationId) const;
     std::vector<CChatMessageEntry> GetMessages(std::uint32_t conversationId) const;

@@ -42,7 +42,6 @@ class CKnockData : public CObservable<KnockDataHint, CKnockRequest>
 public:
     int GetRequestCount() const { return static_cast<int>(m_requests.size()); }
 
-    // Oldest first.
     std::optional<CKnockRequest> FindRequest(std::uint32_t requestId) const;
 
     // By the server.
