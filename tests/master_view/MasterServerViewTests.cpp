@@ -3,6 +3,7 @@
 #include "controllers/application/ExitController.h"
 #include "controllers/application/OneTouchShareController.h"
 #include "controllers/application/SimpleMessageController.h"
+#include "controllers/audio/AudioInfoController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/ConferenceListController.h"
 #include "controllers/meeting/KnockToJoinController.h"
@@ -215,6 +216,25 @@ TEST_F(MasterServerView, IsNotConnectedWhenTheLastQuestionFails)
     m_server.Garble(MessageType::GetMessageOfTheDay);
     m_script.When(kProductName, Dismiss("connection problem")).When(kProductName, Dismiss("is not available"));
     EXPECT_FALSE(Connect());
+}
+
+// Neither question is worth the connection: audio is taken as offered, and knocking as not.
+TEST_F(MasterServerView, TakesAudioAsOnAndKnockingAsOffWhenTheServerCannotSay)
+{
+    CAudioInfoController& audio = *m_manager.GetAudioInfoController();
+    CKnockToJoinController& knock = *m_manager.GetKnockToJoinController();
+    audio.SetAudioEnabledOnServer(false, AudioMode::VoiceBridge);
+    knock.SetKnockEnabled(true);
+    m_server.Garble(MessageType::AudioEnabledOnServer);
+    m_server.Garble(MessageType::ProtocolNegotiation);
+    m_server.Answer<CKnockEnabledOnServerMessage>([](auto& message) { message.enabled = true; });
+    ASSERT_TRUE(Connect());
+
+    EXPECT_TRUE(audio.GetModel().IsAudioEnabledOnServer());
+    EXPECT_EQ(audio.GetModel().GetAudioMode(), AudioMode::Computer);
+    EXPECT_FALSE(knock.GetModel().IsKnockEnabled());
+    EXPECT_THAT(m_server.Received<CKnockEnabledOnServerMessage>(), IsEmpty())
+        << "a server that does not tell what it speaks";
 }
 
 TEST_F(MasterServerView, CancelsQuietlyAndRefusesASecondAttemptMeanwhile)
