@@ -330,6 +330,20 @@ TEST_F(MasterServerView, HandsOverToAConferenceServerOrEndsTheClient)
     EXPECT_THAT(WideToUtf8(exit.GetExitReason()), HasSubstr("No available conference servers"));
 }
 
+// The meeting-room product shows no exit text, so the view says why itself; in the other modes the application does.
+TEST_F(MasterServerView, TellsTheMeetingRoomUserWhyNoConferenceServerIsGiven)
+{
+    ASSERT_TRUE(Connect());
+    m_manager.GetApplicationStateModel().SetClientMode(ClientMode::MeetingRoom);
+    m_server.Answer<CSelectConferenceServerMessage>(
+        [](auto& message) { message.result = SelectServerResult::AccessDenied; });
+    m_script.When(kProductName, Dismiss("doesn't have the access rights"));
+    m_manager.GetConferenceServerConnectionController()->ConnectToServer({}, 0);
+    IExitModel& exit = m_manager.GetExitController()->GetModel();
+    EXPECT_EQ(exit.GetExitCode(), ExitCode::Unexpected);
+    EXPECT_THAT(WideToUtf8(exit.GetExitReason()), HasSubstr("doesn't have the access rights"));
+}
+
 TEST_F(MasterServerView, ListsAPushedMeetingAndKnocksOnIt)
 {
     m_manager.GetServerProtocolDefinitionController()->FillClientDefinition();
