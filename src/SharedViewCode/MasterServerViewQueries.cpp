@@ -277,9 +277,9 @@ void CMasterServerView::SelectConferenceServer()
 
     const std::wstring text = GetRefusalText(message.result);
     LogError(L"%s", text);
-    // The application shows no exit text in this mode.
+    // The application shows no exit text in this mode, and the meeting-room product's windows may cover ours.
     if (clientMode == ClientMode::MeetingRoom && !text.empty())
-        ShowWarning(text);
+        ShowWarning(text, MB_TOPMOST);
     m_controllers.GetExitController()->SetExitState(ExitCode::Unexpected, text);
     m_controllers.TriggerPossibleMajorStateChangeSafe();
 }

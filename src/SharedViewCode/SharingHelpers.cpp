@@ -2,16 +2,13 @@
 
 #include "controllers/ControllerManager.h"
 #include "controllers/application/SimpleMessageController.h"
-#include "controllers/board/QuelmBoardController.h"
 #include "controllers/display/MonitorController.h"
 #include "controllers/files/FileVersionController.h"
-#include "controllers/sharing/HatchingController.h"
 #include "controllers/sharing/HostInfoClientController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
 #include "controllers/sharing/SharingSettingsController.h"
 #include "foundation/Desktop.h"
 #include "foundation/Log.h"
-#include "foundation/Region.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/ProductConstants.h"
 
@@ -67,12 +64,6 @@ bool IsDisplayZeroShared()
 {
     const CHostInfoPresenterController* presenter = g_pControllerManager->GetHostInfoPresenterController(false);
     return presenter && presenter->GetModel().IsDisplayShared(0);
-}
-
-bool IsPointInUsableArea(CPoint point, bool check, int displayId)
-{
-    return !check || (!g_pControllerManager->GetHatchingController()->GetModel().IsPointHatched(point, displayId) &&
-                      g_pControllerManager->GetQuelmBoardController()->GetModel().IsPointOnAwareArea(point, displayId));
 }
 
 } // namespace CorvaneClient

@@ -3,9 +3,6 @@
 #pragma once
 
 #include "foundation/WindowsVersion.h"
-#include "framework/Geometry.h"
-
-class CRegion;
 
 namespace CorvaneClient
 {
@@ -21,9 +18,5 @@ bool IsInkToolRunning();
 
 // False unless the local user presents.
 bool IsDisplayZeroShared();
-
-// Whether a viewer may point or draw there: neither hatched nor outside the board's active area. Always true without
-// `check`.
-bool IsPointInUsableArea(CPoint point, bool check, int displayId);
 
 } // namespace CorvaneClient

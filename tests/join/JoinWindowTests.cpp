@@ -3,6 +3,7 @@
 #include "client/join/PasswordDlg.h"
 #include "client/resources/join/JoinIds.h"
 #include "controllers/application/SimpleMessageController.h"
+#include "controllers/application/VardelIntegrationController.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/ConferenceListController.h"
@@ -282,6 +283,26 @@ TEST_F(Prompts, ThePasswordPromptRefusesAnEmptyPasswordAndIsTidy)
     EXPECT_EQ(prompt.DoModal(), IDOK);
     EXPECT_EQ(prompt.GetPassword(), L"s3cret");
     EXPECT_TRUE(prompt.GetRememberPassword());
+}
+
+// From version 2 the meeting-room product keeps the passwords itself; in any version its quit ends the prompt.
+TEST_F(Prompts, ThePasswordPromptLeavesRememberingToTheMeetingRoomProductThatDoesIt)
+{
+    manager.GetApplicationStateModel().SetClientMode(ClientMode::MeetingRoom);
+    CVardelIntegrationController& partner = *manager.GetVardelIntegrationController();
+    for (const auto& [version, partnerRemembers] :
+         {std::pair{CVersion(1, 9, 0, 0), false}, std::pair{CVersion(2, 0, 0, 0), true}})
+    {
+        partner.SetMeetingRoomVersion(version);
+        CModalScript script;
+        script.When(L"Password Required", [&](CWindow prompt) {
+            EXPECT_EQ(FindControl(prompt, IDC_PASSWORD_REMEMBER).IsVisible(), !partnerRemembers) << version.ToString();
+            partner.NotifyQuitMessage(false);
+        });
+        CPasswordDlg prompt(CPasswordDlg::Form::ServerAccess, nullptr);
+        EXPECT_EQ(prompt.DoModal(), IDCANCEL) << version.ToString();
+        EXPECT_FALSE(prompt.GetRememberPassword());
+    }
 }
 
 TEST_F(Prompts, TheJoinPromptAcceptsAPortalUserWhoseNameFieldIsHidden)

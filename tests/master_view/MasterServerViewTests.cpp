@@ -3,6 +3,7 @@
 #include "controllers/application/ExitController.h"
 #include "controllers/application/OneTouchShareController.h"
 #include "controllers/application/SimpleMessageController.h"
+#include "controllers/audio/AudioInfoController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/ConferenceListController.h"
 #include "controllers/meeting/KnockToJoinController.h"
@@ -217,6 +218,25 @@ TEST_F(MasterServerView, IsNotConnectedWhenTheLastQuestionFails)
     EXPECT_FALSE(Connect());
 }
 
+// Neither question is worth the connection: audio is taken as offered, and knocking as not.
+TEST_F(MasterServerView, TakesAudioAsOnAndKnockingAsOffWhenTheServerCannotSay)
+{
+    CAudioInfoController& audio = *m_manager.GetAudioInfoController();
+    CKnockToJoinController& knock = *m_manager.GetKnockToJoinController();
+    audio.SetAudioEnabledOnServer(false, AudioMode::VoiceBridge);
+    knock.SetKnockEnabled(true);
+    m_server.Garble(MessageType::AudioEnabledOnServer);
+    m_server.Garble(MessageType::ProtocolNegotiation);
+    m_server.Answer<CKnockEnabledOnServerMessage>([](auto& message) { message.enabled = true; });
+    ASSERT_TRUE(Connect());
+
+    EXPECT_TRUE(audio.GetModel().IsAudioEnabledOnServer());
+    EXPECT_EQ(audio.GetModel().GetAudioMode(), AudioMode::Computer);
+    EXPECT_FALSE(knock.GetModel().IsKnockEnabled());
+    EXPECT_THAT(m_server.Received<CKnockEnabledOnServerMessage>(), IsEmpty())
+        << "a server that does not tell what it speaks";
+}
+
 TEST_F(MasterServerView, CancelsQuietlyAndRefusesASecondAttemptMeanwhile)
 {
     IMasterServerConnectionStateObserver canceller([&] {
@@ -308,6 +328,20 @@ TEST_F(MasterServerView, HandsOverToAConferenceServerOrEndsTheClient)
     IExitModel& exit = m_manager.GetExitController()->GetModel();
     EXPECT_EQ(exit.GetExitCode(), ExitCode::Unexpected);
     EXPECT_THAT(WideToUtf8(exit.GetExitReason()), HasSubstr("No available conference servers"));
+}
+
+// The meeting-room product shows no exit text, so the view says why itself; in the other modes the application does.
+TEST_F(MasterServerView, TellsTheMeetingRoomUserWhyNoConferenceServerIsGiven)
+{
+    ASSERT_TRUE(Connect());
+    m_manager.GetApplicationStateModel().SetClientMode(ClientMode::MeetingRoom);
+    m_server.Answer<CSelectConferenceServerMessage>(
+        [](auto& message) { message.result = SelectServerResult::AccessDenied; });
+    m_script.When(kProductName, Dismiss("doesn't have the access rights"));
+    m_manager.GetConferenceServerConnectionController()->ConnectToServer({}, 0);
+    IExitModel& exit = m_manager.GetExitController()->GetModel();
+    EXPECT_EQ(exit.GetExitCode(), ExitCode::Unexpected);
+    EXPECT_THAT(WideToUtf8(exit.GetExitReason()), HasSubstr("doesn't have the access rights"));
 }
 
 TEST_F(MasterServerView, ListsAPushedMeetingAndKnocksOnIt)

@@ -22,6 +22,7 @@
 #include "foundation/UserFolders.h"
 #include "framework/Format.h"
 #include "localisation/LocaleNames.h"
+#include "localisation/PseudoTranslation.h"
 #include "protocol/SharingMessages.h"
 #include "registrations/RegistryNames.h"
 #include "settings/Registry.h"
@@ -247,6 +248,28 @@ TEST_F(Options, TheAboutBoxShowsOneTabAtATimeAndOnlyHides)
     EXPECT_TRUE(WaitUntil([&] { return !about->IsVisible(); }));
     Show(WindowKind::About);
     EXPECT_TRUE(about->GetDlgItem(IDC_ABOUT_TROUBLESHOOTING).IsVisible());
+}
+
+TEST_F(Options, TheAboutBoxTranslatesItselfAgainWhileItIsOpen)
+{
+    const auto pseudoTranslate = [](bool on) {
+        RegWriteDWORD(HKEY_CURRENT_USER, RegistryKey::kLanguage, L"EnablePseudoTranslation", on);
+        RegWriteDWORD(HKEY_CURRENT_USER, RegistryKey::kLanguage, L"PseudoTranslation", on);
+        InitPseudoTranslation();
+    };
+    const auto about = std::make_unique<CAboutDlg>();
+    ASSERT_TRUE(about->Create(nullptr));
+    Show(WindowKind::About);
+    pseudoTranslate(true);
+    manager.GetLanguageController()->SetCurrentLanguage(0);
+
+    wchar_t tabText[64] = {};
+    TCITEMW tab{.mask = TCIF_TEXT, .pszText = tabText, .cchTextMax = std::size(tabText)};
+    about->GetDlgItem(IDC_ABOUT_TABS).Send(TCM_GETITEMW, 2, &tab);
+    EXPECT_EQ(tabText, PseudoTranslate(L"Technical Support"));
+    EXPECT_EQ(about->GetDlgItem(IDC_ABOUT_HELP).GetText(), PseudoTranslate(L"Help"));
+    ExpectSoundLayout(*about, L"about-pseudo");
+    pseudoTranslate(false);
 }
 
 TEST_F(Options, TheAccountDialogRefusesOnlyAnEmptyName)
