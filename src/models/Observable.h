@@ -4,6 +4,7 @@
 // otherwise.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -89,21 +90,45 @@ private:
         ~IObserver() = default;
     };
 
-    using ObserverList = std::vector<IObserver*>;
+    // An observer that leaves while the list is being walked leaves a gap, closed when the last walk ends, so that
+    // those behind it keep their places.
+    struct ObserverList
+    {
+        std::vector<IObserver*> entries;
+        int walks = 0;
 
-    // The list is walked by index, as it is at each step: an observer added meanwhile is called too, and when one
-    // leaves during its own call, the one behind it misses this notification. An observer may even destroy the model;
-    // the walk then finds the list empty.
+        bool empty() const { return entries.empty(); }
+        void clear() { entries.clear(); }
+        void push_back(IObserver* observer) { entries.push_back(observer); }
+
+        void Remove(IObserver* observer)
+        {
+            const auto entry = std::ranges::find(entries, observer);
+            if (entry == entries.end())
+                return;
+            if (walks > 0)
+                *entry = nullptr;
+            else
+                entries.erase(entry);
+        }
+    };
+
+    // The list is walked by index, as it is at each step: an observer added meanwhile is called too, one removed
+    // meanwhile is not, and the others are called once each. An observer may even destroy the model; the walk then
+    // finds the list empty.
     template <class Visitor>
     std::size_t VisitObservers(Visitor visit) const
     {
         const std::shared_ptr<ObserverList> observers = m_observers;
-        for (std::size_t i = 0; i < observers->size(); ++i)
+        ++observers->walks;
+        for (std::size_t i = 0; i < observers->entries.size(); ++i)
         {
-            if (!visit(*(*observers)[i]))
+            if (IObserver* observer = observers->entries[i]; observer && !visit(*observer))
                 break;
         }
-        return observers->size();
+        if (--observers->walks == 0)
+            std::erase(observers->entries, nullptr);
+        return std::ranges::count_if(observers->entries, [](const IObserver* observer) { return observer; });
     }
 
     // Observers refer to the list weakly, which is how they learn that the model is gone.

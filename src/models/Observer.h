@@ -73,7 +73,7 @@ public:
         if (m_subscriptions.empty())
             return;
         if (const auto observers = m_subscriptions.front().Lock())
-            observers->erase(std::ranges::find(*observers, static_cast<typename Model::IObserver*>(this)));
+            observers->Remove(this);
         m_subscriptions.erase(m_subscriptions.begin());
     }
 

@@ -90,10 +90,36 @@ TEST(Observer, ListIsWalkedByIndexWhileItChanges)
     for (auto* observer : {&a, &b, &c})
         observer->Subscribe(bell);
 
-    bell.Ring();
-    EXPECT_EQ(std::exchange(calls, {}), "ACL");
+    EXPECT_EQ(bell.Ring(), 3u);
+    EXPECT_EQ(std::exchange(calls, {}), "ABCL");
     bell.Ring();
     EXPECT_EQ(calls, "BCL");
+}
+
+TEST(Observer, LeavingDuringANotificationCostsNoOtherObserverItsCall)
+{
+    CBell bell;
+    std::string calls;
+    CObserver<CBell> a([&] {
+        calls += 'A';
+        a.Unsubscribe();
+        bell.Ring();
+    });
+    CObserver<CBell> b([&] { calls += 'B'; });
+    CObserver<CBell> twice([&] {
+        calls += 'T';
+        twice.Unsubscribe();
+    });
+    a.Subscribe(bell);
+    b.Subscribe(bell);
+    twice.Subscribe(bell);
+    twice.Subscribe(bell);
+
+    // The inner ring, from inside A's call, reaches B and both of T's subscriptions; the outer ring then goes on to B.
+    EXPECT_EQ(bell.Ring(), 1u);
+    EXPECT_EQ(std::exchange(calls, {}), "ABTTB");
+    bell.Ring();
+    EXPECT_EQ(calls, "B");
 }
 
 TEST(Observer, MayDestroyTheModelAndOtherObserversDuringANotification)
