@@ -128,6 +128,16 @@ class MeetingRoom(MeetingScenario):
         self.assertEqual(name, ROOM)
         self.assertTrue(password.isdigit())
         self.assertEqual(end, len(meeting))
+
+        def invitations():
+            """The e-mail blocks whose subject invites to the room's meeting."""
+            blocks = simulator.blocks("CORVANE_EmailText")
+            return [block for block in blocks if read_text(block)[0].endswith(f'join the meeting "{ROOM}"')]
+
+        invitation = wait_until(invitations, "the room's invitation")[0]
+        body, _ = read_text(invitation, read_text(invitation)[1])
+        self.assertIn(f"Password:  {password}\r\n", body)  # in plain text, as the room's invitees read it
+
         address = text_field(self.server.address)
         wait_until(lambda: address in simulator.blocks("CORVANE_ServerConnectedTo"), "the server's address")
         self.assertEqual(wait_until(lambda: simulator.messages("CORVANE_VersionInfo"), "the version")[0],
