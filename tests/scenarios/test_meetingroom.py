@@ -75,6 +75,7 @@ class MeetingRoomSimulator:
 
 class MeetingRoom(MeetingScenario):
     def setUp(self):
+        self.room = None  # a set-up that fails before the room's desktop is up leaves it none to report on
         super().setUp()
         self.room = self.new_desktop("room")
         self.server.trust(self.room)
@@ -86,6 +87,8 @@ class MeetingRoom(MeetingScenario):
 
     def describe_failure(self):
         super().describe_failure()
+        if self.room is None or self.room.closed:
+            return
         for log in self.room.user_folder.rglob("Corvane_Log.txt"):
             print(f"The end of {log}:", *log.read_text(errors="replace").splitlines()[-80:], sep="\n")
 
