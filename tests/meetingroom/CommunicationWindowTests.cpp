@@ -4,6 +4,7 @@
 #include "controllers/display/MonitorController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/ControlSettingsController.h"
+#include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
@@ -21,7 +22,9 @@ namespace CorvaneClient
 namespace
 {
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 struct Received
 {
@@ -185,6 +188,25 @@ TEST_F(CommunicationWindow, TellsTheMeetingRoomOfTheMeetingWhenViewingStarts)
     const auto presenter = DecodeBlock<PresenterBlock>(partner.Find(L"CORVANE_PresenterInfo")->block);
     ASSERT_TRUE(presenter);
     EXPECT_FALSE(presenter->presenting);
+}
+
+TEST_F(CommunicationWindow, HandsTheRoomTheInvitationWithThePasswordInPlainText)
+{
+    Open();
+    client.manager.GetUserInfoController()->SetUserName(L"Room Seven");
+    client.manager.GetConferenceInfoController()->SetConferenceName(L"Design review");
+    client.manager.GetConferenceInfoController()->SetConferencePassword(L"s3cret");
+    client.manager.GetConferenceInfoController()->SetJoinLink(L"https://corvane.example/join?id=42");
+    EnterMeeting(kMe);
+
+    const Received* email = partner.Find(L"CORVANE_EmailText");
+    ASSERT_TRUE(email);
+    const auto invitation = DecodeBlock<EmailBlock>(email->block);
+    ASSERT_TRUE(invitation);
+    EXPECT_EQ(invitation->subject, L"Room Seven has invited you to join the meeting \"Design review\"");
+    EXPECT_THAT(invitation->body, HasSubstr(L"\tMeeting name:  Design review\r\n\tPassword:  s3cret\r\n"));
+    EXPECT_THAT(invitation->body, Not(HasSubstr(L"%")));
+    EXPECT_EQ(invitation->joinLink, L"https://corvane.example/join?id=42");
 }
 
 TEST_F(CommunicationWindow, NamesThePresenterAsSoonAsItPresents)

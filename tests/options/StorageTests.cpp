@@ -92,6 +92,24 @@ TEST_F(Storage, ChoicesSurviveARestartAndSecretsAreNotReadable)
                 ElementsAre(Field(&CSearchHistoryItem::text, L"budget")));
 }
 
+TEST_F(Storage, ARemovedServerNetworkStaysRemovedAfterARestartEvenWhenItWasTheLast)
+{
+    {
+        Session run;
+        run.Servers().SetGCNServerList({{L"srv", 8080}, {L"peer", 443}});
+        run.Servers().SetGCNServerList({{L"other", 80}, {L"far", 81}});
+        run.Servers().RemoveGCNServerList(L"srv");
+    }
+    {
+        Session run;
+        EXPECT_EQ(run.Servers().GetModel().GetGCNServerCount(L"srv", 8080), 0);
+        EXPECT_EQ(run.Servers().GetModel().GetGCNServerCount(L"other", 80), 2);
+        run.Servers().RemoveGCNServerList(L"far");
+    }
+    Session run;
+    EXPECT_THAT(run.Servers().GetModel().GetGCNServerLists(), IsEmpty());
+}
+
 TEST_F(Storage, LoadTakesDefaultsAndOldValuesAndWritesNothingBack)
 {
     WriteStoredString(L"DefaultUserName", L"   ");

@@ -79,6 +79,7 @@ class MeetingRoomScenario(MeetingScenario):
     """A room's PC with the simulator's settings, and the ways in which the room has its client act."""
 
     def setUp(self):
+        self.room = None  # a set-up that fails before the room's desktop is up leaves it none to report on
         super().setUp()
         self.room = self.new_desktop("room")
         self.server.trust(self.room)
@@ -90,6 +91,8 @@ class MeetingRoomScenario(MeetingScenario):
 
     def describe_failure(self):
         super().describe_failure()
+        if self.room is None or self.room.closed:
+            return
         for log in self.room.user_folder.rglob("Corvane_Log.txt"):
             print(f"The end of {log}:", *log.read_text(errors="replace").splitlines()[-80:], sep="\n")
 
@@ -134,6 +137,16 @@ class MeetingRoom(MeetingRoomScenario):
         self.assertEqual(name, ROOM)
         self.assertTrue(password.isdigit())
         self.assertEqual(end, len(meeting))
+
+        def invitations():
+            """The e-mail blocks whose subject invites to the room's meeting."""
+            blocks = simulator.blocks("CORVANE_EmailText")
+            return [block for block in blocks if read_text(block)[0].endswith(f'join the meeting "{ROOM}"')]
+
+        invitation = wait_until(invitations, "the room's invitation")[0]
+        body, _ = read_text(invitation, read_text(invitation)[1])
+        self.assertIn(f"Password:  {password}\r\n", body)  # in plain text, as the room's invitees read it
+
         address = text_field(self.server.address)
         wait_until(lambda: address in simulator.blocks("CORVANE_ServerConnectedTo"), "the server's address")
         self.assertEqual(wait_until(lambda: simulator.messages("CORVANE_VersionInfo"), "the version")[0],

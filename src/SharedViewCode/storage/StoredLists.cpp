@@ -230,9 +230,6 @@ std::vector<GCNServerList> ReadGCNServerLists()
 
 void WriteGCNServerLists(const std::vector<GCNServerList>& lists)
 {
-    if (lists.empty())
-        return;
-
     const CStoredKey root(kGCNKey);
     root.Delete();
     std::size_t listCount = 0;

@@ -25,7 +25,7 @@ std::vector<MasterServerAddress> ReadMOTDList();
 void WriteMOTDList(const std::vector<MasterServerAddress>& messages);
 
 std::vector<GCNServerList> ReadGCNServerLists();
-// Without any list, what is stored stays.
+// Without any list, as when the last was removed, none stays stored.
 void WriteGCNServerLists(const std::vector<GCNServerList>& lists);
 // Gives a server that belongs to no network one of its own.
 void AddServerToGCNLists(const CServerListEntry& server, std::vector<GCNServerList>& lists);

@@ -37,13 +37,6 @@ namespace CorvaneClient
 class CToolTipWindow;
 class CDisplayInfo;
 
-// The invitation as the invitation dialog composes it for a mail link.
-struct InvitationEmail
-{
-    std::wstring subject;
-    std::wstring body; // with the escapes of a mail link
-};
-
 // What the window asks of the application and of the machine. The product passes the real ones.
 struct CommunicationWindowServices
 {
@@ -53,8 +46,6 @@ struct CommunicationWindowServices
     // While a presenter's sharing components are still being fetched no presenter block goes out; it follows once
     // they are there. Null when there is nothing to fetch.
     std::function<const ISharingDownloadModel*()> getSharingDownload;
-    // Without it the e-mail block carries only the join link.
-    std::function<InvitationEmail()> buildInvitation;
     // The modal dialogs that the meeting-room side asks for: rename and password, telephone details, move
     // participants. Each returns the dialog's result; a missing one counts as cancelled.
     std::function<int()> runRenameDialog;

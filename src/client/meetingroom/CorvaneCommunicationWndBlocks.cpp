@@ -2,9 +2,11 @@
 // board tools' capture request, and the one block that is received.
 #include "client/meetingroom/CorvaneCommunicationWnd.h"
 
+#include "client/join/InvitationEmail.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/annotation/AnnotationsController.h"
 #include "controllers/application/ExitController.h"
+#include "controllers/application/LanguageController.h"
 #include "controllers/application/SimpleMessageController.h"
 #include "controllers/application/VardelIntegrationController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
@@ -160,13 +162,12 @@ void CCorvaneCommunicationWnd::SendEmailText()
     const CConferenceInfoController* conference = Manager().GetConferenceInfoController(false);
     if (!conference)
         return;
+    // The room hands the invitation to its own invitees, so it goes with the password.
+    const std::wstring language = Manager().GetLanguageController()->GetModel().GetLanguageName();
+    const InvitationEmail invitation = BuildInvitationEmail(true, IsInvitationInEnglish(language));
     EmailBlock block;
-    if (m_services.buildInvitation)
-    {
-        const InvitationEmail invitation = m_services.buildInvitation();
-        block.subject = invitation.subject;
-        block.body = DecodeMailLinkEscapes(invitation.body);
-    }
+    block.subject = invitation.subject;
+    block.body = DecodeMailLinkEscapes(invitation.body);
     block.joinLink = conference->GetModel().GetJoinLink();
     LogTrace(L"CCCW::SendEmailText subject %s", block.subject);
     SendBlock(uiEmailText_G, EncodeBlock(block));
