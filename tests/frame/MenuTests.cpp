@@ -241,6 +241,9 @@ TEST(CorvaneMenu, ACommandRunsOnWhatTheMenuWasOpenedForWhenItsButtonGoesMeanwhil
     CWnd owner;
     ASSERT_TRUE(owner.CreateEx(0, nullptr, L"Meeting", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 400, 300}, nullptr));
     viewer.client.mainWindow = owner;
+    // The display server may still owe notices of the windows that an earlier test destroyed. Handled inside the
+    // menu's loop, they can close the menu before the keys reach it.
+    PumpMessages();
     CCountedDisplay display;
     auto button = std::make_unique<CMenuButton>(display);
     ASSERT_TRUE(button->Create(L"Menu", WS_VISIBLE | BS_OWNERDRAW, {10, 10, 90, 40}, owner));

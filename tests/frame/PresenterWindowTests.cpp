@@ -325,5 +325,25 @@ TEST(PresenterWindow, StacksMeetingRoomBalloonsForChatAndMicrophoneRequestsAndLe
     EXPECT_TRUE(WaitUntil([&] { return balloons.empty(); }, std::chrono::seconds(10)));
 }
 
+TEST(PresenterWindow, TakesItsBalloonsAlongWhenItsWindowGoes)
+{
+    PresentingDisplay display(CRect(100, 100, 900, 700));
+    display.client.manager.GetApplicationStateModel().SetClientMode(ClientMode::MeetingRoom);
+    display.Press({500, 400});
+    CParticipantMessage ada;
+    ada.userId = 7;
+    ada.userName = L"Ada";
+    ada.present = true;
+    display.client.manager.GetParticipantListController()->HandleParticipantMessage(ada);
+    display.client.manager.GetConversationDataController()->ReceiveMessage(0, 7, L"hello");
+    const auto& balloons = display.window->GetNotificationBubbles();
+    ASSERT_EQ(balloons.size(), 1u);
+    const HWND balloon = balloons.front()->Handle();
+
+    display.window->DestroyWindow();
+    EXPECT_TRUE(balloons.empty());
+    EXPECT_FALSE(::IsWindow(balloon));
+}
+
 } // namespace
 } // namespace CorvaneClient

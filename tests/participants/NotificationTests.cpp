@@ -9,6 +9,7 @@
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/KnockController.h"
+#include "controllers/server/ConferenceServerConnectionController.h"
 #include "controllers/participants/NotificationController.h"
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/participants/RaiseHandController.h"
@@ -16,6 +17,7 @@
 #include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/WindowPositionController.h"
 #include "framework/Format.h"
+#include "protocol/AudioMessages.h"
 #include "protocol/KnockMessages.h"
 #include "protocol/LifecycleMessages.h"
 #include "support/GraphicsEnvironment.h"
@@ -25,6 +27,8 @@
 #include "support/controllers/TestClient.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 namespace CorvaneClient
 {
@@ -311,6 +315,50 @@ TEST_F(Notifications, TheParticipantButtonBlinksFiveTimesThenStaysLitUntilTheWin
     EXPECT_TRUE(positions.IsStoredWindowVisible(WindowKind::ParticipantPopup));
     EXPECT_GE(positions.GetStoredWindowRect(WindowKind::ParticipantPopup).Width(), ScaleToScreenDpi(280));
     EXPECT_TRUE(button.IsPressed());
+}
+
+// The owner sees a request for a microphone over the chat pictures, except in the lit steps of a blink.
+TEST_F(Notifications, TheParticipantButtonShowsAMicrophoneRequestOverTheChatButNotWhileItBlinksLit)
+{
+    CConversationDataController& chat = *client.manager.GetConversationDataController();
+    CParticipantButton button(&window->GetDisplayInfo());
+    ASSERT_TRUE(button.CreateEx(0, L"Button", {}, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, {0, 0, 24, 24}, *window));
+    const auto requesting = [&](bool request) {
+        client.manager.GetParticipantListController()->HandleTalkStateMessage(
+            CChangeTalkStateMessage(kBea, request ? 1 : 0, 0));
+    };
+    const auto tick = [&] { button.OnTimer(CParticipantButton::kBlinkTimer); };
+    const struct
+    {
+        const char* step;
+        std::function<void()> action;
+        UINT image;
+    } steps[] = {
+        {"chat off", [] {}, IDB_PARTICIPANTS},
+        {"request with chat off", [&] { requesting(true); }, IDB_MICROPHONE_REQUESTED},
+        {"request with chat on", [&] { chat.SetChatEnabledOnServer(true); }, IDB_MICROPHONE_REQUESTED},
+        {"lit", [&] { chat.ReceiveMessage(kMeetingConversationId, kBea, L"hello"); }, IDB_PARTICIPANTS_NEW_CHAT},
+        {"dark", tick, IDB_MICROPHONE_REQUESTED},
+        {"stays lit",
+         [&] {
+             for (int step = 0; step < 4; ++step)
+                 tick();
+         },
+         IDB_MICROPHONE_REQUESTED},
+        {"request ended", [&] { requesting(false); }, IDB_PARTICIPANTS_NEW_CHAT},
+        {"disconnected",
+         [&] {
+             client.manager.GetConferenceServerConnectionController()->SetConnectionState(
+                 ConferenceServerState::Recovering);
+         },
+         IDB_PARTICIPANTS_NOT_CONNECTED},
+    };
+    for (const auto& step : steps)
+    {
+        step.action();
+        EXPECT_EQ(button.GetImageResource(), step.image) << step.step;
+    }
+    EXPECT_EQ(button.GetBlinkCount(), CParticipantButton::kStaysLit);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The participant pop-up: its title, its layout with and without chat, the folding of the chat panel, and how it
 // follows the window-position model.
 #include "client/participants/ParticipantPopup.h"
+#include "client/participants/SendInviteButton.h"
 #include "controllers/application/VardelIntegrationController.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/server/MasterServerConnectionController.h"
@@ -11,6 +12,7 @@
 #include "support/GraphicsEnvironment.h"
 #include "support/Waiting.h"
 #include "support/WindowDriver.h"
+#include "support/controllers/HintRecorder.h"
 
 #include "MeetingFixture.h"
 
@@ -166,6 +168,29 @@ TEST_F(ParticipantPopupTest, TheTelephoneBridgesDetailsTakeTheTopStrip)
     EXPECT_GT(bridge.GetPreferredWidth(), 0);
     EXPECT_GE(limits.ptMinTrackSize.x, bridge.GetPreferredWidth() + ScaleToScreenDpi(30));
     SaveScreenshot(window, L"participant-popup-bridge");
+}
+
+// In the meeting room the invitation is the product's, when it says that it can send one.
+TEST_F(ParticipantPopupTest, TheInvitationButtonOpensTheDialogUnlessTheMeetingRoomSendsTheInvitation)
+{
+    CSendInviteButton button;
+    ASSERT_TRUE(button.CreateEx(0, L"Button", {}, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, {10, 10, 200, 40}, host));
+    EXPECT_EQ(button.GetText(), L"E-mail Invitation...");
+    CVardelIntegrationController& room = *client.manager.GetVardelIntegrationController();
+    CHintRecorder roomHints(room.GetModel());
+    const auto clickOpensTheDialog = [&] {
+        Positions().HandleSetWindowVisible(WindowKind::Invite, false);
+        Click(button);
+        return Positions().GetModel().IsStoredWindowVisible(WindowKind::Invite);
+    };
+
+    EXPECT_TRUE(clickOpensTheDialog());
+    client.manager.GetApplicationStateModel().SetClientMode(ClientMode::MeetingRoom);
+    EXPECT_TRUE(clickOpensTheDialog());
+    EXPECT_THAT(roomHints.Take(), testing::IsEmpty());
+    room.SetSupportsFeature1(true);
+    EXPECT_FALSE(clickOpensTheDialog());
+    EXPECT_THAT(roomHints.Take(), testing::ElementsAre(VardelIntegrationHint::ShowRequested));
 }
 
 } // namespace

@@ -17,7 +17,7 @@ namespace CorvaneClient
 
 class CDisplayInfo;
 
-// Shifts a rectangle, keeping its size, into the work area of the monitor that holds its top-left corner.
+// Shifts a rectangle, keeping its size, onto the monitor that holds its top-left corner.
 CRect FitRectToMonitorAtPoint(const CRect& rect);
 
 class CParticipantButton : public CTextIconButton, private CTimerable

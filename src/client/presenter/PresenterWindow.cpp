@@ -199,6 +199,7 @@ void CPresenterWindow::OnDestroy()
     m_telePointer.reset();
     RemoveAcetate();
     m_tabHolder.reset();
+    CConferenceWindowBase::OnDestroy();
 }
 
 // The leave-meeting question and the shortcut offer open on this display.
