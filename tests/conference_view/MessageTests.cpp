@@ -241,6 +241,33 @@ TEST_F(Meeting, AnAutoCaptureAndAPresentersPendingHostHoldBackTheRestOfTheTick)
     }
 }
 
+// A hand-over can cross the end of this client's presenter state: the successor's start then names the presenter in
+// the presenter's own model, while the client's own start sent back leaves its shared area and its picture alone.
+TEST_F(Meeting, APresenterRecordsAnotherParticipantsSharingStartButNotItsOwn)
+{
+    StartSharing();
+    presenter.MakeCurrent();
+    const CHostInfo& model = Host().GetModel();
+    const auto picture = presenter.manager.GetDesktopBitmapController()->GetModel().GetBitmap(0);
+
+    presenter.Receive(CSharingStartMessage(kOwner, 640, 480, 16, 0));
+    EXPECT_EQ(model.GetPresenterId(), kOwner);
+    EXPECT_EQ(model.GetSharedRect(0), CRect(100, 200, 356, 392));
+    EXPECT_EQ(model.GetBitsPerPixel(0), 32);
+
+    presenter.main->sent.clear();
+    presenter.Receive(CSharingStartMessage(kGuest, 640, 480, 16, 1));
+    EXPECT_EQ(presenter.main->TakeTypes(), std::vector<MessageType>{});
+    EXPECT_EQ(model.GetPresenterId(), kGuest);
+    ASSERT_EQ(model.GetDisplayCount(), 1);
+    EXPECT_EQ(model.GetDisplays()[0].displayId, 1);
+    EXPECT_EQ(model.GetSharedRect(1), CRect(0, 0, 640, 480));
+    EXPECT_EQ(model.GetBitsPerPixel(1), 16);
+    EXPECT_FALSE(presenter.manager.IsLocalUserPresenter());
+    EXPECT_EQ(presenter.manager.GetDesktopBitmapController()->GetModel().GetBitmap(0), picture);
+    EXPECT_EQ(presenter.manager.GetDesktopBitmapController()->GetModel().GetBitmap(1)->GetBits(), nullptr);
+}
+
 // The server keeps for a viewer whose link is down what it missed, such as the presenter's recovery, begun and ended.
 TEST_F(Meeting, AViewerKeepsThePictureThroughAPresenterRecoveryThatEndedBeforeItHeardOfIt)
 {
