@@ -441,6 +441,40 @@ TEST_F(Meeting, AViewerGivenControlSendsItsKeysAheadOfOtherTraffic)
     EXPECT_TRUE(viewer.main->sent[0].urgent);
 }
 
+// A viewer in control is neither a start nor a stop; a withdrawn request names nobody.
+TEST_F(Meeting, RemoteControlGoesOutAsItsStartsStopsAndRequests)
+{
+    CRemoteControlController& host = *presenter.manager.GetRemoteControlController();
+    CRemoteControlController& guest = *viewer.manager.GetRemoteControlController();
+    host.SubscribeToHostInfoPresenter();
+    StartSharing();
+    for (CViewClient* client : {&presenter, &viewer})
+        client->Receive(CRemoteControlEnabledOnServerMessage(true, true));
+    Relay();
+    presenter.main->sent.clear();
+
+    host.HandleToggleRemoteControl();
+    EXPECT_EQ(presenter.main->Take<CRemoteControlStartMessage>().size(), 1u);
+    Relay();
+
+    guest.SetRemoteControlAllowed(false);
+    guest.SetRemoteControlAllowed(true);
+    const auto requests = viewer.main->Take<CRemoteControlRequestMessage>();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(std::pair(requests[0].userId, requests[0].cancel), std::pair(kGuest, false));
+    EXPECT_EQ(std::pair(requests[1].userId, requests[1].cancel), std::pair(0u, true));
+    EXPECT_TRUE(log.Contains(L"posting remote control request message! my id = 2"));
+
+    presenter.Receive(requests[0]);
+    host.HandleRevokeRemoteControl();
+    ASSERT_EQ(host.GetModel().GetRemoteId(), kGuest);
+    EXPECT_TRUE(presenter.main->Take<CRemoteControlStartMessage>().empty());
+    EXPECT_TRUE(presenter.main->Take<CRemoteControlStopMessage>().empty());
+
+    host.HandleToggleRemoteControl();
+    EXPECT_EQ(presenter.main->Take<CRemoteControlStopMessage>().size(), 1u);
+}
+
 TEST_F(Meeting, AViewerFarBehindDropsWhatALaterKeyFrameReplaces)
 {
     const auto push = [&](std::uint32_t sender, ImageKind kind, int displayId) {
