@@ -191,7 +191,8 @@ bool CClientConnectionManager::GetProxyAuthentication(const std::wstring& host, 
 CClientConnectionManager::Verdict CClientConnectionManager::WaitForFirstAnalysis(Outcome& outcome)
 {
     CDeadline deadline(kAnalysisTimeoutMs, m_manager.GetClock());
-    StartAnalysers();
+    if (const Verdict verdict = StartAnalysers(); verdict != Verdict::Pending)
+        return verdict;
     do
     {
         if (CClientConnection::IsProxyAuthenticationDialogUp())
@@ -215,13 +216,24 @@ CClientConnectionManager::Verdict CClientConnectionManager::WaitForFirstAnalysis
     return Verdict::Failed;
 }
 
-void CClientConnectionManager::StartAnalysers()
+// An analyser whose thread does not start has failed at once; it will never report.
+CClientConnectionManager::Verdict CClientConnectionManager::StartAnalysers()
 {
     for (Candidate& candidate : m_candidates)
     {
-        if (!candidate.analyzer->StartAnalysis())
-            candidate.result = PingError::NoConnection;
+        if (candidate.analyzer->StartAnalysis())
+            continue;
+        LogError(L"Could not start the ping analysis thread for server=%s ", candidate.host);
+        candidate.result = PingError::NoConnection;
+        if (const Verdict verdict = JudgeFailure(candidate, CountResponses()); verdict != Verdict::Pending)
+            return verdict;
     }
+    return Verdict::Pending;
+}
+
+std::size_t CClientConnectionManager::CountResponses() const
+{
+    return std::ranges::count_if(m_candidates, [](const Candidate& other) { return other.result.has_value(); });
 }
 
 CClientConnectionManager::Verdict CClientConnectionManager::TakeReports(Outcome& outcome)
@@ -234,8 +246,7 @@ CClientConnectionManager::Verdict CClientConnectionManager::TakeReports(Outcome&
     {
         Candidate& candidate = m_candidates[index];
         candidate.result = candidate.analyzer->GetResult().error;
-        const std::size_t responseCount =
-            std::ranges::count_if(m_candidates, [](const Candidate& other) { return other.result.has_value(); });
+        const std::size_t responseCount = CountResponses();
         LogTrace(L"*** Received ping analysis result from server=%s error=%d total servers=%d response count=%d "
                  L"index=%d ",
                  candidate.host, *candidate.result, m_candidates.size(), responseCount, index);

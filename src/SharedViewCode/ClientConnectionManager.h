@@ -79,7 +79,8 @@ private:
     Verdict ConnectSingleCandidate(Outcome& outcome);
     bool GetProxyAuthentication(const std::wstring& host, int port);
     Verdict WaitForFirstAnalysis(Outcome& outcome);
-    void StartAnalysers();
+    Verdict StartAnalysers();
+    std::size_t CountResponses() const;
     Verdict TakeReports(Outcome& outcome);
     Verdict JudgeFailure(const Candidate& candidate, std::size_t responseCount) const;
     void Select(const Candidate& candidate, Outcome& outcome);

@@ -38,7 +38,16 @@ private:
 class CControllerGroup
 {
 public:
-    explicit CControllerGroup(const wchar_t* name) : m_name(name) {}
+    // A group that is not headed logs no line of its own as its destruction begins; its notes say it all.
+    enum class Heading
+    {
+        Headed,
+        NotHeaded
+    };
+
+    explicit CControllerGroup(const wchar_t* name, Heading heading = Heading::Headed) : m_name(name), m_heading(heading)
+    {
+    }
     CControllerGroup(const CControllerGroup&) = delete;
     CControllerGroup& operator=(const CControllerGroup&) = delete;
     ~CControllerGroup() { Destroy(); }
@@ -55,19 +64,29 @@ public:
             std::default_delete<Controller>()(std::exchange(owner.m_controller, nullptr));
         };
         auto controller = std::make_unique<Controller>(std::forward<Args>(args)...);
-        m_slots.emplace_back(&slot, destroy);
+        m_slots.push_back({FilledSlot(&slot, destroy)});
         slot.m_controller = controller.release();
         return *slot.m_controller;
     }
+
+    // Lines for the log just before and just after the controller added last is destroyed; either may be null.
+    void NoteDestruction(const wchar_t* before, const wchar_t* after);
 
     // In the reverse order of creation, so that each controller still finds those that it was built on.
     void Destroy();
 
 private:
     using FilledSlot = std::unique_ptr<void, void (*)(void*)>;
+    struct Member
+    {
+        FilledSlot slot;
+        const wchar_t* before = nullptr;
+        const wchar_t* after = nullptr;
+    };
 
     const wchar_t* const m_name;
-    std::vector<FilledSlot> m_slots;
+    const Heading m_heading;
+    std::vector<Member> m_slots;
 };
 
 } // namespace CorvaneClient

@@ -163,7 +163,7 @@ private:
 
     // Last, and in this order, so that controllers are destroyed before anything that they use.
     CControllerGroup m_global{L"Global"};
-    CControllerGroup m_meetingList{L"ConfList"};
+    CControllerGroup m_meetingList{L"ConfList", CControllerGroup::Heading::NotHeaded};
     CControllerGroup m_conference{L"Conference"};
     CControllerGroup m_viewer{L"Viewer"};
     CControllerGroup m_presenter{L"Presenter"};

@@ -159,7 +159,9 @@ void CControllerManager::CreateGlobalControllers()
 void CControllerManager::CreateConfListControllers()
 {
     m_meetingList.Add(GetConferenceListController);
+    m_meetingList.NoteDestruction(L"DestroyConfListControllers", nullptr);
     m_meetingList.Add(GetKnockToJoinController, *this);
+    m_meetingList.NoteDestruction(L"DestroyKnockeToJoinControllers", nullptr);
 }
 
 void CControllerManager::CreateConferenceControllers()
@@ -227,7 +229,9 @@ void CControllerManager::CreatePresenterControllers()
 
     // The local desktop
     m_presenter.Add(GetImageCompressorController, *this);
+    m_presenter.NoteDestruction(nullptr, L"Destroyed ImageCompressorController");
     m_presenter.Add(GetHostInfoPresenterController, *this);
+    m_presenter.NoteDestruction(nullptr, L"Destroyed HostInfoPresenterController");
 }
 
 } // namespace CorvaneClient

@@ -42,6 +42,13 @@ public:
     int displayId = 0;
     int wheelDelta = 0;
 
+    // The viewer sends a turn of its wheel as a left press with a wheel value; no button goes down.
+    bool IsWheelTurn() const { return eventType == MOUSEEVENTF_LEFTDOWN && wheelDelta != 0; }
+    bool IsButtonPress() const
+    {
+        return (eventType == MOUSEEVENTF_LEFTDOWN || eventType == MOUSEEVENTF_RIGHTDOWN) && !IsWheelTurn();
+    }
+
 private:
     void Fields(CFieldArchive& fields) override
     {

@@ -1,7 +1,10 @@
 #include "SharedViewCode/ClientConnectionManager.h"
 #include "controllers/server/MasterServerUserDataController.h"
 #include "support/controllers/FakeConnection.h"
+#include "support/LogCapture.h"
 #include "support/controllers/TestClient.h"
+
+#include <set>
 
 namespace CorvaneClient
 {
@@ -19,8 +22,10 @@ struct FakeNetwork
 
         bool StartAnalysis() override
         {
-            network.started.push_back(request.server);
             network.onStart();
+            if (network.unstartable.contains(request.server))
+                return false;
+            network.started.push_back(request.server);
             if (network.errors.contains(request.server))
                 request.reportDone();
             return true;
@@ -35,6 +40,7 @@ struct FakeNetwork
     };
 
     std::map<std::wstring, PingError> errors;
+    std::set<std::wstring> unstartable; // no thread to be had
     Hosts started;
     Hosts terminated;
     std::function<void()> onStart = [] {};
@@ -99,6 +105,22 @@ TEST_F(ConnectionManager, GivesUpOnACancelAndAfterNinetySeconds)
     network.onStart = [&] { manager.CancelConnection(); };
     EXPECT_EQ(manager.GetClientConnection(L"a", 80).connection, nullptr);
     EXPECT_TRUE(manager.IsCancelled());
+}
+
+// Each start that fails brings the deadline nearer, so that a wait for reports that never come ends all the same.
+TEST_F(ConnectionManager, AnalysersWithoutAThreadFailAtOnceAndTheWaitEndsWithoutATimeOut)
+{
+    CLogCapture log;
+    network.errors = {{L"a", PingError::NoResponse}};
+    network.unstartable = {L"b", L"c"};
+    network.onStart = [&] { client.clock.Advance(30'000); };
+    EXPECT_FALSE(manager.GetClientConnection(L"a", 80).found);
+    EXPECT_EQ(log.Count(L"Could not start the ping analysis thread"), 2);
+
+    network.unstartable = {L"a", L"b", L"c"};
+    EXPECT_FALSE(manager.GetClientConnection(L"a", 80).found);
+    EXPECT_EQ(log.Count(L"Oops! none of the servers returned with valid ping response"), 2);
+    EXPECT_FALSE(log.Contains(L"Timeout occurred while waiting for ping analysis."));
 }
 
 } // namespace

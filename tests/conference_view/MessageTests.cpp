@@ -241,6 +241,33 @@ TEST_F(Meeting, AnAutoCaptureAndAPresentersPendingHostHoldBackTheRestOfTheTick)
     }
 }
 
+// A hand-over can cross the end of this client's presenter state: the successor's start then names the presenter in
+// the presenter's own model, while the client's own start sent back leaves its shared area and its picture alone.
+TEST_F(Meeting, APresenterRecordsAnotherParticipantsSharingStartButNotItsOwn)
+{
+    StartSharing();
+    presenter.MakeCurrent();
+    const CHostInfo& model = Host().GetModel();
+    const auto picture = presenter.manager.GetDesktopBitmapController()->GetModel().GetBitmap(0);
+
+    presenter.Receive(CSharingStartMessage(kOwner, 640, 480, 16, 0));
+    EXPECT_EQ(model.GetPresenterId(), kOwner);
+    EXPECT_EQ(model.GetSharedRect(0), CRect(100, 200, 356, 392));
+    EXPECT_EQ(model.GetBitsPerPixel(0), 32);
+
+    presenter.main->sent.clear();
+    presenter.Receive(CSharingStartMessage(kGuest, 640, 480, 16, 1));
+    EXPECT_EQ(presenter.main->TakeTypes(), std::vector<MessageType>{});
+    EXPECT_EQ(model.GetPresenterId(), kGuest);
+    ASSERT_EQ(model.GetDisplayCount(), 1);
+    EXPECT_EQ(model.GetDisplays()[0].displayId, 1);
+    EXPECT_EQ(model.GetSharedRect(1), CRect(0, 0, 640, 480));
+    EXPECT_EQ(model.GetBitsPerPixel(1), 16);
+    EXPECT_FALSE(presenter.manager.IsLocalUserPresenter());
+    EXPECT_EQ(presenter.manager.GetDesktopBitmapController()->GetModel().GetBitmap(0), picture);
+    EXPECT_EQ(presenter.manager.GetDesktopBitmapController()->GetModel().GetBitmap(1)->GetBits(), nullptr);
+}
+
 // The server keeps for a viewer whose link is down what it missed, such as the presenter's recovery, begun and ended.
 TEST_F(Meeting, AViewerKeepsThePictureThroughAPresenterRecoveryThatEndedBeforeItHeardOfIt)
 {
@@ -412,6 +439,40 @@ TEST_F(Meeting, AViewerGivenControlSendsItsKeysAheadOfOtherTraffic)
     ASSERT_EQ(viewer.main->sent.size(), 1u);
     EXPECT_EQ(viewer.main->sent[0].type, MessageType::RemoteControlKey);
     EXPECT_TRUE(viewer.main->sent[0].urgent);
+}
+
+// A viewer in control is neither a start nor a stop; a withdrawn request names nobody.
+TEST_F(Meeting, RemoteControlGoesOutAsItsStartsStopsAndRequests)
+{
+    CRemoteControlController& host = *presenter.manager.GetRemoteControlController();
+    CRemoteControlController& guest = *viewer.manager.GetRemoteControlController();
+    host.SubscribeToHostInfoPresenter();
+    StartSharing();
+    for (CViewClient* client : {&presenter, &viewer})
+        client->Receive(CRemoteControlEnabledOnServerMessage(true, true));
+    Relay();
+    presenter.main->sent.clear();
+
+    host.HandleToggleRemoteControl();
+    EXPECT_EQ(presenter.main->Take<CRemoteControlStartMessage>().size(), 1u);
+    Relay();
+
+    guest.SetRemoteControlAllowed(false);
+    guest.SetRemoteControlAllowed(true);
+    const auto requests = viewer.main->Take<CRemoteControlRequestMessage>();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(std::pair(requests[0].userId, requests[0].cancel), std::pair(kGuest, false));
+    EXPECT_EQ(std::pair(requests[1].userId, requests[1].cancel), std::pair(0u, true));
+    EXPECT_TRUE(log.Contains(L"posting remote control request message! my id = 2"));
+
+    presenter.Receive(requests[0]);
+    host.HandleRevokeRemoteControl();
+    ASSERT_EQ(host.GetModel().GetRemoteId(), kGuest);
+    EXPECT_TRUE(presenter.main->Take<CRemoteControlStartMessage>().empty());
+    EXPECT_TRUE(presenter.main->Take<CRemoteControlStopMessage>().empty());
+
+    host.HandleToggleRemoteControl();
+    EXPECT_EQ(presenter.main->Take<CRemoteControlStopMessage>().size(), 1u);
 }
 
 TEST_F(Meeting, AViewerFarBehindDropsWhatALaterKeyFrameReplaces)

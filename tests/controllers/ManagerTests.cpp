@@ -70,6 +70,25 @@ TEST(ControllerManager, DestroysAControllerWhileThoseBeforeItStillExist)
     EXPECT_EQ(first(false), nullptr);
 }
 
+TEST(ControllerManager, LogsTheEndOfTheMeetingListAndPresenterControllersOneByOne)
+{
+    CTestClient client;
+    CLogCapture log;
+    client.JoinMeeting(1, 7, AppState::Presenter);
+    client.ChangeState(AppState::Viewer);
+
+    const std::vector<std::wstring> expected = {
+        L"DestroyKnockeToJoinControllers", L"DestroyConfListControllers", L"DestroyPresenterControllers",
+        L"Destroyed HostInfoPresenterController", L"Destroyed ImageCompressorController"};
+    std::vector<std::wstring> lines;
+    for (const CLogCapture::Entry& entry : log.Entries())
+    {
+        if (std::ranges::find(expected, entry.text) != expected.end())
+            lines.push_back(entry.text);
+    }
+    EXPECT_EQ(lines, expected);
+}
+
 TEST(ControllerManager, LogsAMissingControllerUnlessTheCallerExpectsIt)
 {
     CTestClient client;

@@ -2,6 +2,7 @@
 #include "controllers/remotecontrol/RemoteControlController.h"
 #include "registrations/RegisteredMessages.h"
 #include "sharing/remotecontrol/RemoteControlView.h"
+#include "sharing/viewer/TelePointer.h"
 #include "sharing_controllers/SharingMeeting.h"
 #include "support/Waiting.h"
 
@@ -209,17 +210,21 @@ TEST_F(RemoteControlView, InjectsEachKindAsItsOwnEventsAndDropsUnknownOnes)
         {MOUSEEVENTF_LEFTUP, 0, {Mouse(MOUSEEVENTF_LEFTUP, at)}, false},
         {MOUSEEVENTF_RIGHTDOWN, 0, {Mouse(MOUSEEVENTF_RIGHTDOWN, at)}, false},
         {MOUSEEVENTF_RIGHTUP, 0, {Mouse(MOUSEEVENTF_RIGHTUP, at)}, false},
+        // A wheel turn holds no button, so that the moves after it are no drag.
+        {MOUSEEVENTF_LEFTDOWN, 0, {Mouse(MOUSEEVENTF_LEFTDOWN, at)}, true},
         {MOUSEEVENTF_LEFTDOWN, -WHEEL_DELTA, {Mouse(MOUSEEVENTF_WHEEL, at, -WHEEL_DELTA)}, true},
+        {MOUSEEVENTF_LEFTUP, 0, {Mouse(MOUSEEVENTF_LEFTUP, at)}, false},
+        {MOUSEEVENTF_LEFTDOWN, -WHEEL_DELTA, {Mouse(MOUSEEVENTF_WHEEL, at, -WHEEL_DELTA)}, false},
         {0,
          0,
          {Mouse(MOUSEEVENTF_LEFTDOWN, at), Mouse(MOUSEEVENTF_LEFTUP, at), Mouse(MOUSEEVENTF_LEFTDOWN, at),
           Mouse(MOUSEEVENTF_LEFTUP, at)},
-         true},
+         false},
         // Raw flags the viewer never sends: absolute or wheel flags of its own, the middle button, two at once.
-        {MOUSEEVENTF_ABSOLUTE, 0, {}, true},
-        {MOUSEEVENTF_WHEEL, WHEEL_DELTA, {}, true},
-        {MOUSEEVENTF_MIDDLEDOWN, 0, {}, true},
-        {MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP, 0, {}, true},
+        {MOUSEEVENTF_ABSOLUTE, 0, {}, false},
+        {MOUSEEVENTF_WHEEL, WHEEL_DELTA, {}, false},
+        {MOUSEEVENTF_MIDDLEDOWN, 0, {}, false},
+        {MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP, 0, {}, false},
     };
     for (const Case& each : cases)
     {
@@ -243,13 +248,33 @@ TEST_F(RemoteControlView, NeverActsOnTheClientsOwnWindows)
     EXPECT_EQ(input.mouse, (std::vector{Mouse(MOUSEEVENTF_MOVE, {120, 30}), Mouse(MOUSEEVENTF_LEFTDOWN, {120, 30}),
                                         Mouse(MOUSEEVENTF_MOVE, {120, 30})}));
 
-    // Over the client's own acetate the pointer moves; a click there would act on the client, and is dropped.
+    // Over the client's own acetate the pointer moves and the wheel turns; a click there would act on the client, and
+    // is dropped.
     presenter.manager.GetAnnotationsController()->SetAcetateState(AcetateType::Corvane, 0);
     input.mouse.clear();
     Record(MOUSEEVENTF_MOVE, {30, 30});
+    Record(MOUSEEVENTF_LEFTDOWN, {30, 30}, WHEEL_DELTA);
     Record(MOUSEEVENTF_LEFTUP, {30, 30});
-    EXPECT_EQ(input.mouse, std::vector{Mouse(MOUSEEVENTF_MOVE, {30, 30})});
+    EXPECT_EQ(input.mouse,
+              (std::vector{Mouse(MOUSEEVENTF_MOVE, {30, 30}), Mouse(MOUSEEVENTF_WHEEL, {30, 30}, WHEEL_DELTA)}));
     EXPECT_EQ(view.GetLastAcceptedPosition(), Absolute({30, 30}));
+}
+
+// The tag steps out of the way of a drag, which a wheel turn does not begin.
+TEST_F(RemoteControlView, TheTelePointerStepsAsideForAPressButNotForAWheelTurn)
+{
+    CForeignWindow other(kOtherRect);
+    CTelePointer tag;
+    GiveControl();
+    const CPoint anchor{0, 0};
+    const auto placedAside = [&] { return tag.GetPlacement(anchor).TopLeft() != anchor; };
+
+    host.ProcessRemoteControlMouseMessage({kViewer, MOUSEEVENTF_LEFTDOWN, 30, 40, 0, WHEEL_DELTA});
+    EXPECT_FALSE(placedAside());
+    EXPECT_FALSE(view.IsLeftButtonHeld());
+    host.ProcessRemoteControlMouseMessage({kViewer, MOUSEEVENTF_LEFTDOWN, 30, 40, 0, 0});
+    EXPECT_TRUE(placedAside());
+    EXPECT_TRUE(view.IsLeftButtonHeld());
 }
 
 TEST_F(RemoteControlView, TypesOnlyIntoOtherProgramsAndOnlyPlainKeyFlags)

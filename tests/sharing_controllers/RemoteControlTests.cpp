@@ -152,6 +152,11 @@ TEST_F(RemoteControl, GivesWayToInk)
     Mouse(MOUSEEVENTF_MOVE, {10, 10});
     TakeReplayed();
     ink.DoShowAcetate(0);
+    // A wheel turn is no press: it scrolls beneath the ink, which stays.
+    Mouse(MOUSEEVENTF_LEFTDOWN, {10, 10}, WHEEL_DELTA);
+    EXPECT_EQ(ink.GetModel().GetAcetateType(0), AcetateType::Corvane);
+    EXPECT_EQ(TakeReplayed(), Events{MOUSEEVENTF_LEFTDOWN});
+    EXPECT_EQ(host.GetModel().GetLastMouseMessage().wheelDelta, WHEEL_DELTA);
     Mouse(MOUSEEVENTF_LEFTDOWN, {10, 10});
     EXPECT_EQ(ink.GetModel().GetAcetateType(0), AcetateType::None);
     EXPECT_EQ(TakeReplayed(), Events{});

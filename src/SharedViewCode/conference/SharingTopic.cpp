@@ -123,6 +123,8 @@ void CSharingTopic::HandleSharingStart(const CSharingStartMessage& message)
              message.height, message.displayId);
     if (viewer)
         viewer->HandleHostInfo(message.userId, ToDisplayShare(message));
+    else if (IsPresenting())
+        m_manager.GetHostInfoPresenterController()->HandleHostInfo(message.userId, ToDisplayShare(message));
 }
 
 void CSharingTopic::HandleSharingStop(const CSharingStopMessage&)
@@ -228,7 +230,8 @@ void CSharingTopic::UpdateHostInfo(HostInfoHint hint, const HostInfoNote& note)
         SendSharingStop();
         break;
     case HostInfoHint::PendingHost:
-        if (IsPresenting() && m_hostInfo->GetPendingHostId() == 0 && m_hostInfo->GetPresenterId() != 0)
+        if (IsPresenting() && m_hostInfo->GetPendingHostId() == 0 &&
+            m_hostInfo->GetPresenterId() == m_manager.GetMyUserId())
         {
             AnnounceSharedDisplays();
             ResendPresenterState();

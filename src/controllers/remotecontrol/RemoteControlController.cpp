@@ -296,8 +296,7 @@ void CRemoteControlController::ProcessRemoteControlMouseMessage(CRemoteControlMo
     if (sharedRect.IsRectEmpty())
         return;
 
-    const bool pressed = message.eventType == MOUSEEVENTF_LEFTDOWN || message.eventType == MOUSEEVENTF_RIGHTDOWN;
-    if (pressed && DismissInk(message.displayId))
+    if (message.IsButtonPress() && DismissInk(message.displayId))
         return;
 
     // The pointer may cross the presenter's own windows, but nothing may be done to them.

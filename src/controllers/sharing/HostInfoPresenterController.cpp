@@ -198,6 +198,14 @@ void CHostInfoPresenterController::HandleSharingPendingHost(const CSharingPendin
     HandleTryToStopSharing(kAllDisplays, true);
 }
 
+void CHostInfoPresenterController::HandleHostInfo(std::uint32_t presenterId, const DisplayShare& share)
+{
+    if (presenterId == 0 || presenterId == m_manager.GetMyUserId())
+        return;
+    // Left as it is, the pending host does not announce this client's displays again.
+    SetHostInfo(presenterId, share, false);
+}
+
 void CHostInfoPresenterController::UpdateExit()
 {
     LogNotice(L"CHostInfoPresenterController::UpdateExit (state=%d) enter", m_exit->GetExitCode());

@@ -49,6 +49,11 @@ public:
     void RespondToSharingRequest(bool accept, std::uint32_t requesterId = 0);
     void HandleSharingPendingHost(const CSharingPendingHostMessage& message);
 
+    // A sharing start that reaches this client while it is still the presenter: another participant presents now.
+    // Our own announcement, sent back to us, changes nothing, since the model holds the display's area on the screen.
+    // No desktop bitmap is made: until the presenter state ends, those are this client's capture's.
+    void HandleHostInfo(std::uint32_t presenterId, const DisplayShare& share);
+
     // The shared area, in screen coordinates. SetDisplayOption(true) starts choosing a region, or gives up if it has
     // started. ZB is the meeting-room product.
     void SetDisplayOption(bool selectRegion, int displayId) { ToggleRegionSelection(selectRegion, displayId); }

@@ -141,7 +141,7 @@ void CRemoteControl::ApplyMouseMessage(const CRemoteControlMouseMessage& message
         return;
     if (message.eventType == MOUSEEVENTF_LEFTUP)
         m_buttonHeld = false;
-    else if (message.eventType == MOUSEEVENTF_LEFTDOWN && message.wheelDelta == 0)
+    else if (message.eventType == MOUSEEVENTF_LEFTDOWN && !message.IsWheelTurn())
         m_buttonHeld = true;
     SetAndNotify(m_lastMouse, message, Hint::Mouse);
 }

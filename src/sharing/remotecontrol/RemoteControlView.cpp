@@ -229,7 +229,7 @@ void CRemoteControlView::InjectMouseEvent(const CRemoteControlMouseMessage& reco
     if (!ChooseTarget(record, pixel, target))
         return;
 
-    if (record.eventType == MOUSEEVENTF_LEFTDOWN)
+    if (record.eventType == MOUSEEVENTF_LEFTDOWN && !record.IsWheelTurn())
         m_leftButtonHeld = true;
     else if (record.eventType == MOUSEEVENTF_LEFTUP)
         m_leftButtonHeld = false;
@@ -241,7 +241,7 @@ void CRemoteControlView::InjectMouseEvent(const CRemoteControlMouseMessage& reco
     }
 
     DWORD flags = record.eventType;
-    if (record.eventType == MOUSEEVENTF_LEFTDOWN && record.wheelDelta != 0 && IsWindowsNT4OrLater(m_windows))
+    if (record.IsWheelTurn() && IsWindowsNT4OrLater(m_windows))
         flags = MOUSEEVENTF_WHEEL;
     if (m_leftButtonHeld && record.eventType == MOUSEEVENTF_MOVE)
         HideMainTelePointerWhileDragging();
@@ -252,13 +252,14 @@ void CRemoteControlView::InjectMouseEvent(const CRemoteControlMouseMessage& reco
 }
 
 // Nothing may be done to the client's own windows: a record that would land on one is replayed at the last accepted
-// position, or dropped when that is on one too. The pointer may still move over the acetate and the tele-pointer.
+// position, or dropped when that is on one too. The pointer may still move over the acetate and the tele-pointer, and
+// the wheel turn over the acetate, which scrolls what lies beneath the ink.
 bool CRemoteControlView::ChooseTarget(const CRemoteControlMouseMessage& record, CPoint pixel, CPoint& target)
 {
     const bool move = record.eventType == MOUSEEVENTF_MOVE;
     CAnnotationsController* const annotations = m_manager.GetAnnotationsController(false);
-    const bool overAcetate =
-        move && annotations && annotations->GetModel().GetAcetateType(record.displayId) == AcetateType::Corvane;
+    const bool overAcetate = (move || record.IsWheelTurn()) && annotations &&
+                             annotations->GetModel().GetAcetateType(record.displayId) == AcetateType::Corvane;
     if (overAcetate || !IsOwnThreadWindow(WindowFromPoint(pixel)) || (move && IsPointOnTelePointer(pixel)))
     {
         target = m_lastAccepted = {record.x, record.y};

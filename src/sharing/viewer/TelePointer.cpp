@@ -75,7 +75,7 @@ void CTelePointer::UpdateRemoteControl(RemoteControlHint hint)
 {
     const IRemoteControlModel& model = *m_remoteControl.GetModel();
     const CRemoteControlMouseMessage& mouse = model.GetLastMouseMessage();
-    if (mouse.eventType == MOUSEEVENTF_LEFTDOWN)
+    if (mouse.eventType == MOUSEEVENTF_LEFTDOWN && !mouse.IsWheelTurn())
     {
         const CPoint press(mouse.x, mouse.y);
         m_flipped = true;
