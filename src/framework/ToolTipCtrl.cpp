@@ -1,5 +1,6 @@
 #include "framework/ToolTipCtrl.h"
 
+#include "framework/DialogBase.h"
 #include "framework/WinApp.h"
 
 namespace
@@ -24,7 +25,108 @@ TOOLINFOW DescribeTool(CWindow window, UINT id, const wchar_t* text = nullptr, c
     }
     return tool;
 }
+
+// The top-level window of the tool whose tip the control shows, or is about to show; null while it has none.
+HWND GetCurrentToolRoot(HWND toolTip)
+{
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    if (!::SendMessageW(toolTip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) || !tool.hwnd)
+        return nullptr;
+    return ::GetAncestor(tool.hwnd, GA_ROOT);
+}
+
+bool IsOwnedBy(HWND window, HWND owner)
+{
+    for (HWND above = ::GetWindow(window, GW_OWNER); above; above = ::GetWindow(above, GW_OWNER))
+        if (above == owner)
+            return true;
+    return false;
+}
+
+// The pointer can rest on a window that a dialog stands in front of, and the control's timers would show the tip that
+// a mouse move asked for, even one that Windows made up as the windows changed. The window is then disabled under a
+// modal dialog that it owns, or it is inactive under a modal dialog that another window owns, or a dialog that it owns
+// has the activation.
+bool IsBehindADialog(HWND root)
+{
+    const HWND active = ::GetActiveWindow();
+    return !::IsWindowEnabled(root) || (CDialogBase::IsAnyModalRunning() && root != active) ||
+           (active && IsOwnedBy(active, root));
+}
+
+BOOL CALLBACK PopToolTipOf(HWND window, LPARAM root)
+{
+    if (::IsWindowVisible(window) && _wcsicmp(CWindow(window).GetWindowClass().c_str(), TOOLTIPS_CLASSW) == 0 &&
+        GetCurrentToolRoot(window) == reinterpret_cast<HWND>(root))
+        ::SendMessageW(window, TTM_POP, 0, 0);
+    return TRUE;
+}
 } // namespace
+
+void PopToolTipsOf(HWND root)
+{
+    ::EnumThreadWindows(::GetCurrentThreadId(), PopToolTipOf, reinterpret_cast<LPARAM>(root));
+}
+
+CToolTipCtrl::CToolTipCtrl()
+{
+    On<WM_WINDOWPOSCHANGING>([this](WINDOWPOS& position) {
+        const HWND root = position.flags & SWP_SHOWWINDOW ? GetCurrentToolRoot(m_hWnd) : nullptr;
+        if (root && (IsBehindADialog(root) || IsClickedTool(m_hWnd)))
+        {
+            // The control now takes the tip for shown and would not show it again for the same tool; popped, it
+            // shows when the pointer next moves over the tool.
+            position.flags &= ~SWP_SHOWWINDOW;
+            Post(TTM_POP);
+        }
+        Default();
+    });
+    OnMessage(TTM_RELAYEVENT, [this](WPARAM, LPARAM lParam) {
+        if (const auto* message = reinterpret_cast<const MSG*>(lParam))
+            OnRelayedEvent(*message);
+        return Default();
+    });
+}
+
+// A click answers the tip, as in Windows: resting on the tool afterwards, say when the menu that the click opened has
+// closed, does not bring the tip back.
+void CToolTipCtrl::OnRelayedEvent(const MSG& message)
+{
+    switch (message.message)
+    {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        m_clickedTool = FindToolAt(message);
+        break;
+    case WM_MOUSEMOVE:
+        if (m_clickedTool && FindToolAt(message) != m_clickedTool)
+            m_clickedTool.reset();
+        break;
+    default:
+        break;
+    }
+}
+
+std::optional<CToolTipCtrl::Tool> CToolTipCtrl::FindToolAt(const MSG& message) const
+{
+    TTHITTESTINFOW hit{};
+    hit.hwnd = message.hwnd;
+    hit.pt = CPoint::FromLParam(message.lParam);
+    hit.ti.cbSize = TTTOOLINFOW_V2_SIZE;
+    if (!Send(TTM_HITTESTW, 0, &hit))
+        return std::nullopt;
+    return Tool{hit.ti.hwnd, hit.ti.uId};
+}
+
+bool CToolTipCtrl::IsClickedTool(HWND toolTip) const
+{
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    return m_clickedTool && ::SendMessageW(toolTip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) &&
+           Tool{tool.hwnd, tool.uId} == *m_clickedTool;
+}
 
 bool CToolTipCtrl::Create(CWindow parent, DWORD style)
 {

@@ -1,6 +1,7 @@
 #include "framework/Wnd.h"
 
 #include "framework/Callback.h"
+#include "framework/ToolTipCtrl.h"
 #include "framework/WinApp.h"
 
 #include <ranges>
@@ -35,6 +36,13 @@ void Destruct(CWnd* window)
     void* memory = dynamic_cast<void*>(window);
     window->~CWnd();
     ::operator delete(memory);
+}
+
+// A tip stands for the pointer over a window that the person is using; once another window has the activation, the
+// pointer no longer works there, yet the tip would stay until the pointer moved.
+bool LosesTheActivation(HWND window, UINT message, WPARAM wParam)
+{
+    return message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE && !(::GetWindowLongW(window, GWL_STYLE) & WS_CHILD);
 }
 
 std::optional<LRESULT> OpenHelp()
@@ -217,6 +225,8 @@ LRESULT CALLBACK CWnd::SubclassProc(HWND window, UINT message, WPARAM wParam, LP
         object->m_destroying = true;
     if (message == WM_CREATE && activation.RunDefault() == kRefuseCreation)
         return kRefuseCreation;
+    if (LosesTheActivation(window, message, wParam))
+        PopToolTipsOf(window);
 
     LRESULT result = 0;
     if (activation.IsAlive() && !GuardCallback([&] { result = object->WindowProc(message, wParam, lParam); }))

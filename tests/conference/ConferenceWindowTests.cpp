@@ -9,8 +9,10 @@
 #include "controllers/application/VardelIntegrationController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/UserInfoController.h"
+#include "controllers/participants/KnockController.h"
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/remotecontrol/RemoteControlController.h"
+#include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/sharing/DesktopBitmapController.h"
 #include "controllers/sharing/HostInfoClientController.h"
 #include "controllers/video/VideoDecompressorController.h"
@@ -514,4 +516,22 @@ TEST_F(ConferenceWindow, StaysOnTopOnlyOfAnOlderMeetingRoomProduct)
         ASSERT_TRUE(window.Create(Windows().GetModel().GetWindowRect(0), ClientMode::MeetingRoom));
         EXPECT_EQ((window.GetExStyle() & WS_EX_TOPMOST) != 0, test.topMost) << test.version.ToString();
     }
+}
+
+// The server can let people knock during the meeting. The meeting panel then shows its knocking button, except to a
+// portal's user, who invites nobody.
+TEST_F(ConferenceWindow, TheKnockingButtonComesWhenTheServerLetsPeopleKnockUnlessThePersonIsAPortalsUser)
+{
+    CKnockController& knocks = *client.manager.GetKnockController();
+    const auto window = Open();
+    const CWindow button = FindControl(*window, IDC_CONFERENCE_KNOCKING);
+    EXPECT_FALSE(button.IsVisible());
+    knocks.SetKnockEnabled(true);
+    EXPECT_TRUE(button.IsVisible());
+    knocks.SetKnockEnabled(false);
+    EXPECT_FALSE(button.IsVisible());
+
+    client.manager.GetMasterServerConnectionController()->SetPortalUserName(L"portal.user");
+    knocks.SetKnockEnabled(true);
+    EXPECT_FALSE(button.IsVisible());
 }

@@ -140,3 +140,86 @@ TEST_F(Control, ToolsAreWindowsOrRectangles)
     EXPECT_EQ(tips.GetTipText(button), L"Mute");
     EXPECT_EQ(tips.GetTipText(frame, 1), L"Grip");
 }
+
+// The pointer rests on a button whose tip the person has already seen, when a dialog comes in front of its window and
+// the window stays enabled: the Options sheet that the window owns, or a modal dialog that another window owns.
+TEST_F(Control, ATipNeitherStaysNorComesBehindADialog)
+{
+    CButton button;
+    CToolTipCtrl tips;
+    ASSERT_TRUE(button.Create(WS_VISIBLE, kControlRect, frame) && tips.Create(frame));
+    tips.AddTool(button, L"Show Menu");
+    tips.Send(TTM_SETDELAYTIME, TTDT_INITIAL, 1);
+    // The control tells the tool's window when its timer comes to show the tip, whether it then shows or not.
+    int showings = 0;
+    frame.OnNotify(TTN_SHOW, [&](NMHDR&) { ++showings; });
+    const auto pointAtTheButton = [&] {
+        const CPoint centre = button.ClientToScreen(button.GetClientRect().CenterPoint());
+        ::SetCursorPos(centre.x, centre.y);
+        tips.RelayEvent({button, WM_MOUSEMOVE, 0, button.ScreenToClient(centre).ToLParam(), 0, centre});
+        const int before = showings;
+        EXPECT_TRUE(WaitUntil([&] { return showings > before; }));
+        return tips.IsVisible();
+    };
+    const auto activate = [](CWindow window) {
+        ::SetForegroundWindow(window);
+        return WaitUntil([&] { return ::GetActiveWindow() == window.Handle(); });
+    };
+    const auto behind = [&](CWindow dialog) {
+        EXPECT_TRUE(frame.IsEnabled());
+        EXPECT_FALSE(tips.IsVisible());
+        EXPECT_FALSE(pointAtTheButton());
+        dialog.Post(WM_CLOSE);
+    };
+
+    ASSERT_TRUE(activate(frame) && pointAtTheButton());
+    CDialog sheet(DialogWithButtons(L"Options"));
+    ASSERT_TRUE(sheet.Create(frame) && activate(sheet));
+    behind(sheet);
+    sheet.DestroyWindow();
+
+    ASSERT_TRUE(activate(frame) && pointAtTheButton());
+    CDialog wizard(DialogWithButtons(L"Wizard"));
+    CModalScript script;
+    script.When(L"Wizard", behind);
+    wizard.DoModal();
+
+    ASSERT_TRUE(activate(frame));
+    EXPECT_TRUE(pointAtTheButton());
+}
+
+// The pointer clicks a button and rests on it, while the menu that the click opened is open and after it has closed.
+TEST_F(Control, AfterAClickATipComesBackOnlyOnceThePointerHasLeftTheTool)
+{
+    CButton button;
+    CToolTipCtrl tips;
+    ASSERT_TRUE(button.Create(WS_VISIBLE, kControlRect, frame) && tips.Create(frame));
+    tips.AddTool(button, L"Show Menu");
+    tips.Send(TTM_SETDELAYTIME, TTDT_INITIAL, 1);
+    int showings = 0;
+    frame.OnNotify(TTN_SHOW, [&](NMHDR&) { ++showings; });
+    const auto relay = [&](UINT message, CWindow window, CPoint client) {
+        const CPoint screen = window.ClientToScreen(client);
+        ::SetCursorPos(screen.x, screen.y);
+        tips.RelayEvent({window, message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0u, client.ToLParam(), 0, screen});
+    };
+    const CPoint centre = button.GetClientRect().CenterPoint();
+    const auto restOnTheButton = [&] {
+        const int before = showings;
+        relay(WM_MOUSEMOVE, button, centre);
+        EXPECT_TRUE(WaitUntil([&] { return showings > before; }));
+        return tips.IsVisible();
+    };
+    ::SetForegroundWindow(frame);
+    ASSERT_TRUE(WaitUntil([&] { return ::GetActiveWindow() == frame.Handle(); }));
+    ASSERT_TRUE(restOnTheButton());
+
+    relay(WM_LBUTTONDOWN, button, centre);
+    EXPECT_FALSE(tips.IsVisible());
+    relay(WM_LBUTTONUP, button, centre);
+    EXPECT_FALSE(restOnTheButton());
+    EXPECT_FALSE(restOnTheButton());
+
+    relay(WM_MOUSEMOVE, frame, {kControlRect.right + 20, kControlRect.bottom + 20});
+    EXPECT_TRUE(restOnTheButton());
+}

@@ -88,6 +88,37 @@ TEST(AudioVolumeSlider, PaintsTheMeterFromTheStartOfTheChannelAndFromTheBottomWh
     }
 }
 
+// The thumb rides on the meter. At the lowest and the highest volume it stands within the meter, whose ends stay in
+// sight beside it, rather than covering an end and looking as if it stood past the meter.
+TEST(AudioVolumeSlider, TheThumbTravelsWithinTheMeter)
+{
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, L"Frame", WS_POPUP | WS_VISIBLE, {100, 100, 400, 400}, nullptr));
+    for (const bool vertical : {false, true})
+    {
+        CAudioVolumeSlider slider;
+        const CRect place = vertical ? CRect(10, 10, 34, 211) : CRect(10, 10, 211, 34);
+        ASSERT_TRUE(
+            slider.Create(WS_CHILD | WS_VISIBLE | TBS_BOTH | TBS_NOTICKS | (vertical ? TBS_VERT : 0), place, frame));
+        slider.SetRange(0, 255);
+        CRect channel;
+        slider.Send(TBM_GETCHANNELRECT, 0, &channel);
+        const CRect meter = slider.GetMeterRect(channel, vertical);
+        EXPECT_TRUE(slider.GetClientRect().Contains(meter)) << "vertical " << vertical;
+        for (const int position : {0, 255})
+        {
+            slider.SetPos(position);
+            CRect thumb;
+            slider.Send(TBM_GETTHUMBRECT, 0, &thumb);
+            // The meter's outline is drawn on its rectangle's edges; the thumb's rectangle ends before its edges.
+            const int before = vertical ? thumb.top - meter.top : thumb.left - meter.left;
+            const int after = vertical ? meter.bottom - (thumb.bottom - 1) : meter.right - (thumb.right - 1);
+            EXPECT_GT(before, 1) << position << " vertical " << vertical;
+            EXPECT_GT(after, 1) << position << " vertical " << vertical;
+        }
+    }
+}
+
 void CALLBACK CloseMenu(HWND, UINT, UINT_PTR timer, DWORD)
 {
     ::KillTimer(nullptr, timer);

@@ -4,6 +4,7 @@
 #include "client/participants/SendInviteButton.h"
 #include "controllers/application/VardelIntegrationController.h"
 #include "controllers/audio/AudioInfoController.h"
+#include "controllers/participants/KnockController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/windows/WindowPositionController.h"
 #include "models/sharing/HostInfo.h"
@@ -140,6 +141,22 @@ TEST_F(ParticipantPopupTest, WithoutChatOrInPortalModeTheListTakesTheRoom)
     ClickSplitter(); // there is none
     EXPECT_TRUE(Chat().GetModel().IsMinimized());
     EXPECT_FALSE(window.GetChat().IsVisible());
+}
+
+// The server can let people knock, or stop them, while the pop-up is open; the button follows.
+TEST_F(ParticipantPopupTest, TheKnockButtonComesAndGoesAsTheServerLetsPeopleKnock)
+{
+    CKnockController& knocks = *client.manager.GetKnockController();
+    const CButton& button = Open().GetKnockButton();
+    EXPECT_FALSE(button.IsVisible());
+
+    knocks.SetKnockEnabled(true);
+    EXPECT_TRUE(button.IsVisible());
+    EXPECT_FALSE(button.IsEnabled());
+    EXPECT_EQ(button.GetText(), L"Knocking (0)");
+
+    knocks.SetKnockEnabled(false);
+    EXPECT_FALSE(button.IsVisible());
 }
 
 // With a telephone bridge, its details take a strip along the top, and the window is never too narrow for them.

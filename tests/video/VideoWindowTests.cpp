@@ -233,6 +233,23 @@ TEST_F(VideoWindow, ClosingHidesItThroughTheWindowPositions)
     EXPECT_TRUE(window->IsWindow());
 }
 
+// Opened after the participant window, it stands in front of it.
+TEST_F(VideoWindow, OpensInFrontOfTheClientsOtherWindows)
+{
+    CWnd participants;
+    ASSERT_TRUE(participants.CreateEx(WS_EX_TOOLWINDOW, nullptr, L"Participants", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                      {500, 100, 800, 400}, nullptr));
+    Show();
+    ASSERT_TRUE(window->IsVisible());
+    const auto isAbove = [](HWND upper, HWND lower) {
+        for (HWND above = ::GetWindow(lower, GW_HWNDPREV); above; above = ::GetWindow(above, GW_HWNDPREV))
+            if (above == upper)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(isAbove(window->Handle(), participants.Handle()));
+}
+
 struct PresentingVideoWindow : VideoWindowFixture
 {
     PresentingVideoWindow() : VideoWindowFixture(AppState::Presenter) {}

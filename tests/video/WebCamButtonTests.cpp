@@ -68,6 +68,38 @@ TEST_F(WebCamButton, TheFirstPlaceIsAtLeastTheSmallestSize)
     EXPECT_EQ(this->button->ComputeDefaultVideoWindowRect({400, 300}).Size(), CSize(400, 300));
 }
 
+// The participant window, open below its own button, lies where the video window would first stand; the video window
+// opens beside it, on the side where the screen has room, and covers neither its title nor its list.
+TEST_F(WebCamButton, TheFirstPlaceIsBesideAnOpenParticipantWindow)
+{
+    const CRect below = button->ComputeDefaultVideoWindowRect({});
+    const struct
+    {
+        CRect participants;
+        int videoLeft;
+    } cases[] = {
+        {{below.left + 10, below.top, below.left + 600, below.top + 300}, below.left + 10 - below.Width()},
+        {{0, below.top - 10, below.left + 100, below.top + 300}, below.left + 100},
+    };
+    for (const auto& c : cases)
+    {
+        layout().SetVideoWindowPlaced(false);
+        positions().HandleSetWindowPos(WindowKind::ParticipantPopup, c.participants, false);
+        positions().HandleSetWindowVisible(WindowKind::ParticipantPopup, true);
+        Click();
+        ASSERT_TRUE(IsVideoWindowShown());
+        const CRect video = positions().GetModel().GetStoredWindowRect(WindowKind::VideoPopup);
+        EXPECT_EQ(video.TopLeft(), CPoint(c.videoLeft, below.top)) << c.participants.left;
+        EXPECT_FALSE(video.Intersects(c.participants));
+        Click();
+    }
+
+    positions().HandleSetWindowVisible(WindowKind::ParticipantPopup, false);
+    layout().SetVideoWindowPlaced(false);
+    Click();
+    EXPECT_EQ(positions().GetModel().GetStoredWindowRect(WindowKind::VideoPopup).TopLeft(), below.TopLeft());
+}
+
 TEST_F(WebCamButton, ShowsWhetherTheLocalWebcamIsShared)
 {
     EXPECT_EQ(button->GetImageResource(), static_cast<UINT>(IDB_WEBCAM));

@@ -75,13 +75,24 @@ LRESULT CAudioVolumeSlider::OnCustomDraw(NMCUSTOMDRAW& draw)
     }
 }
 
-void CAudioVolumeSlider::DrawMeter(CDC dc, CRect r, bool vertical) const
+CRect CAudioVolumeSlider::GetMeterRect(const CRect& channel, bool vertical) const
+{
+    CRect thumb;
+    if (IsWindow())
+        Send(TBM_GETTHUMBRECT, 0, &thumb);
+    const int halfThumb = (vertical ? thumb.Height() : thumb.Width()) / 2;
+    CRect meter = channel;
+    if (vertical)
+        meter.InflateRect(kChannelWidening, halfThumb);
+    else
+        meter.InflateRect(halfThumb, kChannelWidening);
+    return meter;
+}
+
+void CAudioVolumeSlider::DrawMeter(CDC dc, const CRect& channel, bool vertical) const
 {
     const CAutoSaveDC saved(dc);
-    if (vertical)
-        r.InflateRect(kChannelWidening, 0);
-    else
-        r.InflateRect(0, kChannelWidening);
+    const CRect r = GetMeterRect(channel, vertical);
     const int length = vertical ? r.Height() : r.Width();
     if (length <= 0)
         return;

@@ -28,8 +28,13 @@ public:
     // The colour of segment `index`, counted from 0.
     static COLORREF GetSegmentColor(int index);
 
-    // Paints the meter into `channel`, as the channel of the slider in `dc`. For the custom draw, and for tests.
-    void DrawMeter(CDC dc, CRect channel, bool vertical) const;
+    // The meter around the trackbar's channel: a little thicker, and longer by half the thumb at each end. Over the
+    // bare channel the thumb at either end would cover the meter's end and seem to stand past the meter; so it stands
+    // within the meter, with the meter's end in sight beside it.
+    CRect GetMeterRect(const CRect& channel, bool vertical) const;
+
+    // Paints the meter around `channel`, the channel of the slider in `dc`. For the custom draw, and for tests.
+    void DrawMeter(CDC dc, const CRect& channel, bool vertical) const;
 
 private:
     LRESULT OnCustomDraw(NMCUSTOMDRAW& draw);

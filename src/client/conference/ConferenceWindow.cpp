@@ -272,7 +272,7 @@ void CConferenceWindow::CreateMeetingPanelWindows()
         m_participantList = std::make_unique<CParticipantListWnd>(&m_viewerDisplayInfo);
         m_participantList->SetWhiteBackground(true);
         m_participantList->CreateEx(0, nullptr, {}, kPanelChild | WS_VSCROLL, {}, this);
-        m_participantList->SetKnockButton(m_knockButton);
+        m_participantList->SetKnockButton(m_knockButton, [this] { return ShowsKnockButton(); });
     }
     if (!m_chat && IsChatEnabled())
     {

@@ -165,6 +165,7 @@ private:
     void LayOutPanel();
     void PlacePanelWindows();
     void PlacePanelButtons(bool portalUser);
+    bool ShowsKnockButton() const;
     int GetBottomRowWidth() const;
     int GetPanelHeight() const;
     void LoadLogo();

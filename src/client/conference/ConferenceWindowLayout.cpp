@@ -37,6 +37,12 @@ CFont CreateGuiFont(int height, int weight, bool underline = false)
     return CFont(CreateFontIndirectW(&font));
 }
 
+// The master server names a portal's user; such a user invites nobody and lets nobody in.
+bool IsPortalUser()
+{
+    return !g_pControllerManager->GetMasterServerConnectionController()->GetDataModel().GetPortalUserName().empty();
+}
+
 int MeasureGuiText(const std::wstring& text)
 {
     const CAutoScreenDC dc;
@@ -164,8 +170,7 @@ void CConferenceWindow::PlacePanelWindows()
 {
     const CRect& area = m_layout.participants;
     const bool chat = IsChatEnabled();
-    const bool portalUser =
-        !g_pControllerManager->GetMasterServerConnectionController()->GetDataModel().GetPortalUserName().empty();
+    const bool portalUser = IsPortalUser();
     const int reserve = portalUser ? 0 : chat ? kListBottomReserveWithChat : kListBottomReserve;
     if (m_participantList)
     {
@@ -200,7 +205,14 @@ void CConferenceWindow::PlacePanelButtons(bool portalUser)
     const bool knocking = m_participantList && knocks && knocks->GetModel().IsKnockEnabled();
     const int knockRight = invite.left - kBottomRowGap;
     m_knockButton.MoveWindow({knockRight - knockWidth, invite.top, knockRight, invite.bottom});
-    m_knockButton.Show(panel && !portalUser && knocking);
+    m_knockButton.Show(knocking && ShowsKnockButton());
+}
+
+// While the server lets people knock; the participant list asks too, when the server changes its mind.
+bool CConferenceWindow::ShowsKnockButton() const
+{
+    const bool panel = !HasPresenter() || IsPresenterReconnecting();
+    return panel && !IsPortalUser();
 }
 
 void CConferenceWindow::PlaceHelpLink()

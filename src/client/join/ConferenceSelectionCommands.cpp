@@ -161,7 +161,10 @@ void CConferenceSelectionDlg::ShowServerStatus(MasterServerState state)
         m_serverButton.SetIcon(m_notConnectedIcon.Get());
         m_serverButton.SetImageResource(IDB_SERVER_NOT_CONNECTED);
     }
+    // The label painted its new text at its old width; the dialog clips its children, so its own repaint leaves the
+    // grown label half drawn.
     SizeWindowToText(status, false);
+    status.Invalidate(true);
     Invalidate();
     UpdateWindow();
     m_meetings.ShowDropDown(false);

@@ -617,6 +617,9 @@ bool CParticipantListWnd::PreTranslateMessage(MSG& message)
 
 void CParticipantListWnd::OnKnockDataUpdate(KnockDataHint hint)
 {
+    // The server can let people knock, or stop them, during the meeting.
+    if (hint == KnockDataHint::EnabledChanged)
+        return RefreshKnockState();
     const int pending = m_knockData->GetRequestCount();
     SetKnockButtonText(pending);
     EnableKnockButton(pending > 0);
@@ -653,6 +656,12 @@ void CParticipantListWnd::UpdateKnockButtonText()
     SetKnockButtonText(m_knockBubble ? m_knockBubble->GetChildCount() : 0);
 }
 
+void CParticipantListWnd::SetKnockButton(CWindow button, std::function<bool()> hostShowsIt)
+{
+    m_knockButton = button;
+    m_hostShowsKnockButton = std::move(hostShowsIt);
+}
+
 void CParticipantListWnd::RefreshKnockState()
 {
     const auto* knocks = g_pControllerManager->GetKnockController(false);
@@ -665,6 +674,7 @@ void CParticipantListWnd::RefreshKnockState()
     const int pending = knocks->GetModel().GetRequestCount();
     SetKnockButtonText(pending);
     EnableKnockButton(pending > 0);
+    ShowKnockButton(!m_hostShowsKnockButton || m_hostShowsKnockButton());
     if (pending == 0)
         ShowKnockBubble(false);
     FillKnockBubble();

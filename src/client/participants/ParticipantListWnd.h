@@ -23,6 +23,7 @@
 #include "models/remotecontrol/RemoteControl.h"
 #include "models/sharing/HostInfo.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,8 +60,10 @@ public:
     // Before creation.
     void SetWhiteBackground(bool white) { m_whiteBackground = white; }
 
-    // The host's knock button, which the list keeps up to date; null for none.
-    void SetKnockButton(CWindow button) { m_knockButton = button; }
+    // The host's knock button, which the list keeps up to date; null for none. While the server lets people knock, the
+    // button is shown where `hostShowsIt` answers true, or always without it: the conference window keeps it hidden
+    // for a portal user and while a desktop is shown.
+    void SetKnockButton(CWindow button, std::function<bool()> hostShowsIt = {});
     void RefreshKnockState();
     void UpdateKnockButtonText();
 
@@ -165,6 +168,7 @@ private:
     bool m_whiteBackground = false;
     bool m_scrollBarShown = false;
     CWindow m_knockButton;
+    std::function<bool()> m_hostShowsKnockButton;
 
     CFont m_nameFont;
     CFont m_nameBoldFont;

@@ -330,8 +330,10 @@ void CVideoWindowHighRes::ApplyVisibility()
     if (model.IsStoredWindowVisible(kVideoWindow))
     {
         MoveWindow(model.GetStoredWindowRect(kVideoWindow), true);
+        // Opened, it stands in front of the client's other windows; shown without activation alone, it would keep its
+        // old place behind them.
         if (!IsVisible())
-            ShowWindow(SW_SHOWNOACTIVATE);
+            SetWindowPos(HWND_TOP, {}, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         if (model.IsBringToFrontRequested(kVideoWindow) && !meetingRoom)
         {
             SetWindowPos(HWND_TOPMOST, {}, SWP_NOMOVE | SWP_NOSIZE);

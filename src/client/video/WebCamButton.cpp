@@ -127,13 +127,34 @@ void CWebCamButton::ToggleVideoWindow()
     CRect rect = positions->GetModel().GetStoredWindowRect(kVideoWindow);
     if (!layout->GetModel().IsVideoWindowPlaced())
     {
-        rect = ComputeDefaultVideoWindowRect(rect.Size());
+        rect = StepAsideForParticipantWindow(ComputeDefaultVideoWindowRect(rect.Size()));
         layout->SetVideoWindowPlaced(true);
     }
     rect = layout->KeepOnScreen(rect);
     if (!IsVideoWindowVisible())
         positions->HandleSetWindowPos(kVideoWindow, rect, false);
     positions->ToggleWindowVisible(kVideoWindow);
+}
+
+// Both windows open below their buttons on the tab, and the participant window, pushed back onto the screen, can lie
+// where the video window would stand. The video window then opens in front and would hide the participant window's
+// title and names; beside it, on a side where the screen has room, both are seen whole.
+CRect CWebCamButton::StepAsideForParticipantWindow(const CRect& rect) const
+{
+    const auto* positions = Manager().GetWindowPositionController(false);
+    const auto* layout = Manager().GetVideoWindowLayoutHighResController(false);
+    if (!positions || !layout || !positions->GetModel().IsStoredWindowVisible(WindowKind::ParticipantPopup))
+        return rect;
+    const CRect participants = positions->GetModel().GetStoredWindowRect(WindowKind::ParticipantPopup);
+    if (!rect.Intersects(participants))
+        return rect;
+    for (const int left : {participants.left - rect.Width(), participants.right})
+    {
+        const CRect beside(CPoint(left, rect.top), rect.Size());
+        if (layout->KeepOnScreen(beside) == beside)
+            return beside;
+    }
+    return rect;
 }
 
 // Beside the button, on the side away from the screen's edge where the tab is.

@@ -29,6 +29,8 @@ public:
     void ToggleVideoWindow();
     // The first place of the video window, on the screen. `size` is the least size it asks for.
     CRect ComputeDefaultVideoWindowRect(CSize size) const;
+    // The first place, beside the participant window when that is open where the video window would stand.
+    CRect StepAsideForParticipantWindow(const CRect& rect) const;
 
 private:
     int OnCreate();
