@@ -36,6 +36,11 @@ TEST(Properties, AreCheckedWhenWrittenAndLeftAloneWhenAbsent)
     EXPECT_EQ(pen->GetProperty(repeats), E_NOTIMPL);
     EXPECT_EQ(repeats.GetValue(), -99);
     EXPECT_EQ(GetPropertyOr(*CreateAnnotationObject(AnnotationKind::Highlighter), PropertyId::Opacity, -1), -1);
+
+    // The sound that the annotation names is read as the file that a click on it plays.
+    const AnnotationPtr sounding = Load(Square("soundtoken='C:/sounds/ring.wav' soundlaunch='1'"));
+    EXPECT_EQ(GetPropertyOr(*sounding, PropertyId::ResolvedSound, std::wstring()), L"C:\\sounds\\ring.wav");
+    EXPECT_EQ(sounding->HitTest({150, 150}, 1, HitCode::Body).text, L"C:\\sounds\\ring.wav");
 }
 
 TEST(HitTest, FindsEachPart)
