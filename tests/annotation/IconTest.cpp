@@ -142,6 +142,13 @@ TEST(Icons, AreAskedForByWhatTheAnnotationCarries)
     attached->SetProperty(CBoolProp(PropertyId::Attachment, true));
     CZoomedPage(1).DrawIcons(*attached);
     EXPECT_EQ(renderer.requests, std::vector{At(Attachment, kLeft, kTop, 18)});
+
+    // A link that covers the annotation can still be asked to show its icon, and the sound's makes room for it.
+    CCountingRenderer forcedRenderer;
+    const AnnotationPtr forced = Load(Square("shortcut='http://a' shortcutArea='1' soundtoken='a.wav'"));
+    forced->SetProperty(CBoolProp(PropertyId::ShowShortcutIcon, true));
+    CZoomedPage(1).DrawIcons(*forced);
+    EXPECT_EQ(forcedRenderer.requests, (std::vector{At(WebLink, kLeft, kTop, 18), At(Sound, kLeft + 18, kTop, 18)}));
 }
 
 TEST(Icons, KeepTheirSizeInDevicePixelsAtEveryZoom)

@@ -1,6 +1,7 @@
 #include "annotation/AnnotationTest.h"
 
 #include "annotation/AnnotationUtilities.h"
+#include "annotation/objects/AnnotationCollection.h"
 #include "annotation/objects/AnnotationShape.h"
 #include "support/ManualClock.h"
 
@@ -35,6 +36,11 @@ TEST(Properties, AreCheckedWhenWrittenAndLeftAloneWhenAbsent)
     EXPECT_EQ(pen->GetProperty(repeats), E_NOTIMPL);
     EXPECT_EQ(repeats.GetValue(), -99);
     EXPECT_EQ(GetPropertyOr(*CreateAnnotationObject(AnnotationKind::Highlighter), PropertyId::Opacity, -1), -1);
+
+    // The sound that the annotation names is read as the file that a click on it plays.
+    const AnnotationPtr sounding = Load(Square("soundtoken='C:/sounds/ring.wav' soundlaunch='1'"));
+    EXPECT_EQ(GetPropertyOr(*sounding, PropertyId::ResolvedSound, std::wstring()), L"C:\\sounds\\ring.wav");
+    EXPECT_EQ(sounding->HitTest({150, 150}, 1, HitCode::Body).text, L"C:\\sounds\\ring.wav");
 }
 
 TEST(HitTest, FindsEachPart)
@@ -137,6 +143,50 @@ TEST(Group, ReportsMixedValuesAndResizesItsMembers)
     EXPECT_THAT(group->GetRect(), IsRect(-1, -1, 202, 202));
     group->SetRect({0, 0, 404, 202});
     EXPECT_THAT(QueryAnnotationList(group)->GetAt(1)->GetRect(), IsRect(202, 101, 200, 100));
+}
+
+TEST(Group, IsPlacedLikeAStampWithoutBeingSqueezedFlat)
+{
+    CManualClock clock;
+    const auto group = MakeAnnotation<CoAnnotationCollection>(clock);
+    group->Add(Load(Square()), IAnnotation4List::kNoIndex);
+    group->Add(Load("<rect x='200' y='100' width='100' height='100' stroke='#000000' stroke-width='2'/>"),
+               IAnnotation4List::kNoIndex);
+    group->SetRect({0, 0, 200, 100});
+    const RectF second = group->GetAt(1)->GetRect();
+    const auto place = [&](PointF from, DWORD heldMs, std::vector<PointF> moves) {
+        group->BeginCreate(from);
+        clock.Advance(heldMs);
+        CRect dirty;
+        for (const PointF& point : moves)
+            group->ContinueCreate(point, 0, dirty);
+        group->EndCreate(moves.empty() ? from : moves.back());
+        return group->GetRect();
+    };
+
+    // A tap: the larger side is 20 and the aspect stays.
+    EXPECT_THAT(place({50, 60}, 0, {}), IsRect(50, 60, 20, 10));
+    const struct
+    {
+        PointF from;
+        DWORD heldMs;
+        std::vector<PointF> moves;
+        RectF expected;
+    } cases[] = {
+        {{10, 10}, 300, {{70, 40}}, {10, 10, 60, 30}},
+        {{10, 10}, 300, {{10, 50}}, {10, 10, 1, 40}},
+        {{10, 10}, 300, {{40, 10}}, {10, 10, 30, 1}},
+        {{10, 10}, 300, {}, {10, 10, 20, 10}},
+        {{10, 10}, 300, {{70, 40}, {10, 10}}, {10, 10, 60, 30}},
+    };
+    for (const auto& [from, heldMs, moves, expected] : cases)
+    {
+        EXPECT_THAT(place(from, heldMs, moves), IsRect(expected.X, expected.Y, expected.Width, expected.Height))
+            << from.X << ", " << from.Y << " with " << moves.size() << " moves";
+        // However it was placed, it can be given its first shape again.
+        group->SetRect({0, 0, 200, 100});
+        EXPECT_THAT(group->GetAt(1)->GetRect(), IsRect(second.X, second.Y, second.Width, second.Height));
+    }
 }
 
 TEST(Utilities, AMemberTakesOverItsGroupsTransformAndACloneGetsItsOwnId)

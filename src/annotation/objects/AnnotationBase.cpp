@@ -125,7 +125,7 @@ HRESULT CAnnotationBase::GetProperty(CAnnProp& property)
     case ResolvedShortcut:
         return GetResolvedShortcut(property);
     case ResolvedSound:
-        return property.CopyFrom(m_attributes.soundToken);
+        return property.CopyFrom(ResolveSoundPath());
     case KeepRatio:
         return property.CopyFrom(m_keepRatio);
     case SnapHint:

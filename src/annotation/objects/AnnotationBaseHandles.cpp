@@ -129,7 +129,7 @@ RectF CAnnotationBase::GetShortcutIconRect(float scale) const
 RectF CAnnotationBase::GetSoundIconRect(float scale) const
 {
     RectF box = GetShortcutIconRect(scale);
-    if (!m_attributes.shortcut.empty() && !m_attributes.shortcutArea)
+    if (m_attributes.HasShortcutIcon())
         box.X += box.Width;
     return box;
 }

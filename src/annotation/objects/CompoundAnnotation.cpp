@@ -10,6 +10,12 @@ namespace
 {
 constexpr int kDragMargin = 15;
 
+// Children that were once squeezed flat could not be stretched again, so a dragged box keeps them a unit thick.
+RectF WithoutFlatSides(const RectF& box)
+{
+    return {box.X, box.Y, box.Width > 0 ? box.Width : 1, box.Height > 0 ? box.Height : 1};
+}
+
 float GetStrokeMarginOf(IAnnotation4Base& child)
 {
     if (child.GetKind() == AnnotationKind::Shape)
@@ -144,10 +150,9 @@ void CCompoundAnnotation::ContinueCreate(PointF point, UINT, CRect& dirty)
 {
     const RectF previous = GetRect();
     m_drag.MoveTo(point, false);
-    // Children that were once squeezed flat could not be stretched again.
     const RectF box = m_drag.GetBox();
     if (box.Width > 0 || box.Height > 0)
-        FitChildrenToRect({box.X, box.Y, box.Width > 0 ? box.Width : 1, box.Height > 0 ? box.Height : 1});
+        FitChildrenToRect(WithoutFlatSides(box));
 
     RectF both;
     RectF::Union(both, previous, GetRect());
@@ -158,7 +163,10 @@ void CCompoundAnnotation::ContinueCreate(PointF point, UINT, CRect& dirty)
 void CCompoundAnnotation::EndCreate(PointF point)
 {
     m_drag.MoveTo(point, false);
-    FitChildrenToRect(m_drag.Finish(GetRect()));
+    // A long press that ends where it began leaves the group as it was last seen.
+    const RectF box = m_drag.Finish(GetRect());
+    if (box.Width > 0 || box.Height > 0)
+        FitChildrenToRect(WithoutFlatSides(box));
 }
 
 void CCompoundAnnotation::DrawPlaced(QDGraphicsContext& context, const RectF& update, bool plain, float scale)
