@@ -8,6 +8,7 @@
 #include "controllers/application/VardelIntegrationController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/server/ServiceInfoController.h"
+#include "support/LogCapture.h"
 #include "support/controllers/HintRecorder.h"
 #include "support/controllers/TestClient.h"
 
@@ -115,6 +116,13 @@ TEST(Language, MatchesAWindowsLanguageByFamilyAndChineseByScript)
     EXPECT_FALSE(language.SelectLanguageById(MAKELANGID(LANG_FINNISH, SUBLANG_DEFAULT)));
     EXPECT_EQ(language.GetModel().GetLanguageName(), L"English");
     EXPECT_EQ(language.IsLanguageListed(1035), -1);
+
+    // Macau is of neither script: both Chinese entries are weighed, and English stays.
+    const CLogCapture log;
+    EXPECT_FALSE(language.SelectLanguageById(MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_MACAU)));
+    EXPECT_EQ(language.GetModel().GetLanguageName(), L"English");
+    EXPECT_EQ(log.Count(L"HIBYTE: 5"), 2);
+    EXPECT_TRUE(log.Contains(L"SubLang: 2") && log.Contains(L"SubLang: 1"));
 }
 
 TEST(Language, AnnouncesTheUsersChoiceOnlyWhenItIsNew)

@@ -56,14 +56,21 @@ int IndexOf(const LanguageEntry* language)
     return language ? static_cast<int>(language - kLanguages) : -1;
 }
 
+// Each Chinese record weighed is logged with the region asked for: a region of neither script then shows in the log.
 const LanguageEntry* MatchChinese(WORD sub)
 {
-    LogTrace(L"Found chinese");
-    LogTrace(L"HIBYTE: %d", sub);
-    if (sub == SUBLANG_CHINESE_TRADITIONAL || sub == SUBLANG_CHINESE_HONGKONG)
-        return FindByName(kTraditionalChinese);
-    if (sub == SUBLANG_CHINESE_SIMPLIFIED || sub == SUBLANG_CHINESE_SINGAPORE)
-        return FindByName(kSimplifiedChinese);
+    for (const LanguageEntry& record : kLanguages)
+    {
+        if (record.primary != LANG_CHINESE)
+            continue;
+        LogTrace(L"Found chinese");
+        LogTrace(L"HIBYTE: %d", sub);
+        LogTrace(L"SubLang: %u", record.sub);
+        if (sub == SUBLANG_CHINESE_TRADITIONAL || sub == SUBLANG_CHINESE_HONGKONG)
+            return FindByName(kTraditionalChinese);
+        if (sub == SUBLANG_CHINESE_SIMPLIFIED || sub == SUBLANG_CHINESE_SINGAPORE)
+            return FindByName(kSimplifiedChinese);
+    }
     return nullptr;
 }
 
