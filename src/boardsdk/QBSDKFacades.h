@@ -466,8 +466,11 @@ public:
     int32_t Query232(std::wstring& text) { return m_pInternal->QueryString(232, {}, text); }
     int32_t Query232(std::string& text) { return m_pInternal->QueryString(232, {}, text); }
     int32_t Send241() { return m_pInternal->Command<CEmptyMessage>(241); }
+    // The answer counts from 1, but a call that cannot be made answers 0 like every other value.
     int32_t Query235()
     {
+        if (!m_pInternal->IsConnected())
+            return 0;
         return ValueOf(1, [&](int32_t* out) { return m_pInternal->QueryInts(235, {}, {out}); });
     }
     int32_t Send234(int32_t value) { return m_pInternal->Command<CIntMessage>(234, value); }

@@ -77,6 +77,7 @@ TEST_F(BoardService, ConnectsWhenTheServiceStartsLateAndTellsItWhatWasRegistered
     board.SetEventHandler(&handlers);
     EXPECT_EQ(board.SetMode27(5), QBSDKResult::NotConnected);
     EXPECT_EQ(board.Send24(), QBSDKResult::NotConnected);
+    EXPECT_EQ(CQBSDK2Diag(&board).Query235(), 0) << "a value that cannot be asked for";
 
     service.emplace(identifier, 2, true);
     ASSERT_TRUE(AwaitSent(*service, WindowRegistration(1, window, true)));
