@@ -111,8 +111,6 @@ void CChatTabCtrl::Initialize(bool embedded)
         InsertItem(index, ids[i] == kMeetingConversationId ? LoadLocalizedString(L"All Users") : std::wstring(),
                    kReadImage);
         CreatePage(ids[i], index);
-        for (const CChatMessageEntry& entry : chat->GetModel().GetMessages(ids[i]))
-            AddMessage(ids[i], entry);
         m_pages.back()->edit.ShowWindow(SW_HIDE);
         UpdateTabText(ids[i]);
     }
@@ -131,7 +129,23 @@ void CChatTabCtrl::CreatePage(std::uint32_t conversationId, int tabIndex)
     // Nobody edits a page, so it keeps no record of the steps that add each line to take them back.
     page->edit.Send(EM_SETUNDOLIMIT, 0, 0);
     page->edit.SetFont(m_pageFont);
+    // A conversation that begins after the pages have their place has no earlier lines.
+    page->filled = m_sized;
     m_pages.push_back(std::move(page));
+}
+
+// The earlier lines wait until the page has its width: laid out at none, the control gives every character a row of
+// its own, and then lays the whole text out again, which in a long meeting costs more than the text itself.
+void CChatTabCtrl::FillPage(CChatTabPage& page)
+{
+    page.filled = true;
+    if (const auto* chat = Chat())
+    {
+        for (const CChatMessageEntry& entry : chat->GetModel().GetMessages(page.conversationId))
+            AddMessage(page.conversationId, entry);
+    }
+    for (const CChatMessageEntry& entry : std::exchange(page.waiting, {}))
+        AddMessage(page.conversationId, entry);
 }
 
 CChatTabPage* CChatTabCtrl::FindPage(std::uint32_t conversationId) const
@@ -145,6 +159,16 @@ void CChatTabCtrl::AddMessage(std::uint32_t conversationId, const CChatMessageEn
     CChatTabPage* page = FindPage(conversationId);
     if (!page)
         return;
+    if (!page->filled)
+    {
+        if (!m_sized)
+        {
+            page->waiting.push_back(entry);
+            return;
+        }
+        // The conversation keeps a line only after telling of it, so the earlier lines come first.
+        FillPage(*page);
+    }
     // A page that is still to scroll to the lines before this one shows its end as far as the reader is concerned.
     const bool endWasVisible = page->scrollPending || IsEndVisible(conversationId);
     const CRichEditCtrl& edit = page->edit;
@@ -401,6 +425,11 @@ void CChatTabCtrl::OnSize(UINT, CSize client)
     for (const auto& page : m_pages)
         UpdateTabText(page->conversationId);
     LayoutPages();
+    for (const auto& page : m_pages)
+    {
+        if (!page->filled)
+            FillPage(*page);
+    }
     if (const auto* chat = Chat())
         ScrollToEnd(chat->GetModel().GetCurrentConversationId());
     m_sized = true;
@@ -495,11 +524,13 @@ void CChatTabCtrl::UpdateConversationData(ConversationHint hint, const SConversa
 
 void CChatTabCtrl::OnMessage(const SConversationUpdate& update)
 {
-    AddMessage(update.conversationId, {GetParticipantName(update.userId), update.text, {}});
+    CChatTabPage* page = FindPage(update.conversationId);
+    // A page still without its width takes the line with the others that the conversation holds by then.
+    if (!page || page->filled || m_sized)
+        AddMessage(update.conversationId, {GetParticipantName(update.userId), update.text, {}});
     const auto* chat = Chat();
     if (!chat || update.conversationId == chat->GetModel().GetCurrentConversationId())
         return;
-    CChatTabPage* page = FindPage(update.conversationId);
     if (!page)
     {
         LogMissingPage(update.conversationId);

@@ -26,7 +26,9 @@ struct CChatTabPage
     int tabIndex = 0;
     bool flashing = false;
     int flashCount = 0;
-    bool scrollPending = false; // to the end, once the lines that arrive together are in
+    bool scrollPending = false;             // to the end, once the lines that arrive together are in
+    bool filled = false;                    // holds the conversation's earlier lines
+    std::vector<CChatMessageEntry> waiting; // the client's own lines that came before the page had its width
     CRichEditCtrl edit;
 };
 
@@ -69,6 +71,7 @@ private:
     static constexpr int kUnreadImage = 1;
 
     void CreatePage(std::uint32_t conversationId, int tabIndex);
+    void FillPage(CChatTabPage& page);
     void UpdateTabText(std::uint32_t conversationId);
     void LayoutPages();
     void FitTabRows();
