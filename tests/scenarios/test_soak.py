@@ -163,6 +163,9 @@ class Soak(MeetingScenario):
                 self.server.command("cut")
                 wait_until(lambda: all(now > then for now, then in zip(self.recoveries(), recovered)),
                            "the links to come back")
+                # Dee may be back before Alice, and then hear of Alice's return only a little later: until then her
+                # conference window shows the meeting panel in place of the picture.
+                wait_until(lambda: self.viewer_shows(dee, INK_BACKGROUND), "Alice's screen back at Dee's")
                 time.sleep(SETTLING_SECONDS)
             if number < STROKES:
                 self.draw(dee, number)
@@ -229,8 +232,8 @@ class Soak(MeetingScenario):
             usage["memory"] = usage["memory"] or sum(process["private"] for process in pc.memory("Corvane.exe"))
             self.samples.setdefault(pc.name, []).append((clock, usage))
 
-    def assert_no_growth(self):
-        """Prints each client's figures, and then checks them."""
+    def report_growth(self):
+        """Prints each client's figures, and answers them for the check at the end."""
         report, levels = [], []
         for name, samples in self.samples.items():
             start = samples[0][1]
@@ -244,6 +247,9 @@ class Soak(MeetingScenario):
                               f"{after:.0f} at the end ({growth})")
                 levels.append((f"{name}'s {measure}", before, after))
         print("\n".join(report), flush=True)
+        return levels
+
+    def assert_no_growth(self, levels):
         for what, before, after in levels:
             self.assertGreater(before, 0, f"{what} counted")
             self.assertLessEqual(after, before * ALLOWED_GROWTH, f"{what} grew")
@@ -311,8 +317,10 @@ class Soak(MeetingScenario):
             wait_until(lambda: all(line in self.pages(pc)[0] for line in lines), f"every line at {pc.name}")
             page = self.pages(pc)[0]
             self.assertEqual([line for line in lines if page.count(line) != 1], [], f"lines not once at {pc.name}")
+        # The figures are printed before the strokes, which may fail.
+        levels = self.report_growth()
         self.draw_under_cuts()
-        self.assert_no_growth()
+        self.assert_no_growth(levels)
         bobs_speakers.take()
         wait_until(lambda: self.heard_something(bobs_speakers), "Alice's voice at Bob's")
         for pc in (self.alice, *self.viewers):
