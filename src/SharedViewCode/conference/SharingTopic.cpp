@@ -204,6 +204,7 @@ void CSharingTopic::HandleHostRecovering(const CHostRecoveringMessage& message)
 {
     if (message.recovering && IsEndOfHostRecoveryQueued())
         return LogTrace(L"The presenter's connection has recovered already; the picture stays");
+    LogTrace(message.recovering ? L"The presenter's connection is recovering" : L"The presenter's connection is back");
     m_manager.GetHostInfoClientController()->SetHostRecovering(message.recovering);
 }
 
