@@ -198,7 +198,9 @@ class Inking(SharedInk):
 
     def test_a_viewers_strokes_right_after_the_links_come_back_show_on_both_sides(self):
         # When Alice's link came back first, Bob hears of her recovery, begun and ended, from what the server kept for
-        # him, and his picture stays. When his came back first, his picture goes until hers is back too.
+        # him, and his picture stays. When his came back first, his picture goes until hers is back too. Either way
+        # he draws once his client has heard that her recovery is over: until then, with both links back, the picture
+        # he sees may still go when the news of its start reaches him.
         left, top = self.frame.rect.left + 300, self.frame.rect.top + 300
         self.bob.wait_for(id=PEN_BUTTON).click()
         self.park_pointer()
@@ -208,9 +210,11 @@ class Inking(SharedInk):
             bob = self.plain_side(self.bob, area, self.viewer_display.now().rect)
             wait_until(lambda: not alice.ink() and not bob.ink(), f"both pictures of place {number} without ink")
             recovered = [logged(pc, LINK_RECOVERED) for pc in (self.alice, self.bob)]
+            presenter_back = logged(self.bob, PRESENTER_BACK)
             self.server.cut()
             wait_until(lambda: all(logged(pc, LINK_RECOVERED) > then
                                    for pc, then in zip((self.alice, self.bob), recovered)), "the links to come back")
+            wait_until(lambda: logged(self.bob, PRESENTER_BACK) > presenter_back, "Bob to hear that Alice is back")
             self.bob.wait_for(cls=VIEWER_DISPLAY)
             middle = bob.rect.top + bob.rect.height // 2
             self.bob.drag(*((x, middle) for x in range(bob.rect.left + 5, bob.rect.right - 5, 8)))
@@ -231,6 +235,7 @@ class Inking(SharedInk):
 
 REMOTE_CONTROL_ON = "Remote control state change from 0 to 1"
 LINK_RECOVERED = "Connection recovered"
+PRESENTER_BACK = "The presenter's connection is back"
 
 
 WINDOW_LIST = 410  # the data id of a list of board-aware windows
