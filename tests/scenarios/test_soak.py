@@ -27,6 +27,7 @@ SHARE_DESKTOP = 32826  # the meeting menu's "Share My Desktop"
 PRESENTER_WINDOW = "CorvaneHostClass"
 VIEWER_DISPLAY = "CorvaneLayeredDisplay"
 PEN_BUTTON, PARTICIPANTS_BUTTON = 1019, 1021  # on a viewer's tab
+LINK_RECOVERED, PRESENTER_BACK = "Connection recovered", "The presenter's connection is back"
 
 CUT_EVERY, CHAT_EVERY, COMINGS_EVERY, SCREEN_EVERY = 60, 15, 45, 40
 # Resources: the first sixth of the run is warming up (five minutes of thirty), and never less than a minute and a
@@ -159,12 +160,14 @@ class Soak(MeetingScenario):
         dee.wait_for(id=PEN_BUTTON).click()
         for number in range(STROKES + 1):
             if number % STROKES_PER_CUT == 0:
-                recovered = self.recoveries()
+                recovered, presenter_back = self.recoveries(), dee.logged(PRESENTER_BACK)
                 self.server.command("cut")
                 wait_until(lambda: all(now > then for now, then in zip(self.recoveries(), recovered)),
                            "the links to come back")
-                # Dee may be back before Alice, and then hear of Alice's return only a little later: until then her
-                # conference window shows the meeting panel in place of the picture.
+                # Dee hears of Alice's recovery, its start and its end, once both links are back. Until she has heard
+                # of its end, the picture she sees may still go for the news of its start, and her conference window
+                # shows the meeting panel in its place.
+                wait_until(lambda: dee.logged(PRESENTER_BACK) > presenter_back, "Dee to hear that Alice is back")
                 wait_until(lambda: self.viewer_shows(dee, INK_BACKGROUND), "Alice's screen back at Dee's")
                 time.sleep(SETTLING_SECONDS)
             if number < STROKES:
@@ -180,8 +183,7 @@ class Soak(MeetingScenario):
 
     def recoveries(self):
         """How many times each of the three clients has told of its link's recovery."""
-        return [sum(log.read_text(errors="replace").count("Connection recovered")
-                    for log in pc.user_folder.rglob("Corvane_Log.txt")) for pc in (self.alice, *self.viewers)]
+        return [pc.logged(LINK_RECOVERED) for pc in (self.alice, *self.viewers)]
 
     def draw(self, pc, number):
         """A short level stroke at the grid's point of that number."""

@@ -138,6 +138,10 @@ class Desktop(Searchable):
         shutil.copyfile(log, kept)
         return kept
 
+    def logged(self, text):
+        """How many times the client's logs hold the text."""
+        return sum(log.read_text(errors="replace").count(text) for log in self.user_folder.rglob("Corvane_Log.txt"))
+
     def pixel(self, x, y):
         """A point's colour as the screen shows it now, as a COLORREF (0x00BBGGRR)."""
         return self.ask("pixel", x, y)
