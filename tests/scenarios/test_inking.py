@@ -67,11 +67,6 @@ def same_place(first, second):
     return all(abs(a - b) <= PLACEMENT_TOLERANCE for a, b in zip(first, second))
 
 
-def logged(pc, text):
-    """How many times the client's log holds the text."""
-    return sum(log.read_text(errors="replace").count(text) for log in pc.user_folder.rglob("Corvane_Log.txt"))
-
-
 class SharedInk(MeetingScenario):
     """Alice presents her desktop to Bob."""
 
@@ -189,9 +184,9 @@ class Inking(SharedInk):
         self.tab.find(id=PEN_BUTTON).click()
         wait_until(self.acetate, "Alice's acetate")
         alice = self.plain_side(self.alice, area, self.shared_area())
-        self.assertEqual(logged(self.alice, REMOTE_CONTROL_ON), 0, "remote control on before the stroke")
+        self.assertEqual(self.alice.logged(REMOTE_CONTROL_ON), 0, "remote control on before the stroke")
         self.alice.drag((left + 50, top + 150), (left + 100, top + 150), release=False)
-        wait_until(lambda: logged(self.alice, REMOTE_CONTROL_ON), "remote control on")
+        wait_until(lambda: self.alice.logged(REMOTE_CONTROL_ON), "remote control on")
         self.alice.drag((left + 200, top + 150), (left + 300, top + 150), (left + 400, top + 150), press=False)
         self.park_pointer()
         wait_until(lambda: (ink := alice.ink()) and ink.right > left + 390, "the whole stroke on Alice's acetate")
@@ -209,12 +204,12 @@ class Inking(SharedInk):
             alice = self.plain_side(self.alice, area, self.shared_area())
             bob = self.plain_side(self.bob, area, self.viewer_display.now().rect)
             wait_until(lambda: not alice.ink() and not bob.ink(), f"both pictures of place {number} without ink")
-            recovered = [logged(pc, LINK_RECOVERED) for pc in (self.alice, self.bob)]
-            presenter_back = logged(self.bob, PRESENTER_BACK)
+            recovered = [pc.logged(LINK_RECOVERED) for pc in (self.alice, self.bob)]
+            presenter_back = self.bob.logged(PRESENTER_BACK)
             self.server.cut()
-            wait_until(lambda: all(logged(pc, LINK_RECOVERED) > then
+            wait_until(lambda: all(pc.logged(LINK_RECOVERED) > then
                                    for pc, then in zip((self.alice, self.bob), recovered)), "the links to come back")
-            wait_until(lambda: logged(self.bob, PRESENTER_BACK) > presenter_back, "Bob to hear that Alice is back")
+            wait_until(lambda: self.bob.logged(PRESENTER_BACK) > presenter_back, "Bob to hear that Alice is back")
             self.bob.wait_for(cls=VIEWER_DISPLAY)
             middle = bob.rect.top + bob.rect.height // 2
             self.bob.drag(*((x, middle) for x in range(bob.rect.left + 5, bob.rect.right - 5, 8)))
