@@ -275,12 +275,17 @@ TEST(PresenterWindow, MakesItsRemoteControlWindowsWithoutTakingTheActivation)
 TEST(PresenterWindow, TagsTheControllersPointerAndSaysWhoHasTheDesktop)
 {
     RemoteControlledDisplay display;
+    CWnd work;
+    ASSERT_TRUE(work.CreateEx(0, nullptr, L"Work", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {200, 200, 600, 500}, {}));
     display.Control().HandleToggleRemoteControl();
     display.Control().ProcessRemoteControlRequestMessage({RemoteControlledDisplay::kAda, false});
+    ::SetForegroundWindow(work);
     display.Control().HandleRevokeRemoteControl(); // to the one who asks
     ASSERT_NE(display.TelePointer(), nullptr);
     EXPECT_EQ(display.TelePointer()->GetText(), L"Ada");
     EXPECT_TRUE(display.ShowsNotice(L"Ada has remote control of your desktop."));
+    // The program on the desktop keeps the keys, for Ada to type into.
+    EXPECT_EQ(::GetActiveWindow(), work.Handle());
 
     // The tag sits 15 pixels below and right of where Ada's pointer is on the screen: her point is in the picture of
     // the shared area, which starts at (100, 100).
@@ -293,8 +298,10 @@ TEST(PresenterWindow, TagsTheControllersPointerAndSaysWhoHasTheDesktop)
     PumpMessages();
     SaveScreenshot(::GetDesktopWindow(), L"presenter-tele-pointer");
 
+    ::SetForegroundWindow(work);
     display.Control().HandleRevokeRemoteControl();
     EXPECT_TRUE(display.ShowsNotice(L"You regained control of your desktop."));
+    EXPECT_EQ(::GetActiveWindow(), work.Handle());
     EXPECT_TRUE(WaitUntil([&] { return display.ShownNotices().empty(); }));
     // The last tick after the hand-back does not bring the tag back.
     EXPECT_TRUE(display.window->GetTelePointerRect().IsRectEmpty());

@@ -109,6 +109,7 @@ class RemoteControl(MeetingScenario):
         self.take_control()
         self.bob_clicks(300, 200)
         self.probe.wait_for_press(300, 200)
+        since_bobs_press = len(self.probe.events())
 
         self.bob.run("xdotool", "keydown", "shift")
         self.probe.wait_for("keydown", str(VK_SHIFT))
@@ -123,3 +124,5 @@ class RemoteControl(MeetingScenario):
         self.alice.click(self.probe.client.left + 400, self.probe.client.top + 50)
         events = self.probe.wait_for_press(400, 50)
         self.assert_not_pressed_at(events, 100, 100)
+        # The notice that she has control again took nothing from the program that she works in.
+        self.assertNotIn(["inactive"], self.probe.events()[since_bobs_press:])

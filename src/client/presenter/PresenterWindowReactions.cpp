@@ -223,7 +223,9 @@ void CPresenterWindow::UpdateControllingParticipant(const std::wstring& name)
     ShowRemoteControlNotice(name);
 }
 
-// Who has control of the desktop, for five seconds at the tab.
+// Who has control of the desktop, for five seconds at the tab. The notice takes neither the activation nor the keys:
+// the program on the desktop keeps them for whoever has control, and the press that takes control back may be opening
+// the presenter's menu, which a change of the active window would close at once.
 void CPresenterWindow::ShowRemoteControlNotice(const std::wstring& name)
 {
     if (!m_remoteControlNotice || !m_remoteControlNotice->IsWindow())
@@ -239,8 +241,7 @@ void CPresenterWindow::ShowRemoteControlNotice(const std::wstring& name)
     else if (controller != 0)
         m_remoteControlNotice->SetText(FormatLocalized(L"%s has remote control of the presenter's desktop.", name));
     PlaceBubbleAtTab(m_remoteControlNotice.get());
-    m_remoteControlNotice->Show();
-    m_remoteControlNotice->SetFocus();
+    m_remoteControlNotice->ShowWindow(SW_SHOWNOACTIVATE);
     RestartTimer(RemoteControlNoticeTimer, kRemoteControlNoticeMs, false);
 }
 
