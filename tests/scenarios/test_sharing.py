@@ -4,7 +4,7 @@ import re
 from harness.client import CLIENT, decline_usage_statistics
 from harness.scenario import Scenario
 from harness.server import SUPPORT_PROFILE, DevelopmentServer
-from harness.waiting import wait_until
+from harness.waiting import holds_for, wait_until
 from harness.window import Rect
 
 PRESENTER_WINDOW = "CorvaneHostClass"
@@ -52,6 +52,19 @@ class Sharing(Scenario):
         alice.wait_for(PREPARING, cls=PRESENTER_WINDOW)
         wait_until(lambda: self.server.participants(meeting_name) == 1, "Alice in her support meeting")
         alice.wait_for_no(PREPARING)
+
+        # The tab's menu button opens the menu; a click on it while the menu is open closes the menu for good, and a
+        # menu closed with Escape opens at the next click.
+        button = alice.wait_for("Menu", cls="Button")
+        button.click()
+        alice.wait_for(cls="#32768")
+        alice.press_keys("Escape")
+        alice.wait_for_no(cls="#32768")
+        button.click()
+        alice.wait_for(cls="#32768")
+        button.click()
+        alice.wait_for_no(cls="#32768")
+        holds_for(lambda: not alice.find(cls="#32768"), "the closed menu", 1)
         alice.wait_for(cls=PRESENTER_WINDOW)
 
     def share_as_support(self, name):

@@ -131,7 +131,7 @@ void CCorvaneMenu::Show(CPoint screen)
         return;
     m_showing = false;
 
-    m_suppressNextOpen = command == 0 && IsPointOnOwnerButton(target);
+    m_suppressNextOpen = command == 0 && IsDismissedByPress() && IsPointOnOwnerButton(target);
     if (command != 0)
         RunCommand(command, screen, target);
 }
@@ -310,6 +310,19 @@ void CCorvaneMenu::UpdateRaiseHandItem(CMenuHandle popup) const
     const bool allowed =
         (settings && settings->GetModel().IsRaiseHandAllowed()) || Manager().IsLocalUserOwnerOrPresenter();
     SetItem(popup, ID_MENU_RAISE_HAND, raised ? LowerHandText() : RaiseHandText(), allowed);
+}
+
+// Whether a press of a mouse button ended the menu: the menu's loop has taken it, so the button is down for this
+// thread, or left it waiting for the window beneath. Escape, or another window taking the activation, while the
+// pointer merely rests on the menu's own button leaves the next click there to open the menu again.
+bool CCorvaneMenu::IsDismissedByPress()
+{
+    if (::GetKeyState(VK_LBUTTON) < 0 || ::GetKeyState(VK_RBUTTON) < 0)
+        return true;
+    MSG press;
+    return ::PeekMessageW(&press, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE) ||
+           ::PeekMessageW(&press, nullptr, WM_RBUTTONDOWN, WM_RBUTTONDOWN, PM_NOREMOVE) ||
+           ::PeekMessageW(&press, nullptr, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_NOREMOVE);
 }
 
 // Whether the click that dismissed the menu fell on the logo or menu button that opens it.

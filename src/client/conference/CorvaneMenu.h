@@ -59,6 +59,7 @@ private:
     void UpdateViewItems(CMenuHandle popup) const;
     void UpdateRemoteControlItems(CMenuHandle popup) const;
     void UpdateRaiseHandItem(CMenuHandle popup) const;
+    static bool IsDismissedByPress();
     bool IsPointOnOwnerButton(const Target& target) const;
 
     void RunCommand(UINT id, CPoint point, const Target& target);
