@@ -75,6 +75,29 @@ TEST(ToolTipLines, ExpireAcrossTheWrapOfTheTickCount)
     EXPECT_TRUE(HasToolTipLineExpired(expiry + 1, expiry));
 }
 
+// While presenting on two displays each tab's notices stand on that tab's presenter window, of which only the first is
+// the main window.
+TEST_F(Meeting, ToolTipInClientCoordinatesStandsOnTheWindowItWasMadeFor)
+{
+    client.mainWindow = host;
+    CWnd second;
+    ASSERT_TRUE(
+        second.CreateEx(0, nullptr, L"Second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, {320, 200, 620, 400}, nullptr));
+    const CPoint anchor(10, 20);
+    const auto shownAt = [&](CWindow owner) {
+        CToolTipWindow tip(nullptr);
+        tip.SetClientCoordinates(true);
+        tip.CreateEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, nullptr, {}, WS_POPUP, {}, owner);
+        tip.ShowTip(anchor, ToolTipAdd::Always, ToolTipIcon::None, L"Ruth joined the meeting", false);
+        const CPoint topLeft = tip.GetWindowRect().TopLeft();
+        tip.DestroyWindow();
+        return topLeft;
+    };
+    EXPECT_EQ(shownAt(second), second.ClientToScreen(anchor));
+    EXPECT_EQ(shownAt({}), host.ClientToScreen(anchor));
+    second.DestroyWindow();
+}
+
 TEST_F(Meeting, ListShowsParticipantsInOrderAndDropsThoseWhoLeave)
 {
     CParticipantListWnd list(nullptr);

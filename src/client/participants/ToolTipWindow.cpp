@@ -125,9 +125,11 @@ void CToolTipWindow::Clear()
 
 CWindow CToolTipWindow::GetCoordinateWindow() const
 {
-    // The meeting window that the owner's display belongs to: the main window, which is the presenter window of
-    // the first shared display while presenting.
-    return g_pControllerManager ? CWindow(g_pControllerManager->GetMainWindowHandle()) : CWindow(GetParent());
+    // The meeting window that the tip was made for, whose tab gives the anchor: while presenting, the presenter window
+    // of the tab's own display, which is the main window only for the first shared display.
+    if (const CWindow owner = GetParent())
+        return owner;
+    return g_pControllerManager ? CWindow(g_pControllerManager->GetMainWindowHandle()) : CWindow();
 }
 
 void CToolTipWindow::Reposition()

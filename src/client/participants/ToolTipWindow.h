@@ -41,7 +41,7 @@ class CToolTipWindow : public CAutoHatchingWnd
 public:
     static constexpr DWORD kLineLifetimeMs = 3000;
 
-    // The owner says which window converts client coordinates; it is not owned and may be null.
+    // The owner is the display whose tab the tip serves; it is not owned and may be null.
     explicit CToolTipWindow(const CDisplayInfo* owner);
 
     // A line that tells the state of something has a subject other than kNoSubject: a newer line of the same subject
@@ -52,7 +52,8 @@ public:
     void ShowTip(CPoint anchor, ToolTipAdd add, ToolTipIcon icon, const std::wstring& text, bool alignRight,
                  int subject = kNoSubject);
 
-    // The anchor is then in client coordinates of the owner's meeting window.
+    // The anchor is then in client coordinates of the window that the tip was created for (the tab's meeting window),
+    // or of the main window when it has none.
     void SetClientCoordinates(bool client) { m_clientCoordinates = client; }
 
     bool IsEmpty() const { return m_lines.empty(); }
