@@ -76,8 +76,9 @@ class HostileServer(Scenario):
         return pc
 
     def read_to(self, pc, marker):
-        """Whether the client shows the marker or has ended. The texts and the wizards that the messages had it show,
-        a user would dismiss or cancel: so does this."""
+        """Whether the client shows the marker, has logged it, or has ended. The texts and the wizards that the messages
+        had it show, a user would dismiss or cancel: so does this. While twenty alerts wait for the user, the client
+        drops the next one, and logs it: the marker too, when the dismissing falls behind the flood."""
         if self.clients[pc.name].poll() is not None:
             return True
         for box in pc.windows():
@@ -87,7 +88,7 @@ class HostileServer(Scenario):
                 return True
             if button := box.find(cls="Button", id=IDCANCEL) or box.find(cls="Button"):
                 box.post(WM_COMMAND, button.id, button.handle)
-        return False
+        return pc.logged(marker) > 0
 
     def answers(self, pc):
         """Whether the client lives and one of its main windows answers a message."""
