@@ -183,8 +183,8 @@ void CCorvaneCommunicationWnd::SendOutMessage(UINT message, WPARAM wParam, LPARA
     const std::wstring name = NameForLog(message, lParam);
     if (name.empty())
     {
-        LogTrace(L"CCCW::SendOutMessage %d (FIXME, add name) wParam=%d lParam=%d bSend=%d", message,
-                 static_cast<int>(wParam), static_cast<int>(lParam), send);
+        LogTrace(L"CCCW::SendOutMessage %d wParam=%d lParam=%d bSend=%d", message, static_cast<int>(wParam),
+                 static_cast<int>(lParam), send);
     }
     else
     {
