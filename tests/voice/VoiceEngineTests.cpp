@@ -169,16 +169,21 @@ TEST(VoiceEngine, MixesNineTalkersAsTheSumOfEach)
     EXPECT_EQ(differences, 0u);
 }
 
-// Where runs of exact silence of 10 ms or more start in what was heard, from its first sound to its last loud frame: a
-// voice, and the concealment of a missing one, never falls that still.
+// Where runs of exact silence of 10 ms or more start in what was heard, from its first loud frame to its last: a voice,
+// and the concealment of a missing one, never falls that still. Before the first, the talker may well have sent
+// silence: the voice detector can open on a breath that the noise suppressor then takes out.
 std::vector<std::size_t> SilentRuns(std::span<const std::int16_t> heard)
 {
     constexpr std::size_t kShortest = kFrameSamples;
-    const auto first = std::find_if(heard.begin(), heard.end(), [](std::int16_t s) { return s != 0; });
+    auto first = heard.end();
     auto last = heard.begin();
     for (std::size_t at = 0; at + kFrameSamples <= heard.size(); at += kFrameSamples)
         if (Energy(heard.subspan(at, kFrameSamples)) > 1e5)
+        {
+            if (first == heard.end())
+                first = heard.begin() + at;
             last = heard.begin() + at + kFrameSamples;
+        }
     std::vector<std::size_t> runs;
     std::size_t run = 0;
     for (auto at = first; at < last; ++at)
