@@ -1,11 +1,19 @@
+#include "client/participants/KnockNotificationCell.h"
+#include "client/participants/RaiseHandNotificationCell.h"
 #include "client/presenter/PresenterWindow.h"
+#include "client/resources/participants/ParticipantsIds.h"
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/display/MonitorController.h"
+#include "controllers/meeting/UserInfoController.h"
+#include "controllers/participants/KnockController.h"
+#include "controllers/participants/NotificationController.h"
+#include "controllers/participants/RaiseHandController.h"
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/remotecontrol/RemoteControlController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
 #include "controllers/windows/CorvaneTabController.h"
 #include "protocol/AudioMessages.h"
+#include "protocol/KnockMessages.h"
 #include "protocol/LifecycleMessages.h"
 #include "registrations/LayoutMetrics.h"
 #include "support/Waiting.h"
@@ -350,6 +358,78 @@ TEST(PresenterWindow, TakesItsBalloonsAlongWhenItsWindowGoes)
     display.window->DestroyWindow();
     EXPECT_TRUE(balloons.empty());
     EXPECT_FALSE(::IsWindow(balloon));
+}
+
+// The cells of a balloon, top first.
+std::vector<CNotificationCell*> FindCells(CWindow balloon)
+{
+    std::vector<CNotificationCell*> cells;
+    for (HWND child = ::FindWindowExW(balloon, nullptr, L"CorvaneNotificationCell", nullptr); child;
+         child = ::FindWindowExW(balloon, child, L"CorvaneNotificationCell", nullptr))
+        if (auto* cell = dynamic_cast<CNotificationCell*>(CWnd::FromHandle(child)))
+            cells.push_back(cell);
+    std::ranges::sort(cells, {}, [](const CNotificationCell* cell) { return cell->GetWindowRect().top; });
+    return cells;
+}
+
+// While the local user presents, a knock and a raised hand are listed in the balloon at the tab: a row each, with its
+// name and its buttons, on white with a square outline, and a close button that puts the notifications away.
+TEST(PresenterWindow, ListsKnocksAndRaisedHandsInRowsWithTheirButtonsAndTheCloseButtonPutsThemAway)
+{
+    constexpr std::uint32_t kMe = 1, kBea = 7, kKim = 700;
+    PresentingDisplay display(CRect(100, 100, 900, 700));
+    CTestClient& client = display.client;
+    display.Press({500, 400}); // ends the preparation
+    client.AnnounceParticipant(kMe, L"Pia");
+    client.AnnounceParticipant(kBea, L"Bea");
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    CKnockController& knocks = *client.manager.GetKnockController();
+    knocks.SetKnockEnabled(true);
+
+    knocks.AddKnockRequest(CKnockToJoinRequestMessage(L"42", kKim, L"Kim", L"CORP\\Kim", L"Let me in", L"entry",
+                                                      L"master", KnockKind::Knock, false));
+    client.manager.GetRaiseHandController()->HandleRaiseHandMessage(RaiseHandType::Raised, kBea);
+    PumpMessages();
+
+    CBubbleWindow* const list = display.window->GetNotificationList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->IsVisible());
+    EXPECT_EQ(list->GetFillColor(), RGB(255, 255, 255));
+    const auto cells = FindCells(*list);
+    ASSERT_EQ(cells.size(), 2u);
+    CKnockNotificationCell* knock = nullptr;
+    CRaiseHandNotificationCell* hand = nullptr;
+    for (CNotificationCell* cell : cells)
+    {
+        knock = knock ? knock : dynamic_cast<CKnockNotificationCell*>(cell);
+        hand = hand ? hand : dynamic_cast<CRaiseHandNotificationCell*>(cell);
+    }
+    ASSERT_TRUE(knock && hand);
+    EXPECT_EQ(knock->GetText(), L"Kim (CORP\\Kim) is knocking and wants to join.\n   Let me in");
+    EXPECT_EQ(hand->GetText(), L"Bea's hand is raised.");
+    const CRect body = list->GetClientRect();
+    for (const auto& [cell, id] :
+         {std::pair<CWnd*, int>{knock, IDC_KNOCK_ALLOW}, std::pair<CWnd*, int>{knock, IDC_KNOCK_DENY},
+          std::pair<CWnd*, int>{hand, IDC_LOWER_HAND}})
+    {
+        const CWindow button = cell->GetDlgItem(id);
+        ASSERT_TRUE(button.IsWindow() && button.IsVisible()) << id;
+        EXPECT_TRUE(body.Contains(list->ScreenToClient(button.GetWindowRect()))) << id;
+    }
+    const CWindow close = list->GetDlgItem(CBubbleWindowBase::kCloseButtonId);
+    ASSERT_TRUE(close.IsWindow() && close.IsVisible());
+    EXPECT_TRUE(body.Contains(list->ScreenToClient(close.GetWindowRect())));
+    SaveScreenshot(*list, L"presenter-notification-list");
+
+    // The presenter lowers Bea's hand from her row, and closes the list: the notifications are put away for every
+    // window.
+    hand->Send(WM_COMMAND, MAKEWPARAM(IDC_LOWER_HAND, BN_CLICKED), hand->GetDlgItem(IDC_LOWER_HAND).Handle());
+    PumpMessages();
+    EXPECT_FALSE(client.manager.GetParticipantListController()->GetModel().FindParticipant(kBea).handRaised);
+    ASSERT_EQ(FindCells(*list).size(), 1u);
+    list->Send(WM_COMMAND, MAKEWPARAM(CBubbleWindowBase::kCloseButtonId, BN_CLICKED), close.Handle());
+    EXPECT_FALSE(client.manager.GetNotificationController()->GetModel().AreNotificationsShown());
+    EXPECT_FALSE(list->IsVisible());
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 """Sharing the desktop from the meeting's menu: the presenter's frame and tab, and the viewer's picture of it."""
 import re
 
+from harness.client import create_meeting, knock, open_client
 from harness.meeting import MEETING_NAME, MeetingScenario
 from harness.waiting import wait_until
-from harness.window import WM_COMMAND, Rect
+from harness.window import WM_COMMAND, Rect, inside, overlap
 
 SHARE_DESKTOP = 32826  # the menu's "Share My Desktop", Alt+S
 PRESENTER_WINDOW, PRESENTER_TAB_HOLDER = "CorvaneHostClass", "CorvanePresenterTabHolder"
@@ -12,6 +13,11 @@ VIEWER_DISPLAY = "CorvaneLayeredDisplay"
 REGION_LAYER = "CorvaneRegionSharingWindowClass"
 HATCH_GREY = bytes((50, 50, 50))
 REMOTE_CONTROL_START = 48
+RAISE_HAND_MESSAGE = 153
+TAB_RAISE_HAND = 2381
+BALLOON, CELL = "CorvaneBubbleWindow", "CorvaneNotificationCell"
+ALLOW, DENY, LOWER_HAND, CLOSE = 1000, 1001, 1003, 2065
+WHITE = bytes((255, 255, 255))
 
 
 class Presenting(MeetingScenario):
@@ -131,3 +137,64 @@ class Presenting(MeetingScenario):
             return grey / (len(pixels) // 3) > 0.2
         wait_until(grey_share, "the options hatched in Bob's picture")
         bob.screenshot("presenting-hatched-options")
+
+    @staticmethod
+    def notification_list(pc, *ids):
+        """The shown balloon whose rows hold controls of all these ids, or None."""
+        for window in pc.windows():
+            shown = {child.id for child in window.walk() if child.visible}
+            if window.cls == BALLOON and window.visible and all(id in shown for id in ids):
+                return window
+        return None
+
+    def test_the_presenter_answers_a_knock_and_a_raised_hand_from_the_balloon_at_her_tab(self):
+        """While Alice presents, Carol knocks and Bob raises his hand. The balloon at Alice's tab lists both on white,
+        each row whole with its buttons, with a close button that puts the list away until the next notice; Alice
+        lowers the hand and lets Carol in from it."""
+        # Only a meeting with a password may be knocked on.
+        meeting, password = "Budget review", "s3cret"
+        alice = self.new_desktop("Alice")
+        self.clients["Alice"] = open_client(alice, self.server, "Alice")
+        create_meeting(alice, self.server, meeting, password)
+        conference = wait_until(lambda: self.conference_window(alice), "Alice's conference window")
+        bob = self.join_from_command_line("Bob", self.meeting_id(meeting), password)
+        wait_until(lambda: self.participants(meeting) == 2, "Bob in the meeting")
+        bobs_conference = wait_until(lambda: self.conference_window(bob), "Bob's conference window")
+        conference.post(WM_COMMAND, SHARE_DESKTOP)
+        alice.wait_for(cls=PRESENTER_TAB_HOLDER, enabled=True)
+        bob.wait_for(cls=VIEWER_DISPLAY)
+
+        carol = self.new_desktop("Carol")
+        open_client(carol, self.server, "Carol")
+        knock(carol, "Bud", "May I come in?")
+        closing = wait_until(lambda: self.notification_list(alice, ALLOW, DENY, CLOSE), "Carol's knock at Alice's tab")
+        closing.find(id=CLOSE).click()
+        wait_until(lambda: not self.notification_list(alice, ALLOW), "the balloon put away")
+
+        bobs_conference.wait_for(cls=TAB).wait_for(id=TAB_RAISE_HAND).click()
+        balloon = wait_until(lambda: self.notification_list(alice, ALLOW, DENY, LOWER_HAND, CLOSE),
+                             "the knock and the raised hand in the balloon at Alice's tab")
+        alice.screenshot("presenting-knock-and-hand")
+        cells = sorted((child for child in balloon.children if child.cls == CELL and child.visible),
+                       key=lambda cell: cell.rect.top)
+        self.assertEqual(len(cells), 2, balloon.outline())
+        for index, cell in enumerate(cells):
+            self.assertTrue(inside(cell.rect, balloon.rect), (cell, balloon))
+            for other in cells[index + 1:]:
+                self.assertFalse(overlap(cell.rect, other.rect), (cell, other))
+            for button in (child for child in cell.children if child.visible):
+                self.assertTrue(inside(button.rect, cell.rect), (button, cell))
+        close = balloon.find(id=CLOSE)
+        self.assertTrue(inside(close.rect, balloon.rect), (close, balloon))
+        # The list's body is white, not the colour of tool tips: the margin left of the rows shows it.
+        margin = Rect(balloon.rect.left + 2, cells[0].rect.top, cells[0].rect.left, cells[-1].rect.bottom)
+        pixels = alice.pixels(margin)
+        self.assertTrue(all(pixels[at:at + 3] == WHITE for at in range(0, len(pixels), 3)), margin)
+
+        raised = self.server.received(RAISE_HAND_MESSAGE)
+        balloon.find(id=LOWER_HAND).click()
+        wait_until(lambda: self.server.received(RAISE_HAND_MESSAGE) > raised, "Alice's lowering of Bob's hand")
+        wait_until(lambda: not self.notification_list(alice, LOWER_HAND), "Bob's row gone from the balloon")
+        self.notification_list(alice, ALLOW).find(id=ALLOW).click()
+        wait_until(lambda: self.participants(meeting) == 3, "Carol in the meeting")
+        wait_until(lambda: not self.notification_list(alice, CLOSE), "the balloon gone with its last row")

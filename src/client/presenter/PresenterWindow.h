@@ -83,6 +83,9 @@ public:
     // Its window rectangle while it is shown, else empty.
     CRect GetTelePointerRect() const;
 
+    // The balloon at the tab that lists the raised hands and knocks that wait.
+    CBubbleWindow* GetNotificationList() const { return m_notificationList.get(); }
+
 private:
     enum Timer
     {

@@ -1,6 +1,7 @@
 // How the presenter window follows the models, and the notices that it shows at the tab.
 #include "client/presenter/PresenterWindow.h"
 
+#include "client/participants/NotificationCellFactory.h"
 #include "client/shell/ClientApp.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/annotation/CurrentToolController.h"
@@ -462,15 +463,23 @@ void CPresenterWindow::ShowToolsNotice()
     RestartTimer(ToolsNoticeTimer, kToolsNoticeMs, false);
 }
 
+// The raised hands and knocks that wait, a row each with its buttons, on white with a square outline; the close button
+// hides the notifications for every window that lists them, not only this balloon.
 void CPresenterWindow::CreateNotificationList()
 {
+    if (m_notificationList && m_notificationList->IsWindow())
+        return;
     const bool meetingRoom = CClientApp::GetClientMode() == ClientMode::MeetingRoom;
-    CBubbleWindow& list =
-        EnsureBalloon(m_notificationList, BubbleType::NotificationList,
-                      meetingRoom ? CBubbleWindowBase::NONE : CBubbleWindowBase::TOP_RIGHT, !meetingRoom);
-    if (const CNotificationController* notifications = Manager().GetNotificationController(false);
-        notifications && list.IsWindow())
-        list.LoadNotifications(notifications->GetModel());
+    m_notificationList = std::make_unique<CBubbleWindow>(&m_displayInfo);
+    m_notificationList->SetBubbleType(BubbleType::NotificationList);
+    m_notificationList->SetShape(CBubbleWindowBase::Shape::Square);
+    m_notificationList->SetAnchor(meetingRoom ? CBubbleWindowBase::NONE : CBubbleWindowBase::TOP_RIGHT);
+    m_notificationList->SetCloseHidesNotifications(true);
+    m_notificationList->SetCellFactory(&CNotificationCellFactory::Get(), &m_displayInfo);
+    if (!m_notificationList->Create(meetingRoom ? CWindow() : CWindow(*this)))
+        return LogError(L"Error: the presenter window's notification list could not be created");
+    if (const CNotificationController* notifications = Manager().GetNotificationController(false))
+        m_notificationList->LoadNotifications(notifications->GetModel());
 }
 
 // A balloon is made on first use, owned by this window unless the meeting room places it.
