@@ -2,6 +2,7 @@
 #include "client/conference/CorvaneToolbar.h"
 #include "client/conference/ConfirmExitDialog.h"
 #include "client/resources/conference/ConferenceWindowIds.h"
+#include "client/resources/participants/ParticipantsIds.h"
 #include "controllers/application/EnableUIController.h"
 #include "controllers/application/ExitController.h"
 #include "controllers/audio/AudioInfoController.h"
@@ -20,6 +21,7 @@
 #include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/CorvaneToolbarController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "protocol/KnockMessages.h"
 #include "protocol/LifecycleMessages.h"
 #include "support/GraphicsEnvironment.h"
 #include "support/LayoutCheck.h"
@@ -518,20 +520,73 @@ TEST_F(ConferenceWindow, StaysOnTopOnlyOfAnOlderMeetingRoomProduct)
     }
 }
 
-// The server can let people knock during the meeting. The meeting panel then shows its knocking button, except to a
+// The meeting panel shows its knocking button while knocks wait and the server lets people knock, except to a
 // portal's user, who invites nobody.
-TEST_F(ConferenceWindow, TheKnockingButtonComesWhenTheServerLetsPeopleKnockUnlessThePersonIsAPortalsUser)
+TEST_F(ConferenceWindow, TheKnockingButtonShowsWhileKnocksWaitUnlessThePersonIsAPortalsUser)
 {
     CKnockController& knocks = *client.manager.GetKnockController();
+    const auto knock = [&](std::uint32_t id) {
+        knocks.AddKnockRequest(CKnockToJoinRequestMessage(L"42", id, L"Kim", L"CORP\\Kim", L"Let me in", L"entry",
+                                                          L"master", KnockKind::Knock, false));
+    };
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
     const auto window = Open();
     const CWindow button = FindControl(*window, IDC_CONFERENCE_KNOCKING);
     EXPECT_FALSE(button.IsVisible());
     knocks.SetKnockEnabled(true);
+    EXPECT_FALSE(button.IsVisible());
+    knock(700);
     EXPECT_TRUE(button.IsVisible());
-    knocks.SetKnockEnabled(false);
+    EXPECT_EQ(button.GetText(), L"Knocking (1)");
+    knocks.HandleKnockResponse(700, KnockStatus::Cancelled);
     EXPECT_FALSE(button.IsVisible());
 
+    knock(701);
+    knocks.SetKnockEnabled(false);
+    EXPECT_FALSE(button.IsVisible());
     client.manager.GetMasterServerConnectionController()->SetPortalUserName(L"portal.user");
     knocks.SetKnockEnabled(true);
     EXPECT_FALSE(button.IsVisible());
+}
+
+// The bottom row of the panel keeps room for the knocking button, whether or not a knock waits: the panel, and so the
+// least width of the window, is the row of the E-mail Invitation button, the knocking button, a 10-pixel gap and the
+// help link, plus 305 pixels and the logo's 105, plus four margins of 15.
+TEST_F(ConferenceWindow, ThePanelIsWideEnoughForTheKnockingButtonBesideTheInvitationButton)
+{
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    CKnockController& knocks = *client.manager.GetKnockController();
+    knocks.SetKnockEnabled(true);
+    knocks.AddKnockRequest(CKnockToJoinRequestMessage(L"42", 700, L"Kim", L"CORP\\Kim", L"Let me in", L"entry",
+                                                      L"master", KnockKind::Knock, false));
+    const auto window = Open();
+    window->UpdateWindow();
+    const CWindow invite = FindControl(*window, IDC_POPUP_INVITE);
+    const CWindow knocking = FindControl(*window, IDC_CONFERENCE_KNOCKING);
+    const CWindow link = FindControl(*window, IDC_CONFERENCE_HELP_LINK);
+    ASSERT_TRUE(invite.IsVisible() && knocking.IsVisible() && link.IsVisible());
+    const int row =
+        invite.GetWindowRect().Width() + knocking.GetWindowRect().Width() + 10 + link.GetWindowRect().Width();
+    MINMAXINFO info{};
+    window->Send(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    const int frame = window->GetWindowRect().Width() - window->GetClientRect().Width();
+    EXPECT_EQ(info.ptMinTrackSize.x - frame, row + 305 + 105 + 4 * 15);
+    EXPECT_EQ(knocking.GetWindowRect().right + 10, invite.GetWindowRect().left);
+}
+
+// What was said about the control of a presenter's desktop goes with the presenter.
+TEST_F(ConferenceWindow, TheRemoteControlNoticeGoesWhenThePresenterLeaves)
+{
+    const auto window = Open();
+    HostInfo().HandleHostInfo(kPresenter, {{0, 0, 800, 600}, 32, 0});
+    CRemoteControlController& remote = *client.manager.GetRemoteControlController();
+    remote.ProcessRemoteControlEnabledOnServerMessage({false, true});
+    remote.ProcessRemoteControlStartMessage();
+    remote.ProcessRemoteControlPermissionChangeMessage(CRemoteControlPermissionChangeMessage(kMe));
+    ASSERT_NE(window->GetRemoteControlBubble(), nullptr);
+    ASSERT_TRUE(window->GetRemoteControlBubble()->IsVisible());
+    EXPECT_EQ(window->GetRemoteControlBubble()->GetText(), L"You have remote control of the presenter's desktop.");
+
+    HostInfo().HandleHostInfo(0);
+    EXPECT_FALSE(window->GetRemoteControlBubble()->IsVisible());
 }

@@ -211,6 +211,7 @@ private:
     // ConferenceWindowReactions.cpp
     void UpdateHostInfo(HostInfoHint hint, const HostInfoNote& note);
     void UpdatePresenterLostAlert(HostInfoHint hint);
+    void HideRemoteControlNotices();
     void UpdateConferenceWindowUI(ConferenceWindowHint hint, int windowKey);
     void ApplyFullScreen();
     void ApplyPlacement();

@@ -85,12 +85,13 @@ void CConferenceWindow::SetThumbnailSize(bool collapsed)
     m_thumbnailGap = collapsed ? kThumbnailGap / 2 : kThumbnailGap;
 }
 
-// The E-mail Invitation button, the knocking button and the help link. The invitation button's place is kept for it
-// while the participant list, which makes it, is missing.
+// The E-mail Invitation button, the knocking button and the help link. The knocking button shows only while knocks
+// wait, but its place is kept, so that the panel does not change its width when one comes.
 int CConferenceWindow::GetBottomRowWidth() const
 {
-    const int invitation = MeasureGuiText(LoadLocalizedString(L"E-mail Invitation...")) + kInvitationButtonPadding;
-    return invitation + kBottomRowGap + MeasureGuiText(GetHelpLinkText());
+    const CAutoScreenDC dc;
+    return GetInvitationButtonWidth(dc) + GetKnockingButtonWidth(dc) + kBottomRowGap +
+           MeasureGuiText(GetHelpLinkText());
 }
 
 int CConferenceWindow::GetPanelHeight() const
@@ -208,11 +209,14 @@ void CConferenceWindow::PlacePanelButtons(bool portalUser)
     m_knockButton.Show(knocking && ShowsKnockButton());
 }
 
-// While the server lets people knock; the participant list asks too, when the server changes its mind.
+// While the server lets people knock and somebody knocks; the participant list asks too, as knocks come and go and
+// when the server changes its mind.
 bool CConferenceWindow::ShowsKnockButton() const
 {
+    const CKnockController* const knocks = g_pControllerManager->GetKnockController(false);
+    const bool waiting = knocks && knocks->GetModel().GetRequestCount() > 0;
     const bool panel = !HasPresenter() || IsPresenterReconnecting();
-    return panel && !IsPortalUser();
+    return waiting && panel && !IsPortalUser();
 }
 
 void CConferenceWindow::PlaceHelpLink()

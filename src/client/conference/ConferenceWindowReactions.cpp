@@ -72,14 +72,34 @@ void CConferenceWindow::UpdateHostInfo(HostInfoHint hint, const HostInfoNote&)
         MoveWindow(GetWindowRect());
 
     if ((HasPresenter() || IsPresenterPending()) && !IsPresenterReconnecting())
+    {
         DestroyMeetingPanelWindows();
+    }
     else
+    {
         CreateMeetingPanelWindows();
+        HideRemoteControlNotices();
+    }
 
     RecomputeLayout(!HasPresenter());
     Invalidate(false);
     if (hint == HostInfoHint::Changed || hint == HostInfoHint::HostId)
         UpdatePresenterLostAlert(hint);
+}
+
+// Remote control ended, or nobody presents, or the presenter's link is lost: what was said about control of that
+// desktop is past. The meeting room's notices stand in one stack, and all of them go.
+void CConferenceWindow::HideRemoteControlNotices()
+{
+    if (GetClientMode() == ClientMode::MeetingRoom)
+    {
+        for (const auto& notice : GetNotificationBubbles())
+            if (notice->IsVisible())
+                notice->Show(false);
+        return;
+    }
+    if (m_remoteControlBubble && m_remoteControlBubble->IsWindow() && m_remoteControlBubble->IsVisible())
+        m_remoteControlBubble->Show(false);
 }
 
 // One alert for each loss, taken away when the presenter is back.
@@ -392,12 +412,8 @@ void CConferenceWindow::UpdateRemoteControl(RemoteControlHint hint)
         RecomputeLayout(false);
         return;
     case RemoteControlHint::State:
-        if (m_remoteControl->GetState() != RemoteControlState::Off)
-            return;
-        if (!meetingRoom)
-            return m_remoteControlBubble->Show(false);
-        for (const auto& notice : GetNotificationBubbles())
-            notice->Show(false);
+        if (m_remoteControl->GetState() == RemoteControlState::Off)
+            HideRemoteControlNotices();
         return;
     case RemoteControlHint::StatusIndication:
         return LogError(L"Received RC_UPDATE_TRANSITION in ConferenceWindow.");

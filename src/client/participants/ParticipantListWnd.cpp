@@ -623,6 +623,9 @@ void CParticipantListWnd::OnKnockDataUpdate(KnockDataHint hint)
     const int pending = m_knockData->GetRequestCount();
     SetKnockButtonText(pending);
     EnableKnockButton(pending > 0);
+    // A host that shows its button only while knocks wait decides again.
+    if (m_hostShowsKnockButton && m_knockData->IsKnockEnabled())
+        ShowKnockButton(m_hostShowsKnockButton());
     if (pending == 0)
         ShowKnockBubble(false);
     if (hint == KnockDataHint::RequestAdded || hint == KnockDataHint::AnsweredByServer)

@@ -61,8 +61,8 @@ public:
     void SetWhiteBackground(bool white) { m_whiteBackground = white; }
 
     // The host's knock button, which the list keeps up to date; null for none. While the server lets people knock, the
-    // button is shown where `hostShowsIt` answers true, or always without it: the conference window keeps it hidden
-    // for a portal user and while a desktop is shown.
+    // button is shown where `hostShowsIt` answers true, or always without it; the list asks again as knocks come and
+    // go. The conference window shows it only while knocks wait, and never to a portal user or over a desktop.
     void SetKnockButton(CWindow button, std::function<bool()> hostShowsIt = {});
     void RefreshKnockState();
     void UpdateKnockButtonText();
