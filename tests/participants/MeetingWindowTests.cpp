@@ -1,10 +1,13 @@
 // The participant list and the chat window in a meeting of scripted participants.
+#include "client/audio/CiscoAudioIconButtonPool.h"
+#include "client/chat/ChatIconButton.h"
 #include "client/chat/ChatWnd.h"
 #include "client/controls/ControlSizing.h"
 #include "client/participants/ParticipantListWnd.h"
 #include "client/participants/ParticipantOrder.h"
 #include "client/participants/ToolTipWindow.h"
 #include "controllers/application/SimpleMessageController.h"
+#include "controllers/audio/AudioInfoController.h"
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/ParticipantListController.h"
@@ -127,7 +130,7 @@ TEST_F(Meeting, OwnersRowHasARoleLineAndRowsEndExclusively)
     EXPECT_EQ(list.HitTestRow(tops[1] + 1), kOwner);
 }
 
-// The rows are drawn below a small margin, and a click finds the row that is drawn under the pointer.
+// The rows begin at the top of the list, and a click finds the row that is drawn under the pointer.
 TEST_F(Meeting, ControlRightClickTellsTheDetailsOfTheRowUnderThePointer)
 {
     CParticipantListWnd list(nullptr);
@@ -135,17 +138,54 @@ TEST_F(Meeting, ControlRightClickTellsTheDetailsOfTheRowUnderThePointer)
     PumpMessages();
     const std::vector<int> tops = list.GetRowTops(); // Lena, then Owen
     ASSERT_EQ(tops.size(), 2u);
+    EXPECT_EQ(tops[0], 0);
     CSimpleMessageController& messages = *client.manager.GetSimpleMessageController();
     const auto detailsAt = [&](UINT keys, int y) {
         messages.ClearMessage();
         list.Send(WM_RBUTTONUP, keys, MAKELPARAM(50, y));
         return messages.GetModel().GetMessage().text;
     };
-    const int margin = ScaleToScreenDpi(3);
-    EXPECT_TRUE(detailsAt(MK_CONTROL, tops[1] + margin - 1).starts_with(L"Lena\n"));
-    EXPECT_TRUE(detailsAt(MK_CONTROL, tops[1] + margin + 1).starts_with(L"Owen\n"));
-    EXPECT_EQ(detailsAt(MK_CONTROL, tops[1] + margin), L""); // on the boundary
-    EXPECT_EQ(detailsAt(0, tops[1] + margin + 1), L"");
+    EXPECT_TRUE(detailsAt(MK_CONTROL, 1).starts_with(L"Lena\n"));
+    EXPECT_TRUE(detailsAt(MK_CONTROL, tops[1] - 1).starts_with(L"Lena\n"));
+    EXPECT_TRUE(detailsAt(MK_CONTROL, tops[1] + 1).starts_with(L"Owen\n"));
+    EXPECT_EQ(detailsAt(MK_CONTROL, tops[1]), L""); // on the boundary
+    EXPECT_EQ(detailsAt(0, tops[1] + 1), L"");
+}
+
+// A row's buttons stand at its top. The column of microphones is there for voice over the computer and the service's
+// telephone conference, and not for a bridge that the owner arranged elsewhere, which knows nothing of who talks: the
+// chat buttons then take its place.
+TEST_F(Meeting, OnlyComputerAudioAndTheServicesBridgeHaveAMicrophoneColumn)
+{
+    const struct
+    {
+        const char* audio;
+        bool enabled;
+        AudioMode mode;
+        int chatLeft;
+    } cases[] = {
+        {"none", false, AudioMode::Computer, 4},
+        {"computer", true, AudioMode::Computer, 4 + 16 + 4},
+        {"service's bridge", true, AudioMode::VoiceBridge, 4 + 16 + 4},
+        {"owner's bridge", true, AudioMode::GenericPhone, 4},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.audio);
+        client.manager.GetAudioInfoController()->SetAudioEnabledOnServer(test.enabled, test.mode);
+        CParticipantListWnd list(nullptr);
+        ASSERT_TRUE(list.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, {0, 0, 300, 400}, host));
+        list.UpdateWindow();
+        const std::vector<int> tops = list.GetRowTops(); // Lena, then Owen
+        ASSERT_EQ(tops.size(), 2u);
+        const CChatIconButton* const chat = list.FindChatButton(kOwner);
+        ASSERT_NE(chat, nullptr);
+        const CRect place = list.ScreenToClient(chat->GetWindowRect());
+        EXPECT_EQ(place.left, ScaleToScreenDpiY(test.chatLeft));
+        EXPECT_EQ(place.top, tops[1]);
+        EXPECT_EQ(list.FindBridgeButton(kOwner) != nullptr, test.mode == AudioMode::VoiceBridge && test.enabled);
+        list.DestroyWindow();
+    }
 }
 
 TEST_F(Meeting, TwoHundredParticipantsAndFiveThousandLinesStillAnswerAndShowTheLastLine)

@@ -17,6 +17,7 @@
 #include "registrations/LayoutMetrics.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace CorvaneClient
 {
@@ -26,16 +27,21 @@ namespace
 constexpr VerticalMetric kRowHeight{22};
 constexpr VerticalMetric kIconSize{16};
 constexpr VerticalMetric kRowMargin{4};
-constexpr ScaledMetric kTopMargin{3};
 constexpr ScaledMetric kButtonSize{18};
 constexpr ScaledMetric kIconInset{1};
 constexpr ScaledMetric kRemoteControlLift{2};
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
-bool IsAudioEnabledOnServer()
+// The kind of audio whose column the rows show, if any.
+std::optional<AudioMode> GetAudioColumn()
 {
     const auto* audio = g_pControllerManager->GetAudioInfoController(false);
-    return audio && audio->GetModel().IsAudioEnabledOnServer();
+    if (!audio || !audio->GetModel().IsAudioEnabledOnServer())
+        return std::nullopt;
+    const AudioMode mode = audio->GetModel().GetAudioMode();
+    if (mode != AudioMode::Computer && mode != AudioMode::VoiceBridge)
+        return std::nullopt;
+    return mode;
 }
 
 bool IsChatEnabledOnServer()
@@ -109,19 +115,21 @@ void CParticipantListWnd::OnPaint()
 
 int CParticipantListWnd::ClientToContentY(int clientY) const
 {
-    return clientY + GetScrollPosition() - kTopMargin;
+    return clientY + GetScrollPosition();
 }
 
 void CParticipantListWnd::PaintRow(CDC dc, const Row& row, const CParticipantEntry& participant,
                                    const ParticipantRoles& roles, int width)
 {
-    const int top = row.top - GetScrollPosition() + kTopMargin;
+    // The rows begin at the top of the content; its margin of 3 only makes room below the last one.
+    const int top = row.top - GetScrollPosition();
     int textX = kRowMargin;
     int iconX = kRowMargin;
-    if (IsAudioEnabledOnServer())
+    // A microphone for voice over the computer, the bridge's handset for the service's telephone conference; a bridge
+    // that the owner arranged elsewhere knows nothing of who talks, and gets no column.
+    if (const std::optional<AudioMode> audio = GetAudioColumn())
     {
-        const auto* audio = g_pControllerManager->GetAudioInfoController(false);
-        if (audio && audio->GetModel().GetAudioMode() == AudioMode::VoiceBridge)
+        if (*audio == AudioMode::VoiceBridge)
             PlaceBridgeButton(participant, {iconX, top});
         else if (!PlaceMicrophoneButton(participant, {iconX, top}))
             DrawMicrophone(dc, participant, {iconX, top});
@@ -158,7 +166,7 @@ void CParticipantListWnd::PaintRow(CDC dc, const Row& row, const CParticipantEnt
     }
     if (const std::wstring controlLine = FormatRemoteControlLine(participant, roles); !controlLine.empty())
     {
-        text.OffsetRect(0, roleLine.empty() ? kRowHeight : m_roleLineHeight + kRowMargin - kRemoteControlLift);
+        text.OffsetRect(0, roleLine.empty() ? kRowHeight : kRowHeight - kRemoteControlLift);
         dc.DrawText(controlLine, text, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
     }
 }
