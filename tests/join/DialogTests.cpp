@@ -361,6 +361,15 @@ TEST_F(Dialogs, TheSupportDialogNeedsANameAndDropsAConnectionThatCouldNotCreate)
 
 // Renaming the meeting.
 
+std::wstring MessageBoxText(CWindow box)
+{
+    for (HWND child = FindWindowExW(box, nullptr, L"Static", nullptr); child;
+         child = FindWindowExW(box, child, L"Static", nullptr))
+        if (std::wstring text = CWindow(child).GetText(); !text.empty())
+            return text;
+    return {};
+}
+
 TEST_F(Dialogs, RenamingRefusesABlankNameOrASpaceInThePasswordAndCanExpelTheOthers)
 {
     client.JoinMeeting(kMe, kMe);
@@ -375,14 +384,21 @@ TEST_F(Dialogs, RenamingRefusesABlankNameOrASpaceInThePasswordAndCanExpelTheOthe
         ReplaceText(FindControl(dialog, IDC_RENAME_NAME), L"   ");
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     });
-    script.When(L"Error", [](CWindow box) { PostMessageW(box, WM_CLOSE, 0, 0); });
+    // The warnings carry the application's title.
+    const auto warned = [](const std::wstring& text) {
+        return [text](CWindow box) {
+            EXPECT_EQ(MessageBoxText(box), text);
+            PostMessageW(box, WM_CLOSE, 0, 0);
+        };
+    };
+    script.When(L"Quelm Corvane Software", warned(L"Please enter a name for the meeting."));
     script.When(L"Change Meeting Name and Password", [](CWindow dialog) {
         EXPECT_TRUE(FindControl(dialog, IDC_RENAME_NAME).HasFocus());
         ReplaceText(FindControl(dialog, IDC_RENAME_NAME), L"  Retro ");
         Type(FindControl(dialog, IDC_RENAME_PASSWORD), L"a b");
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     });
-    script.When(L"Error", [](CWindow box) { PostMessageW(box, WM_CLOSE, 0, 0); });
+    script.When(L"Quelm Corvane Software", warned(L"Please choose a password that doesn't contain spaces."));
     script.When(L"Change Meeting Name and Password", [](CWindow dialog) {
         EXPECT_THAT(FindControl(dialog, IDC_RENAME_PASSWORD).GetText(), IsEmpty());
         ClickControl(dialog, IDC_RENAME_EXPEL);

@@ -13,6 +13,7 @@
 #include "localisation/LocalizedString.h"
 #include "protocol/ControlMessages.h"
 #include "registrations/LayoutMetrics.h"
+#include "registrations/ProductConstants.h"
 
 namespace CorvaneClient
 {
@@ -132,14 +133,14 @@ void CChangeConferenceNamePasswordDlg::OnOK()
     const std::wstring password = GetDlgItemText(IDC_RENAME_PASSWORD);
     if (name.empty())
     {
-        MessageBoxW(*this, LoadLocalizedString(L"Please enter a name for the meeting.").c_str(), nullptr,
+        MessageBoxW(*this, LoadLocalizedString(L"Please enter a name for the meeting.").c_str(), kProductSoftwareName,
                     MB_OK | MB_ICONWARNING);
         return GetDlgItem(IDC_RENAME_NAME).SetFocus();
     }
     if (password.find(L' ') != std::wstring::npos)
     {
         MessageBoxW(*this, LoadLocalizedString(L"Please choose a password that doesn't contain spaces.").c_str(),
-                    nullptr, MB_OK | MB_ICONWARNING);
+                    kProductSoftwareName, MB_OK | MB_ICONWARNING);
         SetDlgItemText(IDC_RENAME_PASSWORD, {});
         return GetDlgItem(IDC_RENAME_PASSWORD).SetFocus();
     }
