@@ -251,8 +251,9 @@ TEST(Leaving, OnlyTheOwnerInAMeetingEndsItForEveryone)
     }
 }
 
-// The room's quit must end the client by itself: no box that waits for a user, no new client in its place.
-TEST(Leaving, TheRoomsQuitEndsTheMeetingForEveryoneAndQuitsWithoutAskingAnyone)
+// The room's quit ends the meeting as its owner does: the box, the hidden windows, and a client for the room's next
+// meeting. With the end for everyone, the server hears that the owner left.
+TEST(Leaving, TheRoomsQuitEndsTheMeetingAsTheOwnerAndStartsTheRoomsNextClient)
 {
     CViewClient owner(kOwner);
     owner.Join();
@@ -266,10 +267,11 @@ TEST(Leaving, TheRoomsQuitEndsTheMeetingForEveryoneAndQuitsWithoutAskingAnyone)
     const auto sent = owner.main->Take<CEndConferenceMessage>();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].endReason, EndReason::Owner);
+    EXPECT_EQ(owner.hidings, 1);
+    EXPECT_EQ(owner.shown, Texts{L"The owner has ended this meeting."});
+    EXPECT_EQ(owner.launches, std::vector<Texts>{{L"VARDEL:roommeeting"}});
     EXPECT_EQ(owner.Exit().GetExitCode(), ExitCode::Quit);
-    EXPECT_EQ(owner.Exit().GetExitReason(), L"VARDEL:by_self");
-    EXPECT_TRUE(owner.shown.empty());
-    EXPECT_TRUE(owner.launches.empty());
+    EXPECT_EQ(owner.Exit().GetExitReason(), L"VARDEL:by_owner");
 }
 
 TEST(Leaving, AMoveStartsANewClientAndAnExpulsionSaysWhy)

@@ -73,6 +73,7 @@ public:
     Texts shown;               // alerts and message boxes
     Texts proxyWarnings;
     std::vector<Texts> launches;
+    int hidings = 0; // of the meeting's windows
     std::unique_ptr<CConferenceServerView> view = std::make_unique<CConferenceServerView>(manager, MakeServices());
 
 private:
@@ -94,6 +95,7 @@ private:
             shown.push_back(text);
             return IDOK;
         };
+        services.hideConferenceWindows = [this] { ++hidings; };
         services.startProgram = [this](const std::wstring&, const Texts& arguments) {
             launches.push_back(arguments);
             return true;

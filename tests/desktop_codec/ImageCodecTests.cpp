@@ -71,8 +71,9 @@ protected:
     std::vector<RecordType> TypesIn(const Bytes& blob) const
     {
         std::vector<RecordType> types;
-        const auto records = blob.empty() ? std::nullopt : ReadRecords(std::span(blob).subspan(1), m_bounds);
-        for (const BlobRecord& record : records.value_or(std::vector<BlobRecord>()))
+        if (blob.empty())
+            return types;
+        for (const BlobRecord& record : ReadRecords(std::span(blob).subspan(1), m_bounds))
             types.push_back(record.type);
         return types;
     }
@@ -180,7 +181,7 @@ TEST_F(ImageCodec, ALargePhotographIsSplitAndTheUntiledStripsFollow)
     Start({1040 + 15, 512 + 15}, 32);
     PaintPhotograph(*m_source, m_bounds, 1);
     const Bytes blob = Send(m_bounds);
-    const auto records = ReadRecords(std::span(blob).subspan(1), m_bounds).value();
+    const auto records = ReadRecords(std::span(blob).subspan(1), m_bounds);
     ASSERT_THAT(TypesIn(blob), ElementsAre(ScreenCodecFrame, JpegStrip, JpegStrip, JpegStrip, JpegStrip));
     EXPECT_EQ(records[1].rects.size(), 30u);
     EXPECT_EQ(records[3].rects, Rects{CRect(1040, 0, 1055, 512)});
@@ -275,12 +276,11 @@ TEST_F(ImageCodec, BothAbbreviatedHeadersDecode)
     }
 }
 
-TEST_F(ImageCodec, RejectsBadBlobsWithoutTouchingThePicture)
+// A blob that does not fit changes nothing, but counts as applied: the blobs that follow go on from the picture.
+TEST_F(ImageCodec, AWholePictureThatDoesNotFitLeavesThePictureAndStillCountsAsApplied)
 {
     Start({16, 16}, 8);
-    const Bytes frame{12, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 16, 0, 16, 0, 1, 9, 0, 1};
     const Bytes blobs[] = {
-        {},
         {5, 0},
         Bytes(256, 0),
         Bytes(258, 0),
@@ -288,24 +288,68 @@ TEST_F(ImageCodec, RejectsBadBlobsWithoutTouchingThePicture)
         Join({{1}, SaveRectsAsJpeg(*m_source, std::array{CRect(0, 0, 16, 15)})}),
         Join({{1}, SaveRectsAsJpeg(*MakeBitmap({99, 99}, 24), std::array{CRect(0, 0, 99, 99)})}),
         Bytes(20, 2),
-        Join({{3}, frame, {0xF8, 0xFF, 0xFF, 0xFF, 4, 0, 0, 0, 0}}),
-        Join({{3}, frame, {4, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0}}),
-        Join({{3}, frame, {8, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 17, 0, 16, 0}}),
-        Join({{3}, frame, {4, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0x20}}),
     };
+    m_decompressor.Decompress({});
+    EXPECT_FALSE(m_decompressor.HasDecoded()) << "an empty blob has no format";
     for (const Bytes& blob : blobs)
     {
+        m_decompressor.Start(m_copy);
         m_decompressor.Decompress(blob);
-        ASSERT_FALSE(m_decompressor.HasDecoded()) << &blob - blobs;
-        ASSERT_EQ(PixelsOf(*m_copy), Bytes(256));
+        EXPECT_TRUE(m_decompressor.HasDecoded()) << &blob - blobs;
+        EXPECT_EQ(PixelsOf(*m_copy), Bytes(256)) << &blob - blobs;
     }
+}
 
-    // The payload of an unknown record is not taken for records.
-    m_decompressor.Decompress(Join({{3}, {20, 0, 0, 0, 7, 0, 0, 0}, frame}));
+// Each record that cannot be applied is passed over, and the others are applied. After a header of an unknown type
+// or one whose payload would run past the end, reading goes on right after the header.
+TEST_F(ImageCodec, PassesOverTheRecordsThatCannotBeAppliedAndAppliesTheRest)
+{
+    Start({16, 16}, 8);
+    // A frame that paints the first pixel 9.
+    const Bytes frame{12, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 16, 0, 16, 0, 1, 9, 0, 1};
+    const std::pair<const char*, Bytes> cases[] = {
+        {"longer than the blob", Join({{3}, {0xF8, 0xFF, 0xFF, 0xFF, 4, 0, 0, 0}, frame})},
+        {"a changed rectangle cut short", Join({{3}, {4, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0}, frame})},
+        {"a rectangle outside", Join({{3}, {8, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 17, 0, 16, 0}, frame})},
+        {"a count too large", Join({{3}, frame, {4, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0x20}})},
+        {"a strip that does not decode",
+         Join({{3}, frame, {17, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 4, 0, 4, 0}, Bytes(5, 0xFF)})},
+        {"an unknown type, whose payload is read as records", Join({{3}, {20, 0, 0, 0, 7, 0, 0, 0}, frame})},
+        {"a header alone at the end", Join({{3}, frame, {0, 0, 0, 0, 4, 0, 0, 0}})},
+    };
+    for (const auto& [name, blob] : cases)
+    {
+        m_decompressor.Start(m_copy);
+        std::fill_n(m_copy->GetBits(), m_copy->GetImageSize(), 0);
+        m_decompressor.Decompress(blob);
+        EXPECT_TRUE(m_decompressor.HasDecoded()) << name;
+        EXPECT_EQ(*m_copy->GetBits(), 9) << name;
+    }
+}
+
+// One bad strip of a first key frame must not leave the viewer waiting for another key frame.
+TEST_F(ImageCodec, AKeyFrameWithADamagedStripShowsTheRestAndTheNextFramesFollow)
+{
+    constexpr CRect kPhotograph(0, 0, 128, 64);
+    constexpr CRect kText(0, 64, 128, 128);
+    Start({128, 128}, 32);
+    PaintPhotograph(*m_source, kPhotograph, 1);
+    ASSERT_TRUE(m_compressor.Compress(CRegion(m_bounds)));
+    const std::span<const uint8_t> sent = m_compressor.GetCompressedData();
+    Bytes blob(sent.begin(), sent.end());
+    ASSERT_THAT(TypesIn(blob), Contains(JpegStrip));
+
+    // The JPEG data of the first strip loses its start-of-image mark; its length stays right.
+    const auto records = ReadRecords(std::span(blob).subspan(1), m_bounds);
+    const auto strip = std::ranges::find(records, JpegStrip, &BlobRecord::type);
+    blob[strip->data.data() - blob.data()] = 0x00;
+    m_decompressor.Decompress(blob);
     EXPECT_TRUE(m_decompressor.HasDecoded());
-    EXPECT_EQ(*m_copy->GetBits(), 0);
-    m_decompressor.Decompress(Join({{3}, frame}));
-    EXPECT_EQ(*m_copy->GetBits(), 9);
+    EXPECT_EQ(ColorsIn(*m_copy, kText), ColorsIn(*m_source, kText));
+
+    PaintText(*m_source, kText, 2);
+    Send(kText);
+    EXPECT_EQ(ColorsIn(*m_copy, kText), ColorsIn(*m_source, kText));
 }
 
 TEST_F(ImageCodec, MutatedBlobsStayWithinTheBlobAndTheBitmap)

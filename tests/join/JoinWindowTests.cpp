@@ -329,4 +329,52 @@ TEST_F(Prompts, TheJoinPromptAcceptsAPortalUserWhoseNameFieldIsHidden)
     EXPECT_EQ(manager.GetUserInfoController()->GetModel().GetUserName(), L"alice@example");
 }
 
+// An ownerless meeting reached by a link: the user may type the key by which its owner takes it back. A box left
+// empty keeps the key stored on this computer.
+TEST_F(Prompts, TheJoinPromptAsksForTheOwnerKeyOfAnOwnerlessMeetingAndKeepsAStoredOne)
+{
+    manager.GetUserInfoController()->SetUserName(L"Alice");
+    CConferenceInfoController& meeting = *manager.GetConferenceInfoController();
+    meeting.SetConferenceName(L"Design review");
+    meeting.SetPasswordProtected(true);
+    const struct
+    {
+        std::wstring typed;
+        std::uint32_t stored;
+    } cases[] = {{L"4000000001", 4000000001u}, {L"", 4000000001u}, {L"17", 17}};
+    for (const auto& one : cases)
+    {
+        CModalScript script;
+        script.When(L"Join Meeting", [&](CWindow prompt) {
+            const CWindow label = FindControl(prompt, IDC_JOIN_OWNER_KEY_LABEL);
+            const CWindow edit = FindControl(prompt, IDC_JOIN_OWNER_KEY);
+            EXPECT_EQ(label.GetText(), L"Owner Key:");
+            EXPECT_TRUE(edit.IsVisible());
+            EXPECT_GE(edit.GetRectInParent().top, FindControl(prompt, IDC_JOIN_DLG_PASSWORD).GetRectInParent().bottom);
+            EXPECT_THAT(FindLayoutFaults(prompt), IsEmpty());
+            if (one.typed == L"17")
+            {
+                Type(edit, L"x");
+                EXPECT_EQ(edit.GetText(), L"") << "digits only";
+            }
+            SaveScreenshot(prompt, L"join-prompt-owner-key");
+            Type(edit, one.typed);
+            ClickControl(prompt, IDOK);
+            PostMessageW(prompt, WM_CLOSE, 0, 0);
+        });
+        CJoinDlg prompt;
+        prompt.DoModal();
+        EXPECT_EQ(meeting.GetModel().GetOwnerKey(), one.stored) << one.typed;
+    }
+
+    // A meeting whose owner is known has no such row.
+    meeting.SetOwnerID(5);
+    CModalScript script;
+    script.When(L"Join Meeting", [](CWindow prompt) {
+        EXPECT_FALSE(FindControl(prompt, IDC_JOIN_OWNER_KEY));
+        PostMessageW(prompt, WM_CLOSE, 0, 0);
+    });
+    CJoinDlg().DoModal();
+}
+
 } // namespace

@@ -196,10 +196,13 @@ class MeetingRoom(MeetingRoomScenario):
         rectangles = wait_until(shared_rectangles, "the room to be told what is shared")
         self.assertTrue(all(inside_the_rectangle(*rectangle) for rectangle in rectangles), rectangles)
 
-        # The room asks the client to quit: the meeting ends and so does the client.
+        # The room asks the client to quit: the meeting ends as its owner ends it, and a new client takes the old one's
+        # place for the room's next meeting.
+        ended = self.meeting_id(ROOM)
         self.assertEqual(simulator.send("QuitApp", 0, 2), 1)
+        self.told(self.room, "The owner has ended this meeting.")
         self.assertEqual(client.wait(DEFAULT_SECONDS), 0)
-        wait_until(lambda: self.participants(ROOM) == 0, "the end of the room's meeting")
+        wait_until(lambda: self.meeting_id(ROOM) not in (None, ended), "the room's next meeting")
 
     def test_the_owner_renames_the_meeting_and_then_sends_the_others_away(self):
         simulator, client, password = self.start_room_meeting()

@@ -341,14 +341,32 @@ TEST_F(AudioWrapper, LogsAVolumeThatCannotBeReadOnce)
     EXPECT_EQ(log.Count(L"Failed to get mic volume."), 1);
 }
 
-TEST_F(AudioWrapper, SwitchesDevicesAndKeepsThemByName)
+// The model names devices by index: a check leaves both devices open on the index they had, whichever device now has
+// it, and the next choice of devices moves them.
+TEST_F(AudioWrapper, ADeviceCheckKeepsBothDevicesOpenOnTheirIndexes)
 {
     ASSERT_TRUE(Init());
+    ASSERT_TRUE(wrapper.EnableEncryption(kKeyText));
+    ASSERT_TRUE(wrapper.StartSending());
     EXPECT_TRUE(wrapper.SetSoundDevices(1, 0));
     EXPECT_EQ(microphones.OpenIndex(), 1);
+
+    microphones.names = {L"USB headset", L"Headset", L"Webcam"};
+    speakers.names = {L"USB headset", L"Speakers"};
+    EXPECT_TRUE(wrapper.CheckRecordingDevices());
+    EXPECT_TRUE(wrapper.CheckPlayoutDevices());
+    EXPECT_EQ(microphones.OpenIndex(), 1);
+    EXPECT_EQ(speakers.OpenIndex(), 0);
+    sent.packets.clear();
+    Speak(100);
+    EXPECT_FALSE(sent.packets.empty());
+
     microphones.names = {L"Webcam"};
     EXPECT_TRUE(wrapper.CheckRecordingDevices());
-    EXPECT_EQ(wrapper.GetRecordingDevice(), 0);
+    EXPECT_FALSE(microphones.IsOpen()) << "nothing has index 1 any more";
+    EXPECT_TRUE(wrapper.SetSoundDevices(0, 0));
+    EXPECT_EQ(microphones.OpenIndex(), 0);
+
     microphones.names.clear();
     EXPECT_FALSE(wrapper.CheckRecordingDevices());
     EXPECT_FALSE(wrapper.StartSending());

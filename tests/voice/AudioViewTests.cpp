@@ -164,6 +164,43 @@ TEST_F(AudioViewTest, PublishesTheDevicesAndKeepsTheChoiceByName)
     EXPECT_EQ(microphones.OpenIndex(), 2);
 }
 
+// A headset with a microphone and earphones, first in both lists, goes and comes back while the local user talks.
+// Its place in the lists stays the same, so the model's choice does not change: the devices must change all the same.
+TEST_F(AudioViewTest, IsHeardAndHearsWhileAHeadsetIsUnpluggedAndPluggedInAgain)
+{
+    audio.SetAudioInputWizardRun(true);
+    microphones.names = {L"Headset", L"Webcam"};
+    speakers.names = {L"Headset", L"Speakers"};
+    const auto view = MakeView();
+    sent.Subscribe(client.manager.GetAudioDataController()->GetModel());
+    view->StartAudio();
+    SetTalking(kBob, true);
+    ASSERT_GT(Speak(), 0u);
+
+    const struct
+    {
+        std::vector<std::wstring> microphones, speakers;
+        std::wstring input, output;
+    } changes[] = {
+        {{L"Webcam"}, {L"Speakers"}, L"Webcam", L"Speakers"},
+        {{L"Headset", L"Webcam"}, {L"Headset", L"Speakers"}, L"Headset", L"Headset"},
+    };
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE(change.input);
+        microphones.names = change.microphones;
+        speakers.names = change.speakers;
+        audio.SetDeviceListStatus(false);
+        EXPECT_EQ(model.GetInputDeviceName(), change.input);
+        EXPECT_EQ(model.GetDeviceName(AudioSide::Output), change.output);
+        EXPECT_EQ(microphones.OpenIndex(), 0);
+        EXPECT_GT(Speak(), 0u);
+        Voice::Frame played{};
+        EXPECT_TRUE(speakers.Pass(played));
+        EXPECT_EQ(speakers.OpenIndex(), 0);
+    }
+}
+
 TEST_F(AudioViewTest, GoesOnWithoutAnySoundDevice)
 {
     microphones.names.clear();

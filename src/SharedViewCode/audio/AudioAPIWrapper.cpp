@@ -401,23 +401,42 @@ void CAudioAPIWrapper::RekeySrtp()
     }
 }
 
+// The audio-info model names a device by its index, so after a check the engine is on the device that now has the
+// index it had: where a device came or went, the view chooses again by name, and switches devices only when that
+// gives another index. A microphone that was open is closed while the list is read, and opened again.
 bool CAudioAPIWrapper::CheckRecordingDevices()
 {
     if (!m_pVoiceEngine)
         return false;
-    m_bRecordingAvail = m_pVoiceEngine->GetMicrophone().Refresh();
-    // A microphone that went away was closed by the refresh; the next choice of devices opens one again.
-    if (m_bMicOpen && !m_pVoiceEngine->GetMicrophone().IsOpen())
-        m_bMicOpen = false;
+    Voice::CSoundDevice& microphone = m_pVoiceEngine->GetMicrophone();
+    const int index = microphone.GetIndex();
+    const bool reopen = m_bRecordingAvail && m_bMicOpen;
+    if (reopen)
+        CloseMicInternally();
+    m_bRecordingAvail = microphone.Refresh();
+    microphone.Select(index);
+    if (reopen && microphone.GetIndex() != Voice::kNoDevice)
+        OpenMicInternally();
     return m_bRecordingAvail;
 }
 
+// The same for the speaker, around which the sources' playout stops and starts again.
 bool CAudioAPIWrapper::CheckPlayoutDevices()
 {
     if (!m_pVoiceEngine)
         return false;
     std::scoped_lock held(m_lock);
-    m_bPlayoutAvail = m_pVoiceEngine->GetSpeaker().Refresh();
+    Voice::CSoundDevice& speaker = m_pVoiceEngine->GetSpeaker();
+    const int index = speaker.GetIndex();
+    const bool reopen = m_bPlayoutAvail && speaker.IsOpen();
+    StopPlayout();
+    speaker.Close();
+    m_bPlayoutAvail = speaker.Refresh();
+    speaker.Select(index);
+    if (reopen && speaker.GetIndex() != Voice::kNoDevice && !speaker.Open())
+        LogError(L"Failed to start playout. %s", GetErrorText(Error::SoundCardFailure));
+    if (!m_bPlayingFile)
+        StartPlayout();
     return m_bPlayoutAvail;
 }
 

@@ -61,7 +61,8 @@ public:
     // For a participant who joined: new SRTP contexts with the same key, and a new stream for sending.
     void RekeySrtp();
 
-    // Each reads its device list anew, and tells whether it holds a usable device.
+    // Each reads its device list anew, and tells whether it holds a usable device. The engine stays on the device
+    // index that it had, and keeps the microphone or speaker open on whatever device now has that index.
     bool CheckRecordingDevices();
     bool CheckPlayoutDevices();
     // As of the last check. Names are unique and stay the same while the device is there.

@@ -179,7 +179,8 @@ void CAudioView::ReconcileDevice(AudioSide side, std::optional<std::wstring>& mi
 
     m_controller.SelectDeviceByIndex(side, 0);
     m_controller.ChangeVolume(side, GetDefaultVolume(side));
-    if (!missingChoice)
+    // No name is no choice: the first device that goes missing is the one to wait for.
+    if (!missingChoice && !selected.empty())
         missingChoice = selected;
 }
 
@@ -187,6 +188,12 @@ void CAudioView::RefreshDevices()
 {
     RefreshDeviceLists();
     ReconcileDeviceSelection();
+    // The model switches devices when its choice moves to another place in the list. A chosen device that comes back
+    // at the place of the one in use leaves that place as it was, while the engine may have moved to the device in
+    // use: the engine follows the model here.
+    if (m_wrapper.GetRecordingDevice() != m_info.GetInputDeviceId() ||
+        m_wrapper.GetPlayoutDevice() != m_info.GetOutputDeviceId())
+        ApplyDevices();
     m_controller.SetDeviceListStatus(true);
 }
 

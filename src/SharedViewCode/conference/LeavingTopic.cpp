@@ -138,13 +138,12 @@ void CLeavingTopic::UpdateVardelIntegration(VardelIntegrationHint hint, bool end
         AddQuitMessageToQueue(endForEveryone);
 }
 
-// The next tick handles the message as if the server had sent it. It says that this client, the owner, ended the
-// meeting by leaving it: an end by the owner would tell the room that someone else ended it, in a box that waits for
-// a user the room may not have, and would start a new client in place of quitting.
+// The next tick handles the message as if the server had sent it: as the owner's end of the meeting, which tells the
+// room so, hides the meeting's windows and starts a client for the room's next meeting.
 void CLeavingTopic::AddQuitMessageToQueue(bool endForEveryone)
 {
     LogTrace(L"CConferenceServerView::AddQuitMessageToQueue");
-    m_link.GetIncomingQueue().Push({MakeEndMessage(EndReason::Owner).Encode()});
+    m_link.GetIncomingQueue().Push({MakeEndMessage(EndReason::SenderLeft).Encode()});
     if (endForEveryone)
     {
         EndMeetingForEveryone();

@@ -31,7 +31,7 @@ namespace
 constexpr UINT_PTR kAutoSubmitTimer = 1;
 constexpr UINT kAutoSubmitDelayMs = 100;
 constexpr int kMaxFieldLength = 64;
-constexpr int kFirstExtraId = IDC_JOIN_OWNER_KEY_LABEL;
+constexpr int kOwnerKeyDigits = 10; // of a 32-bit number
 constexpr int kLabelPadding = 4;
 constexpr int kRowSpacing = 10;
 constexpr int kLabelDrop = 3; // a label stands this much lower than the field beside it
@@ -72,7 +72,26 @@ std::wstring FieldLabel(const std::wstring& name)
 {
     return name + L":";
 }
+
+// Nothing for a text that is not a whole 32-bit number.
+std::optional<std::uint32_t> ParseOwnerKey(const std::wstring& text)
+{
+    if (text.empty() || text.size() > kOwnerKeyDigits ||
+        !std::ranges::all_of(text, [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+        return std::nullopt;
+    const unsigned long long key = std::wcstoull(text.c_str(), nullptr, 10);
+    if (key > UINT32_MAX)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(key);
+}
 } // namespace
+
+// The meeting's owner is not known before the join, and no model holds whether the meeting has one: so every meeting
+// that this dialog joins offers the row, and an empty box keeps the key that the client stored.
+bool CJoinDlg::HasOwnerKeyRow()
+{
+    return Meeting().GetOwnerID() == 0;
+}
 
 CJoinDlg::CJoinDlg(CWindow parent) : CDialog(IDD_JOIN, parent)
 {
@@ -218,20 +237,37 @@ void CJoinDlg::CreateStatic(CStatic& control, const std::wstring& text, UINT id)
     SizeWindowToText(control, false, true);
 }
 
-void CJoinDlg::CreateEdit(CEdit& edit, UINT id)
+void CJoinDlg::CreateEdit(CEdit& edit, UINT id, DWORD style)
 {
-    edit.Create(kEditStyle, {0, 0, 1, HeightOf(m_nameEdit)}, *this, id, kEditExStyle);
+    edit.Create(kEditStyle | style, {0, 0, 1, HeightOf(m_nameEdit)}, *this, id, kEditExStyle);
     edit.SetFont(GetFont());
     const LRESULT margins = m_nameEdit.Send(EM_GETMARGINS);
     edit.Send(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, margins);
     edit.LimitText(kMaxFieldLength);
 }
 
+// Made once: a new layout keeps what was typed.
+void CJoinDlg::CreateOwnerKeyRow()
+{
+    if (!HasOwnerKeyRow())
+        return;
+    if (!m_ownerKeyEdit)
+    {
+        CreateStatic(m_ownerKeyLabel, {}, IDC_JOIN_OWNER_KEY_LABEL);
+        // The key makes its holder the owner, so it is not shown as it is typed.
+        CreateEdit(m_ownerKeyEdit, IDC_JOIN_OWNER_KEY, ES_NUMBER | ES_PASSWORD);
+        m_ownerKeyEdit.Send(EM_SETPASSWORDCHAR, m_passwordEdit.Send(EM_GETPASSWORDCHAR));
+        m_ownerKeyEdit.LimitText(kOwnerKeyDigits);
+    }
+    m_ownerKeyLabel.SetText(LoadLocalizedString(L"Owner Key:"));
+    SizeWindowToText(m_ownerKeyLabel, false, true);
+}
+
 void CJoinDlg::CreateExtraRows()
 {
     m_conferenceFields.clear();
     m_userFields.clear();
-    UINT id = kFirstExtraId;
+    UINT id = HasOwnerKeyRow() ? IDC_JOIN_OWNER_KEY + 1 : IDC_JOIN_OWNER_KEY_LABEL;
     const std::vector<std::wstring>& values = Meeting().GetExtraFieldValues();
     const std::vector<std::wstring>& conferenceNames = MasterData().GetExtraFieldNames();
     for (std::size_t index = 0; index < conferenceNames.size(); ++index)
@@ -271,6 +307,7 @@ std::vector<CJoinDlg::Row> CJoinDlg::GetRows() const
 void CJoinDlg::LocalizeAndLayout()
 {
     Localize();
+    CreateOwnerKeyRow();
     CreateExtraRows();
     const CWindow ok = GetDlgItem(IDOK);
     const CWindow cancel = GetDlgItem(IDCANCEL);
@@ -288,6 +325,8 @@ void CJoinDlg::LocalizeAndLayout()
     std::vector<CWindow> labels = {joining};
     for (const Row& row : rows)
         labels.push_back(row.label);
+    if (m_ownerKeyEdit)
+        labels.push_back(m_ownerKeyLabel);
     const int labelWidth = WidestOf(labels) + kLabelPadding;
     const int labelLeft = GetDlgItem(IDC_JOIN_NAME_LABEL).GetRectInParent().left;
     const int valueLeft = labelLeft + labelWidth;
@@ -315,6 +354,8 @@ void CJoinDlg::LocalizeAndLayout()
         m_sameRoomLink.SetPosition({valueLeft + kCheckBoxIndent, BottomOf(sameRoom) + kLinkGap});
         y = BottomOf(m_sameRoomLink) + pitch / 2 + kLinkGap;
     }
+    if (m_ownerKeyEdit)
+        y = LayOutRow({m_ownerKeyLabel, m_ownerKeyEdit, {}}, valueLeft, right, y) + pitch;
 
     PlaceButtonsAtRight({ok, cancel}, right, kButtonGap);
     MoveTopEdgeTo(ok, y);
@@ -338,8 +379,10 @@ int CJoinDlg::LayOutRow(const Row& row, int valueLeft, int right, int top) const
 void CJoinDlg::SetTabOrder() const
 {
     HWND previous = HWND_TOP;
-    for (const CWindow field : {CWindow(m_nameEdit), CWindow(m_passwordEdit)})
+    for (const CWindow field : {CWindow(m_nameEdit), CWindow(m_passwordEdit), CWindow(m_ownerKeyEdit)})
     {
+        if (!field)
+            continue;
         field.SetZOrder(previous);
         previous = field;
     }
@@ -405,6 +448,7 @@ void CJoinDlg::Join()
     CAudioInfoController& audio = *Manager().GetAudioInfoController();
     const bool sameRoom = IsDlgButtonChecked(IDC_JOIN_SAME_ROOM);
     audio.SetJoinWithAudio(!sameRoom && audio.GetModel().GetJoinWithAudio());
+    StoreOwnerKey();
 
     CConferenceServerConnectionController& server = *Manager().GetConferenceServerConnectionController();
     if (server.GetStateModel().GetConnectionState() != ConferenceServerState::Connected)
@@ -438,6 +482,20 @@ void CJoinDlg::AskForPassword()
         LayoutKeepingTypedFields();
     }
     GotoDlgCtrl(m_passwordEdit);
+}
+
+// The key goes to the server once the client is in the meeting.
+void CJoinDlg::StoreOwnerKey() const
+{
+    if (!m_ownerKeyEdit)
+        return;
+    const std::wstring text = m_ownerKeyEdit.GetText();
+    if (text.empty())
+        return;
+    if (const std::optional<std::uint32_t> key = ParseOwnerKey(text))
+        Manager().GetConferenceInfoController()->SetOwnerKey(*key);
+    else
+        LogWarning(L"The owner key typed is no number; the stored key is kept");
 }
 
 void CJoinDlg::OnCancel()

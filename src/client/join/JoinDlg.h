@@ -43,15 +43,19 @@ private:
         CWindow alternative; // in the place of the field, when that is hidden
     };
 
+    // An ownerless meeting asks for the owner key, by which its owner takes it back.
+    static bool HasOwnerKeyRow();
+
     bool OnInitDialog() override;
     void OnDestroy();
     void FillFixedFields();
     void ApplyAutoJoin();
     void BringToFront() const;
     void FillUserFields();
+    void CreateOwnerKeyRow();
     void CreateExtraRows();
     void CreateStatic(CStatic& control, const std::wstring& text, UINT id);
-    void CreateEdit(CEdit& edit, UINT id);
+    void CreateEdit(CEdit& edit, UINT id, DWORD style = 0);
     void SetTabOrder() const;
 
     void LocalizeAndLayout();
@@ -65,6 +69,7 @@ private:
     void OnClose();
     void OnAutoSubmitTimer();
     void StoreUserDetails() const;
+    void StoreOwnerKey() const;
     void Join();
     void AskForPassword();
     void LayoutKeepingTypedFields();
@@ -79,6 +84,8 @@ private:
     CEdit m_passwordEdit;
     CPngAwareStatic m_picture;
     CHyperLink m_sameRoomLink;
+    CStatic m_ownerKeyLabel; // with the edit, only while HasOwnerKeyRow()
+    CEdit m_ownerKeyEdit;
     std::deque<ConferenceField> m_conferenceFields;
     std::deque<UserField> m_userFields;
     bool m_autoSubmitPending = false;

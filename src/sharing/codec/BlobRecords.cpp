@@ -1,5 +1,6 @@
 #include "sharing/codec/BlobRecords.h"
 
+#include "foundation/Log.h"
 #include "foundation/OSBitmap.h"
 
 #include <algorithm>
@@ -93,25 +94,31 @@ void AppendRecord(std::vector<uint8_t>& blob, RecordType type, std::span<const C
     AppendBytes(blob, data);
 }
 
-std::optional<std::vector<BlobRecord>> ReadRecords(std::span<const uint8_t> body, const CRect& bounds)
+std::vector<BlobRecord> ReadRecords(std::span<const uint8_t> body, const CRect& bounds)
 {
     std::vector<BlobRecord> records;
-    while (!body.empty())
+    int passedOver = 0;
+    // A header needs something after it to be read.
+    while (body.size() > sizeof(RecordHeader))
     {
-        const std::optional<RecordHeader> header = Take<RecordHeader>(body);
-        if (!header || header->payloadSize > body.size())
-            return std::nullopt;
-        const std::span<const uint8_t> payload = body.first(header->payloadSize);
-        body = body.subspan(payload.size());
-        const bool isKnown = header->type >= RecordType::ScreenCodecFrame && header->type <= RecordType::ChangedRect;
-        if (!isKnown || (payload.empty() && body.empty()))
+        const RecordHeader header = *Take<RecordHeader>(body);
+        const bool isKnown = header.type >= RecordType::ScreenCodecFrame && header.type <= RecordType::ChangedRect;
+        if (!isKnown || header.payloadSize > body.size())
+        {
+            // Peers read on right after such a header, so what follows it is the next record.
+            ++passedOver;
             continue;
-
-        std::optional<BlobRecord> record = ReadRecord(header->type, payload, bounds);
-        if (!record)
-            return std::nullopt;
-        records.push_back(std::move(*record));
+        }
+        const std::span<const uint8_t> payload = body.first(header.payloadSize);
+        body = body.subspan(payload.size());
+        if (std::optional<BlobRecord> record = ReadRecord(header.type, payload, bounds))
+            records.push_back(std::move(*record));
+        else
+            ++passedOver;
     }
+    if (passedOver > 0)
+        LogWarning(L"%d records of a desktop image were passed over: unknown, cut short or outside the picture",
+                   passedOver);
     return records;
 }
 

@@ -32,8 +32,10 @@ void AppendBytes(std::vector<uint8_t>& blob, std::span<const uint8_t> bytes);
 void AppendRecord(std::vector<uint8_t>& blob, RecordType type, std::span<const CRect> rects,
                   std::span<const uint8_t> data = {});
 
-// The records of known types. Nothing when one is cut short or names pixels outside the bounds.
-std::optional<std::vector<BlobRecord>> ReadRecords(std::span<const uint8_t> body, const CRect& bounds);
+// The records that can be applied. A header of an unknown type, or one whose payload would run past the end, is passed
+// over and reading goes on right after it; a record that is cut short or names pixels outside the bounds is passed
+// over whole.
+std::vector<BlobRecord> ReadRecords(std::span<const uint8_t> body, const CRect& bounds);
 
 // From top-down coordinates to memory order, or back.
 constexpr CRect FlipRows(const CRect& rect, int height)

@@ -67,10 +67,13 @@ void CImageDecompressor::DecompressInto(std::shared_ptr<COSBitmap> bitmap, std::
 void CImageDecompressor::Decompress(std::span<const uint8_t> blob)
 {
     const bool isReady = m_screenCodec && m_target && FitsBlobCoordinates(*m_target);
-    if (isReady && !blob.empty() && DecodeBody(static_cast<ImageFormat>(blob.front()), blob.subspan(1)))
-        m_hasDecoded = true;
-    else
-        LogError(L"A desktop image of %u bytes could not be decoded", static_cast<unsigned>(blob.size()));
+    if (!isReady || blob.empty())
+        return LogError(L"A desktop image of %u bytes could not be decoded", static_cast<unsigned>(blob.size()));
+    // Also when a part of the blob failed: what did decode is shown, and the blobs that follow build on it. Otherwise
+    // one bad strip of a first key frame would keep the viewer waiting for the presenter's next key frame.
+    m_hasDecoded = true;
+    if (!DecodeBody(static_cast<ImageFormat>(blob.front()), blob.subspan(1)))
+        LogError(L"A desktop image of %u bytes was not decoded whole", static_cast<unsigned>(blob.size()));
 }
 
 bool CImageDecompressor::DecodeBody(ImageFormat format, std::span<const uint8_t> body)
@@ -106,15 +109,11 @@ bool CImageDecompressor::DecodeRawPixels(std::span<const uint8_t> pixels)
 bool CImageDecompressor::DecodeRecords(std::span<const uint8_t> body)
 {
     m_updatedRegion.SetEmpty();
-    const auto records = ReadRecords(body, GetBounds(*m_target));
-    if (!records)
-        return false;
-
     // A damaged frame or strip does not keep the others from being shown.
     bool isComplete = true;
     std::vector<CRect> preserved;
     std::vector<CRect> updated;
-    for (const auto& [type, rects, data] : *records)
+    for (const auto& [type, rects, data] : ReadRecords(body, GetBounds(*m_target)))
     {
         if (type == RecordType::PreservedRects)
             preserved.insert(preserved.end(), rects.begin(), rects.end());
