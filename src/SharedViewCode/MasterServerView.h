@@ -137,7 +137,6 @@ private:
     static std::vector<CServerListEntry> ListCompatibleServers(const CServerListEntry& connected,
                                                                const std::vector<GCNServerStatusRecord>& others);
     bool QueryExtraFieldNames();
-    void NegotiateProtocol();
     bool ShowMessageOfTheDay(MasterServerAddress& record);
     void QueryAudioEnabled();
     void QueryKnockEnabled();

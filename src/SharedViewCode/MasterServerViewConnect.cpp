@@ -202,7 +202,6 @@ bool CMasterServerView::CompleteConnection(ConnectAttempt& attempt)
     m_send.Unsubscribe();
     m_send.Subscribe(m_controllers.GetSendMessageToServerController());
     ListenForPushes();
-    NegotiateProtocol();
     RequestMeetingLists();
     RecordClient();
     if (attempt.autoJoin)

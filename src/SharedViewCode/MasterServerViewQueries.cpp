@@ -166,17 +166,6 @@ std::vector<CServerListEntry> CMasterServerView::ListCompatibleServers(const CSe
     return network;
 }
 
-// Tells the server what this client speaks, and learns what it speaks; a server that does not answer speaks only the
-// oldest form of each request.
-void CMasterServerView::NegotiateProtocol()
-{
-    CProtocolNegotiationMessage message(m_controllers.GetProtocolDefinitionController()->GetModel().GetXml());
-    CProtocolDefinitionController& server = *m_controllers.GetServerProtocolDefinitionController();
-    server.Reset();
-    if (TryExchange(message))
-        server.SetFromXml(message.protocolDocument);
-}
-
 bool CMasterServerView::QueryExtraFieldNames()
 {
     CExtraFieldNamesMessage message;

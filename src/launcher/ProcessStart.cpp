@@ -152,15 +152,19 @@ std::wstring ProcessStart::CommandLine() const
     return Format(L"\"%s\" %s", path, arguments);
 }
 
+// The folder as it was stored: a separator at its end stays, and the system reads the doubled one as one.
 std::wstring PathInFolder(const std::wstring& folder, const std::wstring& file)
 {
-    const std::wstring path = TrimRight(folder, L"\\") + L'\\' + file;
+    const std::wstring path = folder + L'\\' + file;
     return IsFullPath(path) ? path : std::wstring();
 }
 
 bool IsFullPath(const std::wstring& path)
 {
-    return path.starts_with(L"\\\\") || (path.size() > 2 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/'));
+    // A share is named by a server and a folder on it.
+    if (path.starts_with(L"\\\\"))
+        return path.size() > 2 && path[2] != L'\\' && path.find(L'\\', 2) != std::wstring::npos;
+    return path.size() > 2 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
 }
 
 DWORD LaunchProcess(const ProcessStart& start)

@@ -14,19 +14,14 @@
 
 namespace
 {
-std::wstring ReadFolder(const std::wstring& key, const wchar_t* name)
-{
-    return TrimRight(ReadInstallValue(key, name), L"\\");
-}
-
 std::wstring GetProductFolder(FolderKind kind)
 {
     switch (kind)
     {
     case FolderKind::MeetingRoom:
-        return ReadFolder(InstallKey::kMeetingRoom, InstallValue::kAppPath);
+        return ReadInstallValue(InstallKey::kMeetingRoom, InstallValue::kAppPath);
     case FolderKind::Inkwold:
-        return ReadFolder(InstallKey::kInkwold, InstallValue::kInkwoldExePath);
+        return ReadInstallValue(InstallKey::kInkwold, InstallValue::kInkwoldExePath);
     case FolderKind::BoardDrivers:
         return GetBoardDriversFolder();
     default:
@@ -55,17 +50,17 @@ bool ActivateRunningTool(HWND window, const SiblingToolEntry& tool)
 
 std::wstring GetBoardDriversFolder()
 {
-    return ReadFolder(InstallKey::kBoardDrivers, InstallValue::kDriversDirectory);
+    return ReadInstallValue(InstallKey::kBoardDrivers, InstallValue::kDriversDirectory);
 }
 
 std::wstring GetProductUpdateFolder()
 {
-    return ReadFolder(InstallKey::kProductUpdate, InstallValue::kExePath);
+    return ReadInstallValue(InstallKey::kProductUpdate, InstallValue::kExePath);
 }
 
 std::wstring GetLanguageSetupFolder()
 {
-    return ReadFolder(InstallKey::kLanguageSetup, InstallValue::kPath);
+    return ReadInstallValue(InstallKey::kLanguageSetup, InstallValue::kPath);
 }
 
 bool IsQuelmBoardSoftwareInstalled()
@@ -103,9 +98,9 @@ bool CSiblingAppLauncher::IsMeetingRoomContext() const
 std::wstring CSiblingAppLauncher::GetInstallFolder(bool inkwold) const
 {
     if (!inkwold)
-        return ReadFolder(m_installKey,
-                          IsMeetingRoomContext() ? InstallValue::kAppPath : InstallValue::kDriversDirectory);
-    const std::wstring folder = ReadFolder(m_installKey, InstallValue::kInkwoldExePath);
+        return ReadInstallValue(m_installKey,
+                                IsMeetingRoomContext() ? InstallValue::kAppPath : InstallValue::kDriversDirectory);
+    const std::wstring folder = ReadInstallValue(m_installKey, InstallValue::kInkwoldExePath);
     return folder.empty() ? GetProductFolder(FolderKind::Inkwold) : folder;
 }
 

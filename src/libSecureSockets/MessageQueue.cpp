@@ -1,5 +1,6 @@
 #include "libSecureSockets/MessageQueue.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace libSecureSockets
@@ -7,6 +8,8 @@ namespace libSecureSockets
 
 std::optional<std::vector<CSocketMessageHolder>> FrameBackup::GetPostsAfter(std::uint32_t lastReceivedId) const
 {
+    if (std::ranges::find(unansweredHellos, lastReceivedId) != unansweredHellos.end())
+        return std::nullopt;
     auto firstMissed = history.begin();
     if (lastReceivedId != kNoMessageId && lastReceivedId != idBeforeHistory)
     {
@@ -20,6 +23,16 @@ std::optional<std::vector<CSocketMessageHolder>> FrameBackup::GetPostsAfter(std:
     posts.insert(posts.end(), pending.begin(), pending.end());
     std::erase_if(posts, [](const auto& frame) { return frame->GetKind() != FrameKind::Post; });
     return posts;
+}
+
+void FrameBackup::AddUnansweredHello(const FrameBackup& brokenLink)
+{
+    // What is still pending never went out: the send thread moves a frame into the history before it writes it.
+    for (const CSocketMessageHolder& frame : brokenLink.history)
+    {
+        if (frame->GetDataType() == DataType::ClientHello)
+            unansweredHellos.push_back(frame->GetMessageId());
+    }
 }
 
 void CMessageQueue::SetHistoryLimit(std::size_t bytes)

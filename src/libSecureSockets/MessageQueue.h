@@ -10,16 +10,23 @@
 namespace libSecureSockets
 {
 
-// What a dead connection leaves behind for the recovery.
+// What a dead connection leaves behind for the recovery. Each link numbers its frames from 1, so a number means
+// something only together with the link that it went out on: the frames here are those of the dead link, and
+// `unansweredHellos` holds the numbers of the hellos that later links broke under, each on its own link.
 struct FrameBackup
 {
     std::deque<CSocketMessageHolder> history;     // Sent, oldest first.
     std::uint32_t idBeforeHistory = kNoMessageId; // The frame that left the history last.
     std::vector<CSocketMessageHolder> pending;    // Never sent.
+    std::vector<std::uint32_t> unansweredHellos;  // A server that took one of them names it as its last frame.
 
     // The posts that a server lacks whose last received frame is `lastReceivedId` (kNoMessageId: none at all), in
-    // sending order. Nothing when the history does not reach back that far, so that there would be a gap.
+    // sending order. Nothing when the history does not reach back that far, so that there would be a gap, and
+    // nothing when the number may be that of a later link's hello, which says nothing of what the server has of this
+    // link: either guess could lose posts or send them twice.
     std::optional<std::vector<CSocketMessageHolder>> GetPostsAfter(std::uint32_t lastReceivedId) const;
+    // Keeps the number of the hello that `brokenLink` went out with, if it went out.
+    void AddUnansweredHello(const FrameBackup& brokenLink);
 };
 
 class CMessageQueue

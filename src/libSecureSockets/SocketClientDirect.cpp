@@ -64,7 +64,7 @@ bool CSocketClientInterface::RecoverDirectConnection()
         return false;
     LogTrace(L"Attempting connection recovery...");
 
-    const FrameBackup backup = RetireConnection();
+    FrameBackup backup = RetireConnection();
     RecoveryStep step = RecoveryStep::TryAgain;
     while (step == RecoveryStep::TryAgain && !window.HasExpired() && Pause(kRecoveryPauseMs))
         step = TryToResume(backup);
@@ -97,7 +97,7 @@ void CSocketClientInterface::TakeReceivedMark(const CSocketConnection& connectio
         m_lastReceivedMessageId = id;
 }
 
-CSocketClientInterface::RecoveryStep CSocketClientInterface::TryToResume(const FrameBackup& backup)
+CSocketClientInterface::RecoveryStep CSocketClientInterface::TryToResume(FrameBackup& backup)
 {
     Disconnect();
     std::wstring error;
@@ -111,11 +111,13 @@ CSocketClientInterface::RecoveryStep CSocketClientInterface::TryToResume(const F
     if (!lastServerReceived)
     {
         // A link lost under the hello is only one more cut: what the server may have sent on it is kept, and the next
-        // hello asks for what follows. Had the server acted on the lost hello, its mark is now that hello's number,
-        // which no backed-up frame has, and the search below ends the recovery rather than risk a gap or a duplicate.
+        // hello asks for what follows. Had the server acted on the lost hello, its mark is now that hello's number on
+        // this link, which the backup notes, so that the search below ends the recovery rather than take the number
+        // for a frame of the link before and risk a gap or a duplicate.
         if (const auto connection = GetConnection(); connection->IsBroken())
         {
             TakeReceivedMark(*connection);
+            backup.AddUnansweredHello(connection->GetOutgoingQueue().TakeBackup());
             LogError(L"%s Trying again.", error);
             return RecoveryStep::TryAgain;
         }

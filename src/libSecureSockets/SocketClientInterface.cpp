@@ -82,7 +82,6 @@ bool CSocketClientInterface::AttachConnection(std::shared_ptr<CSocketConnection>
 {
     // A channel that never completes its handshake: nobody can slip in a plain message before the real one is there.
     connection->SetSecureChannel(std::make_shared<CSocketSSL>());
-    connection->SetNextMessageId(m_nextMessageId);
     auto overlappedIO = std::make_unique<CSocketOverlappedIO>();
     if (!overlappedIO->AddConnection(connection, error))
         return false;
@@ -102,8 +101,6 @@ void CSocketClientInterface::Disconnect()
     m_overlappedIO.reset();
     m_internet.reset();
     const std::lock_guard lock(m_linkLock);
-    if (m_connection)
-        m_nextMessageId = m_connection->GetNextMessageId();
     m_connection = nullptr;
 }
 

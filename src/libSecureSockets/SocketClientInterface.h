@@ -158,7 +158,7 @@ private:
     bool RecoverDirectConnection();
     FrameBackup RetireConnection();
     void TakeReceivedMark(const CSocketConnection& connection);
-    RecoveryStep TryToResume(const FrameBackup& backup);
+    RecoveryStep TryToResume(FrameBackup& backup);
 
     // The tunnel (SocketClientTunnel.cpp).
     // The payload of the answer. Reconnects and repeats the request for up to the recovery window.
@@ -193,7 +193,6 @@ private:
     std::shared_ptr<CSocketSSL> m_ssl; // Null once the secure channel is cancelled.
     int m_requestSequence = 0;
     std::uint32_t m_lastReceivedMessageId = kNoMessageId; // From the server, on any earlier link.
-    std::uint32_t m_nextMessageId = 1;                    // Of ours, for the next link.
     std::optional<WinInetSession> m_internet;
     std::unique_ptr<CSocketOverlappedIO> m_overlappedIO;
 

@@ -79,18 +79,6 @@ void CSocketConnection::SetSecureChannel(std::shared_ptr<CSocketSSL> channel)
     m_secureChannel = std::move(channel);
 }
 
-std::uint32_t CSocketConnection::GetNextMessageId() const
-{
-    const std::lock_guard lock(m_mutex);
-    return m_nextMessageId;
-}
-
-void CSocketConnection::SetNextMessageId(std::uint32_t id)
-{
-    const std::lock_guard lock(m_mutex);
-    m_nextMessageId = id;
-}
-
 bool CSocketConnection::PostFrame(CSocketMessageHolder frame, bool priority)
 {
     if (!m_alive)

@@ -65,9 +65,6 @@ public:
     TunnelReply SendTunnelText(std::string text, DWORD timeoutMs);
 
     CMessageQueue& GetOutgoingQueue() { return m_outgoing; }
-    // Frames are numbered on from the link before, so that a server's mark never names a frame of another link.
-    std::uint32_t GetNextMessageId() const;
-    void SetNextMessageId(std::uint32_t id);
     // Of the last post or request from the server; kNoMessageId before the first.
     std::uint32_t GetLastReceivedMessageId() const { return m_lastReceivedMessageId; }
 

@@ -51,6 +51,12 @@ Error CReceiveChannel::EnableSrtp(const SrtpKey& key)
     return m_srtp.Open(key) ? Error::None : Error::SrtpFailure;
 }
 
+void CReceiveChannel::DisableSrtp()
+{
+    std::scoped_lock held(m_lock);
+    m_srtp.Close();
+}
+
 void CReceiveChannel::Start()
 {
     std::scoped_lock held(m_lock);

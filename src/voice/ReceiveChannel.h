@@ -28,6 +28,8 @@ public:
     CReceiveChannel& operator=(const CReceiveChannel&) = delete;
 
     Error EnableSrtp(const SrtpKey& key);
+    // Until the next EnableSrtp, packets are refused.
+    void DisableSrtp();
 
     // Until Start, packets are refused. Stop drops all that waits.
     void Start();

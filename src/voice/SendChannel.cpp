@@ -59,6 +59,18 @@ Error CSendChannel::EnableSrtp(const SrtpKey& key)
     return m_srtp.Open(key) ? Error::None : Error::SrtpFailure;
 }
 
+void CSendChannel::DisableSrtp()
+{
+    std::scoped_lock held(m_lock);
+    m_srtp.Close();
+}
+
+int CSendChannel::GetBitRate() const
+{
+    std::scoped_lock held(m_lock);
+    return m_bitRate;
+}
+
 void CSendChannel::SetBitRate(int bitsPerSecond)
 {
     std::scoped_lock held(m_lock);

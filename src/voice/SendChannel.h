@@ -25,8 +25,11 @@ public:
     CSendChannel& operator=(const CSendChannel&) = delete;
 
     Error EnableSrtp(const SrtpKey& key);
+    // Until the next EnableSrtp, nothing is sent.
+    void DisableSrtp();
     // 10000 to 32000 bit/s; other rates are brought into that range.
     void SetBitRate(int bitsPerSecond);
+    int GetBitRate() const;
     // A new random SSRC and sequence, a new SRTP stream, and an encoder that starts from silence.
     void Restart();
 
@@ -37,7 +40,7 @@ private:
     void ResetEncoder();
     bool IsSpeechPacket();
 
-    std::mutex m_lock;
+    mutable std::mutex m_lock;
     WebRtcISACStruct* m_encoder = nullptr;
     WebRtcVadInst* m_vad = nullptr;
     CSrtpSession m_srtp{CSrtpSession::Direction::Outbound};

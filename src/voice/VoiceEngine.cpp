@@ -56,9 +56,26 @@ void CVoiceEngine::StopSend()
     m_inputLevel->Clear();
 }
 
-void CVoiceEngine::SetSendBitRate(int bitsPerSecond)
+std::vector<CodecInfo> CVoiceEngine::GetCodecs() const
 {
-    m_sendChannel->SetBitRate(bitsPerSecond);
+    return {{kIsacPayloadType, "ISAC", kSampleRate, kPacketSamples, 1, CSendChannel::kDefaultBitRate}};
+}
+
+CodecInfo CVoiceEngine::GetSendCodec() const
+{
+    CodecInfo codec = GetCodecs().front();
+    codec.rate = m_sendChannel->GetBitRate();
+    return codec;
+}
+
+Error CVoiceEngine::SetSendCodec(const CodecInfo& codec)
+{
+    const CodecInfo isac = GetCodecs().front();
+    if (codec.name != isac.name || codec.frequency != isac.frequency || codec.packetSize != isac.packetSize ||
+        codec.channels != isac.channels)
+        return Error::InvalidCodec;
+    m_sendChannel->SetBitRate(codec.rate);
+    return Error::None;
 }
 
 void CVoiceEngine::RestartSendStream()
@@ -80,6 +97,21 @@ Error CVoiceEngine::EnableSRTPReceive(int channel, const SrtpKey& key)
 {
     CReceiveChannel* receiver = FindChannel(channel);
     return receiver ? receiver->EnableSrtp(key) : Error::InvalidChannel;
+}
+
+Error CVoiceEngine::DisableSRTPSend()
+{
+    m_sendChannel->DisableSrtp();
+    return Error::None;
+}
+
+Error CVoiceEngine::DisableSRTPReceive(int channel)
+{
+    CReceiveChannel* receiver = FindChannel(channel);
+    if (!receiver)
+        return Error::InvalidChannel;
+    receiver->DisableSrtp();
+    return Error::None;
 }
 
 Error CVoiceEngine::StartPlayout(int channel)

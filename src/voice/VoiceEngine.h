@@ -39,14 +39,20 @@ public:
 
     Error StartSend();
     void StopSend();
-    // 10000 to 32000 bit/s.
-    void SetSendBitRate(int bitsPerSecond);
+    // iSAC alone.
+    std::vector<CodecInfo> GetCodecs() const;
+    CodecInfo GetSendCodec() const;
+    // Takes iSAC at 16 kHz in packets of 960 samples, at 10000 to 32000 bit/s; the rate is brought into that range.
+    Error SetSendCodec(const CodecInfo& codec);
     // What follows is a new stream to its receivers, who need to know nothing of the packets before it.
     void RestartSendStream();
 
     // Both may be called again at any time, and then start afresh.
     Error EnableSRTPSend(const SrtpKey& key);
     Error EnableSRTPReceive(int channel, const SrtpKey& key);
+    // Until enabled again, the channel sends or accepts nothing.
+    Error DisableSRTPSend();
+    Error DisableSRTPReceive(int channel);
 
     int GetReceiveChannelCount() const { return static_cast<int>(m_receiveChannels.size()); }
     // Until StartPlayout, a channel refuses its packets. StopPlayout drops what has not been played yet, and makes

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <stdexcept>
+#include <string>
 
 namespace Voice
 {
@@ -20,6 +21,19 @@ using Bytes = std::span<const std::uint8_t>;
 inline constexpr int kNoDevice = -1;
 inline constexpr int kMaxVolume = 255;
 
+// A codec as the send channel describes it.
+struct CodecInfo
+{
+    int payloadType = 0;
+    std::string name;
+    int frequency = 0;  // Hz
+    int packetSize = 0; // samples
+    int channels = 0;
+    int rate = 0; // bit/s
+
+    bool operator==(const CodecInfo&) const = default;
+};
+
 // The master key, followed by the master salt.
 using SrtpKey = std::array<std::uint8_t, 30>;
 
@@ -28,6 +42,7 @@ enum class Error
     None = -1,
     ChannelNotCreated = 8001,
     InvalidChannel = 8002,
+    InvalidCodec = 8005,
     BadFile = 8016,
     AlreadySending = 8018,
     AlreadyPlaying = 8020,

@@ -51,6 +51,17 @@ TEST(Entering, CreatingSendsThePasswordAndKeepsTheIdAndTheSecrets)
     EXPECT_FALSE(log.Contains(L"987654") || log.Contains(L"sesame") || log.Contains(L"voicekey"));
 }
 
+TEST(Entering, TheAnswerAboutTheTelephoneBridgeIsKept)
+{
+    for (const bool bridge : {true, false})
+    {
+        CViewClient client(kGuest);
+        client.main->Answer<CPSTNEnabledOnServerMessage>([=](auto& message) { message.enabled = bridge; });
+        client.Join();
+        EXPECT_EQ(client.manager.GetAudioInfoController()->GetModel().IsPSTNEnabledOnServer(), bridge);
+    }
+}
+
 TEST(Entering, AWrongPasswordIsRefusedAndTheRightOneThenAdmitted)
 {
     CViewClient client(kGuest);

@@ -76,13 +76,16 @@ public:
 };
 } // namespace
 
+// The folder is taken as it was stored, separator and all.
 TEST(Launcher, StartsAToolThatIsNotRunningFromItsInstallFolder)
 {
     const fs::path folder = Install(L"Beamora.exe");
-    Record(InstallKey::kInkwold, L"InkwoldExePath", folder.wstring() + L'\\');
+    const std::wstring stored = folder.wstring() + L'\\';
+    Record(InstallKey::kInkwold, L"InkwoldExePath", stored);
+    EXPECT_EQ(CSiblingAppLauncher().ResolveToolFolder(FolderKind::Inkwold), stored);
 
     EXPECT_EQ(CSiblingAppLauncher().StartBeamora(false), 0u);
-    EXPECT_EQ(AwaitStart(folder / "Beamora.exe"), "5 \"" + (folder / "Beamora.exe").string() + "\" ");
+    EXPECT_EQ(AwaitStart(folder / "Beamora.exe"), "5 \"" + folder.string() + "\\\\Beamora.exe\" ");
 }
 
 TEST(Launcher, ShowsARunningToolInsteadOfStartingAnother)
@@ -114,7 +117,7 @@ TEST(Launcher, RunsNothingPlantedInTheCurrentFolderOrTheDriveRoot)
     fs::copy_file(kDummyTool, "C:\\Beamora.exe");
     const CScopeExit restore([&] { fs::current_path(before); });
 
-    for (const wchar_t* folder : {L"", L"\\", L".", L"C:\\Nowhere"})
+    for (const wchar_t* folder : {L"", L"\\", L"\\\\", L".", L"C:\\Nowhere"})
     {
         Record(InstallKey::kInkwold, L"InkwoldExePath", folder);
         EXPECT_NE(CSiblingAppLauncher().StartBeamora(false), 0u) << folder;

@@ -69,6 +69,30 @@ TEST(MessageQueue, BackupYieldsThePostsBehindTheServersMarkOrRefusesAGap)
     EXPECT_FALSE(backup.GetPostsAfter(6));
 }
 
+// Links number their frames from 1 each: the hello of a link that broke under it may bear the number of a frame here.
+TEST(MessageQueue, BackupRefusesAMarkThatMayNameTheHelloOfALaterLink)
+{
+    CMessageQueue queue;
+    for (std::uint32_t id = 1; id <= 3; ++id)
+        queue.Push(MakeTestFrame(id), false);
+    queue.SetHistoryLimit(1000);
+    queue.PopForSend();
+    queue.PopForSend();
+    FrameBackup backup = queue.TakeBackup();
+
+    CMessageQueue laterLink;
+    laterLink.SetHistoryLimit(1000);
+    laterLink.Push(MakeTestFrame(1, FrameKind::Request, {}, DataType::ClientUpdate), false);
+    laterLink.Push(MakeTestFrame(2, FrameKind::Request, {}, DataType::ClientHello), false);
+    laterLink.Push(MakeTestFrame(3, FrameKind::Request, {}, DataType::ClientHello), false);
+    laterLink.PopForSend();
+    laterLink.PopForSend();
+    backup.AddUnansweredHello(laterLink.TakeBackup());
+
+    EXPECT_FALSE(backup.GetPostsAfter(2)) << "the server may have taken the later link's hello";
+    EXPECT_EQ(GetIds(backup.GetPostsAfter(1).value()), (Ids{2, 3})) << "a frame that the later link never sent";
+}
+
 TEST(PostQueue, PutBackGoesToTheFrontOfItsClass)
 {
     CPostQueue queue;

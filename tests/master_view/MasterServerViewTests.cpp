@@ -1,4 +1,5 @@
 #include "SharedViewCode/MasterServerView.h"
+#include "client/shell/AutoUpgradeHelpers.h"
 #include "controllers/application/AutoJoinController.h"
 #include "controllers/application/ExitController.h"
 #include "controllers/application/OneTouchShareController.h"
@@ -57,8 +58,13 @@ protected:
         m_messageObserver.Subscribe(m_manager.GetSimpleMessageController());
         m_view.emplace(MasterServerViewServices{
             .prompts = {[this] { return Next(m_passwords); }, [this](const std::wstring&) { return Next(m_accounts); }},
-            .checkServerVersion = [this](auto&,
-                                         bool) { return Next(m_versions).value_or(ServerVersionCheck::Continue); },
+            // As the product's check does, unless the test says what it finds.
+            .checkServerVersion =
+                [this](CClientConnection& connection, bool onStartingServer) {
+                    if (const auto scripted = Next(m_versions))
+                        return *scripted;
+                    return CheckServerVersionAndUpgrade(connection, onStartingServer);
+                },
             .sleep =
                 [this](DWORD milliseconds) {
                     m_slept += milliseconds;
@@ -123,6 +129,12 @@ protected:
     CModalScript m_script;
     std::optional<CMasterServerView> m_view;
 };
+
+TEST_F(MasterServerView, NegotiatesTheProtocolOnceAConnection)
+{
+    ASSERT_TRUE(Connect());
+    EXPECT_THAT(m_server.Received<CProtocolNegotiationMessage>(), SizeIs(1));
+}
 
 TEST_F(MasterServerView, LogsInAndListsTheServerUnderTheNameThatWasTyped)
 {
@@ -226,7 +238,7 @@ TEST_F(MasterServerView, TakesAudioAsOnAndKnockingAsOffWhenTheServerCannotSay)
     audio.SetAudioEnabledOnServer(false, AudioMode::VoiceBridge);
     knock.SetKnockEnabled(true);
     m_server.Garble(MessageType::AudioEnabledOnServer);
-    m_server.Garble(MessageType::ProtocolNegotiation);
+    m_server.Answer<CProtocolNegotiationMessage>([](auto& message) { message = CProtocolNegotiationMessage(); });
     m_server.Answer<CKnockEnabledOnServerMessage>([](auto& message) { message.enabled = true; });
     ASSERT_TRUE(Connect());
 

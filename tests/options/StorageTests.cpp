@@ -158,17 +158,21 @@ TEST_F(Storage, TheChosenWebcamComesBackAndANameStoredByAnOlderVersionStillFinds
     }
 }
 
-TEST_F(Storage, ShortenedListsLoseTheirTail)
+// The server lists are rewritten over what they held, as earlier versions did; the other lists lose their tail.
+TEST_F(Storage, ShortenedServerListsKeepTheirTailAndOtherListsLoseIt)
 {
     WriteMRUList({{L"a", 80}, {L"b", 80, false, L"x", L"y"}, {L"c", 80}, {L"d", 80}, {L"e", 80}});
     EXPECT_THAT(ReadMRUItems(), SizeIs(4));
     EXPECT_FALSE(MruItem(5).Exists());
-    WriteMRUList({{L"a", 80}});
-    EXPECT_FALSE(MruItem(2).Exists());
+    WriteMRUList({{L"c", 80}});
+    EXPECT_EQ(ReadMRUItems(), (ServerList{{L"c", 80}, {L"b", 80, false, L"x", L"y"}, {L"c", 80}, {L"d", 80}}));
 
     WriteMOTDList(std::vector<MasterServerAddress>(12, {L"a", 80}));
     WriteMOTDList({{L"b", 80}});
-    EXPECT_FALSE(CStoredKey(L"MOTD Master Server List\\Item12").Exists());
+    const std::vector<MasterServerAddress> messages = ReadMOTDList();
+    ASSERT_THAT(messages, SizeIs(12));
+    EXPECT_EQ(messages.front().host, L"b");
+    EXPECT_EQ(messages.back().host, L"a");
 
     WriteUserNameList({L"a", L"b"});
     WriteUserNameList({L"c"});

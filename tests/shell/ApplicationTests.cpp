@@ -93,6 +93,15 @@ TEST_F(Application, StopsSharingADisplayThatIsNoLongerChosen)
     EXPECT_TRUE(WaitUntil([&] { return State().GetState() == AppState::Viewer; }));
 }
 
+TEST_F(Application, LeavingThePresentersStateLeavesNoMonitorShared)
+{
+    PresentBothMonitors();
+    EXPECT_EQ(manager.GetMonitorController()->GetModel().GetSharedMonitors(), (std::vector{0, 1}));
+    Enter(AppState::Viewer);
+    EXPECT_EQ(State().GetState(), AppState::Viewer);
+    EXPECT_TRUE(manager.GetMonitorController()->GetModel().GetSharedMonitors().empty());
+}
+
 TEST_F(Application, TheDialogsOfTheStateMoveToTheNextPresenterWindowWhenTheFirstDisplayStops)
 {
     CHostInfoPresenterController& presenter = PresentBothMonitors();

@@ -242,6 +242,24 @@ TEST_F(Direct, TakesALinkLostUnderTheHelloForOneMoreCut)
     EXPECT_EQ(Ask("still there?"), "still there?");
 }
 
+// Each cut comes as the server takes the post that the recovery before it sent again.
+TEST_F(Direct, DeliversEachPostOnceWhenTheLinkThatCameBackIsCutAtOnce)
+{
+    ASSERT_TRUE(Connect(MakeOptions()));
+    const Texts posts{"1", "2", "3", "4", "5", "6", "7"};
+    m_cutEvery = 2;
+    for (const std::string& post : posts)
+        Post(post);
+    EXPECT_EQ(m_posted.WaitFor(posts.size()), posts);
+    EXPECT_EQ(m_received.WaitFor(posts.size()), posts);
+    EXPECT_TRUE(WaitUntil([&] { return m_log.Count(L"Connection recovered.") == 3; }));
+    m_cutEvery = 0;
+    EXPECT_EQ(Ask("still there?"), "still there?");
+    EXPECT_EQ(m_posted.GetCount(), posts.size());
+}
+
+// Two cuts in a row. Both links number their frames from 1, so the number of the lost hello is also that of a frame
+// of the first link, and only the client's note of which link sent what keeps it from sending "before" again.
 TEST_F(Direct, EndsRatherThanGuessWhenTheServerActedOnALostHello)
 {
     ASSERT_TRUE(Connect(MakeOptions()));

@@ -6,6 +6,8 @@
 #include "voice/Rtp.h"
 #include "voice/SrtpSession.h"
 
+#include <gmock/gmock.h>
+
 #include <thread>
 #include "support/voice/VoiceFixture.h"
 
@@ -80,7 +82,13 @@ TEST_F(AudioWrapper, StartsWithoutSoundDevicesAndSaysSo)
 
 TEST_F(AudioWrapper, OpensBothDevicesAtInitialisation)
 {
+    const CLogCapture log;
     ASSERT_TRUE(Init());
+    std::vector<std::wstring> steps;
+    for (const CLogCapture::Entry& entry : log.Entries())
+        steps.push_back(entry.text);
+    EXPECT_THAT(steps, testing::IsSupersetOf(
+                           {L"About to call GIPSVE_Init", L"GIPS initialization succeeded", L"GIPSVE_Init done"}));
     EXPECT_TRUE(microphones.IsOpen());
     EXPECT_TRUE(speakers.IsOpen());
     EXPECT_EQ(wrapper.GetNumRecordingDevices(), 2);
@@ -89,6 +97,20 @@ TEST_F(AudioWrapper, OpensBothDevicesAtInitialisation)
     EXPECT_EQ(wrapper.GetPlayoutDeviceName(0), L"Speakers");
     EXPECT_EQ(wrapper.FindRecordingDevice(L"Webcam"), 1);
     EXPECT_EQ(wrapper.FindRecordingDevice(L"webcam"), std::nullopt);
+}
+
+// The failed opening is remembered, and closing the microphone after it warns of it.
+TEST_F(AudioWrapper, FailsToStartWhenTheMicrophoneWillNotOpen)
+{
+    const CLogCapture log;
+    microphones.refuseOpen = true;
+    std::wstring error;
+    EXPECT_FALSE(wrapper.Init(AudioOptType::SoundQuality, 0, 0, error));
+    EXPECT_EQ(error, L"Failed to open microphone after creating the sending channel. "
+                     L"[10002 - Cannot open sound card for recording]");
+    EXPECT_FALSE(wrapper.IsInitialised());
+    EXPECT_TRUE(log.Contains(L"Trying to close mic internally while it is available. But CRASH may happen since "
+                             L"previous opening failed due to [10002 - Cannot open sound card for recording]"));
 }
 
 TEST_F(AudioWrapper, RefusesASecondInitialisation)
@@ -213,6 +235,31 @@ TEST_F(AudioWrapper, StartsANewStreamEachTimeSendingStarts)
         }
     }
     EXPECT_EQ(streams.size(), 3u);
+}
+
+// For a participant who joins: a new stream under the same key, which a new receiver reads from its first packet.
+TEST_F(AudioWrapper, RekeyingGoesOnSendingUnderTheSameKey)
+{
+    ASSERT_TRUE(Init());
+    ASSERT_TRUE(wrapper.EnableEncryption(kKeyText));
+    ASSERT_TRUE(wrapper.StartSending());
+    Speak(60);
+    ASSERT_FALSE(sent.packets.empty());
+    const std::uint32_t before = Voice::RtpHeader::Read(sent.packets.back())->ssrc;
+
+    wrapper.RekeySrtp();
+    sent.packets.clear();
+    Speak(60);
+    ASSERT_FALSE(sent.packets.empty());
+    Voice::SrtpKey key;
+    std::copy_n(kKeyText.begin(), key.size(), key.begin());
+    Voice::CSrtpSession joiner(Voice::CSrtpSession::Direction::Inbound);
+    ASSERT_TRUE(joiner.Open(key));
+    for (std::vector<std::uint8_t> packet : sent.packets)
+    {
+        ASSERT_TRUE(joiner.Unprotect(packet));
+        EXPECT_NE(Voice::RtpHeader::Read(packet)->ssrc, before);
+    }
 }
 
 TEST_F(AudioWrapper, BindsNineSourcesAndReusesAFreedChannel)

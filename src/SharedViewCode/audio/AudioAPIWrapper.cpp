@@ -2,6 +2,7 @@
 
 #include "SharedViewCode/audio/GIPSTransport.h"
 #include "foundation/Log.h"
+#include "foundation/StringUtils.h"
 #include "registrations/ProductConstants.h"
 #include "voice/VoiceEngine.h"
 
@@ -12,8 +13,11 @@ namespace
 
 using Voice::Error;
 
+constexpr int kSendChannel = 0; // as the log names it
 constexpr int kQualityBitRate = 20000;
 constexpr int kBandwidthBitRate = 10000;
+constexpr int kIsacPacketSamples = 960;
+constexpr wchar_t kPreferredCodecName[] = L"ISAC";
 
 // The key text's first bytes, in the ANSI code page, as master key and salt; a shorter text is padded with zeros.
 Voice::SrtpKey KeyFromText(const std::wstring& text)
@@ -26,6 +30,15 @@ Voice::SrtpKey KeyFromText(const std::wstring& text)
                                            static_cast<int>(narrow.size()), nullptr, nullptr);
     std::copy_n(narrow.data(), std::clamp<int>(length, 0, static_cast<int>(key.size())), key.data());
     return key;
+}
+
+// Logs a step of the rekeying that failed, after which the rekeying stops.
+bool RekeyStep(Error error, const wchar_t* failure, int channel)
+{
+    if (error == Error::None)
+        return true;
+    LogError(failure, channel, static_cast<int>(error));
+    return false;
 }
 
 } // namespace
@@ -86,6 +99,7 @@ bool CAudioAPIWrapper::Init(AudioOptType type, int recordingIndex, int playoutIn
         return false;
     }
     m_pTransport = std::make_unique<CGIPSTransport>(*this, m_manager);
+    LogTrace(L"About to call GIPSVE_Init");
     try
     {
         m_pVoiceEngine = std::make_unique<Voice::CVoiceEngine>(m_sound, *m_pTransport, kMaxSimultaneousTalkers);
@@ -106,12 +120,18 @@ bool CAudioAPIWrapper::Init(AudioOptType type, int recordingIndex, int playoutIn
         return false;
     }
     LogTrace(L"GIPS initialization succeeded");
+    LogTrace(L"GIPSVE_Init done");
     m_freeChannels.assign(m_pVoiceEngine->GetReceiveChannelCount(), true);
 
     CheckRecordingDevices();
     CheckPlayoutDevices();
+    std::optional<Voice::CodecInfo> codec = FindPreferredCodec();
+    if (!codec)
+        return Fail(errorText, L"Failed to locate preferred audio codec");
     // Also without a microphone, so that one that is plugged in later sends at the meeting's rate.
-    TuneSendCodec(type);
+    TuneCodec(*codec, type);
+    if (const Error error = m_pVoiceEngine->SetSendCodec(*codec); error != Error::None)
+        return Fail(errorText, Format(L"Failed to set codec for sending. %s", GetErrorText(error)));
     const Error devices = m_pVoiceEngine->SetSoundDevices(m_bRecordingAvail ? recordingIndex : Voice::kNoDevice,
                                                           m_bPlayoutAvail ? playoutIndex : Voice::kNoDevice);
     if (devices != Error::None)
@@ -182,9 +202,15 @@ void CAudioAPIWrapper::CloseMicInternally()
 {
     if (!m_bMicOpen)
         return;
+    if (m_openMicError != Error::None)
+    {
+        LogError(L"Trying to close mic internally while it is available. But CRASH may happen since previous opening "
+                 L"failed due to %s",
+                 GetErrorText(m_openMicError));
+        m_openMicError = Error::None;
+    }
     m_pVoiceEngine->StopSend();
     m_bMicOpen = false;
-    m_openMicError = Error::None;
 }
 
 std::optional<int> CAudioAPIWrapper::AcquireReceiveChannel()
@@ -306,27 +332,43 @@ bool CAudioAPIWrapper::StopPlayout()
     return stopped;
 }
 
+// The rate is the send channel's, and holds for a microphone that is plugged in later: it is set also without one, and
+// only the result tells that there is none.
 bool CAudioAPIWrapper::OptimizeIsac(AudioOptType type)
 {
     if (!m_pVoiceEngine)
         return false;
-    // The rate is the send channel's, and holds for a microphone that is plugged in later.
-    TuneSendCodec(type);
-    if (!m_bRecordingAvail)
+    Voice::CodecInfo codec = m_pVoiceEngine->GetSendCodec();
+    if (TuneCodec(codec, type) && m_bRecordingAvail)
+        LogTrace(type == AudioOptType::SoundQuality ? L"Adjusted ISAC to optimize quality"
+                                                    : L"Adjusted ISAC to optimize bandwidth");
+    if (const Error error = m_pVoiceEngine->SetSendCodec(codec); error != Error::None)
+    {
+        LogError(L"Failed to adjust current send codec parameters. %s", GetErrorText(error));
         return false;
-    if (type == AudioOptType::SoundQuality)
-        LogTrace(L"Adjusted ISAC to optimize quality");
-    else if (type == AudioOptType::Bandwidth)
-        LogTrace(L"Adjusted ISAC to optimize bandwidth");
-    return true;
+    }
+    return m_bRecordingAvail;
 }
 
-void CAudioAPIWrapper::TuneSendCodec(AudioOptType type)
+std::optional<Voice::CodecInfo> CAudioAPIWrapper::FindPreferredCodec() const
 {
-    if (type == AudioOptType::SoundQuality)
-        m_pVoiceEngine->SetSendBitRate(kQualityBitRate);
-    else if (type == AudioOptType::Bandwidth)
-        m_pVoiceEngine->SetSendBitRate(kBandwidthBitRate);
+    for (const Voice::CodecInfo& codec : m_pVoiceEngine->GetCodecs())
+    {
+        if (AnsiToWide(codec.name).find(kPreferredCodecName) != std::wstring::npos)
+            return codec;
+    }
+    return std::nullopt;
+}
+
+bool CAudioAPIWrapper::TuneCodec(Voice::CodecInfo& codec, AudioOptType type)
+{
+    if (AnsiToWide(codec.name).find(kPreferredCodecName) == std::wstring::npos)
+        return false;
+    if (type != AudioOptType::SoundQuality && type != AudioOptType::Bandwidth)
+        return false;
+    codec.rate = type == AudioOptType::SoundQuality ? kQualityBitRate : kBandwidthBitRate;
+    codec.packetSize = kIsacPacketSamples;
+    return true;
 }
 
 bool CAudioAPIWrapper::SetEchoCancellation(bool enable)
@@ -383,21 +425,18 @@ void CAudioAPIWrapper::RekeySrtp()
         return;
     // Counters start again in a new context: a new stream keeps them from repeating a key stream of the old one.
     m_pVoiceEngine->RestartSendStream();
-    const Error sending = m_pVoiceEngine->EnableSRTPSend(m_srtpKey);
-    if (sending != Error::None)
-    {
-        LogError(L"Failed to enable SRTP for a send channel %i. error= %i", 0, static_cast<int>(sending));
+    if (!RekeyStep(m_pVoiceEngine->DisableSRTPSend(), L"Failed to disable SRTP for a send channel %i. error= %i",
+                   kSendChannel) ||
+        !RekeyStep(m_pVoiceEngine->EnableSRTPSend(m_srtpKey), L"Failed to enable SRTP for a send channel %i. error= %i",
+                   kSendChannel))
         return;
-    }
     for (int channel = 0; channel < m_pVoiceEngine->GetReceiveChannelCount(); ++channel)
     {
-        const Error receiving = m_pVoiceEngine->EnableSRTPReceive(channel, m_srtpKey);
-        if (receiving != Error::None)
-        {
-            LogError(L"Failed to enable SRTP for a receive channel %i. error= %i", channel,
-                     static_cast<int>(receiving));
+        if (!RekeyStep(m_pVoiceEngine->DisableSRTPReceive(channel),
+                       L"Failed to disable SRTP for a receive channel %i. error= %i", channel) ||
+            !RekeyStep(m_pVoiceEngine->EnableSRTPReceive(channel, m_srtpKey),
+                       L"Failed to enable SRTP for a receive channel %i. error= %i", channel))
             return;
-        }
     }
 }
 

@@ -109,8 +109,10 @@ private:
     // Needs the engine.
     Voice::CSoundDevice& Device(AudioSide side) const;
     bool Fail(std::wstring& errorText, const std::wstring& text);
-    // Another type leaves the engine's own rate.
-    void TuneSendCodec(AudioOptType type);
+    // The first codec of the engine's that is iSAC.
+    std::optional<Voice::CodecInfo> FindPreferredCodec() const;
+    // Sets the rate of iSAC for the option type; false for another codec or another type, which are left alone.
+    static bool TuneCodec(Voice::CodecInfo& codec, AudioOptType type);
     bool OpenMicInternally();
     void CloseMicInternally();
     std::optional<int> GetVolume(const Voice::CSoundDevice& device, const wchar_t* failure);

@@ -174,6 +174,7 @@ bool CConferenceConnector::ConnectAudio()
     CPSTNEnabledOnServerMessage bridge;
     if (!m_connection.SendAndWait(bridge, &bridge, error))
         return AbandonWithSocketError(error);
+    m_manager.GetAudioInfoController()->SetPSTNEnabledOnServer(bridge.enabled);
     return true;
 }
 

@@ -180,9 +180,10 @@ bool WriteMRUList(ServerList servers)
     const CStoredKey list(kMRUKey);
     const int count = std::min(static_cast<int>(servers.size()), kMaxRecentServers);
     bool stored = true;
+    // Items beyond the list keep what they hold, as in earlier versions: the load drops duplicates and items without
+    // a host, so an old tail never gives a server twice.
     for (int index = 0; index < count; ++index)
         stored &= WriteMRUItem(list.GetItem(index + 1), servers[index]);
-    list.DeleteItemsAfter(count);
     return stored;
 }
 
@@ -211,7 +212,6 @@ void WriteMOTDList(const std::vector<MasterServerAddress>& messages)
         item.Write(kMessage, message.message);
         item.Write(kDateSeen, FormatDateSeen(message.dateSeen));
     }
-    list.DeleteItemsAfter(count);
 }
 
 std::vector<GCNServerList> ReadGCNServerLists()

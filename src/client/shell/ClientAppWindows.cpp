@@ -420,6 +420,7 @@ void CClientApp::CreatePresenterWindows()
     }
     // Owned by the presenter window: the viewer's window, the main one until now, is about to go, and would take it.
     CreateTakeoverRequestDialog();
+    m_manager->GetMonitorController()->ResetSharedMonitors();
 }
 
 // A display that becomes shared while presenting gets its capture view, its window and its tab.
@@ -495,6 +496,8 @@ void CClientApp::DestroyPresenterWindows()
     DestroyPointerWindows(kAllDisplays);
     m_views->remoteControl.reset();
     m_manager->GetMonitorController()->StopOverlayCapture();
+    // A later share starts from what its user chooses, not from what was shared before.
+    m_manager->GetMonitorController()->ClearSharedMonitors();
 }
 
 // Before the viewer's windows come, so that the presenter's do not cover them until they go.

@@ -23,6 +23,7 @@ public:
     using CAudioInfo::SetAudioKeyText;
     using CAudioInfo::SetJoinWithAudio;
     using CAudioInfo::SetOpenMicPromptHandled;
+    using CAudioInfo::SetPSTNEnabledOnServer;
     void SetAudioOptType(AudioOptType type);
     void HandleAutoOpenMicMessage(const CAutoOpenMicMessage& message);
     void HandleAudioOptTypeUpdateMessage(const CAudioOptTypeUpdateMessage& message);

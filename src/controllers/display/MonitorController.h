@@ -19,7 +19,9 @@ public:
     }
 
     using CMonitorData::ClearSharedMonitor;
+    using CMonitorData::ClearSharedMonitors;
     using CMonitorData::RefreshMonitors;
+    using CMonitorData::ResetSharedMonitors;
     using CMonitorData::SetCurrentMonitor;
     using CMonitorData::SetCurrentMonitorFromPoint;
     using CMonitorData::SetSharedRect;

@@ -148,6 +148,8 @@ public:
     const std::wstring& GetDialOutNumber() const { return m_dialOutNumber; }
     std::uint32_t GetDialOutParticipantId() const { return m_dialOutParticipantId; }
     std::uint32_t GetCallRequestParticipantId() const { return m_callRequestParticipantId; }
+    // The server's telephone bridge can dial out.
+    bool IsPSTNEnabledOnServer() const { return m_pstnEnabledOnServer; }
 
     // A telephone conference arranged elsewhere: the user's own, and that of the current meeting.
     bool GetShowGenericAudio() const { return m_showGenericAudio; }
@@ -158,6 +160,7 @@ public:
     const std::wstring& GetConferenceGenericPasscode() const { return m_conferencePhone.passcode; }
 
     void SetAudioEnabledOnServer(bool enabled, AudioMode mode);
+    void SetPSTNEnabledOnServer(bool enabled) { SetAndNotify(m_pstnEnabledOnServer, enabled); }
     void SetJoinWithAudio(bool join) { m_joinWithAudio = join; }
     void SetAudioOptType(AudioOptType type) { SetIfChanged(m_optType, type, Hint::OptType); }
     void SetAutoOpenMic(bool open);
@@ -246,6 +249,7 @@ private:
     const ISystemFunctions& m_clock;
 
     bool m_enabledOnServer = false;
+    bool m_pstnEnabledOnServer = false;
     bool m_joinWithAudio = true;
     AudioMode m_mode = AudioMode::Computer;
     AudioOptType m_optType = AudioOptType::SoundQuality;

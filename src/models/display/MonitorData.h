@@ -63,6 +63,10 @@ public:
     void SetSharedMonitor(int index);
     void SetSharedMonitors(const std::vector<int>& indexes, MonitorHint hint);
     void ClearSharedMonitor(int index);
+    // The selection applied afresh, with a notice, as the presenter's windows come.
+    void ResetSharedMonitors() { SetSharedMonitors(GetSharedMonitors(), MonitorHint::Changed); }
+    // Nothing shared, without a notice, as the presenter's windows go.
+    void ClearSharedMonitors() { MarkShared({}); }
 
     void SetSharedRect(const CRect& rect) { m_sharedRect = rect; }
 

@@ -56,7 +56,9 @@ bool CVideoCompressor::StartEncoder(std::shared_ptr<COSBitmap> bitmap, VideoCode
     m_bitmap = std::move(bitmap);
     m_codecType = codecType;
     m_work.resize(m_encoder ? m_bitmap->GetWidth() * m_bitmap->GetHeight() * kVideoBytesPerPixel : 0);
-    m_output.resize(sizeof(VideoFrameHeader) + 2 * m_bitmap->GetImageSize());
+    // The codec is given twice a raw picture's room, less the header: enough for any picture that it can make.
+    const std::size_t frameSize = m_bitmap->GetImageSize();
+    m_output.resize(m_encoder ? 2 * frameSize + kVideoFramePrefixSize : frameSize + kVideoFramePrefixSize);
     m_forceKeyFrame = true;
     SetAndNotify(m_sharing, true, Hint::EncoderStarted);
     return true;

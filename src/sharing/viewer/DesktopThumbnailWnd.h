@@ -4,8 +4,8 @@
 #pragma once
 
 #include "client/controls/ColorBorderStyle.h"
+#include "controllers/windows/ViewerDisplayInfo.h"
 #include "framework/Wnd.h"
-#include "models/display/DisplayInfo.h"
 #include "models/sharing/HostInfo.h"
 #include "sharing/viewer/LayeredDisplayWindow.h"
 
@@ -68,7 +68,7 @@ private:
     void OnSize();
     void UpdateHostInfo(HostInfoHint hint);
 
-    CDisplayInfo m_displayInfo;
+    CViewerDisplayInfo m_displayInfo;
     CColorBorderStyle m_borderStyle;
     std::unique_ptr<CThumbnailLayeredDisplayWindow> m_displayWindow;
 
