@@ -129,6 +129,16 @@ std::vector<PointF> PositionsOf(const InkPoints& points)
     return positions;
 }
 
+std::vector<std::span<const PointF>> SplitIntoPieces(std::span<const PointF> run)
+{
+    if (run.size() <= kPointsPerPiece)
+        return {run};
+    std::vector<std::span<const PointF>> pieces;
+    for (size_t start = 0; start + 1 < run.size(); start += kPointsPerPiece - 1)
+        pieces.push_back(run.subspan(start, std::min(kPointsPerPiece, run.size() - start)));
+    return pieces;
+}
+
 std::vector<std::vector<PointF>> SplitIntoRuns(const InkPoints& points)
 {
     std::vector<std::vector<PointF>> runs;

@@ -4,6 +4,8 @@
 #include "annotation/AnnotationTypes.h"
 #include "graphics/PlaneGeometry.h"
 
+#include <span>
+
 // No desktop is larger, and it is small enough that nothing derived from it overflows or takes long to draw.
 inline constexpr float kMaxCoordinate = 32767;
 inline constexpr int kMaxStrokeWidth = 2000;
@@ -46,3 +48,11 @@ Coverage MeasureCoverage(RectF subject, const RectF& area);
 std::vector<PointF> PositionsOf(const InkPoints& points);
 // The unbroken runs of a stroke.
 std::vector<std::vector<PointF>> SplitIntoRuns(const InkPoints& points);
+
+// Widening a wide line takes time that grows faster than its points (under Wine a pen stroke of 12,500 points took
+// 153 ms and one of 100,000 points 3.3 s), so a run is drawn in pieces of at most this many points: a stroke that a
+// participant sends must not hold every other participant's user-interface thread. Each piece costs a little besides
+// its points, hence pieces this long.
+inline constexpr size_t kPointsPerPiece = 4096;
+// The run in pieces, each beginning at the point where the one before ended; a short run is one piece.
+std::vector<std::span<const PointF>> SplitIntoPieces(std::span<const PointF> run);

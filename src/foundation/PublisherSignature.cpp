@@ -152,3 +152,15 @@ bool IsSignedByPublisherOf(const std::wstring& path, const std::wstring& referen
         return Refuse(path, L"its signer's certificate is not trusted");
     return true;
 }
+
+bool HasSignatureThatTheSystemTrusts(const std::wstring& path)
+{
+    const CSignatureExamination examination(path);
+    CRYPT_PROVIDER_DATA* findings = examination.GetFindingsIfIntact();
+    const CCertificate signer = GetVerifiedSigner(findings ? findings->hMsg : nullptr);
+    if (!signer)
+        return Refuse(path, Format(L"its signature is missing or damaged (0x%08X)", examination.GetResult()));
+    if (examination.GetResult() != S_OK || !HasTrustedChain(signer, *findings))
+        return Refuse(path, L"its signer's certificate is not trusted");
+    return true;
+}

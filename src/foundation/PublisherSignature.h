@@ -12,3 +12,8 @@
 
 // The same, with another signed file in the place of the running client.
 [[nodiscard]] bool IsSignedByPublisherOf(const std::wstring& path, const std::wstring& referencePath);
+
+// For a system library that the server hands out, which another publisher signed: the embedded signature is intact,
+// and the signer's certificate is for signing code and chains to a root that the system trusts. A self-signed
+// certificate passes only when the system trusts it as a root.
+[[nodiscard]] bool HasSignatureThatTheSystemTrusts(const std::wstring& path);

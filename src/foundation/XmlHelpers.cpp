@@ -16,12 +16,31 @@ constexpr char kFalse[] = "false";
 constexpr std::string_view kFlashPrefix = "data:application/x-shockwave-flash;base64,";
 constexpr std::string_view kCDataElementName = "persistence";
 constexpr int kMaxNesting = 256;
-constexpr size_t kLongestUtf8Sequence = 4;
+constexpr char kReplacement = '?';
 
 void SkipPast(std::string_view& text, std::string_view end)
 {
     const size_t found = text.find(end);
     text.remove_prefix(found == text.npos ? text.size() : found + end.size());
+}
+
+constexpr char kWhiteSpace[] = " \t\r\n\v\f";
+
+void SkipWhiteSpace(std::string_view& text)
+{
+    text.remove_prefix(std::min(text.find_first_not_of(kWhiteSpace), text.size()));
+}
+
+// Skips a value after its "=", quoted or not.
+void SkipValue(std::string_view& text)
+{
+    SkipWhiteSpace(text);
+    if (text.starts_with('"') || text.starts_with('\''))
+    {
+        const std::string_view quote = text.substr(0, 1);
+        text.remove_prefix(1);
+        SkipPast(text, quote);
+    }
 }
 
 // Returns whether the tag leaves an element open. Like the parser, it takes a quote for one only where a value begins.
@@ -34,22 +53,77 @@ bool SkipStartTag(std::string_view& text)
         text.remove_prefix(found + 1);
         if (isEnd)
             return !closesItself;
-
-        text.remove_prefix(std::min(text.find_first_not_of(" \t\r\n\v\f"), text.size()));
-        if (text.starts_with('"') || text.starts_with('\''))
-        {
-            const std::string_view quote = text.substr(0, 1);
-            text.remove_prefix(1);
-            SkipPast(text, quote);
-        }
+        SkipValue(text);
     }
     text = {};
     return false;
 }
 
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() &&
+           std::ranges::equal(text.substr(0, prefix.size()), prefix,
+                              [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+// An XML declaration, which the parser also reads inside an element. It honours quotes only in the values of these
+// three attributes, so a ">" or "</" in one of them is no markup; it passes over anything else up to a space or ">".
+void SkipDeclaration(std::string_view& text)
+{
+    constexpr std::string_view kQuotedAttributes[] = {"version", "encoding", "standalone"};
+    while (!text.empty() && text.front() != '>')
+    {
+        SkipWhiteSpace(text);
+        const bool quoted = std::ranges::any_of(
+            kQuotedAttributes, [&](std::string_view name) { return StartsWithIgnoringCase(text, name); });
+        const size_t end = quoted ? text.find_first_of("=>") : text.find_first_of(std::string(kWhiteSpace) + ">");
+        text.remove_prefix(std::min(end, text.size()));
+        if (quoted && text.starts_with('='))
+        {
+            text.remove_prefix(1);
+            SkipValue(text);
+        }
+    }
+    text.remove_prefix(std::min<size_t>(1, text.size()));
+}
+
 bool CanBeginName(unsigned char character)
 {
     return std::isalpha(character) || character == '_' || character >= SCHAR_MAX;
+}
+
+// How many bytes the parser takes for one character of text or of a quoted value, after the lead byte.
+size_t FollowingBytes(unsigned char lead)
+{
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 1;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 2;
+    return lead >= 0xF0 && lead <= 0xF4 ? 3 : 0;
+}
+
+// The parser takes a UTF-8 lead byte and the bytes after it for one character, whatever they are, so a lead byte before
+// a "<" or a quote would hide it: from the nesting count, and from the reader of the text. Such a lead byte, which
+// begins no character that UTF-8 can encode, becomes a question mark; so does one that the text ends in.
+std::string WithoutHidingSequences(std::string_view text)
+{
+    std::string readable(text);
+    for (size_t position = 0; position < readable.size(); ++position)
+    {
+        const size_t following = FollowingBytes(static_cast<unsigned char>(readable[position]));
+        const auto continues = [&](size_t offset) {
+            const size_t index = position + offset;
+            return index < readable.size() && (static_cast<unsigned char>(readable[index]) & 0xC0) == 0x80;
+        };
+        size_t offset = 1;
+        while (offset <= following && continues(offset))
+            ++offset;
+        if (offset <= following)
+            readable[position] = kReplacement;
+        else
+            position += following;
+    }
+    return readable;
 }
 
 // The parser recurses once for each open element, so a peer could exhaust the stack with a few kilobytes.
@@ -59,11 +133,19 @@ bool IsNestedTooDeeply(std::string_view text)
     for (SkipPast(text, "<"); !text.empty() && depth <= kMaxNesting; SkipPast(text, "<"))
     {
         if (text.starts_with("!--"))
+        {
+            text.remove_prefix(3); // "<!-->" opens a comment and does not close it
             SkipPast(text, "-->");
+        }
         else if (text.starts_with("![CDATA["))
             SkipPast(text, "]]>");
         else if (text.starts_with('/'))
             depth = std::max(depth - 1, 0);
+        else if (StartsWithIgnoringCase(text, "?xml"))
+        {
+            text.remove_prefix(4);
+            SkipDeclaration(text);
+        }
         else if (!CanBeginName(text.front()))
             SkipPast(text, ">");
         else if (SkipStartTag(text))
@@ -127,13 +209,12 @@ XmlElements ChildrenNamed(const std::vector<const TiXmlNode*>& parents, const st
 
 HRESULT XmlParseString(TiXmlDocument& document, std::string_view text)
 {
-    if (IsNestedTooDeeply(text))
+    const std::string readable = WithoutHidingSequences(text);
+    if (IsNestedTooDeeply(readable))
         return E_INVALIDARG;
 
-    // The parser steps over a whole UTF-8 sequence even when the text ends inside it.
-    const std::string padded = std::string(text).append(kLongestUtf8Sequence, '\0');
     TiXmlBase::SetCondenseWhiteSpace(false);
-    document.Parse(padded.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    document.Parse(readable.c_str(), nullptr, TIXML_ENCODING_UTF8);
     return document.Error() || !document.RootElement() ? E_INVALIDARG : S_OK;
 }
 

@@ -27,6 +27,14 @@ std::string Repeat(const std::string& text, int times)
         result += text;
     return result;
 }
+
+int DepthOf(const TiXmlNode* node)
+{
+    int deepest = 0;
+    for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling())
+        deepest = std::max(deepest, DepthOf(child));
+    return deepest + (node->ToElement() ? 1 : 0);
+}
 } // namespace
 
 TEST(XmlWriter, ClosesTagsAndEscapes)
@@ -119,6 +127,36 @@ TEST_F(XmlReading, RefusesMalformedTruncatedAndAbsurdlyNestedText)
         EXPECT_EQ(XmlParseString(document, text), E_INVALIDARG) << text.substr(0, 60);
     }
     EXPECT_EQ(XmlGetChildElements(Parse("<a>" + Repeat("<b c='>'/><d></d>", 1000) + "</a>")).size(), 2000u);
+}
+
+// Each level opens an element whose end the parser does not see where a count byte by byte would: a UTF-8 lead byte
+// takes the "<" or the quote after it into its character, "<!-->" opens a comment, and a declaration quotes its values.
+TEST_F(XmlReading, NestsNoDeeperThanTheLimitHoweverTheLevelsHideTheirEnds)
+{
+    for (const std::string level : {"<a>\xC3</a>", "<a>\xE0</a>", "<a>\xF0</a>", "<a b='\xC3'/>'>", "<a><!--></a>-->",
+                                    "<a><?xml version='></a>'?>", "<a><?XML encoding=\"></a>\"?>"})
+    {
+        for (const int levels : {300, 14000})
+        {
+            TiXmlDocument document;
+            if (XmlParseString(document, Repeat(level, levels) + Repeat("</a>", levels)) == S_OK)
+            {
+                EXPECT_LE(DepthOf(&document), 256) << level;
+            }
+        }
+    }
+
+    const std::string deepest = Repeat("<a>\xC3\xA9", 256) + Repeat("</a>", 256);
+    const TiXmlElement* element = Parse(deepest);
+    for (int level = 1; level < 256; ++level)
+        element = XmlFirstChildElement(element, "a");
+    std::string text;
+    EXPECT_EQ(XmlGetTextA(element, text), S_OK);
+    EXPECT_EQ(text, "\xC3\xA9");
+    TiXmlDocument latin;
+    ASSERT_EQ(XmlParseString(latin, "<a>caf\xE9</a>"), S_OK);
+    EXPECT_EQ(XmlGetTextA(XmlRootElement(&latin), text), S_OK);
+    EXPECT_EQ(text, "caf?") << "a lead byte that begins no character";
 }
 
 TEST_F(XmlReading, SelectsElementsByPath)

@@ -11,6 +11,7 @@
 #include "controllers/windows/CorvaneTabController.h"
 #include "frame/DisplayWindow.h"
 #include "support/Waiting.h"
+#include "support/TemporaryLanguage.h"
 #include "support/WindowDriver.h"
 #include "support/controllers/TestClient.h"
 
@@ -209,6 +210,15 @@ TEST(ConfigureToolDlg, ATypedWidthOutsideTheRangeIsRefusedAndCorrected)
         EXPECT_TRUE(alerted) << typed;
         EXPECT_EQ(combo.GetText(), shown);
     }
+}
+
+// A downloaded translation is no format to trust: one that wants other arguments gives way to the English text.
+TEST(ConfigureToolDlg, ShowsTheWidthInEnglishWhereItsTranslationWantsOtherArguments)
+{
+    const CTemporaryLanguage german(L"\"%d px\" = \"%s%s%s%s%s%s%s%s\";\n\"Width\" = \"Breite\";\n");
+    ASSERT_TRUE(german.IsInUse());
+    OpenDialog dialog(RGB(0, 0, 255));
+    EXPECT_EQ(FindControl(dialog.dialog, IDC_TOOL_WIDTH).GetText(), L"5 px");
 }
 
 } // namespace

@@ -7,35 +7,43 @@ namespace
 {
 const HMODULE kLoaded = reinterpret_cast<HMODULE>(0x10000000);
 
-TEST(GdiplusLibrary, FallsBackToTheDataFolderOnlyWhenTheSystemLacksIt)
+TEST(GdiplusLibrary, FallsBackToTheDataFolderOnlyWhenTheSystemLacksItAndOnlyToATrustedCopy)
 {
     const std::wstring folder = L"C:\\Users\\u\\Application Data\\Corvane\\4.6\\";
+    const std::wstring copy = folder + L"gdiplus.dll";
     const struct
     {
         std::vector<std::wstring> present; // what loads
+        bool trusted;                      // the copy in the data folder
         HMODULE expected;
         std::vector<std::wstring> tried;
+        std::vector<std::wstring> discarded;
     } cases[] = {
-        {{L"gdiplus.dll", folder + L"gdiplus.dll"}, kLoaded, {L"gdiplus.dll"}},
-        {{folder + L"gdiplus.dll"}, kLoaded, {L"gdiplus.dll", folder + L"gdiplus.dll"}},
-        {{}, nullptr, {L"gdiplus.dll", folder + L"gdiplus.dll"}},
+        {{L"gdiplus.dll", copy}, false, kLoaded, {L"gdiplus.dll"}, {}},
+        {{copy}, true, kLoaded, {L"gdiplus.dll", copy}, {}},
+        {{copy}, false, nullptr, {L"gdiplus.dll"}, {copy}},
+        {{}, true, nullptr, {L"gdiplus.dll"}, {copy}},
     };
-    for (const auto& [present, expected, tried] : cases)
+    for (const auto& [present, trusted, expected, tried, discarded] : cases)
     {
         const CLogCapture log;
         std::vector<std::wstring> attempts;
-        const GdiplusSources sources{.load =
-                                         [&](const std::wstring& nameOrPath) {
-                                             attempts.push_back(nameOrPath);
-                                             return std::ranges::count(present, nameOrPath) ? kLoaded : nullptr;
-                                         },
-                                     .dataFolder = [&] { return folder; }};
+        std::vector<std::wstring> discards;
+        const GdiplusSources sources{
+            .load =
+                [&](const std::wstring& nameOrPath) {
+                    attempts.push_back(nameOrPath);
+                    return std::ranges::count(present, nameOrPath) ? kLoaded : nullptr;
+                },
+            .dataFolder = [&] { return folder; },
+            .isTrusted = [&](const std::wstring& path) { return std::ranges::count(present, path) && trusted; },
+            .discard = [&](const std::wstring& path) { discards.push_back(path); }};
 
         EXPECT_EQ(LoadGdiplusLibrary(sources), expected);
         EXPECT_EQ(attempts, tried);
+        EXPECT_EQ(discards, discarded);
         EXPECT_TRUE(log.Contains(L"about to loadlibrary for gdiplus"));
-        EXPECT_EQ(log.Contains(L"base load failed; retrying from temp dir " + folder + L"gdiplus.dll"),
-                  tried.size() == 2);
+        EXPECT_EQ(log.Contains(L"base load failed; retrying from temp dir " + copy), tried.size() == 2);
         EXPECT_TRUE(log.Contains(expected ? L"final: 268435456" : L"final: 0"));
     }
 }

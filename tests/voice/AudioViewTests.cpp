@@ -7,6 +7,7 @@
 #include "protocol/AudioMessages.h"
 #include "protocol/LifecycleMessages.h"
 #include "support/LogCapture.h"
+#include "support/TemporaryLanguage.h"
 #include "support/Waiting.h"
 #include "support/controllers/TestClient.h"
 #include "support/voice/VoiceFixture.h"
@@ -236,6 +237,22 @@ TEST_F(AudioViewTest, BindsTalkersToTheNineChannels)
     EXPECT_FALSE(view->GetWrapper().HasSource(kFirstRemoteId));
     data.SetReceivedPacket(tenth, packet);
     EXPECT_TRUE(view->GetWrapper().HasSource(tenth));
+}
+
+// A downloaded translation is no format to trust: one that wants other arguments gives way to the English text.
+TEST_F(AudioViewTest, PromptsInEnglishWhereTheTranslationWantsOtherArguments)
+{
+    const CTemporaryLanguage german(L"\"%s has opened his or her microphone. \\n\\nEnsure your speakers are configured "
+                                    L"properly.\" = \"%s%s%s%s%s%s%s%s\";\n");
+    ASSERT_TRUE(german.IsInUse());
+    audio.SetAudioOutputWizardRun(false);
+    const auto view = MakeView();
+    view->StartAudio();
+    SetTalking(kAnn, true);
+    const CSimpleMessage& messages = client.manager.GetSimpleMessageController()->GetModel();
+    ASSERT_TRUE(WaitUntil([&] { return !messages.GetMessage().text.empty(); }));
+    EXPECT_EQ(messages.GetMessage().text,
+              L"User 1 has opened his or her microphone. \n\nEnsure your speakers are configured properly.");
 }
 
 TEST_F(AudioViewTest, PlaysNothingWhileTheWizardRuns)

@@ -494,7 +494,7 @@ void CAudioView::OnRemoteTalkChange(const ParticipantChange& change)
     std::wstring name;
     if (participants)
         name = participants->GetModel().FindParticipant(change.participantId).name;
-    QueueSpeakerPrompt(Format(LoadLocalizedString(kParticipantOpenedMic), name), kTalkerPromptMs);
+    QueueSpeakerPrompt(FormatLocalized(kParticipantOpenedMic, name), kTalkerPromptMs);
 }
 
 void CAudioView::ReleaseSource(std::uint32_t participantId)

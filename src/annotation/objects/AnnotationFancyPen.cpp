@@ -177,7 +177,10 @@ void CoAnnotationFancyPen::DrawStroke(QDGraphicsContext& context, CPenInk& ink, 
     if (points.size() > 1)
     {
         for (const auto& run : SplitIntoRuns(points))
-            context.DrawLines(pen, run);
+        {
+            for (const auto piece : SplitIntoPieces(run))
+                context.DrawLines(pen, piece);
+        }
         return;
     }
     const float length = kDotLength / std::max(scale, 1.0f);

@@ -1,6 +1,7 @@
 #include "annotation/objects/AnnotationPen.h"
 
 #include "annotation/BrushConfigure.h"
+#include "annotation/PageGeometry.h"
 #include "graphics/Brush.h"
 #include "graphics/CustomLineCap.h"
 #include "graphics/GraphicsContext.h"
@@ -49,25 +50,41 @@ void CoAnnotationPen::DrawPlaced(QDGraphicsContext& context, const RectF&, bool 
 void CoAnnotationPen::DrawRun(QDGraphicsContext& context, std::span<const PointF> run, float edge, LineEnd start,
                               LineEnd end) const
 {
-    const float width = GetEffectiveWidth();
-    QDPen edgePen(WithAlpha(GetStrokeArgb(), kSoftEdgeAlpha), std::max(width + edge, 1.0f));
-    QDPen corePen(GetStrokeArgb(), std::max(width - edge, 1.0f));
-    MakePenRound(edgePen);
-    MakePenRound(corePen);
-    ApplyDash(corePen);
-    if (const auto cap = CreateCap(start, width / corePen.GetWidth()))
-    {
-        corePen.SetCustomStartCap(cap.get());
-        edgePen.SetStartCap(Gdiplus::LineCapFlat);
-    }
-    if (const auto cap = CreateCap(end, width / corePen.GetWidth()))
-    {
-        corePen.SetCustomEndCap(cap.get());
-        edgePen.SetEndCap(Gdiplus::LineCapFlat);
-    }
+    const auto pieces = SplitIntoPieces(run);
+    const auto draw = [&](bool core) {
+        for (size_t i = 0; i < pieces.size(); ++i)
+        {
+            const auto pen = MakeRunPen(core, edge, i == 0 ? std::optional(start) : std::nullopt,
+                                        i + 1 == pieces.size() ? std::optional(end) : std::nullopt);
+            context.DrawLines(pen.get(), pieces[i]);
+        }
+    };
+    // The whole edge first, so that the core lies above it also where the stroke crosses itself.
     if (edge > 0)
-        context.DrawLines(&edgePen, run);
-    context.DrawLines(&corePen, run);
+        draw(false);
+    draw(true);
+}
+
+std::unique_ptr<QDPen> CoAnnotationPen::MakeRunPen(bool core, float edge, std::optional<LineEnd> start,
+                                                   std::optional<LineEnd> end) const
+{
+    const float width = GetEffectiveWidth();
+    const float coreWidth = std::max(width - edge, 1.0f);
+    auto pen = core ? std::make_unique<QDPen>(GetStrokeArgb(), coreWidth)
+                    : std::make_unique<QDPen>(WithAlpha(GetStrokeArgb(), kSoftEdgeAlpha), std::max(width + edge, 1.0f));
+    MakePenRound(*pen);
+    if (core)
+        ApplyDash(*pen);
+    // Where two pieces meet, flat ends: round ones would overlap, and darken a translucent stroke there.
+    if (!start)
+        pen->SetStartCap(Gdiplus::LineCapFlat);
+    else if (const auto cap = CreateCap(*start, width / coreWidth))
+        core ? pen->SetCustomStartCap(cap.get()) : pen->SetStartCap(Gdiplus::LineCapFlat);
+    if (!end)
+        pen->SetEndCap(Gdiplus::LineCapFlat);
+    else if (const auto cap = CreateCap(*end, width / coreWidth))
+        core ? pen->SetCustomEndCap(cap.get()) : pen->SetEndCap(Gdiplus::LineCapFlat);
+    return pen;
 }
 
 void CoAnnotationPen::DrawNewSegment(QDGraphicsContext& context, float scale)

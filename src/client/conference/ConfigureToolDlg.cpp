@@ -42,7 +42,7 @@ COLORREF g_customColors[16] = {};
 
 std::wstring FormatWidth(int width)
 {
-    return Format(LoadLocalizedString(L"%d px", kPixelsContext).c_str(), width);
+    return FormatLocalized({L"%d px", kPixelsContext}, width);
 }
 
 int FindSwatch(COLORREF color)

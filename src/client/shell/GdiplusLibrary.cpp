@@ -1,6 +1,7 @@
 #include "client/shell/GdiplusLibrary.h"
 
 #include "foundation/Log.h"
+#include "foundation/PublisherSignature.h"
 #include "foundation/UserFolders.h"
 #include "settings/Version.h"
 
@@ -14,8 +15,16 @@ HMODULE LoadGdiplusLibrary(const GdiplusSources& sources)
     if (!module)
     {
         const std::wstring path = sources.dataFolder() + kGdiplusLibrary;
-        LogTrace(L"base load failed; retrying from temp dir %s", path.c_str());
-        module = sources.load(path);
+        if (sources.isTrusted(path))
+        {
+            LogTrace(L"base load failed; retrying from temp dir %s", path.c_str());
+            module = sources.load(path);
+        }
+        else
+        {
+            LogError(L"Not loading %s: it is missing, or not signed by a publisher that the system trusts", path);
+            sources.discard(path);
+        }
     }
     LogTrace(L"final: %d", static_cast<int>(reinterpret_cast<INT_PTR>(module)));
     return module;
@@ -29,7 +38,9 @@ GdiplusSources SystemGdiplusSources()
                     std::wstring folder;
                     EnsureVersionDataFolder(folder, kClientVersion);
                     return folder;
-                }};
+                },
+            .isTrusted = HasSignatureThatTheSystemTrusts,
+            .discard = [](const std::wstring& path) { DeleteFileW(path.c_str()); }};
 }
 
 } // namespace CorvaneClient

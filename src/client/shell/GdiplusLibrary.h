@@ -17,13 +17,18 @@ struct GdiplusSources
 {
     std::function<HMODULE(const std::wstring& nameOrPath)> load;
     std::function<std::wstring()> dataFolder; // ends in a backslash
+    std::function<bool(const std::wstring& path)> isTrusted;
+    std::function<void(const std::wstring& path)> discard;
 };
 
-// The system's copy, or else the one in the data folder; null when neither loads. The library stays loaded for the
-// life of the process, since the bound calls point into it. Calls from the user-interface thread only.
+// The system's copy, or else the one in the data folder; null when neither loads. The copy in the data folder came
+// from the server, and is code that the client would run: it is loaded only when it carries a signature that the
+// system trusts, and one that is missing or fails the check is discarded, so that it is never loaded and a sound copy
+// may be downloaded in its place. The library stays loaded for the life of the process, since the bound calls point
+// into it. Calls from the user-interface thread only.
 HMODULE LoadGdiplusLibrary(const GdiplusSources& sources);
 
-// Loads by the Windows loader, and looks in this version's data folder.
+// Loads by the Windows loader, and looks in this version's data folder; the check is HasSignatureThatTheSystemTrusts.
 GdiplusSources SystemGdiplusSources();
 
 } // namespace CorvaneClient

@@ -95,6 +95,18 @@ TEST_F(Signing, RefusesAChangeToTheCodeOrToTheSignature)
     }
 }
 
+// A library of another maker's, such as the system's graphics library that a server hands out to older systems.
+TEST_F(Signing, AnotherMakersLibraryPassesOnlyWithAnIntactSignatureThatTheSystemTrusts)
+{
+    for (const wchar_t* sample : {L"stranger", L"renewed"})
+        EXPECT_TRUE(HasSignatureThatTheSystemTrusts(Sample(sample))) << sample;
+    for (const wchar_t* sample : {L"unsigned", L"impostor", L"publisher", L"missing"})
+        EXPECT_FALSE(HasSignatureThatTheSystemTrusts(Sample(sample))) << sample << ", which nobody trusts";
+    std::string tampered = ReadWholeFile(Sample(L"stranger"));
+    tampered[tampered.size() / 2] ^= 1;
+    EXPECT_FALSE(HasSignatureThatTheSystemTrusts(m_folder.Write(L"tampered.exe", tampered)));
+}
+
 TEST_F(Signing, ConnectionDataComesAndGoesWithoutBreakingTheSignature)
 {
     const std::wstring copy = m_folder / L"copy.exe";
