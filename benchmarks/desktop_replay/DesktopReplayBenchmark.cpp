@@ -1,6 +1,7 @@
 // Real screens of real programs (benchmarks/frames), replayed through the desktop codec as the capture hands them over:
 // the cost and the bytes of a frame, how close the viewer's picture comes, and whether it is exact outside the JPEG
 // tiles, which it must be on every frame.
+#include "desktop_replay/DeflateComparison.h"
 #include "desktop_replay/Workload.h"
 #include "foundation/Region.h"
 #include "graphics/Bitmap.h"
@@ -228,9 +229,10 @@ public:
         m_jpegArea.Union(jpeg);
     }
 
-    bool IsExact(const COSBitmap& source, const COSBitmap& copy) const
+    bool IsExact(const COSBitmap& source, const COSBitmap& copy)
     {
-        std::vector<uint8_t> isJpeg(static_cast<size_t>(source.GetWidth()) * source.GetHeight());
+        std::vector<uint8_t>& isJpeg = m_isJpeg;
+        isJpeg.assign(static_cast<size_t>(source.GetWidth()) * source.GetHeight(), 0);
         for (const CRect& rect : m_jpegArea.GetRects())
         {
             for (int y = rect.top; y < rect.bottom; ++y)
@@ -253,6 +255,7 @@ public:
 
 private:
     CRegion m_jpegArea;
+    std::vector<uint8_t> m_isJpeg; // For each pixel.
 };
 
 // The squared error of blue, green and red over the rectangles, which are top-down.
@@ -361,7 +364,8 @@ private:
     // Hands the picture over as the capture does, and times the frame when there are figures to take.
     void Show(size_t index, const Rects& changes, Figures* figures, bool isChecked)
     {
-        m_screen->CopyFrom(*m_workload.frames[index]);
+        // Into the same bitmap, as a screen grab does.
+        std::memcpy(m_screen->GetBits(), m_workload.frames[index]->GetBits(), m_screen->GetImageSize());
         const CRegion changed = MakeRegion(changes);
         bool hasBlob = false;
         const Times coding = Time([&] { hasBlob = m_compressor.Compress(changed); });
@@ -428,7 +432,8 @@ int Report(const Workload& workload)
 }
 } // namespace
 
-int main()
+// Names of workloads, when only those are to run.
+int main(int argc, char** argv)
 {
     constexpr CSize kUltraHd(3840, 2160);
     ULONG_PTR graphics = 0;
@@ -456,8 +461,19 @@ int main()
     std::printf("%-16s %7s %7s %8s %7s %10s %8s %10s %5s\n", "workload", "CPU", "wall", "CPU", "wall", "bytes", "JPEG",
                 "PSNR", "rounds");
     int inexactFrames = 0;
+    const std::span<char*> chosen(argv + 1, argc - 1);
     for (const Workload& workload : workloads)
-        inexactFrames += Report(workload);
+    {
+        if (chosen.empty() || std::ranges::find(chosen, workload.name) != chosen.end())
+            inexactFrames += Report(workload);
+    }
     ReportAtMost("frames whose picture differs outside the JPEG tiles", inexactFrames, 0);
+
+    // Photographs go to JPEG.
+    std::erase_if(workloads, [&](const Workload& workload) {
+        return workload.name.starts_with("photo") || workload.name.starts_with("video") ||
+               (!chosen.empty() && std::ranges::find(chosen, workload.name) == chosen.end());
+    });
+    CompareDeflation(workloads);
     QDShutdown(graphics);
 }
