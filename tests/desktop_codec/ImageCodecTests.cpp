@@ -1,4 +1,5 @@
 #include "desktop_codec/Pictures.h"
+#include "graphics/Bitmap.h"
 #include "graphics/Startup.h"
 #include "sharing/codec/BlobRecords.h"
 #include "sharing/codec/ImageCompressor.h"
@@ -8,6 +9,8 @@
 #include "support/GuardedBuffer.h"
 
 #include <gmock/gmock.h>
+
+#include <cstring>
 
 namespace CorvaneClient
 {
@@ -211,18 +214,59 @@ TEST_F(ImageCodec, NineColoursAreNoPhotographButGoToJpegOverBudget)
     EXPECT_TRUE(IsExact());
 }
 
-TEST_F(ImageCodec, AKeyFrameFollowsAFailure)
+TEST_F(ImageCodec, AKeyFrameFollowsAStripThatCannotBeCoded)
 {
-    Start({64, 64}, 32);
+    // The right strip, a pixel wide, is higher than a JPEG image may be.
+    Start({17, 65535}, 32);
     Send(m_bounds);
     PaintPhotograph(*m_source, m_bounds, 1);
-    QDShutdown(m_graphics);
-    EXPECT_EQ(Send(m_bounds), Bytes());
+    const Bytes blob = Send(m_bounds);
+    EXPECT_THAT(TypesIn(blob), Contains(JpegStrip));
+    EXPECT_THAT(ReadRecords(std::span(blob).subspan(1), m_bounds).value(),
+                Not(Contains(testing::Field(&BlobRecord::rects, Rects{CRect(16, 0, 17, 65520)}))));
 
-    ASSERT_EQ(QDStartup(m_graphics), S_OK);
+    PaintFlat(*m_source, CRect(16, 15, 17, 65535), RGB(0, 0, 0));
     Send(CRect());
     EXPECT_TRUE(m_compressor.WasKeyFrame());
     EXPECT_LT(GetError(m_bounds), kJpegError);
+}
+
+TEST_F(ImageCodec, StripsAreBaselineJfifAtQualityFiftyWithColourAtHalfResolution)
+{
+    for (const int depth : kDepths)
+    {
+        Start({96, 32}, depth);
+        PaintPhotograph(*m_source, m_bounds, 1);
+        const Rects rects{CRect(0, 0, 32, 16), CRect(64, 16, 96, 32)};
+        const Bytes jpeg = SaveRectsAsJpeg(*m_source, rects);
+
+        // The markers that a stream begins with, each with its content.
+        std::vector<std::pair<uint8_t, Bytes>> segments;
+        for (size_t offset = 2; offset + 4 <= jpeg.size() && jpeg[offset] == 0xFF && jpeg[offset + 1] != 0xDA;)
+        {
+            const size_t length = jpeg[offset + 2] << 8 | jpeg[offset + 3];
+            segments.emplace_back(jpeg[offset + 1], Bytes(&jpeg[offset + 4], &jpeg[offset + 2 + length]));
+            offset += 2 + length;
+        }
+        ASSERT_GE(segments.size(), 4u);
+        EXPECT_EQ(Bytes(jpeg.begin(), jpeg.begin() + 2), (Bytes{0xFF, 0xD8}));
+        EXPECT_EQ(segments[0].first, 0xE0);
+        EXPECT_EQ(Bytes(segments[0].second.begin(), segments[0].second.begin() + 5), (Bytes{'J', 'F', 'I', 'F', 0}));
+        // Quality 50 takes the tables of ITU-T T.81, Annex K, as they stand; they begin so in zig-zag order.
+        EXPECT_EQ(segments[1].first, 0xDB);
+        EXPECT_EQ(segments[2].first, 0xDB);
+        EXPECT_EQ(Bytes(segments[1].second.begin(), segments[1].second.begin() + 9),
+                  (Bytes{0, 16, 11, 12, 14, 12, 10, 16, 14}));
+        EXPECT_EQ(Bytes(segments[2].second.begin(), segments[2].second.begin() + 9),
+                  (Bytes{1, 17, 18, 18, 24, 21, 24, 47, 26}));
+        // Baseline, 16 rows of 64 pixels, luminance at 2 x 2 and both colours at 1 x 1.
+        EXPECT_EQ(segments[3], std::pair(uint8_t{0xC0}, Bytes{8, 0, 16, 0, 64, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1}));
+
+        // Another decoder reads it as well.
+        const std::shared_ptr<QDBitmap> decoded = QDBitmapFromBytes(jpeg);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(CSize(decoded->GetWidth(), decoded->GetHeight()), CSize(64, 16));
+    }
 }
 
 TEST_F(ImageCodec, FollowsABitmapThatIsCreatedAnew)

@@ -1,7 +1,7 @@
 // The two ends of the desktop image codec. The presenter's end turns changes of a bitmap into blobs, and each viewer's
 // end applies them, in order, to a bitmap of the same size and depth. See docs/desktop-codec.md.
 //
-// Everything runs on the user-interface thread, with the graphics layer started.
+// Everything runs on the user-interface thread.
 #pragma once
 
 #include "foundation/Region.h"
