@@ -82,6 +82,20 @@ protected:
 
     bool IsExact() const { return PixelsOf(*m_copy) == PixelsOf(*m_source); }
 
+    // The compressor codes strips on several cores.
+    void ExpectStripsAsOneThreadCodesThem(const Bytes& blob) const
+    {
+        const auto records = ReadRecords(std::span(blob).subspan(1), m_bounds);
+        ASSERT_TRUE(records);
+        for (const BlobRecord& record : *records)
+        {
+            if (record.type == JpegStrip)
+            {
+                EXPECT_TRUE(std::ranges::equal(record.data, SaveRectsAsJpeg(*m_source, record.rects)));
+            }
+        }
+    }
+
     Bytes ColorsIn(const COSBitmap& bitmap, const CRect& rect) const
     {
         const auto colors = MakeBitmap(rect.Size(), 24);
@@ -189,6 +203,44 @@ TEST_F(ImageCodec, ALargePhotographIsSplitAndTheUntiledStripsFollow)
     EXPECT_EQ(records[3].rects, Rects{CRect(1040, 0, 1055, 512)});
     EXPECT_EQ(records[4].rects, Rects{CRect(0, 512, 1055, 527)});
     EXPECT_LT(GetError(m_bounds), kJpegError);
+    ExpectStripsAsOneThreadCodesThem(blob);
+}
+
+TEST_F(ImageCodec, PlacesStripsAndFramesInTheOrderOfTheirRecords)
+{
+    Start({128, 128}, 32);
+    const auto strip = [&](unsigned seed) {
+        PaintPhotograph(*m_source, m_bounds, seed);
+        const Bytes jpeg = SaveRectsAsJpeg(*m_source, std::array{m_bounds});
+        Bytes record{0, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 128, 0, 128, 0};
+        AppendBytes(record, jpeg);
+        const uint32_t length = static_cast<uint32_t>(record.size() - 8);
+        std::memcpy(record.data(), &length, sizeof length);
+        return std::pair(record, ColorsIn(*m_source, m_bounds));
+    };
+    const auto [first, firstColors] = strip(1);
+    const auto [second, secondColors] = strip(2);
+    // A run of one pixel, 1, 2, 3, 4, at the start of the bitmap.
+    const Bytes frame{15, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 128, 0, 128, 0, 1, 1, 2, 3, 4, 0, 1};
+
+    const auto errorAgainst = [&](const Bytes& colors) {
+        const Bytes copy = ColorsIn(*m_copy, m_bounds);
+        double sum = 0;
+        for (size_t index = 0; index < colors.size(); ++index)
+            sum += std::abs(colors[index] - copy[index]);
+        return sum / colors.size();
+    };
+    for (const auto& [blob, colors] :
+         {std::pair(Join({{3}, first, second}), secondColors), std::pair(Join({{3}, second, first}), firstColors),
+          std::pair(Join({{3}, second, frame, first}), firstColors)})
+    {
+        m_decompressor.Decompress(blob);
+        EXPECT_TRUE(m_decompressor.HasDecoded());
+        EXPECT_LT(errorAgainst(colors), kJpegError);
+    }
+    m_decompressor.Decompress(Join({{3}, second, first, frame}));
+    EXPECT_EQ(Bytes(m_copy->GetBits(), m_copy->GetBits() + 4), (Bytes{1, 2, 3, 4}));
+    EXPECT_LT(errorAgainst(firstColors), kJpegError);
 }
 
 TEST_F(ImageCodec, NineColoursAreNoPhotographButGoToJpegOverBudget)
@@ -206,7 +258,9 @@ TEST_F(ImageCodec, NineColoursAreNoPhotographButGoToJpegOverBudget)
     speckle(32, 32);
     EXPECT_THAT(TypesIn(Send(m_bounds)), Not(Contains(JpegStrip)));
     speckle(320, 240);
-    EXPECT_THAT(TypesIn(Send(m_bounds)), ElementsAre(JpegStrip));
+    const Bytes overBudget = Send(m_bounds);
+    EXPECT_THAT(TypesIn(overBudget), ElementsAre(JpegStrip));
+    ExpectStripsAsOneThreadCodesThem(overBudget);
     EXPECT_LT(GetError(m_bounds), kJpegError);
 
     PaintText(*m_source, m_bounds, 1);
