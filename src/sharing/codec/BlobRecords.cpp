@@ -115,6 +115,14 @@ std::optional<std::vector<BlobRecord>> ReadRecords(std::span<const uint8_t> body
     return records;
 }
 
+int64_t CountPixels(std::span<const CRect> rects)
+{
+    int64_t count = 0;
+    for (const CRect& rect : rects)
+        count += int64_t{rect.Width()} * rect.Height();
+    return count;
+}
+
 CRect GetBounds(const COSBitmap& bitmap)
 {
     return {0, 0, bitmap.GetWidth(), bitmap.GetHeight()};
