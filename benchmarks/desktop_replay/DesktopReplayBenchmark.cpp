@@ -2,6 +2,7 @@
 // the cost and the bytes of a frame, how close the viewer's picture comes, and whether it is exact outside the JPEG
 // tiles, which it must be on every frame.
 #include "desktop_replay/DeflateComparison.h"
+#include "desktop_replay/JpegReference.h"
 #include "desktop_replay/Workload.h"
 #include "foundation/Region.h"
 #include "graphics/Bitmap.h"
@@ -299,6 +300,8 @@ size_t CountJpegBytes(std::span<const uint8_t> blob, const CRect& bounds)
 struct Figures
 {
     Times coding, decoding;
+    Times reference;                     // One JPEG image of the changed area.
+    double referenceBytes = 0;           // Of the checked round.
     std::vector<double> roundCodingWall; // Seconds a frame, for each round.
     double bytes = 0, jpegBytes = 0;     // Of the checked round.
     int rounds = 0, frames = 0;
@@ -364,8 +367,12 @@ private:
     // Hands the picture over as the capture does, and times the frame when there are figures to take.
     void Show(size_t index, const Rects& changes, Figures* figures, bool isChecked)
     {
-        // Into the same bitmap, as a screen grab does.
-        std::memcpy(m_screen->GetBits(), m_workload.frames[index]->GetBits(), m_screen->GetImageSize());
+        // What changed, into the same bitmap, as the capture does.
+        for (const CRect& rect : changes)
+        {
+            const CRect rows = FlipRows(rect & GetBounds(*m_screen), m_screen->GetHeight());
+            m_screen->CopyRect(*m_workload.frames[index], rows, rows.TopLeft());
+        }
         const CRegion changed = MakeRegion(changes);
         bool hasBlob = false;
         const Times coding = Time([&] { hasBlob = m_compressor.Compress(changed); });
@@ -374,10 +381,13 @@ private:
             if (hasBlob)
                 m_decompressor.Decompress(blob);
         });
+        size_t referenceBytes = 0;
         if (figures)
         {
             figures->coding += coding;
             figures->decoding += decoding;
+            m_reference.Gather(*m_screen, changes);
+            figures->reference += Time([&] { referenceBytes = m_reference.Encode(); });
         }
         if (!isChecked)
             return;
@@ -395,6 +405,7 @@ private:
         if (figures)
         {
             figures->bytes += blob.size();
+            figures->referenceBytes += referenceBytes;
             figures->jpegBytes += hasBlob ? CountJpegBytes(blob, bounds) : 0;
             figures->error.Add(*m_screen, *m_copy, changes);
         }
@@ -406,6 +417,7 @@ private:
     CImageCompressor m_compressor;
     CImageDecompressor m_decompressor;
     CExactnessCheck m_check;
+    CJpegReference m_reference;
 };
 
 double Median(std::vector<double> values)
@@ -423,11 +435,11 @@ int Report(const Workload& workload)
     char quality[16] = "exact";
     if (std::isfinite(psnr))
         std::snprintf(quality, sizeof quality, "%.2f dB", psnr);
-    std::printf("%-16s %7.2f %7.2f %8.2f %7.2f %10.0f %6.1f %% %10s %5d\n", workload.name.c_str(),
+    std::printf("%-16s %7.2f %7.2f %8.2f %7.2f %10.0f %6.1f %% %10s %8.2f %6.2f %6d\n", workload.name.c_str(),
                 figures.coding.cpu / figures.frames * 1000, Median(figures.roundCodingWall) * 1000,
                 figures.decoding.cpu / figures.frames * 1000, figures.decoding.wall / figures.frames * 1000,
                 figures.bytes / checkedFrames, 100 * figures.jpegBytes / std::max(figures.bytes, 1.0), quality,
-                figures.rounds);
+                figures.coding.cpu / figures.reference.cpu, figures.bytes / figures.referenceBytes, figures.rounds);
     return figures.inexactFrames;
 }
 } // namespace
@@ -457,9 +469,13 @@ int main(int argc, char** argv)
 
     std::printf("Per frame; CPU time is the whole process's, its clock steps by %.1f ms\n",
                 MeasureCpuClockStep() * 1000);
-    std::printf("%-16s %15s %16s %10s %8s %10s %5s\n", "", "coding ms", "decoding ms", "", "", "viewer's", "");
-    std::printf("%-16s %7s %7s %8s %7s %10s %8s %10s %5s\n", "workload", "CPU", "wall", "CPU", "wall", "bytes", "JPEG",
-                "PSNR", "rounds");
+    std::printf(
+        "Against one JPEG: the coding's CPU time and the bytes against those of libjpeg-turbo coding the changed "
+        "area's pixels as one image at quality 50\n");
+    std::printf("%-16s %15s %16s %10s %8s %10s %15s\n", "", "coding ms", "decoding ms", "", "", "viewer's",
+                "against one JPEG");
+    std::printf("%-16s %7s %7s %8s %7s %10s %8s %10s %8s %6s %6s\n", "workload", "CPU", "wall", "CPU", "wall", "bytes",
+                "JPEG", "PSNR", "CPU", "bytes", "rounds");
     int inexactFrames = 0;
     const std::span<char*> chosen(argv + 1, argc - 1);
     for (const Workload& workload : workloads)
