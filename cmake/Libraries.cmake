@@ -16,6 +16,8 @@ endfunction()
 
 corvane_external(ffmpeg avcodec swscale avutil)
 corvane_external(googletest gmock gtest)
+corvane_external(jpeg jpeg)
+corvane_external(libdeflate deflate)
 corvane_external(minizip minizip z)
 corvane_external(openssl ssl crypto ws2_32 crypt32)
 corvane_external(speexdsp speexdsp)

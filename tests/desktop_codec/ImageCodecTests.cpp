@@ -1,4 +1,5 @@
 #include "desktop_codec/Pictures.h"
+#include "graphics/Bitmap.h"
 #include "graphics/Startup.h"
 #include "sharing/codec/BlobRecords.h"
 #include "sharing/codec/ImageCompressor.h"
@@ -8,6 +9,8 @@
 #include "support/GuardedBuffer.h"
 
 #include <gmock/gmock.h>
+
+#include <cstring>
 
 namespace CorvaneClient
 {
@@ -79,6 +82,18 @@ protected:
     }
 
     bool IsExact() const { return PixelsOf(*m_copy) == PixelsOf(*m_source); }
+
+    // The compressor codes strips on several cores.
+    void ExpectStripsAsOneThreadCodesThem(const Bytes& blob) const
+    {
+        for (const BlobRecord& record : ReadRecords(std::span(blob).subspan(1), m_bounds))
+        {
+            if (record.type == JpegStrip)
+            {
+                EXPECT_TRUE(std::ranges::equal(record.data, SaveRectsAsJpeg(*m_source, record.rects)));
+            }
+        }
+    }
 
     Bytes ColorsIn(const COSBitmap& bitmap, const CRect& rect) const
     {
@@ -187,6 +202,44 @@ TEST_F(ImageCodec, ALargePhotographIsSplitAndTheUntiledStripsFollow)
     EXPECT_EQ(records[3].rects, Rects{CRect(1040, 0, 1055, 512)});
     EXPECT_EQ(records[4].rects, Rects{CRect(0, 512, 1055, 527)});
     EXPECT_LT(GetError(m_bounds), kJpegError);
+    ExpectStripsAsOneThreadCodesThem(blob);
+}
+
+TEST_F(ImageCodec, PlacesStripsAndFramesInTheOrderOfTheirRecords)
+{
+    Start({128, 128}, 32);
+    const auto strip = [&](unsigned seed) {
+        PaintPhotograph(*m_source, m_bounds, seed);
+        const Bytes jpeg = SaveRectsAsJpeg(*m_source, std::array{m_bounds});
+        Bytes record{0, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 128, 0, 128, 0};
+        AppendBytes(record, jpeg);
+        const uint32_t length = static_cast<uint32_t>(record.size() - 8);
+        std::memcpy(record.data(), &length, sizeof length);
+        return std::pair(record, ColorsIn(*m_source, m_bounds));
+    };
+    const auto [first, firstColors] = strip(1);
+    const auto [second, secondColors] = strip(2);
+    // A run of one pixel, 1, 2, 3, 4, at the start of the bitmap.
+    const Bytes frame{15, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 128, 0, 128, 0, 1, 1, 2, 3, 4, 0, 1};
+
+    const auto errorAgainst = [&](const Bytes& colors) {
+        const Bytes copy = ColorsIn(*m_copy, m_bounds);
+        double sum = 0;
+        for (size_t index = 0; index < colors.size(); ++index)
+            sum += std::abs(colors[index] - copy[index]);
+        return sum / colors.size();
+    };
+    for (const auto& [blob, colors] :
+         {std::pair(Join({{3}, first, second}), secondColors), std::pair(Join({{3}, second, first}), firstColors),
+          std::pair(Join({{3}, second, frame, first}), firstColors)})
+    {
+        m_decompressor.Decompress(blob);
+        EXPECT_TRUE(m_decompressor.HasDecoded());
+        EXPECT_LT(errorAgainst(colors), kJpegError);
+    }
+    m_decompressor.Decompress(Join({{3}, second, first, frame}));
+    EXPECT_EQ(Bytes(m_copy->GetBits(), m_copy->GetBits() + 4), (Bytes{1, 2, 3, 4}));
+    EXPECT_LT(errorAgainst(firstColors), kJpegError);
 }
 
 TEST_F(ImageCodec, NineColoursAreNoPhotographButGoToJpegOverBudget)
@@ -204,7 +257,9 @@ TEST_F(ImageCodec, NineColoursAreNoPhotographButGoToJpegOverBudget)
     speckle(32, 32);
     EXPECT_THAT(TypesIn(Send(m_bounds)), Not(Contains(JpegStrip)));
     speckle(320, 240);
-    EXPECT_THAT(TypesIn(Send(m_bounds)), ElementsAre(JpegStrip));
+    const Bytes overBudget = Send(m_bounds);
+    EXPECT_THAT(TypesIn(overBudget), ElementsAre(JpegStrip));
+    ExpectStripsAsOneThreadCodesThem(overBudget);
     EXPECT_LT(GetError(m_bounds), kJpegError);
 
     PaintText(*m_source, m_bounds, 1);
@@ -212,18 +267,59 @@ TEST_F(ImageCodec, NineColoursAreNoPhotographButGoToJpegOverBudget)
     EXPECT_TRUE(IsExact());
 }
 
-TEST_F(ImageCodec, AKeyFrameFollowsAFailure)
+TEST_F(ImageCodec, AKeyFrameFollowsAStripThatCannotBeCoded)
 {
-    Start({64, 64}, 32);
+    // The right strip, a pixel wide, is higher than a JPEG image may be.
+    Start({17, 65535}, 32);
     Send(m_bounds);
     PaintPhotograph(*m_source, m_bounds, 1);
-    QDShutdown(m_graphics);
-    EXPECT_EQ(Send(m_bounds), Bytes());
+    const Bytes blob = Send(m_bounds);
+    EXPECT_THAT(TypesIn(blob), Contains(JpegStrip));
+    EXPECT_THAT(ReadRecords(std::span(blob).subspan(1), m_bounds),
+                Not(Contains(testing::Field(&BlobRecord::rects, Rects{CRect(16, 0, 17, 65520)}))));
 
-    ASSERT_EQ(QDStartup(m_graphics), S_OK);
+    PaintFlat(*m_source, CRect(16, 15, 17, 65535), RGB(0, 0, 0));
     Send(CRect());
     EXPECT_TRUE(m_compressor.WasKeyFrame());
     EXPECT_LT(GetError(m_bounds), kJpegError);
+}
+
+TEST_F(ImageCodec, StripsAreBaselineJfifAtQualityFiftyWithColourAtHalfResolution)
+{
+    for (const int depth : kDepths)
+    {
+        Start({96, 32}, depth);
+        PaintPhotograph(*m_source, m_bounds, 1);
+        const Rects rects{CRect(0, 0, 32, 16), CRect(64, 16, 96, 32)};
+        const Bytes jpeg = SaveRectsAsJpeg(*m_source, rects);
+
+        // The markers that a stream begins with, each with its content.
+        std::vector<std::pair<uint8_t, Bytes>> segments;
+        for (size_t offset = 2; offset + 4 <= jpeg.size() && jpeg[offset] == 0xFF && jpeg[offset + 1] != 0xDA;)
+        {
+            const size_t length = jpeg[offset + 2] << 8 | jpeg[offset + 3];
+            segments.emplace_back(jpeg[offset + 1], Bytes(&jpeg[offset + 4], &jpeg[offset + 2 + length]));
+            offset += 2 + length;
+        }
+        ASSERT_GE(segments.size(), 4u);
+        EXPECT_EQ(Bytes(jpeg.begin(), jpeg.begin() + 2), (Bytes{0xFF, 0xD8}));
+        EXPECT_EQ(segments[0].first, 0xE0);
+        EXPECT_EQ(Bytes(segments[0].second.begin(), segments[0].second.begin() + 5), (Bytes{'J', 'F', 'I', 'F', 0}));
+        // Quality 50 takes the tables of ITU-T T.81, Annex K, as they stand; they begin so in zig-zag order.
+        EXPECT_EQ(segments[1].first, 0xDB);
+        EXPECT_EQ(segments[2].first, 0xDB);
+        EXPECT_EQ(Bytes(segments[1].second.begin(), segments[1].second.begin() + 9),
+                  (Bytes{0, 16, 11, 12, 14, 12, 10, 16, 14}));
+        EXPECT_EQ(Bytes(segments[2].second.begin(), segments[2].second.begin() + 9),
+                  (Bytes{1, 17, 18, 18, 24, 21, 24, 47, 26}));
+        // Baseline, 16 rows of 64 pixels, luminance at 2 x 2 and both colours at 1 x 1.
+        EXPECT_EQ(segments[3], std::pair(uint8_t{0xC0}, Bytes{8, 0, 16, 0, 64, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1}));
+
+        // Another decoder reads it as well.
+        const std::shared_ptr<QDBitmap> decoded = QDBitmapFromBytes(jpeg);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(CSize(decoded->GetWidth(), decoded->GetHeight()), CSize(64, 16));
+    }
 }
 
 TEST_F(ImageCodec, FollowsABitmapThatIsCreatedAnew)

@@ -122,6 +122,14 @@ std::vector<BlobRecord> ReadRecords(std::span<const uint8_t> body, const CRect& 
     return records;
 }
 
+int64_t CountPixels(std::span<const CRect> rects)
+{
+    int64_t count = 0;
+    for (const CRect& rect : rects)
+        count += int64_t{rect.Width()} * rect.Height();
+    return count;
+}
+
 CRect GetBounds(const COSBitmap& bitmap)
 {
     return {0, 0, bitmap.GetWidth(), bitmap.GetHeight()};

@@ -43,6 +43,8 @@ constexpr CRect FlipRows(const CRect& rect, int height)
     return {rect.left, height - rect.bottom, rect.right, height - rect.top};
 }
 
+int64_t CountPixels(std::span<const CRect> rects);
+
 CRect GetBounds(const COSBitmap& bitmap);
 // False also for an empty or a top-down bitmap.
 bool FitsBlobCoordinates(const COSBitmap& bitmap);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <random>
 
 namespace CorvaneClient
@@ -34,24 +35,23 @@ std::array<Sample, kSampleCount> DrawSamples()
     return samples;
 }
 
-uint32_t ReadPixel(const COSBitmap& bitmap, int x, int y)
+// The pixel's bytes as a little-endian number.
+template <int BytesPerPixel>
+uint32_t ReadPixel(const BYTE* bytes)
 {
-    const BYTE* bytes = bitmap.GetPixelAddress(x, y);
     uint32_t value = 0;
-    for (int index = 0; index < bitmap.GetBytesPerPixel(); ++index)
-        value |= uint32_t{bytes[index]} << (index * CHAR_BIT);
+    std::memcpy(&value, bytes, BytesPerPixel);
     return value;
 }
 
-bool IsPhotographic(const COSBitmap& bitmap, const CRect& rect)
+template <int BytesPerPixel>
+bool HasColorsOfAPhotograph(const BYTE* corner, std::span<const size_t> offsets)
 {
-    static const std::array<Sample, kSampleCount> samples = DrawSamples();
-
     std::array<uint32_t, kColorsOfAPhotograph> colors;
     auto end = colors.begin();
-    for (const auto& [x, y] : samples)
+    for (const size_t offset : offsets)
     {
-        const uint32_t color = ReadPixel(bitmap, rect.left + x % rect.Width(), rect.top + y % rect.Height());
+        const uint32_t color = ReadPixel<BytesPerPixel>(corner + offset);
         if (std::find(colors.begin(), end, color) == end)
             *end++ = color;
         if (end == colors.end())
@@ -112,7 +112,8 @@ CDesktopCompressionTileset::CDesktopCompressionTileset(const COSBitmap& current,
       m_columns(current.GetWidth() / m_tileSize), m_rows(std::abs(current.GetHeight()) / m_tileSize),
       m_rightStrip(m_columns * m_tileSize, 0, current.GetWidth(), m_rows * m_tileSize),
       m_bottomStrip(0, m_rows * m_tileSize, current.GetWidth(), current.GetHeight()),
-      m_states(GetTileCount() + kStripCount)
+      m_states(GetTileCount() + kStripCount), m_tileSamples(MakeSampleOffsets(GetRect(0))),
+      m_rightStripSamples(MakeSampleOffsets(m_rightStrip)), m_bottomStripSamples(MakeSampleOffsets(m_bottomStrip))
 {
     LogTrace(L"Constructed compression tileset. Bitmap %dx%d tiles %dx%d tileset %dx%d", current.GetWidth(),
              current.GetHeight(), m_tileSize, m_tileSize, m_columns, m_rows);
@@ -225,12 +226,50 @@ bool CDesktopCompressionTileset::HasChanged(const CRect& rect) const
     return false;
 }
 
+CDesktopCompressionTileset::SampleOffsets CDesktopCompressionTileset::MakeSampleOffsets(const CRect& rect) const
+{
+    static_assert(std::tuple_size_v<SampleOffsets> == kSampleCount);
+    static const std::array<Sample, kSampleCount> samples = DrawSamples();
+    SampleOffsets offsets{};
+    if (rect.IsRectEmpty())
+        return offsets;
+    for (size_t index = 0; index < kSampleCount; ++index)
+    {
+        const auto [x, y] = samples[index];
+        offsets[index] = static_cast<size_t>(y % rect.Height()) * m_current.GetStride() +
+                         x % rect.Width() * m_current.GetBytesPerPixel();
+    }
+    return offsets;
+}
+
+bool CDesktopCompressionTileset::IsPhotographic(int tile) const
+{
+    const CRect rect = GetRect(tile);
+    if (rect.IsRectEmpty())
+        return false;
+    const BYTE* const corner = m_current.GetPixelAddress(rect.left, rect.top);
+    const SampleOffsets& offsets = tile < GetTileCount()     ? m_tileSamples
+                                   : tile == GetRightStrip() ? m_rightStripSamples
+                                                             : m_bottomStripSamples;
+    switch (m_current.GetBytesPerPixel())
+    {
+    case 1:
+        return HasColorsOfAPhotograph<1>(corner, offsets);
+    case 2:
+        return HasColorsOfAPhotograph<2>(corner, offsets);
+    case 3:
+        return HasColorsOfAPhotograph<3>(corner, offsets);
+    default:
+        return HasColorsOfAPhotograph<4>(corner, offsets);
+    }
+}
+
 bool CDesktopCompressionTileset::ClassifyChanges()
 {
     bool hasReturningTile = false;
     for (const int tile : m_changed)
     {
-        const bool isJpeg = IsPhotographic(m_current, GetRect(tile));
+        const bool isJpeg = IsPhotographic(tile);
         hasReturningTile |= std::exchange(m_states[tile].isJpeg, isJpeg) && !isJpeg;
     }
     return hasReturningTile;

@@ -7,6 +7,7 @@
 
 #include "framework/Geometry.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -63,6 +64,8 @@ private:
     void CompareTiles(const CRect& run);
     bool HasChanged(const CRect& rect) const;
 
+    bool IsPhotographic(int tile) const;
+
     TileList GetChangedTiles(bool isJpeg) const;
     // Joins neighbours within each row, and leaves out the strips.
     std::vector<CRect> JoinIntoRuns(const TileList& tiles) const;
@@ -76,6 +79,12 @@ private:
     CRect m_rightStrip;
     CRect m_bottomStrip;
     std::vector<TileState> m_states;
+    // Where the photographic test looks, in bytes from a rectangle's corner: in a tile, and in each strip.
+    using SampleOffsets = std::array<size_t, 20>;
+    SampleOffsets MakeSampleOffsets(const CRect& rect) const;
+    SampleOffsets m_tileSamples;
+    SampleOffsets m_rightStripSamples;
+    SampleOffsets m_bottomStripSamples;
     TileList m_touched;
     TileList m_changed;
 };

@@ -1,7 +1,8 @@
 // The two ends of the desktop image codec. The presenter's end turns changes of a bitmap into blobs, and each viewer's
 // end applies them, in order, to a bitmap of the same size and depth. See docs/desktop-codec.md.
 //
-// Everything runs on the user-interface thread, with the graphics layer started.
+// The calls come on the user-interface thread; the JPEG strips of a blob are coded and decoded on other threads too,
+// which have ended when the call returns.
 #pragma once
 
 #include "foundation/Region.h"

@@ -7,6 +7,7 @@
 #include "sharing/codec/JpegStrip.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace CorvaneClient
 {
@@ -72,6 +73,7 @@ void CImageCompressor::Stop()
     m_previousFrame.reset();
     m_codedFrame = std::vector<uint8_t>();
     m_blob = std::vector<uint8_t>();
+    m_jpegStreams = std::vector<std::vector<uint8_t>>();
     m_format.reset();
 }
 
@@ -102,9 +104,13 @@ bool CImageCompressor::CompressBody(const CRegion& changed, bool isKeyFrame)
     case ImageFormat::RawPixels:
         AppendBytes(m_blob, {m_bitmap->GetBits(), m_bitmap->GetImageSize()});
         return true;
-    case ImageFormat::JpegOnly:
-        AppendBytes(m_blob, EncodeJpegStrip(std::array{GetBounds(*m_bitmap)}));
+    case ImageFormat::JpegOnly: {
+        const std::vector<std::vector<CRect>> strips{{GetBounds(*m_bitmap)}};
+        EncodeJpegStrips(strips, m_jpegStreams);
+        AbbreviateJpegStream(m_jpegStreams[0]);
+        AppendBytes(m_blob, m_jpegStreams[0]);
         return m_blob.size() > 1;
+    }
     case ImageFormat::TsccOnly:
         return CompressWholeWithScreenCodec(isKeyFrame);
     case ImageFormat::TiledTsccJpeg:
@@ -132,10 +138,18 @@ bool CImageCompressor::CompressTiled(const CRegion& changed, bool isKeyFrame)
         return true;
 
     const bool hasReturningTile = m_tileset->ClassifyChanges() && !isKeyFrame;
-    const bool hasScreenCodecPart = AppendScreenCodecRecords(isKeyFrame, hasReturningTile);
-    const bool hasJpegPart = AppendJpegRecords();
-    m_tileset->UpdatePreviousFrame();
-    return hasScreenCodecPart && hasJpegPart;
+    // The strips are coded on other cores meanwhile. When its frame misses the budget, the screen codec sends its
+    // tiles to JPEG too, and the strips that this changes are coded again.
+    const std::vector<std::vector<CRect>> guessedStrips = m_tileset->GetJpegStrips();
+    bool hasScreenCodecPart = false;
+    EncodeJpegStrips(guessedStrips, m_jpegStreams, [&] {
+        hasScreenCodecPart = AppendScreenCodecRecords(isKeyFrame, hasReturningTile);
+        m_tileset->UpdatePreviousFrame();
+    });
+    const std::vector<std::vector<CRect>> strips = m_tileset->GetJpegStrips();
+    if (strips != guessedStrips)
+        EncodeChangedJpegStrips(guessedStrips, strips);
+    return AppendJpegRecords(strips) && hasScreenCodecPart;
 }
 
 // The viewers' copy of a tile that returns from JPEG is not exact, so it cannot serve as a reference. A frame without
@@ -162,16 +176,64 @@ bool CImageCompressor::AppendScreenCodecRecords(bool isKeyFrame, bool hasReturni
     return true;
 }
 
-bool CImageCompressor::AppendJpegRecords()
+void CImageCompressor::EncodeJpegStrips(std::span<const std::vector<CRect>> strips,
+                                        std::vector<std::vector<uint8_t>>& streams,
+                                        const std::function<void()>& alongside, std::vector<size_t> which)
+{
+    if (streams.size() < strips.size())
+        streams.resize(strips.size());
+    if (which.empty())
+    {
+        which.resize(strips.size());
+        std::iota(which.begin(), which.end(), 0);
+    }
+    // The largest first, so that the last to end is a small one.
+    std::ranges::stable_sort(which, std::greater(), [&](size_t strip) { return CountPixels(strips[strip]); });
+    const int64_t pixels = std::accumulate(which.begin(), which.end(), int64_t{0},
+                                           [&](int64_t sum, size_t strip) { return sum + CountPixels(strips[strip]); });
+
+    const auto encode = [&](size_t job, size_t) {
+        const size_t strip = which[job];
+        SaveRectsAsJpeg(*m_bitmap, strips[strip], streams[strip]);
+    };
+    m_workers.Run(which.size(), encode, alongside, pixels >= kLeastPixelsForThreads);
+}
+
+void CImageCompressor::EncodeChangedJpegStrips(std::span<const std::vector<CRect>> guessed,
+                                               std::span<const std::vector<CRect>> strips)
+{
+    std::vector<std::vector<uint8_t>> streams(strips.size());
+    std::vector<bool> isTaken(guessed.size());
+    std::vector<size_t> changed;
+    for (size_t strip = 0; strip < strips.size(); ++strip)
+    {
+        size_t same = 0;
+        while (same < guessed.size() && (isTaken[same] || guessed[same] != strips[strip]))
+            ++same;
+        if (same == guessed.size())
+            changed.push_back(strip);
+        else
+        {
+            isTaken[same] = true;
+            streams[strip] = std::move(m_jpegStreams[same]);
+        }
+    }
+    if (!changed.empty())
+        EncodeJpegStrips(strips, streams, {}, std::move(changed));
+    m_jpegStreams = std::move(streams);
+}
+
+bool CImageCompressor::AppendJpegRecords(std::span<const std::vector<CRect>> strips)
 {
     bool isComplete = true;
-    for (const std::vector<CRect>& rects : m_tileset->GetJpegStrips())
+    for (size_t strip = 0; strip < strips.size(); ++strip)
     {
-        const std::vector<uint8_t> strip = EncodeJpegStrip(rects);
-        if (strip.empty())
+        std::vector<uint8_t>& stream = m_jpegStreams[strip];
+        AbbreviateJpegStream(stream);
+        if (stream.empty())
             isComplete = false;
         else
-            AppendRecord(m_blob, RecordType::JpegStrip, rects, strip);
+            AppendRecord(m_blob, RecordType::JpegStrip, strips[strip], stream);
     }
     return isComplete;
 }
@@ -198,11 +260,9 @@ size_t CImageCompressor::GetScreenCodecBudget() const
     return static_cast<size_t>(std::min(frameBudget, std::max(share, kLeastTileShare) + untiledShare));
 }
 
-std::vector<uint8_t> CImageCompressor::EncodeJpegStrip(std::span<const CRect> rects) const
+void CImageCompressor::AbbreviateJpegStream(std::vector<uint8_t>& stream) const
 {
-    std::vector<uint8_t> strip = SaveRectsAsJpeg(*m_bitmap, rects);
     if (m_abbreviateJpegHeaders)
-        AbbreviateJpegHeader(strip);
-    return strip;
+        AbbreviateJpegHeader(stream);
 }
 } // namespace CorvaneClient

@@ -1,10 +1,15 @@
 // The presenter's end of the desktop image codec, for one display. It only reads its bitmap.
+//
+// A frame's JPEG strips are coded on several cores, while the screen codec runs on the caller's thread; all of it has
+// ended when Compress() returns, and the blob is the same as one thread would write.
 #pragma once
 
+#include "sharing/codec/CodecWorkers.h"
 #include "sharing/codec/DesktopCompressionTileset.h"
 #include "sharing/codec/ImageCompressDecompress.h"
 #include "sharing/codec/ScreenCodec.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -40,12 +45,19 @@ private:
     bool CompressWholeWithScreenCodec(bool isKeyFrame);
     bool CompressTiled(const CRegion& changed, bool isKeyFrame);
     bool AppendScreenCodecRecords(bool isKeyFrame, bool hasReturningTile);
-    bool AppendJpegRecords();
+    // Codes the strips that `which` lists, or all, into the streams of the same index, while the caller's thread
+    // does `alongside`.
+    void EncodeJpegStrips(std::span<const std::vector<CRect>> strips, std::vector<std::vector<uint8_t>>& streams,
+                          const std::function<void()>& alongside = {}, std::vector<size_t> which = {});
+    // Keeps the streams of the strips that were guessed right, and codes the others.
+    void EncodeChangedJpegStrips(std::span<const std::vector<CRect>> guessed,
+                                 std::span<const std::vector<CRect>> strips);
+    bool AppendJpegRecords(std::span<const std::vector<CRect>> strips);
 
     TsccResult EncodeFrame(std::span<const CRect> area, bool withReference, size_t budget);
     std::span<const uint8_t> GetCodedFrame() const;
     size_t GetScreenCodecBudget() const;
-    std::vector<uint8_t> EncodeJpegStrip(std::span<const CRect> rects) const;
+    void AbbreviateJpegStream(std::vector<uint8_t>& stream) const;
 
     ImageFormat m_nextFormat = ImageFormat::RawPixels;
     int m_tileSize = kDefaultTileSize;
@@ -62,5 +74,8 @@ private:
     TsccHandle m_screenCodec;
     BITMAPINFOHEADER m_codedHeader{};
     std::vector<uint8_t> m_codedFrame; // As large as the budget of a whole frame.
+
+    CCodecWorkers m_workers;
+    std::vector<std::vector<uint8_t>> m_jpegStreams; // One for each strip of the frame, kept for their memory.
 };
 } // namespace CorvaneClient

@@ -45,6 +45,7 @@ void CImageDecompressor::Stop()
         TsccDecompressEnd(*m_screenCodec);
     m_screenCodec.reset();
     m_canvas.reset();
+    m_decodedStrips = std::vector<DecodedJpeg>();
 }
 
 void CImageDecompressor::SetTarget(std::shared_ptr<COSBitmap> bitmap)
@@ -109,26 +110,70 @@ bool CImageDecompressor::DecodeRawPixels(std::span<const uint8_t> pixels)
 bool CImageDecompressor::DecodeRecords(std::span<const uint8_t> body)
 {
     m_updatedRegion.SetEmpty();
+    const std::vector<BlobRecord> records = ReadRecords(body, GetBounds(*m_target));
+
+    // The strips are decoded on other cores while the records before the first of them are applied here, and then
+    // everything is placed in the order of the records.
+    std::vector<size_t> strips;
+    int64_t stripPixels = 0;
+    for (size_t index = 0; index < records.size(); ++index)
+    {
+        if (records[index].type != RecordType::JpegStrip)
+            continue;
+        strips.push_back(index);
+        stripPixels += CountPixels(records[index].rects);
+    }
+    if (m_decodedStrips.size() < strips.size())
+        m_decodedStrips.resize(strips.size());
+    std::vector<char> isDecoded(strips.size());
+    const auto decode = [&](size_t strip, size_t) {
+        const BlobRecord& record = records[strips[strip]];
+        isDecoded[strip] = DecodeJpeg(*m_target, record.rects, RestoreJpegHeader(record.data), m_decodedStrips[strip]);
+    };
+
     // A damaged frame or strip does not keep the others from being shown.
     bool isComplete = true;
     std::vector<CRect> preserved;
     std::vector<CRect> updated;
-    for (const auto& [type, rects, data] : ReadRecords(body, GetBounds(*m_target)))
+    const size_t firstStrip = strips.empty() ? records.size() : strips.front();
+    m_workers.Run(
+        strips.size(), decode,
+        [&] {
+            for (size_t index = 0; index < firstStrip; ++index)
+                isComplete &= DecodeRecord(records[index], preserved, updated);
+        },
+        stripPixels >= kLeastPixelsForThreads);
+    for (size_t index = firstStrip, strip = 0; index < records.size(); ++index)
     {
-        if (type == RecordType::PreservedRects)
-            preserved.insert(preserved.end(), rects.begin(), rects.end());
-        else if (type == RecordType::ScreenCodecFrame)
-            isComplete &= DecodeFrameAround(preserved, data);
+        const BlobRecord& record = records[index];
+        if (record.type != RecordType::JpegStrip)
+            isComplete &= DecodeRecord(record, preserved, updated);
         else
         {
-            for (const CRect& rect : rects)
+            for (const CRect& rect : record.rects)
                 updated.push_back(FlipRows(rect, m_target->GetHeight()));
-            if (type == RecordType::JpegStrip)
-                isComplete &= DecodeJpegStrip(data, rects);
+            isComplete &= isDecoded[strip] && PlaceDecodedJpeg(*m_target, record.rects, m_decodedStrips[strip]);
+            ++strip;
         }
     }
     m_updatedRegion = Unite(updated);
     return isComplete;
+}
+
+// Any record but a JPEG strip.
+bool CImageDecompressor::DecodeRecord(const BlobRecord& record, std::vector<CRect>& preserved,
+                                      std::vector<CRect>& updated)
+{
+    if (record.type == RecordType::PreservedRects)
+        preserved.insert(preserved.end(), record.rects.begin(), record.rects.end());
+    else if (record.type == RecordType::ScreenCodecFrame)
+        return DecodeFrameAround(preserved, record.data);
+    else
+    {
+        for (const CRect& rect : record.rects)
+            updated.push_back(FlipRows(rect, m_target->GetHeight()));
+    }
+    return true;
 }
 
 bool CImageDecompressor::DecodeFrame(std::span<const uint8_t> frame)

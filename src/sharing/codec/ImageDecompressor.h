@@ -1,12 +1,19 @@
 // A viewer's end of the desktop image codec, for one display. The target bitmap is the reference for the next blob, so
-// nothing else may draw on it.
+// nothing else may draw on it. A blob's JPEG strips are decoded on several cores, and have been placed when
+// Decompress() returns.
 #pragma once
 
+#include "sharing/codec/CodecWorkers.h"
 #include "sharing/codec/ImageCompressDecompress.h"
+#include "sharing/codec/JpegStrip.h"
 #include "sharing/codec/ScreenCodec.h"
+
+#include <vector>
 
 namespace CorvaneClient
 {
+struct BlobRecord;
+
 class CImageDecompressor final : public IImageCompressDecompress
 {
 public:
@@ -29,6 +36,7 @@ private:
     bool DecodeBody(ImageFormat format, std::span<const uint8_t> body);
     bool DecodeRawPixels(std::span<const uint8_t> pixels);
     bool DecodeRecords(std::span<const uint8_t> body);
+    bool DecodeRecord(const BlobRecord& record, std::vector<CRect>& preserved, std::vector<CRect>& updated);
     bool DecodeFrame(std::span<const uint8_t> frame);
     bool DecodeFrameAround(std::span<const CRect> preserved, std::span<const uint8_t> frame);
     bool DecodeJpegStrip(std::span<const uint8_t> strip, std::span<const CRect> rects);
@@ -38,5 +46,8 @@ private:
     TsccHandle m_screenCodec;            // Null while stopped.
     CRegion m_updatedRegion;
     bool m_hasDecoded = false;
+
+    CCodecWorkers m_workers;
+    std::vector<DecodedJpeg> m_decodedStrips; // One for each strip of the blob, kept for their memory.
 };
 } // namespace CorvaneClient

@@ -1,31 +1,31 @@
 #include "sharing/codec/JpegStrip.h"
 
-#include "foundation/BufferStream.h"
 #include "foundation/OSBitmap.h"
-#include "graphics/Bitmap.h"
-#include "graphics/ImageFiles.h"
-#include "graphics/Startup.h"
 #include "sharing/codec/BlobRecords.h"
-#include "sharing/codec/JpegHeaders.h"
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
+#include <new>
+#include <optional>
+
+#include <jpeglib.h>
+#include <jerror.h>
 
 namespace CorvaneClient
 {
 namespace
 {
-constexpr ULONG kJpegQuality = 50;
+constexpr int kJpegQuality = 50;
 // An encoder may round the image up to whole blocks.
 constexpr int64_t kJpegBlockSize = 16;
 constexpr int kRgbBits = 32;
-
-Gdiplus::PixelFormat GetPixelFormat(const COSBitmap& bitmap)
-{
-    constexpr Gdiplus::PixelFormat kFormatsBySize[] = {
-        PixelFormatUndefined, PixelFormat8bppIndexed, PixelFormat16bppRGB555, PixelFormat24bppRGB, PixelFormat32bppRGB};
-    return kFormatsBySize[bitmap.GetBytesPerPixel()];
-}
+constexpr int kRgbSize = 3;
+constexpr int kRgbxSize = 4;
+// A first guess at the size of a stream, which grows when it is too small.
+constexpr size_t kLeastStreamSize = 4096;
+constexpr size_t kPixelsPerStreamByte = 4;
 
 // Nothing when no JPEG image can be so wide.
 std::optional<CSize> MeasureStrip(std::span<const CRect> rects)
@@ -40,120 +40,318 @@ std::optional<CSize> MeasureStrip(std::span<const CRect> rects)
     return size;
 }
 
-// Runs `access` on the image's pixels, and passes on whether it succeeded.
-template <class Access>
-bool WithLockedPixels(QDBitmap& image, Gdiplus::ImageLockMode mode, Gdiplus::PixelFormat format, Access access)
-{
-    Gdiplus::BitmapData pixels{};
-    if (FAILED(image.LockBits(RectF(0, 0, image.GetWidth(), image.GetHeight()), mode, format, pixels)))
-        return false;
-    const bool isDone = access(pixels);
-    return SUCCEEDED(image.UnlockBits(pixels)) && isDone;
-}
-
-// Calls copy(stripRow, bitmapRow, size) for each row of each rectangle.
-template <class Bitmap, class Copy>
-bool CopyRows(QDBitmap& image, Gdiplus::ImageLockMode mode, Bitmap& bitmap, std::span<const CRect> rects, Copy copy)
-{
-    return WithLockedPixels(image, mode, GetPixelFormat(bitmap), [&](const Gdiplus::BitmapData& strip) {
-        BYTE* corner = static_cast<BYTE*>(strip.Scan0);
-        for (const CRect& rect : rects)
-        {
-            const size_t size = rect.Width() * bitmap.GetBytesPerPixel();
-            for (int row = 0; row < rect.Height(); ++row)
-                copy(corner + row * strip.Stride, bitmap.GetPixelAddress(rect.left, rect.top + row), size);
-            corner += size;
-        }
-        return true;
-    });
-}
-
-bool CopyColorTable(const COSBitmap& source, QDBitmap& image)
-{
-    struct
-    {
-        UINT flags = 0;
-        UINT count = kColorTableEntries;
-        ARGB entries[kColorTableEntries];
-    } palette;
-    std::ranges::transform(std::span(source.GetBitmapInfo()->bmiColors, kColorTableEntries), palette.entries,
-                           [](RGBQUAD c) { return Gdiplus::Color(c.rgbRed, c.rgbGreen, c.rgbBlue).GetValue(); });
-    return SUCCEEDED(image.SetPalette(reinterpret_cast<const Gdiplus::ColorPalette*>(&palette)));
-}
-
-std::vector<uint8_t> SaveAsJpeg(const QDBitmap& image)
-{
-    ULONG quality = kJpegQuality;
-    const Gdiplus::EncoderParameters parameters{
-        1, {{Gdiplus::EncoderQuality, 1, Gdiplus::EncoderParameterValueTypeLong, &quality}}};
-    const CComPtr<CWriteableBufferStream> stream = CreateWriteableBufferStream();
-    CLSID encoder{};
-    if (GetEncoderClsid(kMimeTypeJpeg, encoder) < 0 || FAILED(image.Save(stream, encoder, &parameters)))
-        return {};
-    return stream->Detach();
-}
-
-// GDI finds the nearest colours of the table. Taken for a bottom-up bitmap, the strip is the right way up.
-bool DrawWithColorTable(QDBitmap& image, COSBitmap& target, std::span<const CRect> rects)
-{
-    const CAutoCompatibleDC dc;
-    const CAutoSelectObject selection(dc, target.GetHBitmap());
-    if (GetCurrentObject(dc, OBJ_BITMAP) != target.GetHBitmap())
-        return false;
-
-    return WithLockedPixels(image, Gdiplus::ImageLockModeRead, PixelFormat32bppRGB, [&](const auto& strip) {
-        if (strip.Stride <= 0)
-            return false;
-        int x = 0;
-        for (const CRect& rect : rects)
-        {
-            const DibHeader header = CreateBitmapInfoHeader(strip.Stride / sizeof(RGBQUAD), rect.Height(), kRgbBits);
-            const CRect place = FlipRows(rect, target.GetHeight());
-            SetDIBitsToDevice(dc, place.left, place.top, place.Width(), place.Height(), x, 0, 0, place.Height(),
-                              strip.Scan0, header.AsBitmapInfo(), DIB_RGB_COLORS);
-            x += rect.Width();
-        }
-        return GdiFlush() != FALSE;
-    });
-}
-
 // Asked before decoding, since a few bytes can announce gigabytes.
 bool IsPlausible(CSize announced, CSize needed, const COSBitmap& target)
 {
     const int64_t mostPixels = (target.GetWidth() + kJpegBlockSize) * (target.GetHeight() + kJpegBlockSize);
     return announced.cx >= needed.cx && announced.cy >= needed.cy && int64_t{announced.cx} * announced.cy <= mostPixels;
 }
+
+// The library reports a fatal error by a jump back to the call that it failed, and warnings not at all: a damaged
+// stream still gives a picture, as it would in any viewer.
+struct JpegErrors
+{
+    jpeg_error_mgr manager;
+    std::jmp_buf failure;
+};
+
+[[noreturn]] void JumpBack(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->failure, 1);
+}
+
+void Ignore(j_common_ptr) {}
+
+void UseErrors(jpeg_common_struct& info, JpegErrors& errors)
+{
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = JumpBack;
+    errors.manager.output_message = Ignore;
+}
+
+// Writes the stream into a vector, which grows by halves.
+struct VectorDestination
+{
+    jpeg_destination_mgr manager;
+    std::vector<uint8_t>* stream;
+    size_t firstSize;
+};
+
+VectorDestination& GetDestination(j_compress_ptr info)
+{
+    return *reinterpret_cast<VectorDestination*>(info->dest);
+}
+
+void ResizeOrFail(j_compress_ptr info, size_t size)
+{
+    std::vector<uint8_t>& stream = *GetDestination(info).stream;
+    const size_t used = stream.size() - GetDestination(info).manager.free_in_buffer;
+    bool isResized = true;
+    try
+    {
+        stream.resize(size);
+    }
+    catch (const std::bad_alloc&)
+    {
+        isResized = false;
+    }
+    // Only now, since the jump must not leave a handler.
+    if (!isResized)
+        ERREXIT(info, JERR_OUT_OF_MEMORY);
+    GetDestination(info).manager.next_output_byte = stream.data() + used;
+    GetDestination(info).manager.free_in_buffer = stream.size() - used;
+}
+
+void BeginStream(j_compress_ptr info)
+{
+    GetDestination(info).stream->clear();
+    ResizeOrFail(info, std::max(GetDestination(info).firstSize, GetDestination(info).stream->capacity()));
+}
+
+boolean GrowStream(j_compress_ptr info)
+{
+    // The library calls this when the whole buffer is full.
+    GetDestination(info).manager.free_in_buffer = 0;
+    ResizeOrFail(info, GetDestination(info).stream->size() * 3 / 2);
+    return TRUE;
+}
+
+void EndStream(j_compress_ptr info)
+{
+    GetDestination(info).stream->resize(GetDestination(info).stream->size() -
+                                        GetDestination(info).manager.free_in_buffer);
+}
+
+// Pixels in the layouts that the library reads and writes.
+RGBQUAD ReadRgb555(const uint8_t* pixel)
+{
+    const auto widen = [](unsigned value) { return static_cast<BYTE>(value << 3 | value >> 2); };
+    const unsigned value = pixel[0] | pixel[1] << 8;
+    return {widen(value & 0x1F), widen(value >> 5 & 0x1F), widen(value >> 10 & 0x1F)};
+}
+
+void WriteRgb555(const uint8_t* bgr, uint8_t* pixel)
+{
+    const unsigned value = bgr[0] >> 3 | (bgr[1] >> 3) << 5 | (bgr[2] >> 3) << 10;
+    pixel[0] = LOBYTE(value);
+    pixel[1] = HIBYTE(value);
+}
+
+// One row of the strip, made of the same row of each rectangle.
+class CStripRows
+{
+public:
+    CStripRows(const COSBitmap& source, std::span<const CRect> rects, int width)
+        : m_source(source), m_rects(rects), m_isCopied(rects.size() > 1 || source.GetBytesPerPixel() < kRgbSize),
+          m_row(m_isCopied ? width * GetComponentCount() : 0)
+    {
+    }
+
+    int GetComponentCount() const { return m_source.GetBytesPerPixel() == kRgbxSize ? kRgbxSize : kRgbSize; }
+    J_COLOR_SPACE GetColorSpace() const { return GetComponentCount() == kRgbxSize ? JCS_EXT_BGRX : JCS_EXT_BGR; }
+
+    JSAMPROW GetRow(int index)
+    {
+        if (!m_isCopied)
+            return const_cast<JSAMPROW>(m_source.GetPixelAddress(m_rects[0].left, m_rects[0].top + index));
+        uint8_t* out = m_row.data();
+        for (const CRect& rect : m_rects)
+            out = CopyRow(m_source.GetPixelAddress(rect.left, rect.top + index), rect.Width(), out);
+        return m_row.data();
+    }
+
+private:
+    uint8_t* CopyRow(const uint8_t* in, int width, uint8_t* out) const
+    {
+        const RGBQUAD* const colors = m_source.GetBitmapInfo()->bmiColors;
+        switch (m_source.GetBytesPerPixel())
+        {
+        case 1:
+            for (int x = 0; x < width; ++x, out += kRgbSize)
+                std::memcpy(out, &colors[in[x]], kRgbSize);
+            return out;
+        case 2:
+            for (int x = 0; x < width; ++x, in += 2, out += kRgbSize)
+            {
+                const RGBQUAD color = ReadRgb555(in);
+                std::memcpy(out, &color, kRgbSize);
+            }
+            return out;
+        default:
+            const size_t size = static_cast<size_t>(width) * m_source.GetBytesPerPixel();
+            std::memcpy(out, in, size);
+            return out + size;
+        }
+    }
+
+    const COSBitmap& m_source;
+    std::span<const CRect> m_rects;
+    bool m_isCopied;
+    std::vector<uint8_t> m_row;
+};
+
+// Nothing that needs destroying may live here: a failure jumps straight back to the start.
+bool Encode(CStripRows& rows, CSize size, std::vector<uint8_t>& jpeg)
+{
+    jpeg_compress_struct info{};
+    JpegErrors errors;
+    UseErrors(reinterpret_cast<jpeg_common_struct&>(info), errors);
+    const size_t firstSize = std::max(kLeastStreamSize, static_cast<size_t>(size.cx * size.cy) / kPixelsPerStreamByte);
+    VectorDestination destination{{}, &jpeg, firstSize};
+    destination.manager.init_destination = BeginStream;
+    destination.manager.empty_output_buffer = GrowStream;
+    destination.manager.term_destination = EndStream;
+    if (setjmp(errors.failure))
+    {
+        jpeg_destroy_compress(&info);
+        jpeg.clear();
+        return false;
+    }
+
+    jpeg_create_compress(&info);
+    info.dest = &destination.manager;
+    info.image_width = size.cx;
+    info.image_height = size.cy;
+    info.input_components = rows.GetComponentCount();
+    info.in_color_space = rows.GetColorSpace();
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, kJpegQuality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height)
+    {
+        JSAMPROW row = rows.GetRow(info.next_scanline);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+bool Resize(DecodedJpeg& decoded, size_t size)
+{
+    try
+    {
+        decoded.pixels.resize(size);
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+}
+
+// Decodes only the rows that the rectangles need. As Encode(), it jumps back on failure.
+bool Decode(std::span<const uint8_t> jpeg, const COSBitmap& target, CSize needed, DecodedJpeg& decoded)
+{
+    jpeg_decompress_struct info{};
+    JpegErrors errors;
+    UseErrors(reinterpret_cast<jpeg_common_struct&>(info), errors);
+    if (setjmp(errors.failure))
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&info, TRUE);
+    const CSize announced(info.image_width, info.image_height);
+    const bool hasRgbx = target.GetBytesPerPixel() == 1 || target.GetBytesPerPixel() == kRgbxSize;
+    info.out_color_space = hasRgbx ? JCS_EXT_BGRX : JCS_EXT_BGR;
+    decoded.stride = size_t{info.image_width} * (hasRgbx ? kRgbxSize : kRgbSize);
+    if (!IsPlausible(announced, needed, target) || !Resize(decoded, decoded.stride * needed.cy))
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+
+    jpeg_start_decompress(&info);
+    while (info.output_scanline < static_cast<JDIMENSION>(needed.cy))
+    {
+        JSAMPROW row = &decoded.pixels[info.output_scanline * decoded.stride];
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+// GDI finds the nearest colours of the table. Taken for a bottom-up bitmap, the strip is the right way up.
+bool DrawWithColorTable(const DecodedJpeg& decoded, COSBitmap& target, std::span<const CRect> rects)
+{
+    const CAutoCompatibleDC dc;
+    const CAutoSelectObject selection(dc, target.GetHBitmap());
+    if (GetCurrentObject(dc, OBJ_BITMAP) != target.GetHBitmap())
+        return false;
+
+    int x = 0;
+    for (const CRect& rect : rects)
+    {
+        const DibHeader header =
+            CreateBitmapInfoHeader(static_cast<int>(decoded.stride / kRgbxSize), rect.Height(), kRgbBits);
+        const CRect place = FlipRows(rect, target.GetHeight());
+        SetDIBitsToDevice(dc, place.left, place.top, place.Width(), place.Height(), x, 0, 0, place.Height(),
+                          decoded.pixels.data(), header.AsBitmapInfo(), DIB_RGB_COLORS);
+        x += rect.Width();
+    }
+    return GdiFlush() != FALSE;
+}
 } // namespace
+
+bool SaveRectsAsJpeg(const COSBitmap& source, std::span<const CRect> rects, std::vector<uint8_t>& jpeg)
+{
+    jpeg.clear();
+    const std::optional<CSize> size = MeasureStrip(rects);
+    if (!size || size->cx == 0 || size->cy == 0 ||
+        std::ranges::any_of(rects, [&](const CRect& rect) { return rect.Height() != size->cy; }))
+        return false;
+    CStripRows rows(source, rects, size->cx);
+    return Encode(rows, *size, jpeg);
+}
 
 std::vector<uint8_t> SaveRectsAsJpeg(const COSBitmap& source, std::span<const CRect> rects)
 {
-    const std::optional<CSize> size = MeasureStrip(rects);
-    if (!QDStarted() || !size || size->cx == 0 || size->cy == 0 ||
-        std::ranges::any_of(rects, [&](const CRect& rect) { return rect.Height() != size->cy; }))
-        return {};
+    std::vector<uint8_t> jpeg;
+    SaveRectsAsJpeg(source, rects, jpeg);
+    return jpeg;
+}
 
-    const Gdiplus::PixelFormat format = GetPixelFormat(source);
-    QDBitmap image(size->cx, size->cy, format);
-    if (format == PixelFormat8bppIndexed && !CopyColorTable(source, image))
-        return {};
-    const auto copy = [](BYTE* stripRow, const BYTE* row, size_t count) { std::memcpy(stripRow, row, count); };
-    return CopyRows(image, Gdiplus::ImageLockModeWrite, source, rects, copy) ? SaveAsJpeg(image)
-                                                                             : std::vector<uint8_t>();
+bool DecodeJpeg(const COSBitmap& target, std::span<const CRect> rects, std::span<const uint8_t> jpeg,
+                DecodedJpeg& decoded)
+{
+    const std::optional<CSize> needed = MeasureStrip(rects);
+    return needed && !jpeg.empty() && Decode(jpeg, target, *needed, decoded);
+}
+
+bool PlaceDecodedJpeg(COSBitmap& target, std::span<const CRect> rects, const DecodedJpeg& decoded)
+{
+    const int pixelSize = target.GetBytesPerPixel();
+    if (pixelSize == 1)
+        return DrawWithColorTable(decoded, target, rects);
+
+    const size_t decodedPixelSize = pixelSize == kRgbxSize ? kRgbxSize : kRgbSize;
+    const uint8_t* corner = decoded.pixels.data();
+    for (const CRect& rect : rects)
+    {
+        for (int row = 0; row < rect.Height(); ++row)
+        {
+            const uint8_t* in = corner + row * decoded.stride;
+            uint8_t* out = target.GetPixelAddress(rect.left, rect.top + row);
+            if (pixelSize != 2)
+                std::memcpy(out, in, static_cast<size_t>(rect.Width()) * pixelSize);
+            else
+            {
+                for (int x = 0; x < rect.Width(); ++x, in += kRgbSize, out += 2)
+                    WriteRgb555(in, out);
+            }
+        }
+        corner += rect.Width() * decodedPixelSize;
+    }
+    return true;
 }
 
 bool LoadRectsFromJpeg(COSBitmap& target, std::span<const CRect> rects, std::span<const uint8_t> jpeg)
 {
-    const std::optional<CSize> needed = MeasureStrip(rects);
-    const std::optional<CSize> announced = ReadJpegSize(jpeg);
-    if (!QDStarted() || !needed || !announced || !IsPlausible(*announced, *needed, target))
-        return false;
-    const std::shared_ptr<QDBitmap> image = QDBitmapFromBytes(jpeg);
-    if (!image || CSize(image->GetWidth(), image->GetHeight()) != *announced)
-        return false;
-
-    if (GetPixelFormat(target) == PixelFormat8bppIndexed)
-        return DrawWithColorTable(*image, target, rects);
-    const auto copy = [](const BYTE* stripRow, BYTE* row, size_t count) { std::memcpy(row, stripRow, count); };
-    return CopyRows(*image, Gdiplus::ImageLockModeRead, target, rects, copy);
+    DecodedJpeg decoded;
+    return DecodeJpeg(target, rects, jpeg, decoded) && PlaceDecodedJpeg(target, rects, decoded);
 }
 } // namespace CorvaneClient

@@ -302,13 +302,24 @@ bool WalkStream(std::span<const uint8_t> stream, const PixelLayout& layout, Pain
     return false;
 }
 
+// Literals are short: a call of the library's memcpy costs more than the copy.
+inline void CopyShort(uint8_t* target, const uint8_t* source, size_t size)
+{
+    for (; size >= sizeof(__m128i); size -= sizeof(__m128i), target += sizeof(__m128i), source += sizeof(__m128i))
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target), _mm_loadu_si128(reinterpret_cast<const __m128i*>(source)));
+    for (; size >= sizeof(uint32_t); size -= sizeof(uint32_t), target += sizeof(uint32_t), source += sizeof(uint32_t))
+        std::memcpy(target, source, sizeof(uint32_t));
+    while (size-- > 0)
+        *target++ = *source++;
+}
+
 template <int PixelSize>
 bool ExecuteStream(std::span<const uint8_t> stream, const PixelLayout& layout, uint8_t* pixels)
 {
     const auto paint = [pixels](size_t offset, const uint8_t* source, int count, bool isRun) {
         if (!isRun)
         {
-            std::memcpy(pixels + offset, source, count * PixelSize);
+            CopyShort(pixels + offset, source, count * PixelSize);
             return;
         }
         uint8_t pixel[PixelSize];

@@ -10,6 +10,9 @@ namespace CorvaneClient
 {
 namespace
 {
+// Deflation levels, from the fastest to the smallest.
+constexpr int kLeastQuality = 1;
+constexpr int kMostQuality = 9;
 constexpr int kDefaultQuality = 6;
 constexpr size_t kLongestUndeflatedFrame = 10;
 constexpr int kMaxBitsPerPixel = 32;
@@ -65,10 +68,12 @@ TsccResult EncodeFrame(TsccContext& context, const RunLengthInput& input, std::s
     }
 
     if (!context.deflater)
-        context.deflater.emplace();
-    const int status =
-        context.deflater->Deflate(stream, context.quality, runs ? Z_FILTERED : Z_DEFAULT_STRATEGY, frame);
-    return status == Z_OK ? TsccResult::Ok : status == Z_BUF_ERROR ? TsccResult::DoesNotFit : TsccResult::Failed;
+        context.deflater.emplace(context.quality);
+    const auto deflated = context.deflater->Deflate(stream, frame);
+    if (!deflated)
+        return TsccResult::DoesNotFit;
+    frame = *deflated;
+    return TsccResult::Ok;
 }
 
 TsccResult DecodeFrame(TsccContext& context, std::span<const uint8_t> frame, const PixelLayout& layout, uint8_t* pixels)
@@ -109,9 +114,10 @@ void TsccClose::operator()(TsccContext* context) const
 
 TsccResult TsccSetQuality(TsccContext& context, int quality)
 {
-    if (quality < Z_BEST_SPEED || quality > Z_BEST_COMPRESSION)
+    if (quality < kLeastQuality || quality > kMostQuality)
         return TsccResult::OutOfRange;
-    context.quality = quality;
+    if (std::exchange(context.quality, quality) != quality)
+        context.deflater.reset();
     return TsccResult::Ok;
 }
 

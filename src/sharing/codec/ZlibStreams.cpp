@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <libdeflate.h>
 #include <new>
 
 namespace CorvaneClient
@@ -11,53 +12,53 @@ namespace
 constexpr uint64_t kFirstOutputSize = 64 * 1024;
 }
 
-CDeflater::CDeflater()
+CDeflater::CDeflater(int level) : m_compressor(libdeflate_alloc_compressor(level))
 {
-    if (deflateInit(&m_stream, Z_DEFAULT_COMPRESSION) != Z_OK)
+    if (!m_compressor)
         throw std::bad_alloc();
 }
 
-int CDeflater::Deflate(std::span<const uint8_t> input, int level, int strategy, std::span<uint8_t>& output)
+void CDeflater::Free::operator()(libdeflate_compressor* compressor) const
 {
-    if (deflateReset(&m_stream) != Z_OK || deflateParams(&m_stream, level, strategy) != Z_OK)
-        return Z_STREAM_ERROR;
-    m_stream.next_in = input.data();
-    m_stream.avail_in = static_cast<uInt>(input.size());
-    m_stream.next_out = output.data();
-    m_stream.avail_out = static_cast<uInt>(output.size());
-
-    const int status = deflate(&m_stream, Z_FINISH);
-    if (status != Z_STREAM_END)
-        return status == Z_OK ? Z_BUF_ERROR : status;
-    output = output.first(m_stream.total_out);
-    return Z_OK;
+    libdeflate_free_compressor(compressor);
 }
 
-CInflater::CInflater()
+std::optional<std::span<uint8_t>> CDeflater::Deflate(std::span<const uint8_t> input, std::span<uint8_t> output)
 {
-    if (inflateInit(&m_stream) != Z_OK)
+    const size_t size =
+        libdeflate_zlib_compress(m_compressor.get(), input.data(), input.size(), output.data(), output.size());
+    if (size == 0)
+        return std::nullopt;
+    return output.first(size);
+}
+
+CInflater::CInflater() : m_decompressor(libdeflate_alloc_decompressor())
+{
+    if (!m_decompressor)
         throw std::bad_alloc();
 }
 
+void CInflater::Free::operator()(libdeflate_decompressor* decompressor) const
+{
+    libdeflate_free_decompressor(decompressor);
+}
+
+// The stream does not tell its size: the buffer grows until it holds it, and keeps its size for the next frames.
 std::optional<std::span<const uint8_t>> CInflater::Inflate(std::span<const uint8_t> input, uint64_t limit)
 {
     limit = std::min<uint64_t>(limit, INT_MAX);
-    inflateReset(&m_stream);
-    m_stream.next_in = input.data();
-    m_stream.avail_in = static_cast<uInt>(input.size());
-
-    int status = Z_OK;
-    while (status == Z_OK)
+    while (true)
     {
-        const size_t used = m_stream.total_out;
-        if (used == m_output.size() && used < limit)
-            m_output.resize(static_cast<size_t>(std::min(limit, std::max(kFirstOutputSize, uint64_t{used} * 2))));
-        m_stream.next_out = m_output.data() + used;
-        m_stream.avail_out = static_cast<uInt>(m_output.size() - used);
-        status = inflate(&m_stream, Z_NO_FLUSH);
+        if (m_output.empty())
+            m_output.resize(static_cast<size_t>(std::min(limit, kFirstOutputSize)));
+        size_t size = 0;
+        const libdeflate_result result = libdeflate_zlib_decompress(m_decompressor.get(), input.data(), input.size(),
+                                                                    m_output.data(), m_output.size(), &size);
+        if (result == LIBDEFLATE_SUCCESS)
+            return std::span(m_output).first(size);
+        if (result != LIBDEFLATE_INSUFFICIENT_SPACE || m_output.size() >= limit)
+            return std::nullopt;
+        m_output.resize(static_cast<size_t>(std::min<uint64_t>(limit, uint64_t{m_output.size()} * 2)));
     }
-    if (status != Z_STREAM_END || m_stream.total_out > limit)
-        return std::nullopt;
-    return std::span(m_output).first(m_stream.total_out);
 }
 } // namespace CorvaneClient

@@ -1,0 +1,495 @@
+// Real screens of real programs (benchmarks/frames), replayed through the desktop codec as the capture hands them over:
+// the cost and the bytes of a frame, how close the viewer's picture comes, and whether it is exact outside the JPEG
+// tiles, which it must be on every frame.
+#include "desktop_replay/DeflateComparison.h"
+#include "desktop_replay/JpegReference.h"
+#include "desktop_replay/Workload.h"
+#include "foundation/Region.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Startup.h"
+#include "sharing/codec/BlobRecords.h"
+#include "sharing/codec/ImageCompressor.h"
+#include "sharing/codec/ImageDecompressor.h"
+#include "support/Measure.h"
+
+#include <cmath>
+#include <numeric>
+#include <sstream>
+
+using namespace CorvaneClient;
+
+namespace
+{
+constexpr int kDepth = 32;
+// A round replays a workload once. There are at least so many, and more until the coding took so long.
+constexpr int kLeastRounds = 7;
+constexpr int kMostRounds = 300;
+constexpr double kLeastCodingSeconds = 1.0;
+constexpr int kCheckedRound = 0;
+
+using Frame = std::shared_ptr<COSBitmap>;
+using Rects = std::vector<CRect>; // Top-down.
+
+Frame MakeFrame(CSize size)
+{
+    auto frame = std::make_shared<COSBitmap>();
+    frame->Create(size.cx, size.cy, kDepth);
+    return frame;
+}
+
+std::span<const uint8_t> FindFrameResource(const std::string& name)
+{
+    const std::wstring wide(name.begin(), name.end());
+    HRSRC resource = ::FindResourceW(nullptr, wide.c_str(), RT_RCDATA);
+    if (!resource)
+        return {};
+    const auto* bytes = static_cast<const uint8_t*>(LockResource(LoadResource(nullptr, resource)));
+    return {bytes, SizeofResource(nullptr, resource)};
+}
+
+// Null when the picture is missing.
+Frame DecodePicture(std::span<const uint8_t> png)
+{
+    const std::shared_ptr<QDBitmap> image = png.empty() ? nullptr : QDBitmapFromBytes(png);
+    if (!image)
+        return nullptr;
+    Frame frame = MakeFrame({static_cast<int>(image->GetWidth()), static_cast<int>(image->GetHeight())});
+    Gdiplus::BitmapData pixels{};
+    if (FAILED(image->LockBits(RectF(0, 0, image->GetWidth(), image->GetHeight()), Gdiplus::ImageLockModeRead,
+                               PixelFormat32bppRGB, pixels)))
+        return nullptr;
+    // The bitmap is bottom-up.
+    for (int row = 0; row < frame->GetHeight(); ++row)
+    {
+        std::memcpy(frame->GetPixelAddress(0, frame->GetHeight() - 1 - row),
+                    static_cast<const BYTE*>(pixels.Scan0) + row * pixels.Stride, frame->GetWidth() * 4);
+    }
+    image->UnlockBits(pixels);
+    return frame;
+}
+
+// "INDEX N l t r b ..." a line.
+std::vector<Rects> ParseChanges(std::span<const uint8_t> text)
+{
+    std::istringstream lines(std::string(text.begin(), text.end()));
+    std::vector<Rects> changes;
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::istringstream fields(line);
+        int index = 0, count = 0;
+        if (!(fields >> index >> count))
+            continue;
+        Rects& rects = changes.emplace_back();
+        for (CRect rect; count-- > 0 && fields >> rect.left >> rect.top >> rect.right >> rect.bottom;)
+            rects.push_back(rect);
+    }
+    return changes;
+}
+
+std::optional<Workload> LoadWorkload(const std::string& name)
+{
+    std::string resource = name;
+    std::ranges::transform(resource, resource.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
+    Workload workload{name, {}, ParseChanges(FindFrameResource(resource))};
+    for (size_t index = 0; index < workload.changes.size(); ++index)
+    {
+        char suffix[8];
+        std::snprintf(suffix, sizeof suffix, "_%03u", static_cast<unsigned>(index));
+        if (Frame frame = DecodePicture(FindFrameResource(resource + suffix)))
+            workload.frames.push_back(std::move(frame));
+        else
+            return std::nullopt;
+    }
+    if (workload.frames.empty())
+        return std::nullopt;
+    return workload;
+}
+
+// The photograph as it fills a screen of another size.
+Workload ScalePhotograph(const Workload& photograph, CSize size)
+{
+    Frame frame = MakeFrame(size);
+    const COSBitmap& source = *photograph.frames.front();
+    const CAutoCompatibleDC target, from;
+    const CAutoSelectObject targetSelection(target, frame->GetHBitmap());
+    const CAutoSelectObject sourceSelection(from, source.GetHBitmap());
+    SetStretchBltMode(target, HALFTONE);
+    StretchBlt(target, 0, 0, size.cx, size.cy, from, 0, 0, source.GetWidth(), source.GetHeight(), SRCCOPY);
+    GdiFlush();
+    return {photograph.name + " " + std::to_string(size.cy) + "p", {frame}, {{CRect(CPoint(), size)}}};
+}
+
+// A video of 854 x 480 in a window on the desktop: the photograph passing behind it, a new view every frame.
+Workload MakeVideo(const Workload& desktop, const Workload& photograph, int frames)
+{
+    constexpr CRect kWindow(533, 300, 533 + 854, 300 + 480);
+    constexpr CSize kStep(24, 9);
+    Workload video{"video 854x480", {}, {{GetBounds(*desktop.frames.front())}}};
+    for (int index = 0; index < frames; ++index)
+    {
+        Frame frame = MakeFrame({desktop.frames.front()->GetWidth(), desktop.frames.front()->GetHeight()});
+        frame->CopyFrom(*desktop.frames.front());
+        // Bottom-up: the window's buffer rows.
+        const CRect rows = FlipRows(kWindow, frame->GetHeight());
+        frame->CopyRect(*photograph.frames.front(), rows, CPoint(kStep.cx * index, kStep.cy * index));
+        video.frames.push_back(std::move(frame));
+        if (index > 0)
+            video.changes.push_back({kWindow});
+    }
+    return video;
+}
+
+CRegion MakeRegion(std::span<const CRect> rects)
+{
+    CRegion region;
+    for (const CRect& rect : rects)
+        region.AddRect(rect);
+    return region;
+}
+
+// CPU time of the whole process, so that helper threads count too, and wall time.
+struct Times
+{
+    double cpu = 0;
+    double wall = 0;
+
+    Times& operator+=(const Times& other)
+    {
+        cpu += other.cpu;
+        wall += other.wall;
+        return *this;
+    }
+};
+
+double GetProcessCpuSeconds()
+{
+    FILETIME creation, exit, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user);
+    const auto seconds = [](const FILETIME& time) {
+        return (uint64_t{time.dwHighDateTime} << 32 | time.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+
+double GetWallSeconds()
+{
+    LARGE_INTEGER counter, frequency;
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(counter.QuadPart) / frequency.QuadPart;
+}
+
+template <class Work>
+Times Time(Work&& work)
+{
+    const double cpu = GetProcessCpuSeconds();
+    const double wall = GetWallSeconds();
+    work();
+    return {GetProcessCpuSeconds() - cpu, GetWallSeconds() - wall};
+}
+
+// The smallest step of the process's CPU clock, which may be coarse: sums over many frames are what count.
+double MeasureCpuClockStep()
+{
+    const auto waitForStep = [] {
+        const double start = GetProcessCpuSeconds();
+        double now = start;
+        while (now == start)
+            now = GetProcessCpuSeconds();
+        return now;
+    };
+    const double first = waitForStep();
+    return waitForStep() - first;
+}
+
+// Tracks what JPEG painted last on the viewer's copy, outside of which the copy must equal the presenter's picture.
+// Rows count in memory order.
+class CExactnessCheck
+{
+public:
+    void Apply(std::span<const uint8_t> blob, const CRect& bounds, bool wasKeyFrame)
+    {
+        const auto records = ReadRecords(blob.subspan(1), bounds);
+        CRegion preserved, changed, jpeg;
+        bool hasFrame = false, hasPreserved = false;
+        for (const BlobRecord& record : records)
+        {
+            CRegion& area = record.type == RecordType::PreservedRects ? preserved
+                            : record.type == RecordType::JpegStrip    ? jpeg
+                                                                      : changed;
+            if (record.type != RecordType::ScreenCodecFrame)
+                area.Union(MakeRegion(record.rects));
+            hasFrame |= record.type == RecordType::ScreenCodecFrame;
+            hasPreserved |= record.type == RecordType::PreservedRects;
+        }
+        // A frame without reference rewrites all but what it preserves.
+        if (hasFrame && (wasKeyFrame || hasPreserved))
+            m_jpegArea.Intersect(preserved);
+        else
+            m_jpegArea.Subtract(changed);
+        m_jpegArea.Union(jpeg);
+    }
+
+    bool IsExact(const COSBitmap& source, const COSBitmap& copy)
+    {
+        std::vector<uint8_t>& isJpeg = m_isJpeg;
+        isJpeg.assign(static_cast<size_t>(source.GetWidth()) * source.GetHeight(), 0);
+        for (const CRect& rect : m_jpegArea.GetRects())
+        {
+            for (int y = rect.top; y < rect.bottom; ++y)
+                std::fill_n(&isJpeg[static_cast<size_t>(y) * source.GetWidth() + rect.left], rect.Width(), 1);
+        }
+        for (int y = 0; y < source.GetHeight(); ++y)
+        {
+            const auto* sourceRow = reinterpret_cast<const uint32_t*>(source.GetPixelAddress(0, y));
+            const auto* copyRow = reinterpret_cast<const uint32_t*>(copy.GetPixelAddress(0, y));
+            if (std::memcmp(sourceRow, copyRow, source.GetWidth() * 4) == 0)
+                continue;
+            for (int x = 0; x < source.GetWidth(); ++x)
+            {
+                if (sourceRow[x] != copyRow[x] && !isJpeg[static_cast<size_t>(y) * source.GetWidth() + x])
+                    return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    CRegion m_jpegArea;
+    std::vector<uint8_t> m_isJpeg; // For each pixel.
+};
+
+// The squared error of blue, green and red over the rectangles, which are top-down.
+struct Error
+{
+    double sum = 0;
+    double count = 0;
+
+    void Add(const COSBitmap& source, const COSBitmap& copy, std::span<const CRect> rects)
+    {
+        for (const CRect& screen : rects)
+        {
+            const CRect rect = FlipRows(screen & GetBounds(source), source.GetHeight());
+            for (int y = rect.top; y < rect.bottom; ++y)
+            {
+                const BYTE* from = source.GetPixelAddress(rect.left, y);
+                const BYTE* to = copy.GetPixelAddress(rect.left, y);
+                for (int byte = 0; byte < rect.Width() * 4; ++byte)
+                {
+                    const double difference = byte % 4 == 3 ? 0 : from[byte] - to[byte];
+                    sum += difference * difference;
+                }
+            }
+            count += 3.0 * rect.Width() * rect.Height();
+        }
+    }
+
+    // Infinite for an exact copy.
+    double GetPsnr() const { return 10 * std::log10(255.0 * 255.0 / (sum / std::max(count, 1.0))); }
+};
+
+size_t CountJpegBytes(std::span<const uint8_t> blob, const CRect& bounds)
+{
+    const auto records = ReadRecords(blob.subspan(1), bounds);
+    size_t bytes = 0;
+    for (const BlobRecord& record : records)
+        bytes += record.type == RecordType::JpegStrip ? record.data.size() : 0;
+    return bytes;
+}
+
+struct Figures
+{
+    Times coding, decoding;
+    Times reference;                     // One JPEG image of the changed area.
+    double referenceBytes = 0;           // Of the checked round.
+    std::vector<double> roundCodingWall; // Seconds a frame, for each round.
+    double bytes = 0, jpegBytes = 0;     // Of the checked round.
+    int rounds = 0, frames = 0;
+    Error error;
+    int inexactFrames = 0;
+};
+
+// A presenter and a viewer that replay a workload.
+class CReplay
+{
+public:
+    explicit CReplay(const Workload& workload)
+        : m_workload(workload), m_screen(MakeFrame(GetSize())), m_copy(MakeFrame(GetSize()))
+    {
+        m_compressor.SetFormat(ImageFormat::TiledTsccJpeg);
+        m_compressor.Start(m_screen);
+        m_decompressor.Start(m_copy);
+    }
+
+    Figures Run()
+    {
+        Figures figures;
+        for (int round = 0; round < kLeastRounds || (figures.coding.wall < kLeastCodingSeconds && round < kMostRounds);
+             ++round)
+        {
+            const Times before = figures.coding;
+            const int timedFrames = RunRound(figures, round == kCheckedRound);
+            figures.roundCodingWall.push_back((figures.coding.wall - before.wall) / timedFrames);
+            figures.frames += timedFrames;
+            ++figures.rounds;
+        }
+        return figures;
+    }
+
+private:
+    CSize GetSize() const
+    {
+        const COSBitmap& first = *m_workload.frames.front();
+        return {first.GetWidth(), first.GetHeight()};
+    }
+
+    bool IsKeyFrameWorkload() const { return m_workload.frames.size() == 1; }
+
+    // Returns the number of frames timed.
+    int RunRound(Figures& figures, bool isChecked)
+    {
+        if (IsKeyFrameWorkload())
+        {
+            m_compressor.ForceKeyFrame();
+            Show(0, m_workload.changes.front(), &figures, isChecked);
+            return 1;
+        }
+        // Back to the first picture, which differs from the last only where the others changed.
+        Rects sinceFirst;
+        for (size_t index = 1; index < m_workload.changes.size(); ++index)
+            sinceFirst.insert(sinceFirst.end(), m_workload.changes[index].begin(), m_workload.changes[index].end());
+        Show(0, isChecked ? m_workload.changes.front() : sinceFirst, nullptr, isChecked);
+        for (size_t index = 1; index < m_workload.frames.size(); ++index)
+            Show(index, m_workload.changes[index], &figures, isChecked);
+        return static_cast<int>(m_workload.frames.size() - 1);
+    }
+
+    // Hands the picture over as the capture does, and times the frame when there are figures to take.
+    void Show(size_t index, const Rects& changes, Figures* figures, bool isChecked)
+    {
+        // What changed, into the same bitmap, as the capture does.
+        for (const CRect& rect : changes)
+        {
+            const CRect rows = FlipRows(rect & GetBounds(*m_screen), m_screen->GetHeight());
+            m_screen->CopyRect(*m_workload.frames[index], rows, rows.TopLeft());
+        }
+        const CRegion changed = MakeRegion(changes);
+        bool hasBlob = false;
+        const Times coding = Time([&] { hasBlob = m_compressor.Compress(changed); });
+        const std::span<const uint8_t> blob = hasBlob ? m_compressor.GetCompressedData() : std::span<const uint8_t>();
+        const Times decoding = Time([&] {
+            if (hasBlob)
+                m_decompressor.Decompress(blob);
+        });
+        size_t referenceBytes = 0;
+        if (figures)
+        {
+            figures->coding += coding;
+            figures->decoding += decoding;
+            m_reference.Gather(*m_screen, changes);
+            figures->reference += Time([&] { referenceBytes = m_reference.Encode(); });
+        }
+        if (!isChecked)
+            return;
+
+        const CRect bounds = GetBounds(*m_screen);
+        if (hasBlob)
+            m_check.Apply(blob, bounds, m_compressor.WasKeyFrame());
+        if (!m_check.IsExact(*m_screen, *m_copy))
+        {
+            std::printf("  %s: frame %u differs outside the JPEG tiles\n", m_workload.name.c_str(),
+                        static_cast<unsigned>(index));
+            if (figures)
+                ++figures->inexactFrames;
+        }
+        if (figures)
+        {
+            figures->bytes += blob.size();
+            figures->referenceBytes += referenceBytes;
+            figures->jpegBytes += hasBlob ? CountJpegBytes(blob, bounds) : 0;
+            figures->error.Add(*m_screen, *m_copy, changes);
+        }
+    }
+
+    const Workload& m_workload;
+    Frame m_screen;
+    Frame m_copy;
+    CImageCompressor m_compressor;
+    CImageDecompressor m_decompressor;
+    CExactnessCheck m_check;
+    CJpegReference m_reference;
+};
+
+double Median(std::vector<double> values)
+{
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
+// Returns the number of frames whose picture was not exact outside the JPEG tiles.
+int Report(const Workload& workload)
+{
+    const Figures figures = CReplay(workload).Run();
+    const double checkedFrames = figures.frames / figures.rounds;
+    const double psnr = figures.error.GetPsnr();
+    char quality[16] = "exact";
+    if (std::isfinite(psnr))
+        std::snprintf(quality, sizeof quality, "%.2f dB", psnr);
+    std::printf("%-16s %7.2f %7.2f %8.2f %7.2f %10.0f %6.1f %% %10s %8.2f %6.2f %6d\n", workload.name.c_str(),
+                figures.coding.cpu / figures.frames * 1000, Median(figures.roundCodingWall) * 1000,
+                figures.decoding.cpu / figures.frames * 1000, figures.decoding.wall / figures.frames * 1000,
+                figures.bytes / checkedFrames, 100 * figures.jpegBytes / std::max(figures.bytes, 1.0), quality,
+                figures.coding.cpu / figures.reference.cpu, figures.bytes / figures.referenceBytes, figures.rounds);
+    return figures.inexactFrames;
+}
+} // namespace
+
+// Names of workloads, when only those are to run.
+int main(int argc, char** argv)
+{
+    constexpr CSize kUltraHd(3840, 2160);
+    ULONG_PTR graphics = 0;
+    if (FAILED(QDStartup(graphics)))
+        return 1;
+
+    std::vector<Workload> workloads;
+    for (const char* name : {"text", "office", "desktop", "photo", "typing", "scrolling", "drag"})
+    {
+        if (std::optional<Workload> workload = LoadWorkload(name))
+            workloads.push_back(std::move(*workload));
+        else
+        {
+            std::printf("The frames of %s are missing\n", name);
+            return 1;
+        }
+    }
+    const auto find = [&](const char* name) { return *std::ranges::find(workloads, name, &Workload::name); };
+    workloads.push_back(MakeVideo(find("desktop"), find("photo"), 21));
+    workloads.push_back(ScalePhotograph(find("photo"), kUltraHd));
+
+    std::printf("Per frame; CPU time is the whole process's, its clock steps by %.1f ms\n",
+                MeasureCpuClockStep() * 1000);
+    std::printf(
+        "Against one JPEG: the coding's CPU time and the bytes against those of libjpeg-turbo coding the changed "
+        "area's pixels as one image at quality 50\n");
+    std::printf("%-16s %15s %16s %10s %8s %10s %15s\n", "", "coding ms", "decoding ms", "", "", "viewer's",
+                "against one JPEG");
+    std::printf("%-16s %7s %7s %8s %7s %10s %8s %10s %8s %6s %6s\n", "workload", "CPU", "wall", "CPU", "wall", "bytes",
+                "JPEG", "PSNR", "CPU", "bytes", "rounds");
+    int inexactFrames = 0;
+    const std::span<char*> chosen(argv + 1, argc - 1);
+    for (const Workload& workload : workloads)
+    {
+        if (chosen.empty() || std::ranges::find(chosen, workload.name) != chosen.end())
+            inexactFrames += Report(workload);
+    }
+    ReportAtMost("frames whose picture differs outside the JPEG tiles", inexactFrames, 0);
+
+    // Photographs go to JPEG.
+    std::erase_if(workloads, [&](const Workload& workload) {
+        return workload.name.starts_with("photo") || workload.name.starts_with("video") ||
+               (!chosen.empty() && std::ranges::find(chosen, workload.name) == chosen.end());
+    });
+    CompareDeflation(workloads);
+    QDShutdown(graphics);
+}
