@@ -360,6 +360,29 @@ std::string Patch(const Words& words)
     return "0";
 }
 
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, RECT*, LPARAM found)
+{
+    MONITORINFO info{.cbSize = sizeof info};
+    GetMonitorInfoW(monitor, &info);
+    const RECT& rect = info.rcMonitor;
+    auto& list = *reinterpret_cast<std::vector<std::string>*>(found);
+    const std::string item = FormatNarrow("[%d,%d,%d,%d]", rect.left, rect.top, rect.right, rect.bottom);
+    list.insert(info.dwFlags & MONITORINFOF_PRIMARY ? list.begin() : list.end(), item);
+    return TRUE;
+}
+
+/// Answers the monitors as Windows has them, the primary first: [left, top, right, bottom] each, and the version of
+/// Windows: {"monitors": [...], "version": [major, minor, build]}.
+std::string Machine(const Words&)
+{
+    std::vector<std::string> monitors;
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+    OSVERSIONINFOW version{.dwOSVersionInfoSize = sizeof version};
+    GetVersionExW(&version);
+    return FormatNarrow(R"({"monitors":%s,"version":[%u,%u,%u]})", Array(monitors), version.dwMajorVersion,
+                        version.dwMinorVersion, version.dwBuildNumber);
+}
+
 /// Arguments: a program's file name. Answers what its running processes hold together: private bytes, handles and
 /// threads, as Windows counts them, and how many processes there are. Under Wine, private bytes are 0: the process
 /// of this machine that runs the program has the figure.
@@ -417,7 +440,8 @@ int wmain()
                                                                             {L"window", ShowWindow},
                                                                             {L"pixel", ScreenPixel},
                                                                             {L"patch", Patch},
-                                                                            {L"usage", Usage}};
+                                                                            {L"usage", Usage},
+                                                                            {L"machine", Machine}};
     for (std::string line; std::getline(std::cin, line);)
     {
         const Words words = ParseLine(line);

@@ -1,21 +1,52 @@
 import json
 import os
+import re
 import shutil
 import subprocess
 from pathlib import Path
 
 from .paths import BUILD, ROOT, SCREENSHOTS, windows_path
 from .server import SETTINGS
-from .window import Searchable, Window
+from .window import Rect, Searchable, Window
+
+# The clients' machines, as scripts/test was asked for them: the version of Windows that Wine reports, and the
+# monitors (scripts/desktop says how they are written). The development server's desktop keeps Wine's own version and
+# one monitor: it is not what is tested.
+CLIENTS_WINDOWS_VERSION = os.environ.get("CORVANE_WINDOWS_VERSION", "")
+CLIENTS_MONITORS = os.environ.get("CORVANE_MONITORS", "")
+SERVERS_DESKTOP = "server"
+HEAD = re.compile(r"^(\d+)x(\d+)\+(\d+)\+(\d+)$")
+
+
+def monitors_of(layout):
+    """The monitors of a layout, the primary first, as rectangles of the X screen."""
+    heads = [HEAD.match(head) for head in layout.split(",")] if layout else []
+    assert all(heads), f"{layout!r} is not a monitor layout"
+    return [Rect(x, y, x + width, y + height) for width, height, x, y in
+            (map(int, head.groups()) for head in heads)]
 
 
 class Desktop(Searchable):
-    """One person's PC: an X display and a Wine prefix of its own (see scripts/desktop)."""
+    """One person's PC: an X display and a Wine prefix of its own (see scripts/desktop).
 
-    def __init__(self, name, screen="1280x1024", dpi=None, environment=None):
+    Its methods take and give Windows' screen coordinates, in which the primary monitor starts at 0,0; a monitor left of
+    or above it has negative ones, where the X screen has none."""
+
+    def __init__(self, name, screen="1280x1024", dpi=None, environment=None, windows_version=None, monitors=None):
         self.name = name
         self._programs = []
-        options = {"CORVANE_SCREEN": screen, **({"CORVANE_DPI": str(dpi)} if dpi else {}), **(environment or {})}
+        client = name != SERVERS_DESKTOP
+        if windows_version is None:
+            windows_version = CLIENTS_WINDOWS_VERSION if client else ""
+        if monitors is None:
+            monitors = CLIENTS_MONITORS if client else ""
+        heads = monitors_of(monitors) or monitors_of(f"{screen}+0+0")
+        self.origin = heads[0][:2]
+        # Each monitor's rectangle in Windows' coordinates, the primary first.
+        self.monitors = [self.on_windows(head) for head in heads]
+        self.windows_version = windows_version or "win7"
+        options = {"CORVANE_SCREEN": screen, "CORVANE_WINDOWS_VERSION": windows_version, "CORVANE_MONITORS": monitors,
+                   **({"CORVANE_DPI": str(dpi)} if dpi else {}), **(environment or {})}
         report_environment = "/usr/bin/python3 -c 'import json, os; print(json.dumps(dict(os.environ)))'"
         self._driver = subprocess.Popen(
             [ROOT / "scripts/desktop", "sh", "-c", report_environment + ' && exec wine "$0"',
@@ -26,6 +57,15 @@ class Desktop(Searchable):
         self.user_folder = next(path for path in (self.drive_c / "users").iterdir() if path.name != "Public")
         # For the record of a failure.
         self.set_registry(SETTINGS, "logtofile", 1)
+
+    def on_windows(self, rect):
+        """A rectangle of the X screen in Windows' coordinates."""
+        left, top = self.origin
+        return Rect(rect.left - left, rect.top - top, rect.right - left, rect.bottom - top)
+
+    def on_x_screen(self, x, y):
+        """A point of Windows' screen where the X screen has it, for xdotool and for pictures of the screen."""
+        return x + self.origin[0], y + self.origin[1]
 
     @property
     def closed(self):
@@ -100,17 +140,18 @@ class Desktop(Searchable):
         return found.stdout.strip() if found.returncode == 0 else ""
 
     def move_mouse(self, x, y):
-        self.run("xdotool", "mousemove", x, y)
+        self.run("xdotool", "mousemove", *self.on_x_screen(x, y))
 
     def click(self, x, y, button=1):
-        self.run("xdotool", "mousemove", x, y, "click", button)
+        self.run("xdotool", "mousemove", *self.on_x_screen(x, y), "click", button)
 
     def double_click(self, x, y):
-        self.run("xdotool", "mousemove", x, y, "click", "--repeat", 2, "--delay", 100, 1)
+        self.run("xdotool", "mousemove", *self.on_x_screen(x, y), "click", "--repeat", 2, "--delay", 100, 1)
 
     def drag(self, *points, press=True, release=True):
         """Holds the left button from the first point to the last. A drag may be split in parts: the first part
         leaves the button down with release=False, the next one goes on with press=False."""
+        points = [self.on_x_screen(*point) for point in points]
         moves = [word for x, y in points[1:] for word in ("sleep", 0.05, "mousemove", x, y)]
         beginning = ("mousedown", 1) if press else ()
         ending = ("sleep", 0.05, "mouseup", 1) if release else ()
@@ -125,7 +166,8 @@ class Desktop(Searchable):
 
     def pixels(self, rect):
         """A rectangle of the screen as red, green and blue bytes, row by row."""
-        geometry = f"{rect.width}x{rect.height}+{rect.left}+{rect.top}"
+        left, top = self.on_x_screen(rect.left, rect.top)
+        geometry = f"{rect.width}x{rect.height}+{left}+{top}"
         return self.run("import", "-silent", "-window", "root", "-crop", geometry, "-depth", 8, "rgb:-")
 
     def keep_log(self, title):

@@ -1,3 +1,4 @@
+import shutil
 import subprocess
 
 from .console import Console
@@ -59,6 +60,16 @@ class DevelopmentServer:
         """Makes a desktop's client trust this server's certificate. A client started for a one-touch share keeps its
         settings under a key of its own: pass that key's suffix (SUPPORT_PROFILE, HOSTED_PROFILE)."""
         desktop.set_registry(SETTINGS + profile, "TrustedCertificatesFile", windows_path(self.authority))
+
+
+def offer_downloads(desktop, *files):
+    """Puts files where a server started on the desktop with the option returned serves them, as a real server hands
+    out the components of its version."""
+    downloads = desktop.drive_c / "downloads"
+    downloads.mkdir(exist_ok=True)
+    for file in files:
+        shutil.copy(file, downloads / file.name)
+    return f"--downloads={windows_path(downloads)}"
 
 
 SETTINGS = r"HKCU\SOFTWARE\Quelm Technologies Inc.\Corvane Data-Conferencing Software\3.0"

@@ -1,9 +1,8 @@
 """Webcams in a meeting: the test cameras, the codec library that the server hands out, and the tiles of others.
 
 The test cameras film red above blue, with a green bar that moves along the red half."""
-import shutil
-
 from .paths import BUILD, windows_path
+from .server import offer_downloads
 from .waiting import wait_until
 
 TEST_WEBCAMS = BUILD / "tests/test_webcams.dll"
@@ -14,10 +13,7 @@ TILE = "CorvaneVideoTile"
 
 def offer_codec_library(server_desktop):
     """Puts the codec library where a server started with the option returned serves it."""
-    downloads = server_desktop.drive_c / "downloads"
-    downloads.mkdir(exist_ok=True)
-    shutil.copy(LIBRARY, downloads / LIBRARY.name)
-    return f"--downloads={windows_path(downloads)}"
+    return offer_downloads(server_desktop, LIBRARY)
 
 
 def install_test_webcams(pc):
