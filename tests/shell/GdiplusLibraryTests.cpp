@@ -43,7 +43,8 @@ TEST(GdiplusLibrary, FallsBackToTheDataFolderOnlyWhenTheSystemLacksItAndOnlyToAT
         EXPECT_EQ(attempts, tried);
         EXPECT_EQ(discards, discarded);
         EXPECT_TRUE(log.Contains(L"about to loadlibrary for gdiplus"));
-        EXPECT_EQ(log.Contains(L"base load failed; retrying from temp dir " + copy), tried.size() == 2);
+        EXPECT_EQ(log.Contains(L"base load failed; retrying from temp dir " + copy),
+                  !std::ranges::count(present, L"gdiplus.dll"));
         EXPECT_TRUE(log.Contains(expected ? L"final: 268435456" : L"final: 0"));
     }
 }

@@ -15,11 +15,9 @@ HMODULE LoadGdiplusLibrary(const GdiplusSources& sources)
     if (!module)
     {
         const std::wstring path = sources.dataFolder() + kGdiplusLibrary;
+        LogTrace(L"base load failed; retrying from temp dir %s", path.c_str());
         if (sources.isTrusted(path))
-        {
-            LogTrace(L"base load failed; retrying from temp dir %s", path.c_str());
             module = sources.load(path);
-        }
         else
         {
             LogError(L"Not loading %s: it is missing, or not signed by a publisher that the system trusts", path);
