@@ -9,7 +9,7 @@ import threading
 from harness.blocks import read_text, text_field
 from harness.meeting import MeetingScenario
 from harness.paths import BUILD
-from harness.waiting import DEFAULT_SECONDS, wait_until
+from harness.waiting import DEFAULT_SECONDS, exit_status, wait_until
 
 CLIENT = BUILD / "dist/Corvane.exe"
 SIMULATOR = BUILD / "tests/meeting_room_sim.exe"
@@ -198,7 +198,7 @@ class MeetingRoom(MeetingRoomScenario):
 
         # The room asks the client to quit: the meeting ends and so does the client.
         self.assertEqual(simulator.send("QuitApp", 0, 2), 1)
-        self.assertEqual(client.wait(DEFAULT_SECONDS), 0)
+        self.assertEqual(exit_status(client), 0)
         wait_until(lambda: self.participants(ROOM) == 0, "the end of the room's meeting")
 
     def test_the_owner_renames_the_meeting_and_then_sends_the_others_away(self):
@@ -213,7 +213,7 @@ class MeetingRoom(MeetingRoomScenario):
 
         self.rename(simulator, renamed, "n3wpass", expel=True)
         self.told(bob, "The owner has removed you from the meeting")
-        self.assertEqual(self.clients["Bob"].wait(DEFAULT_SECONDS), 0)
+        self.assertEqual(exit_status(self.clients["Bob"]), 0)
         wait_until(lambda: self.participants(renamed) == 1, "Bob out of the meeting")
         self.assertIsNone(client.poll())
 
@@ -231,8 +231,8 @@ class MeetingRoom(MeetingRoomScenario):
         question = self.room.wait_for("Join Meeting", cls="#32770")
         self.room.screenshot("meetingroom-move-question")
         question.find(id=MOVE_YES).press()
-        self.assertEqual(client.wait(DEFAULT_SECONDS), 0)
-        self.assertEqual(self.clients["Bob"].wait(DEFAULT_SECONDS), 0)
+        self.assertEqual(exit_status(client), 0)
+        self.assertEqual(exit_status(self.clients["Bob"]), 0)
         wait_until(lambda: self.participants(elsewhere) == 2, "Bob in the other meeting")
         self.assertEqual(self.participants(ROOM), 0)
 
