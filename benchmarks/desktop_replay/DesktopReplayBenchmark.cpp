@@ -110,13 +110,40 @@ double GetWallSeconds()
     return static_cast<double>(counter.QuadPart) / frequency.QuadPart;
 }
 
+// Asking Wine for the CPU time takes tens of microseconds, so the wall clock is read inside those calls.
 template <class Work>
-Times Time(Work&& work)
+Times TimeWithCost(Work&& work)
 {
     const double cpu = GetProcessCpuSeconds();
     const double wall = GetWallSeconds();
     work();
-    return {GetProcessCpuSeconds() - cpu, GetWallSeconds() - wall};
+    const double wallEnd = GetWallSeconds();
+    return {GetProcessCpuSeconds() - cpu, wallEnd - wall};
+}
+
+// What timing an empty piece of work costs, on the average.
+Times MeasureTimingCost()
+{
+    constexpr int kCalls = 20000;
+    Times sum;
+    for (int call = 0; call < kCalls; ++call)
+        sum += TimeWithCost([] {});
+    return {sum.cpu / kCalls, sum.wall / kCalls};
+}
+
+const Times& GetTimingCost()
+{
+    static const Times cost = MeasureTimingCost();
+    return cost;
+}
+
+// Without the cost of timing, which small frames would feel.
+template <class Work>
+Times Time(Work&& work)
+{
+    const Times& cost = GetTimingCost();
+    const Times times = TimeWithCost(work);
+    return {times.cpu - cost.cpu, times.wall - cost.wall};
 }
 
 // The smallest step of the process's CPU clock, which may be coarse: sums over many frames are what count.
@@ -341,8 +368,10 @@ int main(int argc, char** argv)
     workloads.push_back(MakeVideo(find("desktop"), find("photo"), 21));
     workloads.push_back(ScalePhotograph(find("photo"), kUltraHd));
 
-    std::printf("Per frame; CPU time is the whole process's, its clock steps by %.1f ms\n",
-                MeasureCpuClockStep() * 1000);
+    const Times& timingCost = GetTimingCost();
+    std::printf("Per frame; CPU time is the whole process's, its clock steps by %.1f ms; timing costs %.1f us CPU, "
+                "%.1f us wall, which is taken off\n",
+                MeasureCpuClockStep() * 1000, timingCost.cpu * 1e6, timingCost.wall * 1e6);
     std::printf(
         "Against one JPEG: the coding's CPU time and the bytes against those of libjpeg-turbo coding the changed "
         "area's pixels as one image at quality 50\n");
