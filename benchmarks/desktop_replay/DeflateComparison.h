@@ -1,7 +1,7 @@
 // How the frames' run-length streams deflate with zlib and with libdeflate, at the screen codec's level.
 #pragma once
 
-#include "desktop_replay/Workload.h"
+#include "desktop_codec/RealScreens.h"
 
 namespace CorvaneClient
 {

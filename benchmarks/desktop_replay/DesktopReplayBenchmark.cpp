@@ -3,7 +3,7 @@
 // tiles, which it must be on every frame.
 #include "desktop_replay/DeflateComparison.h"
 #include "desktop_replay/JpegReference.h"
-#include "desktop_replay/Workload.h"
+#include "desktop_codec/RealScreens.h"
 #include "foundation/Region.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Startup.h"
@@ -14,7 +14,6 @@
 
 #include <cmath>
 #include <numeric>
-#include <sstream>
 
 using namespace CorvaneClient;
 
@@ -35,74 +34,6 @@ Frame MakeFrame(CSize size)
     auto frame = std::make_shared<COSBitmap>();
     frame->Create(size.cx, size.cy, kDepth);
     return frame;
-}
-
-std::span<const uint8_t> FindFrameResource(const std::string& name)
-{
-    const std::wstring wide(name.begin(), name.end());
-    HRSRC resource = ::FindResourceW(nullptr, wide.c_str(), RT_RCDATA);
-    if (!resource)
-        return {};
-    const auto* bytes = static_cast<const uint8_t*>(LockResource(LoadResource(nullptr, resource)));
-    return {bytes, SizeofResource(nullptr, resource)};
-}
-
-// Null when the picture is missing.
-Frame DecodePicture(std::span<const uint8_t> png)
-{
-    const std::shared_ptr<QDBitmap> image = png.empty() ? nullptr : QDBitmapFromBytes(png);
-    if (!image)
-        return nullptr;
-    Frame frame = MakeFrame({static_cast<int>(image->GetWidth()), static_cast<int>(image->GetHeight())});
-    Gdiplus::BitmapData pixels{};
-    if (FAILED(image->LockBits(RectF(0, 0, image->GetWidth(), image->GetHeight()), Gdiplus::ImageLockModeRead,
-                               PixelFormat32bppRGB, pixels)))
-        return nullptr;
-    // The bitmap is bottom-up.
-    for (int row = 0; row < frame->GetHeight(); ++row)
-    {
-        std::memcpy(frame->GetPixelAddress(0, frame->GetHeight() - 1 - row),
-                    static_cast<const BYTE*>(pixels.Scan0) + row * pixels.Stride, frame->GetWidth() * 4);
-    }
-    image->UnlockBits(pixels);
-    return frame;
-}
-
-// "INDEX N l t r b ..." a line.
-std::vector<Rects> ParseChanges(std::span<const uint8_t> text)
-{
-    std::istringstream lines(std::string(text.begin(), text.end()));
-    std::vector<Rects> changes;
-    for (std::string line; std::getline(lines, line);)
-    {
-        std::istringstream fields(line);
-        int index = 0, count = 0;
-        if (!(fields >> index >> count))
-            continue;
-        Rects& rects = changes.emplace_back();
-        for (CRect rect; count-- > 0 && fields >> rect.left >> rect.top >> rect.right >> rect.bottom;)
-            rects.push_back(rect);
-    }
-    return changes;
-}
-
-std::optional<Workload> LoadWorkload(const std::string& name)
-{
-    std::string resource = name;
-    std::ranges::transform(resource, resource.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
-    Workload workload{name, {}, ParseChanges(FindFrameResource(resource))};
-    for (size_t index = 0; index < workload.changes.size(); ++index)
-    {
-        char suffix[8];
-        std::snprintf(suffix, sizeof suffix, "_%03u", static_cast<unsigned>(index));
-        if (Frame frame = DecodePicture(FindFrameResource(resource + suffix)))
-            workload.frames.push_back(std::move(frame));
-        else
-            return std::nullopt;
-    }
-    if (workload.frames.empty())
-        return std::nullopt;
-    return workload;
 }
 
 // The photograph as it fills a screen of another size.
@@ -179,13 +110,40 @@ double GetWallSeconds()
     return static_cast<double>(counter.QuadPart) / frequency.QuadPart;
 }
 
+// Asking Wine for the CPU time takes tens of microseconds, so the wall clock is read inside those calls.
 template <class Work>
-Times Time(Work&& work)
+Times TimeWithCost(Work&& work)
 {
     const double cpu = GetProcessCpuSeconds();
     const double wall = GetWallSeconds();
     work();
-    return {GetProcessCpuSeconds() - cpu, GetWallSeconds() - wall};
+    const double wallEnd = GetWallSeconds();
+    return {GetProcessCpuSeconds() - cpu, wallEnd - wall};
+}
+
+// What timing an empty piece of work costs, on the average.
+Times MeasureTimingCost()
+{
+    constexpr int kCalls = 20000;
+    Times sum;
+    for (int call = 0; call < kCalls; ++call)
+        sum += TimeWithCost([] {});
+    return {sum.cpu / kCalls, sum.wall / kCalls};
+}
+
+const Times& GetTimingCost()
+{
+    static const Times cost = MeasureTimingCost();
+    return cost;
+}
+
+// Without the cost of timing, which small frames would feel.
+template <class Work>
+Times Time(Work&& work)
+{
+    const Times& cost = GetTimingCost();
+    const Times times = TimeWithCost(work);
+    return {times.cpu - cost.cpu, times.wall - cost.wall};
 }
 
 // The smallest step of the process's CPU clock, which may be coarse: sums over many frames are what count.
@@ -201,63 +159,6 @@ double MeasureCpuClockStep()
     const double first = waitForStep();
     return waitForStep() - first;
 }
-
-// Tracks what JPEG painted last on the viewer's copy, outside of which the copy must equal the presenter's picture.
-// Rows count in memory order.
-class CExactnessCheck
-{
-public:
-    void Apply(std::span<const uint8_t> blob, const CRect& bounds, bool wasKeyFrame)
-    {
-        const auto records = ReadRecords(blob.subspan(1), bounds);
-        CRegion preserved, changed, jpeg;
-        bool hasFrame = false, hasPreserved = false;
-        for (const BlobRecord& record : records)
-        {
-            CRegion& area = record.type == RecordType::PreservedRects ? preserved
-                            : record.type == RecordType::JpegStrip    ? jpeg
-                                                                      : changed;
-            if (record.type != RecordType::ScreenCodecFrame)
-                area.Union(MakeRegion(record.rects));
-            hasFrame |= record.type == RecordType::ScreenCodecFrame;
-            hasPreserved |= record.type == RecordType::PreservedRects;
-        }
-        // A frame without reference rewrites all but what it preserves.
-        if (hasFrame && (wasKeyFrame || hasPreserved))
-            m_jpegArea.Intersect(preserved);
-        else
-            m_jpegArea.Subtract(changed);
-        m_jpegArea.Union(jpeg);
-    }
-
-    bool IsExact(const COSBitmap& source, const COSBitmap& copy)
-    {
-        std::vector<uint8_t>& isJpeg = m_isJpeg;
-        isJpeg.assign(static_cast<size_t>(source.GetWidth()) * source.GetHeight(), 0);
-        for (const CRect& rect : m_jpegArea.GetRects())
-        {
-            for (int y = rect.top; y < rect.bottom; ++y)
-                std::fill_n(&isJpeg[static_cast<size_t>(y) * source.GetWidth() + rect.left], rect.Width(), 1);
-        }
-        for (int y = 0; y < source.GetHeight(); ++y)
-        {
-            const auto* sourceRow = reinterpret_cast<const uint32_t*>(source.GetPixelAddress(0, y));
-            const auto* copyRow = reinterpret_cast<const uint32_t*>(copy.GetPixelAddress(0, y));
-            if (std::memcmp(sourceRow, copyRow, source.GetWidth() * 4) == 0)
-                continue;
-            for (int x = 0; x < source.GetWidth(); ++x)
-            {
-                if (sourceRow[x] != copyRow[x] && !isJpeg[static_cast<size_t>(y) * source.GetWidth() + x])
-                    return false;
-            }
-        }
-        return true;
-    }
-
-private:
-    CRegion m_jpegArea;
-    std::vector<uint8_t> m_isJpeg; // For each pixel.
-};
 
 // The squared error of blue, green and red over the rectangles, which are top-down.
 struct Error
@@ -394,8 +295,8 @@ private:
 
         const CRect bounds = GetBounds(*m_screen);
         if (hasBlob)
-            m_check.Apply(blob, bounds, m_compressor.WasKeyFrame());
-        if (!m_check.IsExact(*m_screen, *m_copy))
+            m_jpegArea.Apply(blob, bounds, m_compressor.WasKeyFrame());
+        if (!m_jpegArea.IsExactOutside(*m_screen, *m_copy))
         {
             std::printf("  %s: frame %u differs outside the JPEG tiles\n", m_workload.name.c_str(),
                         static_cast<unsigned>(index));
@@ -416,7 +317,7 @@ private:
     Frame m_copy;
     CImageCompressor m_compressor;
     CImageDecompressor m_decompressor;
-    CExactnessCheck m_check;
+    CJpegArea m_jpegArea;
     CJpegReference m_reference;
 };
 
@@ -467,8 +368,10 @@ int main(int argc, char** argv)
     workloads.push_back(MakeVideo(find("desktop"), find("photo"), 21));
     workloads.push_back(ScalePhotograph(find("photo"), kUltraHd));
 
-    std::printf("Per frame; CPU time is the whole process's, its clock steps by %.1f ms\n",
-                MeasureCpuClockStep() * 1000);
+    const Times& timingCost = GetTimingCost();
+    std::printf("Per frame; CPU time is the whole process's, its clock steps by %.1f ms; timing costs %.1f us CPU, "
+                "%.1f us wall, which is taken off\n",
+                MeasureCpuClockStep() * 1000, timingCost.cpu * 1e6, timingCost.wall * 1e6);
     std::printf(
         "Against one JPEG: the coding's CPU time and the bytes against those of libjpeg-turbo coding the changed "
         "area's pixels as one image at quality 50\n");

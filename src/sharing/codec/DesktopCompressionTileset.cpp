@@ -18,7 +18,7 @@ namespace
 constexpr int kFallbackTileSize = 84;
 constexpr int kStripCount = 2;
 constexpr int kMaxJpegWidth = 32000;
-constexpr size_t kSampleCount = 20;
+constexpr size_t kSampleCount = CDesktopCompressionTileset::kPhotographSamples;
 constexpr size_t kColorsOfAPhotograph = 10;
 
 struct Sample
@@ -228,7 +228,6 @@ bool CDesktopCompressionTileset::HasChanged(const CRect& rect) const
 
 CDesktopCompressionTileset::SampleOffsets CDesktopCompressionTileset::MakeSampleOffsets(const CRect& rect) const
 {
-    static_assert(std::tuple_size_v<SampleOffsets> == kSampleCount);
     static const std::array<Sample, kSampleCount> samples = DrawSamples();
     SampleOffsets offsets{};
     if (rect.IsRectEmpty())

@@ -20,6 +20,9 @@ namespace CorvaneClient
 class CDesktopCompressionTileset
 {
 public:
+    // The photographic test looks at so many pixels of a changed tile.
+    static constexpr size_t kPhotographSamples = 20;
+
     // Both bitmaps have the same layout, and outlive the tileset.
     CDesktopCompressionTileset(const COSBitmap& current, COSBitmap& previous, int tileSize);
 
@@ -64,6 +67,9 @@ private:
     void CompareTiles(const CRect& run);
     bool HasChanged(const CRect& rect) const;
 
+    // Where the photographic test looks, in bytes from a rectangle's corner.
+    using SampleOffsets = std::array<size_t, kPhotographSamples>;
+    SampleOffsets MakeSampleOffsets(const CRect& rect) const;
     bool IsPhotographic(int tile) const;
 
     TileList GetChangedTiles(bool isJpeg) const;
@@ -79,9 +85,7 @@ private:
     CRect m_rightStrip;
     CRect m_bottomStrip;
     std::vector<TileState> m_states;
-    // Where the photographic test looks, in bytes from a rectangle's corner: in a tile, and in each strip.
-    using SampleOffsets = std::array<size_t, 20>;
-    SampleOffsets MakeSampleOffsets(const CRect& rect) const;
+    // In a tile, and in each strip.
     SampleOffsets m_tileSamples;
     SampleOffsets m_rightStripSamples;
     SampleOffsets m_bottomStripSamples;

@@ -13,7 +13,9 @@ namespace CorvaneClient
 {
 namespace
 {
-constexpr int kScreenCodecQuality = 5;
+// The deflation level. On real screens libdeflate's level 4 makes smaller frames than zlib's level 5, which the format
+// was made with, in less than half the time.
+constexpr int kScreenCodecQuality = 4;
 
 // A display of 1024 x 768 may take 150 KB a frame, and others in proportion.
 constexpr uint64_t kReferenceBudget = 153600;

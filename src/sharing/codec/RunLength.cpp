@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace CorvaneClient
 {
@@ -313,6 +314,27 @@ inline void CopyShort(uint8_t* target, const uint8_t* source, size_t size)
         *target++ = *source++;
 }
 
+// Runs are often long, and pixels of 1, 2 or 4 bytes go into 16 bytes at a time.
+template <int PixelSize>
+void FillRun(uint8_t* target, const uint8_t* pixel, int count)
+{
+    if constexpr (PixelSize != 3)
+    {
+        using Pixel =
+            std::conditional_t<PixelSize == 1, uint8_t, std::conditional_t<PixelSize == 2, uint16_t, uint32_t>>;
+        constexpr int kPerVector = sizeof(__m128i) / PixelSize;
+        Pixel value;
+        std::memcpy(&value, pixel, PixelSize);
+        const __m128i vector = PixelSize == 1   ? _mm_set1_epi8(static_cast<char>(value))
+                               : PixelSize == 2 ? _mm_set1_epi16(static_cast<short>(value))
+                                                : _mm_set1_epi32(static_cast<int>(value));
+        for (; count >= kPerVector; count -= kPerVector, target += sizeof(__m128i))
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(target), vector);
+    }
+    for (; count > 0; --count, target += PixelSize)
+        std::memcpy(target, pixel, PixelSize);
+}
+
 template <int PixelSize>
 bool ExecuteStream(std::span<const uint8_t> stream, const PixelLayout& layout, uint8_t* pixels)
 {
@@ -322,10 +344,7 @@ bool ExecuteStream(std::span<const uint8_t> stream, const PixelLayout& layout, u
             CopyShort(pixels + offset, source, count * PixelSize);
             return;
         }
-        uint8_t pixel[PixelSize];
-        std::memcpy(pixel, source, PixelSize);
-        for (int index = 0; index < count; ++index)
-            std::memcpy(pixels + offset + index * PixelSize, pixel, PixelSize);
+        FillRun<PixelSize>(pixels + offset, source, count);
     };
     const bool isValid = WalkStream<PixelSize>(stream, layout, [](auto...) {});
     return isValid && WalkStream<PixelSize>(stream, layout, paint);
