@@ -1,6 +1,6 @@
 // Pointer moves and video frames pass through notifications, so these must not touch the heap.
 #include "models/meeting/ControlSettings.h"
-#include "protocol/AllocationMeter.h"
+#include "support/hostile/AllocationMeter.h"
 #include "support/Measure.h"
 
 #include <deque>

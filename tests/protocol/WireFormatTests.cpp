@@ -1,6 +1,7 @@
-#include "protocol/AllocationMeter.h"
+#include "support/hostile/AllocationMeter.h"
 #include "protocol/WireSamples.h"
 #include "support/GuardedBuffer.h"
+#include "support/hostile/HostileInput.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +28,6 @@ void ForEachSampleAndVersion(Check check)
             check(sample, sample.GetBytes(version));
         }
     }
-}
-
-// Overwrites a place after the version with a value that is dangerous as a count.
-void Mutate(std::vector<std::uint8_t>& bytes, std::mt19937& random)
-{
-    const std::uint32_t values[] = {0, 1, 1024, 0x10000, 10'240'000, 0x40000000, 0x80000001, 0xFFFFFFFF, random()};
-    const std::uint32_t value = values[random() % std::size(values)];
-    const std::size_t width = random() % 2 ? 1 : sizeof value;
-    const std::size_t position = sizeof value + random() % (bytes.size() - sizeof value);
-    std::memcpy(&bytes[position], &value, std::min(width, bytes.size() - position));
 }
 
 TEST(WireFormat, EveryMessageEncodesToItsBytes)
@@ -86,7 +77,7 @@ TEST(WireFormat, MutationsStayWithinThePayloadAndAllocateInProportion)
         {
             auto mutated = bytes;
             for (int i = 0; i <= round % 3; ++i)
-                Mutate(mutated, random);
+                OverwriteWithDangerousValue(mutated, random, sizeof(std::uint32_t)); // after the version
             const auto message = sample.makeEmpty();
             const CAllocationMeter allocations;
             std::ignore = message->Decode(memory.Place(mutated));

@@ -1,6 +1,7 @@
 #include "controllers/annotation/AnnotationsController.h"
 #include "controllers/remotecontrol/RemoteControlController.h"
 #include "registrations/RegisteredMessages.h"
+#include "sharing/remotecontrol/KeyHooks.h"
 #include "sharing/remotecontrol/RemoteControlView.h"
 #include "sharing/viewer/TelePointer.h"
 #include "sharing_controllers/SharingMeeting.h"
@@ -400,6 +401,35 @@ TEST_F(RemoteControlView, TheHooksTakeNoEchoOfAReplayedMoveForThePresentersOwn)
     ASSERT_TRUE(WaitUntil([&] { return !m_own.notices.empty(); }));
     PumpMessages();
     EXPECT_EQ(m_own.notices, std::vector<LPARAM>{2});
+}
+
+// The hooks' thread has no key state of the presenter's keys, so Shift and Control come from the presenter's events.
+TEST(PresenterKeys, EscapeIsAloneOnlyWithoutThePresentersShiftOrControl)
+{
+    const auto event = [](DWORD key, bool up = false) {
+        return KBDLLHOOKSTRUCT{.vkCode = key, .flags = static_cast<DWORD>(up ? LLKHF_UP : 0)};
+    };
+    const struct
+    {
+        std::vector<KBDLLHOOKSTRUCT> before;
+        KeyHooksNotice escape;
+    } cases[] = {
+        {{}, KeyHooksNotice::Escape},
+        {{event(VK_LSHIFT)}, KeyHooksNotice::Key},
+        {{event(VK_RCONTROL)}, KeyHooksNotice::Key},
+        {{event(VK_LCONTROL), event(VK_RSHIFT), event(VK_LCONTROL, true)}, KeyHooksNotice::Key},
+        {{event(VK_LSHIFT), event(VK_RSHIFT), event(VK_LSHIFT, true)}, KeyHooksNotice::Key},
+        {{event(VK_LSHIFT), event(VK_LSHIFT, true)}, KeyHooksNotice::Escape},
+        {{event(VK_RCONTROL), event(VK_RCONTROL, true), event('A')}, KeyHooksNotice::Escape},
+    };
+    for (const auto& [before, escape] : cases)
+    {
+        CPresenterKeys keys;
+        for (const KBDLLHOOKSTRUCT& key : before)
+            EXPECT_EQ(keys.Classify(key), KeyHooksNotice::Key);
+        EXPECT_EQ(keys.Classify(event(VK_ESCAPE)), escape) << before.size() << " keys before";
+        EXPECT_EQ(keys.Classify(event(VK_ESCAPE, true)), escape) << "the key up counts too";
+    }
 }
 
 TEST_F(RemoteControlView, EndsItsHooksThreadWhenDestroyed)

@@ -36,6 +36,16 @@ class CTestIsolation : public testing::EmptyTestEventListener
 
     HANDLE m_watchdog = nullptr;
 };
+
+// A crash fails the suite, whatever the system's debugger would make of the exit code, and says where it was.
+LONG WINAPI ReportCrash(EXCEPTION_POINTERS* exception)
+{
+    std::fprintf(stderr, "The suite crashed: exception 0x%08lX at %p.\n", exception->ExceptionRecord->ExceptionCode,
+                 exception->ExceptionRecord->ExceptionAddress);
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), EXIT_FAILURE);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -45,6 +55,7 @@ int main(int argc, char** argv)
         std::fputs("The tests erase the product's settings. Run them with scripts/test.\n", stderr);
         return EXIT_FAILURE;
     }
+    SetUnhandledExceptionFilter(ReportCrash);
     testing::InitGoogleMock(&argc, argv);
     GTEST_FLAG_SET(color, "no");
     testing::UnitTest::GetInstance()->listeners().Append(std::make_unique<CTestIsolation>().release());

@@ -16,6 +16,7 @@
 #include <ctime>
 #include <cwchar>
 #include <iterator>
+#include <vector>
 
 namespace CorvaneClient
 {
@@ -25,6 +26,7 @@ constexpr size_t kPathLength = 260;
 constexpr size_t kReportLength = 2048;
 constexpr wchar_t kCrashLogFileName[] = L"CorvaneCrashLog.txt";
 constexpr wchar_t kCrashReporterFileName[] = L"CorvaneCrashReporter.exe";
+constexpr wchar_t kOwnCrashReporterFileName[] = L"CorvaneCrashReporter-%u.exe"; // with the process id
 constexpr wchar_t kNotConnected[] = L"NOT CONNECTED";
 constexpr wchar_t kDebugHelpLibrary[] = L"dbghelp.dll";
 constexpr wchar_t kForcedCrashSuffix[] = L" (forced crash for testing)";
@@ -67,16 +69,33 @@ const wchar_t* FormatFixed(const wchar_t* format, Arguments... arguments)
     return g_wideText;
 }
 
-void WriteReporterImage()
+// Open for reading only, once the file holds the image and nothing else: what has to run is what the client wrote.
+CHandle WriteAndHold(const std::wstring& path, std::span<const uint8_t> image)
+{
+    if (image.empty() || FAILED(WriteBufferToFile(path, image)))
+        return {};
+    CHandle held(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!held)
+        return {};
+    std::vector<uint8_t> written(image.size() + 1);
+    DWORD read = 0;
+    if (!ReadFile(held.Get(), written.data(), static_cast<DWORD>(written.size()), &read, nullptr) ||
+        !std::ranges::equal(std::span(written).first(std::min<size_t>(read, written.size())), image))
+        return {};
+    return held;
+}
+
+std::span<const uint8_t> FindReporterImage()
 {
     const HRSRC resource = FindResourceW(nullptr, MAKEINTRESOURCEW(IDR_CRASH_REPORTER), RT_RCDATA);
     const HGLOBAL loaded = resource ? LoadResource(nullptr, resource) : nullptr;
     const void* image = loaded ? LockResource(loaded) : nullptr;
     if (!image)
-        return LogError(L"The crash reporter is missing from the executable");
-
-    const auto* bytes = static_cast<const uint8_t*>(image);
-    WriteBufferToFile(g_reporterPath, {bytes, SizeofResource(nullptr, resource)});
+    {
+        LogError(L"The crash reporter is missing from the executable");
+        return {};
+    }
+    return {static_cast<const uint8_t*>(image), SizeofResource(nullptr, resource)};
 }
 
 void WriteHeader(FILE* file, const EXCEPTION_POINTERS* exception, bool full)
@@ -143,6 +162,8 @@ void StartReporter()
     static wchar_t commandLine[3 * kPathLength + 32];
     _snwprintf(commandLine, std::size(commandLine) - 1, L"%s \"%s\" \"%s\"", kCrashReporterFileName, client,
                g_crashLogPath);
+    if (!g_reporterPath[0])
+        return;
     STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};
     PROCESS_INFORMATION process{};
     if (CreateProcessW(g_reporterPath, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
@@ -158,10 +179,11 @@ void InstallCrashHandler()
     std::wstring folder;
     EnsureVersionDataFolder(folder, kClientVersion);
     LogTrace(L"AppDataPath: %s", folder);
-    Store(g_reporterPath, folder + kCrashReporterFileName);
+    static CrashReporterFile reporter;
+    reporter = WriteCrashReporter(folder, FindReporterImage());
+    Store(g_reporterPath, reporter.path);
     LogTrace(L"FilePath: %s", g_reporterPath);
     Store(g_crashLogPath, folder + kCrashLogFileName);
-    WriteReporterImage();
     Store(g_serverName, kNotConnected);
 
     const bool haveDebugHelp = CModuleHandle(LoadLibraryW(kDebugHelpLibrary)).Get() != nullptr;
@@ -170,6 +192,18 @@ void InstallCrashHandler()
     else
         SetUnhandledExceptionFilter(WriteBasicCrashReport);
     SetTimerExceptionHandler([] { WriteCrashReportHere(); });
+}
+
+CrashReporterFile WriteCrashReporter(const std::wstring& folder, std::span<const uint8_t> image)
+{
+    for (const std::wstring& path :
+         {folder + kCrashReporterFileName, folder + Format(kOwnCrashReporterFileName, GetCurrentProcessId())})
+    {
+        if (CrashReporterFile file{path, WriteAndHold(path, image)}; file.held)
+            return file;
+        LogWarning(L"Could not write the crash reporter to %s (error %u)", path, GetLastError());
+    }
+    return {};
 }
 
 LONG WINAPI WriteBasicCrashReport(EXCEPTION_POINTERS* exception)

@@ -5,8 +5,11 @@
 // The writers run on the thread that faulted, and take no lock of the client's: the thread that faulted may hold it.
 #pragma once
 
+#include "framework/Handles.h"
 #include "framework/Win32.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 namespace CorvaneClient
@@ -14,6 +17,17 @@ namespace CorvaneClient
 
 // Once, first thing at start-up, on the user-interface thread.
 void InstallCrashHandler();
+
+// The reporter as written at start-up: the crash handler starts this file and no other.
+struct CrashReporterFile
+{
+    std::wstring path; // empty when no file could be written
+    CHandle held;      // open for reading only, so that nobody changes the file while the client runs
+};
+
+// Writes the reporter into the folder under its usual name, or, where a file there cannot be replaced (another
+// client holds its own), under a name of this process's; reads it back before it counts as written.
+CrashReporterFile WriteCrashReporter(const std::wstring& folder, std::span<const std::uint8_t> image);
 
 // Unhandled-exception filters. Neither returns: both end in LaunchCrashReporter. The full one walks the stack.
 LONG WINAPI WriteBasicCrashReport(EXCEPTION_POINTERS* exception);

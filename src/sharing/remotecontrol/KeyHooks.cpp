@@ -4,6 +4,7 @@
 #include "registrations/RegisteredMessages.h"
 #include "sharing/remotecontrol/SystemInput.h"
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <utility>
@@ -20,26 +21,24 @@ std::atomic<HHOOK> g_mouseHook = nullptr;
 // Where the last mouse event left the pointer. Only the hooks thread touches it.
 std::optional<POINT> g_lastPointer;
 
-bool IsKeyDown(int virtualKey)
-{
-    return (GetKeyState(virtualKey) & 0x8000) != 0;
-}
-
 void Notify(KeyHooksNotice notice)
 {
     if (const HWND window = g_monitorWindow)
         SendNotifyMessageW(window, uiKeyHooksMonitorMsg_G, 0, static_cast<LPARAM>(notice));
 }
 
+// Only the hooks thread touches it.
+CPresenterKeys g_presenterKeys;
+
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam)
 {
     const auto* event = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
     if (code >= 0 && (event->flags & LLKHF_INJECTED) == 0)
     {
-        const bool escape = event->vkCode == VK_ESCAPE && !IsKeyDown(VK_SHIFT) && !IsKeyDown(VK_CONTROL);
-        if (escape)
+        const KeyHooksNotice notice = g_presenterKeys.Classify(*event);
+        if (notice == KeyHooksNotice::Escape)
             LogTrace(L"Registered ESC key press from Host.");
-        Notify(escape ? KeyHooksNotice::Escape : KeyHooksNotice::Key);
+        Notify(notice);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -102,6 +101,14 @@ bool Remove(std::atomic<HHOOK>& hook)
 }
 
 } // namespace
+
+KeyHooksNotice CPresenterKeys::Classify(const KBDLLHOOKSTRUCT& event)
+{
+    constexpr DWORD kModifiers[] = {VK_SHIFT, VK_LSHIFT, VK_RSHIFT, VK_CONTROL, VK_LCONTROL, VK_RCONTROL};
+    if (std::ranges::count(kModifiers, event.vkCode))
+        m_down[event.vkCode] = (event.flags & LLKHF_UP) == 0;
+    return event.vkCode == VK_ESCAPE && m_down.none() ? KeyHooksNotice::Escape : KeyHooksNotice::Key;
+}
 
 void SetKeyHooksMonitorWnd(HWND window)
 {

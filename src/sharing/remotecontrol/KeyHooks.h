@@ -8,6 +8,8 @@
 #include "foundation/Thread.h"
 #include "framework/Handles.h"
 
+#include <bitset>
+
 namespace CorvaneClient
 {
 
@@ -16,6 +18,18 @@ enum class KeyHooksNotice : LPARAM
     Key = 0,
     Escape = 1, // without Shift or Control
     Mouse = 2
+};
+
+// What a key event of the presenter's own (not injected) tells the monitor window: Escape alone, or another key.
+// It follows Shift and Control through the events that it is given: the key state of the hooks' thread does not follow
+// the presenter's keys, and the system's holds the viewer's injected keys as well.
+class CPresenterKeys
+{
+public:
+    KeyHooksNotice Classify(const KBDLLHOOKSTRUCT& event);
+
+private:
+    std::bitset<256> m_down; // the modifiers that are down, by virtual key
 };
 
 // The window that the hooks notify. Any thread; the hooks read it on every event.

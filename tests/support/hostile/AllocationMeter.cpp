@@ -1,4 +1,4 @@
-#include "protocol/AllocationMeter.h"
+#include "support/hostile/AllocationMeter.h"
 
 #include <atomic>
 #include <cstdlib>
