@@ -499,7 +499,7 @@ TEST_F(ImageCodec, ReadsAProgressiveStripButNotOneOfEndlessScans)
     AppendBytes(endless, ending);
     Start({64, 48}, 32);
     m_decompressor.Decompress(Join({{1}, endless}));
-    EXPECT_FALSE(m_decompressor.HasDecoded());
+    EXPECT_TRUE(m_decompressor.HasDecoded()) << "as after any blob, so that the next ones are applied";
     EXPECT_EQ(PixelsOf(*m_copy), Bytes(m_copy->GetImageSize()));
 }
 
