@@ -64,7 +64,7 @@ def open_client(pc, server, name):
     def connected_meeting_list():
         if consent := pc.find("usage-statistics"):
             consent.top_level.find(re.compile("^No$"), cls="Button").press()
-        elif servers := pc.find("Server Information", cls="#32770"):
+        elif (servers := pc.find("Server Information", cls="#32770")) and servers.find(id=SERVER_ADDRESS, enabled=True):
             connect_to(pc, servers, server.address)
             pc.wait_for_no("Server Information", cls="#32770")
         return give_name(pc, name)
@@ -84,12 +84,19 @@ def give_name(pc, name):
     return box.text() == name
 
 
+CONNECTING = object()
+
+
 def connect_to(pc, servers, address):
     """Types a server's address into the server dialog and connects. The keys wait until the box has the focus, and
     the address is typed again while the box does not hold it, as the dialog may still be being activated."""
     box = servers.find(id=SERVER_ADDRESS, cls="ComboBox")
 
     def typed():
+        # While the dialog connects, to a server it was given or to the one typed, the box is disabled: on a busy
+        # machine that may last until after the dialog was found.
+        if not ((now := box.now()) and now.enabled):
+            return CONNECTING
         box.click_for_keys()
         pc.press_keys("ctrl+a")
         pc.type(address)
@@ -99,7 +106,9 @@ def connect_to(pc, servers, address):
         except AssertionError:
             return None
 
-    wait_until(typed, f"{address} typed on {pc.name}'s screen").press()
+    connect = wait_until(typed, f"{address} typed on {pc.name}'s screen")
+    if connect is not CONNECTING:
+        connect.press()
 
 
 def wait_for_listed_meeting(window, meeting_name):
