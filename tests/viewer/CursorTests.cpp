@@ -1,3 +1,4 @@
+#include "framework/Gdi.h"
 #include "framework/Geometry.h"
 #include "sharing/capture/CursorView.h"
 #include "sharing/viewer/CursorHelper.h"
@@ -64,6 +65,40 @@ TEST(CursorHelper, AveragesTheOpaquePixelsAndTheirOpacity)
     const CursorImage image = ShrinkCursorShape(CCursorDataMessage(4, 2, 0, 0, mask, pixels), 2, 2);
     ASSERT_EQ(image.width, 2);
     EXPECT_EQ(image.At(1, 1), (CursorPixel{RGB(100, 0, 50), 127}));
+}
+
+// Each channel becomes (opacity × cursor + (255 − opacity) × picture) / 256, in whole levels.
+TEST(CursorHelper, BlendsEachChannelOverThePictureInTwoHundredFiftySixths)
+{
+    constexpr COLORREF kGrey = RGB(128, 128, 128);
+    BITMAPINFO format{{sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB}};
+    void* bits = nullptr;
+    const CBitmap picture(::CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const CAutoCompatibleDC dc(nullptr);
+    const CAutoSelectObject selection(dc, picture);
+    const auto drawn = [&](const CCursorDataMessage& shape, CSize room, CPoint at) {
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                ::SetPixel(dc, x, y, kGrey);
+        CCursorHelper helper;
+        helper.SetShape(shape);
+        helper.Draw(dc, 0, 0, room.cx + 1, room.cy + 1);
+        return ::GetPixel(dc, at.x, at.y);
+    };
+
+    // An opaque pixel inside the shape, drawn at its own size.
+    EXPECT_EQ(drawn(MakeShape(8, {0, 0, 8, 8}, RGB(200, 100, 50)), {8, 8}, {3, 3}), RGB(199, 99, 49));
+
+    // Every other column opaque, and so outlined red: two columns make one half-opaque pixel of 127.
+    std::vector<std::uint8_t> mask(4 * 2);
+    std::vector<std::uint32_t> pixels(4 * 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; x += 2)
+        {
+            mask[y * 4 + x] = kOpaqueCursorPixel;
+            pixels[y * 4 + x] = RGB(100, 0, 50);
+        }
+    EXPECT_EQ(drawn(CCursorDataMessage(4, 2, 0, 0, mask, pixels), {2, 2}, {1, 1}), RGB(190, 64, 64));
 }
 
 TEST(CursorHelper, RefusesAShapeThatDoesNotHoldTheBytesItClaims)

@@ -79,10 +79,12 @@ void ShrinkLine(int length, int target, Read read, Write write)
         write(sum.Take());
 }
 
+// In 256ths, as every viewer blends the presenter's cursor, so that all of them show the same picture: an opaque pixel
+// comes out a level darker than its colour.
 std::uint8_t Blend(int cursor, int screen, int alpha)
 {
-    constexpr int kRounding = kFullAlpha / 2;
-    return static_cast<std::uint8_t>((alpha * cursor + (kFullAlpha - alpha) * screen + kRounding) / kFullAlpha);
+    constexpr int kBlendScale = 256;
+    return static_cast<std::uint8_t>((alpha * cursor + (kFullAlpha - alpha) * screen) / kBlendScale);
 }
 
 } // namespace
