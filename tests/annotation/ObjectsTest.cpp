@@ -99,6 +99,16 @@ TEST(Shape, ATapGivesTheDefaultSizeAndADragItsBox)
     shape->EndCreate({5, 5});
     EXPECT_THAT(shape->GetRect(), IsRect(5, 5, 20, 20));
 
+    // A tap takes the aspect of the box between where it began and where it ended, whatever it passed on the way.
+    CRect moved;
+    shape->BeginCreate({5, 5});
+    shape->EndCreate({7, 6});
+    EXPECT_THAT(shape->GetRect(), IsRect(5, 5, 20, 10));
+    shape->BeginCreate({5, 5});
+    shape->ContinueCreate({6, 7}, 0, moved);
+    shape->EndCreate({5, 5});
+    EXPECT_THAT(shape->GetRect(), IsRect(5, 5, 20, 20));
+
     shape->BeginCreate({5, 5});
     clock.Advance(201);
     shape->EndCreate({7, 6});

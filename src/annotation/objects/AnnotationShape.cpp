@@ -237,5 +237,5 @@ void CoAnnotationShape::ContinueCreate(PointF point, UINT modifiers, CRect& dirt
 void CoAnnotationShape::EndCreate(PointF point)
 {
     m_drag.MoveTo(point, m_keepSquare);
-    m_placement.rect = m_drag.Finish(m_placement.rect);
+    m_placement.rect = m_drag.Finish();
 }

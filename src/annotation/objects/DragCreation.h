@@ -26,7 +26,11 @@ public:
 
     RectF GetBox() const { return BoxBetween(m_start, m_end); }
 
-    // The rectangle for an annotation that now has `current`.
+    // The rectangle that the drag ends with: the box of its start and end, or for a tap the default size in the aspect
+    // of that box.
+    RectF Finish() const { return Finish(GetBox()); }
+
+    // The same, but a tap takes the aspect of `current`: a group placed like a stamp keeps its own.
     RectF Finish(const RectF& current) const
     {
         const RectF box = GetBox();
