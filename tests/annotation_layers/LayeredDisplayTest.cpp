@@ -292,6 +292,24 @@ TEST(Erasing, CutsABandAndSparesLockedInk)
     EXPECT_THAT(stack.RunsOf(1), SizeIs(1));
 }
 
+// A cut changes a stroke away from the eraser: the dashes of what is left start again after the gap, and an arrow at
+// the end may turn. What the window repaints then shows what a fresh paint of the page would.
+TEST(Erasing, ACutRepaintsTheWholeOfADashedStrokeOrOneThatEndsInAnArrow)
+{
+    for (const char* attributes : {R"(stroke="#ff0000" stroke-width="6" stroke-dasharray="18,6")",
+                                   R"x(stroke="#ff0000" stroke-width="6" duvize-end="url(#ArrowEnd)")x"})
+    {
+        SCOPED_TRACE(attributes);
+        LayerStack stack;
+        Canvas window(stack);
+        stack.onRepaint = [&](const CRect& area) { window.Paint(area & Canvas::kArea); };
+        stack.AddInk(Through({{20, 150}, {200, 160}, {380, 150}}), attributes);
+        stack.Drag(kEraser, Through({{110, 100}, {110, 200}}));
+        ASSERT_EQ(stack.RunsOf(0).size(), 2u);
+        EXPECT_EQ(window.CountPixelsUnlike(Canvas(stack)), 0);
+    }
+}
+
 TEST(Erasing, AShortMoveWaitsASecond)
 {
     LayerStack stack;

@@ -13,11 +13,12 @@ CRect EraseFromPage(const IPageModel& page, Erase erase)
         IAnnotation4Base& annotation = *page.GetAt(i);
         if (GetPropertyOr(annotation, PropertyId::Lock, 0) != 0)
             continue;
-        // A cut can turn or remove a line end far from the eraser. Afterwards the ink no longer tells that it had one.
-        const CRect withLineEnds = HasLineEnds(annotation) ? PaintedAreaOf(annotation) : CRect();
+        // A cut can turn or remove a line end far from the eraser, and the dashes of what is left start again after
+        // the gap. Afterwards the ink no longer tells that it had a line end.
+        const CRect whole = HasLineEnds(annotation) || IsDashed(annotation) ? PaintedAreaOf(annotation) : CRect();
         CRect dirty;
         if (SUCCEEDED(erase(annotation, dirty)) && !dirty.IsRectEmpty())
-            total |= dirty | withLineEnds;
+            total |= dirty | whole;
     }
     return total;
 }
@@ -27,6 +28,11 @@ bool HasLineEnds(IAnnotation4Base& annotation)
 {
     return GetPropertyOr(annotation, PropertyId::StartLineEnd, LineEnd::None) != LineEnd::None ||
            GetPropertyOr(annotation, PropertyId::EndLineEnd, LineEnd::None) != LineEnd::None;
+}
+
+bool IsDashed(IAnnotation4Base& annotation)
+{
+    return GetPropertyOr(annotation, PropertyId::Dash, LineDash::Solid) != LineDash::Solid;
 }
 
 void CPageController::DiscardLastAnnotation()

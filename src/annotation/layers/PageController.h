@@ -57,3 +57,4 @@ inline CRect PaintedAreaOf(const IAnnotation4Base& annotation)
 
 // Whether either end carries an arrow or another mark, which reaches far beyond the line.
 bool HasLineEnds(IAnnotation4Base& annotation);
+bool IsDashed(IAnnotation4Base& annotation);
