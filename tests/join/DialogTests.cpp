@@ -311,18 +311,55 @@ TEST_F(Inviting, AUserLetInByKnockingCannotGiveThePasswordAway)
 
 TEST_F(Inviting, ShowsTheBridgeOnlyWithANumberAndIsTidy)
 {
-    manager.GetAudioInfoController()->SetAudioEnabledOnServer(true, AudioMode::VoiceBridge);
+    CAudioInfoController& audio = *manager.GetAudioInfoController();
+    audio.SetAudioEnabledOnServer(true, AudioMode::VoiceBridge);
+    audio.SetConferencePhoneDetails(true, L"", L"");
     ForBothLanguages([&](const std::wstring& suffix) {
-        manager.GetAudioInfoController()->SetVoiceBridge(L"", L"");
+        audio.SetVoiceBridge(L"", L"");
         const auto dialog = Open();
         EXPECT_FALSE(dialog->GetDlgItem(IDC_INVITE_BRIDGE).IsVisible());
-        manager.GetAudioInfoController()->SetVoiceBridge(L"555 0100", L"");
+        audio.SetVoiceBridge(L"555 0100", L"");
         EXPECT_TRUE(dialog->GetDlgItem(IDC_INVITE_BRIDGE).IsVisible());
         EXPECT_FALSE(dialog->GetDlgItem(IDC_INVITE_BRIDGE_CODE).IsVisible());
-        manager.GetAudioInfoController()->SetVoiceBridge(L"555 0100", L"77");
+        audio.SetVoiceBridge(L"555 0100", L"77");
         EXPECT_TRUE(dialog->GetDlgItem(IDC_INVITE_BRIDGE_CODE).IsVisible());
         ExpectTidy(*dialog, L"invite" + suffix);
     });
+}
+
+// The bridge's rows show the service's telephone conference or the owner's bridge, each only while the bridge's details
+// are shared, and never for voice over the computer.
+TEST_F(Inviting, ShowsTheBridgeOfTheMeetingsKindOfAudioWhileItsDetailsAreShared)
+{
+    CAudioInfoController& audio = *manager.GetAudioInfoController();
+    audio.SetVoiceBridge(L" 555 0100 ", L"77 ");
+    const struct
+    {
+        const char* audio;
+        bool enabled;
+        AudioMode mode;
+        bool shared;
+        std::wstring number;
+    } cases[] = {
+        {"computer", true, AudioMode::Computer, true, L""},
+        {"service's bridge, not shared", true, AudioMode::VoiceBridge, false, L""},
+        {"service's bridge", true, AudioMode::VoiceBridge, true, L"555 0100"},
+        {"service's bridge, off on the server", false, AudioMode::VoiceBridge, true, L"555 0100"},
+        {"owner's bridge, not shared", true, AudioMode::GenericPhone, false, L""},
+        {"owner's bridge", true, AudioMode::GenericPhone, true, L"555 0199"},
+    };
+    const auto dialog = Open();
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.audio);
+        audio.SetAudioEnabledOnServer(test.enabled, test.mode);
+        audio.SetConferencePhoneDetails(test.shared, L"555 0199", L"");
+        EXPECT_EQ(dialog->GetDlgItem(IDC_INVITE_BRIDGE).IsVisible(), !test.number.empty());
+        if (!test.number.empty())
+        {
+            EXPECT_EQ(dialog->GetDlgItemText(IDC_INVITE_BRIDGE), test.number);
+        }
+    }
 }
 
 // The support session.

@@ -221,28 +221,33 @@ void CInviteDlg::UpdateOwnerName() const
     SetDlgItemText(IDC_INVITE_OWNER, owner.name);
 }
 
+// The bridge's rows show while its details are shared: the service's telephone conference's number, or the one that
+// the owner arranged. A kind of audio that this client does not know leaves them as they are.
 void CInviteDlg::UpdateVoiceBridgeFields() const
 {
     IAudioInfoModel& audio = Manager().GetAudioInfoController()->GetModel();
+    const AudioMode mode = audio.GetAudioMode();
+    const bool shared = mode != AudioMode::Computer && audio.IsConferenceGenericPhoneSet();
     std::wstring number;
     std::wstring code;
-    if (audio.GetAudioMode() == AudioMode::GenericPhone && audio.IsConferenceGenericPhoneSet())
+    if (shared && mode == AudioMode::GenericPhone)
     {
-        number = audio.GetConferenceGenericPhoneNumber();
-        code = audio.GetConferenceGenericPasscode();
+        number = Trim(audio.GetConferenceGenericPhoneNumber());
+        code = Trim(audio.GetConferenceGenericPasscode());
     }
-    else if (audio.GetAudioMode() == AudioMode::VoiceBridge)
+    else if (shared && mode == AudioMode::VoiceBridge)
     {
-        number = audio.GetVoiceBridgeNumber();
-        code = audio.GetVoiceBridgeCode();
+        number = Trim(audio.GetVoiceBridgeNumber());
+        code = Trim(audio.GetVoiceBridgeCode());
     }
-    number = Trim(number);
-    code = Trim(code);
+    else if (shared)
+    {
+        return;
+    }
 
-    const bool bridge = audio.IsAudioEnabledOnServer() && !number.empty();
     for (const int id : kBridgeControls)
-        GetDlgItem(id).Show(bridge);
-    if (!bridge)
+        GetDlgItem(id).Show(!number.empty());
+    if (number.empty())
         return;
     SetDlgItemText(IDC_INVITE_BRIDGE, number);
     SetDlgItemText(IDC_INVITE_BRIDGE_CODE, code);
