@@ -93,6 +93,22 @@ TEST_F(Telephone, DiallingRemembersTheNumberFirstAndAsksTheConferenceToCallIt)
     }
 }
 
+// An entry of the list may stand in the box as it was stored, brackets and blanks included: the conference is asked to
+// phone it as it stands there, and the list remembers its digits.
+TEST_F(Telephone, DiallingSendsTheNumberAsItStandsInTheBox)
+{
+    audio.SetRecentOwnPhoneNumbers({L"1111111111"});
+    CModalScript script;
+    script.When(L"Join Audio Conference", [](CWindow dialog) {
+        FindControl(dialog, IDC_DIAL_OUT_NUMBER).SetText(L"(555) 010-0123");
+        ClickControl(dialog, IDOK);
+    });
+    CPromptToDialOutDlg({}, DialOutMode::ConferenceStarted).DoModal();
+    EXPECT_EQ(model.GetDialOutNumber(), L"(555) 010-0123");
+    EXPECT_EQ(client.participants.GetModel().FindParticipant(kBob).phoneNumber, L"(555) 010-0123");
+    EXPECT_EQ(model.GetRecentOwnPhoneNumbers(), (PhoneNumberList{L"5550100123", L"1111111111"}));
+}
+
 TEST_F(Telephone, ClosingThePromptDialsNothing)
 {
     audio.SetRecentOwnPhoneNumbers({L"1111111111"});
@@ -199,6 +215,20 @@ TEST_F(Telephone, TheTestCallRefusesAnEmptyNumberAndStaysOpen)
         });
     CPSTNTestDlg().DoModal();
     EXPECT_TRUE(refused);
+}
+
+// Enter ends the test as Escape does, and places no call.
+TEST_F(Telephone, EnterEndsTheTestCallWithoutCalling)
+{
+    CModalScript script;
+    script.When(L"PSTN Test", [](CWindow dialog) {
+        const CWindow number = FindControl(dialog, IDC_PSTN_TEST_NUMBER);
+        Type(number, L"555 0100");
+        PressKey(number, VK_RETURN);
+    });
+    CPSTNTestDlg dialog;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(model.GetPSTNTestNumber(), L"");
 }
 
 struct BridgeDetails : testing::Test

@@ -12,8 +12,6 @@ CPSTNTestDlg::CPSTNTestDlg(CWindow parent) : CCorvaneModalDialog(IDD_PSTN_TEST, 
 {
     Bind(IDC_PSTN_TEST_NUMBER, m_number);
     OnCommand(IDC_PSTN_TEST_CALL, BN_CLICKED, &CPSTNTestDlg::OnOutboundCall);
-    // Enter would end the dialog, which the test means to keep open.
-    OnCommand(IDOK, [this] { OnOutboundCall(); });
 }
 
 void CPSTNTestDlg::OnOutboundCall()

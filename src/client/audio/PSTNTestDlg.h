@@ -1,5 +1,6 @@
-// A tool for trying the service's telephone lines: asks the server to phone the typed number. It stays open, so that
-// one number after another can be tried; the server's answer comes as a message box.
+// A tool for trying the service's telephone lines: asks the server to phone the typed number. Outbound Call leaves it
+// open, so that one number after another can be tried; Enter, Escape and the close box end it. The server's answer
+// comes as a message box.
 #pragma once
 
 #include "client/controls/CorvaneModal.h"

@@ -169,14 +169,15 @@ void CPromptToDialOutDlg::OnDial()
 {
     if (!HasDialableNumber())
         return;
-    // Read while the dialog is still there.
-    const std::wstring digits = GetDialDigits();
+    // Read while the dialog is still there. The list keeps the digits; the conference is asked to phone the number as
+    // it stands in the box, where an entry of the list, read back from the registry, may keep its brackets and blanks.
+    const std::wstring number = m_number.GetText();
     const std::uint32_t myId = g_pControllerManager->GetMyUserId();
-    RememberNumber(digits);
+    RememberNumber(GetDialDigits());
     EndDialog(IDOK);
-    AudioInfo().SetDialOutRequest(digits, myId);
+    AudioInfo().SetDialOutRequest(number, myId);
     if (IsOwnNumber())
-        g_pControllerManager->GetParticipantListController()->SetParticipantPhoneNumber(myId, digits);
+        g_pControllerManager->GetParticipantListController()->SetParticipantPhoneNumber(myId, number);
 }
 
 void CPromptToDialOutDlg::RememberNumber(const std::wstring& digits) const
