@@ -428,14 +428,14 @@ TEST_F(Dialogs, RenamingRefusesABlankNameOrASpaceInThePasswordAndCanExpelTheOthe
             PostMessageW(box, WM_CLOSE, 0, 0);
         };
     };
-    script.When(L"Quelm Corvane Software", warned(L"Please enter a name for the meeting."));
+    script.When(L"Quelm Corvane", warned(L"Please enter a name for the meeting."));
     script.When(L"Change Meeting Name and Password", [](CWindow dialog) {
         EXPECT_TRUE(FindControl(dialog, IDC_RENAME_NAME).HasFocus());
         ReplaceText(FindControl(dialog, IDC_RENAME_NAME), L"  Retro ");
         Type(FindControl(dialog, IDC_RENAME_PASSWORD), L"a b");
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     });
-    script.When(L"Quelm Corvane Software", warned(L"Please choose a password that doesn't contain spaces."));
+    script.When(L"Quelm Corvane", warned(L"Please choose a password that doesn't contain spaces."));
     script.When(L"Change Meeting Name and Password", [](CWindow dialog) {
         EXPECT_THAT(FindControl(dialog, IDC_RENAME_PASSWORD).GetText(), IsEmpty());
         ClickControl(dialog, IDC_RENAME_EXPEL);

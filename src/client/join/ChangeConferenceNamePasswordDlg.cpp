@@ -133,14 +133,14 @@ void CChangeConferenceNamePasswordDlg::OnOK()
     const std::wstring password = GetDlgItemText(IDC_RENAME_PASSWORD);
     if (name.empty())
     {
-        MessageBoxW(*this, LoadLocalizedString(L"Please enter a name for the meeting.").c_str(), kProductSoftwareName,
+        MessageBoxW(*this, LoadLocalizedString(L"Please enter a name for the meeting.").c_str(), kProductName,
                     MB_OK | MB_ICONWARNING);
         return GetDlgItem(IDC_RENAME_NAME).SetFocus();
     }
     if (password.find(L' ') != std::wstring::npos)
     {
         MessageBoxW(*this, LoadLocalizedString(L"Please choose a password that doesn't contain spaces.").c_str(),
-                    kProductSoftwareName, MB_OK | MB_ICONWARNING);
+                    kProductName, MB_OK | MB_ICONWARNING);
         SetDlgItemText(IDC_RENAME_PASSWORD, {});
         return GetDlgItem(IDC_RENAME_PASSWORD).SetFocus();
     }
