@@ -18,6 +18,13 @@ CSCriticalSection& ConnectionManagerLock()
 std::unique_ptr<CConnectionManager> g_pConnectionManager;
 int32_t g_iConnectionManagerUsers = 0;
 
+// The engine of the facades that share one, made by the first and deleted with the last. Its lock is held while the
+// engine is made or goes, before the connection manager's lock.
+CSCriticalSection& SharedEngineLock()
+{
+    static CSCriticalSection g_csSharedEngine;
+    return g_csSharedEngine;
+}
 std::unique_ptr<CQBSDKInternal> g_pSharedQBSDKInternal;
 int32_t g_iSharedQBSDKInternalRefs = 0;
 
@@ -180,6 +187,7 @@ CQBSDKInternal::~CQBSDKInternal()
 
 CQBSDKInternal* CQBSDKInternal::GetSharedQBSDKInternal(int32_t version)
 {
+    const CCriticalSectionProtectScope hold(SharedEngineLock());
     if (!g_pSharedQBSDKInternal)
         g_pSharedQBSDKInternal = std::make_unique<CQBSDKInternal>(nullptr, version);
     ++g_iSharedQBSDKInternalRefs;
@@ -188,6 +196,7 @@ CQBSDKInternal* CQBSDKInternal::GetSharedQBSDKInternal(int32_t version)
 
 int32_t CQBSDKInternal::ReleaseSharedQBSDKInternal()
 {
+    const CCriticalSectionProtectScope hold(SharedEngineLock());
     if (!g_pSharedQBSDKInternal)
         return 0;
     if (--g_iSharedQBSDKInternalRefs < 1)

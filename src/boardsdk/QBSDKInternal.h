@@ -5,14 +5,15 @@
 //     finders ──> ConnectToService ──> client object ──> bus
 //     bus ──> client object ──> PostNewMessage ──> queue ──> ProcessMessages ──> handler ──> the application's sinks
 //
-// Threads. The application's thread constructs and destroys engines and calls the operations; construction may block
-// for the discovery and the handshake, destruction for the closing synchronisation. ProcessMessages, and so every
-// handler and sink, runs on the thread of the message window (which receives "QBSDK_NEW_MESSAGE"), or, without a
-// message window, on the thread that received the frame: the bus's incoming-queue thread, or a finder's thread for the
-// connection notice. A blocking query made on the incoming-queue thread cannot be answered and fails after 10 s.
+// Threads. The application constructs and destroys engines and calls the operations, on one thread at a time for an
+// engine; construction may block for the discovery and the handshake, destruction for the closing synchronisation.
+// ProcessMessages, and so every handler and sink, runs on the thread of the message window (which receives
+// "QBSDK_NEW_MESSAGE"), or, without a message window, on the thread that received the frame: the bus's incoming-queue
+// thread, or a finder's thread for the connection notice. A blocking query made on the incoming-queue thread cannot be
+// answered and fails after 10 s.
 //
-// Locks, in this order: the process-wide connection-manager lock; the client object's lock; m_csFinders before
-// m_csBoardCache; m_csReceived and m_csWindows stand alone. No lock is held while a handler runs.
+// Locks, in this order: the shared engine's lock; the process-wide connection-manager lock; the client object's lock;
+// m_csFinders before m_csBoardCache; m_csReceived and m_csWindows stand alone. No lock is held while a handler runs.
 #pragma once
 
 #include "boardsdk/BoardServiceLocator.h"
@@ -158,7 +159,8 @@ public:
     CQBSDKInternal& operator=(const CQBSDKInternal&) = delete;
     ~CQBSDKInternal() override;
 
-    // The process-wide engine of the facades that share one; counted per call. Not locked: the application's thread.
+    // The process-wide engine of the facades that share one; counted per call. Any thread: a caller waits while
+    // another makes the engine.
     static CQBSDKInternal* GetSharedQBSDKInternal(int32_t version);
     // The count left; the engine goes with the last reference.
     static int32_t ReleaseSharedQBSDKInternal();

@@ -1,4 +1,5 @@
 #include "boardsdk/BoardServiceKeys.h"
+#include "boardsdk/QBSDKInternal.h"
 #include "boardsdk/ServiceIdentifier.h"
 #include "client/board/QuelmBoardView.h"
 #include "client/resources/shell/ShellIds.h"
@@ -80,15 +81,24 @@ protected:
     CTestClient client;
 };
 
-// Whether a frame that the service recorded is a window's registration: the body, after the client's number, opens
-// with the message id.
-bool HasRegisteredAWindow(const CBoardServiceStandIn& service)
+// Whether a client sent the service a message of that id, in hexadecimal: the body of a recorded frame, after the
+// client's number, opens with the message id.
+bool HasSent(const CBoardServiceStandIn& service, std::string_view id)
 {
-    constexpr std::string_view kRegistrationId = "0000000E";
     return std::ranges::any_of(service.Recorded(), [&](const std::string& line) {
         const std::size_t body = line.find(' ');
-        return body != std::string::npos && line.compare(body + 1, kRegistrationId.size(), kRegistrationId) == 0;
+        return body != std::string::npos && line.compare(body + 1, id.size(), id) == 0;
     });
+}
+
+bool HasRegisteredAWindow(const CBoardServiceStandIn& service)
+{
+    return HasSent(service, "0000000E");
+}
+
+bool Started(const CQuelmBoardView& view)
+{
+    return WaitUntil([&] { return !view.IsStarting(); });
 }
 
 // The stand-in's board is attached but not open.
@@ -97,6 +107,7 @@ TEST_F(BoardService, RegistersItsWindowAndCountsOnlyOpenBoards)
     CBoardServiceStandIn service(identifier, 1, true);
     CQuelmBoardView view;
     ASSERT_TRUE(view.Create());
+    ASSERT_TRUE(Started(view));
     EXPECT_TRUE(view.IsQBSDKCompatible());
     EXPECT_TRUE(service.AwaitRecorded("registered"));
     EXPECT_TRUE(WaitUntil([&] { return HasRegisteredAWindow(service); }));
@@ -118,6 +129,7 @@ TEST_F(BoardService, TellsOfAServiceTooOldForItAndRegistersNothingWithIt)
         ClickControl(dialog, IDOK);
     });
     ASSERT_TRUE(view.Create());
+    ASSERT_TRUE(Started(view));
 
     EXPECT_THAT(text, testing::StartsWith(L"The version of Quelm Board software on this computer does not fully "
                                           L"support Quelm Corvane software."));
@@ -129,12 +141,33 @@ TEST_F(BoardService, TellsOfAServiceTooOldForItAndRegistersNothingWithIt)
 
 TEST_F(BoardService, WithoutAServiceStaysPassiveAtOnce)
 {
-    const auto start = std::chrono::steady_clock::now();
     CQuelmBoardView view;
     ASSERT_TRUE(view.Create());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    EXPECT_TRUE(WaitUntil([&] { return !view.IsStarting(); }, 3s));
     EXPECT_EQ(State(), BoardState::Started);
     EXPECT_EQ(view.GetBoardServiceWindow(), nullptr);
+}
+
+// The service answers each question only after seconds. The start waits on a thread of its own, while the thread
+// that made the view goes on: the user joins a meeting meanwhile, and the view takes part once the service answers.
+TEST_F(BoardService, WaitsForASlowServiceWithoutHoldingTheThreadThatMadeIt)
+{
+    CBoardServiceStandIn service(identifier, 1, true);
+    service.Hold(QBSDKMessage::GetVersion);
+    CQuelmBoardView view;
+    ASSERT_TRUE(view.Create());
+    ASSERT_TRUE(WaitUntil([&] { return HasSent(service, "00000006"); })) << "the version query";
+    EXPECT_TRUE(view.IsStarting());
+    EXPECT_EQ(State(), BoardState::Started);
+
+    client.ChangeState(AppState::Viewer);
+    view.EnterMeeting();
+    EXPECT_FALSE(HasRegisteredAWindow(service));
+
+    service.Release();
+    ASSERT_TRUE(Started(view));
+    EXPECT_TRUE(WaitUntil([&] { return HasRegisteredAWindow(service); }));
+    EXPECT_EQ(State(), BoardState::NoBoard);
 }
 
 TEST_F(BoardService, RefusesAWindowListThatIsNotWholeRecords)

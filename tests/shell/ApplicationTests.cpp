@@ -68,6 +68,20 @@ TEST_F(Application, StartsInTheMeetingListWithTheCommandLineApplied)
     EXPECT_EQ(manager.GetMonitorController()->GetModel().GetCurrentMonitor(), 1);
 }
 
+// Made once at start-up, not at the first entry into a meeting, whose join its start would hold up.
+TEST_F(Application, MakesTheBoardViewAtStartUp)
+{
+    HWND view = nullptr;
+    while ((view = FindWindowExW(nullptr, view, nullptr, L"Board Registering Window")))
+    {
+        DWORD process = 0;
+        GetWindowThreadProcessId(view, &process);
+        if (process == GetCurrentProcessId())
+            break;
+    }
+    EXPECT_NE(view, nullptr);
+}
+
 TEST_F(Application, TwoSafeTriggersChangeTheStateOnceAndLater)
 {
     const CLogCapture log;

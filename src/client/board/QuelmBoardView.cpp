@@ -29,6 +29,8 @@ constexpr int32_t kOpenVirtualBoard = 12;
 constexpr int kInkwoldFrameMargin = 5;
 constexpr wchar_t kInkwoldWindowClass[] = L"InkwoldUniqueClass";
 constexpr wchar_t kFloatingToolsMeta[] = L" <meta source=\"ZodadadiRarav\" /><!-- CORVANE4.5-INKWOLD10.7 FIX --> ";
+// Posted to the view by its start's thread when the start has ended.
+constexpr UINT kStartedMessage = WM_APP + 1;
 constexpr wchar_t kPenTool[] = L"=\"pen";
 constexpr wchar_t kFingerTool[] = L"=\"finger";
 
@@ -86,11 +88,13 @@ CQuelmBoardView::CQuelmBoardView() : m_dwThreadId(GetCurrentThreadId())
     OnMessage(uiQBSDKNewMessage_G, &CQuelmBoardView::OnQBSDKNewMessage);
     OnMessage(uiBoardAlive_G, &CQuelmBoardView::HandleBoardAliveMessage);
     OnMessage(WM_COPYDATA, &CQuelmBoardView::OnCopyData);
+    OnMessage(kStartedMessage, &CQuelmBoardView::OnStarted);
 }
 
 CQuelmBoardView::~CQuelmBoardView()
 {
     DestroyWindow();
+    FinishStart();
     DetachFromEngines();
 }
 
@@ -104,8 +108,10 @@ void CQuelmBoardView::DetachFromEngines()
 {
     const std::lock_guard lock(m_eventLock);
     m_bDestroying = true;
-    m_QBSDK.SetEventHandler(nullptr);
-    m_QBSDKAdvanced.SetAdvancedEventHandler(nullptr);
+    if (m_QBSDK)
+        m_QBSDK->SetEventHandler(nullptr);
+    if (m_QBSDKAdvanced)
+        m_QBSDKAdvanced->SetAdvancedEventHandler(nullptr);
 }
 
 int CQuelmBoardView::OnCreate()
@@ -117,33 +123,84 @@ int CQuelmBoardView::OnCreate()
     }
     if (CQuelmBoardController* board = Board())
         board->SetBoardState(BoardState::Started);
+    m_starting = std::thread([this, window = Handle()] {
+        std::unique_ptr<StartResult> result = RunStart(window);
+        {
+            const std::lock_guard lock(m_startLock);
+            m_started = std::move(result);
+        }
+        PostMessageW(window, kStartedMessage, 0, 0);
+    });
+    return 0;
+}
 
+// On the start's thread: each step may wait for the service. Nothing here touches a model or a window of this thread;
+// the engines' events wait in their queue until the view takes the engines.
+std::unique_ptr<CQuelmBoardView::StartResult> CQuelmBoardView::RunStart(HWND window)
+{
+    auto result = std::make_unique<StartResult>();
+    result->engine = std::make_unique<CQBSDK2>(true);
+    result->advanced = std::make_unique<CQBSDK2Advanced>(nullptr);
     int32_t major = 0, minor = 0, build = 0, revision = 0;
-    if (!m_QBSDK.GetVersion(&major, &minor, &build, &revision))
+    result->answered = result->engine->GetVersion(&major, &minor, &build, &revision);
+    if (!result->answered)
+        return result;
+    result->compatible = IsBoardServiceVersionCompatible(major, minor);
+    LogTrace(L"Called IsQBSDKCompatible: Version %d.%d.%d.%d returning %d", major, minor, build, revision,
+             result->compatible);
+    if (!result->compatible)
+        return result;
+
+    result->engine->RegisterWindow(QBSDKWindowRef(window), true);
+    result->engine->SetEventHandler(this);
+    result->engine->SetMode27(1);
+    result->advanced->SetAdvancedEventHandler(this);
+    result->advanced->EnableService92();
+    LogTrace(L"CQuelmBoardView calling readboardrectangles");
+    result->boards = ReadOpenBoards(*result->engine);
+    return result;
+}
+
+std::unique_ptr<CQuelmBoardView::StartResult> CQuelmBoardView::FinishStart()
+{
+    if (m_starting.joinable())
+        m_starting.join();
+    const std::lock_guard lock(m_startLock);
+    std::unique_ptr<StartResult> result = std::move(m_started);
+    if (result)
+    {
+        m_QBSDK = std::move(result->engine);
+        m_QBSDKAdvanced = std::move(result->advanced);
+        if (result->compatible)
+            m_RegisteredWindows.emplace_back(Handle());
+    }
+    return result;
+}
+
+LRESULT CQuelmBoardView::OnStarted(WPARAM, LPARAM)
+{
+    const std::unique_ptr<StartResult> result = FinishStart();
+    if (!result)
+        return 0;
+    if (!result->answered)
     {
         LogTrace(L"CQuelmBoardView: no board service answered; staying passive");
         return 0;
     }
-    if (!IsQBSDKCompatible())
+    if (!result->compatible)
     {
         CBoardVersionDlg(*this).DoModal();
         return 0;
     }
 
-    m_RegisteredWindows.emplace_back(Handle());
-    m_QBSDK.RegisterWindow(QBSDKWindowRef(Handle()), true);
-    m_QBSDK.SetEventHandler(this);
-    m_QBSDK.SetMode27(1);
-    m_QBSDKAdvanced.SetAdvancedEventHandler(this);
-    m_QBSDKAdvanced.EnableService92();
     StartTimer(FindServiceTimer, 0, false);
-
-    LogTrace(L"CQuelmBoardView calling readboardrectangles");
-    ReadBoardRectangles();
+    PublishBoards(std::move(result->boards));
     LogTrace(L"CQuelmBoardView done calling readboardrectangles");
     m_board.Subscribe(Board());
     EnterMeeting();
     StartTimer(HeartbeatTimer, kHeartbeatMs, true);
+    // What the service sent meanwhile.
+    m_QBSDK->ProcessMessages();
     return 0;
 }
 
@@ -155,14 +212,16 @@ void CQuelmBoardView::EnterMeeting()
     m_annotations.Subscribe(Manager().GetAnnotationsController(false));
 }
 
+// Waits for a start that is still under way: its thread uses this view.
 void CQuelmBoardView::OnDestroy()
 {
+    FinishStart();
     StopTimer(FindServiceTimer);
     StopTimer(HeartbeatTimer);
     m_board.Unsubscribe();
     m_annotations.Unsubscribe();
     for (const QBSDKWindowRef& window : m_RegisteredWindows)
-        m_QBSDK.UnregisterWindow(window);
+        m_QBSDK->UnregisterWindow(window);
     m_RegisteredWindows.clear();
     DetachFromEngines();
 }
@@ -170,7 +229,7 @@ void CQuelmBoardView::OnDestroy()
 bool CQuelmBoardView::IsQBSDKCompatible()
 {
     int32_t major = 0, minor = 0, build = 0, revision = 0;
-    if (!m_QBSDK.GetVersion(&major, &minor, &build, &revision))
+    if (!m_QBSDK || !m_QBSDK->GetVersion(&major, &minor, &build, &revision))
         major = minor = build = revision = 0;
     m_compatible = IsBoardServiceVersionCompatible(major, minor);
     LogTrace(L"Called IsQBSDKCompatible: Version %d.%d.%d.%d returning %d", major, minor, build, revision,
@@ -178,9 +237,11 @@ bool CQuelmBoardView::IsQBSDKCompatible()
     return m_compatible;
 }
 
+// Before the start has ended, what comes waits in the engine's queue.
 LRESULT CQuelmBoardView::OnQBSDKNewMessage(WPARAM, LPARAM)
 {
-    m_QBSDK.ProcessMessages();
+    if (m_QBSDK)
+        m_QBSDK->ProcessMessages();
     return 0;
 }
 
@@ -224,25 +285,36 @@ LRESULT CQuelmBoardView::HandleBoardAliveMessage(WPARAM wParam, LPARAM lParam)
 
 void CQuelmBoardView::ReadBoardRectangles()
 {
+    PublishBoards(ReadOpenBoards(*m_QBSDK));
+}
+
+// Asks the service when its boards' settings are not known yet.
+std::vector<BoardRect> CQuelmBoardView::ReadOpenBoards(CQBSDK2& engine)
+{
     LogTrace(L"CQuelmBoardView::ReadBoardRectangles");
-    const int32_t count = m_QBSDK.GetBoardCount();
+    const int32_t count = engine.GetBoardCount();
     LogTrace(L"%d boards ATTACHED", count);
     std::vector<BoardRect> rects;
     for (int32_t board = 1; board <= count; ++board)
     {
-        const int32_t status = m_QBSDK.GetInternal()->GetBoardRecord(board).status;
+        const int32_t status = engine.GetInternal()->GetBoardRecord(board).status;
         LogTrace(L"Status for board %d: %d", board, status);
         if (!IsBoardStatusOpen(status))
             continue;
         int32_t top = 0, left = 0, bottom = 0, right = 0;
-        m_QBSDK.GetInternal()->GetScreenRect(board, &top, &left, &bottom, &right);
+        engine.GetInternal()->GetScreenRect(board, &top, &left, &bottom, &right);
         rects.push_back({board, CRect(left, top, right, bottom)});
         LogTrace(L"ReadBoardRectangles (QBSDK) found board %d: %d %d %d %d", board, left, top, right, bottom);
     }
+    return rects;
+}
+
+void CQuelmBoardView::PublishBoards(std::vector<BoardRect> boards)
+{
     CQuelmBoardController* board = Board();
     if (!board)
         return;
-    board->SetBoardRects(std::move(rects));
+    board->SetBoardRects(std::move(boards));
     LogTrace(L"ReadBoardRectangles done");
     const int connected = board->GetModel().GetBoardCount();
     LogTrace(L"%d boards CONNECTED", connected);
@@ -286,7 +358,7 @@ void CQuelmBoardView::RegisterBoardWindow(HWND window)
         return;
     LogTrace(L"Registering window %x (class %s) with Board", HandleToLong(window), GetWindowClassName(window));
     m_RegisteredWindows.emplace_back(window);
-    m_QBSDK.RegisterWindow(QBSDKWindowRef(window), false);
+    m_QBSDK->RegisterWindow(QBSDKWindowRef(window), false);
 }
 
 void CQuelmBoardView::UnregisterBoardWindow(HWND window)
@@ -296,20 +368,20 @@ void CQuelmBoardView::UnregisterBoardWindow(HWND window)
         std::ranges::find_if(m_RegisteredWindows, [window](const QBSDKWindowRef& ref) { return ref.Get() == window; });
     if (found == m_RegisteredWindows.end())
         return;
-    m_QBSDK.UnregisterWindow(*found);
+    m_QBSDK->UnregisterWindow(*found);
     m_RegisteredWindows.erase(found);
 }
 
 void CQuelmBoardView::SendToolToBoard(const std::wstring& xml, int32_t board)
 {
-    if (board != 0 && !IsBoardStatusOpen(m_QBSDKAdvanced.GetBoardStatus(board)))
+    if (board != 0 && !IsBoardStatusOpen(m_QBSDKAdvanced->GetBoardStatus(board)))
         return LogTrace(L"Corvane sets board tool, but boardID %d is not open", board);
     SendXmlToolToBoard(board, xml);
 }
 
 void CQuelmBoardView::SendXmlToolToBoard(int32_t board, const std::wstring& xml)
 {
-    m_QBSDKAdvanced.SetXmlTool(board, AddFloatingToolsMeta(xml).c_str());
+    m_QBSDKAdvanced->SetXmlTool(board, AddFloatingToolsMeta(xml).c_str());
 }
 
 void CQuelmBoardView::OnXMLToolChange(int32_t board, const wchar_t* xml)
@@ -317,7 +389,7 @@ void CQuelmBoardView::OnXMLToolChange(int32_t board, const wchar_t* xml)
     CQuelmBoardController* controller = Board();
     if (!controller || !xml)
         return;
-    const int32_t status = m_QBSDKAdvanced.GetBoardStatus(board);
+    const int32_t status = m_QBSDKAdvanced->GetBoardStatus(board);
     if (!IsBoardStatusOpen(status))
         return LogTrace(L"Got OnXMLToolChange, boardID %d status %d is not open", board, status);
     ReadBoardRectangles();
@@ -358,12 +430,12 @@ void CQuelmBoardView::OnAnnotationsUpdate(AnnotationsHint hint, const Annotation
         moved->Offset(static_cast<float>(shared.left), static_cast<float>(shared.top));
         std::string xml;
         if (SUCCEEDED(SaveAnnotationToXmlString(moved, xml, SaveMode::Board)))
-            m_QBSDKAdvanced.Query207(self, Utf8ToWide(xml).c_str());
+            m_QBSDKAdvanced->Query207(self, Utf8ToWide(xml).c_str());
     }
     else if (hint == AnnotationsHint::Erased && note.erase && !note.erase->remote)
     {
         const std::wstring xml = Manager().GetAnnotationsController()->BuildEraseXml(*note.erase, note.windowKey);
-        m_QBSDKAdvanced.Query207(self, xml.c_str());
+        m_QBSDKAdvanced->Query207(self, xml.c_str());
     }
 }
 

@@ -1,10 +1,12 @@
 // Ties the client to the interactive boards through the board SDK: registers the client's windows with the board
 // service, reads the open boards into the board model, passes tools both ways as tool XML, hands what the presenter
 // draws on board-aware displays to the service, and computes the board-aware areas from the window lists that another
-// process sends. A hidden top-level window, "Board Registering Window", created on the first entry into a meeting.
+// process sends. A hidden top-level window, "Board Registering Window", created once at start-up.
 //
-// Everything runs on the thread that created it, except the advanced point events of the shared engine, which arrive
-// on the board bus's incoming-queue thread and only post a notice to the main window.
+// Everything runs on the thread that created it, except two things. Its start, which looks for the service, connects,
+// asks for its version, registers and reads the boards, waits seconds for each answer: it runs on a thread of its own,
+// and the view takes the engines when it is done. The advanced point events of the shared engine arrive on the board
+// bus's incoming-queue thread and only post a notice to the main window.
 #pragma once
 
 #include "boardsdk/QBSDKFacades.h"
@@ -14,8 +16,10 @@
 #include "models/annotation/Annotations.h"
 #include "models/board/QuelmBoard.h"
 
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace CorvaneClient
@@ -55,7 +59,9 @@ public:
     // On each entry into a meeting: its annotations are new.
     void EnterMeeting();
 
-    // What the service reports; for tests and the debug window.
+    // Until the start has ended, well or not.
+    bool IsStarting() const { return m_starting.joinable(); }
+    // What the service reports; for tests and the debug window. Waits for the service's answer.
     bool IsQBSDKCompatible();
     HWND GetBoardServiceWindow() const { return m_hBoardServiceWnd; }
 
@@ -76,8 +82,22 @@ private:
         bool flag;
     };
 
+    // What the start made and learnt, handed from its thread to the view's.
+    struct StartResult
+    {
+        std::unique_ptr<CQBSDK2> engine;
+        std::unique_ptr<CQBSDK2Advanced> advanced;
+        bool answered = false; // the version query
+        bool compatible = false;
+        std::vector<BoardRect> boards; // when registered
+    };
+
     int OnCreate();
     void OnDestroy();
+    std::unique_ptr<StartResult> RunStart(HWND window);
+    LRESULT OnStarted(WPARAM, LPARAM);
+    // Waits for the start, and takes what it made; null once taken.
+    std::unique_ptr<StartResult> FinishStart();
     LRESULT OnQBSDKNewMessage(WPARAM, LPARAM);
     LRESULT HandleBoardAliveMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnCopyData(WPARAM sender, LPARAM data);
@@ -85,6 +105,8 @@ private:
 
     void StartFindingBoardServiceWindow();
     void ReadBoardRectangles();
+    static std::vector<BoardRect> ReadOpenBoards(CQBSDK2& engine);
+    static void PublishBoards(std::vector<BoardRect> boards);
     void SendToolToBoard(const std::wstring& xml, int32_t board);
     void SendXmlToolToBoard(int32_t board, const std::wstring& xml);
     void UpdateInkwoldOverBoard();
@@ -111,8 +133,12 @@ private:
     std::vector<BoardAwareRect> WalkZOrder(std::vector<AwareWindow> aware, const CRegion& displays) const;
     bool IsOwnOrClientWindow(HWND window) const;
 
-    CQBSDK2 m_QBSDK{true};
-    CQBSDK2Advanced m_QBSDKAdvanced{nullptr};
+    // Null until the start has ended.
+    std::unique_ptr<CQBSDK2> m_QBSDK;
+    std::unique_ptr<CQBSDK2Advanced> m_QBSDKAdvanced;
+    std::thread m_starting;
+    std::mutex m_startLock; // guards m_started
+    std::unique_ptr<StartResult> m_started;
     std::vector<QBSDKWindowRef> m_RegisteredWindows;
     DWORD m_dwThreadId;
     HWND m_hBoardServiceWnd = nullptr;

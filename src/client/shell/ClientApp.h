@@ -159,6 +159,7 @@ private:
     void TryDeleteMasterServerView();
     void ResetTools();
     void CreateMeetingViews();
+    void CreateBoardView();
     void CreateDeviceViews();
     void CreateViewerViews();
     void DestroyViewerViews();

@@ -170,8 +170,19 @@ void CClientApp::CreateGlobalViews()
     PlaceMeetingList();
 
     m_views->simpleMessage = std::make_unique<CSimpleMessageView>();
+    CreateBoardView();
     CreateDeviceViews();
     m_audioInfo.Subscribe(m_manager->GetAudioInfoController(), NotifyNow::Yes);
+}
+
+// Once, at start-up: its start waits for the board service on a thread of its own, while the user picks a meeting.
+void CClientApp::CreateBoardView()
+{
+    if (m_views->boardView)
+        return;
+    m_views->boardView = std::make_unique<CQuelmBoardView>();
+    if (!m_views->boardView->Create())
+        m_views->boardView.reset();
 }
 
 void CClientApp::CreateDeviceViews()
@@ -278,16 +289,8 @@ void CClientApp::ResetTools()
 // What is made here lasts until the shutdown, whoever presents.
 void CClientApp::CreateMeetingViews()
 {
-    if (!m_views->boardView)
-    {
-        m_views->boardView = std::make_unique<CQuelmBoardView>();
-        if (!m_views->boardView->Create())
-            m_views->boardView.reset();
-    }
-    else
-    {
+    if (m_views->boardView)
         m_views->boardView->EnterMeeting();
-    }
     if (GetClientMode() == ClientMode::MeetingRoom || IsZorbelRunning())
         m_manager->GetQuelmBoardController()->SetMeetingRoomMode(true);
 
