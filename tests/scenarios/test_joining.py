@@ -1,8 +1,10 @@
 """How users get into meetings: the meeting list, creating a meeting with a password, and finding and joining it."""
 import re
 
+from harness.boardservice import WINDOW_REGISTRATION, BoardService
 from harness.client import (CLIENT, MEETING_LIST, choose_meeting, keep_a_log, log, meeting_list, open_client,
                             open_create_page)
+from harness.meeting import MEETING_NAME, MeetingScenario
 from harness.scenario import Scenario
 from harness.server import DevelopmentServer
 from harness.waiting import wait_until
@@ -13,6 +15,7 @@ KNOCK_ON_MEETING, KNOCK, KNOCK_MESSAGE = 2293, 2385, 2189
 ALLOW, DENY, BLOCK = 1000, 1001, 1002
 LINK_PASSWORD, LINK_OK = 1005, 1
 CB_GETCURSEL = 0x0147
+VERSION_QUERY = 6  # of the board service
 
 
 class Joining(Scenario):
@@ -136,3 +139,21 @@ class Joining(Scenario):
         self.answer(carol, "Knock", "blocked from knocking")
         self.assertIsNone(alice.find(id=ALLOW))
         self.assertEqual(self.server.participants("Budget"), 1)
+
+
+class JoiningBesideABoard(MeetingScenario):
+    def test_a_link_joins_while_the_board_service_keeps_its_answer_back_and_the_board_follows(self):
+        self.create_meeting("Alice")
+        services = []
+
+        def slow_board_service(pc):
+            services.append(BoardService(pc, "--boards=1"))
+            services[0].command("hold", str(VERSION_QUERY))
+
+        bob = self.join_from_command_line("Bob", self.meeting_id(MEETING_NAME), prepare=slow_board_service)
+        wait_until(lambda: services[0].frames(VERSION_QUERY), "the board view's question for the service's version")
+        wait_until(lambda: self.conference_window(bob), "Bob's conference window")
+        self.assertEqual(services[0].frames(WINDOW_REGISTRATION), [], "the service has not answered yet")
+
+        services[0].command("release")
+        wait_until(lambda: services[0].frames(WINDOW_REGISTRATION), "the board view's registration")

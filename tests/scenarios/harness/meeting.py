@@ -31,9 +31,12 @@ class MeetingScenario(Scenario):
         create_meeting(pc, self.server, meeting_name)
         return pc
 
-    def join_from_command_line(self, name, meeting_id, password=None, **desktop):
-        """A link's way in: the command line names the server, the meeting and the user, and may give the password."""
+    def join_from_command_line(self, name, meeting_id, password=None, prepare=None, **desktop):
+        """A link's way in: the command line names the server, the meeting and the user, and may give the password.
+        `prepare` is called with the desktop before the client starts."""
         pc = self.new_desktop(name, **desktop)
+        if prepare:
+            prepare(pc)
         self.server.trust(pc)
         host, port = self.server.address.split(":")
         self.clients[name] = pc.start(CLIENT, f"SERVERNAME:{host}:{port}", f"MEETINGID:{meeting_id}",
