@@ -11,6 +11,8 @@
 #include "support/Waiting.h"
 #include "support/webcam/TestWebcam.h"
 
+#include <thread>
+
 namespace CorvaneClient
 {
 namespace
@@ -185,6 +187,22 @@ TEST(WebcamCapture, AStopWhileFramesWaitEndsTheirHandOver)
         std::this_thread::yield();
     EXPECT_TRUE(WaitUntil([&] { return !client.view.IsRunning(); }));
     EXPECT_EQ(client.encoded, 1);
+}
+
+// As in the first test of a process: nothing has initialised COM on this thread yet.
+TEST(WebcamCapture, StartsOnAThreadThatHasNotUsedCOMBefore)
+{
+    std::thread([] {
+        const CTestWebcam webcam({.friendlyName = L"Cam"});
+        CCaptureClient client;
+        client.listed = {{TestWebcamSettings().devicePath, L"Cam"}};
+        client.Select(TestWebcamSettings().devicePath);
+        client.frames.Subscribe(&client.compressor);
+        client.Start();
+        EXPECT_TRUE(client.view.IsRunning());
+        EXPECT_TRUE(WaitUntil([&] { return client.encoded > 0; }));
+        client.Stop();
+    }).join();
 }
 
 TEST(WebcamCapture, TheCameraCountFollowsTheWebcams)

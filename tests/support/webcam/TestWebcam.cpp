@@ -2,6 +2,7 @@
 
 #include "support/webcam/TestWebcamFilter.h"
 
+#include <gtest/gtest.h>
 #include <shlwapi.h>
 
 namespace CorvaneTests
@@ -33,7 +34,8 @@ CTestWebcam::CTestWebcam(TestWebcamSettings settings)
     const std::wstring name = state->settings.friendlyName;
     const std::wstring path = state->settings.devicePath;
     m_factory = CComPtr<IClassFactory>::Adopt(new CTestWebcamFactory(m_classId, std::move(state)));
-    CoRegisterClassObject(m_classId, m_factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_cookie);
+    if (FAILED(CoRegisterClassObject(m_classId, m_factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_cookie)))
+        ADD_FAILURE() << "the test webcam could not register its filter";
 
     // Where the system device enumerator finds the filters of a category.
     HKEY key = nullptr;

@@ -35,7 +35,7 @@ inline constexpr BYTE kPatternLevel = 200;
 void PaintPattern(BYTE* pixels, int width, int height, unsigned frame);
 
 // Lists the webcam among this machine's video inputs, and makes its filter for this process, until destroyed.
-// User-interface thread.
+// User-interface thread, on which it keeps COM initialised meanwhile.
 class CTestWebcam
 {
 public:
@@ -51,6 +51,8 @@ public:
 private:
     std::wstring GetInstanceKey() const;
 
+    // First, so that the class object is registered with COM initialised, and revoked before it is uninitialised.
+    const CComApartment m_apartment;
     CLSID m_classId{};
     DWORD m_cookie = 0;
     CComPtr<IClassFactory> m_factory;
