@@ -1,6 +1,7 @@
 // The capture view with a real DirectShow graph, fed by a webcam of our own.
 #include "SharedViewCode/video/VideoDSCaptureView.h"
 #include "controllers/application/SimpleMessageController.h"
+#include "controllers/server/ConferenceServerConnectionController.h"
 #include "controllers/video/VideoCommandControllers.h"
 #include "controllers/video/VideoCompressorController.h"
 #include "controllers/video/VideoInfoController.h"
@@ -187,6 +188,30 @@ TEST(WebcamCapture, AStopWhileFramesWaitEndsTheirHandOver)
         std::this_thread::yield();
     EXPECT_TRUE(WaitUntil([&] { return !client.view.IsRunning(); }));
     EXPECT_EQ(client.encoded, 1);
+}
+
+// Frames filmed while the connection recovers are dropped as they come, and none of them is sent once it is back.
+TEST(WebcamCapture, SendsNoFrameFilmedWhileTheConnectionRecovers)
+{
+    const CTestWebcam webcam({.friendlyName = L"Cam"});
+    CCaptureClient client;
+    client.listed = {{TestWebcamSettings().devicePath, L"Cam"}};
+    client.Select(TestWebcamSettings().devicePath);
+    client.frames.Subscribe(&client.compressor);
+    CConferenceServerConnectionController& connection = *client.manager.GetConferenceServerConnectionController();
+    connection.SetConnectionState(ConferenceServerState::Recovering);
+    client.Start();
+    ASSERT_TRUE(client.view.IsRunning());
+
+    // Nothing is dispatched meanwhile, so only the streaming thread can drop them.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (webcam.GetFramesDelivered() < 5 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    connection.SetConnectionState(ConferenceServerState::InMeeting);
+    const unsigned filmedBefore = webcam.GetFramesDelivered();
+    ASSERT_TRUE(WaitUntil([&] { return client.encoded >= 3; }));
+    EXPECT_LE(client.encoded, static_cast<int>(webcam.GetFramesDelivered() - filmedBefore));
+    client.Stop();
 }
 
 // As in the first test of a process: nothing has initialised COM on this thread yet.

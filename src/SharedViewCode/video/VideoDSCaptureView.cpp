@@ -146,6 +146,7 @@ CVideoDSCaptureView::StartResult CVideoDSCaptureView::InitVideoCapture(VideoCode
     m_manager.GetVideoCompressorController()->StartEncoder(bitmap, codecType, library);
 
     m_postingTarget = m_watcher->Handle();
+    m_framesWanted = MayEncodeNow();
     m_running = true;
     return StartResult::Started;
 }
@@ -229,13 +230,12 @@ bool CVideoDSCaptureView::PushFrame(std::span<const std::uint8_t> frame)
         LogError(L"Received invalid buffer size %d ", static_cast<int>(frame.size()));
         return false;
     }
-    if (frame.size() != m_frameLength)
+    if (!m_framesWanted || frame.size() != m_frameLength)
         return false;
     return m_ring.Push(frame);
 }
 
-// Frames that the user would not want sent (while the connection recovers, or while drawing) are dropped here rather
-// than on the streaming thread, which must not read the models.
+// Frames that the user would not want sent: while the connection recovers, or while ink is drawn or erased.
 bool CVideoDSCaptureView::MayEncodeNow() const
 {
     const auto* connection = m_manager.GetConferenceServerConnectionController();
@@ -256,9 +256,12 @@ bool CVideoDSCaptureView::DrainFrames()
         StopCapture();
         return false;
     }
-    m_ring.Drain([this](std::span<const std::uint8_t> frame) {
+    // Frames that came before a recovery or a drawing was seen here are dropped too.
+    const bool wanted = MayEncodeNow();
+    m_framesWanted = wanted;
+    m_ring.Drain([this, wanted](std::span<const std::uint8_t> frame) {
         CVideoCompressorController* compressor = m_manager.GetVideoCompressorController();
-        if (compressor->GetModel().IsSharing() && MayEncodeNow() && frame.size() == m_bitmap->GetImageSize())
+        if (wanted && compressor->GetModel().IsSharing() && frame.size() == m_bitmap->GetImageSize())
         {
             std::memcpy(m_bitmap->GetBits(), frame.data(), frame.size());
             compressor->CompressFrame();

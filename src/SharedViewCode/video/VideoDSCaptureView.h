@@ -119,6 +119,9 @@ private:
     std::unique_ptr<CDirectShowWatcherWnd> m_watcher;
     std::atomic<HWND> m_postingTarget{nullptr};
     std::atomic<bool> m_running{false};
+    // Whether frames may be sent: not while the connection recovers or ink is drawn. The streaming thread, which must
+    // not read the models, drops frames by it; each drain reads the models again.
+    std::atomic<bool> m_framesWanted{true};
     CVideoFrameRing m_ring;
     std::shared_ptr<COSBitmap> m_bitmap;
     CMultimediaProcessor m_processor;
