@@ -1,5 +1,6 @@
 // The audio set-up wizard on devices that the test drives, and once on the desktop's own sound server.
 #include "SharedViewCode/audio/AudioAPIWrapper.h"
+#include "SharedViewCode/audio/AudioView.h"
 #include "audio_dialogs/AudioDialogsClient.h"
 #include "client/audio/AudioSetupWizard.h"
 #include "client/audio/AudioVolumeSlider.h"
@@ -24,25 +25,22 @@ namespace
 using testing::IsEmpty;
 constexpr wchar_t kTitle[] = L"Audio Setup Wizard";
 
+// The wizard as the meeting's audio view runs it, on the view's engine.
 struct Wizard : testing::Test
 {
-    explicit Wizard(Voice::SoundSystem sound) : wrapper(client.manager, sound) {}
+    explicit Wizard(Voice::SoundSystem sound) : sound(sound) {}
     Wizard() : Wizard({microphones, speakers}) {}
 
+    // The view starts the engine and lists the devices.
     void SetUp() override
     {
-        std::wstring error;
-        ASSERT_TRUE(wrapper.Init(AudioOptType::SoundQuality, 0, 0, error)) << error;
-        AudioDeviceList inputs;
-        for (int index = 0; const std::wstring& name : microphones.names)
-            inputs.push_back({index++, name});
-        AudioDeviceList outputs;
-        for (int index = 0; const std::wstring& name : speakers.names)
-            outputs.push_back({index++, name});
-        client.audio.SetDeviceLists(inputs, outputs);
-        client.audio.SelectInputDevice(inputs.empty() ? kNoAudioDevice : 0);
-        client.audio.SelectOutputDevice(outputs.empty() ? kNoAudioDevice : 0);
+        view.emplace(client.manager, nullptr, sound);
+        ASSERT_TRUE(wrapper().IsInitialised());
+        client.audio.SelectInputDevice(microphones.names.empty() ? kNoAudioDevice : 0);
+        client.audio.SelectOutputDevice(speakers.names.empty() ? kNoAudioDevice : 0);
     }
+
+    CAudioAPIWrapper& wrapper() { return view->GetWrapper(); }
 
     static CWindow Page(CWindow sheet) { return reinterpret_cast<HWND>(sheet.Send(PSM_GETCURRENTPAGEHWND)); }
     static void Next(CWindow sheet) { ClickControl(sheet, CPropertySheet::kNextButton); }
@@ -57,7 +55,8 @@ struct Wizard : testing::Test
     Voice::CFakeDevices speakers{{L"Speakers", L"Headphones"}};
     CAudioDialogsClient client;
     const CAudioInfo& model = client.audioModel;
-    CAudioAPIWrapper wrapper;
+    const Voice::SoundSystem sound;
+    std::optional<CAudioView> view;
 };
 
 TEST_F(Wizard, TheMicrophoneWizardStoresOnlyTheMicrophone)
@@ -66,7 +65,7 @@ TEST_F(Wizard, TheMicrophoneWizardStoresOnlyTheMicrophone)
     script.When(kTitle, [&](CWindow sheet) {
         const CWindow page = Page(sheet);
         EXPECT_TRUE(FindControl(page, IDC_WIZARD_MIC_LIST));
-        EXPECT_TRUE(wrapper.IsSending());
+        EXPECT_TRUE(wrapper().IsSending());
         Look(sheet, L"wizard-microphone");
         ChooseItem(FindControl(page, IDC_WIZARD_MIC_LIST), 1);
         page.Send(WM_COMMAND, MAKEWPARAM(IDC_WIZARD_MIC_LIST, CBN_CLOSEUP),
@@ -75,21 +74,21 @@ TEST_F(Wizard, TheMicrophoneWizardStoresOnlyTheMicrophone)
 
         // Keys move the thumb only; a drag changes the engine's volume at once.
         const CWindow slider = FindControl(page, IDC_WIZARD_MIC_VOLUME);
-        const int before = *wrapper.GetMicVolume();
+        const int before = *wrapper().GetMicVolume();
         PressKey(slider, VK_RIGHT);
-        EXPECT_EQ(*wrapper.GetMicVolume(), before);
+        EXPECT_EQ(*wrapper().GetMicVolume(), before);
         slider.Send(TBM_SETPOS, TRUE, 90);
         page.Send(WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 90), slider.Handle());
-        EXPECT_EQ(*wrapper.GetMicVolume(), 90);
+        EXPECT_EQ(*wrapper().GetMicVolume(), 90);
         PressKey(slider, VK_RIGHT);
 
         Next(sheet);
-        EXPECT_FALSE(wrapper.IsSending());
+        EXPECT_FALSE(wrapper().IsSending());
         EXPECT_EQ(model.GetInputDeviceId(), 0);
         Look(sheet, L"wizard-done");
         Finish(sheet);
     });
-    CAudioSetupWizard wizard(wrapper, AudioWizardType::Microphone);
+    CAudioSetupWizard wizard(*view, AudioWizardType::Microphone);
     EXPECT_TRUE(wizard.Run());
     EXPECT_EQ(model.GetInputDeviceId(), 1);
     EXPECT_EQ(model.GetInputVolume(), 91);
@@ -102,13 +101,13 @@ TEST_F(Wizard, LeavingTheMicrophonePageKeepsAnOpenMicrophoneSending)
     CModalScript script;
     script.When(kTitle, [&](CWindow sheet) {
         Next(sheet);
-        EXPECT_TRUE(wrapper.IsSending());
+        EXPECT_TRUE(wrapper().IsSending());
         // The server closes the microphone before the wizard ends.
         client.SetTalking(kBob, 0);
         Finish(sheet);
     });
-    CAudioSetupWizard(wrapper, AudioWizardType::Microphone).Run();
-    EXPECT_FALSE(wrapper.IsSending());
+    CAudioSetupWizard(*view, AudioWizardType::Microphone).Run();
+    EXPECT_FALSE(wrapper().IsSending());
 }
 
 TEST_F(Wizard, TheSpeakerTestStopsForOtherSpeakersAndWithThePage)
@@ -124,23 +123,23 @@ TEST_F(Wizard, TheSpeakerTestStopsForOtherSpeakersAndWithThePage)
         Look(sheet, L"wizard-speakers");
         Click(test);
         EXPECT_EQ(test.GetText(), L"Click to Stop Test");
-        EXPECT_TRUE(wrapper.IsPlayingFile());
+        EXPECT_TRUE(wrapper().IsPlayingFile());
         closeUp();
-        EXPECT_TRUE(wrapper.IsPlayingFile());
+        EXPECT_TRUE(wrapper().IsPlayingFile());
         ChooseItem(list, 1);
         closeUp();
-        EXPECT_FALSE(wrapper.IsPlayingFile());
+        EXPECT_FALSE(wrapper().IsPlayingFile());
         EXPECT_EQ(test.GetText(), L"Click to Test Speakers");
         EXPECT_EQ(speakers.OpenIndex(), 1);
 
         Click(test);
         PressKey(FindControl(page, IDC_WIZARD_SPEAKER_VOLUME), VK_END);
-        EXPECT_EQ(*wrapper.GetSpeakerVolume(), kMaxAudioVolume);
+        EXPECT_EQ(*wrapper().GetSpeakerVolume(), kMaxAudioVolume);
         Next(sheet);
-        EXPECT_FALSE(wrapper.IsPlayingFile());
+        EXPECT_FALSE(wrapper().IsPlayingFile());
         Finish(sheet);
     });
-    EXPECT_TRUE(CAudioSetupWizard(wrapper, AudioWizardType::Speakers).Run());
+    EXPECT_TRUE(CAudioSetupWizard(*view, AudioWizardType::Speakers).Run());
     EXPECT_EQ(model.GetOutputDeviceId(), 1);
     EXPECT_EQ(model.GetOutputVolume(), kMaxAudioVolume);
     EXPECT_EQ(model.GetInputVolume(), kAudioVolumeNotSet);
@@ -158,11 +157,11 @@ TEST_F(Wizard, CancellingChangesNothingInTheModel)
         Click(FindControl(Page(sheet), IDC_WIZARD_SPEAKER_TEST));
         ClickControl(sheet, IDCANCEL);
     });
-    EXPECT_FALSE(CAudioSetupWizard(wrapper, AudioWizardType::Full).Run());
+    EXPECT_FALSE(CAudioSetupWizard(*view, AudioWizardType::Full).Run());
     EXPECT_EQ(model.GetInputDeviceId(), 0);
     EXPECT_EQ(model.GetOutputDeviceId(), 0);
-    EXPECT_FALSE(wrapper.IsSending());
-    EXPECT_FALSE(wrapper.IsPlayingFile());
+    EXPECT_FALSE(wrapper().IsSending());
+    EXPECT_FALSE(wrapper().IsPlayingFile());
 }
 
 struct WizardWithoutDevices : Wizard
@@ -192,7 +191,7 @@ TEST_F(WizardWithoutDevices, SaysSoAndSelectsNoDevice)
         Next(sheet);
         Finish(sheet);
     });
-    EXPECT_TRUE(CAudioSetupWizard(wrapper, AudioWizardType::Full).Run());
+    EXPECT_TRUE(CAudioSetupWizard(*view, AudioWizardType::Full).Run());
     EXPECT_EQ(model.GetInputDeviceId(), kNoAudioDevice);
     EXPECT_EQ(model.GetOutputDeviceId(), kNoAudioDevice);
 }
@@ -227,18 +226,10 @@ struct WizardOnSoundServer : Wizard
 
     void SetUp() override
     {
-        std::wstring error;
-        ASSERT_TRUE(wrapper.Init(AudioOptType::SoundQuality, 0, 0, error)) << error;
-        ASSERT_TRUE(wrapper.CheckRecordingDevices() && wrapper.CheckPlayoutDevices());
-        AudioDeviceList inputs;
-        for (int index = 0; index < wrapper.GetNumRecordingDevices(); ++index)
-            inputs.push_back({index, *wrapper.GetRecordingDeviceName(index)});
-        AudioDeviceList outputs;
-        for (int index = 0; index < wrapper.GetNumPlayoutDevices(); ++index)
-            outputs.push_back({index, *wrapper.GetPlayoutDeviceName(index)});
-        client.audio.SetDeviceLists(inputs, outputs);
-        client.audio.SelectInputDevice(wrapper.GetRecordingDevice());
-        client.audio.SelectOutputDevice(wrapper.GetPlayoutDevice());
+        view.emplace(client.manager, nullptr, sound);
+        ASSERT_TRUE(wrapper().CheckRecordingDevices() && wrapper().CheckPlayoutDevices());
+        client.audio.SelectInputDevice(wrapper().GetRecordingDevice());
+        client.audio.SelectOutputDevice(wrapper().GetPlayoutDevice());
     }
 };
 
@@ -258,8 +249,8 @@ TEST_F(WizardOnSoundServer, PlaysTheTestSoundAndShowsItsLevel)
         Next(sheet);
         Finish(sheet);
     });
-    EXPECT_TRUE(CAudioSetupWizard(wrapper, AudioWizardType::Full).Run());
-    EXPECT_FALSE(wrapper.IsPlayingFile());
+    EXPECT_TRUE(CAudioSetupWizard(*view, AudioWizardType::Full).Run());
+    EXPECT_FALSE(wrapper().IsPlayingFile());
 }
 
 } // namespace

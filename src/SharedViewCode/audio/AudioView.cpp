@@ -332,7 +332,9 @@ bool CAudioView::OnLocalMicOpened(bool skipSetup)
             return false;
         }
     }
-    return StartSending();
+    // The wizard's own page wants only the levels: the engine sends nothing without the key, nor the transport while
+    // the wizard runs.
+    return skipSetup ? m_wrapper.StartSending() : StartSending();
 }
 
 bool CAudioView::NeedsMicrophoneSetUp() const

@@ -26,8 +26,8 @@ CWindow StartingWindow()
 }
 } // namespace
 
-CAudioSetupWizard::CAudioSetupWizard(CAudioAPIWrapper& engine, AudioWizardType type)
-    : m_context{&engine}, m_sheet(LoadLocalizedString(L"Audio Setup Wizard"), StartingWindow())
+CAudioSetupWizard::CAudioSetupWizard(CAudioView& view, AudioWizardType type)
+    : m_context{&view.GetWrapper(), &view}, m_sheet(LoadLocalizedString(L"Audio Setup Wizard"), StartingWindow())
 {
     m_sheet.SetWizardMode();
     if (type == AudioWizardType::Full)
@@ -72,14 +72,14 @@ void CAudioSetupWizard::RequestCancel()
 
 void CAudioSetupWizard::Abort()
 {
-    m_context.engine = nullptr;
+    m_context = {};
     if (m_sheet.IsWindow())
         m_sheet.EndDialog(IDCANCEL);
 }
 
 std::unique_ptr<IAudioWizard> CreateAudioSetupWizard(CAudioView& view, AudioWizardType type)
 {
-    return std::make_unique<CAudioSetupWizard>(view.GetWrapper(), type);
+    return std::make_unique<CAudioSetupWizard>(view, type);
 }
 
 } // namespace CorvaneClient

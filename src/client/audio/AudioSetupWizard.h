@@ -20,7 +20,8 @@ class CAudioView;
 class CAudioSetupWizard : public IAudioWizard
 {
 public:
-    CAudioSetupWizard(CAudioAPIWrapper& engine, AudioWizardType type);
+    // On the view's engine.
+    CAudioSetupWizard(CAudioView& view, AudioWizardType type);
 
     // After the wizard, whatever its pages did, sending is on exactly while the local user's microphone is open.
     bool Run() override;

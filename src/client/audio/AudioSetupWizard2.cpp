@@ -1,6 +1,7 @@
 #include "client/audio/AudioSetupWizard2.h"
 
 #include "SharedViewCode/audio/AudioAPIWrapper.h"
+#include "SharedViewCode/audio/AudioView.h"
 #include "client/controls/Layout.h"
 #include "client/resources/audio/AudioSetupIds.h"
 #include "controllers/ControllerManager.h"
@@ -48,8 +49,8 @@ void CAudioSetupWizard2::AddPageControls(CLayoutColumn& column)
 // The engine measures the level only while it sends.
 void CAudioSetupWizard2::RunTest()
 {
-    if (m_context.engine)
-        m_context.engine->StartSending();
+    if (m_context.view)
+        m_context.view->OnLocalMicOpened(true);
 }
 
 // A user who was not talking before does not go on sending.

@@ -5,11 +5,13 @@ namespace CorvaneClient
 {
 
 class CAudioAPIWrapper;
+class CAudioView;
 
 struct AudioSetupWizardContext
 {
-    // Null once the audio view has gone; the pages then leave the engine alone.
+    // Both null once the audio view has gone; the pages then leave the engine alone.
     CAudioAPIWrapper* engine = nullptr;
+    CAudioView* view = nullptr;
 };
 
 } // namespace CorvaneClient
