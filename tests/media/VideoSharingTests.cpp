@@ -162,6 +162,19 @@ const std::function<void(Frame&)> kMishaps[] = {
     [](Frame& frame) { std::fill(frame.begin() + 13, frame.end(), 0xFF); },
 };
 
+// With a codec that fills all the room it is given, a frame is the 13-byte header and that room: twice the picture,
+// and 4 bytes more, in all.
+TEST(VideoSharing, TheEncoderGivesTheCodecTwiceThePictureLessTheFrameHeader)
+{
+    CMediaClient ann(kAnn);
+    const auto picture = std::make_shared<COSBitmap>();
+    picture->Create(kWidth, kHeight, 24);
+    CVideoCompressorController& sender = *ann.manager.GetVideoCompressorController();
+    ASSERT_TRUE(sender.StartEncoder(picture, VideoCodecType::Library, GetModuleDirectory() + L"\\roomcodec.dll"));
+    sender.CompressFrame();
+    EXPECT_EQ(sender.GetModel().GetEncodedFrame().size(), 2 * picture->GetImageSize() + 4);
+}
+
 TEST(VideoSharing, ALostOrDamagedFrameFreezesThePictureUntilAKeyFrame)
 {
     CWebcamClient ann(kAnn);
