@@ -3,7 +3,17 @@ set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 CACHE=${CORVANE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/corvane}
-JOBS=${CORVANE_JOBS:-$(nproc)}
+# One compile of the client's code takes about 500 MB: as many jobs as there are cores, and as the free memory holds.
+# CORVANE_JOBS overrides this.
+MEGABYTES_PER_JOB=600
+default_jobs() {
+    local cores memory
+    cores=$(nproc)
+    memory=$(awk -v each=$MEGABYTES_PER_JOB '/^MemAvailable:/ { print int($2 / 1024 / each) }' /proc/meminfo)
+    memory=${memory:-$cores}
+    echo $((cores < memory ? cores : memory > 1 ? memory : 1))
+}
+JOBS=${CORVANE_JOBS:-$(default_jobs)}
 mkdir -p "$CACHE"
 
 say() { echo "== $*" >&2; }
@@ -13,12 +23,14 @@ die() {
     exit 1
 }
 
-# Runs a command while no other checkout changes the cache.
-with_cache_lock() {
+# with_lock NAME COMMAND...: runs a command while no other run, of this checkout or another, holds the lock of that
+# name. Each thing that the checkouts share in the cache has its own, so that the making of one waits for no other.
+with_lock() {
+    mkdir -p "$CACHE/locks"
     (
         flock 8
-        "$@" 8>&-
-    ) 8>"$CACHE/lock"
+        "${@:2}" 8>&-
+    ) 8>"$CACHE/locks/$1"
 }
 
 . "$ROOT/scripts/lib/packages.sh"

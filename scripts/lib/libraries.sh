@@ -29,18 +29,20 @@ update_source_list() {
 fetch_version() {
     local package=$1 version=$2 need=$3
     rm -rf source ./*.tar.* ./*.dsc
-    source_apt apt-get source --download-only "$package=$version" && dpkg-source -x ./*.dsc source && return
+    with_lock apt source_apt apt-get source --download-only "$package=$version" && dpkg-source -x ./*.dsc source &&
+        return
     [ "$need" != --patched ] || return 1
-    source_apt apt-get source --download-only --tar-only "$package=$version" || true
+    with_lock apt source_apt apt-get source --download-only --tar-only "$package=$version" || true
     mkdir -p source && tar -xf "$(ls ./*.orig.tar.* | grep -v "\.asc$")" -C source --strip-components=1
 }
 
 # fetch_source PACKAGE [--patched]: unpacks a Debian source package and enters it. A mirror can lack single files of
-# a version, so each is tried in turn. With --patched the upstream archive alone will not do.
+# a version, so each is tried in turn. With --patched the upstream archive alone will not do. The recipes that run at
+# once read the lists that ensure_libraries fetched, and download, one at a time.
 fetch_source() {
     local version
-    update_source_list
-    for version in $(source_apt apt-cache showsrc --only-source "$1" | sed -n 's/^Version: //p' | sort -urV); do
+    for version in $(with_lock apt source_apt apt-cache showsrc --only-source "$1" | sed -n 's/^Version: //p' |
+        sort -urV); do
         if fetch_version "$1" "$version" "${2:-}"; then
             cd source
             return
@@ -83,9 +85,27 @@ build_library() {
     touch "$(stamp_of "$recipe")"
 }
 
+# Most of a recipe's time is its configure script and its download, which use one core: so several recipes run at
+# once, each with all the jobs. Their compiles are small, so that the memory that the jobs are counted for holds them.
+LIBRARIES_AT_ONCE=3
+
 ensure_libraries() {
-    local recipe
+    local recipe missing=() failed
     for recipe in "$ROOT"/scripts/libraries/*.sh; do
-        [ -e "$(stamp_of "$recipe")" ] || with_cache_lock build_library "$recipe"
+        [ -e "$(stamp_of "$recipe")" ] || missing+=("$recipe")
     done
+    [ ${#missing[@]} != 0 ] || return 0
+    with_lock apt update_source_list >"$CACHE/apt.log" 2>&1 ||
+        die "the lists of source packages could not be fetched; see $CACHE/apt.log"
+    failed=$(mktemp)
+    for recipe in "${missing[@]}"; do
+        while [ "$(jobs -rp | wc -l)" -ge $LIBRARIES_AT_ONCE ]; do wait -n || true; done
+        { with_lock "library-$(basename "$recipe" .sh)" build_library "$recipe" || echo "$recipe" >>"$failed"; } &
+    done
+    wait
+    if [ -s "$failed" ]; then
+        rm -f "$failed"
+        die "some libraries could not be built"
+    fi
+    rm -f "$failed"
 }

@@ -25,5 +25,5 @@ install_missing_packages() {
 }
 
 ensure_packages() {
-    [ -z "$(missing_packages)" ] || with_cache_lock install_missing_packages
+    [ -z "$(missing_packages)" ] || with_lock packages install_missing_packages
 }

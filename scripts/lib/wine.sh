@@ -20,7 +20,7 @@ make_wine_template() {
             wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f &&
             link_fallback_fonts &&
             wineserver -w
-    } >"$CACHE/wine.log" 2>&1 || die "Wine could not make a prefix; see $CACHE/wine.log"
+    } >"$WINE_TEMPLATE.log" 2>&1 || die "Wine could not make a prefix; see $WINE_TEMPLATE.log"
 
     # Wine links the per-user folders to the real home folder.
     find "$WINEPREFIX/drive_c/users" -type l -exec sh -c 'rm "$1" && mkdir "$1"' _ {} \;
@@ -41,10 +41,14 @@ link_fallback_fonts() {
     done
 }
 
+ensure_wine_template() {
+    [ -d "$WINE_TEMPLATE" ] || with_lock "$(basename "$WINE_TEMPLATE")" make_wine_template
+}
+
 # new_wine_prefix FOLDER: the folder must be on the cache's file system.
 new_wine_prefix() {
     local file
-    [ -d "$WINE_TEMPLATE" ] || with_cache_lock make_wine_template
+    ensure_wine_template
     cp -al "$WINE_TEMPLATE" "$1"
     # What programs write to must not be shared with the template.
     for file in "$1"/*.reg "$1"/drive_c/windows/*.ini; do
