@@ -5,17 +5,22 @@ import time
 import traceback
 import unittest
 
+from harness.waiting import MachineLoad
+
 
 class Report(unittest.TestResult):
     def startTest(self, test):
         super().startTest(test)
         self.started = time.monotonic()
+        self.load = MachineLoad()
         self.passed = True
         print("[ RUN      ]", test.id())
 
     def addError(self, test, error):
         super().addError(test, error)
         traceback.print_exception(*error, file=sys.stdout)
+        if self.passed:
+            print(self.load.describe())
         if self.passed and hasattr(test, "describe_failure"):
             # A fault of the report must neither hide the failure nor stop the tests that follow.
             try:

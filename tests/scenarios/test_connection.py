@@ -6,7 +6,7 @@ from harness.client import (CLIENT, conference_window, connect_to, create_meetin
                             open_client)
 from harness.scenario import Scenario
 from harness.server import DevelopmentServer
-from harness.waiting import DEFAULT_SECONDS, wait_until
+from harness.waiting import exit_status, wait_until
 
 BM_CLICK = 0x00F5
 # How long the server keeps a participant whose link broke: long enough for a client to come back at once, short
@@ -104,7 +104,7 @@ class Connection(Scenario):
         box = wait_until(lambda: message(alice, SHUTTING_DOWN), "the reason")
         alice.screenshot("connection-lost")
         box.find("OK", cls="Button").press()
-        self.assertEqual(client.wait(DEFAULT_SECONDS), 0)
+        self.assertEqual(exit_status(client), 0)
 
     def test_an_owner_who_ends_the_meeting_ends_it_for_the_others(self):
         alice, alice_client = self.create_meeting("Alice")
@@ -119,6 +119,6 @@ class Connection(Scenario):
         bob.screenshot("meeting-ended-by-owner")
         self.assertIsNone(conference_window(bob))
         box.find("OK", cls="Button").press()
-        self.assertEqual(bob_client.wait(DEFAULT_SECONDS), 0)
-        self.assertEqual(alice_client.wait(DEFAULT_SECONDS), 0)
+        self.assertEqual(exit_status(bob_client), 0)
+        self.assertEqual(exit_status(alice_client), 0)
         self.assertEqual(self.server.meetings(), [])

@@ -4,7 +4,7 @@ import subprocess
 
 from harness.paths import BUILD
 from harness.scenario import Scenario
-from harness.waiting import DEFAULT_SECONDS
+from harness.waiting import exit_status
 
 PROBE = BUILD / "tests/crash_probe.exe"
 VERSION_FOLDER = "AppData/Roaming/Quelm Technologies/Corvane/4.6.206.0"
@@ -31,7 +31,7 @@ class CrashLog(Scenario):
 
     def crash(self, *arguments):
         probe = self.pc.start(PROBE, *arguments)
-        self.assertEqual(probe.wait(DEFAULT_SECONDS), 1)
+        self.assertEqual(exit_status(probe), 1)
         reporter = self.pc.wait_for("Quelm Corvane Crash Reporter")
         self.assertIn("CorvaneCrashLog.txt", " ".join(window.caption for window in reporter.walk()))
         reporter.find("No", cls="Button").press()

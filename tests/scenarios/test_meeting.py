@@ -3,7 +3,7 @@ import re
 
 from harness.conference import open_private_chat, pages, rows, say
 from harness.meeting import MEETING_NAME, MeetingScenario
-from harness.waiting import DEFAULT_SECONDS, wait_until
+from harness.waiting import exit_status, wait_until
 from harness.window import Rect, inside, overlap
 
 HAND_ROW_BUTTON = 2381
@@ -123,9 +123,9 @@ class InTheMeeting(MeetingScenario):
         question.find(id=END_FOR_ALL).send(BM_SETCHECK, 1)
         alice.screenshot("meeting-end-question")
         question.find(re.compile("^OK$"), cls="Button").press()
-        self.assertEqual(self.clients["Alice"].wait(DEFAULT_SECONDS), 0)
+        self.assertEqual(exit_status(self.clients["Alice"]), 0)
         self.told(bob, "The owner has ended this meeting.")
-        self.assertEqual(self.clients["Bob"].wait(DEFAULT_SECONDS), 0)
+        self.assertEqual(exit_status(self.clients["Bob"]), 0)
         wait_until(lambda: not self.meeting_id(MEETING_NAME), "the end of the meeting")
 
     def look_at_the_meeting(self, title, **desktop):

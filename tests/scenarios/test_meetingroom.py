@@ -9,7 +9,7 @@ import threading
 from harness.blocks import read_text, text_field
 from harness.meeting import MeetingScenario
 from harness.paths import BUILD
-from harness.waiting import DEFAULT_SECONDS, wait_until
+from harness.waiting import DEFAULT_SECONDS, exit_status, wait_until
 
 CLIENT = BUILD / "dist/Corvane.exe"
 SIMULATOR = BUILD / "tests/meeting_room_sim.exe"
@@ -201,7 +201,7 @@ class MeetingRoom(MeetingRoomScenario):
         ended = self.meeting_id(ROOM)
         self.assertEqual(simulator.send("QuitApp", 0, 2), 1)
         self.told(self.room, "The owner has ended this meeting.")
-        self.assertEqual(client.wait(DEFAULT_SECONDS), 0)
+        self.assertEqual(exit_status(client), 0)
         wait_until(lambda: self.meeting_id(ROOM) not in (None, ended), "the room's next meeting")
 
     def test_the_owner_renames_the_meeting_and_then_sends_the_others_away(self):
@@ -216,7 +216,7 @@ class MeetingRoom(MeetingRoomScenario):
 
         self.rename(simulator, renamed, "n3wpass", expel=True)
         self.told(bob, "The owner has removed you from the meeting")
-        self.assertEqual(self.clients["Bob"].wait(DEFAULT_SECONDS), 0)
+        self.assertEqual(exit_status(self.clients["Bob"]), 0)
         wait_until(lambda: self.participants(renamed) == 1, "Bob out of the meeting")
         self.assertIsNone(client.poll())
 
@@ -234,8 +234,8 @@ class MeetingRoom(MeetingRoomScenario):
         question = self.room.wait_for("Join Meeting", cls="#32770")
         self.room.screenshot("meetingroom-move-question")
         question.find(id=MOVE_YES).press()
-        self.assertEqual(client.wait(DEFAULT_SECONDS), 0)
-        self.assertEqual(self.clients["Bob"].wait(DEFAULT_SECONDS), 0)
+        self.assertEqual(exit_status(client), 0)
+        self.assertEqual(exit_status(self.clients["Bob"]), 0)
         wait_until(lambda: self.participants(elsewhere) == 2, "Bob in the other meeting")
         self.assertEqual(self.participants(ROOM), 0)
 

@@ -4,7 +4,7 @@ from harness.client import (CLIENT, CREATE, CREATE_CONFIRM, CREATE_PASSWORD, USE
                             decline_usage_statistics, give_name, meeting_list, open_create_page)
 from harness.scenario import Scenario
 from harness.server import SETTINGS, DevelopmentServer
-from harness.waiting import DEFAULT_SECONDS, wait_until
+from harness.waiting import exit_status, wait_until
 
 CONNECTION_STATUS = 1050
 MEETING_PASSWORD = "Wq7-pass-Zx"
@@ -44,7 +44,7 @@ class Returning(Scenario):
     def leave(self, pc, client):
         conference_window(pc).close()
         pc.wait_for("Leave Meeting", cls="#32770").find(id=IDOK).press()
-        self.assertEqual(client.wait(DEFAULT_SECONDS), 0)
+        self.assertEqual(exit_status(client), 0)
 
     def test_name_server_and_window_place_survive_a_restart_and_no_password_is_readable(self):
         pc = self.new_desktop("pc")

@@ -6,7 +6,7 @@ from harness.client import meeting_list, open_client, open_create_page
 from harness.paths import BUILD
 from harness.scenario import Scenario
 from harness.server import DevelopmentServer
-from harness.waiting import DEFAULT_SECONDS, wait_until
+from harness.waiting import exit_status, wait_until
 
 CLIENT = BUILD / "dist/Corvane.exe"
 MEETING_LIST = "Quelm Corvane Software"
@@ -33,14 +33,14 @@ class Startup(Scenario):
         second = self.pc.start(CLIENT)
         self.pc.wait_for("Already Conferencing")
         self.press("No")
-        self.assertEqual(second.wait(DEFAULT_SECONDS), 0)
+        self.assertEqual(exit_status(second), 0)
         self.assertIsNone(first.poll())
 
     def test_a_bad_command_line_exits_with_1(self):
         client = self.pc.start(CLIENT, "SERVERNAME:")
         self.pc.wait_for("Unable to Join")
         self.press("OK")
-        self.assertEqual(client.wait(DEFAULT_SECONDS), 1)
+        self.assertEqual(exit_status(client), 1)
 
     def test_without_gdiplus_the_client_still_lists_meetings_but_cannot_enter_one(self):
         server = DevelopmentServer(self.new_desktop("server"))
@@ -53,7 +53,7 @@ class Startup(Scenario):
         error = self.pc.wait_for(re.compile("GDIPlus.dll file did not load"), cls="Static")
         self.pc.screenshot("without-gdiplus")
         error.parent.find(re.compile("^OK$"), cls="Button").press()
-        self.assertEqual(client.wait(DEFAULT_SECONDS), 1)
+        self.assertEqual(exit_status(client), 1)
         log = (self.pc.user_folder / "Documents/Corvane_Log.txt").read_text(encoding="utf-8", errors="replace")
         self.assertIn("base load failed; retrying from temp dir", log)
         self.assertIn("final: 0", log)
@@ -66,6 +66,6 @@ class Startup(Scenario):
         shutil.copy(CLIENT, copy)
 
         copier = self.pc.start(r"C:\my programs\Corvane-copy.exe", r"COPY_AND_DELETE:C:\my programs\Corvane.exe")
-        self.assertEqual(copier.wait(DEFAULT_SECONDS), 0)
+        self.assertEqual(exit_status(copier), 0)
         wait_until(lambda: not copy.exists(), "the copy to be deleted")
         self.assertEqual(target.read_bytes(), CLIENT.read_bytes())

@@ -5,7 +5,7 @@ from pathlib import Path
 
 from harness.paths import BUILD, windows_path
 from harness.scenario import Scenario
-from harness.waiting import DEFAULT_SECONDS, wait_until
+from harness.waiting import exit_status, wait_until
 
 CLIENT = BUILD / "dist/Corvane.exe"
 SERVER = BUILD / "tools/server.exe"
@@ -40,7 +40,7 @@ class Statistics(Scenario):
         self.pc.wait_for("OK", cls="Button")
         during = self.records()
         self.pc.find("OK", cls="Button").press()
-        self.assertEqual(client.wait(DEFAULT_SECONDS), 0)
+        self.assertEqual(exit_status(client), 0)
         return during
 
     def test_with_consent_the_service_receives_the_zipped_record_and_nothing_stays_behind(self):

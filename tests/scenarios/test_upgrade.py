@@ -6,7 +6,7 @@ from pathlib import Path
 
 from harness.paths import BUILD, windows_path
 from harness.scenario import Scenario
-from harness.waiting import DEFAULT_SECONDS, wait_until
+from harness.waiting import exit_status, wait_until
 
 CLIENT = BUILD / "dist/Corvane.exe"
 SERVER = BUILD / "tools/server.exe"
@@ -51,7 +51,7 @@ class Upgrade(Scenario):
     def test_a_signed_upgrade_is_downloaded_and_started_in_place_of_the_client(self):
         port = self.serve("publisher")
         client = self.start_client(port)
-        self.assertEqual(client.wait(DEFAULT_SECONDS), 0)
+        self.assertEqual(exit_status(client), 0)
         started = wait_until(lambda: self.marker.exists() and self.marker.read_text("utf-8-sig"), "the new client")
         self.assertIn("Corvane-copy.exe", started)
         self.assertIn(r"COPY:C:\my programs\Corvane.exe", started)

@@ -5,7 +5,7 @@ from harness.client import (MEETING_LIST, choose_meeting, meeting_list, open_cli
                             wait_for_listed_meeting)
 from harness.scenario import Scenario
 from harness.server import DevelopmentServer
-from harness.waiting import DEFAULT_SECONDS, wait_until
+from harness.waiting import exit_status, wait_until
 from harness.webcam import (LIBRARY, SHARE_WEBCAM, install_test_webcams, installed_library, offer_codec_library,
                             open_video_window, wait_for_the_pattern)
 
@@ -68,4 +68,4 @@ class Webcam(Scenario):
         for pc in (bob, cy, alice):
             pc.wait_for(re.compile(f"^{MEETING_LIST} - {MEETING}$")).close()
             pc.wait_for(re.compile("^Yes$"), cls="Button").press()
-            self.assertEqual(self.clients[pc.name].wait(DEFAULT_SECONDS), 0, f"{pc.name}'s client")
+            self.assertEqual(exit_status(self.clients[pc.name]), 0, f"{pc.name}'s client")

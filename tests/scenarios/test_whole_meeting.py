@@ -13,7 +13,7 @@ from harness.scenario import Scenario
 from harness.server import DevelopmentServer
 from harness.sound import (AUDIBLE, RECOGNISABLE, Recorder, best_correlation, hear_while, keep_heard, loudness,
                            read_speech)
-from harness.waiting import DEFAULT_SECONDS, wait_until
+from harness.waiting import exit_status, wait_until
 from harness.webcam import (SHARE_WEBCAM, install_test_webcams, offer_codec_library, open_video_window,
                             wait_for_the_pattern)
 from harness.window import WM_COMMAND, Rect
@@ -141,20 +141,20 @@ class WholeMeeting(Scenario):
     def leave(pc, client):
         wait_until(lambda: conference_window(pc), f"{pc.name}'s conference window").close()
         pc.wait_for("Leave Meeting", cls="#32770").find(re.compile("^Yes$"), cls="Button").press()
-        assert client.wait(DEFAULT_SECONDS) == 0, f"{pc.name}'s client"
+        assert exit_status(client) == 0, f"{pc.name}'s client"
 
     @staticmethod
     def end_for_everybody(pc, client):
         wait_until(lambda: any_window(pc, CONFERENCE_WINDOW), f"{pc.name}'s conference window").close()
         pc.wait_for("Disconnect the remaining participants", cls="Button").send(BM_CLICK)
         pc.wait_for(re.compile("^OK$"), cls="Button").press()
-        assert client.wait(DEFAULT_SECONDS) == 0, f"{pc.name}'s client"
+        assert exit_status(client) == 0, f"{pc.name}'s client"
 
     @staticmethod
     def hear_the_end(pc, client):
         box = pc.wait_for(ENDED_BY_OWNER, cls="Static").top_level
         box.find(re.compile("^OK$"), cls="Button").press()
-        assert client.wait(DEFAULT_SECONDS) == 0, f"{pc.name}'s client"
+        assert exit_status(client) == 0, f"{pc.name}'s client"
 
     def test_a_whole_meeting_from_its_creation_to_its_end(self):
         alice, bob, carol = self.person("Alice", webcams=True), self.person("Bob"), self.person("Carol")

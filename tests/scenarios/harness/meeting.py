@@ -4,7 +4,7 @@ import re
 from .client import CLIENT, conference_window, create_meeting, decline_usage_statistics, open_client
 from .scenario import Scenario
 from .server import DevelopmentServer
-from .waiting import DEFAULT_SECONDS, wait_until
+from .waiting import exit_status, wait_until
 
 COMMUNICATION_WINDOW = "CorvaneCommunicationWindow"
 MEETING_NAME = "Ünïcode Ωmega 会议"
@@ -56,7 +56,7 @@ class MeetingScenario(Scenario):
         wait_until(lambda: self.conference_window(pc), f"{pc.name}'s conference window").close()
         pc.wait_for("Leave Meeting", cls="#32770").find(re.compile("^Yes$"), cls="Button").click()
         pc.wait_for("Save Shortcut", cls="#32770").find(re.compile("^No$"), cls="Button").click()
-        self.assertEqual(self.clients[pc.name].wait(DEFAULT_SECONDS), 0, f"{pc.name}'s client")
+        self.assertEqual(exit_status(self.clients[pc.name]), 0, f"{pc.name}'s client")
 
     @staticmethod
     def told(pc, text):
