@@ -134,11 +134,15 @@ TEST_F(WindowIntersection, IgnoresAWindowThatOnlyTouchesTheDisplayOrMovesWhileAT
     EXPECT_EQ(presenter.foregrounds, 0);
 }
 
-TEST_F(WindowIntersection, IgnoresTheClientsOwnWindowsAndRestoresAllWhenTheWindowHasGone)
+TEST_F(WindowIntersection, IgnoresTheClientsOwnWindowsAndTheDesktopAndRestoresAllWhenTheWindowHasGone)
 {
     CWnd own;
     own.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, {200, 150, 300, 250}, {});
     HandleTopMostWindowIntersection(CWindow(own), EVENT_SYSTEM_MOVESIZEEND, client.manager, presenter);
+    EXPECT_FALSE(IsTopMostWindow(CWindow(presenter)));
+
+    // The desktop window lies under everything.
+    HandleTopMostWindowIntersection(GetDesktopWindow(), EVENT_SYSTEM_MOVESIZEEND, client.manager, presenter);
     EXPECT_FALSE(IsTopMostWindow(CWindow(presenter)));
 
     HWND gone = nullptr;

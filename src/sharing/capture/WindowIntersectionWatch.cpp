@@ -124,6 +124,10 @@ void HandleTopMostWindowIntersection(HWND window, DWORD event, CControllerManage
 {
     if (!window || !FindWindowW(kHostWindowClass, nullptr) || manager.GetApplicationState() != AppState::Presenter)
         return;
+    // The desktop window lies under everything, and covers nothing when the system reports that it was moved or sized,
+    // as it may when the screen changes.
+    if (window == GetDesktopWindow())
+        return;
     if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId())
         return;
 
@@ -146,7 +150,8 @@ void HandleTopMostWindowIntersection(HWND window, DWORD event, CControllerManage
         return;
     }
     ShrinkByEdgeTolerance(rect);
-    LogDetail(L"HandleTopMostWindowIntersection event %d", event);
+    LogDetail(L"HandleTopMostWindowIntersection event %d of a window of class %s at %d,%d-%d,%d", event, className,
+              rect.left, rect.top, rect.right, rect.bottom);
 
     const CHostInfoPresenterController* host = manager.GetHostInfoPresenterController();
     for (const IPresenterWindows::Entry& entry : presenters)
