@@ -87,7 +87,7 @@ build_library() {
 
 # Most of a recipe's time is its configure script and its download, which use one core: so several recipes run at
 # once, each with all the jobs. Their compiles are small, so that the memory that the jobs are counted for holds them.
-LIBRARIES_AT_ONCE=3
+LIBRARIES_AT_ONCE=4
 
 ensure_libraries() {
     local recipe missing=() failed
