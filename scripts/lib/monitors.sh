@@ -36,6 +36,6 @@ screen_for_monitors() {
 
 # use_monitors: the programs started after this see the monitors of CORVANE_MONITORS.
 use_monitors() {
-    with_lock monitor-libraries build_monitor_libraries
+    with_lock monitors build_monitor_libraries
     export LD_LIBRARY_PATH=$MONITOR_LIBRARIES/i386:$MONITOR_LIBRARIES/x86_64${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
 }

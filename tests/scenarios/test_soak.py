@@ -5,6 +5,7 @@ follow the presenter's screen, Alice is still heard at the end, and no client's 
 more than 5% after the first sixth of the run.
 
 CORVANE_SOAK_MINUTES sets the length (3 by default; scripts/soak runs 30)."""
+import math
 import os
 import statistics
 import subprocess
@@ -30,10 +31,15 @@ PEN_BUTTON, PARTICIPANTS_BUTTON = 1019, 1021  # on a viewer's tab
 LINK_RECOVERED, PRESENTER_BACK = "Connection recovered", "The presenter's connection is back"
 
 CUT_EVERY, CHAT_EVERY, COMINGS_EVERY, SCREEN_EVERY = 60, 15, 45, 40
+# What happens, how often, and first when, in seconds into the run.
+SCHEDULE = {"chat": (CHAT_EVERY, 5), "cut": (CUT_EVERY, CUT_EVERY / 2), "comings": (COMINGS_EVERY, 10),
+            "screen": (SCREEN_EVERY, 20)}
 # Resources: the first sixth of the run is warming up (five minutes of thirty), and never less than a minute and a
 # half, in which a client still fills its caches. The level just after it is compared with the level at the end, each
 # the median of the samples of two minutes (of a run of thirty), so that a passing peak, such as the presenter's while
-# she codes a whole picture for a guest, is not taken for growth.
+# she codes a whole picture for a guest, is not taken for growth. What fills the caches and what might leak is what
+# happens in the meeting, and a busy machine does less of it in a minute: so the warm-up ends once as much has happened
+# as in its length on a quiet machine, and the run once all that is planned has happened, however long that takes.
 WARM_UP, WINDOW, SAMPLE_EVERY = max(SECONDS / 6, 90.0), max(20.0, SECONDS / 15), max(5.0, SECONDS / 180)
 ALLOWED_GROWTH = 1.05
 SCREEN = Rect(0, 0, 1280, 1024)  # Alice's, which she shares whole
@@ -49,6 +55,11 @@ STROKES, STROKES_PER_CUT, INK_BACKGROUND, SETTLING_SECONDS = 8, 2, (200, 200, 20
 STROKE_ROWS, STROKE_COLUMNS, STROKE_LENGTH = (790, 850), range(100, 1200, 140), 40
 # Around a stroke's middle, in Alice's pixels: how far ink is looked for, and how far its colour is from the screen's.
 STROKE_REACH, INK_DIFFERENCE = (STROKE_LENGTH // 2, 6), 60
+
+
+def planned(seconds):
+    """How many times each thing happens in that many seconds of the run on a quiet machine."""
+    return {action: max(0, math.ceil((seconds - first) / every)) for action, (every, first) in SCHEDULE.items()}
 
 
 def close_to(pixel, colour, tolerance=40):
@@ -234,14 +245,15 @@ class Soak(MeetingScenario):
             usage["memory"] = usage["memory"] or sum(process["private"] for process in pc.memory("Corvane.exe"))
             self.samples.setdefault(pc.name, []).append((clock, usage))
 
-    def report_growth(self):
-        """Prints each client's figures, and answers them for the check at the end."""
-        report, levels = [], []
+    def report_growth(self, warmed, ended):
+        """Prints each client's figures, from the end of the warm-up and the end of the run, in seconds into it, and
+        answers them for the check at the end."""
+        report, levels = [f"The warm-up ended {warmed:.0f} s into the run, the run {ended:.0f} s into it."], []
         for name, samples in self.samples.items():
             start = samples[0][1]
             for measure in ("memory", "handles", "threads"):
-                settled = [usage[measure] for at, usage in samples if WARM_UP <= at < WARM_UP + WINDOW]
-                final = [usage[measure] for at, usage in samples if at >= SECONDS - WINDOW]
+                settled = [usage[measure] for at, usage in samples if warmed <= at < warmed + WINDOW]
+                final = [usage[measure] for at, usage in samples if at >= ended - WINDOW]
                 self.assertTrue(settled and final, f"samples of {name}'s {measure}")
                 before, after = statistics.median(settled), statistics.median(final)
                 growth = f"{(after / before - 1) * 100:+.1f}%" if before else "not counted"
@@ -284,30 +296,44 @@ class Soak(MeetingScenario):
         threading.Thread(target=self.speak, args=(stop, speaking), daemon=True).start()
 
         lines, due, colours = [], {}, 0
+        done, warmed = dict.fromkeys(SCHEDULE, 0), None
         start = time.monotonic()
-        while (clock := time.monotonic() - start) < SECONDS:
-            def is_due(action, every, offset=0.0):
-                if clock >= due.setdefault(action, offset):
+
+        def happened(seconds):
+            return clock >= seconds and all(done[action] >= count for action, count in planned(seconds).items())
+
+        while True:
+            clock = time.monotonic() - start
+            if warmed is None and happened(WARM_UP):
+                warmed = clock
+            # After the warm-up, as much again as a quiet machine does in the rest of the run.
+            if warmed is not None and happened(SECONDS) and clock >= warmed + SECONDS - WARM_UP:
+                break
+
+            def is_due(action, every=None, first=None):
+                every, first = SCHEDULE.get(action, (every, first))
+                if clock >= due.setdefault(action, first):
                     due[action] += every
+                    done[action] = done.get(action, 0) + 1
                     return True
                 return False
 
-            if is_due("sample", SAMPLE_EVERY):
+            if is_due("sample", SAMPLE_EVERY, 0.0):
                 self.sample(clock)
-            if is_due("chat", CHAT_EVERY, 5):
+            if is_due("chat"):
                 speaker = self.viewers[len(lines) % 2]
                 lines.append(f"Line {len(lines) + 1} from {speaker.name}, {MEETING_NAME}")
                 self.say(speaker, lines[-1])
-            if is_due("cut", CUT_EVERY, CUT_EVERY / 2):
+            if is_due("cut"):
                 self.server.command("cut")
-            if is_due("comings", COMINGS_EVERY, 10):
+            if is_due("comings"):
                 if guest:
                     self.go(guest)
                     guest = None
                 else:
                     guests += 1
                     guest = self.come(guests)
-            if is_due("screen", SCREEN_EVERY, 20):
+            if is_due("screen"):
                 colours += 1
                 self.show_colour(SCREEN_COLOURS[colours % len(SCREEN_COLOURS)])
             self.assertEqual(speaking, [], "Alice's speech played")
@@ -320,7 +346,7 @@ class Soak(MeetingScenario):
             page = self.pages(pc)[0]
             self.assertEqual([line for line in lines if page.count(line) != 1], [], f"lines not once at {pc.name}")
         # The figures are printed before the strokes, which may fail.
-        levels = self.report_growth()
+        levels = self.report_growth(warmed, clock)
         self.draw_under_cuts()
         self.assert_no_growth(levels)
         bobs_speakers.take()
