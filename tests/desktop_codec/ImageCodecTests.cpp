@@ -10,7 +10,11 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include <jpeglib.h>
 
 namespace CorvaneClient
 {
@@ -446,6 +450,57 @@ TEST_F(ImageCodec, AKeyFrameWithADamagedStripShowsTheRestAndTheNextFramesFollow)
     PaintText(*m_source, kText, 2);
     Send(kText);
     EXPECT_EQ(ColorsIn(*m_copy, kText), ColorsIn(*m_source, kText));
+}
+
+// As another program may write it.
+Bytes SaveAsProgressiveJpeg(const COSBitmap& bitmap)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* stream = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &stream, &size);
+    info.image_width = bitmap.GetWidth();
+    info.image_height = bitmap.GetHeight();
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&info);
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height)
+    {
+        JSAMPROW row = const_cast<JSAMPROW>(bitmap.GetPixelAddress(0, info.next_scanline));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Bytes jpeg(stream, stream + size);
+    std::free(stream);
+    return jpeg;
+}
+
+TEST_F(ImageCodec, ReadsAProgressiveStripButNotOneOfEndlessScans)
+{
+    Start({64, 48}, 32);
+    PaintPhotograph(*m_source, m_bounds, 1);
+    const Bytes progressive = SaveAsProgressiveJpeg(*m_source);
+    m_decompressor.Decompress(Join({{1}, progressive}));
+    EXPECT_TRUE(m_decompressor.HasDecoded());
+    EXPECT_LT(GetError(m_bounds), kJpegError);
+
+    // Each copy of the last scan, which refines what is there already, costs another pass over the picture.
+    const Bytes ending{0xFF, 0xD9};
+    const auto lastScan = std::ranges::find_end(progressive, Bytes{0xFF, 0xDA}).begin();
+    Bytes endless(progressive.begin(), progressive.end() - ending.size());
+    for (int copy = 0; copy < 100; ++copy)
+        endless.insert(endless.end(), lastScan, progressive.end() - ending.size());
+    AppendBytes(endless, ending);
+    Start({64, 48}, 32);
+    m_decompressor.Decompress(Join({{1}, endless}));
+    EXPECT_FALSE(m_decompressor.HasDecoded());
+    EXPECT_EQ(PixelsOf(*m_copy), Bytes(m_copy->GetImageSize()));
 }
 
 TEST_F(ImageCodec, MutatedBlobsStayWithinTheBlobAndTheBitmap)

@@ -69,6 +69,15 @@ void UseErrors(jpeg_common_struct& info, JpegErrors& errors)
     errors.manager.output_message = Ignore;
 }
 
+// Each scan of a progressive stream costs a pass over the image, and a few bytes make one; peers write a single scan.
+constexpr int kMostScans = 64;
+
+void LimitScans(j_common_ptr info)
+{
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMostScans)
+        JumpBack(info);
+}
+
 // Writes the stream into a vector, which grows by halves.
 struct VectorDestination
 {
@@ -255,6 +264,8 @@ bool Decode(std::span<const uint8_t> jpeg, const COSBitmap& target, CSize needed
     }
 
     jpeg_create_decompress(&info);
+    jpeg_progress_mgr progress{LimitScans};
+    info.progress = &progress;
     jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
     jpeg_read_header(&info, TRUE);
     const CSize announced(info.image_width, info.image_height);
