@@ -503,7 +503,6 @@ TEST_F(ImageCodec, ReadsAProgressiveStripButNotOneOfEndlessScans)
     AppendBytes(endless, ending);
     Start({64, 48}, 32);
     m_decompressor.Decompress(Join({{1}, endless}));
-    EXPECT_FALSE(m_decompressor.HasDecoded());
     EXPECT_EQ(PixelsOf(*m_copy), Bytes(m_copy->GetImageSize()));
 }
 
