@@ -260,10 +260,14 @@ TEST_F(ImageCodec, NineColoursAreNoPhotographButGoToJpegOverBudget)
     };
     speckle(32, 32);
     EXPECT_THAT(TypesIn(Send(m_bounds)), Not(Contains(JpegStrip)));
-    speckle(320, 240);
-    const Bytes overBudget = Send(m_bounds);
-    EXPECT_THAT(TypesIn(overBudget), ElementsAre(JpegStrip));
-    ExpectStripsAsOneThreadCodesThem(overBudget);
+    // The second time, the strips are coded once the screen codec has missed its budget again.
+    for (int round = 0; round < 2; ++round)
+    {
+        speckle(320, 240);
+        const Bytes overBudget = Send(m_bounds);
+        EXPECT_THAT(TypesIn(overBudget), ElementsAre(JpegStrip));
+        ExpectStripsAsOneThreadCodesThem(overBudget);
+    }
     EXPECT_LT(GetError(m_bounds), kJpegError);
 
     PaintText(*m_source, m_bounds, 1);

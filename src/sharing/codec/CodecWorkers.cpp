@@ -51,7 +51,10 @@ void CCodecWorkers::Run(size_t count, const Job& job, const std::function<void()
         m_nextJob = 0;
         ++m_batch;
     }
-    m_batchBegun.notify_all();
+    // As many as there are jobs for; the owner takes one too, unless it is busy alongside.
+    const size_t wanted = std::min(alongside ? count : count - 1, m_helperCount);
+    for (size_t helper = 0; helper < wanted; ++helper)
+        m_batchBegun.notify_one();
 
     std::exception_ptr failure;
     if (alongside)

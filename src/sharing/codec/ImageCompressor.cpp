@@ -43,6 +43,7 @@ void CImageCompressor::Start(std::shared_ptr<COSBitmap> bitmap)
 
     m_format = m_nextFormat;
     m_forceKeyFrame = true;
+    m_hasMissedBudget = false;
     if (m_format == ImageFormat::TsccOnly)
         StartScreenCodec(m_bitmap->GetImageSize());
     else if (m_format == ImageFormat::TiledTsccJpeg)
@@ -140,17 +141,29 @@ bool CImageCompressor::CompressTiled(const CRegion& changed, bool isKeyFrame)
         return true;
 
     const bool hasReturningTile = m_tileset->ClassifyChanges() && !isKeyFrame;
-    // The strips are coded on other cores meanwhile. When its frame misses the budget, the screen codec sends its
-    // tiles to JPEG too, and the strips that this changes are coded again.
-    const std::vector<std::vector<CRect>> guessedStrips = m_tileset->GetJpegStrips();
     bool hasScreenCodecPart = false;
-    EncodeJpegStrips(guessedStrips, m_jpegStreams, [&] {
-        hasScreenCodecPart = AppendScreenCodecRecords(isKeyFrame, hasReturningTile);
-        m_tileset->UpdatePreviousFrame();
-    });
-    const std::vector<std::vector<CRect>> strips = m_tileset->GetJpegStrips();
-    if (strips != guessedStrips)
-        EncodeChangedJpegStrips(guessedStrips, strips);
+    const auto codeScreen = [&] { hasScreenCodecPart = AppendScreenCodecRecords(isKeyFrame, hasReturningTile); };
+    std::vector<std::vector<CRect>> strips;
+    if (m_hasMissedBudget)
+    {
+        // Its tiles are likely to go to JPEG again, which changes the strips: they are coded once they are known.
+        codeScreen();
+        strips = m_tileset->GetJpegStrips();
+        EncodeJpegStrips(strips, m_jpegStreams, [&] { m_tileset->UpdatePreviousFrame(); });
+    }
+    else
+    {
+        // The strips are coded on other cores meanwhile. When its frame does miss the budget, the screen codec sends
+        // its tiles to JPEG too, and the strips that this changes are coded again.
+        const std::vector<std::vector<CRect>> guessedStrips = m_tileset->GetJpegStrips();
+        EncodeJpegStrips(guessedStrips, m_jpegStreams, [&] {
+            codeScreen();
+            m_tileset->UpdatePreviousFrame();
+        });
+        strips = m_tileset->GetJpegStrips();
+        if (strips != guessedStrips)
+            EncodeChangedJpegStrips(guessedStrips, strips);
+    }
     return AppendJpegRecords(strips) && hasScreenCodecPart;
 }
 
@@ -160,6 +173,7 @@ bool CImageCompressor::AppendScreenCodecRecords(bool isKeyFrame, bool hasReturni
 {
     const std::vector<CRect> area = m_tileset->GetScreenCodecArea();
     const TsccResult result = EncodeFrame(area, !isKeyFrame && !hasReturningTile, GetScreenCodecBudget());
+    m_hasMissedBudget = result == TsccResult::DoesNotFit;
     if (result == TsccResult::DoesNotFit)
     {
         m_tileset->MoveChangesToJpeg();

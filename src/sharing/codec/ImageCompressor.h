@@ -67,6 +67,7 @@ private:
     std::optional<ImageFormat> m_format; // Empty while stopped.
     bool m_forceKeyFrame = true;
     bool m_wasKeyFrame = false;
+    bool m_hasMissedBudget = false; // Whether the last screen-codec frame did, which the next one is likely to do.
     std::vector<uint8_t> m_blob;
 
     std::unique_ptr<COSBitmap> m_previousFrame;
