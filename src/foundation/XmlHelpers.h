@@ -16,8 +16,8 @@ class IQuelmXMLWriter;
 
 using XmlElements = std::vector<const TiXmlElement*>;
 
-// E_INVALIDARG for XML that is malformed, absurdly nested or without a root element. White space is kept.
-// All input from outside is parsed through these two.
+// E_INVALIDARG for XML that is malformed, absurdly nested or without a root element. White space is kept, and a UTF-8
+// lead byte that begins no character is read as a question mark. All input from outside is parsed through these two.
 HRESULT XmlParseString(TiXmlDocument& document, std::string_view text);
 HRESULT XmlParseFile(TiXmlDocument& document, const std::wstring& path);
 

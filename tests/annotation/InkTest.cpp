@@ -25,6 +25,26 @@ TEST(Ink, TheHighlighterLeavesBlackTextBlack)
     EXPECT_EQ(canvas.At(50, 100), kYellow);
 }
 
+// A long stroke is drawn in pieces. Here each half of the ink lies in one piece, between points that crowd at its ends,
+// so a piece that did not begin where the one before it ended would leave the second half out.
+TEST(Ink, ALongStrokeGoesOnWhereItsPiecesMeet)
+{
+    InkPoints points(2 * kPointsPerPiece);
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        const float step = 0.0001f * static_cast<float>(i % kPointsPerPiece);
+        points[i].position = i < kPointsPerPiece ? PointF(20 + step, 100) : PointF(179 + step, 100);
+    }
+    points[kPointsPerPiece - 1].position = PointF(100, 100);
+    const AnnotationPtr pen = Load(Polyline("20,100 180,100"));
+    ASSERT_EQ(pen->SetPoints(points), S_OK);
+    CCanvas canvas;
+    canvas.Draw(pen);
+    for (const int x : {30, 60, 99, 101, 140, 175})
+        EXPECT_EQ(canvas.At(x, 100), kRed) << x;
+    EXPECT_EQ(canvas.At(100, 110), kOpaqueWhite);
+}
+
 TEST(Ink, OnlyLiveDrawingIsSmoothed)
 {
     for (const auto& [live, expected] :
