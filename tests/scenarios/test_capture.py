@@ -6,8 +6,7 @@ import time
 
 from harness.client import log
 from harness.meeting import MEETING_NAME, MeetingScenario
-from harness.paths import BUILD
-from harness.server import offer_downloads
+from harness.server import REDRAW_HOOKS, offer_downloads
 from harness.waiting import wait_until
 from harness.window import WM_COMMAND, Rect
 
@@ -15,7 +14,6 @@ SHARE_DESKTOP = 32826  # the conference window's "Share My Desktop"
 PRESENTER_WINDOW, PRESENTER_TAB_HOLDER = "CorvaneHostClass", "CorvanePresenterTabHolder"
 VIEWER_DISPLAY = "CorvaneLayeredDisplay"
 FRAME_BORDER = 3  # the presenter's frame at 96 dpi, which is not shared
-HOOKS_LIBRARY = BUILD / "dist/redrawhooks.dll"
 # Away from the windows of the meeting, which stay where the client put them.
 PATCH = Rect(700, 450, 900, 610)
 COLOURS = (0x0000E0, 0x00E000, 0xE00000, 0x00E0E0, 0xE000E0, 0xE0E000)
@@ -50,7 +48,7 @@ def near(colour, expected):
 
 class Capture(MeetingScenario):
     def server_options(self, desktop):
-        return (offer_downloads(desktop, HOOKS_LIBRARY),)
+        return (offer_downloads(desktop, REDRAW_HOOKS),)
 
     def present_to_bob(self):
         self.alice = self.create_meeting("Alice")

@@ -1,4 +1,5 @@
 """Remote control: a viewer given control drives another program on the presenter's desktop."""
+from harness.client import confirm_monitor_choice
 from harness.inputprobe import InputProbe, is_press_near
 from harness.meeting import MEETING_NAME, MeetingScenario
 from harness.server import SETTINGS
@@ -31,6 +32,7 @@ class RemoteControl(MeetingScenario):
         self.probe = InputProbe(self.alice, PROBE_AREA)
 
         self.conference.post(WM_COMMAND, SHARE_DESKTOP)
+        confirm_monitor_choice(self.alice)
         # The holder of the tab may be made anew while sharing begins: wait for an enabled one.
         self.alice.wait_for(cls=PRESENTER_TAB_HOLDER, enabled=True)
         self.display = self.bob.wait_for(cls=VIEWER_DISPLAY)

@@ -1,7 +1,7 @@
 """Sharing a desktop: starting a presenter from a link."""
 import re
 
-from harness.client import CLIENT, decline_usage_statistics
+from harness.client import CLIENT, confirm_monitor_choice, decline_usage_statistics
 from harness.scenario import Scenario
 from harness.server import SUPPORT_PROFILE, DevelopmentServer
 from harness.waiting import holds_for, wait_until
@@ -49,6 +49,7 @@ class Sharing(Scenario):
 
         dialog.find(id=SUPPORT_USER_NAME).set_text("Alice")
         dialog.find(id=1).press()
+        confirm_monitor_choice(alice)
         alice.wait_for(PREPARING, cls=PRESENTER_WINDOW)
         wait_until(lambda: self.server.participants(meeting_name) == 1, "Alice in her support meeting")
         alice.wait_for_no(PREPARING)
@@ -70,6 +71,7 @@ class Sharing(Scenario):
     def share_as_support(self, name):
         pc = self.start_support_share(name)
         pc.wait_for(SUPPORT_DIALOG, cls="#32770").find(id=1).press()
+        confirm_monitor_choice(pc)
         pc.wait_for(PREPARING, cls=PRESENTER_WINDOW)
         pc.wait_for_no(PREPARING)
         return pc

@@ -11,6 +11,7 @@ SERVER_ADDRESS, CONNECT, USER_NAME = 2174, 2290, 2188
 TABS, MEETINGS, JOIN_PASSWORD, JOIN = 2276, 2174, 1053, 2280
 CREATE_NAME, CREATE_PASSWORD, CREATE_CONFIRM, CREATE = 2285, 2287, 2289, 2282
 KNOCK_ON_MEETING, KNOCK, KNOCK_MESSAGE, ALLOW = 2293, 2385, 2189, 1000
+MONITOR_CHOOSER, CHOOSER_OK = "Select Sharing Monitor", 1
 PAGE_SECONDS = 3
 # How long a typed choice is given to take effect before it is typed again.
 RETYPE_SECONDS = 5
@@ -44,6 +45,14 @@ def decline_usage_statistics(pc):
     """Answers No to the question of consent that the client asks at its first start."""
     question = pc.wait_for("usage-statistics").top_level
     question.wait_for(re.compile("^No$"), cls="Button").press()
+
+
+def confirm_monitor_choice(pc):
+    """Sharing the desktop of a PC with more than one monitor asks which to share, the primary chosen at first: this
+    confirms that choice. A PC with one monitor is not asked."""
+    if len(pc.monitors) > 1:
+        pc.wait_for(MONITOR_CHOOSER, cls="#32770").find(id=CHOOSER_OK).press()
+        pc.wait_for_no(MONITOR_CHOOSER, cls="#32770")
 
 
 def open_client(pc, server, name):

@@ -1,3 +1,4 @@
+import os
 import shutil
 import subprocess
 
@@ -5,6 +6,10 @@ from .console import Console
 from .paths import BUILD, windows_path
 
 SERVER = BUILD / "tools/server.exe"
+REDRAW_HOOKS = BUILD / "dist/redrawhooks.dll"
+# CORVANE_REDRAW_HOOKS=1 has every scenario's server hand out the redraw hooks, as a real server does, so that clients
+# on Windows XP and Vista capture with them. Without them those fall back to the screen grab.
+SERVERS_OFFER_REDRAW_HOOKS = os.environ.get("CORVANE_REDRAW_HOOKS") == "1"
 
 
 class DevelopmentServer:
@@ -14,6 +19,9 @@ class DevelopmentServer:
         self.desktop = desktop
         self.authority = desktop.drive_c / "authority.pem"
         self.log = desktop.drive_c / "server.log"
+        if SERVERS_OFFER_REDRAW_HOOKS:
+            downloads = offer_downloads(desktop, REDRAW_HOOKS)
+            options = options if any(option.startswith("--downloads=") for option in options) else (*options, downloads)
         self._process = desktop.start(SERVER, "--port=0", f"--authority={windows_path(self.authority)}",
                                       f"--log={windows_path(self.log)}", *options,
                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, encoding="utf-8")
