@@ -256,6 +256,10 @@ TEST(WindowPosition, MovesGoToTheWindowsAndSavesToTheStorage)
     positions.MoveWindowToMonitor(kKind, 9, false);
     EXPECT_EQ(positions.GetModel().GetStoredWindowRect(kKind), CRect(760, 440, 1160, 640));
     EXPECT_TRUE(storage.Take().empty());
+
+    // Of a window about which nothing is stored, only the monitor's centre is known.
+    positions.MoveWindowToMonitorAtPoint(WindowKind::ConferenceList, {2000, 10}, false);
+    EXPECT_EQ(positions.GetModel().GetStoredWindowRect(WindowKind::ConferenceList), CRect(2880, 540, 2880, 540));
 }
 
 TEST(Tab, ANewOneKeepsItsPlaceUntilItsParentHasASize)

@@ -14,6 +14,7 @@
 #include "controllers/application/OneTouchShareController.h"
 #include "controllers/application/VardelIntegrationController.h"
 #include "controllers/audio/AudioInfoController.h"
+#include "controllers/display/MonitorController.h"
 #include "controllers/meeting/ConferenceListController.h"
 #include "controllers/meeting/KnockToJoinController.h"
 #include "controllers/meeting/UserInfoController.h"
@@ -573,6 +574,18 @@ void CConferenceSelectionDlg::MaybeSetPortalUserName()
     LogTrace(L"Exiting MaybeSetPortalUserName");
 }
 
+// A move to a monitor of a window about which nothing is stored leaves an empty rectangle at the monitor's centre: the
+// list then keeps its own size and opens whole in the middle of that monitor.
+CRect CConferenceSelectionDlg::GetPlacedRect(const CRect& stored, const CSize& size) const
+{
+    if (!stored.IsRectEmpty())
+        return stored;
+    IMonitorModel& monitors = Manager().GetMonitorController()->GetModel();
+    const int found = monitors.MonitorFromPoint(stored.TopLeft());
+    const int monitor = monitors.IsValidMonitorIndex(found) ? found : monitors.GetPrimaryMonitor();
+    return FitRectIntoRect(monitors.GetMonitorRect(monitor), CRect(CPoint(), size));
+}
+
 void CConferenceSelectionDlg::RestorePlacement()
 {
     const CRect stored =
@@ -580,7 +593,7 @@ void CConferenceSelectionDlg::RestorePlacement()
     WINDOWPLACEMENT placement{sizeof placement};
     GetWindowPlacement(*this, &placement);
     const CRect current = placement.rcNormalPosition;
-    placement.rcNormalPosition = CRect(stored.TopLeft(), current.Size());
+    placement.rcNormalPosition = CRect(GetPlacedRect(stored, current.Size()).TopLeft(), current.Size());
     placement.showCmd = IsVisible() ? SW_SHOWNA : SW_HIDE;
     SetWindowPlacement(*this, &placement);
 }
@@ -722,7 +735,7 @@ void CConferenceSelectionDlg::OnWindowPositionUpdate(WindowKind kind)
     const bool visible = positions.IsStoredWindowVisible(kind);
     if (IsVisible() && !visible)
         Show(false);
-    MoveWindow(positions.GetStoredWindowRect(kind), true);
+    MoveWindow(GetPlacedRect(positions.GetStoredWindowRect(kind), GetWindowRect().Size()), true);
     if (!IsVisible() && visible)
         Show();
     LogTrace(L"Finished Updating ConferenceSelectionDlg's window position");

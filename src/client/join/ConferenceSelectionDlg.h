@@ -100,6 +100,7 @@ private:
     void EnableControls(bool enable);
     void MaybeSetPortalUserName();
     void RestorePlacement();
+    CRect GetPlacedRect(const CRect& stored, const CSize& size) const;
     void StoreWindowRect();
     void OnServerButton();
     void OnVoiceBridgeCheck();

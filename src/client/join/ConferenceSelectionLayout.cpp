@@ -307,12 +307,14 @@ void CConferenceSelectionDlg::LayOut()
     ResizeWindow(r + 2 * kGap + kMargin, yServer + side + kMargin);
 }
 
-// The window keeps the stored top-left corner; the window-position model moves it there.
+// The window keeps the stored top-left corner, or is centred where nothing is stored yet; the window-position model
+// moves it there.
 void CConferenceSelectionDlg::ResizeWindow(int right, int bottom)
 {
     CWindowPositionController& positions = *Manager().GetWindowPositionController();
-    const CPoint corner = positions.GetModel().GetStoredWindowRect(WindowKind::ConferenceList).TopLeft();
-    const CRect rect(corner, GetWindowSizeForClient(*this, {right, bottom}));
+    const CSize size = GetWindowSizeForClient(*this, {right, bottom});
+    const CRect stored = positions.GetModel().GetStoredWindowRect(WindowKind::ConferenceList);
+    const CRect rect(GetPlacedRect(stored, size).TopLeft(), size);
     if (Manager().GetAutoJoinController()->GetModel().IsAutoJoinPending())
         return MoveWindow(rect, false);
     positions.HandleSetWindowPos(WindowKind::ConferenceList, rect, IsZoomed());

@@ -57,10 +57,17 @@ void CWindowPositionController::BringWindowToFront(WindowKind kind)
         RequestBringToFront(kind);
 }
 
+// A window about which nothing is stored has no size to centre yet: it is given the monitor's centre as an empty
+// rectangle, and centres itself there at its own size, as it does on a first start.
 void CWindowPositionController::MoveWindowToMonitor(WindowKind kind, int monitor, bool maximized)
 {
     const int target = m_monitors.IsValidMonitorIndex(monitor) ? monitor : m_monitors.GetPrimaryMonitor();
-    HandleSetWindowPos(kind, FitRectIntoRect(m_monitors.GetMonitorRect(target), GetStoredWindowRect(kind)), maximized);
+    const CRect area = m_monitors.GetMonitorRect(target);
+    const CRect stored = GetStoredWindowRect(kind);
+    const CPoint centre = area.CenterPoint();
+    HandleSetWindowPos(kind,
+                       stored == CWindowPosition::kUnknownRect ? CRect(centre, centre) : FitRectIntoRect(area, stored),
+                       maximized);
 }
 
 void CWindowPositionController::MoveWindowToMonitorAtPoint(WindowKind kind, CPoint point, bool maximized)
