@@ -86,7 +86,8 @@ class Sharing(Scenario):
         alice.wait_for(cls="#32768")
         alice.press_keys("d")
         layer = alice.wait_for(cls=REGION_LAYER)
-        self.assertEqual((layer.rect.left, layer.rect.top, layer.rect.right, layer.rect.bottom), (0, 0, 1280, 1024))
+        # The layer is made a few pixels small, and then laid over the shared monitor.
+        wait_until(lambda: tuple(layer.now().rect) == (0, 0, 1280, 1024), "the region layer over the whole screen")
         self.wait_for_layer_on_screen(alice, 300, 250)
         alice.drag((300, 250), (700, 500), (1000, 800))
         alice.wait_for_no(cls=REGION_LAYER)
