@@ -271,7 +271,9 @@ class WholeMeeting(Scenario):
         self.assertIsNone(alice.find(cls="#32768"))
         self.assertNotEqual(self.controller(bob), "0", "Bob keeps the control as Alice's ink goes away")
         bob.click(*centre, button=3)
-        menu = alice.wait_for(cls="#32768")
+        # A menu's window is made empty, and then placed and sized.
+        menu = wait_until(lambda: (found := alice.find(cls="#32768")) and found.rect.width > 0 and found,
+                          "the notepad's menu on Alice's screen")
         self.assertTrue(abs(menu.rect.left - 640) < 40 and abs(menu.rect.top - 512) < 40, menu)
         alice.screenshot("whole-meeting-remote-control")
         # Alice's own click puts the menu away, and takes her desktop back.
