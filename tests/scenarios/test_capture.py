@@ -37,8 +37,8 @@ PATHS = {
 # The version that Wine reports for each, as the client reads it; the manifest declares no supported versions, so
 # Windows 10 answers as 6.2, as it would on a real one.
 REPORTED = {"winxp": [5, 1, 2600], "vista": [6, 0, 6002], "win7": [6, 1, 7601], "win10": [6, 2, 9200]}
-# What the log says of the capture, before the name of the source file.
-CAPTURE_LINES = re.compile(r" -- [^(]*(Capture|RedrawHooks|Redrawhooks|Mirror|PowerSetting|capture method)")
+# What the log says of the capture and of the components that it downloads, before the name of the source file.
+CAPTURE_LINES = re.compile(r" -- [^(]*(Capture|RedrawHooks|Redrawhooks|Mirror|PowerSetting|capture method|FileDownload|sharing component)")
 
 
 def near(colour, expected):
