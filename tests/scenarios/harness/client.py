@@ -125,10 +125,12 @@ def wait_for_listed_meeting(window, meeting_name):
 
 def open_create_page(pc, window):
     """Turns the meeting list to its page for a new meeting, with the mouse and the keyboard: a click on the first tab,
-    and once that has given the tabs the focus, the key to the next one."""
-    tabs = window.find(id=TABS)
+    and once that has given the tabs the focus, the key to the next one. The list may be shown before its tabs are
+    made, so they are looked for at each try."""
 
     def turned():
+        if not (tabs := window.find(id=TABS)):
+            return None
         tabs.click_for_keys((tabs.rect.left + 20, tabs.rect.top + 10))
         pc.press_keys("Right")
         try:
