@@ -93,8 +93,9 @@ class Sharing(Scenario):
         alice.wait_for("Menu", cls="Button").click()
         alice.wait_for(cls="#32768")
         alice.press_keys("d")
-        layer = alice.wait_for(cls=REGION_LAYER)
-        self.assertEqual((layer.rect.left, layer.rect.top, layer.rect.right, layer.rect.bottom), (0, 0, 1280, 1024))
+        # The layer shows before it is placed over the display.
+        wait_until(lambda: (layer := alice.find(cls=REGION_LAYER)) and layer.rect == Rect(0, 0, 1280, 1024),
+                   "the region layer over the whole screen")
         self.wait_for_layer_on_screen(alice, 300, 250)
         alice.drag((300, 250), (700, 500), (1000, 800))
         alice.wait_for_no(cls=REGION_LAYER)
