@@ -13,6 +13,7 @@ REGION_LAYER = "CorvaneRegionSharingWindowClass"
 SUPPORT_DIALOG = "Starting Quelm Corvane Support Session"
 SUPPORT_MEETING_NAME, SUPPORT_USER_NAME = 1006, 2188
 SCREEN, LIGHT = "1280x1024", "#c0c0c0"
+CLOSING_CLICK = "The click on the menu's button that closed the menu opens nothing"
 
 
 class Sharing(Scenario):
@@ -63,10 +64,19 @@ class Sharing(Scenario):
         alice.wait_for_no(cls="#32768")
         button.click()
         alice.wait_for(cls="#32768")
-        button.click()
-        alice.wait_for_no(cls="#32768")
-        holds_for(lambda: not alice.find(cls="#32768"), "the closed menu", 1)
+        self.close_menu_for_good(alice, button.click)
+        # A second click soon after the first comes as a double click, which closes the menu for good all the same.
+        self.close_menu_for_good(alice, lambda: alice.double_click(*button.now().rect.centre))
         alice.wait_for(cls=PRESENTER_WINDOW)
+
+    @staticmethod
+    def close_menu_for_good(pc, clicks):
+        """The clicks end with a press on the menu's button that closes the menu, whose release then opens nothing."""
+        closed = pc.logged(CLOSING_CLICK)
+        clicks()
+        wait_until(lambda: pc.logged(CLOSING_CLICK) > closed, "the click that closes the menu")
+        pc.wait_for_no(cls="#32768")
+        holds_for(lambda: not pc.find(cls="#32768"), "the closed menu", 1)
 
     def share_as_support(self, name):
         pc = self.start_support_share(name)
@@ -85,9 +95,9 @@ class Sharing(Scenario):
         alice.wait_for("Menu", cls="Button").click()
         alice.wait_for(cls="#32768")
         alice.press_keys("d")
-        layer = alice.wait_for(cls=REGION_LAYER)
-        # The layer is made a few pixels small, and then laid over the shared monitor.
-        wait_until(lambda: tuple(layer.now().rect) == (0, 0, 1280, 1024), "the region layer over the whole screen")
+        # The layer shows before it is placed over the display.
+        wait_until(lambda: (layer := alice.find(cls=REGION_LAYER)) and layer.rect == Rect(0, 0, 1280, 1024),
+                   "the region layer over the whole screen")
         self.wait_for_layer_on_screen(alice, 300, 250)
         alice.drag((300, 250), (700, 500), (1000, 800))
         alice.wait_for_no(cls=REGION_LAYER)

@@ -27,6 +27,8 @@
 #include "models/server/MasterServerConnection.h"
 #include "registrations/ProductConstants.h"
 
+#include <algorithm>
+
 namespace CorvaneClient
 {
 
@@ -115,7 +117,7 @@ void CCorvaneMenu::Show(CPoint screen)
     if (!userInfo || !userInfo->GetModel().IsInitialConnectComplete())
         return;
     if (std::exchange(m_suppressNextOpen, false))
-        return;
+        return LogTrace(L"The click on the menu's button that closed the menu opens nothing");
 
     const CMenu menu = Build();
     if (!menu.Handle())
@@ -313,16 +315,20 @@ void CCorvaneMenu::UpdateRaiseHandItem(CMenuHandle popup) const
 }
 
 // Whether a press of a mouse button ended the menu: the menu's loop has taken it, so the button is down for this
-// thread, or left it waiting for the window beneath. Escape, or another window taking the activation, while the
-// pointer merely rests on the menu's own button leaves the next click there to open the menu again.
+// thread, or left it waiting for the window beneath. A press that follows the one that opened the menu within the
+// double-click time waits there as a double click, which the button takes for a press all the same. Escape, or another
+// window taking the activation, while the pointer merely rests on the menu's own button leaves the next click there to
+// open the menu again.
 bool CCorvaneMenu::IsDismissedByPress()
 {
     if (::GetKeyState(VK_LBUTTON) < 0 || ::GetKeyState(VK_RBUTTON) < 0)
         return true;
-    MSG press;
-    return ::PeekMessageW(&press, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE) ||
-           ::PeekMessageW(&press, nullptr, WM_RBUTTONDOWN, WM_RBUTTONDOWN, PM_NOREMOVE) ||
-           ::PeekMessageW(&press, nullptr, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_NOREMOVE);
+    constexpr UINT kPresses[] = {WM_LBUTTONDOWN,   WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
+                                 WM_RBUTTONDBLCLK, WM_NCLBUTTONDOWN, WM_NCLBUTTONDBLCLK};
+    return std::ranges::any_of(kPresses, [](UINT press) {
+        MSG waiting;
+        return ::PeekMessageW(&waiting, nullptr, press, press, PM_NOREMOVE) != FALSE;
+    });
 }
 
 // Whether the click that dismissed the menu fell on the logo or menu button that opens it.

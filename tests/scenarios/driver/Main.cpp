@@ -106,11 +106,25 @@ std::string Describe(HWND window)
                         DescribeChildren(window));
 }
 
+BOOL CALLBACK CollectWindow(HWND window, LPARAM windows)
+{
+    reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
+    return TRUE;
+}
+
+// The windows are listed at once, in their order from the top: a walk from each window to the next one misses a
+// window that comes to the front meanwhile, as a dialog does that brings itself forward.
 std::string DescribeChildren(HWND parent)
 {
+    std::vector<HWND> windows;
+    if (parent)
+        EnumChildWindows(parent, CollectWindow, reinterpret_cast<LPARAM>(&windows));
+    else
+        EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
     std::vector<std::string> children;
-    for (HWND child = GetTopWindow(parent); child; child = GetWindow(child, GW_HWNDNEXT))
-        children.push_back(Describe(child));
+    for (const HWND window : windows)
+        if (!parent || GetAncestor(window, GA_PARENT) == parent)
+            children.push_back(Describe(window));
     return Array(children);
 }
 
