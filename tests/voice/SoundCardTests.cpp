@@ -6,6 +6,9 @@
 #include "support/controllers/TestClient.h"
 #include "support/voice/VoiceFixture.h"
 
+#include <iostream>
+#include <limits>
+
 namespace CorvaneClient
 {
 namespace
@@ -14,6 +17,10 @@ namespace
 using namespace Voice;
 
 constexpr std::uint32_t kTalker = 2;
+// Longer than the pauses of the speech.
+constexpr std::size_t kQuietSamples = kSampleRate;
+// A count of samples not reached yet.
+constexpr std::size_t kNotYet = std::numeric_limits<std::size_t>::max() / 2;
 const std::wstring kKeyText = L"the meeting's key";
 
 int IndexOf(const ISoundDevices& devices, const std::wstring& name)
@@ -36,6 +43,13 @@ public:
     {
         std::scoped_lock held(m_lock);
         return m_samples.size();
+    }
+    // Whether the last `length` samples are silent, and all came after the first `from`.
+    bool QuietSince(std::size_t from, std::size_t length) const
+    {
+        std::scoped_lock held(m_lock);
+        return m_samples.size() >= from + length &&
+               std::all_of(m_samples.end() - length, m_samples.end(), [](std::int16_t sample) { return sample == 0; });
     }
     Samples Take()
     {
@@ -80,21 +94,27 @@ struct SoundCard : testing::Test
             listener.wrapper.MixAudioPacket(kTalker, talkerPackets->GetSentPacket().data);
     }
 
-    // Plays the speech into the line, and gives what the listener's speakers played meanwhile and a second after.
+    // Plays the speech into the line, and gives what the listener's speakers played meanwhile and until they were
+    // quiet after it. On a busy machine the sound server drops buffers on the way, and what follows comes that much
+    // later: how much later is not known beforehand.
     Samples SpeakAndRecord()
     {
         CRecording heard;
         std::atomic<std::size_t> played = 0;
+        std::atomic<std::size_t> heardWhenPlayed = kNotYet;
         const std::unique_ptr<ISoundStream> recorder =
             sound.microphones.Open(speakersMonitor, [&](Frame& frame) { heard.Add(frame); });
         // The recording runs before anything is played, so that none of it can come too early.
         EXPECT_TRUE(WaitUntil([&] { return heard.Size() > 0; }));
         const std::unique_ptr<ISoundStream> player = sound.speakers.Open(line, [&](Frame& frame) {
             const std::size_t index = played++;
-            frame = index * kFrameSamples < Speech().size() ? FrameAt(Speech(), index) : Frame{};
+            const bool speaking = index * kFrameSamples < Speech().size();
+            frame = speaking ? FrameAt(Speech(), index) : Frame{};
+            if (!speaking && heardWhenPlayed == kNotYet)
+                heardWhenPlayed = heard.Size();
         });
         EXPECT_TRUE(recorder && player);
-        EXPECT_TRUE(WaitUntil([&] { return heard.Size() >= Speech().size() + kSampleRate; }));
+        EXPECT_TRUE(WaitUntil([&] { return heard.QuietSince(heardWhenPlayed, kQuietSamples); }));
         return heard.Take();
     }
 
@@ -115,12 +135,10 @@ TEST_F(SoundCard, CarriesSpeechFromOneClientToAnotherOnlyWhileTalking)
 
     ASSERT_TRUE(talker.wrapper.StartSending());
     const Samples heard = SpeakAndRecord();
-    const Match match = MatchEnvelopes(Speech(), heard, 1000);
-    // Speech that is lost or garbled matches at about 0. On a busy machine the sound server drops a few buffers on
-    // the way through four devices, which takes a clean run's 0.9 down to about 0.65, while the words stay clear.
-    EXPECT_GT(match.correlation, 0.5);
-    RecordProperty("DelayMs", match.delayMs);
-    std::printf("Speech arrived %d ms later, with an envelope correlation of %.2f\n", match.delayMs, match.correlation);
+    const SecondsMatch match = MatchEnvelopesBySecond(Speech(), heard, 1000);
+    EXPECT_TRUE(match.IsRecognised()) << match;
+    RecordProperty("DelayMs", match.seconds.empty() ? 0 : match.seconds.front().delayMs);
+    std::cout << "The speech arrived, " << match << "\n";
 }
 
 TEST_F(SoundCard, NamesEveryDeviceOnce)

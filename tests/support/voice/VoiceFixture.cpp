@@ -3,6 +3,8 @@
 #include "voice/LoopedSound.h"
 
 #include <cmath>
+#include <iomanip>
+#include <map>
 #include <numeric>
 
 namespace Voice
@@ -13,6 +15,27 @@ namespace
 constexpr int kEnvelopeMs = 20;
 constexpr int kEnvelopeSamples = kSampleRate * kEnvelopeMs / 1000;
 constexpr double kSilentEnergy = 1e-9;
+constexpr std::size_t kEnvelopesPerSecond = 1000 / kEnvelopeMs;
+// Fewer envelope values than this say nothing about the sound's shape.
+constexpr std::size_t kFewestToCompare = 10;
+
+// The correlation of a with the start of b; 0 where either is flat.
+double Correlate(std::span<const double> a, std::span<const double> b)
+{
+    const std::size_t count = std::min(a.size(), b.size());
+    if (count < kFewestToCompare)
+        return 0;
+    const double meanA = std::accumulate(a.begin(), a.begin() + count, 0.0) / count;
+    const double meanB = std::accumulate(b.begin(), b.begin() + count, 0.0) / count;
+    double cross = 0, varA = 0, varB = 0;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        cross += (a[i] - meanA) * (b[i] - meanB);
+        varA += (a[i] - meanA) * (a[i] - meanA);
+        varB += (b[i] - meanB) * (b[i] - meanB);
+    }
+    return varA > 0 && varB > 0 ? cross / std::sqrt(varA * varB) : 0;
+}
 
 } // namespace
 
@@ -139,23 +162,86 @@ Match MatchEnvelopes(std::span<const std::int16_t> sent, std::span<const std::in
     Match best;
     for (int shift = 0; shift <= maxDelayMs / kEnvelopeMs; ++shift)
     {
+        // The whole of what was sent that the received sound still covers at this delay.
         const std::size_t count = std::min(a.size(), b.size() > std::size_t(shift) ? b.size() - shift : 0);
-        if (count < 10)
+        if (count < kFewestToCompare)
             break;
-        const double meanA = std::accumulate(a.begin(), a.begin() + count, 0.0) / count;
-        const double meanB = std::accumulate(b.begin() + shift, b.begin() + shift + count, 0.0) / count;
-        double cross = 0, varA = 0, varB = 0;
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            cross += (a[i] - meanA) * (b[i + shift] - meanB);
-            varA += (a[i] - meanA) * (a[i] - meanA);
-            varB += (b[i + shift] - meanB) * (b[i + shift] - meanB);
-        }
-        const double correlation = varA > 0 && varB > 0 ? cross / std::sqrt(varA * varB) : 0;
+        const double correlation = Correlate(std::span(a).first(count), std::span(b).subspan(shift));
         if (correlation > best.correlation)
             best = {correlation, shift * kEnvelopeMs};
     }
     return best;
+}
+
+bool SecondsMatch::IsRecognised() const
+{
+    const auto recognised = std::count_if(seconds.begin(), seconds.end(),
+                                          [](const Match& second) { return second.correlation > kRecognisable; });
+    return !seconds.empty() && recognised >= kMostSeconds * seconds.size();
+}
+
+SecondsMatch MatchEnvelopesBySecond(std::span<const std::int16_t> sent, std::span<const std::int16_t> received,
+                                    int maxDelayMs)
+{
+    const std::vector<double> a = Envelope(sent);
+    const std::vector<double> b = Envelope(received);
+    constexpr int kGrowth = SecondsMatch::kGrowthMs / kEnvelopeMs;
+    constexpr int kShrink = SecondsMatch::kShrinkMs / kEnvelopeMs;
+    // The ways that the delay may have gone so far, by the delay in envelope values that each has reached.
+    struct Way
+    {
+        double value = 0;
+        std::vector<Match> seconds;
+    };
+    std::map<int, Way> ways;
+    std::size_t spoken = 0;
+    // A last piece shorter than half a second is too short to tell speech apart.
+    for (std::size_t start = 0; start + kEnvelopesPerSecond / 2 <= a.size(); start += kEnvelopesPerSecond)
+    {
+        const std::span<const double> second =
+            std::span(a).subspan(start).first(std::min(kEnvelopesPerSecond, a.size() - start));
+        if (std::all_of(second.begin(), second.end(), [&](double value) { return value == second.front(); }))
+            continue;
+        std::map<int, Way> reached;
+        const int latest = maxDelayMs / kEnvelopeMs + static_cast<int>(spoken) * kGrowth;
+        for (int shift = 0; shift <= latest && start + shift + kFewestToCompare <= b.size(); ++shift)
+        {
+            const double correlation = Correlate(second, std::span(b).subspan(start + shift));
+            const Way* best = nullptr;
+            double bestValue = 0;
+            for (const auto& [earlier, way] : ways)
+            {
+                const double value = way.value - SecondsMatch::kChangeCost * std::abs(shift - earlier);
+                if (shift - earlier >= -kShrink && shift - earlier <= kGrowth && (!best || value > bestValue))
+                    best = &way, bestValue = value;
+            }
+            if (!ways.empty() && !best)
+                continue;
+            Way way = best ? *best : Way{};
+            way.value = bestValue + correlation;
+            way.seconds.push_back({correlation, shift * kEnvelopeMs});
+            reached[shift] = std::move(way);
+        }
+        ++spoken;
+        if (reached.empty())
+            break; // nothing more was received
+        ways = std::move(reached);
+    }
+    SecondsMatch match;
+    const auto best = std::max_element(ways.begin(), ways.end(),
+                                       [](const auto& x, const auto& y) { return x.second.value < y.second.value; });
+    if (best != ways.end())
+        match.seconds = best->second.seconds;
+    match.seconds.resize(spoken);
+    return match;
+}
+
+std::ostream& operator<<(std::ostream& out, const SecondsMatch& match)
+{
+    out << "by second:";
+    for (const Match& second : match.seconds)
+        out << " " << std::fixed << std::setprecision(2) << second.correlation << " at " << second.delayMs << " ms";
+    return out;
 }
 
 } // namespace Voice

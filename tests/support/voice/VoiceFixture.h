@@ -88,5 +88,32 @@ struct Match
     int delayMs = 0;
 };
 Match MatchEnvelopes(std::span<const std::int16_t> sent, std::span<const std::int16_t> received, int maxDelayMs);
+// The envelopes compared a second at a time. A sound server on a busy machine drops or repeats a buffer now and then,
+// and all that follows arrives that much earlier or later, which one delay for the whole cannot follow: each second of
+// the sent sound is matched at a delay of its own. The first second's delay is 0 to maxDelayMs; from one second to the
+// next the delay may grow by up to kGrowthMs, as where the sound ran dry, or shrink by up to kShrinkMs, as where a
+// buffer was lost. Of all the ways the delay may go, the one taken matches best in all, less kChangeCost for each
+// 20 ms by which the delay changes, so that other sound is not pieced together from seconds at many delays. Seconds
+// without sound are left out.
+struct SecondsMatch
+{
+    static constexpr int kGrowthMs = 500;
+    static constexpr int kShrinkMs = 100;
+    static constexpr double kChangeCost = 0.01;
+    // A second of speech heard through a sound server matches at 0.9 or more; one in which a buffer was dropped, at
+    // 0.7 to 0.8. The speech backwards and noise match no second above 0.67, the speech out of order in quarter
+    // seconds two seconds of six.
+    static constexpr double kRecognisable = 0.7;
+    static constexpr double kMostSeconds = 2.0 / 3;
+
+    // Whether most of the sent seconds were recognisable in what was received.
+    bool IsRecognised() const;
+
+    // Each sent second's; 0 for those of which nothing was received.
+    std::vector<Match> seconds;
+};
+SecondsMatch MatchEnvelopesBySecond(std::span<const std::int16_t> sent, std::span<const std::int16_t> received,
+                                    int maxDelayMs);
+std::ostream& operator<<(std::ostream& out, const SecondsMatch& match);
 
 } // namespace Voice
