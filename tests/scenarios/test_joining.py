@@ -18,6 +18,14 @@ CB_GETCURSEL = 0x0147
 VERSION_QUERY = 6  # of the board service
 
 
+def dismiss(pc, text):
+    """Closes the message that says the text with its OK button, and waits until it has gone. A key would go to
+    whatever has the focus, which on a busy machine may not be the message yet."""
+    message = pc.wait_for(text, cls="Static").top_level
+    message.find(re.compile("^OK$"), cls="Button").press()
+    pc.wait_for_no(text, cls="Static")
+
+
 class Joining(Scenario):
     def setUp(self):
         super().setUp()
@@ -51,8 +59,7 @@ class Joining(Scenario):
 
         window.find(id=JOIN_PASSWORD).set_text("wrong")
         window.find(id=JOIN).press()
-        bob.wait_for(re.compile("password", re.I), cls="Static")
-        bob.press_keys("Return")
+        dismiss(bob, re.compile("password is incorrect", re.I))
         wait_until(lambda: window.find(id=JOIN).now().enabled, "the join to fail")
         self.assertEqual(self.server.participants("Design review"), 1)
         self.assertIsNotNone(meeting_list(bob))
@@ -83,9 +90,7 @@ class Joining(Scenario):
 
         password.set_text("wrong")
         dialog.find(id=LINK_OK).press()
-        bob.wait_for(re.compile("password is incorrect", re.I), cls="Static")
-        bob.press_keys("Return")
-        bob.wait_for_no(re.compile("password is incorrect", re.I), cls="Static")
+        dismiss(bob, re.compile("password is incorrect", re.I))
         self.assertEqual(self.server.participants("Design review"), 1)
 
         password.set_text("s3cret")
