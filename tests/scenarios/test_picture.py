@@ -175,18 +175,7 @@ class Picture(MeetingScenario):
         bob.screenshot("picture-one-to-one")
 
         self.settle()
-
-        # The capture may still send the end of the last change after the viewers show it (seen under the redraw
-        # hooks): the screen is idle once the flow has stopped for a second, and from then on it sends nothing.
-        def flow_stopped():
-            count = self.server.received(SHARING_DATA)
-            try:
-                holds_for(lambda: self.server.received(SHARING_DATA) == count, "a second without images", 1)
-            except AssertionError:
-                return None
-            return (count,)
-
-        images, = wait_until(flow_stopped, "the flow of images to stop")
+        images = self.server.received(SHARING_DATA)
         holds_for(lambda: self.server.received(SHARING_DATA) == images, "the silence of an idle screen",
                   QUIET_SECONDS)
 
