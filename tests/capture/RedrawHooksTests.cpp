@@ -84,6 +84,34 @@ protected:
         return records;
     }
 
+    static bool Covers(const std::vector<RedrawRecord>& records, const CRect& expected)
+    {
+        return std::ranges::any_of(records, [&](const RedrawRecord& record) {
+            const CRect rect(record.left, record.top, record.right, record.bottom);
+            return (rect & expected) == expected;
+        });
+    }
+
+    // Takes records until one covers the screen rectangle.
+    bool WaitForRecordCovering(const CRect& expected)
+    {
+        bool seen = false;
+        return WaitUntil([&] { return seen = seen || Covers(TakeRecords(), expected); });
+    }
+
+    // Takes the records until the window has painted all that it had to: it paints what is invalid at once.
+    bool WaitUntilPainted(HWND window)
+    {
+        const CRect invalid(10, 10, 20, 20);
+        CRect expected = invalid;
+        MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&expected), 2);
+        bool seen = false;
+        return WaitUntil([&] {
+            InvalidateRect(window, &invalid, TRUE);
+            return seen = seen || Covers(TakeRecords(), expected);
+        });
+    }
+
     RedrawHooksExports::Install install = nullptr;
     RedrawHooksExports::Uninstall uninstall = nullptr;
     RedrawHooksExports::NextUpdate getNextUpdate = nullptr;
@@ -107,17 +135,11 @@ TEST_F(RedrawHooksLibrary, ReportsTheRepaintsOfAnotherProgramsWindow)
     CRect expected = invalid;
     MapWindowPoints(notepad, nullptr, reinterpret_cast<POINT*>(&expected), 2);
 
-    const auto contains = [&](const std::vector<RedrawRecord>& records) {
-        return std::ranges::any_of(records, [&](const RedrawRecord& record) {
-            const CRect rect(record.left, record.top, record.right, record.bottom);
-            return (rect & expected) == expected;
-        });
-    };
     bool seen = false;
     EXPECT_TRUE(WaitUntil([&] {
         // The other program paints when it gets round to it, and the first paints may come before it is placed.
         InvalidateRect(notepad, &invalid, TRUE);
-        seen = seen || contains(TakeRecords());
+        seen = seen || Covers(TakeRecords(), expected);
         return seen;
     }));
 
@@ -126,6 +148,29 @@ TEST_F(RedrawHooksLibrary, ReportsTheRepaintsOfAnotherProgramsWindow)
     InvalidateRect(notepad, nullptr, TRUE);
     UpdateWindow(notepad);
     EXPECT_TRUE(TakeRecords().empty());
+}
+
+// Below may lie only the display's background, which no window paints: an idle screen must not wait for the periodic
+// whole refresh to lose a closed notice.
+TEST_F(RedrawHooksLibrary, ReportsThePlaceThatAWindowLeavesWhenItMovesOrHides)
+{
+    ASSERT_TRUE(install && uninstall && getNextUpdate);
+    ASSERT_NE(install(0, 0, 0, 0), 0);
+    const HWND notepad = StartNotepad();
+    ASSERT_NE(notepad, nullptr);
+    const CRect first(200, 150, 600, 450);
+    SetWindowPos(notepad, HWND_TOPMOST, first.left, first.top, first.Width(), first.Height(), SWP_SHOWWINDOW);
+    ASSERT_TRUE(WaitUntilPainted(notepad));
+
+    SetWindowPos(notepad, nullptr, 500, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(WaitForRecordCovering(first));
+
+    ASSERT_TRUE(WaitUntilPainted(notepad));
+    CRect second;
+    GetWindowRect(notepad, &second);
+    ASSERT_EQ(second, CRect(500, 300, 900, 600));
+    ShowWindow(notepad, SW_HIDE);
+    EXPECT_TRUE(WaitForRecordCovering(second));
 }
 
 TEST_F(RedrawHooksLibrary, HandsOverNothingWithoutChangesOrArguments)

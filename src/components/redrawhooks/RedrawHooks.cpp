@@ -113,16 +113,37 @@ void QueueWindowRect(HWND window, RedrawKind kind)
         Queue(rect, kind);
 }
 
+bool IsMoved(const WINDOWPOS& position)
+{
+    return (position.flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
+}
+
+// A window that moves, changes size or goes uncovers what lay below it. The windows there report their own repaints,
+// but the desktop's background may be drawn by no window at all, so the place that a window leaves is reported too:
+// before a move or a resize, the window still covers it.
+void QueueLeavingArea(const CWPSTRUCT& message)
+{
+    const auto& position = *reinterpret_cast<const WINDOWPOS*>(message.lParam);
+    if (IsMoved(position))
+        QueueWindowRect(message.hwnd, RedrawKind::Moved);
+}
+
 void QueueMove(const CWPSTRUCT& message)
 {
     const auto& position = *reinterpret_cast<const WINDOWPOS*>(message.lParam);
     constexpr UINT kChanges = SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED;
-    const bool moved = (position.flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
-    if (!moved && (position.flags & kChanges) == 0)
+    if (!IsMoved(position) && (position.flags & kChanges) == 0)
         return;
-    // Where the window was is repainted by the windows below it.
-    const RECT rect = {position.x, position.y, position.x + position.cx, position.y + position.cy};
-    if (GetParent(message.hwnd) == nullptr && !(position.flags & SWP_HIDEWINDOW))
+    // A hidden window is no longer visible, but it keeps its rectangle, which is where it went from.
+    RECT rect;
+    if (position.flags & SWP_HIDEWINDOW)
+    {
+        if (GetWindowRect(message.hwnd, &rect))
+            Queue(rect, RedrawKind::Moved);
+        return;
+    }
+    rect = {position.x, position.y, position.x + position.cx, position.y + position.cy};
+    if (GetParent(message.hwnd) == nullptr)
         Queue(rect, RedrawKind::Moved);
     else
         QueueWindowRect(message.hwnd, RedrawKind::Moved);
@@ -153,6 +174,9 @@ LRESULT CALLBACK OnSendMessage(int code, WPARAM sentByThisThread, LPARAM data)
             break;
         case WM_NCPAINT:
             QueueWindowRect(message.hwnd, RedrawKind::Frame);
+            break;
+        case WM_WINDOWPOSCHANGING:
+            QueueLeavingArea(message);
             break;
         case WM_WINDOWPOSCHANGED:
             QueueMove(message);
