@@ -24,13 +24,14 @@ MIRROR_TRIED, HOOKS_TRIED = "StartMirrorDriverCapture", "StartRedrawHooksCapture
 HOOKS_USED = "CScreenCaptureView::startredrawhookscapture1"
 GRAB_INSTEAD = "RedrawHooks Connection failed, reverting to Grab Screen Once Per Second"
 POWER_NOTICE = "RegisterPowerSettingNotification returned"
+SAMPLING = "also samples the screen's pixels for changes that the redraw hooks miss"
 GRAB, HOOKS = 1, 2
 # Each version's capture method, and what its log holds (True) or lacks (False) once that method runs: Windows XP tries
-# the mirror driver first, which is not installed, and then takes the hooks; Vista takes the hooks and hears of the
-# monitor's power; Windows 7 and later never try the hooks and grab the screen.
+# the mirror driver first, which is not installed, and then takes the hooks, beside which it samples the screen; Vista
+# takes the hooks alone and hears of the monitor's power; Windows 7 and later never try the hooks and grab the screen.
 PATHS = {
-    "winxp": (HOOKS, {MIRROR_TRIED: True, HOOKS_USED: True, GRAB_INSTEAD: False, POWER_NOTICE: False}),
-    "vista": (HOOKS, {MIRROR_TRIED: False, HOOKS_USED: True, GRAB_INSTEAD: False, POWER_NOTICE: True}),
+    "winxp": (HOOKS, {MIRROR_TRIED: True, HOOKS_USED: True, SAMPLING: True, GRAB_INSTEAD: False, POWER_NOTICE: False}),
+    "vista": (HOOKS, {MIRROR_TRIED: False, HOOKS_USED: True, SAMPLING: False, GRAB_INSTEAD: False, POWER_NOTICE: True}),
     "win7": (GRAB, {MIRROR_TRIED: False, HOOKS_TRIED: False, POWER_NOTICE: True}),
     "win10": (GRAB, {MIRROR_TRIED: False, HOOKS_TRIED: False, POWER_NOTICE: True}),
 }

@@ -369,6 +369,9 @@ void CScreenCaptureView::StartRedrawHooksCapture1()
         m_hookedDisplayRect = GetDisplayRect();
         // Without hooks, the periodic whole refresh still keeps the picture up to date.
         s_redrawHooks->AddDisplay(m_hookedDisplayRect);
+        if (NeedsPixelSampling())
+            LogNotice(L"Display %d also samples the screen's pixels for changes that the redraw hooks miss",
+                      m_displayId);
     }
     LogTrace(L"CScreenCaptureView::startredrawhookscapture1");
     ClearTimers();
@@ -470,10 +473,15 @@ void CScreenCaptureView::CaptureRedrawHooksChanges()
     ++m_frameCounter;
     if (s_redrawHooks)
         s_redrawHooks->GetUpdates(region, m_hookedDisplayRect);
-    // Older systems draw much outside WM_PAINT.
-    if (m_machine.GetWindowsVersion().major <= 5)
+    if (NeedsPixelSampling())
         AddMissedChangesBySampling(region);
     CopyRects(region);
+}
+
+// Older systems draw much outside WM_PAINT.
+bool CScreenCaptureView::NeedsPixelSampling() const
+{
+    return m_machine.GetWindowsVersion().major <= 5;
 }
 
 void CScreenCaptureView::AddMissedChangesBySampling(CRegion& region)

@@ -95,6 +95,7 @@ private:
 
     // The capture methods' steps
     void CaptureRedrawHooksChanges();
+    bool NeedsPixelSampling() const;
     void AddMissedChangesBySampling(CRegion& region);
     void CaptureMirrorDriverChanges();
 
