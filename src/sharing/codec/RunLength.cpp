@@ -175,7 +175,12 @@ private:
         const std::span<const CRect> band = GetBand(y);
         if (!band.empty() && band.front().Width() == m_layout.width)
             return row;
-        std::ranges::fill(masked, uint8_t{0});
+        // Outside the rectangles, the zeros of the row before stay when it had the same ones.
+        if (band.data() != m_maskedBand.data() || band.size() != m_maskedBand.size())
+        {
+            std::ranges::fill(masked, uint8_t{0});
+            m_maskedBand = band;
+        }
         for (const CRect& rect : band)
             std::memcpy(&masked[rect.left * PixelSize], row + rect.left * PixelSize, rect.Width() * PixelSize);
         return masked.data();
@@ -308,6 +313,7 @@ private:
     const PixelLayout m_layout;
     const bool m_findsRuns;
     std::span<const CRect> m_area = m_input.area; // What has not been passed yet.
+    std::span<const CRect> m_maskedBand; // Whose rectangles MaskRow() copied last.
     std::vector<uint8_t>& m_buffer;
     uint8_t* m_out;
     CPoint m_cursor;
