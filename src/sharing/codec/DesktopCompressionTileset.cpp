@@ -203,15 +203,15 @@ void CDesktopCompressionTileset::Touch(const CRect& rect)
 }
 
 // Along the rows of pixels rather than tile by tile, so that memory is read in order. A tile found changed is not read
-// further, and a run whose tiles have all changed ends there: a scrolled page changes nearly every tile in its first rows.
+// further, and a run whose tiles have all changed ends there: a scrolled page changes nearly every tile in its first
+// rows.
 void CDesktopCompressionTileset::CompareTiles(const CRect& run)
 {
     const size_t tileRowSize = m_tileSize * m_current.GetBytesPerPixel();
     const int tileCount = run.Width() / m_tileSize;
     TileState* const states = &m_states[run.top / m_tileSize * m_columns + run.left / m_tileSize];
-    int unchangedCount = static_cast<int>(std::count_if(states, states + tileCount, [](const TileState& state) {
-        return !state.isChanged;
-    }));
+    int unchangedCount = static_cast<int>(
+        std::count_if(states, states + tileCount, [](const TileState& state) { return !state.isChanged; }));
     for (int y = run.top; y < run.bottom && unchangedCount > 0; ++y)
     {
         const BYTE* const current = m_current.GetPixelAddress(run.left, y);
@@ -224,9 +224,9 @@ void CDesktopCompressionTileset::CompareTiles(const CRect& run)
                 continue;
             }
             // The unchanged tiles from here on, compared as one stretch.
-            const int end = static_cast<int>(
-                std::find_if(states + tile, states + tileCount, [](const TileState& state) { return state.isChanged; }) -
-                states);
+            const int end = static_cast<int>(std::find_if(states + tile, states + tileCount,
+                                                          [](const TileState& state) { return state.isChanged; }) -
+                                             states);
             size_t offset = tile * tileRowSize;
             const size_t stop = end * tileRowSize;
             while ((offset += CountEqualBytes(current + offset, previous + offset, stop - offset)) < stop)

@@ -313,7 +313,7 @@ private:
     const PixelLayout m_layout;
     const bool m_findsRuns;
     std::span<const CRect> m_area = m_input.area; // What has not been passed yet.
-    std::span<const CRect> m_maskedBand; // Whose rectangles MaskRow() copied last.
+    std::span<const CRect> m_maskedBand;          // Whose rectangles MaskRow() copied last.
     std::vector<uint8_t>& m_buffer;
     uint8_t* m_out;
     CPoint m_cursor;
