@@ -266,11 +266,16 @@ private:
         }
     }
 
+    // Inside text most runs are short: they are counted here, and only a longer one 16 bytes at a time.
     static int MeasureRun(const uint8_t* pixels, int most)
     {
-        if (most == 1 || !AreEqual<1>(pixels, pixels + PixelSize))
-            return 1;
-        return 1 + CountEqualPixels(pixels, pixels + PixelSize, most - 1);
+        int length = 1;
+        while (length < most && length < kPixelsWorthACommand && AreEqual<1>(pixels, pixels + length * PixelSize))
+            ++length;
+        if (length < kPixelsWorthACommand || length == most)
+            return length;
+        const uint8_t* const last = pixels + (length - 1) * PixelSize;
+        return length + CountEqualPixels(last, last + PixelSize, most - length);
     }
 
     int MeasureLiteral(const uint8_t* pixels, int most) const
