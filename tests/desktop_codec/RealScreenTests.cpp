@@ -86,10 +86,14 @@ TEST_F(RealScreens, TheViewerIsExactOutsideTheJpegTilesAtEveryDepth)
 }
 
 // The run-length streams must not change by a byte, however the writer is made faster: these are the CRC-32s of the
-// streams that its first version wrote, for each frame against the one before it, and for the first one alone.
+// streams that its first version wrote, for each frame against the one before it, and for the first one alone. The
+// second table holds those of the later frames alone over the area that changed, with zeros elsewhere, as the codec
+// writes a frame in which a tile returns from JPEG; the third those of the streams without runs, written in place of
+// the first when that is too long.
 TEST_F(RealScreens, TheRunLengthStreamsKeepEveryByte)
 {
-    const std::map<std::pair<std::string, int>, std::array<uint32_t, kFrames>> expected = {
+    using Crcs = std::map<std::pair<std::string, int>, std::array<uint32_t, kFrames>>;
+    const Crcs expected = {
         {{"drag", 8}, {0x735a89a7, 0xf826f829, 0x54f93dc3}},
         {{"drag", 16}, {0x093f55ff, 0x3cc7aeb1, 0x8f8fca2c}},
         {{"drag", 24}, {0xbfd63b93, 0xce69e091, 0xda3e729b}},
@@ -99,7 +103,27 @@ TEST_F(RealScreens, TheRunLengthStreamsKeepEveryByte)
         {{"scrolling", 24}, {0x77473a7c, 0x7dd2dc13, 0x6442aca0}},
         {{"scrolling", 32}, {0x152d60c2, 0x0dfb6610, 0xf7fefe7b}},
     };
-    std::map<std::pair<std::string, int>, std::array<uint32_t, kFrames>> found;
+    const Crcs expectedAlone = {
+        {{"drag", 8}, {0x00000000, 0xee09fa66, 0x266794bb}},
+        {{"drag", 16}, {0x00000000, 0xf84e8ba3, 0xf1cab4ef}},
+        {{"drag", 24}, {0x00000000, 0x43dd5e31, 0x18af5ed7}},
+        {{"drag", 32}, {0x00000000, 0x12efc119, 0x75a3f9af}},
+        {{"scrolling", 8}, {0x00000000, 0xae569d42, 0xe4c03d4c}},
+        {{"scrolling", 16}, {0x00000000, 0x136731f6, 0x0f5da179}},
+        {{"scrolling", 24}, {0x00000000, 0x6546193c, 0xb0bbe457}},
+        {{"scrolling", 32}, {0x00000000, 0xa4207548, 0xb67bf22a}},
+    };
+    const Crcs expectedLiterals = {
+        {{"drag", 8}, {0x223b4634, 0x84e59c51, 0x3509733f}},
+        {{"drag", 16}, {0xbc8557ff, 0xce4fcbc7, 0x6d0c04ca}},
+        {{"drag", 24}, {0x7001444a, 0xbec625bd, 0x5c6ca701}},
+        {{"drag", 32}, {0x9b06d531, 0xa73cf9c4, 0xfef4fe92}},
+        {{"scrolling", 8}, {0x10003d87, 0x4ce82f96, 0xfb3fbf24}},
+        {{"scrolling", 16}, {0x06360d80, 0x6696add7, 0xa877a086}},
+        {{"scrolling", 24}, {0x41f5ffee, 0xcd500de9, 0x10a8d4f5}},
+        {{"scrolling", 32}, {0x6f98f6b8, 0x7362cd09, 0xd446f13f}},
+    };
+    Crcs found, foundAlone, foundLiterals;
     for (const char* folder : {"drag", "scrolling"})
     {
         const Workload workload = Load(folder);
@@ -107,20 +131,29 @@ TEST_F(RealScreens, TheRunLengthStreamsKeepEveryByte)
         {
             const Workload screens = AtDepth(workload, depth);
             std::vector<uint8_t> buffer;
+            const auto crcOf = [&](const COSBitmap& frame, const uint8_t* reference, std::span<const CRect> area,
+                                   bool findsRuns) {
+                const PixelLayout layout{frame.GetWidth(), frame.GetHeight(), frame.GetBytesPerPixel(),
+                                         static_cast<size_t>(frame.GetStride())};
+                const RunLengthInput input{layout, frame.GetBits(), reference, area};
+                const auto stream = findsRuns ? WriteRuns(input, SIZE_MAX, buffer) : WriteLiterals(input, buffer);
+                EXPECT_TRUE(stream);
+                return stream ? libdeflate_crc32(0, stream->data(), stream->size()) : 0;
+            };
             for (size_t index = 0; index < screens.frames.size(); ++index)
             {
                 const COSBitmap& frame = *screens.frames[index];
                 const std::vector<CRect> area = GetArea(frame, screens.changes[index]);
-                const PixelLayout layout{frame.GetWidth(), frame.GetHeight(), frame.GetBytesPerPixel(),
-                                         static_cast<size_t>(frame.GetStride())};
                 const uint8_t* reference = index > 0 ? screens.frames[index - 1]->GetBits() : nullptr;
-                const auto stream = WriteRuns({layout, frame.GetBits(), reference, area}, SIZE_MAX, buffer);
-                ASSERT_TRUE(stream);
-                found[{folder, depth}][index] = libdeflate_crc32(0, stream->data(), stream->size());
+                found[{folder, depth}][index] = crcOf(frame, reference, area, true);
+                foundAlone[{folder, depth}][index] = index > 0 ? crcOf(frame, nullptr, area, true) : 0;
+                foundLiterals[{folder, depth}][index] = crcOf(frame, reference, area, false);
             }
         }
     }
     EXPECT_EQ(found, expected);
+    EXPECT_EQ(foundAlone, expectedAlone);
+    EXPECT_EQ(foundLiterals, expectedLiterals);
 }
 } // namespace
 } // namespace CorvaneClient

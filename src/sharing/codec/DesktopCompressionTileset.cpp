@@ -155,8 +155,16 @@ bool CDesktopCompressionTileset::FindChanges(const CRegion& reported)
     BeginFrame();
     for (const CRect& rect : reported.GetRects())
         Touch(FlipRows(rect & GetBounds(m_current), m_current.GetHeight()));
+    // Rectangles side by side touch tiles out of order; a pass over the states puts them in order faster than sorting.
     if (!std::ranges::is_sorted(m_touched))
-        std::ranges::sort(m_touched);
+    {
+        m_touched.clear();
+        for (int tile = 0; tile <= GetBottomStrip(); ++tile)
+        {
+            if (m_states[tile].isTouched)
+                m_touched.push_back(tile);
+        }
+    }
 
     for (const CRect& run : JoinIntoRuns(m_touched))
         CompareTiles(run);
@@ -194,22 +202,41 @@ void CDesktopCompressionTileset::Touch(const CRect& rect)
     }
 }
 
-// Along the rows of pixels rather than tile by tile, so that memory is read in order.
+// Along the rows of pixels rather than tile by tile, so that memory is read in order. A tile found changed is not read
+// further, and a run whose tiles have all changed ends there: a scrolled page changes nearly every tile in its first
+// rows.
 void CDesktopCompressionTileset::CompareTiles(const CRect& run)
 {
     const size_t tileRowSize = m_tileSize * m_current.GetBytesPerPixel();
-    const size_t runRowSize = run.Width() * m_current.GetBytesPerPixel();
+    const int tileCount = run.Width() / m_tileSize;
     TileState* const states = &m_states[run.top / m_tileSize * m_columns + run.left / m_tileSize];
-    for (int y = run.top; y < run.bottom; ++y)
+    int unchangedCount = static_cast<int>(
+        std::count_if(states, states + tileCount, [](const TileState& state) { return !state.isChanged; }));
+    for (int y = run.top; y < run.bottom && unchangedCount > 0; ++y)
     {
         const BYTE* const current = m_current.GetPixelAddress(run.left, y);
         const BYTE* const previous = m_previous.GetPixelAddress(run.left, y);
-        size_t offset = 0;
-        while ((offset += CountEqualBytes(current + offset, previous + offset, runRowSize - offset)) < runRowSize)
+        for (int tile = 0; tile < tileCount;)
         {
-            const size_t tile = offset / tileRowSize;
-            states[tile].isChanged = true;
-            offset = (tile + 1) * tileRowSize;
+            if (states[tile].isChanged)
+            {
+                ++tile;
+                continue;
+            }
+            // The unchanged tiles from here on, compared as one stretch.
+            const int end = static_cast<int>(std::find_if(states + tile, states + tileCount,
+                                                          [](const TileState& state) { return state.isChanged; }) -
+                                             states);
+            size_t offset = tile * tileRowSize;
+            const size_t stop = end * tileRowSize;
+            while ((offset += CountEqualBytes(current + offset, previous + offset, stop - offset)) < stop)
+            {
+                const size_t changed = offset / tileRowSize;
+                states[changed].isChanged = true;
+                --unchangedCount;
+                offset = (changed + 1) * tileRowSize;
+            }
+            tile = end;
         }
     }
 }

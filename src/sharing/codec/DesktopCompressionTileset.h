@@ -38,6 +38,8 @@ public:
     // Both list their rectangles as a region does: in bands of increasing rows, each from left to right.
     std::vector<CRect> GetScreenCodecArea() const;
     std::vector<CRect> GetUnchangedArea() const;
+    // What UpdatePreviousFrame() copies.
+    std::vector<CRect> GetChangedArea() const { return Unite(m_changed); }
     // For each JPEG image to be made, its rectangles, which have the same height.
     std::vector<std::vector<CRect>> GetJpegStrips() const;
 

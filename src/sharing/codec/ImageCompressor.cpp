@@ -24,6 +24,21 @@ constexpr uint64_t kLeastFrameBudget = 1000;
 constexpr uint64_t kLeastTileShare = 5000;
 constexpr uint64_t kUntiledPixelsPerByte = 5;
 
+// Pieces of rows that are worth a thread to copy.
+constexpr int kRowsPerCopy = 128;
+
+std::vector<CRect> CutIntoRows(std::span<const CRect> rects)
+{
+    std::vector<CRect> pieces;
+    for (const CRect& rect : rects)
+    {
+        for (int top = rect.top; top < rect.bottom; top += kRowsPerCopy)
+            pieces.emplace_back(rect.left, top, rect.right,
+                                std::min(top + kRowsPerCopy, static_cast<int>(rect.bottom)));
+    }
+    return pieces;
+}
+
 size_t GetTiledFrameBudget(const COSBitmap& bitmap)
 {
     const uint64_t pixels = static_cast<uint64_t>(bitmap.GetWidth()) * bitmap.GetHeight();
@@ -155,11 +170,15 @@ bool CImageCompressor::CompressTiled(const CRegion& changed, bool isKeyFrame)
     {
         // The strips are coded on other cores meanwhile. When its frame does miss the budget, the screen codec sends
         // its tiles to JPEG too, and the strips that this changes are coded again.
+        // A key frame does not read the previous frame, so that the threads bring it up to date meanwhile too.
         const std::vector<std::vector<CRect>> guessedStrips = m_tileset->GetJpegStrips();
-        EncodeJpegStrips(guessedStrips, m_jpegStreams, [&] {
+        const std::vector<CRect> copies = isKeyFrame ? CutIntoRows(m_tileset->GetChangedArea()) : std::vector<CRect>();
+        const auto alongside = [&] {
             codeScreen();
-            m_tileset->UpdatePreviousFrame();
-        });
+            if (!isKeyFrame)
+                m_tileset->UpdatePreviousFrame();
+        };
+        EncodeJpegStrips(guessedStrips, m_jpegStreams, alongside, {}, copies);
         strips = m_tileset->GetJpegStrips();
         if (strips != guessedStrips)
             EncodeChangedJpegStrips(guessedStrips, strips);
@@ -194,7 +213,8 @@ bool CImageCompressor::AppendScreenCodecRecords(bool isKeyFrame, bool hasReturni
 
 void CImageCompressor::EncodeJpegStrips(std::span<const std::vector<CRect>> strips,
                                         std::vector<std::vector<uint8_t>>& streams,
-                                        const std::function<void()>& alongside, std::vector<size_t> which)
+                                        const std::function<void()>& alongside, std::vector<size_t> which,
+                                        std::span<const CRect> copies)
 {
     if (streams.size() < strips.size())
         streams.resize(strips.size());
@@ -209,10 +229,16 @@ void CImageCompressor::EncodeJpegStrips(std::span<const std::vector<CRect>> stri
                                            [&](int64_t sum, size_t strip) { return sum + CountPixels(strips[strip]); });
 
     const auto encode = [&](size_t job, size_t) {
+        if (job >= which.size())
+        {
+            const CRect& rect = copies[job - which.size()];
+            m_previousFrame->CopyRect(*m_bitmap, rect, rect.TopLeft());
+            return;
+        }
         const size_t strip = which[job];
         SaveRectsAsJpeg(*m_bitmap, strips[strip], streams[strip]);
     };
-    m_workers.Run(which.size(), encode, alongside, pixels >= kLeastPixelsForThreads);
+    m_workers.Run(which.size() + copies.size(), encode, alongside, pixels >= kLeastPixelsForThreads || !copies.empty());
 }
 
 void CImageCompressor::EncodeChangedJpegStrips(std::span<const std::vector<CRect>> guessed,

@@ -45,10 +45,11 @@ private:
     bool CompressWholeWithScreenCodec(bool isKeyFrame);
     bool CompressTiled(const CRegion& changed, bool isKeyFrame);
     bool AppendScreenCodecRecords(bool isKeyFrame, bool hasReturningTile);
-    // Codes the strips that `which` lists, or all, into the streams of the same index, while the caller's thread
-    // does `alongside`.
+    // Codes the strips that `which` lists, or all, into the streams of the same index, and copies the rectangles of
+    // `copies` from the bitmap into the previous frame, while the caller's thread does `alongside`.
     void EncodeJpegStrips(std::span<const std::vector<CRect>> strips, std::vector<std::vector<uint8_t>>& streams,
-                          const std::function<void()>& alongside = {}, std::vector<size_t> which = {});
+                          const std::function<void()>& alongside = {}, std::vector<size_t> which = {},
+                          std::span<const CRect> copies = {});
     // Keeps the streams of the strips that were guessed right, and codes the others.
     void EncodeChangedJpegStrips(std::span<const std::vector<CRect>> guessed,
                                  std::span<const std::vector<CRect>> strips);

@@ -3,6 +3,7 @@
 #include "sharing/codec/EqualBytes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <type_traits>
 
@@ -32,6 +33,55 @@ constexpr int GetLiteralPadding(int count, int bytesPerPixel)
 size_t GetMaxRowSize(const PixelLayout& layout)
 {
     return static_cast<size_t>(layout.width) * (layout.bytesPerPixel + kCommandSize) + kCommandSize + kDeltaSize;
+}
+
+// Literals are short: a call of the library's memcpy costs more than the copy.
+inline void CopyShort(uint8_t* target, const uint8_t* source, size_t size)
+{
+    for (; size >= sizeof(__m128i); size -= sizeof(__m128i), target += sizeof(__m128i), source += sizeof(__m128i))
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target), _mm_loadu_si128(reinterpret_cast<const __m128i*>(source)));
+    for (; size >= sizeof(uint32_t); size -= sizeof(uint32_t), target += sizeof(uint32_t), source += sizeof(uint32_t))
+        std::memcpy(target, source, sizeof(uint32_t));
+    while (size-- > 0)
+        *target++ = *source++;
+}
+
+// The first of `count` positions at which four equal pixels begin, or `count`. Reads `count` + 3 pixels.
+template <int PixelSize>
+int FindFourEqualPixels(const uint8_t* pixels, int count)
+{
+    int index = 0;
+    if constexpr (PixelSize == 4)
+    {
+        // A bit for each of 16 pixels that equals the pixel after it; four equal pixels begin where three such bits
+        // follow each other, which the 17 pixels read tell for the first 14 positions.
+        constexpr int kPixelsPerVector = sizeof(__m128i) / PixelSize;
+        constexpr int kVectors = 4;
+        constexpr int kPositions = kVectors * kPixelsPerVector - 2;
+        for (; index + kPositions <= count; index += kPositions)
+        {
+            unsigned equalToNext = 0;
+            for (int vector = 0; vector < kVectors; ++vector)
+            {
+                const uint8_t* const first = pixels + (index + vector * kPixelsPerVector) * PixelSize;
+                const __m128i equal =
+                    _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first)),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + PixelSize)));
+                equalToNext |= static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(equal)))
+                               << (vector * kPixelsPerVector);
+            }
+            const unsigned starts = equalToNext & equalToNext >> 1 & equalToNext >> 2 & ((1u << kPositions) - 1);
+            if (starts != 0)
+                return index + std::countr_zero(starts);
+        }
+    }
+    for (; index < count; ++index)
+    {
+        const uint8_t* const pixel = pixels + index * PixelSize;
+        if (std::memcmp(pixel, pixel + PixelSize, 3 * PixelSize) == 0)
+            return index;
+    }
+    return count;
 }
 
 template <class Action>
@@ -125,7 +175,12 @@ private:
         const std::span<const CRect> band = GetBand(y);
         if (!band.empty() && band.front().Width() == m_layout.width)
             return row;
-        std::ranges::fill(masked, uint8_t{0});
+        // Outside the rectangles, the zeros of the row before stay when it had the same ones.
+        if (band.data() != m_maskedBand.data() || band.size() != m_maskedBand.size())
+        {
+            std::ranges::fill(masked, uint8_t{0});
+            m_maskedBand = band;
+        }
         for (const CRect& rect : band)
             std::memcpy(&masked[rect.left * PixelSize], row + rect.left * PixelSize, rect.Width() * PixelSize);
         return masked.data();
@@ -211,34 +266,41 @@ private:
         }
     }
 
+    // Inside text most runs are short: they are counted here, and only a longer one 16 bytes at a time.
     static int MeasureRun(const uint8_t* pixels, int most)
     {
-        if (most == 1 || !AreEqual<1>(pixels, pixels + PixelSize))
-            return 1;
-        return 1 + CountEqualPixels(pixels, pixels + PixelSize, most - 1);
+        int length = 1;
+        while (length < most && length < kPixelsWorthACommand && AreEqual<1>(pixels, pixels + length * PixelSize))
+            ++length;
+        if (length < kPixelsWorthACommand || length == most)
+            return length;
+        const uint8_t* const last = pixels + (length - 1) * PixelSize;
+        return length + CountEqualPixels(last, last + PixelSize, most - length);
     }
 
     int MeasureLiteral(const uint8_t* pixels, int most) const
     {
         const int longest = std::max(kShortestLiteral, most - (kPixelsWorthACommand - 1));
-        int length = m_findsRuns ? kShortestLiteral : longest;
-        while (length < longest &&
-               !AreEqual<kPixelsWorthACommand - 1>(pixels + length * PixelSize, pixels + (length + 1) * PixelSize))
-            ++length;
-        return length;
+        if (!m_findsRuns)
+            return longest;
+        return kShortestLiteral +
+               FindFourEqualPixels<PixelSize>(pixels + kShortestLiteral * PixelSize, longest - kShortestLiteral);
     }
 
     void PutRun(const uint8_t* pixel, int length)
     {
         *m_out++ = static_cast<uint8_t>(length);
-        m_out = std::copy_n(pixel, PixelSize, m_out);
+        std::memcpy(m_out, pixel, PixelSize);
+        m_out += PixelSize;
     }
 
     void PutLiteral(const uint8_t* pixels, int length)
     {
         Put(kEscape, length);
-        m_out = std::copy_n(pixels, length * PixelSize, m_out);
-        m_out = std::fill_n(m_out, GetLiteralPadding(length, PixelSize), uint8_t{0});
+        CopyShort(m_out, pixels, length * PixelSize);
+        m_out += length * PixelSize;
+        if (GetLiteralPadding(length, PixelSize) != 0)
+            *m_out++ = 0;
     }
 
     template <int Count>
@@ -256,6 +318,7 @@ private:
     const PixelLayout m_layout;
     const bool m_findsRuns;
     std::span<const CRect> m_area = m_input.area; // What has not been passed yet.
+    std::span<const CRect> m_maskedBand;          // Whose rectangles MaskRow() copied last.
     std::vector<uint8_t>& m_buffer;
     uint8_t* m_out;
     CPoint m_cursor;
@@ -301,17 +364,6 @@ bool WalkStream(std::span<const uint8_t> stream, const PixelLayout& layout, Pain
         stream = stream.subspan(size);
     }
     return false;
-}
-
-// Literals are short: a call of the library's memcpy costs more than the copy.
-inline void CopyShort(uint8_t* target, const uint8_t* source, size_t size)
-{
-    for (; size >= sizeof(__m128i); size -= sizeof(__m128i), target += sizeof(__m128i), source += sizeof(__m128i))
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(target), _mm_loadu_si128(reinterpret_cast<const __m128i*>(source)));
-    for (; size >= sizeof(uint32_t); size -= sizeof(uint32_t), target += sizeof(uint32_t), source += sizeof(uint32_t))
-        std::memcpy(target, source, sizeof(uint32_t));
-    while (size-- > 0)
-        *target++ = *source++;
 }
 
 // Runs are often long, and pixels of 1, 2 or 4 bytes go into 16 bytes at a time.
