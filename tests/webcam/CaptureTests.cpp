@@ -210,8 +210,11 @@ TEST(WebcamCapture, SendsNoFrameFilmedWhileTheConnectionRecovers)
     connection.SetConnectionState(ConferenceServerState::InMeeting);
     const unsigned filmedBefore = webcam.GetFramesDelivered();
     ASSERT_TRUE(WaitUntil([&] { return client.encoded >= 3; }));
-    EXPECT_LE(client.encoded, static_cast<int>(webcam.GetFramesDelivered() - filmedBefore));
+    // The webcam counts a frame once the client has taken it, which may be after the client encoded it: stopping waits
+    // for the webcam's thread, so the count is whole.
     client.Stop();
+    ASSERT_TRUE(WaitUntil([&] { return !client.view.IsRunning(); }));
+    EXPECT_LE(client.encoded, static_cast<int>(webcam.GetFramesDelivered() - filmedBefore));
 }
 
 // As in the first test of a process: nothing has initialised COM on this thread yet.
