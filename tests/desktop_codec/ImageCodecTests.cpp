@@ -275,6 +275,32 @@ TEST_F(ImageCodec, NineColoursAreNoPhotographButGoToJpegOverBudget)
     EXPECT_TRUE(IsExact());
 }
 
+// After the first, the key frames are not tried with the screen codec, save one in a while.
+TEST_F(ImageCodec, KeyFramesOfAPictureThatMissedTheBudgetAreTheSameUntilItChanges)
+{
+    Start({320, 240}, 32);
+    std::mt19937 random(1);
+    for (int y = 0; y < 240; ++y)
+    {
+        for (int x = 0; x < 320; ++x)
+            std::fill_n(m_source->GetPixelAddress(x, y), 3, 100 + random() % 9);
+    }
+    const Bytes first = Send(m_bounds);
+    ASSERT_THAT(TypesIn(first), ElementsAre(JpegStrip));
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        m_compressor.ForceKeyFrame();
+        ASSERT_EQ(Send(CRect()), first) << frame;
+        ASSERT_TRUE(m_compressor.WasKeyFrame());
+    }
+
+    // Tiles that missed it with other pixels are tried again.
+    const CRect text(0, 0, 320, 112);
+    PaintText(*m_source, text, 1);
+    EXPECT_THAT(TypesIn(Send(text)), Contains(ScreenCodecFrame));
+    EXPECT_EQ(ColorsIn(*m_copy, text), ColorsIn(*m_source, text));
+}
+
 TEST_F(ImageCodec, AKeyFrameFollowsAStripThatCannotBeCoded)
 {
     // The right strip, a pixel wide, is higher than a JPEG image may be.
