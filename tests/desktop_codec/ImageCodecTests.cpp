@@ -6,6 +6,7 @@
 #include "sharing/codec/ImageDecompressor.h"
 #include "sharing/codec/JpegHeaders.h"
 #include "sharing/codec/JpegStrip.h"
+#include "sharing/codec/YCbCrPlanes.h"
 #include "support/GuardedBuffer.h"
 
 #include <gmock/gmock.h>
@@ -417,6 +418,27 @@ TEST_F(ImageCodec, StripsAreTheStreamsThatTheLibraryWritesForTheirPixels)
                                Rects{CRect(3, 5, 40, 30)}, Rects{CRect(0, 0, 16, 8)}})
     {
         EXPECT_EQ(SaveRectsAsJpeg(*m_source, rects), SaveAsTheLibraryDoes(*m_source, rects)) << rects.front().left;
+    }
+
+    // The processor's wider vectors make the same samples as the narrower ones, which the encoder takes elsewhere.
+    const Rects rects{CRect(8, 0, 40, 32), CRect(96, 0, 152, 32), CRect(160, 32, 168, 64)};
+    constexpr int kWidth = 96;
+    CYCbCrPlanes narrow(false), wide(true);
+    for (const int first : {0, 16})
+    {
+        narrow.Fill(*m_source, rects, kWidth, first);
+        wide.Fill(*m_source, rects, kWidth, first);
+        for (int component = 0; component < 3; ++component)
+        {
+            const int rows = component == 0 ? CYCbCrPlanes::kRows : CYCbCrPlanes::kRows / 2;
+            const int width = component == 0 ? kWidth : kWidth / 2;
+            for (int row = 0; row < rows; ++row)
+            {
+                EXPECT_TRUE(std::equal(narrow.GetRows()[component][row], narrow.GetRows()[component][row] + width,
+                                       wide.GetRows()[component][row]))
+                    << first << " " << component << " " << row;
+            }
+        }
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 namespace CorvaneClient
 {
@@ -110,7 +110,131 @@ void StoreFour(uint8_t* to, __m128i lanes)
     const int value = _mm_cvtsi128_si32(bytes);
     std::copy_n(reinterpret_cast<const uint8_t*>(&value), 4, to);
 }
+
+// The same on 16 pixels at a time, where the processor has 256-bit integer vectors. Their 128-bit halves are packed
+// and unpacked each on its own, so the pixels are loaded with the first eight in the lower half and the next eight in
+// the upper, and the results taken back out of both halves.
+namespace Wide
+{
+#define CORVANE_WIDE __attribute__((target("avx2")))
+
+CORVANE_WIDE inline __m256i Pair(int first, int second)
+{
+    return _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(second) << 16 | static_cast<uint16_t>(first)));
+}
+
+struct Pixels
+{
+    __m256i red, green, blue;
+};
+
+template <int Shift>
+CORVANE_WIDE inline __m256i Channel(__m256i low, __m256i high)
+{
+    const __m256i mask = _mm256_set1_epi32(0xFF);
+    return _mm256_packs_epi32(_mm256_and_si256(_mm256_srli_epi32(low, Shift), mask),
+                              _mm256_and_si256(_mm256_srli_epi32(high, Shift), mask));
+}
+
+CORVANE_WIDE inline Pixels Load(const uint8_t* bgrx)
+{
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bgrx));
+    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bgrx) + 1);
+    // Pixels 0-3 and 8-11, and 4-7 and 12-15, which the packing puts in order.
+    const __m256i low = _mm256_permute2x128_si256(first, second, 0x20);
+    const __m256i high = _mm256_permute2x128_si256(first, second, 0x31);
+    return {Channel<16>(low, high), Channel<8>(low, high), Channel<0>(low, high)};
+}
+
+CORVANE_WIDE inline __m256i Combine(__m256i first, __m256i second, __m256i factors, __m256i extraLow, __m256i extraHigh,
+                                    __m256i offset)
+{
+    const __m256i low = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(first, second), factors), extraLow);
+    const __m256i high = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(first, second), factors), extraHigh);
+    return _mm256_packs_epi32(_mm256_srli_epi32(_mm256_add_epi32(low, offset), kScaleBits),
+                              _mm256_srli_epi32(_mm256_add_epi32(high, offset), kScaleBits));
+}
+
+CORVANE_WIDE inline __m256i Half(__m256i lanes, bool isHigh)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i wide = isHigh ? _mm256_unpackhi_epi16(lanes, zero) : _mm256_unpacklo_epi16(lanes, zero);
+    return _mm256_slli_epi32(wide, kHalfShift);
+}
+
+CORVANE_WIDE inline __m256i GetLuminance(const Pixels& pixels)
+{
+    const __m256i factors = Pair(kBlueToY, kGreenToYPart);
+    const __m256i low = _mm256_madd_epi16(_mm256_unpacklo_epi16(pixels.blue, pixels.green), factors);
+    const __m256i high = _mm256_madd_epi16(_mm256_unpackhi_epi16(pixels.blue, pixels.green), factors);
+    return Combine(pixels.red, pixels.green, Pair(kRedToY, kGreenToY - kGreenToYPart), low, high,
+                   _mm256_set1_epi32(kRounding));
+}
+
+CORVANE_WIDE inline __m256i GetCb(const Pixels& pixels)
+{
+    return Combine(pixels.red, pixels.green, Pair(kRedToCb, kGreenToCb), Half(pixels.blue, false),
+                   Half(pixels.blue, true), _mm256_set1_epi32(kColorOffset));
+}
+
+CORVANE_WIDE inline __m256i GetCr(const Pixels& pixels)
+{
+    return Combine(pixels.green, pixels.blue, Pair(kGreenToCr, kBlueToCr), Half(pixels.red, false),
+                   Half(pixels.red, true), _mm256_set1_epi32(kColorOffset));
+}
+
+CORVANE_WIDE inline __m256i Downsample(__m256i upper, __m256i lower)
+{
+    const __m256i sums = _mm256_madd_epi16(_mm256_add_epi16(upper, lower), _mm256_set1_epi16(1));
+    return _mm256_srli_epi32(_mm256_add_epi32(sums, _mm256_setr_epi32(1, 2, 1, 2, 1, 2, 1, 2)), 2);
+}
+
+CORVANE_WIDE inline void StoreSixteen(uint8_t* to, __m256i lanes)
+{
+    const __m256i bytes = _mm256_packus_epi16(lanes, lanes);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(_mm256_permute4x64_epi64(bytes, 0b1000)));
+}
+
+CORVANE_WIDE inline void StoreEight(uint8_t* to, __m256i lanes)
+{
+    const __m256i words = _mm256_packs_epi32(lanes, lanes);
+    const __m256i bytes = _mm256_packus_epi16(words, words);
+    const __m256i inOrder = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 0, 4, 0, 4, 0, 4));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(inOrder));
+}
+
+// A row of each rectangle, as wide as a multiple of 16.
+CORVANE_WIDE void FillPair(const uint8_t* upper, const uint8_t* lower, int width, uint8_t*& upperY, uint8_t*& lowerY,
+                           uint8_t*& cb, uint8_t*& cr)
+{
+    constexpr int kWideStep = 16;
+    for (int x = 0; x < width; x += kWideStep)
+    {
+        const Pixels above = Load(upper + x * kPixelSize);
+        const Pixels below = Load(lower + x * kPixelSize);
+        StoreSixteen(upperY, GetLuminance(above));
+        StoreSixteen(lowerY, GetLuminance(below));
+        StoreEight(cb, Downsample(GetCb(above), GetCb(below)));
+        StoreEight(cr, Downsample(GetCr(above), GetCr(below)));
+        upperY += kWideStep;
+        lowerY += kWideStep;
+        cb += kWideStep / 2;
+        cr += kWideStep / 2;
+    }
+}
+#undef CORVANE_WIDE
+} // namespace Wide
+
+bool HasWideVectors()
+{
+    static const bool hasThem = __builtin_cpu_supports("avx2");
+    return hasThem;
+}
 } // namespace
+
+CYCbCrPlanes::CYCbCrPlanes() : CYCbCrPlanes(HasWideVectors()) {}
+
+CYCbCrPlanes::CYCbCrPlanes(bool isWide) : m_isWide(isWide) {}
 
 bool CYCbCrPlanes::CanMake(const COSBitmap& source, std::span<const CRect> rects, CSize size)
 {
@@ -152,7 +276,13 @@ void CYCbCrPlanes::Fill(const COSBitmap& source, std::span<const CRect> rects, i
         {
             const uint8_t* upper = source.GetPixelAddress(rect.left, rect.top + first + 2 * pair);
             const uint8_t* lower = source.GetPixelAddress(rect.left, rect.top + first + 2 * pair + 1);
-            for (int x = 0; x < rect.Width(); x += kStep)
+            int x = 0;
+            if (m_isWide)
+            {
+                x = rect.Width() / (2 * kStep) * (2 * kStep);
+                Wide::FillPair(upper, lower, x, upperY, lowerY, cb, cr);
+            }
+            for (; x < rect.Width(); x += kStep)
             {
                 const Pixels above = Load(upper + x * kPixelSize);
                 const Pixels below = Load(lower + x * kPixelSize);

@@ -24,6 +24,10 @@ public:
     // Rows of luminance that a call of Fill() makes; half as many of each colour.
     static constexpr int kRows = 16;
 
+    // With 256-bit vectors where the processor has them, or as said.
+    CYCbCrPlanes();
+    explicit CYCbCrPlanes(bool isWide);
+
     // Whether the strip can be made this way: 32-bit pixels, rectangles as wide as a multiple of 8 pixels, and a
     // strip as wide and as high as a multiple of 16.
     static bool CanMake(const COSBitmap& source, std::span<const CRect> rects, CSize size);
@@ -41,5 +45,6 @@ private:
     std::array<std::vector<uint8_t*>, 3> m_rows;
     std::array<uint8_t**, 3> m_components{};
     int m_width = 0;
+    bool m_isWide;
 };
 } // namespace CorvaneClient
