@@ -6,6 +6,7 @@
 #include "sharing/codec/ImageDecompressor.h"
 #include "sharing/codec/JpegHeaders.h"
 #include "sharing/codec/JpegStrip.h"
+#include "sharing/codec/YCbCrPlanes.h"
 #include "support/GuardedBuffer.h"
 
 #include <gmock/gmock.h>
@@ -275,6 +276,32 @@ TEST_F(ImageCodec, NineColoursAreNoPhotographButGoToJpegOverBudget)
     EXPECT_TRUE(IsExact());
 }
 
+// After the first, the key frames are not tried with the screen codec, save one in a while.
+TEST_F(ImageCodec, KeyFramesOfAPictureThatMissedTheBudgetAreTheSameUntilItChanges)
+{
+    Start({320, 240}, 32);
+    std::mt19937 random(1);
+    for (int y = 0; y < 240; ++y)
+    {
+        for (int x = 0; x < 320; ++x)
+            std::fill_n(m_source->GetPixelAddress(x, y), 3, 100 + random() % 9);
+    }
+    const Bytes first = Send(m_bounds);
+    ASSERT_THAT(TypesIn(first), ElementsAre(JpegStrip));
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        m_compressor.ForceKeyFrame();
+        ASSERT_EQ(Send(CRect()), first) << frame;
+        ASSERT_TRUE(m_compressor.WasKeyFrame());
+    }
+
+    // Tiles that missed it with other pixels are tried again.
+    const CRect text(0, 0, 320, 112);
+    PaintText(*m_source, text, 1);
+    EXPECT_THAT(TypesIn(Send(text)), Contains(ScreenCodecFrame));
+    EXPECT_EQ(ColorsIn(*m_copy, text), ColorsIn(*m_source, text));
+}
+
 TEST_F(ImageCodec, AKeyFrameFollowsAStripThatCannotBeCoded)
 {
     // The right strip, a pixel wide, is higher than a JPEG image may be.
@@ -327,6 +354,91 @@ TEST_F(ImageCodec, StripsAreBaselineJfifAtQualityFiftyWithColourAtHalfResolution
         const std::shared_ptr<QDBitmap> decoded = QDBitmapFromBytes(jpeg);
         ASSERT_TRUE(decoded);
         EXPECT_EQ(CSize(decoded->GetWidth(), decoded->GetHeight()), CSize(64, 16));
+    }
+}
+
+// What the library writes for the pixels of the strip, set side by side, when it converts their colours itself.
+Bytes SaveAsTheLibraryDoes(const COSBitmap& source, std::span<const CRect> rects)
+{
+    int width = 0;
+    for (const CRect& rect : rects)
+        width += rect.Width();
+    const int height = rects.front().Height();
+    Bytes pixels;
+    for (int row = 0; row < height; ++row)
+    {
+        for (const CRect& rect : rects)
+        {
+            const BYTE* from = source.GetPixelAddress(rect.left, rect.top + row);
+            pixels.insert(pixels.end(), from, from + rect.Width() * 4);
+        }
+    }
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* stream = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &stream, &size);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 50, TRUE);
+    info.dct_method = JDCT_IFAST;
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height)
+    {
+        JSAMPROW row = &pixels[static_cast<size_t>(info.next_scanline) * width * 4];
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Bytes jpeg(stream, stream + size);
+    std::free(stream);
+    return jpeg;
+}
+
+// The colours of 32-bit strips are made in one pass over the pixels, and must be the library's to the bit: every value
+// of every byte, and photographs, in strips of one rectangle and of several, of the sizes that take the library's way
+// too.
+TEST_F(ImageCodec, StripsAreTheStreamsThatTheLibraryWritesForTheirPixels)
+{
+    Start({256, 64}, 32);
+    std::mt19937 random(7);
+    for (int y = 0; y < 32; ++y)
+    {
+        for (int x = 0; x < 256; ++x)
+            std::generate_n(m_source->GetPixelAddress(x, y), 4, [&] { return static_cast<BYTE>(random()); });
+    }
+    PaintPhotograph(*m_source, CRect(0, 0, 256, 32), 2);
+    for (const Rects& rects : {Rects{CRect(0, 0, 256, 64)}, Rects{CRect(8, 0, 32, 32), CRect(96, 0, 104, 32)},
+                               Rects{CRect(0, 16, 48, 48), CRect(48, 32, 64, 64), CRect(192, 0, 256, 32)},
+                               Rects{CRect(3, 5, 40, 30)}, Rects{CRect(0, 0, 16, 8)}})
+    {
+        EXPECT_EQ(SaveRectsAsJpeg(*m_source, rects), SaveAsTheLibraryDoes(*m_source, rects)) << rects.front().left;
+    }
+
+    // The processor's wider vectors make the same samples as the narrower ones, which the encoder takes elsewhere.
+    const Rects rects{CRect(8, 0, 40, 32), CRect(96, 0, 152, 32), CRect(160, 32, 168, 64)};
+    constexpr int kWidth = 96;
+    CYCbCrPlanes narrow(false), wide(true);
+    for (const int first : {0, 16})
+    {
+        narrow.Fill(*m_source, rects, kWidth, first);
+        wide.Fill(*m_source, rects, kWidth, first);
+        for (int component = 0; component < 3; ++component)
+        {
+            const int rows = component == 0 ? CYCbCrPlanes::kRows : CYCbCrPlanes::kRows / 2;
+            const int width = component == 0 ? kWidth : kWidth / 2;
+            for (int row = 0; row < rows; ++row)
+            {
+                EXPECT_TRUE(std::equal(narrow.GetRows()[component][row], narrow.GetRows()[component][row] + width,
+                                       wide.GetRows()[component][row]))
+                    << first << " " << component << " " << row;
+            }
+        }
     }
 }
 

@@ -295,8 +295,11 @@ bool CDesktopCompressionTileset::ClassifyChanges()
     bool hasReturningTile = false;
     for (const int tile : m_changed)
     {
+        TileState& state = m_states[tile];
         const bool isJpeg = IsPhotographic(tile);
-        hasReturningTile |= std::exchange(m_states[tile].isJpeg, isJpeg) && !isJpeg;
+        hasReturningTile |= std::exchange(state.isJpeg, isJpeg) && !isJpeg;
+        // A key frame marks every tile changed, also those that kept their pixels.
+        state.isSureToMissBudget = std::exchange(state.hasMissedBudget, false) && !isJpeg && !HasChanged(GetRect(tile));
     }
     return hasReturningTile;
 }
@@ -304,7 +307,24 @@ bool CDesktopCompressionTileset::ClassifyChanges()
 void CDesktopCompressionTileset::MoveChangesToJpeg()
 {
     for (const int tile : m_changed)
-        m_states[tile].isJpeg = true;
+    {
+        TileState& state = m_states[tile];
+        state.hasMissedBudget = !state.isJpeg;
+        state.isJpeg = true;
+    }
+}
+
+bool CDesktopCompressionTileset::HasOnlyTilesThatMissedBudget() const
+{
+    bool hasScreenCodecTile = false;
+    for (const int tile : m_changed)
+    {
+        const TileState& state = m_states[tile];
+        if (!state.isJpeg && !state.isSureToMissBudget)
+            return false;
+        hasScreenCodecTile |= !state.isJpeg;
+    }
+    return hasScreenCodecTile;
 }
 
 void CDesktopCompressionTileset::UpdatePreviousFrame()

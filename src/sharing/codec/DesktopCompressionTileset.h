@@ -31,7 +31,11 @@ public:
     bool FindChanges(const CRegion& reported);
     // Chooses JPEG for the changed tiles that look like a photograph. True when a tile was JPEG and is so no longer.
     bool ClassifyChanges();
+    // For a screen-codec frame that missed its budget.
     void MoveChangesToJpeg();
+    // Whether every changed tile for the screen codec went to JPEG by a missed budget when it changed last, and has
+    // not changed since: the flat parts of a photograph that a key frame sends again.
+    bool HasOnlyTilesThatMissedBudget() const;
     // Ends the frame.
     void UpdatePreviousFrame();
 
@@ -57,6 +61,8 @@ private:
         bool isTouched = false;
         bool isChanged = false;
         bool isJpeg = false;
+        bool hasMissedBudget = false;    // When it changed last; kept until the classification of its next change.
+        bool isSureToMissBudget = false; // It did, and has the same pixels now.
     };
 
     int GetRightStrip() const { return GetTileCount(); }

@@ -23,6 +23,9 @@ constexpr uint64_t kReferencePixels = 1024 * 768;
 constexpr uint64_t kLeastFrameBudget = 1000;
 constexpr uint64_t kLeastTileShare = 5000;
 constexpr uint64_t kUntiledPixelsPerByte = 5;
+// A frame whose screen-codec tiles all missed the budget with the same pixels is taken to miss it again without being
+// coded; but after so many such frames in a row, one is coded all the same.
+constexpr int kMostUncodedMisses = 15;
 
 // Pieces of rows that are worth a thread to copy.
 constexpr int kRowsPerCopy = 128;
@@ -59,6 +62,7 @@ void CImageCompressor::Start(std::shared_ptr<COSBitmap> bitmap)
     m_format = m_nextFormat;
     m_forceKeyFrame = true;
     m_hasMissedBudget = false;
+    m_framesSinceMissedBudget = 0;
     if (m_format == ImageFormat::TsccOnly)
         StartScreenCodec(m_bitmap->GetImageSize());
     else if (m_format == ImageFormat::TiledTsccJpeg)
@@ -159,7 +163,14 @@ bool CImageCompressor::CompressTiled(const CRegion& changed, bool isKeyFrame)
     bool hasScreenCodecPart = false;
     const auto codeScreen = [&] { hasScreenCodecPart = AppendScreenCodecRecords(isKeyFrame, hasReturningTile); };
     std::vector<std::vector<CRect>> strips;
-    if (m_hasMissedBudget)
+    if (IsBudgetSureToBeMissed())
+    {
+        m_tileset->MoveChangesToJpeg();
+        hasScreenCodecPart = true;
+        strips = m_tileset->GetJpegStrips();
+        EncodeJpegStrips(strips, m_jpegStreams, [&] { m_tileset->UpdatePreviousFrame(); });
+    }
+    else if (m_hasMissedBudget)
     {
         // Its tiles are likely to go to JPEG again, which changes the strips: they are coded once they are known.
         codeScreen();
@@ -184,6 +195,16 @@ bool CImageCompressor::CompressTiled(const CRegion& changed, bool isKeyFrame)
             EncodeChangedJpegStrips(guessedStrips, strips);
     }
     return AppendJpegRecords(strips) && hasScreenCodecPart;
+}
+
+// The flat-looking parts of a photograph cost the screen codec several milliseconds a key frame, only to miss the
+// budget and go to JPEG after all.
+bool CImageCompressor::IsBudgetSureToBeMissed()
+{
+    const bool isSure = m_hasMissedBudget && m_framesSinceMissedBudget < kMostUncodedMisses &&
+                        m_tileset->HasOnlyTilesThatMissedBudget();
+    m_framesSinceMissedBudget = isSure ? m_framesSinceMissedBudget + 1 : 0;
+    return isSure;
 }
 
 // The viewers' copy of a tile that returns from JPEG is not exact, so it cannot serve as a reference. A frame without

@@ -44,6 +44,7 @@ private:
     bool CompressBody(const CRegion& changed, bool isKeyFrame);
     bool CompressWholeWithScreenCodec(bool isKeyFrame);
     bool CompressTiled(const CRegion& changed, bool isKeyFrame);
+    bool IsBudgetSureToBeMissed();
     bool AppendScreenCodecRecords(bool isKeyFrame, bool hasReturningTile);
     // Codes the strips that `which` lists, or all, into the streams of the same index, and copies the rectangles of
     // `copies` from the bitmap into the previous frame, while the caller's thread does `alongside`.
@@ -68,7 +69,8 @@ private:
     std::optional<ImageFormat> m_format; // Empty while stopped.
     bool m_forceKeyFrame = true;
     bool m_wasKeyFrame = false;
-    bool m_hasMissedBudget = false; // Whether the last screen-codec frame did, which the next one is likely to do.
+    bool m_hasMissedBudget = false;    // Whether the last screen-codec frame did, which the next one is likely to do.
+    int m_framesSinceMissedBudget = 0; // Frames that were sure to miss it, and were not coded.
     std::vector<uint8_t> m_blob;
 
     std::unique_ptr<COSBitmap> m_previousFrame;

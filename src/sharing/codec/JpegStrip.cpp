@@ -2,6 +2,7 @@
 
 #include "foundation/OSBitmap.h"
 #include "sharing/codec/BlobRecords.h"
+#include "sharing/codec/YCbCrPlanes.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -199,8 +200,10 @@ private:
     std::vector<uint8_t> m_row;
 };
 
-// Nothing that needs destroying may live here: a failure jumps straight back to the start.
-bool Encode(CStripRows& rows, CSize size, std::vector<uint8_t>& jpeg)
+// Nothing that needs destroying may live here: a failure jumps straight back to the start. `write` hands the library
+// the rows, and `isRaw` says whether they are ready-made samples.
+template <class Write>
+bool Encode(CSize size, J_COLOR_SPACE colorSpace, int components, bool isRaw, Write&& write, std::vector<uint8_t>& jpeg)
 {
     jpeg_compress_struct info{};
     JpegErrors errors;
@@ -221,21 +224,40 @@ bool Encode(CStripRows& rows, CSize size, std::vector<uint8_t>& jpeg)
     info.dest = &destination.manager;
     info.image_width = size.cx;
     info.image_height = size.cy;
-    info.input_components = rows.GetComponentCount();
-    info.in_color_space = rows.GetColorSpace();
+    info.input_components = components;
+    info.in_color_space = colorSpace;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, kJpegQuality, TRUE);
     // At this quality the fast transform loses a hundredth of a decibel, and saves a sixth of the time.
     info.dct_method = JDCT_IFAST;
+    info.raw_data_in = isRaw;
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height)
-    {
-        JSAMPROW row = rows.GetRow(info.next_scanline);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
+        write(info);
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return true;
+}
+
+bool EncodeRows(CStripRows& rows, CSize size, std::vector<uint8_t>& jpeg)
+{
+    const auto write = [&](jpeg_compress_struct& info) {
+        JSAMPROW row = rows.GetRow(info.next_scanline);
+        jpeg_write_scanlines(&info, &row, 1);
+    };
+    return Encode(size, rows.GetColorSpace(), rows.GetComponentCount(), false, write, jpeg);
+}
+
+// The same stream, from colours made in one pass.
+bool EncodePlanes(const COSBitmap& source, std::span<const CRect> rects, CSize size, std::vector<uint8_t>& jpeg)
+{
+    // Each thread keeps its own, and so their memory.
+    thread_local CYCbCrPlanes planes;
+    const auto write = [&](jpeg_compress_struct& info) {
+        planes.Fill(source, rects, size.cx, info.next_scanline);
+        jpeg_write_raw_data(&info, planes.GetRows(), CYCbCrPlanes::kRows);
+    };
+    return Encode(size, JCS_YCbCr, kRgbSize, true, write, jpeg);
 }
 
 bool Resize(DecodedJpeg& decoded, size_t size)
@@ -317,8 +339,10 @@ bool SaveRectsAsJpeg(const COSBitmap& source, std::span<const CRect> rects, std:
     if (!size || size->cx == 0 || size->cy == 0 ||
         std::ranges::any_of(rects, [&](const CRect& rect) { return rect.Height() != size->cy; }))
         return false;
+    if (CYCbCrPlanes::CanMake(source, rects, *size))
+        return EncodePlanes(source, rects, *size, jpeg);
     CStripRows rows(source, rects, size->cx);
-    return Encode(rows, *size, jpeg);
+    return EncodeRows(rows, *size, jpeg);
 }
 
 std::vector<uint8_t> SaveRectsAsJpeg(const COSBitmap& source, std::span<const CRect> rects)
