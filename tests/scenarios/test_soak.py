@@ -268,6 +268,9 @@ class Soak(MeetingScenario):
                 report.append(f"{name} {measure}: {start[measure]} at the start, {before:.0f} after the warm-up, "
                               f"{after:.0f} at the end ({growth})")
                 levels.append((f"{name}'s {measure}", before, after))
+            # The course tells a level that keeps rising from a step or a passing peak.
+            report.append(f"{name} memory in MiB, at seconds into the run: " +
+                          " ".join(f"{usage['memory'] / 2**20:.1f}@{at:.0f}" for at, usage in self.samples[name]))
         print("\n".join(report), flush=True)
         return levels
 
