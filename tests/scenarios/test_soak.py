@@ -41,6 +41,10 @@ SCHEDULE = {"chat": (CHAT_EVERY, 5), "cut": (CUT_EVERY, CUT_EVERY / 2), "comings
 # happens in the meeting, and a busy machine does less of it in a minute: so the warm-up ends once as much has happened
 # as in its length on a quiet machine, and the run once all that is planned has happened, however long that takes.
 WARM_UP, WINDOW, SAMPLE_EVERY = max(SECONDS / 6, 90.0), max(20.0, SECONDS / 15), max(5.0, SECONDS / 180)
+# The resources are sampled between the steps of the run, and on a busy machine one step, such as a guest's coming, can
+# last longer than WINDOW, which then held no sample at all: so each median is of as many samples as a quiet machine
+# takes in WINDOW, the first ones after the warm-up and the last ones of the run, which goes on until it has both.
+WINDOW_SAMPLES = round(WINDOW / SAMPLE_EVERY)
 ALLOWED_GROWTH = 1.05
 SCREEN = Rect(0, 0, 1280, 1024)  # Alice's, which she shares whole
 # Colours of the presenter's screen behind her windows, one after another.
@@ -245,21 +249,28 @@ class Soak(MeetingScenario):
             usage["memory"] = usage["memory"] or sum(process["private"] for process in pc.memory("Corvane.exe"))
             self.samples.setdefault(pc.name, []).append((clock, usage))
 
+    def samples_since(self, warmed):
+        """Each client's samples from the end of the warm-up on."""
+        return {name: [usage for at, usage in samples if at >= warmed] for name, samples in self.samples.items()}
+
     def report_growth(self, warmed, ended):
         """Prints each client's figures, from the end of the warm-up and the end of the run, in seconds into it, and
         answers them for the check at the end."""
         report, levels = [f"The warm-up ended {warmed:.0f} s into the run, the run {ended:.0f} s into it."], []
-        for name, samples in self.samples.items():
-            start = samples[0][1]
+        for name, samples in self.samples_since(warmed).items():
+            start = self.samples[name][0][1]
             for measure in ("memory", "handles", "threads"):
-                settled = [usage[measure] for at, usage in samples if warmed <= at < warmed + WINDOW]
-                final = [usage[measure] for at, usage in samples if at >= ended - WINDOW]
-                self.assertTrue(settled and final, f"samples of {name}'s {measure}")
+                settled = [usage[measure] for usage in samples[:WINDOW_SAMPLES]]
+                final = [usage[measure] for usage in samples[-WINDOW_SAMPLES:]]
+                self.assertGreaterEqual(len(samples), 2 * WINDOW_SAMPLES, f"samples of {name}'s {measure}")
                 before, after = statistics.median(settled), statistics.median(final)
                 growth = f"{(after / before - 1) * 100:+.1f}%" if before else "not counted"
                 report.append(f"{name} {measure}: {start[measure]} at the start, {before:.0f} after the warm-up, "
                               f"{after:.0f} at the end ({growth})")
                 levels.append((f"{name}'s {measure}", before, after))
+            # The course tells a level that keeps rising from a step or a passing peak.
+            report.append(f"{name} memory in MiB, at seconds into the run: " +
+                          " ".join(f"{usage['memory'] / 2**20:.1f}@{at:.0f}" for at, usage in self.samples[name]))
         print("\n".join(report), flush=True)
         return levels
 
@@ -295,7 +306,7 @@ class Soak(MeetingScenario):
         self.addCleanup(stop.set)
         threading.Thread(target=self.speak, args=(stop, speaking), daemon=True).start()
 
-        lines, due, colours = [], {}, 0
+        lines, due, colours, next_sample = [], {}, 0, 0.0
         done, warmed = dict.fromkeys(SCHEDULE, 0), None
         start = time.monotonic()
 
@@ -307,19 +318,22 @@ class Soak(MeetingScenario):
             if warmed is None and happened(WARM_UP):
                 warmed = clock
             # After the warm-up, as much again as a quiet machine does in the rest of the run.
-            if warmed is not None and happened(SECONDS) and clock >= warmed + SECONDS - WARM_UP:
+            if (warmed is not None and happened(SECONDS) and clock >= warmed + SECONDS - WARM_UP and
+                    all(len(samples) >= 2 * WINDOW_SAMPLES for samples in self.samples_since(warmed).values())):
                 break
 
-            def is_due(action, every=None, first=None):
-                every, first = SCHEDULE.get(action, (every, first))
+            def is_due(action):
+                every, first = SCHEDULE[action]
                 if clock >= due.setdefault(action, first):
                     due[action] += every
                     done[action] = done.get(action, 0) + 1
                     return True
                 return False
 
-            if is_due("sample", SAMPLE_EVERY, 0.0):
+            # Not made up for after a long step, which would bunch the samples in a passing peak.
+            if clock >= next_sample:
                 self.sample(clock)
+                next_sample = clock + SAMPLE_EVERY
             if is_due("chat"):
                 speaker = self.viewers[len(lines) % 2]
                 lines.append(f"Line {len(lines) + 1} from {speaker.name}, {MEETING_NAME}")
