@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include <jpeglib.h>
 
@@ -357,6 +358,47 @@ TEST_F(ImageCodec, StripsAreBaselineJfifAtQualityFiftyWithColourAtHalfResolution
     }
 }
 
+enum class JpegKind
+{
+    Strip,       // as the codec writes its strips
+    Progressive, // as another program may write a picture
+};
+
+// The library's own coding of rows of BGRX pixels, colours converted by the library itself.
+Bytes SaveWithTheLibrary(int width, int height, const std::function<const BYTE*(int)>& rowAt, JpegKind kind)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* stream = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &stream, &size);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&info);
+    if (kind == JpegKind::Progressive)
+        jpeg_simple_progression(&info);
+    else
+    {
+        jpeg_set_quality(&info, 50, TRUE);
+        info.dct_method = JDCT_IFAST;
+    }
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height)
+    {
+        JSAMPROW row = const_cast<JSAMPROW>(rowAt(static_cast<int>(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Bytes jpeg(stream, stream + size);
+    std::free(stream);
+    return jpeg;
+}
+
 // What the library writes for the pixels of the strip, set side by side, when it converts their colours itself.
 Bytes SaveAsTheLibraryDoes(const COSBitmap& source, std::span<const CRect> rects)
 {
@@ -373,31 +415,8 @@ Bytes SaveAsTheLibraryDoes(const COSBitmap& source, std::span<const CRect> rects
             pixels.insert(pixels.end(), from, from + rect.Width() * 4);
         }
     }
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* stream = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &stream, &size);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = 4;
-    info.in_color_space = JCS_EXT_BGRX;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 50, TRUE);
-    info.dct_method = JDCT_IFAST;
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height)
-    {
-        JSAMPROW row = &pixels[static_cast<size_t>(info.next_scanline) * width * 4];
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    Bytes jpeg(stream, stream + size);
-    std::free(stream);
-    return jpeg;
+    return SaveWithTheLibrary(
+        width, height, [&](int row) { return &pixels[static_cast<size_t>(row) * width * 4]; }, JpegKind::Strip);
 }
 
 // The colours of 32-bit strips are made in one pass over the pixels, and must be the library's to the bit: every value
@@ -571,30 +590,9 @@ TEST_F(ImageCodec, AKeyFrameWithADamagedStripShowsTheRestAndTheNextFramesFollow)
 // As another program may write it.
 Bytes SaveAsProgressiveJpeg(const COSBitmap& bitmap)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* stream = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &stream, &size);
-    info.image_width = bitmap.GetWidth();
-    info.image_height = bitmap.GetHeight();
-    info.input_components = 4;
-    info.in_color_space = JCS_EXT_BGRX;
-    jpeg_set_defaults(&info);
-    jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height)
-    {
-        JSAMPROW row = const_cast<JSAMPROW>(bitmap.GetPixelAddress(0, info.next_scanline));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    Bytes jpeg(stream, stream + size);
-    std::free(stream);
-    return jpeg;
+    return SaveWithTheLibrary(
+        bitmap.GetWidth(), bitmap.GetHeight(), [&](int row) { return bitmap.GetPixelAddress(0, row); },
+        JpegKind::Progressive);
 }
 
 TEST_F(ImageCodec, ReadsAProgressiveStripButNotOneOfEndlessScans)
