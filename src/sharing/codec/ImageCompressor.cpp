@@ -129,7 +129,6 @@ bool CImageCompressor::CompressBody(const CRegion& changed, bool isKeyFrame)
     case ImageFormat::JpegOnly: {
         const std::vector<std::vector<CRect>> strips{{GetBounds(*m_bitmap)}};
         EncodeJpegStrips(strips, m_jpegStreams);
-        AbbreviateJpegStream(m_jpegStreams[0]);
         AppendBytes(m_blob, m_jpegStreams[0]);
         return m_blob.size() > 1;
     }
@@ -257,7 +256,7 @@ void CImageCompressor::EncodeJpegStrips(std::span<const std::vector<CRect>> stri
             return;
         }
         const size_t strip = which[job];
-        SaveRectsAsJpeg(*m_bitmap, strips[strip], streams[strip]);
+        EncodeJpegStrip(strips[strip], streams[strip]);
     };
     m_workers.Run(which.size() + copies.size(), encode, alongside, pixels >= kLeastPixelsForThreads || !copies.empty());
 }
@@ -291,8 +290,7 @@ bool CImageCompressor::AppendJpegRecords(std::span<const std::vector<CRect>> str
     bool isComplete = true;
     for (size_t strip = 0; strip < strips.size(); ++strip)
     {
-        std::vector<uint8_t>& stream = m_jpegStreams[strip];
-        AbbreviateJpegStream(stream);
+        const std::vector<uint8_t>& stream = m_jpegStreams[strip];
         if (stream.empty())
             isComplete = false;
         else
@@ -323,8 +321,11 @@ size_t CImageCompressor::GetScreenCodecBudget() const
     return static_cast<size_t>(std::min(frameBudget, std::max(share, kLeastTileShare) + untiledShare));
 }
 
-void CImageCompressor::AbbreviateJpegStream(std::vector<uint8_t>& stream) const
+// The strip data of a record: the JPEG stream of the rectangles side by side, its header abbreviated where the viewers
+// allow. Strips are coded on several threads at once, so this reads nothing that changes meanwhile.
+void CImageCompressor::EncodeJpegStrip(std::span<const CRect> rects, std::vector<uint8_t>& stream) const
 {
+    SaveRectsAsJpeg(*m_bitmap, rects, stream);
     if (m_abbreviateJpegHeaders)
         AbbreviateJpegHeader(stream);
 }

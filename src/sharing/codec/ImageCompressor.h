@@ -59,7 +59,7 @@ private:
     TsccResult EncodeFrame(std::span<const CRect> area, bool withReference, size_t budget);
     std::span<const uint8_t> GetCodedFrame() const;
     size_t GetScreenCodecBudget() const;
-    void AbbreviateJpegStream(std::vector<uint8_t>& stream) const;
+    void EncodeJpegStrip(std::span<const CRect> rects, std::vector<uint8_t>& stream) const;
 
     ImageFormat m_nextFormat = ImageFormat::RawPixels;
     int m_tileSize = kDefaultTileSize;
