@@ -13,6 +13,8 @@ REGION_LAYER = "CorvaneRegionSharingWindowClass"
 SUPPORT_DIALOG = "Starting Quelm Corvane Support Session"
 SUPPORT_MEETING_NAME, SUPPORT_USER_NAME = 1006, 2188
 SCREEN, LIGHT = "1280x1024", "#c0c0c0"
+MENU = "#32768"
+CLOSING_PRESS = "A press on the menu's button closed the menu"
 CLOSING_CLICK = "The click on the menu's button that closed the menu opens nothing"
 
 
@@ -58,25 +60,46 @@ class Sharing(Scenario):
         # The tab's menu button opens the menu; a click on it while the menu is open closes the menu for good, and a
         # menu closed with Escape opens at the next click.
         button = alice.wait_for("Menu", cls="Button")
+        centre = button.rect.centre
         button.click()
-        alice.wait_for(cls="#32768")
+        alice.wait_for(cls=MENU)
         alice.press_keys("Escape")
-        alice.wait_for_no(cls="#32768")
+        alice.wait_for_no(cls=MENU)
         button.click()
-        alice.wait_for(cls="#32768")
-        self.close_menu_for_good(alice, button.click)
+        alice.wait_for(cls=MENU)
+        self.close_menu_for_good(alice, centre, lambda: alice.drag(centre, release=False))
         # A second click soon after the first comes as a double click, which closes the menu for good all the same.
-        self.close_menu_for_good(alice, lambda: alice.double_click(*button.now().rect.centre))
+        self.close_menu_for_good(alice, centre, lambda: alice.double_click(*centre, release=False))
+
+        # A click that closed the menu and ended off the button leaves the next click there to open the menu.
+        button.click()
+        alice.wait_for(cls=MENU)
+        self.press_that_closes_the_menu(alice, lambda: alice.drag(centre, release=False))
+        alice.drag(centre, (centre[0], 300), press=False)
+        alice.wait_for_no(cls=MENU)
+        button.click()
+        alice.wait_for(cls=MENU)
+        alice.press_keys("Escape")
+        alice.wait_for_no(cls=MENU)
         alice.wait_for(cls=PRESENTER_WINDOW)
 
     @staticmethod
-    def close_menu_for_good(pc, clicks):
-        """The clicks end with a press on the menu's button that closes the menu, whose release then opens nothing."""
-        closed = pc.logged(CLOSING_CLICK)
-        clicks()
-        wait_until(lambda: pc.logged(CLOSING_CLICK) > closed, "the click that closes the menu")
-        pc.wait_for_no(cls="#32768")
-        holds_for(lambda: not pc.find(cls="#32768"), "the closed menu", 1)
+    def press_that_closes_the_menu(pc, press):
+        """Presses, and returns with the button held once the press has closed the menu. Wine's open menu holds the
+        pointer, and a release that reaches the X server before the menu has gone is lost with the menu's window: a
+        user's hand lets go later than a test's, which waits for the press to have closed the menu."""
+        closed = pc.logged(CLOSING_PRESS)
+        press()
+        wait_until(lambda: pc.logged(CLOSING_PRESS) > closed, "the press that closes the menu")
+
+    def close_menu_for_good(self, pc, point, press):
+        """The press on the menu's button closes the menu, and its release then opens nothing."""
+        clicks = pc.logged(CLOSING_CLICK)
+        self.press_that_closes_the_menu(pc, press)
+        pc.drag(point, press=False)
+        wait_until(lambda: pc.logged(CLOSING_CLICK) > clicks, "the click that closes the menu")
+        pc.wait_for_no(cls=MENU)
+        holds_for(lambda: not pc.find(cls=MENU), "the closed menu", 1)
 
     def share_as_support(self, name):
         pc = self.start_support_share(name)
@@ -93,7 +116,7 @@ class Sharing(Scenario):
         self.assertLess(tab.rect.top, 10)
 
         alice.wait_for("Menu", cls="Button").click()
-        alice.wait_for(cls="#32768")
+        alice.wait_for(cls=MENU)
         alice.press_keys("d")
         # The layer shows before it is placed over the display.
         wait_until(lambda: (layer := alice.find(cls=REGION_LAYER)) and layer.rect == Rect(0, 0, 1280, 1024),
@@ -104,7 +127,7 @@ class Sharing(Scenario):
         wait_until(lambda: 240 <= tab.now().rect.top <= 260 and 300 <= tab.now().rect.left, "the frame at the region")
 
         alice.wait_for("Menu", cls="Button").click()
-        alice.wait_for(cls="#32768")
+        alice.wait_for(cls=MENU)
         alice.press_keys("d")
         alice.wait_for(cls=REGION_LAYER)
         self.wait_for_layer_on_screen(alice, 640, 600)

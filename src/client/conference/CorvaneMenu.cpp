@@ -27,7 +27,7 @@
 #include "models/server/MasterServerConnection.h"
 #include "registrations/ProductConstants.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace CorvaneClient
 {
@@ -134,6 +134,9 @@ void CCorvaneMenu::Show(CPoint screen)
     m_showing = false;
 
     m_suppressNextOpen = command == 0 && IsDismissedByPress() && IsPointOnOwnerButton(target);
+    m_closingPressTime = m_suppressNextOpen ? FindWaitingPress() : std::nullopt;
+    if (m_suppressNextOpen)
+        LogTrace(L"A press on the menu's button closed the menu");
     if (command != 0)
         RunCommand(command, screen, target);
 }
@@ -314,6 +317,28 @@ void CCorvaneMenu::UpdateRaiseHandItem(CMenuHandle popup) const
     SetItem(popup, ID_MENU_RAISE_HAND, raised ? LowerHandText() : RaiseHandText(), allowed);
 }
 
+void CCorvaneMenu::OnOwnerPress()
+{
+    if (!m_suppressNextOpen)
+        return;
+    if (m_closingPressTime && ::GetMessageTime() == *m_closingPressTime)
+    {
+        m_closingPressTime.reset();
+        return;
+    }
+    m_suppressNextOpen = false;
+    m_closingPressTime.reset();
+    LogTrace(L"The click that closed the menu ended off the menu's button: the next click opens the menu");
+}
+
+namespace
+{
+
+constexpr UINT kPresses[] = {WM_LBUTTONDOWN,   WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
+                             WM_RBUTTONDBLCLK, WM_NCLBUTTONDOWN, WM_NCLBUTTONDBLCLK};
+
+} // namespace
+
 // Whether a press of a mouse button ended the menu: the menu's loop has taken it, so the button is down for this
 // thread, or left it waiting for the window beneath. A press that follows the one that opened the menu within the
 // double-click time waits there as a double click, which the button takes for a press all the same. Escape, or another
@@ -321,14 +346,22 @@ void CCorvaneMenu::UpdateRaiseHandItem(CMenuHandle popup) const
 // open the menu again.
 bool CCorvaneMenu::IsDismissedByPress()
 {
-    if (::GetKeyState(VK_LBUTTON) < 0 || ::GetKeyState(VK_RBUTTON) < 0)
-        return true;
-    constexpr UINT kPresses[] = {WM_LBUTTONDOWN,   WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
-                                 WM_RBUTTONDBLCLK, WM_NCLBUTTONDOWN, WM_NCLBUTTONDBLCLK};
-    return std::ranges::any_of(kPresses, [](UINT press) {
+    return ::GetKeyState(VK_LBUTTON) < 0 || ::GetKeyState(VK_RBUTTON) < 0 || FindWaitingPress();
+}
+
+// The time of the first press that waits in the queue, if one does.
+std::optional<LONG> CCorvaneMenu::FindWaitingPress()
+{
+    std::optional<LONG> first;
+    for (const UINT press : kPresses)
+    {
         MSG waiting;
-        return ::PeekMessageW(&waiting, nullptr, press, press, PM_NOREMOVE) != FALSE;
-    });
+        // Message times wrap around.
+        if (::PeekMessageW(&waiting, nullptr, press, press, PM_NOREMOVE) &&
+            (!first || static_cast<LONG>(waiting.time - *first) < 0))
+            first = static_cast<LONG>(waiting.time);
+    }
+    return first;
 }
 
 // Whether the click that dismissed the menu fell on the logo or menu button that opens it.

@@ -27,6 +27,10 @@ public:
     // closed the menu. The owner may be deleted while the menu is open or while the command runs.
     void Show(CPoint screen);
     bool IsShowing() const { return m_showing; }
+    // The owner calls this for each press of a mouse button on its button, as it dispatches it. A press other than the
+    // one that closed the menu begins a click of its own, which opens the menu: the click that closed it has ended
+    // elsewhere, its release taken off the button or lost.
+    void OnOwnerPress();
 
     // The menu as Show would open it now; null before the initial connection is complete or when the resources are
     // missing.
@@ -60,6 +64,7 @@ private:
     void UpdateRemoteControlItems(CMenuHandle popup) const;
     void UpdateRaiseHandItem(CMenuHandle popup) const;
     static bool IsDismissedByPress();
+    static std::optional<LONG> FindWaitingPress();
     bool IsPointOnOwnerButton(const Target& target) const;
 
     void RunCommand(UINT id, CPoint point, const Target& target);
@@ -76,6 +81,9 @@ private:
     const CDisplayInfo& m_displayInfo;
     const CWindow* m_host;
     bool m_suppressNextOpen = false;
+    // The time of the press that closed the menu while it waits for the owner; none once the owner has taken it, or
+    // when the menu's loop took it.
+    std::optional<LONG> m_closingPressTime;
     UINT m_pendingToolCommand = 0;
     Target m_pendingToolTarget{};
     bool m_showing = false;

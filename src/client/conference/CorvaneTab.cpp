@@ -590,6 +590,7 @@ void CCorvaneTab::OnRaiseHandUpdate()
 
 void CCorvaneTab::OnLButtonDown(UINT, CPoint point)
 {
+    m_menu.OnOwnerPress();
     SetCapture();
     if (GetElementRect(TabElement::Grip).PtInRect(point))
         if (CCorvaneTabController* const tabs = GetTabController())

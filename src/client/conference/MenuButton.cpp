@@ -5,7 +5,21 @@ namespace CorvaneClient
 
 CMenuButton::CMenuButton(const CDisplayInfo& menuHost) : m_menu(menuHost)
 {
+    On<WM_LBUTTONDOWN>(&CMenuButton::OnLButtonDown);
+    On<WM_LBUTTONDBLCLK>(&CMenuButton::OnLButtonDblClk);
     On<WM_LBUTTONUP>(&CMenuButton::OnLButtonUp);
+}
+
+void CMenuButton::OnLButtonDown(UINT keys, CPoint point)
+{
+    m_menu.OnOwnerPress();
+    CTextIconButton::OnLButtonDown(keys, point);
+}
+
+void CMenuButton::OnLButtonDblClk(UINT keys, CPoint point)
+{
+    m_menu.OnOwnerPress();
+    CTextIconButton::OnLButtonDblClk(keys, point);
 }
 
 // The menu may delete this button while it is open, so nothing of it is used afterwards.

@@ -14,6 +14,8 @@ public:
     explicit CMenuButton(const CDisplayInfo& menuHost);
 
 private:
+    void OnLButtonDown(UINT keys, CPoint point);
+    void OnLButtonDblClk(UINT keys, CPoint point);
     void OnLButtonUp(UINT keys, CPoint point);
 
     CCorvaneMenu m_menu;

@@ -145,8 +145,10 @@ class Desktop(Searchable):
     def click(self, x, y, button=1):
         self.run("xdotool", "mousemove", *self.on_x_screen(x, y), "click", button)
 
-    def double_click(self, x, y):
-        self.run("xdotool", "mousemove", *self.on_x_screen(x, y), "click", "--repeat", 2, "--delay", 100, 1)
+    def double_click(self, x, y, release=True):
+        """With release=False the second press is held, and drag(press=False) ends it."""
+        second = ("click", 1) if release else ("mousedown", 1)
+        self.run("xdotool", "mousemove", *self.on_x_screen(x, y), "click", 1, "sleep", 0.1, *second)
 
     def drag(self, *points, press=True, release=True):
         """Holds the left button from the first point to the last. A drag may be split in parts: the first part
