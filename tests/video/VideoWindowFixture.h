@@ -90,6 +90,15 @@ struct VideoWindowFixture : testing::Test
         const CAutoScreenDC dc;
         return ::GetPixel(dc, screen.x, screen.y);
     }
+    // The screen shows a window once the X server has mapped it, which on a busy machine comes well after the window's
+    // own painting: waits for the colour, and gives the pixel last seen.
+    COLORREF WaitForPixel(CWindow of, CPoint client, COLORREF expected) const
+    {
+        COLORREF seen = CLR_INVALID;
+        static_cast<void>(
+            WaitUntil([&] { return (seen = PixelAt(of, client)) == expected; }, std::chrono::seconds(10)));
+        return seen;
+    }
 
     CWindowPositionController& positions() { return *client.manager.GetWindowPositionController(); }
     CVideoWindowLayoutHighResController& layout() { return *client.manager.GetVideoWindowLayoutHighResController(); }

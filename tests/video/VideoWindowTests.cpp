@@ -28,8 +28,30 @@ TEST_F(VideoWindow, WithoutWebcamsShowsTheNoticeAndNoTiles)
     for (const UINT command : {SC_MAXIMIZE, SC_MINIMIZE})
         EXPECT_TRUE(::GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED) << command;
     // The notice's frame, just inside the margin.
-    EXPECT_EQ(PixelAt(*window, {LayoutMetrics::kVideoFrameMargin.Pixels(), 40}), RGB(192, 192, 192));
+    EXPECT_EQ(WaitForPixel(*window, {LayoutMetrics::kVideoFrameMargin.Pixels(), 40}, RGB(192, 192, 192)),
+              RGB(192, 192, 192));
     SaveScreenshot(*window, L"video-empty");
+}
+
+// Under Wine, the window manager that frames a window just shown can make the X11 driver move it to the frame's first
+// place; the window takes that back, and follows the user's moves as before.
+TEST_F(VideoWindow, TakesBackAMoveThatNobodyAskedForOnceShownAndFollowsTheUser)
+{
+    Show();
+    const auto moveTo = [this](CPoint corner) {
+        ::SetWindowPos(*window, nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    const auto stored = [this] { return positions().GetModel().GetStoredWindowRect(WindowKind::VideoPopup); };
+    moveTo({0, 0});
+    EXPECT_TRUE(WaitUntil([&] { return window->GetWindowRect() == kStartRect; }));
+    EXPECT_EQ(stored(), kStartRect);
+
+    window->Send(WM_ENTERSIZEMOVE);
+    moveTo({300, 200});
+    window->Send(WM_EXITSIZEMOVE);
+    PumpMessages();
+    EXPECT_EQ(window->GetWindowRect(), CRect(CPoint(300, 200), kStartRect.Size()));
+    EXPECT_EQ(stored(), window->GetWindowRect());
 }
 
 TEST_F(VideoWindow, HasOneTileForEachStreamInTheLayoutsOrder)
@@ -59,8 +81,8 @@ TEST_F(VideoWindow, TheLocalTileShowsThePreviewTheRightWayUp)
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(tile->GetLabel(), L"*Ann");
     const CRect client = tile->GetClientRect();
-    EXPECT_EQ(PixelAt(*tile, {client.right - 5, client.Height() / 4}), RGB(255, 0, 0));
-    EXPECT_EQ(PixelAt(*tile, {client.left + 5, client.Height() * 3 / 4}), RGB(0, 0, 255));
+    EXPECT_EQ(WaitForPixel(*tile, {client.right - 5, client.Height() / 4}, RGB(255, 0, 0)), RGB(255, 0, 0));
+    EXPECT_EQ(WaitForPixel(*tile, {client.left + 5, client.Height() * 3 / 4}, RGB(0, 0, 255)), RGB(0, 0, 255));
     SaveScreenshot(*window, L"video-local");
 
     StartRemoteWebcam(kBob);

@@ -82,6 +82,17 @@ CVideoWindowHighRes::CVideoWindowHighRes()
     On<WM_NCLBUTTONDOWN>(&CVideoWindowHighRes::OnNcLButtonDown);
     On<WM_NCLBUTTONDBLCLK>(&CVideoWindowHighRes::OnNcLButtonDblClk);
     On<WM_NCMOUSEMOVE>(&CVideoWindowHighRes::OnNcMouseMove);
+    // A move or size that the user begins, or a change of the screens, may take the window from where it showed.
+    On<WM_ENTERSIZEMOVE>([this] { ReleaseShownPlace(); });
+    On<WM_SYSCOMMAND>([this] {
+        ReleaseShownPlace();
+        Default();
+    });
+    On<WM_DISPLAYCHANGE>([this] {
+        ReleaseShownPlace();
+        Default();
+    });
+    OnMessage(kReturnToShownPlaceMessage, [this] { ReturnToShownPlace(); });
 }
 
 CVideoWindowHighRes::~CVideoWindowHighRes()
@@ -329,11 +340,14 @@ void CVideoWindowHighRes::ApplyVisibility()
     }
     if (model.IsStoredWindowVisible(kVideoWindow))
     {
-        MoveWindow(model.GetStoredWindowRect(kVideoWindow), true);
+        MoveItself(model.GetStoredWindowRect(kVideoWindow));
         // Opened, it stands in front of the client's other windows; shown without activation alone, it would keep its
         // old place behind them.
         if (!IsVisible())
+        {
+            HoldPlaceOnShow();
             SetWindowPos(HWND_TOP, {}, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        }
         if (model.IsBringToFrontRequested(kVideoWindow) && !meetingRoom)
         {
             SetWindowPos(HWND_TOPMOST, {}, SWP_NOMOVE | SWP_NOSIZE);
@@ -346,6 +360,7 @@ void CVideoWindowHighRes::ApplyVisibility()
     if (!IsVisible())
         return;
     const CRect rect = GetWindowRect();
+    ReleaseShownPlace();
     Show(false);
     RedrawWindowsAtRectCorners(rect.left, rect.top, rect.right, rect.bottom);
     ClearSharedWindowEntries();
@@ -377,7 +392,7 @@ void CVideoWindowHighRes::OnLayoutUpdate(VideoLayoutHint hint, const VideoLayout
         break;
     case VideoLayoutHint::WindowRect:
         if (!change.windowRect.IsRectEmpty())
-            MoveWindow(change.windowRect, true);
+            MoveItself(change.windowRect);
         Invalidate(false);
         break;
     case VideoLayoutHint::Maximized:

@@ -69,6 +69,8 @@ public:
     bool PreTranslateMessage(MSG& message) override { return CAutoHatchingWnd::PreTranslateMessage(message); }
 
 private:
+    static constexpr UINT kReturnToShownPlaceMessage = WM_APP + 1;
+
     // VideoWindowHighRes.cpp
     int OnCreate();
     void OnDestroy();
@@ -105,6 +107,11 @@ private:
     void OnSize(UINT type, CSize client);
     void OnMove(CPoint clientOrigin);
     void ReportWindowRect();
+    void MoveItself(const CRect& rect);
+    void HoldShownPlace();
+    void HoldPlaceOnShow();
+    void ReleaseShownPlace() { m_shownPlace.reset(); }
+    void ReturnToShownPlace();
     void UpdateSizingZones();
 
     void OnLButtonDown(UINT keys, CPoint point);
@@ -135,6 +142,12 @@ private:
     std::shared_ptr<QDBitmap> m_sizeGrip;
     CRect m_dropIndicator;
     bool m_dragPending = false;
+    // Where the window showed itself: a move that neither the user nor the window made is taken back, a few times at
+    // most, until the user moves or sizes it. Under Wine, the window manager frames a window that has just been mapped,
+    // and the X11 driver may read the frame's place before the manager has placed it.
+    std::optional<CRect> m_shownPlace;
+    int m_returnsLeft = 0;
+    bool m_movingItself = false;
     // Left, top-left, top, top-right, right, bottom-right, bottom, bottom-left.
     std::array<CRect, 8> m_sizingZones{};
 

@@ -5,6 +5,7 @@
 #include "controllers/ControllerManager.h"
 #include "controllers/video/VideoWindowLayoutHighResController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "foundation/Log.h"
 #include "registrations/LayoutMetrics.h"
 
 namespace CorvaneClient
@@ -22,6 +23,8 @@ constexpr int kWorkAreaTestInset = 3;
 constexpr int kTopBandAbove = 6;
 constexpr int kTopBandBelow = 4;
 constexpr UINT kMoveByMouse = SC_MOVE + 1;
+// A window manager that insists on its own place gets it after these.
+constexpr int kMostReturnsToShownPlace = 3;
 
 // In the order in which they are tested.
 constexpr VideoSizingEdge kZoneEdges[] = {
@@ -74,7 +77,7 @@ void CVideoWindowHighRes::ApplyMaximized(bool maximized)
     if (!layout)
         return;
     if (!maximized)
-        return MoveWindow(layout->GetModel().GetRestoreRect(), true);
+        return MoveItself(layout->GetModel().GetRestoreRect());
 
     const CRect window = GetWindowRect();
     CRect workArea = layout->GetWorkAreaAt(window);
@@ -82,9 +85,9 @@ void CVideoWindowHighRes::ApplyMaximized(bool maximized)
     if (layout->GetModel().IsExpanded())
     {
         workArea.DeflateRect(1 + ScaledSystemMetric(SM_CXDLGFRAME), 1 + ScaledSystemMetric(SM_CYDLGFRAME));
-        return MoveWindow(workArea, true);
+        return MoveItself(workArea);
     }
-    MoveWindow(GetMaximizedFilmstripRect(window, workArea), true);
+    MoveItself(GetMaximizedFilmstripRect(window, workArea));
 }
 
 // The longest strip that the work area holds, from the window's corner; its tiles get no smaller than the least.
@@ -219,8 +222,46 @@ void CVideoWindowHighRes::ReportWindowRect()
     const CRect rect = GetWindowRect();
     if (rect.IsRectEmpty())
         return;
+    if (m_shownPlace && !m_movingItself && rect != *m_shownPlace && m_returnsLeft > 0)
+    {
+        // Not stored: the window goes back, from its own message, where the X11 driver hands the place on to X.
+        Post(kReturnToShownPlaceMessage);
+        return;
+    }
     if (auto* positions = g_pControllerManager->GetWindowPositionController(false))
         positions->HandleSetWindowPos(WindowKind::VideoPopup, rect, false);
+}
+
+void CVideoWindowHighRes::MoveItself(const CRect& rect)
+{
+    const bool moving = std::exchange(m_movingItself, true);
+    MoveWindow(rect, true);
+    m_movingItself = moving;
+    if (m_shownPlace)
+        HoldShownPlace();
+}
+
+void CVideoWindowHighRes::HoldShownPlace()
+{
+    m_shownPlace = GetWindowRect();
+}
+
+void CVideoWindowHighRes::HoldPlaceOnShow()
+{
+    HoldShownPlace();
+    m_returnsLeft = kMostReturnsToShownPlace;
+}
+
+void CVideoWindowHighRes::ReturnToShownPlace()
+{
+    const CRect rect = GetWindowRect();
+    // The user may have taken it over meanwhile.
+    if (!m_shownPlace || !IsVisible() || rect == *m_shownPlace || m_returnsLeft <= 0)
+        return ReportWindowRect();
+    --m_returnsLeft;
+    LogNotice(L"The video window was moved to %d,%d unasked, and returns to %d,%d, where it showed", rect.left,
+              rect.top, m_shownPlace->left, m_shownPlace->top);
+    MoveItself(*m_shownPlace);
 }
 
 void CVideoWindowHighRes::UpdateSizingZones()
