@@ -12,6 +12,8 @@
 #include "controllers/remotecontrol/RemoteControlController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
 #include "controllers/windows/CorvaneTabController.h"
+#include "framework/Handles.h"
+#include "framework/WinApp.h"
 #include "protocol/AudioMessages.h"
 #include "protocol/KnockMessages.h"
 #include "protocol/LifecycleMessages.h"
@@ -21,6 +23,9 @@
 #include "support/controllers/TestClient.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
 
 namespace CorvaneClient
 {
@@ -131,6 +136,72 @@ TEST(PresenterWindow, ADragWhoseReleaseWentElsewhereEndsAtTheNextMove)
     display.window->Send(WM_MOUSEMOVE, 0, display.ToClient({600, 550}));
     EXPECT_FALSE(display.Host().GetModel().IsDisplayPaused(0));
     EXPECT_EQ(display.Shared(), CRect(502, 200, 1500, 900));
+}
+
+// However the window loses the mouse in a drag, the release will not come to it: the drag ends there, and the sharing
+// that it paused goes on with the frame where the drag left it.
+TEST(PresenterWindow, ADragEndsWhereItWasWhenTheWindowLosesTheMouse)
+{
+    const CScopedHandle<HWND, DestroyWindow> other(
+        CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr));
+    const struct
+    {
+        const char* how;
+        std::function<void(CPresenterWindow&)> loseTheMouse;
+    } ways[] = {
+        {"another window takes it", [&](CPresenterWindow&) { ::SetCapture(other.Get()); }},
+        {"the system takes it back", [](CPresenterWindow&) { ::ReleaseCapture(); }},
+        {"the system cancels the drag", [](CPresenterWindow& window) { window.Send(WM_CANCELMODE, 0, 0); }},
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.how);
+        PresentingDisplay display(CRect(400, 200, 1500, 900));
+        display.Press({900, 500}); // ends the preparation
+        display.Press({398, 550});
+        display.MoveTo({500, 550});
+        ASSERT_TRUE(display.Host().GetModel().IsDisplayPaused(0));
+        way.loseTheMouse(*display.window);
+        EXPECT_FALSE(display.Host().GetModel().IsDisplayPaused(0));
+        EXPECT_EQ(display.Shared(), CRect(502, 200, 1500, 900));
+        // A move that comes here later belongs to no drag.
+        display.MoveTo({600, 550});
+        EXPECT_EQ(display.window->GetFrameRect().left, 499);
+        ::ReleaseCapture();
+    }
+}
+
+// Dispatches this thread's messages until the condition holds, but for the mouse's, which go to other windows.
+bool WaitWithoutTheMouse(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            if (message.message < WM_MOUSEFIRST || message.message > WM_MOUSELAST)
+                DispatchQueuedMessage(message);
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    return true;
+}
+
+// The release may go to another window while this one still holds the mouse, and the moves after it too: the drag
+// finds the button up by itself.
+TEST(PresenterWindow, ADragWhoseReleaseWentElsewhereEndsWithoutAnyFurtherMessage)
+{
+    PresentingDisplay display(CRect(400, 200, 1500, 900));
+    display.Press({900, 500}); // ends the preparation
+    display.Press({398, 550});
+    display.MoveTo({500, 550});
+    ASSERT_TRUE(display.Host().GetModel().IsDisplayPaused(0));
+    EXPECT_TRUE(WaitWithoutTheMouse([&] { return !display.Host().GetModel().IsDisplayPaused(0); }));
+    EXPECT_EQ(display.Shared(), CRect(502, 200, 1500, 900));
+    EXPECT_FALSE(display.window->HasCapture());
 }
 
 // An area chosen across two monitors belongs to the first that it touches, whose window then shares just that area.

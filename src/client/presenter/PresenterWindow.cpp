@@ -69,6 +69,8 @@ CPresenterWindow::CPresenterWindow(int displayId, Services services) : m_service
     On<WM_MOUSEMOVE>(&CPresenterWindow::OnMouseMove);
     On<WM_LBUTTONUP>(&CPresenterWindow::OnLButtonUp);
     On<WM_MOUSELEAVE>(&CPresenterWindow::OnMouseLeave);
+    On<WM_CAPTURECHANGED>(&CPresenterWindow::OnCaptureChanged);
+    On<WM_CANCELMODE>(&CPresenterWindow::OnCancelMode);
     On<WM_CLOSE>(&CPresenterWindow::OnClose);
     On<WM_DISPLAYCHANGE>(&CPresenterWindow::OnDisplayChanged);
     On<WM_SETTINGCHANGE>(&CPresenterWindow::OnSettingChange);
@@ -189,7 +191,7 @@ void CPresenterWindow::OnDestroy()
     m_notifications.Unsubscribe();
     for (const int timer : {PreparingTimer, TransitionTimer, ForegroundTimer, ToolsNoticeTimer, ChatNoticeTimer,
                             RemoteControlNoticeTimer, ChatBalloonTimer, MicrophoneBalloonTimer, ChatNoticeTopMostTimer,
-                            KeepAwakeTimer, TelePointerTimer, CornerRepaintTimer})
+                            KeepAwakeTimer, TelePointerTimer, CornerRepaintTimer, DragWatchTimer})
         StopTimer(timer);
     UpdateInkRegistration(false);
     m_toolsNotice.reset();

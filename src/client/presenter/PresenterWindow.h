@@ -100,7 +100,8 @@ private:
         ChatNoticeTopMostTimer = 9,
         KeepAwakeTimer = 10,
         TelePointerTimer = 11,
-        CornerRepaintTimer = 12
+        CornerRepaintTimer = 12,
+        DragWatchTimer = 13
     };
 
     // The frame's edges under a drag: bits of m_dragEdges.
@@ -203,6 +204,10 @@ private:
     void OnMouseMove(UINT keys, CPoint point);
     void OnLButtonUp(UINT keys, CPoint point);
     void OnLButtonDblClk(UINT keys, CPoint point);
+    void OnCaptureChanged(HWND gainer);
+    void OnCancelMode();
+    void WatchDragButton();
+    void EndDrag();
     void OnMouseLeave();
     bool IsOnFrameAwayFromTab(CPoint point) const;
     void SetResizeCursor(CPoint point) const;

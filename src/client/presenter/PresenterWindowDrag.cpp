@@ -1,11 +1,14 @@
 // The frame under the pointer: its highlight and resize cursors, the drag of its edges and the double-click that
-// shares the whole area. The shared rectangle reaches the controller only when the button is released.
+// shares the whole area. The shared rectangle reaches the controller only when the drag ends, which also resumes the
+// sharing that the drag paused: at the button's release, or when the window loses the mouse or finds the button up
+// without having seen it come up.
 #include "client/presenter/PresenterWindow.h"
 
 #include "client/shell/ClientApp.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
 #include "controllers/windows/CorvaneTabController.h"
+#include "foundation/Log.h"
 #include "foundation/StatCollector.h"
 #include "registrations/LayoutMetrics.h"
 
@@ -15,6 +18,8 @@ namespace
 {
 
 constexpr int kEdgeBand = 10; // inside the frame, in pixels at any resolution
+// How often a drag looks whether the button is still held.
+constexpr UINT kDragWatchMs = 100;
 
 CControllerManager& Manager()
 {
@@ -54,7 +59,10 @@ void CPresenterWindow::OnLButtonDown(UINT, CPoint point)
             m_dragEdges |= BottomEdge;
     }
     if (m_dragEdges != 0)
+    {
         SetCapture();
+        RestartTimer(DragWatchTimer, kDragWatchMs, true);
+    }
     m_pressPoint = ClientToScreen(point);
     GetStatCollector()->Record(StatCategory::Sharing, "s", "PresenterWindowResize");
 }
@@ -240,8 +248,51 @@ void CPresenterWindow::DragFrameTo(CPoint screen)
 
 void CPresenterWindow::OnLButtonUp(UINT, CPoint)
 {
+    EndDrag();
+}
+
+// Another window took the mouse, or the system took it back: the release will not come here.
+void CPresenterWindow::OnCaptureChanged(HWND gainer)
+{
+    if (gainer == Handle() || m_dragEdges == 0)
+        return;
+    LogWarning(L"The frame's drag on display %d ended where it was: the window lost the mouse to %p", GetDisplayId(),
+               static_cast<void*>(gainer));
+    EndDrag();
+}
+
+void CPresenterWindow::OnCancelMode()
+{
+    if (m_dragEdges != 0)
+    {
+        LogWarning(L"The frame's drag on display %d was cancelled", GetDisplayId());
+        EndDrag();
+    }
+    Default();
+}
+
+// The release may reach another window while this one still holds the mouse, as it does on some systems once the drag
+// moved the pointer onto an edge; no message comes here after it while the pointer stays away from the frame, so the
+// drag looks at the button itself. A tick comes only once the input that waits for this window was handled, so a
+// release that does come here ends the drag first.
+void CPresenterWindow::WatchDragButton()
+{
+    if (m_dragEdges == 0)
+        return StopTimer(DragWatchTimer);
+    // The state of the buttons as they are, not as the user swapped them.
+    const int primary = ::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
+    if (::GetAsyncKeyState(primary) & 0x8000)
+        return;
+    LogWarning(L"The frame's drag on display %d ended where it was: the button came up elsewhere", GetDisplayId());
+    EndDrag();
+}
+
+// However it ends, the drag hands the frame's area over and resumes the sharing that it paused.
+void CPresenterWindow::EndDrag()
+{
     if (Manager().GetApplicationState() != AppState::Presenter || IsExiting() || m_dragEdges == 0)
         return;
+    StopTimer(DragWatchTimer);
     m_dragEdges = 0;
     m_dragStarted = false;
     m_warpedFrom.reset();

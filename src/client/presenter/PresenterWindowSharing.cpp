@@ -426,6 +426,8 @@ void CPresenterWindow::OnTimer(int timerId)
             participants && participants->GetModel().GetParticipantCount() > 1)
             KeepDisplayAwake();
         return;
+    case DragWatchTimer:
+        return WatchDragButton();
     case CornerRepaintTimer:
         return InvalidateRect(kCornerRepaintRect, true);
     default:
