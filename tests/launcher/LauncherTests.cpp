@@ -35,9 +35,11 @@ fs::path Install(const wchar_t* executable)
 std::string AwaitStart(const fs::path& executable)
 {
     const fs::path record = executable.wstring() + L".started";
+    // The tool renames its record into place once it is whole, yet under Wine a read right after the name showed has
+    // come back empty: the wait is for the line itself.
     std::string line;
-    if (WaitUntil([&] { return fs::exists(record); }))
-        std::getline(std::ifstream(record), line);
+    if (!WaitUntil([&] { return std::getline(std::ifstream(record), line) && !line.empty(); }))
+        line.clear();
     return line;
 }
 
