@@ -10,9 +10,9 @@ namespace
 // Fewer rows deflate worse, and are not worth waking a thread for.
 constexpr int kLeastRowsPerBand = 64;
 // Each band but the last is inflated once more to find the end of its last block, which costs about a quarter of its
-// deflation, and each join makes the stream a little longer. On the key frames of benchmarks/frames, four bands
-// took the wall time down by a quarter to two fifths on a busy machine for 5 to 15 % more CPU time and 2 to 4 % more
-// bytes; eight took 30 % more CPU time and 5 to 8 % more bytes.
+// deflation, and each join makes the stream a little longer. On the key frames of benchmarks/frames, on a busy
+// machine, four bands took up to a quarter off the wall time for up to two fifths more CPU time and 2 to 4 % more
+// bytes; eight took a little more off the wall time than four, for 5 to 25 % more CPU time and 5 to 8 % more bytes.
 constexpr size_t kMostBands = 4;
 constexpr size_t kLongestUndeflatedFrame = 10;
 // The end of the bitmap, which only the last band writes, counts for no limit.
