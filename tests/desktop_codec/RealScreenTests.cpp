@@ -88,8 +88,8 @@ TEST_F(RealScreens, TheViewerIsExactOutsideTheJpegTilesAtEveryDepth)
 // The run-length streams must not change by a byte, however the writer is made faster: these are the CRC-32s of the
 // streams that its first version wrote, for each frame against the one before it, and for the first one alone. The
 // second table holds those of the later frames alone over the area that changed, with zeros elsewhere, as the codec
-// writes a frame in which a tile returns from JPEG; the third those of the streams without runs, written in place of
-// the first when that is too long.
+// writes a frame in which a tile returns from JPEG, also when it writes such a frame in bands of rows on several cores;
+// the third those of the streams without runs, written in place of the first when that is too long.
 TEST_F(RealScreens, TheRunLengthStreamsKeepEveryByte)
 {
     using Crcs = std::map<std::pair<std::string, int>, std::array<uint32_t, kFrames>>;
@@ -123,7 +123,7 @@ TEST_F(RealScreens, TheRunLengthStreamsKeepEveryByte)
         {{"scrolling", 24}, {0x41f5ffee, 0xcd500de9, 0x10a8d4f5}},
         {{"scrolling", 32}, {0x6f98f6b8, 0x7362cd09, 0xd446f13f}},
     };
-    Crcs found, foundAlone, foundLiterals;
+    Crcs found, foundAlone, foundInBands, foundLiterals;
     for (const char* folder : {"drag", "scrolling"})
     {
         const Workload workload = Load(folder);
@@ -140,6 +140,21 @@ TEST_F(RealScreens, TheRunLengthStreamsKeepEveryByte)
                 EXPECT_TRUE(stream);
                 return stream ? libdeflate_crc32(0, stream->data(), stream->size()) : 0;
             };
+            const auto crcOfBands = [&](const COSBitmap& frame, std::span<const CRect> area) {
+                const PixelLayout layout{frame.GetWidth(), frame.GetHeight(), frame.GetBytesPerPixel(),
+                                         static_cast<size_t>(frame.GetStride())};
+                constexpr int kBands = 3;
+                uint32_t crc = 0;
+                for (int band = 0; band < kBands; ++band)
+                {
+                    const auto stream =
+                        WriteRowsAlone({layout, frame.GetBits(), nullptr, area}, layout.height * band / kBands,
+                                       layout.height * (band + 1) / kBands, true, SIZE_MAX, buffer);
+                    EXPECT_TRUE(stream);
+                    crc = stream ? libdeflate_crc32(crc, stream->data(), stream->size()) : 0;
+                }
+                return crc;
+            };
             for (size_t index = 0; index < screens.frames.size(); ++index)
             {
                 const COSBitmap& frame = *screens.frames[index];
@@ -147,12 +162,14 @@ TEST_F(RealScreens, TheRunLengthStreamsKeepEveryByte)
                 const uint8_t* reference = index > 0 ? screens.frames[index - 1]->GetBits() : nullptr;
                 found[{folder, depth}][index] = crcOf(frame, reference, area, true);
                 foundAlone[{folder, depth}][index] = index > 0 ? crcOf(frame, nullptr, area, true) : 0;
+                foundInBands[{folder, depth}][index] = index > 0 ? crcOfBands(frame, area) : 0;
                 foundLiterals[{folder, depth}][index] = crcOf(frame, reference, area, false);
             }
         }
     }
     EXPECT_EQ(found, expected);
     EXPECT_EQ(foundAlone, expectedAlone);
+    EXPECT_EQ(foundInBands, expectedAlone);
     EXPECT_EQ(foundLiterals, expectedLiterals);
 }
 } // namespace

@@ -1,8 +1,11 @@
 #include "desktop_codec/Pictures.h"
 #include "sharing/codec/RunLength.h"
 #include "sharing/codec/ScreenCodec.h"
+#include "sharing/codec/ZlibStreams.h"
 
 #include <gmock/gmock.h>
+#include <random>
+#include <set>
 
 namespace CorvaneClient
 {
@@ -102,6 +105,116 @@ TEST(ScreenCodec, ChecksQualityHeadersAndRoom)
     Bytes pixels(bitmap->GetImageSize());
     EXPECT_EQ(TsccDecompress(*codec, coded, frame.data(), plain, pixels.data()), TsccResult::Ok);
     EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), bitmap->GetBits()));
+}
+// Pieces of every size, whose last blocks end at every bit of a byte, among them one of several blocks.
+TEST(DeflatedPieces, JoinIntoOneZlibStreamOfTheirDataInOrder)
+{
+    std::mt19937 random(7);
+    std::vector<Bytes> data;
+    for (const size_t size : {1, 40, 300, 5'000, 20'000, 600'000})
+    {
+        for (int copy = 0; copy < 4; ++copy)
+        {
+            // Words of a few letters, which deflate as text does.
+            Bytes& piece = data.emplace_back();
+            while (piece.size() < size)
+                piece.push_back(random() % 9 ? static_cast<uint8_t>('a' + random() % 6) : ' ');
+        }
+    }
+    CDeflater deflater(4);
+    std::vector<Bytes> deflated;
+    std::vector<DeflatedPiece> pieces;
+    std::vector<uint8_t> scratch;
+    std::set<size_t> spareBits;
+    Bytes whole;
+    for (const Bytes& piece : data)
+    {
+        Bytes& bytes = deflated.emplace_back(piece.size() + 100);
+        const auto raw = deflater.DeflateRaw(piece, bytes);
+        ASSERT_TRUE(raw);
+        pieces.push_back({*raw, Adler32(piece), piece.size()});
+        ASSERT_TRUE(MeasureDeflatedPiece(pieces.back(), scratch));
+        EXPECT_LE(pieces.back().lastBlockBit, pieces.back().endBit);
+        EXPECT_EQ((pieces.back().endBit + 7) / 8, raw->size());
+        spareBits.insert(raw->size() * 8 - pieces.back().endBit);
+        whole.insert(whole.end(), piece.begin(), piece.end());
+    }
+    EXPECT_EQ(spareBits.size(), 8u);
+    EXPECT_GT(pieces.back().lastBlockBit, 0u);
+
+    Bytes joined(whole.size());
+    const auto stream = JoinDeflatedPieces(pieces, 4, joined);
+    ASSERT_TRUE(stream);
+    CInflater inflater;
+    const auto inflated = inflater.Inflate(*stream, whole.size());
+    ASSERT_TRUE(inflated);
+    EXPECT_TRUE(std::ranges::equal(*inflated, whole));
+
+    EXPECT_FALSE(JoinDeflatedPieces(pieces, 4, std::span(joined).first(stream->size() - 1)));
+    DeflatedPiece longer = pieces.front();
+    ++longer.inflatedSize;
+    EXPECT_FALSE(MeasureDeflatedPiece(longer, scratch));
+    Bytes damaged(deflated[8].begin(), deflated[8].begin() + pieces[8].bytes.size() / 2);
+    DeflatedPiece cut{damaged, pieces[8].adler, pieces[8].inflatedSize};
+    EXPECT_FALSE(MeasureDeflatedPiece(cut, scratch));
+}
+
+// In bands on several cores, a frame without reference holds the same run-length stream as on one thread, also when
+// the runs pass the limit and literals take their place.
+TEST(ScreenCodec, CodesTheSameStreamOnSeveralCores)
+{
+    const auto bitmap = MakeBitmap({640, 480}, 24);
+    PaintText(*bitmap, {0, 0, 640, 300}, 3);
+    PaintPhotograph(*bitmap, {0, 300, 640, 480}, 2, 60);
+    const auto photograph = MakeBitmap({640, 480}, 24);
+    PaintPhotograph(*photograph, {0, 0, 640, 480}, 5, 250);
+    const CRect area[] = {CRect(0, 0, 640, 470), CRect(100, 470, 300, 480)};
+
+    const BITMAPINFOHEADER plain = MakeTsccHeader(*bitmap, BI_RGB);
+    const TsccHandle codec = TsccOpen();
+    TsccSetQuality(*codec, 4);
+    const auto code = [&](const COSBitmap& picture, bool usesOtherCores, DWORD room) -> std::optional<Bytes> {
+        TsccUseOtherCores(*codec, usesOtherCores);
+        BITMAPINFOHEADER coded = MakeTsccHeader(picture, kTsccFourCc);
+        coded.biSizeImage = room;
+        Bytes frame(room);
+        DWORD flags = 0;
+        if (TsccCompress(*codec, coded, frame.data(), plain, picture.GetBits(), flags, nullptr, area) != TsccResult::Ok)
+            return std::nullopt;
+        EXPECT_EQ(flags, 0x12u);
+        frame.resize(coded.biSizeImage);
+        return frame;
+    };
+    const auto inflate = [](const Bytes& frame) {
+        CInflater inflater;
+        const auto stream = inflater.Inflate(frame, 10'000'000);
+        return stream ? Bytes(stream->begin(), stream->end()) : Bytes();
+    };
+    for (const COSBitmap* picture : {bitmap.get(), photograph.get()})
+    {
+        const std::optional<Bytes> alone = code(*picture, false, picture->GetImageSize());
+        const std::optional<Bytes> inBands = code(*picture, true, picture->GetImageSize());
+        ASSERT_TRUE(alone && inBands);
+        EXPECT_NE(*alone, *inBands);
+        EXPECT_EQ(inflate(*inBands), inflate(*alone));
+        EXPECT_FALSE(code(*picture, true, static_cast<DWORD>(inBands->size() - 1)));
+
+        BITMAPINFOHEADER coded = MakeTsccHeader(*picture, kTsccFourCc);
+        coded.biSizeImage = static_cast<DWORD>(inBands->size());
+        Bytes pixels(picture->GetImageSize(), 0xee);
+        ASSERT_EQ(TsccDecompress(*codec, coded, inBands->data(), plain, pixels.data()), TsccResult::Ok);
+        // Zeros outside the area.
+        Bytes expected(picture->GetImageSize());
+        for (const CRect& rect : area)
+        {
+            for (int y = rect.top; y < rect.bottom; ++y)
+            {
+                const size_t offset = y * picture->GetStride() + rect.left * 3;
+                std::copy_n(picture->GetBits() + offset, rect.Width() * 3, &expected[offset]);
+            }
+        }
+        EXPECT_TRUE(pixels == expected);
+    }
 }
 } // namespace
 } // namespace CorvaneClient

@@ -211,6 +211,8 @@ bool CImageCompressor::IsBudgetSureToBeMissed()
 bool CImageCompressor::AppendScreenCodecRecords(bool isKeyFrame, bool hasReturningTile)
 {
     const std::vector<CRect> area = m_tileset->GetScreenCodecArea();
+    // A key frame is waited for by those who join, and is coded without reference, in bands on several cores.
+    TsccUseOtherCores(*m_screenCodec, isKeyFrame);
     const TsccResult result = EncodeFrame(area, !isKeyFrame && !hasReturningTile, GetScreenCodecBudget());
     m_hasMissedBudget = result == TsccResult::DoesNotFit;
     if (result == TsccResult::DoesNotFit)

@@ -111,11 +111,16 @@ public:
 
     std::optional<std::span<const uint8_t>> Write(size_t limit)
     {
-        if (!(m_input.reference ? WriteChangedRows(limit) : WriteAllRows(limit)))
+        if (!(m_input.reference ? WriteChangedRows(limit) : WriteAllRows(0, m_layout.height, limit)))
             return std::nullopt;
-        MakeRoom(kCommandSize);
-        Put(kEscape, kEndOfBitmap);
-        return std::span(m_buffer).first(GetSize());
+        return End();
+    }
+
+    std::optional<std::span<const uint8_t>> WriteRows(int first, int end, size_t limit)
+    {
+        if (!WriteAllRows(first, end, limit))
+            return std::nullopt;
+        return end == m_layout.height ? End() : std::span(m_buffer).first(GetSize());
     }
 
 private:
@@ -123,6 +128,13 @@ private:
     static constexpr int kGroupSize = sizeof(uint32_t) / PixelSize;
 
     size_t GetSize() const { return m_out - m_buffer.data(); }
+
+    std::span<const uint8_t> End()
+    {
+        MakeRoom(kCommandSize);
+        Put(kEscape, kEndOfBitmap);
+        return std::span(m_buffer).first(GetSize());
+    }
 
     void MakeRoom(size_t count)
     {
@@ -153,10 +165,10 @@ private:
         return {m_area.begin(), std::ranges::upper_bound(m_area, y, {}, &CRect::top)};
     }
 
-    bool WriteAllRows(size_t limit)
+    bool WriteAllRows(int first, int end, size_t limit)
     {
         std::vector<uint8_t> masked(m_layout.stride);
-        for (int y = 0; y < m_layout.height; ++y)
+        for (int y = first; y < end; ++y)
         {
             MakeRoom(GetMaxRowSize(m_layout));
             if (y > 0)
@@ -412,6 +424,14 @@ std::optional<std::span<const uint8_t>> WriteRuns(const RunLengthInput& input, s
 std::span<const uint8_t> WriteLiterals(const RunLengthInput& input, std::vector<uint8_t>& buffer)
 {
     return *WriteStream(input, false, SIZE_MAX, buffer);
+}
+
+std::optional<std::span<const uint8_t>> WriteRowsAlone(const RunLengthInput& input, int firstRow, int endRow,
+                                                       bool findsRuns, size_t limit, std::vector<uint8_t>& buffer)
+{
+    return WithPixelSize(input.layout.bytesPerPixel, [&](auto pixelSize) {
+        return CStreamWriter<pixelSize>(input, findsRuns, buffer).WriteRows(firstRow, endRow, limit);
+    });
 }
 
 uint64_t GetMaxStreamSize(const PixelLayout& layout)

@@ -33,6 +33,10 @@ struct RunLengthInput
 std::optional<std::span<const uint8_t>> WriteRuns(const RunLengthInput& input, size_t limit,
                                                   std::vector<uint8_t>& buffer);
 std::span<const uint8_t> WriteLiterals(const RunLengthInput& input, std::vector<uint8_t>& buffer);
+// Of a stream without reference, the bytes that code the rows from `firstRow` up to `endRow`, as either of the two
+// above writes them: joined in order, such parts are the whole stream. Gives up once the part has passed `limit` bytes.
+std::optional<std::span<const uint8_t>> WriteRowsAlone(const RunLengthInput& input, int firstRow, int endRow,
+                                                       bool findsRuns, size_t limit, std::vector<uint8_t>& buffer);
 
 // No sensible stream for this layout is longer.
 uint64_t GetMaxStreamSize(const PixelLayout& layout);

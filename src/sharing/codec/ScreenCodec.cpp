@@ -2,6 +2,7 @@
 
 #include "foundation/OSBitmap.h"
 #include "sharing/codec/RunLength.h"
+#include "sharing/codec/ScreenCodecBands.h"
 #include "sharing/codec/ZlibStreams.h"
 
 #include <algorithm>
@@ -25,6 +26,8 @@ struct TsccContext
     std::vector<uint8_t> workBuffer;
     std::optional<CDeflater> deflater;
     std::optional<CInflater> inflater;
+    bool usesOtherCores = false;
+    std::unique_ptr<CScreenCodecBands> bands;
 };
 
 namespace
@@ -56,6 +59,14 @@ size_t GetImageSize(const PixelLayout& layout)
 // Shrinks `frame` to the part that was used.
 TsccResult EncodeFrame(TsccContext& context, const RunLengthInput& input, std::span<uint8_t>& frame)
 {
+    if (context.usesOtherCores && !input.reference)
+    {
+        if (!context.bands)
+            context.bands = std::make_unique<CScreenCodecBands>(context.quality);
+        if (context.bands->IsWorthBands(input.layout))
+            return context.bands->Encode(input, GetImageSize(input.layout) / 2, frame);
+    }
+
     // Where runs save less than half, they only get in the way of deflation.
     const auto runs = WriteRuns(input, GetImageSize(input.layout) / 2, context.workBuffer);
     const std::span<const uint8_t> stream = runs ? *runs : WriteLiterals(input, context.workBuffer);
@@ -117,8 +128,16 @@ TsccResult TsccSetQuality(TsccContext& context, int quality)
     if (quality < kLeastQuality || quality > kMostQuality)
         return TsccResult::OutOfRange;
     if (std::exchange(context.quality, quality) != quality)
+    {
         context.deflater.reset();
+        context.bands.reset();
+    }
     return TsccResult::Ok;
+}
+
+void TsccUseOtherCores(TsccContext& context, bool usesOtherCores)
+{
+    context.usesOtherCores = usesOtherCores;
 }
 
 BITMAPINFOHEADER MakeTsccHeader(const COSBitmap& bitmap, DWORD compression)
@@ -143,6 +162,7 @@ void TsccCompressEnd(TsccContext& context)
 {
     context.workBuffer = std::vector<uint8_t>();
     context.deflater.reset();
+    context.bands.reset();
 }
 
 TsccResult TsccDecompressBegin(TsccContext& context, const BITMAPINFOHEADER& coded, BITMAPINFOHEADER& output)

@@ -39,6 +39,10 @@ TsccHandle TsccOpen();
 // The level of deflation, from 1 to 9; 6 at first.
 TsccResult TsccSetQuality(TsccContext& context, int quality);
 
+// Whether a frame without reference is coded on several cores: in less time, for more CPU time and a few more bytes.
+// Off at first.
+void TsccUseOtherCores(TsccContext& context, bool usesOtherCores);
+
 // Describes the bitmap's pixels (BI_RGB) or a coded frame of them (kTsccFourCc).
 BITMAPINFOHEADER MakeTsccHeader(const COSBitmap& bitmap, DWORD compression);
 

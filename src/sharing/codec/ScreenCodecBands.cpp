@@ -1,0 +1,114 @@
+#include "sharing/codec/ScreenCodecBands.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace CorvaneClient
+{
+namespace
+{
+// Fewer rows deflate worse, and are not worth waking a thread for.
+constexpr int kLeastRowsPerBand = 64;
+// Each band but the last is inflated once more to find the end of its last block, which costs about a quarter of its
+// deflation, and each join makes the stream a little longer. On the key frames of benchmarks/frames, on a busy
+// machine, four bands took up to a quarter off the wall time for up to two fifths more CPU time and 2 to 4 % more
+// bytes; eight took a little more off the wall time than four, for 5 to 25 % more CPU time and 5 to 8 % more bytes.
+constexpr size_t kMostBands = 4;
+constexpr size_t kLongestUndeflatedFrame = 10;
+// The end of the bitmap, which only the last band writes, counts for no limit.
+constexpr size_t kEndOfBitmapSize = 2;
+} // namespace
+
+CScreenCodecBands::CScreenCodecBands(int level)
+    : m_level(level), m_workers(std::min<size_t>(kMostBands, std::max(1u, std::thread::hardware_concurrency())) - 1),
+      m_scratch(m_workers.GetHelperCount() + 1)
+{
+}
+
+size_t CScreenCodecBands::CountBands(const PixelLayout& layout) const
+{
+    return std::min<size_t>(m_workers.GetHelperCount() + 1, layout.height / kLeastRowsPerBand);
+}
+
+bool CScreenCodecBands::IsWorthBands(const PixelLayout& layout) const
+{
+    return CountBands(layout) >= 2;
+}
+
+TsccResult CScreenCodecBands::Encode(const RunLengthInput& input, size_t limit, std::span<uint8_t>& frame)
+{
+    const size_t count = CountBands(input.layout);
+    m_bands.resize(count);
+    for (size_t index = 0; index < count; ++index)
+    {
+        m_bands[index].firstRow = static_cast<int>(input.layout.height * index / count);
+        m_bands[index].endRow = static_cast<int>(input.layout.height * (index + 1) / count);
+    }
+
+    // Where runs save less than half, they only get in the way of deflation. One thread gives up on the first row past
+    // the limit; a band, only past it on its own.
+    WriteBands(input, true, limit, frame.size());
+    const bool hasAll = std::ranges::all_of(m_bands, [](const Band& band) { return band.stream.has_value(); });
+    if (!hasAll || GetStreamSize() - kEndOfBitmapSize > limit)
+        WriteBands(input, false, SIZE_MAX, frame.size());
+
+    if (GetStreamSize() <= kLongestUndeflatedFrame)
+    {
+        if (GetStreamSize() > frame.size())
+            return TsccResult::DoesNotFit;
+        auto out = frame.begin();
+        for (const Band& band : m_bands)
+            out = std::ranges::copy(*band.stream, out).out;
+        frame = {frame.begin(), out};
+        return TsccResult::Ok;
+    }
+
+    if (!std::ranges::all_of(m_bands, &Band::isDeflated))
+        return TsccResult::DoesNotFit;
+    std::vector<DeflatedPiece> pieces;
+    for (const Band& band : m_bands)
+        pieces.push_back(band.piece);
+    const auto joined = JoinDeflatedPieces(pieces, m_level, frame);
+    if (!joined)
+        return TsccResult::DoesNotFit;
+    frame = *joined;
+    return TsccResult::Ok;
+}
+
+void CScreenCodecBands::WriteBands(const RunLengthInput& input, bool findsRuns, size_t limit, size_t frameRoom)
+{
+    const auto write = [&](size_t index, size_t worker) {
+        WriteBand(m_bands[index], input, findsRuns, limit, frameRoom, m_scratch[worker]);
+    };
+    m_workers.Run(m_bands.size(), write);
+}
+
+// A band that does not deflate into the frame's room leaves the frame too large, and a stream that passed the limit
+// is not deflated at all, since it is written again.
+void CScreenCodecBands::WriteBand(Band& band, const RunLengthInput& input, bool findsRuns, size_t limit,
+                                  size_t frameRoom, Scratch& scratch) const
+{
+    band.isDeflated = false;
+    band.stream = WriteRowsAlone(input, band.firstRow, band.endRow, findsRuns, limit, band.buffer);
+    if (!band.stream || band.stream->size() > limit)
+        return;
+
+    if (!scratch.deflater)
+        scratch.deflater.emplace(m_level);
+    band.deflated.resize(frameRoom);
+    const auto deflated = scratch.deflater->DeflateRaw(*band.stream, band.deflated);
+    if (!deflated)
+        return;
+    band.piece = {*deflated, Adler32(*band.stream), band.stream->size()};
+    // The last piece ends the stream as it is.
+    band.isDeflated = &band == &m_bands.back() || MeasureDeflatedPiece(band.piece, scratch.inflated);
+}
+
+size_t CScreenCodecBands::GetStreamSize() const
+{
+    size_t size = 0;
+    for (const Band& band : m_bands)
+        size += band.stream ? band.stream->size() : 0;
+    return size;
+}
+} // namespace CorvaneClient
