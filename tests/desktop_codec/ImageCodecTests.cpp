@@ -272,6 +272,16 @@ TEST_F(ImageCodec, NineColoursAreNoPhotographButGoToJpegOverBudget)
     }
     EXPECT_LT(GetError(m_bounds), kJpegError);
 
+    // All that changed is JPEG now, and its strips are coded at once, as if the screen codec missed the budget again.
+    // Where it does not, they are coded again without the tiles that it took.
+    const CRect photograph(0, 0, 320, 128), text(0, 128, 320, 240);
+    PaintPhotograph(*m_source, photograph, 1);
+    PaintText(*m_source, text, 1);
+    const Bytes mixed = Send(m_bounds);
+    EXPECT_THAT(TypesIn(mixed), ElementsAre(PreservedRects, ChangedRect, ScreenCodecFrame, JpegStrip));
+    ExpectStripsAsOneThreadCodesThem(mixed);
+    EXPECT_EQ(ColorsIn(*m_copy, text), ColorsIn(*m_source, text));
+
     PaintText(*m_source, m_bounds, 1);
     Send(m_bounds);
     EXPECT_TRUE(IsExact());
