@@ -248,6 +248,29 @@ TEST_F(ImageCodec, PlacesStripsAndFramesInTheOrderOfTheirRecords)
     EXPECT_LT(errorAgainst(firstColors), kJpegError);
 }
 
+// Strips that lie apart at the end of a blob, as a presenter writes them, are each placed by the thread that decoded
+// them; one that does not decode still leaves its rectangles as they were.
+TEST_F(ImageCodec, StripsThatLieApartArePlacedAsTheyAreDecodedAndADamagedOneChangesNothing)
+{
+    Start({256, 256}, 32);
+    PaintPhotograph(*m_source, m_bounds, 1);
+    const Rects lower{CRect(0, 0, 256, 64), CRect(0, 64, 256, 128)};
+    const Rects upper{CRect(0, 128, 256, 256)};
+    Bytes damaged = SaveRectsAsJpeg(*m_source, upper);
+    damaged[0] = 0x00;
+    Bytes blob{3};
+    AppendRecord(blob, ChangedRect, std::array{CRect(0, 0, 16, 16)});
+    AppendRecord(blob, JpegStrip, lower, SaveRectsAsJpeg(*m_source, lower));
+    AppendRecord(blob, JpegStrip, upper, damaged);
+    std::fill_n(m_copy->GetBits(), m_copy->GetImageSize(), 7);
+
+    m_decompressor.Decompress(blob);
+    EXPECT_LT(GetError(CRect(0, 128, 256, 256)), kJpegError);
+    EXPECT_EQ(Bytes(m_copy->GetPixelAddress(0, 128), m_copy->GetBits() + m_copy->GetImageSize()),
+              Bytes(m_copy->GetImageSize() / 2, 7));
+    EXPECT_EQ(m_decompressor.GetUpdatedRegion().GetRects(), Rects{m_bounds});
+}
+
 TEST_F(ImageCodec, NineColoursAreNoPhotographButGoToJpegOverBudget)
 {
     Start({320, 240}, 32);
