@@ -271,6 +271,23 @@ TEST_F(ImageCodec, StripsThatLieApartArePlacedAsTheyAreDecodedAndADamagedOneChan
     EXPECT_EQ(m_decompressor.GetUpdatedRegion().GetRects(), Rects{m_bounds});
 }
 
+// Rectangles of one strip that overlap are placed one after the other, the later over the earlier, also where a strip
+// of rectangles in bands would go into the bitmap row by row.
+TEST_F(ImageCodec, OverlappingRectanglesOfAStripArePlacedInTheirOrder)
+{
+    Start({16, 24}, 32);
+    const auto picture = MakeBitmap({32, 16}, 32);
+    PaintFlat(*picture, CRect(0, 0, 16, 16), RGB(0, 0, 0));
+    PaintFlat(*picture, CRect(16, 0, 32, 16), RGB(255, 255, 255));
+    Bytes blob{3};
+    AppendRecord(blob, JpegStrip, Rects{CRect(0, 0, 16, 16), CRect(0, 8, 16, 24)},
+                 SaveRectsAsJpeg(*picture, std::array{CRect(0, 0, 32, 16)}));
+
+    m_decompressor.Decompress(blob);
+    for (int y = 0; y < 24; ++y)
+        EXPECT_EQ(*m_copy->GetPixelAddress(8, y) > 128, y >= 8) << y;
+}
+
 TEST_F(ImageCodec, NineColoursAreNoPhotographButGoToJpegOverBudget)
 {
     Start({320, 240}, 32);

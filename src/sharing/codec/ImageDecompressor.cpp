@@ -166,8 +166,9 @@ bool CImageDecompressor::DecodeRecords(std::span<const uint8_t> body)
     const auto decode = [&](size_t strip, size_t) {
         const BlobRecord& record = records[strips[strip]];
         DecodedJpeg& decoded = m_decodedStrips[strip];
-        isDecoded[strip] = DecodeJpeg(*m_target, record.rects, RestoreJpegHeader(record.data), decoded) &&
-                           (!placesAtOnce || PlaceDecodedJpeg(*m_target, record.rects, decoded));
+        const std::vector<uint8_t> jpeg = RestoreJpegHeader(record.data);
+        isDecoded[strip] = placesAtOnce ? LoadRectsFromJpeg(*m_target, record.rects, jpeg, decoded)
+                                        : DecodeJpeg(*m_target, record.rects, jpeg, decoded);
     };
 
     // A damaged frame or strip does not keep the others from being shown.
