@@ -511,6 +511,38 @@ TEST_F(ImageCodec, StripsAreTheStreamsThatTheLibraryWritesForTheirPixels)
     }
 }
 
+// A strip of 16 rows that goes straight into a 32-bit bitmap has its colours made in one pass, which must give the
+// library's pixels to the bit: photographs, and noise, whose colours reach both ends of every scale.
+TEST_F(ImageCodec, StripsPlacedInOnePassAreThePixelsThatTheLibraryMakes)
+{
+    Start({256, 64}, 32);
+    PaintPhotograph(*m_source, CRect(0, 0, 256, 32), 3);
+    std::mt19937 random(2);
+    for (int y = 0; y < 32; ++y)
+    {
+        for (int x = 0; x < 256; ++x)
+        {
+            const uint32_t value = random() & 0xFFFFFF;
+            std::memcpy(m_source->GetPixelAddress(x, y), &value, 3);
+        }
+    }
+    const Rects cases[] = {{CRect(0, 0, 256, 16)},
+                           {CRect(0, 32, 256, 48)},
+                           {CRect(16, 0, 48, 16), CRect(96, 0, 256, 16), CRect(0, 16, 64, 32), CRect(0, 48, 32, 64)}};
+    for (const Rects& rects : cases)
+    {
+        const Bytes jpeg = SaveRectsAsJpeg(*m_source, rects);
+        const auto inOnePass = MakeBitmap({256, 64}, 32);
+        const auto byTheLibrary = MakeBitmap({256, 64}, 32);
+        DecodedJpeg scratch, decoded;
+        ASSERT_TRUE(LoadRectsFromJpeg(*inOnePass, rects, jpeg, scratch));
+        ASSERT_TRUE(DecodeJpeg(*byTheLibrary, rects, jpeg, decoded));
+        ASSERT_TRUE(PlaceDecodedJpeg(*byTheLibrary, rects, decoded));
+        EXPECT_TRUE(PixelsOf(*inOnePass) == PixelsOf(*byTheLibrary)) << &rects - cases;
+        EXPECT_TRUE(scratch.pixels.size() < decoded.pixels.size()) << "the strip had a buffer of its own";
+    }
+}
+
 TEST_F(ImageCodec, FollowsABitmapThatIsCreatedAnew)
 {
     Start({64, 64}, 32);

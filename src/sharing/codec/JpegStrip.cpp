@@ -2,6 +2,7 @@
 
 #include "foundation/OSBitmap.h"
 #include "sharing/codec/BlobRecords.h"
+#include "sharing/codec/DecodedPlanes.h"
 #include "sharing/codec/YCbCrPlanes.h"
 
 #include <algorithm>
@@ -311,6 +312,20 @@ void PlaceRow(COSBitmap& target, std::span<const CRect> rects, int row, const ui
     }
 }
 
+// Whether the stream is the colours of a presenter's strip of tiles: luminance and two colours at half the resolution
+// each way, in one row of blocks, as wide as the strip, which CDecodedPlanes can place.
+bool IsStripOfPlanes(const jpeg_decompress_struct& info, const COSBitmap& target, std::span<const CRect> rects,
+                     CSize needed)
+{
+    const auto isSampled = [&](int component, int factor) {
+        return info.comp_info[component].h_samp_factor == factor && info.comp_info[component].v_samp_factor == factor;
+    };
+    return CDecodedPlanes::CanPlace(target, rects, needed) && info.num_components == kRgbSize &&
+           info.jpeg_color_space == JCS_YCbCr && isSampled(0, 2) && isSampled(1, 1) && isSampled(2, 1) &&
+           info.image_height == static_cast<JDIMENSION>(needed.cy) &&
+           info.image_width == static_cast<JDIMENSION>(needed.cx);
+}
+
 // Decodes only the rows that the rectangles need. As Encode(), it jumps back on failure.
 // With `placeInto`, a stream of one row of blocks is written into its rectangles row by row, through a buffer of one
 // row that stays in the cache: all of its entropy-coded data is read before the first row comes out, so that a stream
@@ -342,6 +357,20 @@ bool Decode(std::span<const uint8_t> jpeg, const COSBitmap& target, CSize needed
     {
         jpeg_destroy_decompress(&info);
         return false;
+    }
+
+    if (placesRows && IsStripOfPlanes(info, *placeInto, rects, needed))
+    {
+        // As the library's colours, made in one pass.
+        thread_local CDecodedPlanes planes;
+        info.raw_data_out = TRUE;
+        jpeg_start_decompress(&info);
+        jpeg_read_raw_data(&info, planes.GetRows(info.image_width), CDecodedPlanes::kRows);
+        jpeg_destroy_decompress(&info);
+        planes.Place(*placeInto, rects);
+        if (isPlaced)
+            *isPlaced = true;
+        return true;
     }
 
     jpeg_start_decompress(&info);
