@@ -135,8 +135,17 @@ void CDecodedPlanes::SumColumns(int component, int row)
     const uint8_t* const fartherRow = m_rows[component][farther];
     int16_t* const sums = m_sums[component - 1].data();
     const int colorWidth = m_width / 2;
-    for (int x = 0; x < colorWidth; ++x)
-        sums[x + 1] = static_cast<int16_t>(3 * nearerRow[x] + fartherRow[x]);
+    const __m128i zero = _mm_setzero_si128();
+    // The strip is as wide as a multiple of 16.
+    for (int x = 0; x < colorWidth; x += kStep / 2)
+    {
+        const __m128i nearer =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(nearerRow + x)), zero);
+        const __m128i farther =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(fartherRow + x)), zero);
+        const __m128i sum = _mm_add_epi16(_mm_add_epi16(nearer, _mm_add_epi16(nearer, nearer)), farther);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + x + 1), sum);
+    }
     sums[0] = sums[1];
     sums[colorWidth + 1] = sums[colorWidth];
 }
