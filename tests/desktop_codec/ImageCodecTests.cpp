@@ -248,6 +248,46 @@ TEST_F(ImageCodec, PlacesStripsAndFramesInTheOrderOfTheirRecords)
     EXPECT_LT(errorAgainst(firstColors), kJpegError);
 }
 
+// Strips that lie apart at the end of a blob, as a presenter writes them, are each placed by the thread that decoded
+// them; one that does not decode still leaves its rectangles as they were.
+TEST_F(ImageCodec, StripsThatLieApartArePlacedAsTheyAreDecodedAndADamagedOneChangesNothing)
+{
+    Start({256, 256}, 32);
+    PaintPhotograph(*m_source, m_bounds, 1);
+    const Rects lower{CRect(0, 0, 256, 64), CRect(0, 64, 256, 128)};
+    const Rects upper{CRect(0, 128, 256, 256)};
+    Bytes damaged = SaveRectsAsJpeg(*m_source, upper);
+    damaged[0] = 0x00;
+    Bytes blob{3};
+    AppendRecord(blob, ChangedRect, std::array{CRect(0, 0, 16, 16)});
+    AppendRecord(blob, JpegStrip, lower, SaveRectsAsJpeg(*m_source, lower));
+    AppendRecord(blob, JpegStrip, upper, damaged);
+    std::fill_n(m_copy->GetBits(), m_copy->GetImageSize(), 7);
+
+    m_decompressor.Decompress(blob);
+    EXPECT_LT(GetError(CRect(0, 128, 256, 256)), kJpegError);
+    EXPECT_EQ(Bytes(m_copy->GetPixelAddress(0, 128), m_copy->GetBits() + m_copy->GetImageSize()),
+              Bytes(m_copy->GetImageSize() / 2, 7));
+    EXPECT_EQ(m_decompressor.GetUpdatedRegion().GetRects(), Rects{m_bounds});
+}
+
+// Rectangles of one strip that overlap are placed one after the other, the later over the earlier, also where a strip
+// of rectangles in bands would go into the bitmap row by row.
+TEST_F(ImageCodec, OverlappingRectanglesOfAStripArePlacedInTheirOrder)
+{
+    Start({16, 24}, 32);
+    const auto picture = MakeBitmap({32, 16}, 32);
+    PaintFlat(*picture, CRect(0, 0, 16, 16), RGB(0, 0, 0));
+    PaintFlat(*picture, CRect(16, 0, 32, 16), RGB(255, 255, 255));
+    Bytes blob{3};
+    AppendRecord(blob, JpegStrip, Rects{CRect(0, 0, 16, 16), CRect(0, 8, 16, 24)},
+                 SaveRectsAsJpeg(*picture, std::array{CRect(0, 0, 32, 16)}));
+
+    m_decompressor.Decompress(blob);
+    for (int y = 0; y < 24; ++y)
+        EXPECT_EQ(*m_copy->GetPixelAddress(8, y) > 128, y >= 8) << y;
+}
+
 TEST_F(ImageCodec, NineColoursAreNoPhotographButGoToJpegOverBudget)
 {
     Start({320, 240}, 32);
@@ -271,6 +311,16 @@ TEST_F(ImageCodec, NineColoursAreNoPhotographButGoToJpegOverBudget)
         ExpectStripsAsOneThreadCodesThem(overBudget);
     }
     EXPECT_LT(GetError(m_bounds), kJpegError);
+
+    // All that changed is JPEG now, and its strips are coded at once, as if the screen codec missed the budget again.
+    // Where it does not, they are coded again without the tiles that it took.
+    const CRect photograph(0, 0, 320, 128), text(0, 128, 320, 240);
+    PaintPhotograph(*m_source, photograph, 1);
+    PaintText(*m_source, text, 1);
+    const Bytes mixed = Send(m_bounds);
+    EXPECT_THAT(TypesIn(mixed), ElementsAre(PreservedRects, ChangedRect, ScreenCodecFrame, JpegStrip));
+    ExpectStripsAsOneThreadCodesThem(mixed);
+    EXPECT_EQ(ColorsIn(*m_copy, text), ColorsIn(*m_source, text));
 
     PaintText(*m_source, m_bounds, 1);
     Send(m_bounds);
@@ -458,6 +508,38 @@ TEST_F(ImageCodec, StripsAreTheStreamsThatTheLibraryWritesForTheirPixels)
                     << first << " " << component << " " << row;
             }
         }
+    }
+}
+
+// A strip of 16 rows that goes straight into a 32-bit bitmap has its colours made in one pass, which must give the
+// library's pixels to the bit: photographs, and noise, whose colours reach both ends of every scale.
+TEST_F(ImageCodec, StripsPlacedInOnePassAreThePixelsThatTheLibraryMakes)
+{
+    Start({256, 64}, 32);
+    PaintPhotograph(*m_source, CRect(0, 0, 256, 32), 3);
+    std::mt19937 random(2);
+    for (int y = 0; y < 32; ++y)
+    {
+        for (int x = 0; x < 256; ++x)
+        {
+            const uint32_t value = random() & 0xFFFFFF;
+            std::memcpy(m_source->GetPixelAddress(x, y), &value, 3);
+        }
+    }
+    const Rects cases[] = {{CRect(0, 0, 256, 16)},
+                           {CRect(0, 32, 256, 48)},
+                           {CRect(16, 0, 48, 16), CRect(96, 0, 256, 16), CRect(0, 16, 64, 32), CRect(0, 48, 32, 64)}};
+    for (const Rects& rects : cases)
+    {
+        const Bytes jpeg = SaveRectsAsJpeg(*m_source, rects);
+        const auto inOnePass = MakeBitmap({256, 64}, 32);
+        const auto byTheLibrary = MakeBitmap({256, 64}, 32);
+        DecodedJpeg scratch, decoded;
+        ASSERT_TRUE(LoadRectsFromJpeg(*inOnePass, rects, jpeg, scratch));
+        ASSERT_TRUE(DecodeJpeg(*byTheLibrary, rects, jpeg, decoded));
+        ASSERT_TRUE(PlaceDecodedJpeg(*byTheLibrary, rects, decoded));
+        EXPECT_TRUE(PixelsOf(*inOnePass) == PixelsOf(*byTheLibrary)) << &rects - cases;
+        EXPECT_TRUE(scratch.pixels.size() < decoded.pixels.size()) << "the strip had a buffer of its own";
     }
 }
 

@@ -327,6 +327,11 @@ bool CDesktopCompressionTileset::HasOnlyTilesThatMissedBudget() const
     return hasScreenCodecTile;
 }
 
+bool CDesktopCompressionTileset::HasOnlyJpegChanges() const
+{
+    return std::ranges::all_of(m_changed, [this](int tile) { return m_states[tile].isJpeg; });
+}
+
 void CDesktopCompressionTileset::UpdatePreviousFrame()
 {
     for (const CRect& rect : Unite(m_changed))

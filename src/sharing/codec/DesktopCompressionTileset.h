@@ -36,6 +36,8 @@ public:
     // Whether every changed tile for the screen codec went to JPEG by a missed budget when it changed last, and has
     // not changed since: the flat parts of a photograph that a key frame sends again.
     bool HasOnlyTilesThatMissedBudget() const;
+    // Before ClassifyChanges(): whether every changed tile and strip was JPEG in the frame before.
+    bool HasOnlyJpegChanges() const;
     // Ends the frame.
     void UpdatePreviousFrame();
 

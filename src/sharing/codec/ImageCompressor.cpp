@@ -158,6 +158,9 @@ bool CImageCompressor::CompressTiled(const CRegion& changed, bool isKeyFrame)
     else if (!m_tileset->FindChanges(changed))
         return true;
 
+    if (m_hasMissedBudget && m_tileset->HasOnlyJpegChanges())
+        return CompressTiledAsBefore(isKeyFrame);
+
     const bool hasReturningTile = m_tileset->ClassifyChanges() && !isKeyFrame;
     bool hasScreenCodecPart = false;
     const auto codeScreen = [&] { hasScreenCodecPart = AppendScreenCodecRecords(isKeyFrame, hasReturningTile); };
@@ -193,6 +196,29 @@ bool CImageCompressor::CompressTiled(const CRegion& changed, bool isKeyFrame)
         if (strips != guessedStrips)
             EncodeChangedJpegStrips(guessedStrips, strips);
     }
+    return AppendJpegRecords(strips) && hasScreenCodecPart;
+}
+
+// A video, or a photograph's key frame: all that changed went to JPEG in the frame before, part of it because the
+// screen codec missed its budget, as it is likely to do again. So the strips are coded at once, as if it did, while
+// this thread classifies the tiles and tries the screen codec; the strips that the outcome changes are coded again.
+bool CImageCompressor::CompressTiledAsBefore(bool isKeyFrame)
+{
+    const std::vector<std::vector<CRect>> guessedStrips = m_tileset->GetJpegStrips();
+    bool hasScreenCodecPart = true;
+    const auto alongside = [&] {
+        const bool hasReturningTile = m_tileset->ClassifyChanges() && !isKeyFrame;
+        if (IsBudgetSureToBeMissed())
+            m_tileset->MoveChangesToJpeg();
+        else
+            hasScreenCodecPart = AppendScreenCodecRecords(isKeyFrame, hasReturningTile);
+        // Only now: the classification compares tiles with the previous frame.
+        m_tileset->UpdatePreviousFrame();
+    };
+    EncodeJpegStrips(guessedStrips, m_jpegStreams, alongside);
+    const std::vector<std::vector<CRect>> strips = m_tileset->GetJpegStrips();
+    if (strips != guessedStrips)
+        EncodeChangedJpegStrips(guessedStrips, strips);
     return AppendJpegRecords(strips) && hasScreenCodecPart;
 }
 

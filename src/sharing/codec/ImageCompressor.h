@@ -44,6 +44,7 @@ private:
     bool CompressBody(const CRegion& changed, bool isKeyFrame);
     bool CompressWholeWithScreenCodec(bool isKeyFrame);
     bool CompressTiled(const CRegion& changed, bool isKeyFrame);
+    bool CompressTiledAsBefore(bool isKeyFrame);
     bool IsBudgetSureToBeMissed();
     bool AppendScreenCodecRecords(bool isKeyFrame, bool hasReturningTile);
     // Codes the strips that `which` lists, or all, into the streams of the same index, and copies the rectangles of

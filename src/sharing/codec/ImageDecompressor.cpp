@@ -28,6 +28,41 @@ void CopyRects(COSBitmap& destination, const COSBitmap& source, std::span<const 
     for (const CRect& rect : rects)
         destination.CopyRect(source, rect, rect.TopLeft());
 }
+
+CRect GetBoundingBox(std::span<const CRect> rects)
+{
+    CRect box = rects.empty() ? CRect() : rects.front();
+    for (const CRect& rect : rects)
+        box |= rect;
+    return box;
+}
+
+// More strips than this are placed one after the other, without asking whether they overlap.
+constexpr size_t kMostStripsPlacedAtOnce = 64;
+
+// Whether each strip can be placed as soon as it is decoded, on the thread that decoded it: when the strips are the
+// last records, as a presenter writes them, lie apart, and follow no screen-codec frame, which would be applied
+// meanwhile. An 8-bit bitmap takes GDI, on this thread.
+bool CanPlaceAtOnce(std::span<const BlobRecord> records, std::span<const size_t> strips, const COSBitmap& target)
+{
+    const auto isFrame = [](const BlobRecord& record) { return record.type == RecordType::ScreenCodecFrame; };
+    if (target.GetBytesPerPixel() == 1 || strips.empty() || strips.size() > kMostStripsPlacedAtOnce ||
+        strips.back() - strips.front() + 1 != strips.size() || strips.back() + 1 != records.size() ||
+        std::ranges::any_of(records.first(strips.front()), isFrame))
+        return false;
+    std::vector<CRect> boxes;
+    for (const size_t strip : strips)
+        boxes.push_back(GetBoundingBox(records[strip].rects));
+    for (size_t first = 0; first < boxes.size(); ++first)
+    {
+        for (size_t second = first + 1; second < boxes.size(); ++second)
+        {
+            if (!(boxes[first] & boxes[second]).IsRectEmpty())
+                return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 CImageDecompressor::CImageDecompressor() = default;
@@ -113,7 +148,7 @@ bool CImageDecompressor::DecodeRecords(std::span<const uint8_t> body)
     const std::vector<BlobRecord> records = ReadRecords(body, GetBounds(*m_target));
 
     // The strips are decoded on other cores while the records before the first of them are applied here, and then
-    // everything is placed in the order of the records.
+    // everything is placed in the order of the records, unless the order cannot matter.
     std::vector<size_t> strips;
     int64_t stripPixels = 0;
     for (size_t index = 0; index < records.size(); ++index)
@@ -125,10 +160,15 @@ bool CImageDecompressor::DecodeRecords(std::span<const uint8_t> body)
     }
     if (m_decodedStrips.size() < strips.size())
         m_decodedStrips.resize(strips.size());
+    // Placed while it is still in the cache, where nothing else is placed meanwhile.
+    const bool placesAtOnce = CanPlaceAtOnce(records, strips, *m_target);
     std::vector<char> isDecoded(strips.size());
     const auto decode = [&](size_t strip, size_t) {
         const BlobRecord& record = records[strips[strip]];
-        isDecoded[strip] = DecodeJpeg(*m_target, record.rects, RestoreJpegHeader(record.data), m_decodedStrips[strip]);
+        DecodedJpeg& decoded = m_decodedStrips[strip];
+        const std::vector<uint8_t> jpeg = RestoreJpegHeader(record.data);
+        isDecoded[strip] = placesAtOnce ? LoadRectsFromJpeg(*m_target, record.rects, jpeg, decoded)
+                                        : DecodeJpeg(*m_target, record.rects, jpeg, decoded);
     };
 
     // A damaged frame or strip does not keep the others from being shown.
@@ -152,7 +192,8 @@ bool CImageDecompressor::DecodeRecords(std::span<const uint8_t> body)
         {
             for (const CRect& rect : record.rects)
                 updated.push_back(FlipRows(rect, m_target->GetHeight()));
-            isComplete &= isDecoded[strip] && PlaceDecodedJpeg(*m_target, record.rects, m_decodedStrips[strip]);
+            isComplete &=
+                isDecoded[strip] && (placesAtOnce || PlaceDecodedJpeg(*m_target, record.rects, m_decodedStrips[strip]));
             ++strip;
         }
     }

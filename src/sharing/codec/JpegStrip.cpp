@@ -2,6 +2,7 @@
 
 #include "foundation/OSBitmap.h"
 #include "sharing/codec/BlobRecords.h"
+#include "sharing/codec/DecodedPlanes.h"
 #include "sharing/codec/YCbCrPlanes.h"
 
 #include <algorithm>
@@ -273,8 +274,64 @@ bool Resize(DecodedJpeg& decoded, size_t size)
     }
 }
 
+// Whether the rectangles lie in bands of one height, one below the other and each band from left to right, as a
+// presenter's strips do: then placing them row by row writes what placing them one after the other would.
+bool LieInBands(std::span<const CRect> rects)
+{
+    for (size_t index = 1; index < rects.size(); ++index)
+    {
+        const CRect& last = rects[index - 1];
+        const CRect& rect = rects[index];
+        const bool isBeside = rect.top == last.top && rect.left >= last.right;
+        if (rect.Height() != last.Height() || !(isBeside || rect.top >= last.bottom))
+            return false;
+    }
+    return true;
+}
+
+// Writes row `row` of a decoded strip into the rectangles.
+void PlaceRow(COSBitmap& target, std::span<const CRect> rects, int row, const uint8_t* in)
+{
+    const int pixelSize = target.GetBytesPerPixel();
+    const size_t decodedPixelSize = pixelSize == kRgbxSize ? kRgbxSize : kRgbSize;
+    for (const CRect& rect : rects)
+    {
+        if (row < rect.Height())
+        {
+            uint8_t* out = target.GetPixelAddress(rect.left, rect.top + row);
+            if (pixelSize != 2)
+                std::memcpy(out, in, static_cast<size_t>(rect.Width()) * pixelSize);
+            else
+            {
+                const uint8_t* pixel = in;
+                for (int x = 0; x < rect.Width(); ++x, pixel += kRgbSize, out += 2)
+                    WriteRgb555(pixel, out);
+            }
+        }
+        in += rect.Width() * decodedPixelSize;
+    }
+}
+
+// Whether the stream is the colours of a presenter's strip of tiles: luminance and two colours at half the resolution
+// each way, in one row of blocks, as wide as the strip, which CDecodedPlanes can place.
+bool IsStripOfPlanes(const jpeg_decompress_struct& info, const COSBitmap& target, std::span<const CRect> rects,
+                     CSize needed)
+{
+    const auto isSampled = [&](int component, int factor) {
+        return info.comp_info[component].h_samp_factor == factor && info.comp_info[component].v_samp_factor == factor;
+    };
+    return CDecodedPlanes::CanPlace(target, rects, needed) && info.num_components == kRgbSize &&
+           info.jpeg_color_space == JCS_YCbCr && isSampled(0, 2) && isSampled(1, 1) && isSampled(2, 1) &&
+           info.image_height == static_cast<JDIMENSION>(needed.cy) &&
+           info.image_width == static_cast<JDIMENSION>(needed.cx);
+}
+
 // Decodes only the rows that the rectangles need. As Encode(), it jumps back on failure.
-bool Decode(std::span<const uint8_t> jpeg, const COSBitmap& target, CSize needed, DecodedJpeg& decoded)
+// With `placeInto`, a stream of one row of blocks is written into its rectangles row by row, through a buffer of one
+// row that stays in the cache: all of its entropy-coded data is read before the first row comes out, so that a stream
+// that fails still changes nothing. False for `isPlaced` means that the rows are in `decoded`.
+bool Decode(std::span<const uint8_t> jpeg, const COSBitmap& target, CSize needed, DecodedJpeg& decoded,
+            std::span<const CRect> rects = {}, COSBitmap* placeInto = nullptr, bool* isPlaced = nullptr)
 {
     jpeg_decompress_struct info{};
     JpegErrors errors;
@@ -294,19 +351,40 @@ bool Decode(std::span<const uint8_t> jpeg, const COSBitmap& target, CSize needed
     const bool hasRgbx = target.GetBytesPerPixel() == 1 || target.GetBytesPerPixel() == kRgbxSize;
     info.out_color_space = hasRgbx ? JCS_EXT_BGRX : JCS_EXT_BGR;
     decoded.stride = size_t{info.image_width} * (hasRgbx ? kRgbxSize : kRgbSize);
-    if (!IsPlausible(announced, needed, target) || !Resize(decoded, decoded.stride * needed.cy))
+    const bool placesRows = placeInto && info.image_height <= static_cast<JDIMENSION>(info.max_v_samp_factor * DCTSIZE);
+    const int bufferedRows = placesRows ? 1 : needed.cy;
+    if (!IsPlausible(announced, needed, target) || !Resize(decoded, decoded.stride * bufferedRows))
     {
         jpeg_destroy_decompress(&info);
         return false;
     }
 
+    if (placesRows && IsStripOfPlanes(info, *placeInto, rects, needed))
+    {
+        // As the library's colours, made in one pass.
+        thread_local CDecodedPlanes planes;
+        info.raw_data_out = TRUE;
+        jpeg_start_decompress(&info);
+        jpeg_read_raw_data(&info, planes.GetRows(info.image_width), CDecodedPlanes::kRows);
+        jpeg_destroy_decompress(&info);
+        planes.Place(*placeInto, rects);
+        if (isPlaced)
+            *isPlaced = true;
+        return true;
+    }
+
     jpeg_start_decompress(&info);
     while (info.output_scanline < static_cast<JDIMENSION>(needed.cy))
     {
-        JSAMPROW row = &decoded.pixels[info.output_scanline * decoded.stride];
+        const int index = static_cast<int>(info.output_scanline);
+        JSAMPROW row = &decoded.pixels[(placesRows ? 0 : index) * decoded.stride];
         jpeg_read_scanlines(&info, &row, 1);
+        if (placesRows)
+            PlaceRow(*placeInto, rects, index, row);
     }
     jpeg_destroy_decompress(&info);
+    if (isPlaced)
+        *isPlaced = placesRows;
     return true;
 }
 
@@ -386,9 +464,22 @@ bool PlaceDecodedJpeg(COSBitmap& target, std::span<const CRect> rects, const Dec
     return true;
 }
 
+bool LoadRectsFromJpeg(COSBitmap& target, std::span<const CRect> rects, std::span<const uint8_t> jpeg,
+                       DecodedJpeg& scratch)
+{
+    const std::optional<CSize> needed = MeasureStrip(rects);
+    if (!needed || jpeg.empty())
+        return false;
+    // GDI places the rows of an 8-bit bitmap.
+    const bool canPlaceRows = target.GetBytesPerPixel() != 1 && LieInBands(rects);
+    bool isPlaced = false;
+    return Decode(jpeg, target, *needed, scratch, rects, canPlaceRows ? &target : nullptr, &isPlaced) &&
+           (isPlaced || PlaceDecodedJpeg(target, rects, scratch));
+}
+
 bool LoadRectsFromJpeg(COSBitmap& target, std::span<const CRect> rects, std::span<const uint8_t> jpeg)
 {
-    DecodedJpeg decoded;
-    return DecodeJpeg(target, rects, jpeg, decoded) && PlaceDecodedJpeg(target, rects, decoded);
+    DecodedJpeg scratch;
+    return LoadRectsFromJpeg(target, rects, jpeg, scratch);
 }
 } // namespace CorvaneClient

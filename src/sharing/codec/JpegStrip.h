@@ -34,6 +34,10 @@ bool DecodeJpeg(const COSBitmap& target, std::span<const CRect> rects, std::span
                 DecodedJpeg& decoded);
 // Writes a strip that DecodeJpeg made for these rectangles into them.
 bool PlaceDecodedJpeg(COSBitmap& target, std::span<const CRect> rects, const DecodedJpeg& decoded);
-// Both at once; the rectangles stay as they were when it fails.
+// Both at once; the rectangles stay as they were when it fails. A strip of one row of blocks (16 rows, or 8) whose
+// rectangles lie in bands, as a presenter writes them, goes into the bitmap a row at a time, without a buffer of its
+// own; `scratch` keeps the memory of what does need one.
+bool LoadRectsFromJpeg(COSBitmap& target, std::span<const CRect> rects, std::span<const uint8_t> jpeg,
+                       DecodedJpeg& scratch);
 bool LoadRectsFromJpeg(COSBitmap& target, std::span<const CRect> rects, std::span<const uint8_t> jpeg);
 } // namespace CorvaneClient

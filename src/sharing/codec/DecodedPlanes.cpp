@@ -1,0 +1,177 @@
+#include "sharing/codec/DecodedPlanes.h"
+
+#include "foundation/OSBitmap.h"
+
+#include <algorithm>
+
+#include <immintrin.h>
+
+namespace CorvaneClient
+{
+namespace
+{
+constexpr int kPixelSize = 4;
+constexpr int kStep = 16; // Pixels at a time.
+constexpr int kComponents = 3;
+constexpr int kColorRows = CDecodedPlanes::kRows / 2;
+
+// The library's fixed point: 16 bits of fraction, and the factors of ITU-R BT.601 rounded to it: 91881 for red from
+// Cr, 116130 for blue from Cb, and -22554 and -46802 for green. Those that do not fit a signed 16-bit factor are taken
+// as a whole multiple of 65536 and the rest, which comes to the same after the shift.
+constexpr int kScaleBits = 16;
+constexpr int kCrToRedRest = 91881 - 65536;
+constexpr int kCbToBlueRest = 116130 - 2 * 65536;
+constexpr int kCbToGreen = -22554;
+constexpr int kCrToGreenRest = -46802 + 65536;
+constexpr int kHalfOfRounding = 1 << (kScaleBits - 2); // Taken twice.
+constexpr int kRounding = 1 << (kScaleBits - 1);
+constexpr int kCenter = 128;
+
+__m128i Pair(int first, int second)
+{
+    return _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(second) << 16 | static_cast<uint16_t>(first)));
+}
+
+// (first x a + second x b) >> 16 for the pairs of lanes of two 16-bit vectors, plus `offset`, in 16-bit lanes.
+__m128i Combine(__m128i first, __m128i second, __m128i factors, __m128i offset)
+{
+    const __m128i low = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(first, second), factors), offset);
+    const __m128i high = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(first, second), factors), offset);
+    return _mm_packs_epi32(_mm_srai_epi32(low, kScaleBits), _mm_srai_epi32(high, kScaleBits));
+}
+
+// Eight pixels: blue, green and red in 16-bit lanes, not yet limited to a byte.
+struct Colors
+{
+    __m128i blue, green, red;
+};
+
+Colors Transform(__m128i y, __m128i cb, __m128i cr)
+{
+    const __m128i center = _mm_set1_epi16(kCenter);
+    const __m128i twos = _mm_set1_epi16(2);
+    const __m128i zero = _mm_setzero_si128();
+    cb = _mm_sub_epi16(cb, center);
+    cr = _mm_sub_epi16(cr, center);
+    // The rounding is a pair of lanes of 2 times a factor of 16384.
+    const __m128i red = Combine(cr, twos, Pair(kCrToRedRest, kHalfOfRounding), zero);
+    const __m128i blue = Combine(cb, twos, Pair(kCbToBlueRest, kHalfOfRounding), zero);
+    const __m128i green = Combine(cb, cr, Pair(kCbToGreen, kCrToGreenRest), _mm_set1_epi32(kRounding));
+    return {_mm_add_epi16(y, _mm_add_epi16(blue, _mm_add_epi16(cb, cb))), _mm_sub_epi16(_mm_add_epi16(y, green), cr),
+            _mm_add_epi16(y, _mm_add_epi16(red, cr))};
+}
+
+// The library's triangle filter along a row: each colour sample becomes two, 3/4 of itself and 1/4 of the neighbour
+// on that side, of sums that already hold 3/4 of the nearer row and 1/4 of the farther. `sums` points at the sum
+// before the first of eight.
+void Double(const int16_t* sums, __m128i& first, __m128i& second)
+{
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums));
+    const __m128i center = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + 1));
+    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + 2));
+    const __m128i three = _mm_add_epi16(center, _mm_add_epi16(center, center));
+    const __m128i left = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(three, before), _mm_set1_epi16(8)), 4);
+    const __m128i right = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(three, after), _mm_set1_epi16(7)), 4);
+    first = _mm_unpacklo_epi16(left, right);
+    second = _mm_unpackhi_epi16(left, right);
+}
+
+void StoreSixteen(uint8_t* to, const Colors& first, const Colors& second)
+{
+    const __m128i blue = _mm_packus_epi16(first.blue, second.blue);
+    const __m128i green = _mm_packus_epi16(first.green, second.green);
+    const __m128i red = _mm_packus_epi16(first.red, second.red);
+    const __m128i opaque = _mm_set1_epi8(static_cast<char>(0xFF));
+    const __m128i blueGreen[] = {_mm_unpacklo_epi8(blue, green), _mm_unpackhi_epi8(blue, green)};
+    const __m128i redOpaque[] = {_mm_unpacklo_epi8(red, opaque), _mm_unpackhi_epi8(red, opaque)};
+    __m128i* const out = reinterpret_cast<__m128i*>(to);
+    for (int half = 0; half < 2; ++half)
+    {
+        _mm_storeu_si128(out + 2 * half, _mm_unpacklo_epi16(blueGreen[half], redOpaque[half]));
+        _mm_storeu_si128(out + 2 * half + 1, _mm_unpackhi_epi16(blueGreen[half], redOpaque[half]));
+    }
+}
+} // namespace
+
+bool CDecodedPlanes::CanPlace(const COSBitmap& target, std::span<const CRect> rects, CSize size)
+{
+    return target.GetBytesPerPixel() == kPixelSize && size.cy == kRows && size.cx % kStep == 0 &&
+           std::ranges::all_of(rects, [](const CRect& rect) { return rect.Width() % kStep == 0; });
+}
+
+uint8_t*** CDecodedPlanes::GetRows(int width)
+{
+    if (width != m_width)
+    {
+        m_width = width;
+        const size_t colorWidth = width / 2;
+        m_samples.resize(kRows * static_cast<size_t>(width) + 2 * kColorRows * colorWidth);
+        m_rows[0].resize(kRows);
+        for (int row = 0; row < kRows; ++row)
+            m_rows[0][row] = m_samples.data() + row * static_cast<size_t>(width);
+        uint8_t* colors = m_samples.data() + kRows * static_cast<size_t>(width);
+        for (int component = 1; component < kComponents; ++component)
+        {
+            m_rows[component].resize(kColorRows);
+            for (int row = 0; row < kColorRows; ++row, colors += colorWidth)
+                m_rows[component][row] = colors;
+        }
+        for (int component = 0; component < kComponents; ++component)
+            m_components[component] = m_rows[component].data();
+        // A sum at either end, and room for a vector beyond.
+        for (std::vector<int16_t>& sums : m_sums)
+            sums.resize(colorWidth + 2 + kStep);
+    }
+    return m_components.data();
+}
+
+// For row `row` of pixels: the nearer row of colour is the one that it lies on, the farther the one above or below,
+// and the first or the last where there is none.
+void CDecodedPlanes::SumColumns(int component, int row)
+{
+    const int nearer = row / 2;
+    const int farther = std::clamp(row % 2 == 0 ? nearer - 1 : nearer + 1, 0, kColorRows - 1);
+    const uint8_t* const nearerRow = m_rows[component][nearer];
+    const uint8_t* const fartherRow = m_rows[component][farther];
+    int16_t* const sums = m_sums[component - 1].data();
+    const int colorWidth = m_width / 2;
+    const __m128i zero = _mm_setzero_si128();
+    // The strip is as wide as a multiple of 16.
+    for (int x = 0; x < colorWidth; x += kStep / 2)
+    {
+        const __m128i nearer =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(nearerRow + x)), zero);
+        const __m128i farther =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(fartherRow + x)), zero);
+        const __m128i sum = _mm_add_epi16(_mm_add_epi16(nearer, _mm_add_epi16(nearer, nearer)), farther);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + x + 1), sum);
+    }
+    sums[0] = sums[1];
+    sums[colorWidth + 1] = sums[colorWidth];
+}
+
+void CDecodedPlanes::Place(COSBitmap& target, std::span<const CRect> rects)
+{
+    const __m128i zero = _mm_setzero_si128();
+    for (int row = 0; row < kRows; ++row)
+    {
+        SumColumns(1, row);
+        SumColumns(2, row);
+        const uint8_t* luminance = m_rows[0][row];
+        int x = 0;
+        for (const CRect& rect : rects)
+        {
+            uint8_t* out = target.GetPixelAddress(rect.left, rect.top + row);
+            for (const int end = x + rect.Width(); x < end; x += kStep, out += kStep * kPixelSize)
+            {
+                const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(luminance + x));
+                __m128i cb[2], cr[2];
+                Double(m_sums[0].data() + x / 2, cb[0], cb[1]);
+                Double(m_sums[1].data() + x / 2, cr[0], cr[1]);
+                StoreSixteen(out, Transform(_mm_unpacklo_epi8(y, zero), cb[0], cr[0]),
+                             Transform(_mm_unpackhi_epi8(y, zero), cb[1], cr[1]));
+            }
+        }
+    }
+}
+} // namespace CorvaneClient
