@@ -7,6 +7,10 @@
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/windows/CorvaneTabController.h"
+#include "controllers/sharing/HostInfoPresenterController.h"
+#include "models/display/DisplayInfo.h"
+#include "models/sharing/HostInfo.h"
+#include "registrations/LayoutMetrics.h"
 #include "support/Waiting.h"
 #include "support/WindowDriver.h"
 #include "support/controllers/TestClient.h"
@@ -178,6 +182,31 @@ TEST(CorvaneTab, ClosingItAsksToLeaveTheMeeting)
     EXPECT_EQ(window.client.manager.GetExitController()->GetModel().GetExitCode(), ExitCode::WindowClosed);
     // The user may yet decide to stay, and then needs the tab.
     EXPECT_TRUE(::IsWindow(*window.tab));
+}
+
+// A presenter who shares two monitors: the main window is the first one's, and the server gives the displays'
+// rectangles only after the windows are up. The second monitor's tab starts from its own window, whole on it.
+TEST(CorvaneTab, ASecondMonitorsTabStartsFromItsOwnWindowBeforeTheServerGivesTheDisplaysRectangle)
+{
+    CTestClient client;
+    client.MakeCurrent();
+    client.JoinMeeting(7, 7);
+    CDisplayWindow first({0, 0, 1000, 700});
+    CDisplayWindow second({0, 0, 640, 480});
+    client.mainWindow = first;
+    CCorvaneTabController& tabs = *client.manager.GetCorvaneTabController();
+    tabs.SetTabShown(true);
+    CPresenterDisplayInfo display;
+    display.SetWindowKey(1);
+    client.manager.GetHostInfoPresenterController();
+    const CHostInfo* const hostInfo = client.manager.GetHostInfo();
+    ASSERT_TRUE(hostInfo && !hostInfo->IsDisplayShared(1));
+
+    const auto tab = std::make_unique<CCorvaneTab>(second, display);
+    const CRect inParent = tabs.GetModel().GetTabRect(TabFrame::Parent, 1);
+    const CRect own = second.GetClientRect();
+    EXPECT_EQ(inParent.right, own.right - LayoutMetrics::kTabDefaultDistance.Pixels());
+    EXPECT_EQ(inParent & own, inParent);
 }
 
 // The server may offer voice after the tab is up; a telephone bridge and a meeting joined without audio give no button.

@@ -492,7 +492,7 @@ TEST_F(AudioWindows, ThoseGoneWithoutANoticeLoseTheirDialButtonsAtTheNextNotice)
     list.DestroyWindow();
 }
 
-TEST_F(AudioWindows, ThePopupHidesOnCloseThroughTheWindowPositionModel)
+TEST_F(AudioWindows, ThePopupTakesBackAMoveThatNobodyAskedForAndHidesOnCloseThroughTheWindowPositionModel)
 {
     CWindowPositionController& positions = *client.manager.GetWindowPositionController();
     CAudioPopup popup(displayInfo);
@@ -501,10 +501,14 @@ TEST_F(AudioWindows, ThePopupHidesOnCloseThroughTheWindowPositionModel)
     EXPECT_GE(popup.GetWindowRect().Width(),
               popup.GetAudioWindow().GetButtonTextWidth() + kAudioWideItem + 3 * kAudioMargin + kAudioNarrowItem);
     EXPECT_GE(popup.GetClientRect().Height(), kAudioBandHeight.Pixels()) << "the row is not clipped";
+    const CRect place(CPoint(120, 90), popup.GetWindowRect().Size());
+    positions.HandleSetWindowPos(WindowKind::AudioPopup, place, false);
     positions.HandleSetWindowVisible(WindowKind::AudioPopup, true);
     EXPECT_TRUE(popup.IsVisible());
     EXPECT_EQ(popup.GetText(), L"Audio Settings");
     SaveScreenshot(popup, L"audio-popup");
+    ExpectTakesBackAnUnaskedMoveAndFollowsTheUser(
+        popup, popup.GetWindowRect(), [&] { return positions.GetModel().GetStoredWindowRect(WindowKind::AudioPopup); });
 
     popup.Send(WM_CLOSE);
     EXPECT_FALSE(popup.IsVisible());

@@ -250,3 +250,34 @@ CModalScript::Step Dismiss(std::string expected)
         Click(FindControlByText(box, L"OK"));
     };
 }
+
+void MoveUnasked(CWindow window, CPoint corner)
+{
+    window.SetWindowPos(nullptr, {corner, CSize()}, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ExpectTakesBackAnUnaskedMoveAndFollowsTheUser(CWindow window, const CRect& shown,
+                                                   const std::function<CRect()>& stored)
+{
+    ASSERT_EQ(window.GetWindowRect(), shown);
+    MoveUnasked(window, {0, 0});
+    EXPECT_TRUE(WaitUntil([&] { return window.GetWindowRect() == shown; }));
+    EXPECT_EQ(stored(), shown);
+
+    // The X11 driver may yet bring the window manager's answer to the move back, which takes the window from where
+    // the user put it, unasked but after the user's hand: the user then drags it again, once. A window that took
+    // back the user's moves would need more drags than it takes back moves.
+    const CRect dragged(CPoint(shown.left + 40, shown.top + 30), shown.Size());
+    int drags = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        if (window.GetWindowRect() != dragged && drags++ < 2)
+        {
+            window.Send(WM_ENTERSIZEMOVE);
+            MoveUnasked(window, dragged.TopLeft());
+            window.Send(WM_EXITSIZEMOVE);
+        }
+        PumpMessages();
+        return window.GetWindowRect() == dragged && stored() == dragged;
+    })) << "the window is at "
+        << testing::PrintToString(window.GetWindowRect()) << ", and stores " << testing::PrintToString(stored());
+}

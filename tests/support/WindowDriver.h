@@ -36,6 +36,14 @@ void ChooseItem(CWindow list, int index);
 // Writes NAME.png into the folder that the environment variable CORVANE_SCREENSHOTS names; without it, does nothing.
 void SaveScreenshot(CWindow window, const std::wstring& name);
 
+// A move that neither the user nor the window made, as the X11 driver makes when the window manager frames a window
+// that has just been mapped.
+void MoveUnasked(CWindow window, CPoint corner);
+// For a window that showed itself at `shown` and stores its place, which `stored` reads: it takes back a move that
+// nobody asked for, and follows and stores the user's move.
+void ExpectTakesBackAnUnaskedMoveAndFollowsTheUser(CWindow window, const CRect& shown,
+                                                   const std::function<CRect()>& stored);
+
 // Steps that run while the test itself is held up in a modal loop:
 //
 //     CModalScript script;

@@ -38,20 +38,8 @@ TEST_F(VideoWindow, WithoutWebcamsShowsTheNoticeAndNoTiles)
 TEST_F(VideoWindow, TakesBackAMoveThatNobodyAskedForOnceShownAndFollowsTheUser)
 {
     Show();
-    const auto moveTo = [this](CPoint corner) {
-        ::SetWindowPos(*window, nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    };
-    const auto stored = [this] { return positions().GetModel().GetStoredWindowRect(WindowKind::VideoPopup); };
-    moveTo({0, 0});
-    EXPECT_TRUE(WaitUntil([&] { return window->GetWindowRect() == kStartRect; }));
-    EXPECT_EQ(stored(), kStartRect);
-
-    window->Send(WM_ENTERSIZEMOVE);
-    moveTo({300, 200});
-    window->Send(WM_EXITSIZEMOVE);
-    PumpMessages();
-    EXPECT_EQ(window->GetWindowRect(), CRect(CPoint(300, 200), kStartRect.Size()));
-    EXPECT_EQ(stored(), window->GetWindowRect());
+    ExpectTakesBackAnUnaskedMoveAndFollowsTheUser(
+        *window, kStartRect, [this] { return positions().GetModel().GetStoredWindowRect(WindowKind::VideoPopup); });
 }
 
 TEST_F(VideoWindow, HasOneTileForEachStreamInTheLayoutsOrder)

@@ -28,7 +28,8 @@ bool IsMeetingRoom()
 
 } // namespace
 
-CAudioPopup::CAudioPopup(const CDisplayInfo& displayInfo) : m_audioWindow(&displayInfo), m_displayInfo(displayInfo)
+CAudioPopup::CAudioPopup(const CDisplayInfo& displayInfo)
+    : CPlaceKeepingWnd(L"audio window"), m_audioWindow(&displayInfo), m_displayInfo(displayInfo)
 {
     On<WM_CREATE>(&CAudioPopup::OnCreate);
     On<WM_DESTROY>(&CAudioPopup::OnDestroy);
@@ -81,8 +82,8 @@ void CAudioPopup::AdjustLayout()
     m_audioWindow.MeasureButtonTexts();
     const int textWidth = m_audioWindow.GetButtonTextWidth();
     CRect popup = GetWindowRect();
-    MoveWindow({popup.TopLeft(), CSize(popup.Width() + 1, popup.Height())}, true);
-    MoveWindow(popup, true);
+    MoveItself({popup.TopLeft(), CSize(popup.Width() + 1, popup.Height())});
+    MoveItself(popup);
     const int minimum = textWidth + kAudioWideItem + 3 * kAudioMargin + kAudioNarrowItem;
     if (popup.Width() < minimum)
         popup.right = popup.left + minimum;
@@ -92,18 +93,20 @@ void CAudioPopup::AdjustLayout()
     const int needed = frame.bottom - frame.top;
     if (popup.Height() < needed)
         popup.bottom = popup.top + needed;
-    MoveWindow(popup, true);
+    MoveItself(popup);
 
     const CRect placed = GetWindowRect();
     SetWindowPos(HWND_TOPMOST, placed, SWP_NOACTIVATE);
-    ReportPosition();
+    StorePlace();
     OnSize(SIZE_RESTORED, GetClientRect().Size());
     SetText(LoadLocalizedString(L"Audio Settings"));
     Invalidate();
 }
 
-void CAudioPopup::ReportPosition()
+void CAudioPopup::StorePlace()
 {
+    if (IsReturningToShownPlace())
+        return;
     if (CWindowPositionController* const positions = GetPositions())
         positions->HandleSetWindowPos(WindowKind::AudioPopup, GetWindowRect(), false);
 }
@@ -113,12 +116,12 @@ void CAudioPopup::OnSize(UINT, CSize client)
     if (client.cx < kMinimumSize || client.cy < kMinimumSize)
         return;
     m_audioWindow.MoveWithBubble(GetClientRect(), true);
-    ReportPosition();
+    StorePlace();
 }
 
 void CAudioPopup::OnMove()
 {
-    ReportPosition();
+    StorePlace();
 }
 
 // The model's notice hides the window; it is not destroyed.
@@ -156,8 +159,13 @@ void CAudioPopup::OnWindowPositionUpdate(WindowKind kind)
         ::SetActiveWindow(Handle());
     }
     if (!visible)
+    {
+        ReleaseShownPlace();
         return ShowWindow(SW_HIDE);
-    MoveWindow(rect, true);
+    }
+    MoveItself(rect);
+    if (!IsVisible())
+        HoldPlaceOnShow();
     ShowWindow(SW_SHOW);
     if (positions->GetModel().IsBringToFrontRequested(WindowKind::AudioPopup) && !meetingRoom)
     {

@@ -4,13 +4,13 @@
 #pragma once
 
 #include "client/audio/AudioWindow.h"
-#include "client/controls/AutoHatching.h"
+#include "client/controls/PlaceKeepingWnd.h"
 #include "models/windows/WindowPosition.h"
 
 namespace CorvaneClient
 {
 
-class CAudioPopup : public CAutoHatchingWnd
+class CAudioPopup : public CPlaceKeepingWnd
 {
 public:
     // The display information stays the caller's and must outlive the pop-up.
@@ -32,7 +32,7 @@ private:
     void OnMove();
     void OnClose();
     void OnSize(UINT type, CSize client);
-    void ReportPosition();
+    void StorePlace() override;
     void OnWindowPositionUpdate(WindowKind kind);
     void OnLanguageUpdate(LanguageHint hint);
 

@@ -123,15 +123,27 @@ CCorvaneTab::~CCorvaneTab()
 
 void CCorvaneTab::SetInitialParentArea()
 {
-    CRect area = CWindow(Manager().GetMainWindowHandle()).GetClientRect();
-    if (const int display = m_displayInfo.GetDisplayId(); display != kNoDisplay && m_displayInfo.GetWindowKey() != 0)
-        if (const CHostInfo* const hostInfo = Manager().GetHostInfo(); hostInfo && hostInfo->IsDisplayShared(display))
-        {
-            const CRect shared = hostInfo->GetSharedRect(display);
-            area = {0, 0, shared.Width(), shared.Height()};
-        }
     if (CCorvaneTabController* const tabs = GetTabController())
-        tabs->SetParentRect(area, true, GetWindowId());
+        tabs->SetParentRect(GetInitialParentArea(), true, GetWindowId());
+}
+
+// The first window's tab starts from the main window's client area, another window's from its display's shared
+// rectangle. Until the host information has that rectangle, which comes from the server after the windows, the tab
+// starts from its own parent, which the window has already fitted to its monitor: the main window is another
+// monitor's then, and a tab placed by a wider one would hang off a smaller monitor's edge.
+CRect CCorvaneTab::GetInitialParentArea() const
+{
+    const CRect main = CWindow(Manager().GetMainWindowHandle()).GetClientRect();
+    const int display = m_displayInfo.GetDisplayId();
+    if (display == kNoDisplay || m_displayInfo.GetWindowKey() == 0)
+        return main;
+    if (const CHostInfo* const hostInfo = Manager().GetHostInfo(); hostInfo && hostInfo->IsDisplayShared(display))
+    {
+        const CRect shared = hostInfo->GetSharedRect(display);
+        return {0, 0, shared.Width(), shared.Height()};
+    }
+    const CRect own = m_parent.GetClientRect();
+    return own.IsRectEmpty() ? main : own;
 }
 
 void CCorvaneTab::CreateCaptionFont()

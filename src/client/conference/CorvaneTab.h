@@ -61,6 +61,7 @@ private:
     void OnSysCommand(UINT command, CPoint screen);
 
     void SetInitialParentArea();
+    CRect GetInitialParentArea() const;
     void CreateCaptionFont();
     void MeasureMenuButton();
     void ConfigureButton(TabElement element, CTextIconButton& button);

@@ -7,8 +7,8 @@
 
 #include "client/audio/PhoneConferenceAudioWindow.h"
 #include "client/chat/ChatWnd.h"
-#include "client/controls/AutoHatching.h"
 #include "client/controls/ButtonImages.h"
+#include "client/controls/PlaceKeepingWnd.h"
 #include "client/participants/ParticipantListWnd.h"
 #include "client/participants/SendInviteButton.h"
 #include "framework/Controls.h"
@@ -26,7 +26,7 @@ namespace CorvaneClient
 
 class CDisplayInfo;
 
-class CParticipantPopup : public CAutoHatchingWnd
+class CParticipantPopup : public CPlaceKeepingWnd
 {
 public:
     static constexpr int kInitialWidth = 280;
@@ -41,6 +41,7 @@ public:
     // "Participants: 5".
     void UpdateTitle(int count);
     void LayoutControls();
+    // Stores the window's place in the window-position model.
     void SavePosition();
     void OnLanguageChanged();
 
@@ -74,6 +75,7 @@ private:
     void OnLButtonUp(UINT keys, CPoint point);
     void OnShowWindow(bool shown, UINT reason);
     void OnKnockButton();
+    void StorePlace() override { SavePosition(); }
 
     void CreateButtons();
     void GreySizingCommands() const;

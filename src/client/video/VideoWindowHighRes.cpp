@@ -62,7 +62,7 @@ std::wstring GetParticipantName(std::uint32_t participantId)
 
 } // namespace
 
-CVideoWindowHighRes::CVideoWindowHighRes()
+CVideoWindowHighRes::CVideoWindowHighRes() : CPlaceKeepingWnd(L"video window")
 {
     On<WM_CREATE>(&CVideoWindowHighRes::OnCreate);
     On<WM_DESTROY>(&CVideoWindowHighRes::OnDestroy);
@@ -82,17 +82,6 @@ CVideoWindowHighRes::CVideoWindowHighRes()
     On<WM_NCLBUTTONDOWN>(&CVideoWindowHighRes::OnNcLButtonDown);
     On<WM_NCLBUTTONDBLCLK>(&CVideoWindowHighRes::OnNcLButtonDblClk);
     On<WM_NCMOUSEMOVE>(&CVideoWindowHighRes::OnNcMouseMove);
-    // A move or size that the user begins, or a change of the screens, may take the window from where it showed.
-    On<WM_ENTERSIZEMOVE>([this] { ReleaseShownPlace(); });
-    On<WM_SYSCOMMAND>([this] {
-        ReleaseShownPlace();
-        Default();
-    });
-    On<WM_DISPLAYCHANGE>([this] {
-        ReleaseShownPlace();
-        Default();
-    });
-    OnMessage(kReturnToShownPlaceMessage, [this] { ReturnToShownPlace(); });
 }
 
 CVideoWindowHighRes::~CVideoWindowHighRes()

@@ -6,7 +6,7 @@
 // The application creates it for each meeting with Create and destroys it when the meeting ends.
 #pragma once
 
-#include "client/controls/AutoHatching.h"
+#include "client/controls/PlaceKeepingWnd.h"
 #include "models/application/LanguageInfo.h"
 #include "models/meeting/ControlSettings.h"
 #include "models/video/VideoCompressor.h"
@@ -40,7 +40,7 @@ enum class VideoSizingEdge
     BottomRight = WMSZ_BOTTOMRIGHT
 };
 
-class CVideoWindowHighRes : public CAutoHatchingWnd
+class CVideoWindowHighRes : public CPlaceKeepingWnd
 {
 public:
     CVideoWindowHighRes();
@@ -69,8 +69,6 @@ public:
     bool PreTranslateMessage(MSG& message) override { return CAutoHatchingWnd::PreTranslateMessage(message); }
 
 private:
-    static constexpr UINT kReturnToShownPlaceMessage = WM_APP + 1;
-
     // VideoWindowHighRes.cpp
     int OnCreate();
     void OnDestroy();
@@ -106,12 +104,7 @@ private:
     void OnGetMinMaxInfo(MINMAXINFO& info);
     void OnSize(UINT type, CSize client);
     void OnMove(CPoint clientOrigin);
-    void ReportWindowRect();
-    void MoveItself(const CRect& rect);
-    void HoldShownPlace();
-    void HoldPlaceOnShow();
-    void ReleaseShownPlace() { m_shownPlace.reset(); }
-    void ReturnToShownPlace();
+    void StorePlace() override;
     void UpdateSizingZones();
 
     void OnLButtonDown(UINT keys, CPoint point);
@@ -142,12 +135,6 @@ private:
     std::shared_ptr<QDBitmap> m_sizeGrip;
     CRect m_dropIndicator;
     bool m_dragPending = false;
-    // Where the window showed itself: a move that neither the user nor the window made is taken back, a few times at
-    // most, until the user moves or sizes it. Under Wine, the window manager frames a window that has just been mapped,
-    // and the X11 driver may read the frame's place before the manager has placed it.
-    std::optional<CRect> m_shownPlace;
-    int m_returnsLeft = 0;
-    bool m_movingItself = false;
     // Left, top-left, top, top-right, right, bottom-right, bottom, bottom-left.
     std::array<CRect, 8> m_sizingZones{};
 

@@ -5,7 +5,6 @@
 #include "controllers/ControllerManager.h"
 #include "controllers/video/VideoWindowLayoutHighResController.h"
 #include "controllers/windows/WindowPositionController.h"
-#include "foundation/Log.h"
 #include "registrations/LayoutMetrics.h"
 
 namespace CorvaneClient
@@ -23,8 +22,6 @@ constexpr int kWorkAreaTestInset = 3;
 constexpr int kTopBandAbove = 6;
 constexpr int kTopBandBelow = 4;
 constexpr UINT kMoveByMouse = SC_MOVE + 1;
-// A window manager that insists on its own place gets it after these.
-constexpr int kMostReturnsToShownPlace = 3;
 
 // In the order in which they are tested.
 constexpr VideoSizingEdge kZoneEdges[] = {
@@ -204,7 +201,7 @@ void CVideoWindowHighRes::OnSize(UINT, CSize client)
     if (m_panel)
         m_panel->PositionPanel();
     UpdateWindow();
-    ReportWindowRect();
+    StorePlace();
     UpdateSizingZones();
 }
 
@@ -213,55 +210,17 @@ void CVideoWindowHighRes::OnMove(CPoint)
     if (m_panel)
         m_panel->PositionPanel();
     UpdateWindow();
-    ReportWindowRect();
+    StorePlace();
 }
 
-void CVideoWindowHighRes::ReportWindowRect()
+void CVideoWindowHighRes::StorePlace()
 {
     // A window that is being created has no place of its own yet.
     const CRect rect = GetWindowRect();
-    if (rect.IsRectEmpty())
+    if (rect.IsRectEmpty() || IsReturningToShownPlace())
         return;
-    if (m_shownPlace && !m_movingItself && rect != *m_shownPlace && m_returnsLeft > 0)
-    {
-        // Not stored: the window goes back, from its own message, where the X11 driver hands the place on to X.
-        Post(kReturnToShownPlaceMessage);
-        return;
-    }
     if (auto* positions = g_pControllerManager->GetWindowPositionController(false))
         positions->HandleSetWindowPos(WindowKind::VideoPopup, rect, false);
-}
-
-void CVideoWindowHighRes::MoveItself(const CRect& rect)
-{
-    const bool moving = std::exchange(m_movingItself, true);
-    MoveWindow(rect, true);
-    m_movingItself = moving;
-    if (m_shownPlace)
-        HoldShownPlace();
-}
-
-void CVideoWindowHighRes::HoldShownPlace()
-{
-    m_shownPlace = GetWindowRect();
-}
-
-void CVideoWindowHighRes::HoldPlaceOnShow()
-{
-    HoldShownPlace();
-    m_returnsLeft = kMostReturnsToShownPlace;
-}
-
-void CVideoWindowHighRes::ReturnToShownPlace()
-{
-    const CRect rect = GetWindowRect();
-    // The user may have taken it over meanwhile.
-    if (!m_shownPlace || !IsVisible() || rect == *m_shownPlace || m_returnsLeft <= 0)
-        return ReportWindowRect();
-    --m_returnsLeft;
-    LogNotice(L"The video window was moved to %d,%d unasked, and returns to %d,%d, where it showed", rect.left,
-              rect.top, m_shownPlace->left, m_shownPlace->top);
-    MoveItself(*m_shownPlace);
 }
 
 void CVideoWindowHighRes::UpdateSizingZones()
