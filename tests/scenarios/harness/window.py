@@ -153,8 +153,24 @@ class Window(Searchable):
         self.parent.post(WM_COMMAND, self.id, self.handle)
 
     def move_to(self, x, y):
-        """Moves the top left corner to a point of the screen, as a drag of the title bar would."""
+        """Moves the top left corner to a point of the screen, as a drag of the title bar would, and waits until the
+        window has left its place. Under Wine, the window manager places a window that has just been mapped once it has
+        dealt with the mapping, where the window was mapped, and so undoes a move that came before: on a busy machine
+        that took a window that the test had moved at once back to where it came from. The move is asked for again
+        until it holds."""
+        start = self.now().rect
+
+        def left_its_place():
+            now = self.now()
+            if now is None:
+                raise AssertionError(f"{self} went before it moved to {x},{y}")
+            if (now.rect.left, now.rect.top) != (start.left, start.top) or (start.left, start.top) == (x, y):
+                return True
+            assert self.desktop.ask("move", self.handle, x, y) == 1
+            return False
+
         assert self.desktop.ask("move", self.handle, x, y) == 1
+        wait_until(left_its_place, f"{self} to move to {x},{y}")
 
     def close(self):
         self.post(WM_CLOSE)
