@@ -118,7 +118,7 @@ class Sharing(Scenario):
         alice.wait_for("Menu", cls="Button").click()
         alice.wait_for(cls=MENU)
         alice.press_keys("d")
-        # The layer shows before it is placed over the display.
+        # The layer shows only once it covers the display.
         wait_until(lambda: (layer := alice.find(cls=REGION_LAYER)) and layer.rect == Rect(0, 0, 1280, 1024),
                    "the region layer over the whole screen")
         self.wait_for_layer_on_screen(alice, 300, 250)

@@ -50,12 +50,16 @@ bool CRegionSelectionWindow::Create()
     return true;
 }
 
+// The layer shows where it was placed, and without taking the activation. Shown first at its creation size and active,
+// it was a window that Wine hands to the window manager, which framed it at that size; its placing then went through
+// the window manager too, and on a busy machine the layer kept 1 by 3 pixels. A layer that is not active stays
+// Wine's own, placed on the X screen as Windows has it.
 void CRegionSelectionWindow::ShowOnMonitor(const CRect& display)
 {
     m_display = display;
     ShowInstructions();
-    Show();
     PlaceOnMonitor(display);
+    ShowWindow(SW_SHOWNA);
 }
 
 void CRegionSelectionWindow::PlaceOnMonitor(const CRect& display)
@@ -63,7 +67,8 @@ void CRegionSelectionWindow::PlaceOnMonitor(const CRect& display)
     m_display = CRect(std::min(display.left, display.right), std::min(display.top, display.bottom),
                       std::max(display.left, display.right), std::max(display.top, display.bottom));
     m_shape.Place(m_display.Size());
-    ::SetWindowLongW(Handle(), GWL_STYLE, WS_VISIBLE);
+    // No frame and no caption; a hidden layer stays hidden until it shows.
+    ::SetWindowLongW(Handle(), GWL_STYLE, GetStyle() & WS_VISIBLE);
     SetWindowPos(HWND_TOPMOST, m_display, SWP_FRAMECHANGED | SWP_NOACTIVATE);
     if (m_balloon && m_balloon->IsWindow())
     {
