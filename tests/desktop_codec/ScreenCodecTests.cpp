@@ -44,6 +44,43 @@ TEST(RunLength, CodesRunsAndLiterals)
     EXPECT_EQ(WriteStream({9, 1}, 1, {1, 2, 3, 4, 5, 5, 5, 5, 5}), (Bytes{0, 4, 1, 2, 3, 4, 5, 5, 0, 1}));
 }
 
+// A row of `length` equal pixels and a last one of nines travels as runs of at most 255 and a run of the last: whether
+// the equal pixels are read, or known to be zero because they lie outside the area but for their last `inside`.
+TEST(RunLength, CodesRunsOfEveryLengthAtEveryDepth)
+{
+    for (const int pixelSize : {1, 2, 3, 4})
+    {
+        for (int length = 1; length <= 600; length += length < 80 ? 1 : 37)
+        {
+            for (const int inside : {length, 0, 1, 2, 17})
+            {
+                const bool isMasked = inside < length;
+                const int width = length + 1;
+                Bytes pixels(width * pixelSize, isMasked ? 0 : 7);
+                std::fill(pixels.end() - pixelSize, pixels.end(), 9);
+                if (isMasked)
+                    std::fill(pixels.begin(), pixels.begin() + (length - inside) * pixelSize, 5);
+                const CRect area[] = {CRect(length - std::min(inside, length), 0, width, 1)};
+                const PixelLayout layout{width, 1, pixelSize, pixels.size()};
+                Bytes buffer;
+                const auto stream = *WriteRuns({layout, pixels.data(), nullptr, area}, SIZE_MAX, buffer);
+
+                Bytes expected;
+                const auto putRun = [&](int count, uint8_t value) {
+                    expected.push_back(static_cast<uint8_t>(count));
+                    expected.insert(expected.end(), pixelSize, value);
+                };
+                for (int left = length; left > 0; left -= 255)
+                    putRun(std::min(left, 255), isMasked ? 0 : 7);
+                putRun(1, 9);
+                expected.insert(expected.end(), {0, 1});
+                EXPECT_EQ(Bytes(stream.begin(), stream.end()), expected)
+                    << pixelSize << " bytes, " << length << " pixels, " << inside << " inside";
+            }
+        }
+    }
+}
+
 TEST(RunLength, MovesOverUnchangedPixels)
 {
     EXPECT_EQ(WriteChanges(4, {}), (Bytes{0, 1}));

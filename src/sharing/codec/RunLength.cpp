@@ -84,6 +84,45 @@ int FindFourEqualPixels(const uint8_t* pixels, int count)
     return count;
 }
 
+// How many of `count` pixels equal `pixel`, from the first on. Pixels of 1, 2 and 4 bytes are compared with the pixel
+// repeated, 16 bytes at a time, which reads each byte once.
+template <int PixelSize>
+int CountPixelsEqualTo(const uint8_t* pixel, const uint8_t* pixels, int count)
+{
+    if constexpr (PixelSize == 3)
+    {
+        // Each pixel against the one before it, which is equal as long as the stretch lasts.
+        return static_cast<int>(CountEqualBytes(pixels - PixelSize, pixels, count * PixelSize) / PixelSize);
+    }
+    else
+    {
+        constexpr int kPerVector = sizeof(__m128i) / PixelSize;
+        constexpr unsigned kAllEqual = 0xFFFF;
+        uint32_t value = 0;
+        std::memcpy(&value, pixel, PixelSize);
+        const __m128i repeated = PixelSize == 1   ? _mm_set1_epi8(static_cast<char>(value))
+                                 : PixelSize == 2 ? _mm_set1_epi16(static_cast<short>(value))
+                                                  : _mm_set1_epi32(static_cast<int>(value));
+        const auto equalBytes = [&](int index) {
+            const __m128i vector = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + index * PixelSize));
+            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(vector, repeated)));
+        };
+        int index = 0;
+        for (; index + 2 * kPerVector <= count && (equalBytes(index) & equalBytes(index + kPerVector)) == kAllEqual;
+             index += 2 * kPerVector)
+        {
+        }
+        for (; index + kPerVector <= count; index += kPerVector)
+        {
+            if (const unsigned equal = equalBytes(index); equal != kAllEqual)
+                return index + std::countr_one(equal) / PixelSize;
+        }
+        while (index < count && std::memcmp(pixels + index * PixelSize, pixel, PixelSize) == 0)
+            ++index;
+        return index;
+    }
+}
+
 template <class Action>
 auto WithPixelSize(int bytesPerPixel, Action action)
 {
@@ -174,6 +213,7 @@ private:
             if (y > 0)
                 Put(kEscape, kEndOfLine);
             WriteSegment(MaskRow(y, masked), m_layout.width);
+            m_zeros.reset();
             if (GetSize() > limit)
                 return false;
         }
@@ -187,6 +227,7 @@ private:
         const std::span<const CRect> band = GetBand(y);
         if (!band.empty() && band.front().Width() == m_layout.width)
             return row;
+        m_zeros.emplace(band, m_layout.width);
         // Outside the rectangles, the zeros of the row before stay when it had the same ones.
         if (band.data() != m_maskedBand.data() || band.size() != m_maskedBand.size())
         {
@@ -260,12 +301,13 @@ private:
         }
     }
 
-    void WriteSegment(const uint8_t* pixels, int count)
+    // `x` is the column of the first pixel.
+    void WriteSegment(const uint8_t* pixels, int count, int x = 0)
     {
         while (count > 0)
         {
             const int most = std::min(count, kMaxCount);
-            int length = m_findsRuns ? MeasureRun(pixels, most) : 1;
+            int length = m_findsRuns ? MeasureRun(pixels, most, m_zeros ? m_zeros->CountFrom(x) : 0) : 1;
             if (length > 1 || most < kShortestLiteral)
                 PutRun(pixels, length);
             else
@@ -275,19 +317,20 @@ private:
             }
             pixels += length * PixelSize;
             count -= length;
+            x += length;
         }
     }
 
-    // Inside text most runs are short: they are counted here, and only a longer one 16 bytes at a time.
-    static int MeasureRun(const uint8_t* pixels, int most)
+    // Inside text most runs are short: they are counted here, and only a longer one 16 bytes at a time. The first
+    // `knownEqual` pixels are known to be equal without a look.
+    static int MeasureRun(const uint8_t* pixels, int most, int knownEqual)
     {
-        int length = 1;
+        int length = std::clamp(knownEqual, 1, most);
         while (length < most && length < kPixelsWorthACommand && AreEqual<1>(pixels, pixels + length * PixelSize))
             ++length;
         if (length < kPixelsWorthACommand || length == most)
             return length;
-        const uint8_t* const last = pixels + (length - 1) * PixelSize;
-        return length + CountEqualPixels(last, last + PixelSize, most - length);
+        return length + CountPixelsEqualTo<PixelSize>(pixels, pixels + length * PixelSize, most - length);
     }
 
     int MeasureLiteral(const uint8_t* pixels, int most) const
@@ -326,11 +369,32 @@ private:
         return static_cast<int>(CountEqualBytes(first, second, count * PixelSize) / PixelSize);
     }
 
+    // The columns of a row that MaskRow() gave zeros: those outside its band's rectangles, which are listed from left
+    // to right. Asked for from left to right, it passes each rectangle once.
+    class CKnownZeros
+    {
+    public:
+        CKnownZeros(std::span<const CRect> band, int width) : m_rest(band), m_width(width) {}
+
+        // How many pixels from column `x` on are zero.
+        int CountFrom(int x)
+        {
+            while (!m_rest.empty() && m_rest.front().right <= x)
+                m_rest = m_rest.subspan(1);
+            return m_rest.empty() ? m_width - x : std::max<int>(0, m_rest.front().left - x);
+        }
+
+    private:
+        std::span<const CRect> m_rest;
+        int m_width;
+    };
+
     const RunLengthInput& m_input;
     const PixelLayout m_layout;
     const bool m_findsRuns;
     std::span<const CRect> m_area = m_input.area; // What has not been passed yet.
     std::span<const CRect> m_maskedBand;          // Whose rectangles MaskRow() copied last.
+    std::optional<CKnownZeros> m_zeros;           // Of the row being written, when it is masked.
     std::vector<uint8_t>& m_buffer;
     uint8_t* m_out;
     CPoint m_cursor;
