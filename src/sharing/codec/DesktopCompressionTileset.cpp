@@ -136,7 +136,7 @@ CRect CDesktopCompressionTileset::GetRect(int tile) const
 void CDesktopCompressionTileset::BeginFrame()
 {
     for (const int tile : m_touched)
-        m_states[tile].isTouched = m_states[tile].isChanged = false;
+        m_states[tile].isTouched = m_states[tile].isChanged = m_states[tile].isCopied = false;
     m_touched.clear();
     m_changed.clear();
 }
@@ -332,9 +332,21 @@ bool CDesktopCompressionTileset::HasOnlyJpegChanges() const
     return std::ranges::all_of(m_changed, [this](int tile) { return m_states[tile].isJpeg; });
 }
 
+void CDesktopCompressionTileset::MarkScreenCodecAreaCopied()
+{
+    for (const int tile : m_changed)
+        m_states[tile].isCopied = !m_states[tile].isJpeg;
+}
+
 void CDesktopCompressionTileset::UpdatePreviousFrame()
 {
-    for (const CRect& rect : Unite(m_changed))
+    TileList uncopied;
+    for (const int tile : m_changed)
+    {
+        if (!std::exchange(m_states[tile].isCopied, false))
+            uncopied.push_back(tile);
+    }
+    for (const CRect& rect : Unite(uncopied))
         m_previous.CopyRect(m_current, rect, rect.TopLeft());
 }
 

@@ -38,6 +38,9 @@ public:
     bool HasOnlyTilesThatMissedBudget() const;
     // Before ClassifyChanges(): whether every changed tile and strip was JPEG in the frame before.
     bool HasOnlyJpegChanges() const;
+    // When the screen codec copied the pixels of GetScreenCodecArea() into the previous frame itself, before
+    // MoveChangesToJpeg(): UpdatePreviousFrame() leaves them out.
+    void MarkScreenCodecAreaCopied();
     // Ends the frame.
     void UpdatePreviousFrame();
 
@@ -65,6 +68,7 @@ private:
         bool isJpeg = false;
         bool hasMissedBudget = false;    // When it changed last; kept until the classification of its next change.
         bool isSureToMissBudget = false; // It did, and has the same pixels now.
+        bool isCopied = false;           // Into the previous frame, during this frame.
     };
 
     int GetRightStrip() const { return GetTileCount(); }

@@ -237,9 +237,14 @@ bool CImageCompressor::IsBudgetSureToBeMissed()
 bool CImageCompressor::AppendScreenCodecRecords(bool isKeyFrame, bool hasReturningTile)
 {
     const std::vector<CRect> area = m_tileset->GetScreenCodecArea();
-    // A key frame is waited for by those who join, and is coded without reference, in bands on several cores.
+    // A key frame is waited for by those who join, and is coded without reference, in bands on several cores. Its
+    // previous frame is brought up to date by the strips' threads meanwhile; another frame without reference brings
+    // it up to date as it codes, which saves reading the area again.
     TsccUseOtherCores(*m_screenCodec, isKeyFrame);
-    const TsccResult result = EncodeFrame(area, !isKeyFrame && !hasReturningTile, GetScreenCodecBudget());
+    const TsccResult result =
+        EncodeFrame(area, !isKeyFrame && !hasReturningTile, GetScreenCodecBudget(), !isKeyFrame && hasReturningTile);
+    if (!isKeyFrame && hasReturningTile && (result == TsccResult::Ok || result == TsccResult::DoesNotFit))
+        m_tileset->MarkScreenCodecAreaCopied();
     m_hasMissedBudget = result == TsccResult::DoesNotFit;
     if (result == TsccResult::DoesNotFit)
     {
@@ -327,12 +332,14 @@ bool CImageCompressor::AppendJpegRecords(std::span<const std::vector<CRect>> str
     return isComplete;
 }
 
-TsccResult CImageCompressor::EncodeFrame(std::span<const CRect> area, bool withReference, size_t budget)
+TsccResult CImageCompressor::EncodeFrame(std::span<const CRect> area, bool withReference, size_t budget,
+                                         bool copiesIntoPreviousFrame)
 {
     m_codedHeader.biSizeImage = static_cast<DWORD>(budget);
     DWORD frameFlags = 0;
     return TsccCompress(*m_screenCodec, m_codedHeader, m_codedFrame.data(), MakeTsccHeader(*m_bitmap, BI_RGB),
-                        m_bitmap->GetBits(), frameFlags, withReference ? m_previousFrame->GetBits() : nullptr, area);
+                        m_bitmap->GetBits(), frameFlags, withReference ? m_previousFrame->GetBits() : nullptr, area,
+                        copiesIntoPreviousFrame ? m_previousFrame->GetBits() : nullptr);
 }
 
 std::span<const uint8_t> CImageCompressor::GetCodedFrame() const

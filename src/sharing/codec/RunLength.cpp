@@ -225,6 +225,12 @@ private:
     {
         const uint8_t* const row = m_input.pixels + y * m_layout.stride;
         const std::span<const CRect> band = GetBand(y);
+        if (m_input.copy)
+        {
+            for (const CRect& rect : band)
+                std::memcpy(m_input.copy + y * m_layout.stride + rect.left * PixelSize, row + rect.left * PixelSize,
+                            rect.Width() * PixelSize);
+        }
         if (!band.empty() && band.front().Width() == m_layout.width)
             return row;
         m_zeros.emplace(band, m_layout.width);

@@ -26,6 +26,9 @@ struct RunLengthInput
     const uint8_t* reference;
     // See TsccCompress.
     std::span<const CRect> area;
+    // When given, of a frame that stands alone: a bitmap of the same layout, into which the pixels of the area are
+    // copied as the rows are written, while they are in the cache.
+    uint8_t* copy = nullptr;
 };
 
 // Both write into `buffer`, which grows as needed, and return the part of it that holds the stream.

@@ -181,13 +181,14 @@ void TsccDecompressEnd(TsccContext& context)
 }
 
 TsccResult TsccCompress(TsccContext& context, BITMAPINFOHEADER& output, uint8_t* frame, const BITMAPINFOHEADER& input,
-                        const uint8_t* pixels, DWORD& frameFlags, const uint8_t* reference, std::span<const CRect> area)
+                        const uint8_t* pixels, DWORD& frameFlags, const uint8_t* reference, std::span<const CRect> area,
+                        uint8_t* copy)
 {
     if (!IsCodedFormOf(output, input))
         return TsccResult::BadFormat;
 
     std::span<uint8_t> room(frame, output.biSizeImage);
-    const RunLengthInput source{GetLayout(input), pixels, reference, area};
+    const RunLengthInput source{GetLayout(input), pixels, reference, area, reference ? nullptr : copy};
     const TsccResult result = FailWithoutMemory([&] { return EncodeFrame(context, source, room); });
     if (result == TsccResult::Ok)
     {
