@@ -335,7 +335,13 @@ bool CDesktopCompressionTileset::HasOnlyJpegChanges() const
 void CDesktopCompressionTileset::MarkScreenCodecAreaCopied()
 {
     for (const int tile : m_changed)
-        m_states[tile].isCopied = !m_states[tile].isJpeg;
+        m_states[tile].isCopied |= !m_states[tile].isJpeg;
+}
+
+void CDesktopCompressionTileset::MarkJpegAreaCopied()
+{
+    for (const int tile : m_changed)
+        m_states[tile].isCopied |= m_states[tile].isJpeg;
 }
 
 void CDesktopCompressionTileset::UpdatePreviousFrame()
@@ -353,6 +359,11 @@ void CDesktopCompressionTileset::UpdatePreviousFrame()
 std::vector<CRect> CDesktopCompressionTileset::GetScreenCodecArea() const
 {
     return Unite(GetChangedTiles(false));
+}
+
+std::vector<CRect> CDesktopCompressionTileset::GetJpegArea() const
+{
+    return Unite(GetChangedTiles(true));
 }
 
 std::vector<CRect> CDesktopCompressionTileset::GetUnchangedArea() const

@@ -38,17 +38,17 @@ public:
     bool HasOnlyTilesThatMissedBudget() const;
     // Before ClassifyChanges(): whether every changed tile and strip was JPEG in the frame before.
     bool HasOnlyJpegChanges() const;
-    // When the screen codec copied the pixels of GetScreenCodecArea() into the previous frame itself, before
-    // MoveChangesToJpeg(): UpdatePreviousFrame() leaves them out.
+    // When the pixels of GetScreenCodecArea() or of GetJpegArea() were copied into the previous frame by other means
+    // (the screen codec, before MoveChangesToJpeg(); the strips' threads): UpdatePreviousFrame() leaves them out.
     void MarkScreenCodecAreaCopied();
+    void MarkJpegAreaCopied();
     // Ends the frame.
     void UpdatePreviousFrame();
 
     // Both list their rectangles as a region does: in bands of increasing rows, each from left to right.
     std::vector<CRect> GetScreenCodecArea() const;
+    std::vector<CRect> GetJpegArea() const;
     std::vector<CRect> GetUnchangedArea() const;
-    // What UpdatePreviousFrame() copies.
-    std::vector<CRect> GetChangedArea() const { return Unite(m_changed); }
     // For each JPEG image to be made, its rectangles, which have the same height.
     std::vector<std::vector<CRect>> GetJpegStrips() const;
 

@@ -183,13 +183,15 @@ bool CImageCompressor::CompressTiled(const CRegion& changed, bool isKeyFrame)
     {
         // The strips are coded on other cores meanwhile. When its frame does miss the budget, the screen codec sends
         // its tiles to JPEG too, and the strips that this changes are coded again.
-        // A key frame does not read the previous frame, so that the threads bring it up to date meanwhile too.
+        // A key frame does not read the previous frame, so that it is brought up to date meanwhile too: the screen
+        // codec copies its area as it codes it, and the threads the JPEG tiles.
         const std::vector<std::vector<CRect>> guessedStrips = m_tileset->GetJpegStrips();
-        const std::vector<CRect> copies = isKeyFrame ? CutIntoRows(m_tileset->GetChangedArea()) : std::vector<CRect>();
+        const std::vector<CRect> copies = isKeyFrame ? CutIntoRows(m_tileset->GetJpegArea()) : std::vector<CRect>();
+        if (isKeyFrame)
+            m_tileset->MarkJpegAreaCopied();
         const auto alongside = [&] {
             codeScreen();
-            if (!isKeyFrame)
-                m_tileset->UpdatePreviousFrame();
+            m_tileset->UpdatePreviousFrame();
         };
         EncodeJpegStrips(guessedStrips, m_jpegStreams, alongside, {}, copies);
         strips = m_tileset->GetJpegStrips();
@@ -237,13 +239,12 @@ bool CImageCompressor::IsBudgetSureToBeMissed()
 bool CImageCompressor::AppendScreenCodecRecords(bool isKeyFrame, bool hasReturningTile)
 {
     const std::vector<CRect> area = m_tileset->GetScreenCodecArea();
-    // A key frame is waited for by those who join, and is coded without reference, in bands on several cores. Its
-    // previous frame is brought up to date by the strips' threads meanwhile; another frame without reference brings
-    // it up to date as it codes, which saves reading the area again.
+    // A key frame is waited for by those who join, and is coded without reference, in bands on several cores. A frame
+    // without reference brings the previous frame up to date as it codes, which saves reading the area again.
     TsccUseOtherCores(*m_screenCodec, isKeyFrame);
-    const TsccResult result =
-        EncodeFrame(area, !isKeyFrame && !hasReturningTile, GetScreenCodecBudget(), !isKeyFrame && hasReturningTile);
-    if (!isKeyFrame && hasReturningTile && (result == TsccResult::Ok || result == TsccResult::DoesNotFit))
+    const bool withReference = !isKeyFrame && !hasReturningTile;
+    const TsccResult result = EncodeFrame(area, withReference, GetScreenCodecBudget(), !withReference);
+    if (!withReference && (result == TsccResult::Ok || result == TsccResult::DoesNotFit))
         m_tileset->MarkScreenCodecAreaCopied();
     m_hasMissedBudget = result == TsccResult::DoesNotFit;
     if (result == TsccResult::DoesNotFit)
