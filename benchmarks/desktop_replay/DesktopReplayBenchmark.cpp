@@ -36,40 +36,6 @@ Frame MakeFrame(CSize size)
     return frame;
 }
 
-// The photograph as it fills a screen of another size.
-Workload ScalePhotograph(const Workload& photograph, CSize size)
-{
-    Frame frame = MakeFrame(size);
-    const COSBitmap& source = *photograph.frames.front();
-    const CAutoCompatibleDC target, from;
-    const CAutoSelectObject targetSelection(target, frame->GetHBitmap());
-    const CAutoSelectObject sourceSelection(from, source.GetHBitmap());
-    SetStretchBltMode(target, HALFTONE);
-    StretchBlt(target, 0, 0, size.cx, size.cy, from, 0, 0, source.GetWidth(), source.GetHeight(), SRCCOPY);
-    GdiFlush();
-    return {photograph.name + " " + std::to_string(size.cy) + "p", {frame}, {{CRect(CPoint(), size)}}};
-}
-
-// A video of 854 x 480 in a window on the desktop: the photograph passing behind it, a new view every frame.
-Workload MakeVideo(const Workload& desktop, const Workload& photograph, int frames)
-{
-    constexpr CRect kWindow(533, 300, 533 + 854, 300 + 480);
-    constexpr CSize kStep(24, 9);
-    Workload video{"video 854x480", {}, {{GetBounds(*desktop.frames.front())}}};
-    for (int index = 0; index < frames; ++index)
-    {
-        Frame frame = MakeFrame({desktop.frames.front()->GetWidth(), desktop.frames.front()->GetHeight()});
-        frame->CopyFrom(*desktop.frames.front());
-        // Bottom-up: the window's buffer rows.
-        const CRect rows = FlipRows(kWindow, frame->GetHeight());
-        frame->CopyRect(*photograph.frames.front(), rows, CPoint(kStep.cx * index, kStep.cy * index));
-        video.frames.push_back(std::move(frame));
-        if (index > 0)
-            video.changes.push_back({kWindow});
-    }
-    return video;
-}
-
 CRegion MakeRegion(std::span<const CRect> rects)
 {
     CRegion region;

@@ -20,19 +20,6 @@ protected:
     void SetUp() override { ASSERT_EQ(QDStartup(m_graphics), S_OK); }
     void TearDown() override { QDShutdown(m_graphics); }
 
-    // The workload's pictures as the screen of another depth shows them.
-    static Workload AtDepth(const Workload& workload, int depth)
-    {
-        Workload converted{workload.name, {}, workload.changes};
-        for (const auto& frame : workload.frames)
-        {
-            const CRect bounds = GetBounds(*frame);
-            converted.frames.push_back(MakeBitmap(bounds.Size(), depth));
-            PaintOn(*converted.frames.back(), [&](const CDC& dc) { frame->Draw(dc, bounds); });
-        }
-        return converted;
-    }
-
     static Workload Load(const char* folder)
     {
         std::optional<Workload> workload = LoadWorkload(folder, kFrames);

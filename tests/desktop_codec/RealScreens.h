@@ -2,6 +2,7 @@
 // them as resources, FOLDER_NNN for each picture and FOLDER for the change rectangles.
 #pragma once
 
+#include "desktop_codec/Pictures.h"
 #include "foundation/OSBitmap.h"
 #include "foundation/Region.h"
 #include "graphics/Bitmap.h"
@@ -93,6 +94,54 @@ inline std::optional<Workload> LoadWorkload(const std::string& folder, size_t fr
     if (workload.frames.empty())
         return std::nullopt;
     return workload;
+}
+
+// The workload's pictures as the screen of another depth shows them.
+inline Workload AtDepth(const Workload& workload, int depth)
+{
+    Workload converted{workload.name, {}, workload.changes};
+    for (const auto& frame : workload.frames)
+    {
+        const CRect bounds = GetBounds(*frame);
+        converted.frames.push_back(MakeBitmap(bounds.Size(), depth));
+        PaintOn(*converted.frames.back(), [&](const CDC& dc) { frame->Draw(dc, bounds); });
+    }
+    return converted;
+}
+
+// The photograph as it fills a screen of another size.
+inline Workload ScalePhotograph(const Workload& photograph, CSize size)
+{
+    const auto frame = MakeBitmap(size, 32);
+    const COSBitmap& source = *photograph.frames.front();
+    const CAutoCompatibleDC target, from;
+    const CAutoSelectObject targetSelection(target, frame->GetHBitmap());
+    const CAutoSelectObject sourceSelection(from, source.GetHBitmap());
+    SetStretchBltMode(target, HALFTONE);
+    StretchBlt(target, 0, 0, size.cx, size.cy, from, 0, 0, source.GetWidth(), source.GetHeight(), SRCCOPY);
+    GdiFlush();
+    return {photograph.name + " " + std::to_string(size.cy) + "p", {frame}, {{CRect(CPoint(), size)}}};
+}
+
+// A video of 854 x 480 in a window on the desktop: the photograph passing behind it, a new view every frame.
+inline Workload MakeVideo(const Workload& desktop, const Workload& photograph, int frames)
+{
+    constexpr CRect kWindow(533, 300, 533 + 854, 300 + 480);
+    constexpr CSize kStep(24, 9);
+    const COSBitmap& background = *desktop.frames.front();
+    Workload video{"video 854x480", {}, {{GetBounds(background)}}};
+    for (int index = 0; index < frames; ++index)
+    {
+        auto frame = MakeBitmap({background.GetWidth(), background.GetHeight()}, 32);
+        frame->CopyFrom(background);
+        // Bottom-up: the window's buffer rows.
+        const CRect rows = FlipRows(kWindow, frame->GetHeight());
+        frame->CopyRect(*photograph.frames.front(), rows, CPoint(kStep.cx * index, kStep.cy * index));
+        video.frames.push_back(std::move(frame));
+        if (index > 0)
+            video.changes.push_back({kWindow});
+    }
+    return video;
 }
 
 // Follows what JPEG painted last on a viewer's copy, outside of which the copy must equal the presenter's picture.
