@@ -320,7 +320,7 @@ int main(int argc, char** argv)
         return 1;
 
     std::vector<Workload> workloads;
-    for (const char* name : {"text", "office", "desktop", "photo", "typing", "scrolling", "drag"})
+    for (const char* name : {"text", "office", "desktop", "photo", "webpage", "typing", "scrolling", "drag"})
     {
         if (std::optional<Workload> workload = LoadWorkload(name))
             workloads.push_back(std::move(*workload));
@@ -354,9 +354,9 @@ int main(int argc, char** argv)
     }
     ReportAtMost("frames whose picture differs outside the JPEG tiles", inexactFrames, 0);
 
-    // Photographs go to JPEG.
+    // Photographs go to JPEG. So do the web page's, which would be most of its run-length stream here.
     std::erase_if(workloads, [&](const Workload& workload) {
-        return workload.name.starts_with("photo") || workload.name.starts_with("video") ||
+        return workload.name.starts_with("photo") || workload.name.starts_with("video") || workload.name == "webpage" ||
                (!chosen.empty() && std::ranges::find(chosen, workload.name) == chosen.end());
     });
     CompareDeflation(workloads);
