@@ -3,11 +3,11 @@
 //
 //     jpeg_strips.exe FOLDER
 //
-// The screens are the key frames of the desktop, the office document and the photograph, the photograph on two
-// screens whose sizes cut the last tiles short, and a video that passes in a window on the desktop. Each is coded at
-// every depth, and at 32 bits once more with the standard header left out, which is put back as the viewer does. A
-// strip's file is WORKLOAD-DEPTHbit[-short]-FRAME-STRIP-WIDTHxHEIGHT.jpg. Exits with 1 when a screen is missing, a
-// frame makes no blob or a file cannot be written.
+// The screens are the key frames of the desktop, the office document, the photograph and the web page, the photograph
+// on two screens whose sizes cut the last tiles short, and a video that passes in a window on the desktop. Each is
+// coded at every depth, and at 32 bits once more with the standard header left out, which is put back as the viewer
+// does. A strip's file is WORKLOAD-DEPTHbit[-short]-FRAME-STRIP-WIDTHxHEIGHT.jpg. Exits with 1 when a screen is
+// missing, a frame makes no blob or a file cannot be written.
 #include "desktop_codec/RealScreens.h"
 #include "graphics/Startup.h"
 #include "sharing/codec/ImageCompressor.h"
@@ -85,7 +85,7 @@ std::optional<int> WriteStrips(const Workload& workload, int depth, bool isShort
 std::optional<std::vector<Workload>> LoadScreens()
 {
     std::vector<Workload> workloads;
-    for (const char* name : {"desktop", "office", "photo"})
+    for (const char* name : {"desktop", "office", "photo", "webpage"})
     {
         std::optional<Workload> workload = LoadWorkload(name);
         if (!workload)
