@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <random>
 
@@ -155,14 +156,21 @@ bool CDesktopCompressionTileset::FindChanges(const CRegion& reported)
     BeginFrame();
     for (const CRect& rect : reported.GetRects())
         Touch(FlipRows(rect & GetBounds(m_current), m_current.GetHeight()));
-    // Rectangles side by side touch tiles out of order; a pass over the states puts them in order faster than sorting.
+    // Rectangles side by side, or a region's bands, which run the other way than the rows of tiles, touch tiles out of
+    // order. A few are sorted; many are put in order by a pass over the states, which is faster than sorting them, but
+    // costs a typed character several microseconds on a 1080p screen.
     if (!std::ranges::is_sorted(m_touched))
     {
-        m_touched.clear();
-        for (int tile = 0; tile <= GetBottomStrip(); ++tile)
+        if (m_touched.size() * std::bit_width(m_touched.size()) < m_states.size())
+            std::ranges::sort(m_touched);
+        else
         {
-            if (m_states[tile].isTouched)
-                m_touched.push_back(tile);
+            m_touched.clear();
+            for (int tile = 0; tile <= GetBottomStrip(); ++tile)
+            {
+                if (m_states[tile].isTouched)
+                    m_touched.push_back(tile);
+            }
         }
     }
 
