@@ -90,6 +90,7 @@ std::vector<CRect> JoinBands(std::span<const CRect> runs)
         return rect.bottom == next.top && rect.left == next.left && rect.right == next.right;
     };
     std::vector<CRect> joined;
+    joined.reserve(runs.size());
     size_t lastBandSize = 0;
     while (!runs.empty())
     {
@@ -424,17 +425,21 @@ int CDesktopCompressionTileset::GetUntiledPixelCount() const
     return CountPixels(m_rightStrip) + CountPixels(m_bottomStrip);
 }
 
+// An allocation costs some 0.2 us under Wine, and a typed character's frame made a dozen as these small lists grew:
+// they take their room at once.
 CDesktopCompressionTileset::TileList CDesktopCompressionTileset::GetChangedTiles(bool isJpeg) const
 {
+    const auto isWanted = [&](int tile) { return m_states[tile].isJpeg == isJpeg; };
     TileList tiles;
-    std::ranges::copy_if(m_changed, std::back_inserter(tiles),
-                         [&](int tile) { return m_states[tile].isJpeg == isJpeg; });
+    tiles.reserve(std::ranges::count_if(m_changed, isWanted));
+    std::ranges::copy_if(m_changed, std::back_inserter(tiles), isWanted);
     return tiles;
 }
 
 std::vector<CRect> CDesktopCompressionTileset::JoinIntoRuns(const TileList& tiles) const
 {
     std::vector<CRect> runs;
+    runs.reserve(tiles.size());
     for (const int tile : tiles)
     {
         if (tile < GetTileCount())

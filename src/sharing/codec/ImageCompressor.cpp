@@ -270,6 +270,13 @@ void CImageCompressor::EncodeJpegStrips(std::span<const std::vector<CRect>> stri
                                         const std::function<void()>& alongside, std::vector<size_t> which,
                                         std::span<const CRect> copies)
 {
+    // Most small frames have no JPEG tile.
+    if (strips.empty() && copies.empty())
+    {
+        if (alongside)
+            alongside();
+        return;
+    }
     if (streams.size() < strips.size())
         streams.resize(strips.size());
     if (which.empty())
