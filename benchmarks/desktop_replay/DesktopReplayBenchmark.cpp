@@ -302,7 +302,7 @@ int Report(const Workload& workload)
     char quality[16] = "exact";
     if (std::isfinite(psnr))
         std::snprintf(quality, sizeof quality, "%.2f dB", psnr);
-    std::printf("%-16s %7.2f %7.2f %8.2f %7.2f %10.0f %6.1f %% %10s %8.2f %6.2f %6d\n", workload.name.c_str(),
+    std::printf("%-16s %7.3f %7.3f %8.3f %7.3f %10.0f %6.1f %% %10s %8.2f %6.2f %6d\n", workload.name.c_str(),
                 figures.coding.cpu / figures.frames * 1000, Median(figures.roundCodingWall) * 1000,
                 figures.decoding.cpu / figures.frames * 1000, figures.decoding.wall / figures.frames * 1000,
                 figures.bytes / checkedFrames, 100 * figures.jpegBytes / std::max(figures.bytes, 1.0), quality,

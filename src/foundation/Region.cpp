@@ -38,15 +38,27 @@ CRect CRegion::GetBoundingBox() const
     return box;
 }
 
+// Most regions have a few rectangles, which one call puts into a buffer on the stack: asking for the size first, and
+// allocating a buffer of that size, took half of the time.
 std::vector<CRect> CRegion::GetRects() const
 {
-    const DWORD size = GetRegionData(m_region, 0, nullptr);
-    std::vector<std::byte> buffer(size);
-    auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
-    if (size == 0 || !GetRegionData(m_region, size, data))
-        return {};
-
-    const auto* rects = reinterpret_cast<const RECT*>(buffer.data() + sizeof(RGNDATAHEADER));
+    constexpr size_t kFewRects = 16;
+    struct FewRects
+    {
+        RGNDATAHEADER header;
+        RECT rects[kFewRects];
+    } few;
+    std::vector<std::byte> buffer;
+    auto* data = reinterpret_cast<RGNDATA*>(&few);
+    if (!GetRegionData(m_region, sizeof few, data))
+    {
+        const DWORD size = GetRegionData(m_region, 0, nullptr);
+        buffer.resize(size);
+        data = reinterpret_cast<RGNDATA*>(buffer.data());
+        if (size == 0 || !GetRegionData(m_region, size, data))
+            return {};
+    }
+    const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
     return {rects, rects + data->rdh.nCount};
 }
 

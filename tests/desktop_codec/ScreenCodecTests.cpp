@@ -143,6 +143,55 @@ TEST(ScreenCodec, ChecksQualityHeadersAndRoom)
     EXPECT_EQ(TsccDecompress(*codec, coded, frame.data(), plain, pixels.data()), TsccResult::Ok);
     EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), bitmap->GetBits()));
 }
+// A frame against a reference may bring that reference up to date as it codes, into the same frame as without: an
+// area too small for the runs to pass the limit has its rows copied as they are written, a larger one once the frame is
+// known, and one whose runs do pass it must leave the reference as it was for the literals that take their place.
+TEST(ScreenCodec, CopiesTheAreaIntoItsReferenceWhileCodingAgainstIt)
+{
+    constexpr CSize kSize(640, 480);
+    const struct
+    {
+        CRect area;
+        bool isPhotograph;
+    } cases[] = {{{0, 100, 640, 200}, false}, {{0, 0, 640, 480}, false}, {{0, 0, 640, 480}, true}};
+    const auto before = MakeBitmap(kSize, 24);
+    PaintText(*before, {0, 0, 640, 480}, 3);
+    for (const auto& [area, isPhotograph] : cases)
+    {
+        SCOPED_TRACE(testing::Message() << area.Height() << " rows" << (isPhotograph ? " of a photograph" : ""));
+        const auto picture = MakeBitmap(kSize, 24);
+        picture->CopyFrom(*before);
+        if (isPhotograph)
+            PaintPhotograph(*picture, {0, 0, 640, 480}, 5, 250);
+        else
+            PaintText(*picture, {0, 0, 640, 480}, 4);
+
+        const BITMAPINFOHEADER plain = MakeTsccHeader(*picture, BI_RGB);
+        const TsccHandle codec = TsccOpen();
+        const auto code = [&](COSBitmap& reference, bool copiesIntoIt) {
+            BITMAPINFOHEADER coded = MakeTsccHeader(*picture, kTsccFourCc);
+            // The photograph's literals deflate to more than its pixels.
+            coded.biSizeImage = static_cast<DWORD>(2 * picture->GetImageSize());
+            Bytes frame(coded.biSizeImage);
+            DWORD flags = 0;
+            EXPECT_EQ(TsccCompress(*codec, coded, frame.data(), plain, picture->GetBits(), flags, reference.GetBits(),
+                                   std::array{area}, copiesIntoIt ? reference.GetBits() : nullptr),
+                      TsccResult::Ok);
+            frame.resize(coded.biSizeImage);
+            return frame;
+        };
+        const Bytes withoutCopy = code(*before, false);
+        const auto reference = MakeBitmap(kSize, 24);
+        reference->CopyFrom(*before);
+        const auto expected = MakeBitmap(kSize, 24);
+        expected->CopyFrom(*before);
+        expected->CopyRect(*picture, area, area.TopLeft());
+        EXPECT_EQ(code(*reference, true), withoutCopy);
+        EXPECT_TRUE(
+            std::equal(reference->GetBits(), reference->GetBits() + reference->GetImageSize(), expected->GetBits()));
+    }
+}
+
 // Pieces of every size, whose last blocks end at every bit of a byte, among them one of several blocks.
 TEST(DeflatedPieces, JoinIntoOneZlibStreamOfTheirDataInOrder)
 {

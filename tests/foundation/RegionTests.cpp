@@ -21,6 +21,22 @@ TEST(Region, CombinesIntoBands)
     EXPECT_EQ(region.GetBoundingBox(), CRect(30, 30, 35, 40));
 }
 
+// A few rectangles fit the buffer that GetRects() tries first; more take one of their size.
+TEST(Region, ListsEveryRectangleHoweverMany)
+{
+    for (const int count : {16, 17, 100})
+    {
+        CRegion region;
+        std::vector<CRect> squares;
+        for (int index = 0; index < count; ++index)
+        {
+            squares.emplace_back(index * 3, index, index * 3 + 1, index + 1);
+            region.AddRect(squares.back());
+        }
+        EXPECT_EQ(region.GetRects(), squares) << count;
+    }
+}
+
 TEST(Region, CopiesAreIndependentAndSelfAssignmentKeepsTheArea)
 {
     CRegion source(0, 0, 10, 10);

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <random>
+#include <xmmintrin.h>
 
 namespace CorvaneClient
 {
@@ -18,6 +20,9 @@ namespace
 constexpr int kFallbackTileSize = 84;
 constexpr int kStripCount = 2;
 constexpr int kMaxJpegWidth = 32000;
+// Touched tiles whose rows are asked for ahead, and the size of the pieces in which memory is read.
+constexpr size_t kMostPrefetchedTiles = 32;
+constexpr size_t kCacheLineSize = 64;
 constexpr size_t kSampleCount = CDesktopCompressionTileset::kPhotographSamples;
 constexpr size_t kColorsOfAPhotograph = 10;
 
@@ -89,6 +94,7 @@ std::vector<CRect> JoinBands(std::span<const CRect> runs)
         return rect.bottom == next.top && rect.left == next.left && rect.right == next.right;
     };
     std::vector<CRect> joined;
+    joined.reserve(runs.size());
     size_t lastBandSize = 0;
     while (!runs.empty())
     {
@@ -155,17 +161,25 @@ bool CDesktopCompressionTileset::FindChanges(const CRegion& reported)
     BeginFrame();
     for (const CRect& rect : reported.GetRects())
         Touch(FlipRows(rect & GetBounds(m_current), m_current.GetHeight()));
-    // Rectangles side by side touch tiles out of order; a pass over the states puts them in order faster than sorting.
+    // Rectangles side by side, or a region's bands, which run the other way than the rows of tiles, touch tiles out of
+    // order. A few are sorted; many are put in order by a pass over the states, which is faster than sorting them, but
+    // costs a typed character several microseconds on a 1080p screen.
     if (!std::ranges::is_sorted(m_touched))
     {
-        m_touched.clear();
-        for (int tile = 0; tile <= GetBottomStrip(); ++tile)
+        if (m_touched.size() * std::bit_width(m_touched.size()) < m_states.size())
+            std::ranges::sort(m_touched);
+        else
         {
-            if (m_states[tile].isTouched)
-                m_touched.push_back(tile);
+            m_touched.clear();
+            for (int tile = 0; tile <= GetBottomStrip(); ++tile)
+            {
+                if (m_states[tile].isTouched)
+                    m_touched.push_back(tile);
+            }
         }
     }
 
+    PrefetchTouchedTiles();
     for (const CRect& run : JoinIntoRuns(m_touched))
         CompareTiles(run);
     for (const int strip : {GetRightStrip(), GetBottomStrip()})
@@ -199,6 +213,32 @@ void CDesktopCompressionTileset::Touch(const CRect& rect)
     {
         if (!(rect & GetRect(strip)).IsRectEmpty())
             Touch(strip);
+    }
+}
+
+// The comparison, the photographic test and the screen codec read the rows of a few tiles one after the other, in both
+// bitmaps, and each row lies in a page of its own: asked for at once, they arrive together. That took 0.5 to 2.3 us off
+// a typed character's frame. Of a larger change, what was asked for ahead would leave the cache before it is read.
+void CDesktopCompressionTileset::PrefetchTouchedTiles() const
+{
+    if (m_touched.size() > kMostPrefetchedTiles)
+        return;
+    const size_t tileRowSize = m_tileSize * m_current.GetBytesPerPixel();
+    for (const int tile : m_touched)
+    {
+        if (tile >= GetTileCount())
+            continue;
+        const CRect rect = GetRect(tile);
+        for (int y = rect.top; y < rect.bottom; ++y)
+        {
+            const auto* current = reinterpret_cast<const char*>(m_current.GetPixelAddress(rect.left, y));
+            const auto* previous = reinterpret_cast<const char*>(m_previous.GetPixelAddress(rect.left, y));
+            for (size_t offset = 0; offset < tileRowSize; offset += kCacheLineSize)
+            {
+                _mm_prefetch(current + offset, _MM_HINT_T0);
+                _mm_prefetch(previous + offset, _MM_HINT_T0);
+            }
+        }
     }
 }
 
@@ -416,17 +456,21 @@ int CDesktopCompressionTileset::GetUntiledPixelCount() const
     return CountPixels(m_rightStrip) + CountPixels(m_bottomStrip);
 }
 
+// An allocation costs some 0.2 us under Wine, and a typed character's frame made a dozen as these small lists grew:
+// they take their room at once.
 CDesktopCompressionTileset::TileList CDesktopCompressionTileset::GetChangedTiles(bool isJpeg) const
 {
+    const auto isWanted = [&](int tile) { return m_states[tile].isJpeg == isJpeg; };
     TileList tiles;
-    std::ranges::copy_if(m_changed, std::back_inserter(tiles),
-                         [&](int tile) { return m_states[tile].isJpeg == isJpeg; });
+    tiles.reserve(std::ranges::count_if(m_changed, isWanted));
+    std::ranges::copy_if(m_changed, std::back_inserter(tiles), isWanted);
     return tiles;
 }
 
 std::vector<CRect> CDesktopCompressionTileset::JoinIntoRuns(const TileList& tiles) const
 {
     std::vector<CRect> runs;
+    runs.reserve(tiles.size());
     for (const int tile : tiles)
     {
         if (tile < GetTileCount())

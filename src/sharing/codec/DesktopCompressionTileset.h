@@ -78,6 +78,7 @@ private:
     void BeginFrame();
     void Touch(int tile);
     void Touch(const CRect& rect);
+    void PrefetchTouchedTiles() const;
     void CompareTiles(const CRect& run);
     bool HasChanged(const CRect& rect) const;
 

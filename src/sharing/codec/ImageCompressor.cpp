@@ -239,12 +239,12 @@ bool CImageCompressor::IsBudgetSureToBeMissed()
 bool CImageCompressor::AppendScreenCodecRecords(bool isKeyFrame, bool hasReturningTile)
 {
     const std::vector<CRect> area = m_tileset->GetScreenCodecArea();
-    // A key frame is waited for by those who join, and is coded without reference, in bands on several cores. A frame
-    // without reference brings the previous frame up to date as it codes, which saves reading the area again.
+    // A key frame is waited for by those who join, and is coded without reference, in bands on several cores. The
+    // screen codec brings the previous frame up to date as it codes, which saves reading the area again.
     TsccUseOtherCores(*m_screenCodec, isKeyFrame);
     const bool withReference = !isKeyFrame && !hasReturningTile;
-    const TsccResult result = EncodeFrame(area, withReference, GetScreenCodecBudget(), !withReference);
-    if (!withReference && (result == TsccResult::Ok || result == TsccResult::DoesNotFit))
+    const TsccResult result = EncodeFrame(area, withReference, GetScreenCodecBudget(), true);
+    if (result == TsccResult::Ok || result == TsccResult::DoesNotFit)
         m_tileset->MarkScreenCodecAreaCopied();
     m_hasMissedBudget = result == TsccResult::DoesNotFit;
     if (result == TsccResult::DoesNotFit)
@@ -270,6 +270,13 @@ void CImageCompressor::EncodeJpegStrips(std::span<const std::vector<CRect>> stri
                                         const std::function<void()>& alongside, std::vector<size_t> which,
                                         std::span<const CRect> copies)
 {
+    // Most small frames have no JPEG tile.
+    if (strips.empty() && copies.empty())
+    {
+        if (alongside)
+            alongside();
+        return;
+    }
     if (streams.size() < strips.size())
         streams.resize(strips.size());
     if (which.empty())

@@ -57,7 +57,7 @@ private:
                                  std::span<const std::vector<CRect>> strips);
     bool AppendJpegRecords(std::span<const std::vector<CRect>> strips);
 
-    // A frame without reference may copy the area into the previous frame while it reads it.
+    // The screen codec may copy the area into the previous frame while it reads it.
     TsccResult EncodeFrame(std::span<const CRect> area, bool withReference, size_t budget,
                            bool copiesIntoPreviousFrame = false);
     std::span<const uint8_t> GetCodedFrame() const;

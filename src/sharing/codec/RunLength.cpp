@@ -150,8 +150,23 @@ public:
 
     std::optional<std::span<const uint8_t>> Write(size_t limit)
     {
-        if (!(m_input.reference ? WriteChangedRows(limit) : WriteAllRows(0, m_layout.height, limit)))
+        if (!m_input.reference)
+            return WriteAllRows(0, m_layout.height, limit) ? std::optional(End()) : std::nullopt;
+
+        // The copy may be the reference itself, which must stay as it was when the stream gives up, to be written
+        // again. So its rows are copied as they are written only where the area is too small for the stream to give
+        // up, and otherwise once the stream is known.
+        m_copiesRows = m_input.copy && GetMaxChangedRowsSize() <= limit;
+        if (!WriteChangedRows(limit))
             return std::nullopt;
+        if (m_input.copy && !m_copiesRows)
+        {
+            for (const CRect& rect : m_input.area)
+            {
+                for (int y = rect.top; y < rect.bottom; ++y)
+                    CopyBand(y, std::span(&rect, 1));
+            }
+        }
         return End();
     }
 
@@ -220,17 +235,22 @@ private:
         return true;
     }
 
+    // Into the copy, the pixels of the rectangles that cross a row.
+    void CopyBand(int y, std::span<const CRect> band)
+    {
+        const size_t offset = y * m_layout.stride;
+        for (const CRect& rect : band)
+            std::memcpy(m_input.copy + offset + rect.left * PixelSize, m_input.pixels + offset + rect.left * PixelSize,
+                        rect.Width() * PixelSize);
+    }
+
     // The row, with zeros outside the area.
     const uint8_t* MaskRow(int y, std::vector<uint8_t>& masked)
     {
         const uint8_t* const row = m_input.pixels + y * m_layout.stride;
         const std::span<const CRect> band = GetBand(y);
         if (m_input.copy)
-        {
-            for (const CRect& rect : band)
-                std::memcpy(m_input.copy + y * m_layout.stride + rect.left * PixelSize, row + rect.left * PixelSize,
-                            rect.Width() * PixelSize);
-        }
+            CopyBand(y, band);
         if (!band.empty() && band.front().Width() == m_layout.width)
             return row;
         m_zeros.emplace(band, m_layout.width);
@@ -245,6 +265,19 @@ private:
         return masked.data();
     }
 
+    // Each row of the area takes at most what WriteChangedRows() makes room for.
+    uint64_t GetMaxChangedRowsSize() const
+    {
+        uint64_t rows = 0;
+        int coveredEnd = 0;
+        for (const CRect& rect : m_input.area)
+        {
+            rows += std::max<int>(0, rect.bottom - std::max<int>(rect.top, coveredEnd));
+            coveredEnd = std::max<int>(coveredEnd, rect.bottom);
+        }
+        return rows * (GetMaxRowSize(m_layout) + kDeltaSize) + (m_layout.height / kMaxCount + 1) * kDeltaSize;
+    }
+
     bool WriteChangedRows(size_t limit)
     {
         for (int y = 0; SkipToRow(y); ++y)
@@ -252,8 +285,12 @@ private:
             y = std::max<int>(y, m_area.front().top);
             const int skippedRows = y - m_cursor.y;
             MakeRoom(GetMaxRowSize(m_layout) + (skippedRows / kMaxCount + 1) * kDeltaSize);
-            for (const CRect& rect : GetBand(y))
+            const std::span<const CRect> band = GetBand(y);
+            for (const CRect& rect : band)
                 WriteChanges(y, rect.left, rect.right);
+            // The row is not read again.
+            if (m_copiesRows)
+                CopyBand(y, band);
             if (GetSize() > limit)
                 return false;
         }
@@ -398,6 +435,7 @@ private:
     const RunLengthInput& m_input;
     const PixelLayout m_layout;
     const bool m_findsRuns;
+    bool m_copiesRows = false;                    // With a reference: whether each row is copied once written.
     std::span<const CRect> m_area = m_input.area; // What has not been passed yet.
     std::span<const CRect> m_maskedBand;          // Whose rectangles MaskRow() copied last.
     std::optional<CKnownZeros> m_zeros;           // Of the row being written, when it is masked.

@@ -26,8 +26,8 @@ struct RunLengthInput
     const uint8_t* reference;
     // See TsccCompress.
     std::span<const CRect> area;
-    // When given, of a frame that stands alone: a bitmap of the same layout, into which the pixels of the area are
-    // copied as the rows are written, while they are in the cache.
+    // When given: a bitmap of the same layout, into which the pixels of the area are copied as the rows are written,
+    // while they are in the cache. It may be the reference itself.
     uint8_t* copy = nullptr;
 };
 

@@ -188,7 +188,7 @@ TsccResult TsccCompress(TsccContext& context, BITMAPINFOHEADER& output, uint8_t*
         return TsccResult::BadFormat;
 
     std::span<uint8_t> room(frame, output.biSizeImage);
-    const RunLengthInput source{GetLayout(input), pixels, reference, area, reference ? nullptr : copy};
+    const RunLengthInput source{GetLayout(input), pixels, reference, area, copy};
     const TsccResult result = FailWithoutMemory([&] { return EncodeFrame(context, source, room); });
     if (result == TsccResult::Ok)
     {

@@ -55,8 +55,8 @@ void TsccDecompressEnd(TsccContext& context);
 // The image size of `output` is the room in `frame` on entry, and the frame's size after a success.
 // Only pixels within `area` are read: the others count as unchanged, or as zero when there is no reference. Its
 // rectangles lie within the bitmap and are listed as a region lists them.
-// A frame without reference may be given `copy`, pixels of the same layout into which those of the area are copied
-// while they are coded: done when the result is Ok or DoesNotFit. It is not read.
+// `copy`, when given, is pixels of the same layout into which those of the area are copied while they are coded: done
+// when the result is Ok or DoesNotFit. It may be the reference, and is not read otherwise.
 TsccResult TsccCompress(TsccContext& context, BITMAPINFOHEADER& output, uint8_t* frame, const BITMAPINFOHEADER& input,
                         const uint8_t* pixels, DWORD& frameFlags, const uint8_t* reference, std::span<const CRect> area,
                         uint8_t* copy = nullptr);
