@@ -50,7 +50,15 @@ void CFieldArchive::TransferBlock(std::vector<T>& items, std::size_t count)
     if (!bytes)
         return;
     if (IsReading())
+    {
+        // Bytes are taken as they stand, without first setting a block of the screen's pictures to zeros.
+        if constexpr (sizeof(T) == 1)
+        {
+            items.assign(bytes, bytes + count);
+            return;
+        }
         items.resize(count);
+    }
     const std::size_t size = std::min(count, items.size()) * sizeof(T);
     if (size == 0)
         return;
