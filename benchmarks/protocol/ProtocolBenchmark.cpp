@@ -21,9 +21,8 @@ int main()
         Keep(decoded);
     };
 
-    const double copySeconds = MeasureSeconds(copy, kCalls);
-    ReportAtMost("encoding a sharing block / allocating and copying it", MeasureSeconds(encode, kCalls) / copySeconds,
+    ReportAtMost("encoding a sharing block / allocating and copying it", MeasureRatio(encode, copy, kCalls),
                  kTargetRatio);
-    ReportAtMost("decoding a sharing block / allocating and copying it", MeasureSeconds(decode, kCalls) / copySeconds,
+    ReportAtMost("decoding a sharing block / allocating and copying it", MeasureRatio(decode, copy, kCalls),
                  kTargetRatio);
 }

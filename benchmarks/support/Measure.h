@@ -29,6 +29,21 @@ double MeasureSeconds(Work&& work, int calls = 1, int rounds = 15)
     return times[times.size() / 2];
 }
 
+/// How many times as long one call of `work` takes as one call of `reference`: the median of the ratios of `rounds`
+/// rounds of `calls` calls of each, taken in turn, so that a change in the machine's load slows both alike.
+template <class Work, class Reference>
+double MeasureRatio(Work&& work, Reference&& reference, int calls = 1, int rounds = 31)
+{
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round)
+    {
+        const double referenceSeconds = MeasureSeconds(reference, calls, 1);
+        ratios.push_back(MeasureSeconds(work, calls, 1) / referenceSeconds);
+    }
+    std::ranges::sort(ratios);
+    return ratios[ratios.size() / 2];
+}
+
 inline void ReportAtMost(const char* what, double figure, double target)
 {
     std::printf("%-72s %9.3f  (at most %g: %s)\n", what, figure, target, figure <= target ? "met" : "MISSED");
