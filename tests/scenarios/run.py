@@ -14,11 +14,14 @@ class Report(unittest.TestResult):
         self.started = time.monotonic()
         self.load = MachineLoad()
         self.passed = True
+        self.failures_told = []
         print("[ RUN      ]", test.id())
 
     def addError(self, test, error):
         super().addError(test, error)
         traceback.print_exception(*error, file=sys.stdout)
+        # Told again at the end, below the logs that the report of the failure prints.
+        self.failures_told.append(traceback.format_exception_only(*error[:2])[-1].strip())
         if self.passed:
             print(self.load.describe())
         if self.passed and hasattr(test, "describe_failure"):
@@ -37,6 +40,8 @@ class Report(unittest.TestResult):
             self.addError(test, error)
 
     def stopTest(self, test):
+        for failure in self.failures_told:
+            print("The failure:", failure)
         verdict = "[       OK ]" if self.passed else "[  FAILED  ]"
         print(verdict, test.id(), f"({(time.monotonic() - self.started) * 1000:.0f} ms)")
 
