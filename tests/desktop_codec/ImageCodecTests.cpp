@@ -7,6 +7,7 @@
 #include "sharing/codec/JpegHeaders.h"
 #include "sharing/codec/JpegStrip.h"
 #include "sharing/codec/YCbCrPlanes.h"
+#include "sharing/codec/ZlibStreams.h"
 #include "support/GuardedBuffer.h"
 
 #include <gmock/gmock.h>
@@ -540,6 +541,114 @@ TEST_F(ImageCodec, StripsPlacedInOnePassAreThePixelsThatTheLibraryMakes)
         ASSERT_TRUE(PlaceDecodedJpeg(*byTheLibrary, rects, decoded));
         EXPECT_TRUE(PixelsOf(*inOnePass) == PixelsOf(*byTheLibrary)) << &rects - cases;
         EXPECT_TRUE(scratch.pixels.size() < decoded.pixels.size()) << "the strip had a buffer of its own";
+    }
+}
+
+// A frame of runs and literals for a picture 16 pixels wide and 6 rows high, in memory order, as another peer may
+// write it. A literal's pixels count up from its first value.
+Bytes WriteCrossingStream(int pixelSize)
+{
+    Bytes stream;
+    const auto run = [&](int count, uint8_t value) {
+        stream.push_back(static_cast<uint8_t>(count));
+        stream.insert(stream.end(), pixelSize, value);
+    };
+    const auto literal = [&](int count, uint8_t first) {
+        stream.insert(stream.end(), {0, static_cast<uint8_t>(count)});
+        for (int index = 0; index < count; ++index)
+            stream.insert(stream.end(), pixelSize, static_cast<uint8_t>(first + index));
+        if (pixelSize == 1 && count % 2 != 0)
+            stream.push_back(0);
+    };
+    const auto command = [&](std::initializer_list<uint8_t> bytes) { stream.insert(stream.end(), bytes); };
+    const auto endOfLine = [&] { command({0, 0}); };
+    run(16, 0xA1);
+    endOfLine();
+    literal(6, 0x10), literal(5, 0x20), run(5, 0xB2);
+    endOfLine();
+    command({0, 2, 3, 0}), run(3, 0xC3);
+    endOfLine();
+    run(16, 0xD4);
+    endOfLine();
+    literal(4, 0x30);
+    endOfLine();
+    run(12, 0xE5), literal(4, 0x40);
+    command({0, 1});
+    return stream;
+}
+
+// A frame after preserved rectangles, which covers them with other pixels, paints only outside them: runs and literals
+// that begin or end within one, pass over several in a row, or lie within one whole, at every depth, whether the
+// rectangles come as a presenter lists them or overlap and out of order. A stream that proves bad changes nothing.
+TEST_F(ImageCodec, AFrameAfterPreservedRectanglesPaintsOnlyOutsideThem)
+{
+    constexpr CSize kSize(16, 6);
+    // Rows in memory order, as in all rectangles of a blob.
+    const Rects asRegion{{2, 0, 5, 3}, {7, 0, 9, 3}, {12, 0, 14, 3}, {0, 3, 16, 5}, {10, 5, 16, 6}};
+    const Rects overlapping{{0, 3, 16, 5}, {12, 0, 14, 3}, {2, 0, 5, 3},   {7, 0, 9, 2},
+                            {7, 1, 9, 3},  {11, 4, 13, 6}, {10, 5, 16, 6}, {3, 1, 3, 6}};
+    const struct
+    {
+        const char* name;
+        const Rects& preserved;
+        bool isCutShort;
+    } cases[] = {
+        {"as a region lists them", asRegion, false},
+        {"overlapping, out of order and one empty", overlapping, false},
+        {"a stream cut short", asRegion, true},
+    };
+    for (const int depth : kDepths)
+    {
+        Start(kSize, depth);
+        const Bytes stream = WriteCrossingStream(depth / 8);
+        // Without its end of bitmap.
+        const Bytes cutShort(stream.begin(), stream.end() - 2);
+        const auto deflate = [](const Bytes& data) {
+            Bytes room(data.size() + 64);
+            room.resize(CDeflater(6).Deflate(data, room)->size());
+            return room;
+        };
+        const Bytes frame = deflate(stream);
+        const Bytes cutFrame = deflate(cutShort);
+        Bytes before(m_copy->GetImageSize());
+        for (size_t index = 0; index < before.size(); ++index)
+            before[index] = static_cast<uint8_t>(index * 7 + 1);
+        const auto decode = [&](const Rects& preserved, std::span<const uint8_t> frameData) {
+            std::ranges::copy(before, m_copy->GetBits());
+            Bytes blob{static_cast<uint8_t>(ImageFormat::TiledTsccJpeg)};
+            if (!preserved.empty())
+                AppendRecord(blob, PreservedRects, preserved);
+            AppendRecord(blob, ScreenCodecFrame, std::array{m_bounds}, frameData);
+            m_decompressor.Start(m_copy);
+            m_decompressor.Decompress(blob);
+            return PixelsOf(*m_copy);
+        };
+        const Bytes painted = decode({}, frame);
+        ASSERT_NE(painted, before);
+
+        for (const auto& [name, preserved, isCutShort] : cases)
+        {
+            SCOPED_TRACE(testing::Message() << depth << " bits, " << name);
+            const Bytes result = decode(preserved, isCutShort ? cutFrame : frame);
+            if (isCutShort)
+            {
+                EXPECT_EQ(result, before);
+                continue;
+            }
+            Bytes expected = painted;
+            for (int y = 0; y < kSize.cy; ++y)
+            {
+                for (int x = 0; x < kSize.cx; ++x)
+                {
+                    const bool isPreserved =
+                        std::ranges::any_of(preserved, [&](const CRect& rect) { return rect.PtInRect(CPoint(x, y)); });
+                    const size_t offset = m_copy->GetPixelAddress(x, y) - m_copy->GetBits();
+                    if (isPreserved)
+                        std::copy_n(&before[offset], depth / 8, &expected[offset]);
+                }
+            }
+            EXPECT_EQ(result, expected);
+        }
     }
 }
 

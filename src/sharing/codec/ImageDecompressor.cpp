@@ -5,6 +5,7 @@
 #include "sharing/codec/BlobRecords.h"
 #include "sharing/codec/JpegHeaders.h"
 #include "sharing/codec/JpegStrip.h"
+#include "sharing/codec/RunLength.h"
 
 #include <algorithm>
 
@@ -21,12 +22,6 @@ CRegion Unite(std::span<const CRect> rects)
     CRegion region = Unite(rects.first(half));
     region.Union(Unite(rects.subspan(half)));
     return region;
-}
-
-void CopyRects(COSBitmap& destination, const COSBitmap& source, std::span<const CRect> rects)
-{
-    for (const CRect& rect : rects)
-        destination.CopyRect(source, rect, rect.TopLeft());
 }
 
 CRect GetBoundingBox(std::span<const CRect> rects)
@@ -79,7 +74,6 @@ void CImageDecompressor::Stop()
     if (m_screenCodec)
         TsccDecompressEnd(*m_screenCodec);
     m_screenCodec.reset();
-    m_canvas.reset();
     m_decodedStrips = std::vector<DecodedJpeg>();
 }
 
@@ -88,10 +82,7 @@ void CImageDecompressor::SetTarget(std::shared_ptr<COSBitmap> bitmap)
     m_target = std::move(bitmap);
     m_hasDecoded = false;
     if (!m_screenCodec)
-    {
         m_screenCodec = TsccOpen();
-        m_canvas = std::make_unique<COSBitmap>();
-    }
 }
 
 void CImageDecompressor::DecompressInto(std::shared_ptr<COSBitmap> bitmap, std::span<const uint8_t> blob)
@@ -208,7 +199,12 @@ bool CImageDecompressor::DecodeRecord(const BlobRecord& record, std::vector<CRec
     if (record.type == RecordType::PreservedRects)
         preserved.insert(preserved.end(), record.rects.begin(), record.rects.end());
     else if (record.type == RecordType::ScreenCodecFrame)
-        return DecodeFrameAround(preserved, record.data);
+    {
+        // A presenter lists the area as a region does; another peer's list is made so first.
+        if (IsListedAsRegion(preserved))
+            return DecodeFrame(record.data, preserved);
+        return DecodeFrame(record.data, Unite(preserved).GetRects());
+    }
     else
     {
         for (const CRect& rect : record.rects)
@@ -217,25 +213,14 @@ bool CImageDecompressor::DecodeRecord(const BlobRecord& record, std::vector<CRec
     return true;
 }
 
-bool CImageDecompressor::DecodeFrame(std::span<const uint8_t> frame)
+// Leaves the pixels within `preserved` as they are, which the frame covers with zeros or old pixels.
+bool CImageDecompressor::DecodeFrame(std::span<const uint8_t> frame, std::span<const CRect> preserved)
 {
     BITMAPINFOHEADER codedHeader = MakeTsccHeader(*m_target, kTsccFourCc);
     codedHeader.biSizeImage = static_cast<DWORD>(frame.size());
     const BITMAPINFOHEADER targetHeader = MakeTsccHeader(*m_target, BI_RGB);
-    return TsccDecompress(*m_screenCodec, codedHeader, frame.data(), targetHeader, m_target->GetBits()) ==
+    return TsccDecompress(*m_screenCodec, codedHeader, frame.data(), targetHeader, m_target->GetBits(), preserved) ==
            TsccResult::Ok;
-}
-
-bool CImageDecompressor::DecodeFrameAround(std::span<const CRect> preserved, std::span<const uint8_t> frame)
-{
-    const bool needsCanvas = !preserved.empty() && !HaveSameLayout(*m_canvas, *m_target);
-    if (needsCanvas && !m_canvas->Create(m_target->GetWidth(), m_target->GetHeight(), m_target->GetBitsPerPixel()))
-        return false;
-
-    CopyRects(*m_canvas, *m_target, preserved);
-    const bool isDecoded = DecodeFrame(frame);
-    CopyRects(*m_target, *m_canvas, preserved);
-    return isDecoded;
 }
 
 bool CImageDecompressor::DecodeJpegStrip(std::span<const uint8_t> strip, std::span<const CRect> rects)

@@ -37,13 +37,11 @@ private:
     bool DecodeRawPixels(std::span<const uint8_t> pixels);
     bool DecodeRecords(std::span<const uint8_t> body);
     bool DecodeRecord(const BlobRecord& record, std::vector<CRect>& preserved, std::vector<CRect>& updated);
-    bool DecodeFrame(std::span<const uint8_t> frame);
-    bool DecodeFrameAround(std::span<const CRect> preserved, std::span<const uint8_t> frame);
+    bool DecodeFrame(std::span<const uint8_t> frame, std::span<const CRect> preserved = {});
     bool DecodeJpegStrip(std::span<const uint8_t> strip, std::span<const CRect> rects);
 
     std::shared_ptr<COSBitmap> m_target;
-    std::unique_ptr<COSBitmap> m_canvas; // Holds the areas to preserve while a frame is decoded.
-    TsccHandle m_screenCodec;            // Null while stopped.
+    TsccHandle m_screenCodec; // Null while stopped.
     CRegion m_updatedRegion;
     bool m_hasDecoded = false;
 

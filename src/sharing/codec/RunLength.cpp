@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstring>
 #include <type_traits>
 
@@ -452,7 +453,8 @@ std::optional<std::span<const uint8_t>> WriteStream(const RunLengthInput& input,
     });
 }
 
-// Calls paint(offset, source, count, isRun) for each run and literal, until the stream ends or proves bad.
+// Calls paint(x, y, source, count, isRun) for each run and literal, until the stream ends or proves bad. Rows only go
+// forward, and within a row so do columns.
 template <int PixelSize, class Paint>
 bool WalkStream(std::span<const uint8_t> stream, const PixelLayout& layout, Paint paint)
 {
@@ -467,7 +469,7 @@ bool WalkStream(std::span<const uint8_t> stream, const PixelLayout& layout, Pain
             size = isRun ? 1 + PixelSize : kCommandSize + code * PixelSize + GetLiteralPadding(code, PixelSize);
             if (size > stream.size() || cursor.y == layout.height || code > layout.width - cursor.x)
                 return false;
-            paint(cursor.y * layout.stride + cursor.x * PixelSize, &stream[isRun ? 1 : kCommandSize], code, isRun);
+            paint(cursor.x, cursor.y, &stream[isRun ? 1 : kCommandSize], code, isRun);
             cursor.x += code;
         }
         else if (code == kEndOfBitmap)
@@ -507,19 +509,108 @@ void FillRun(uint8_t* target, const uint8_t* pixel, int count)
         std::memcpy(target, pixel, PixelSize);
 }
 
+// Paints runs and literals, but none of their pixels within a preserved area, which is listed as a region lists it:
+// in bands from top to bottom, each of rectangles of equal top and bottom from left to right. The rows come in order,
+// so one cursor over the bands finds a row's rectangles, and a second over them those that a run or literal reaches.
 template <int PixelSize>
-bool ExecuteStream(std::span<const uint8_t> stream, const PixelLayout& layout, uint8_t* pixels)
+class CClippedPainter
 {
-    const auto paint = [pixels](size_t offset, const uint8_t* source, int count, bool isRun) {
-        if (!isRun)
+public:
+    CClippedPainter(const PixelLayout& layout, uint8_t* pixels, std::span<const CRect> preserved)
+        : m_stride(layout.stride), m_pixels(pixels), m_rest(preserved)
+    {
+    }
+
+    void operator()(int x, int y, const uint8_t* source, int count, bool isRun)
+    {
+        if (y >= m_bandChange)
+            FindBand(y);
+        if (m_band.empty())
+            return Paint(x, y, source, count, isRun);
+        if (y != m_row)
         {
-            CopyShort(pixels + offset, source, count * PixelSize);
+            m_row = y;
+            m_next = m_band;
+        }
+        const int end = x + count;
+        while (x < end)
+        {
+            while (!m_next.empty() && m_next.front().right <= x)
+                m_next = m_next.subspan(1);
+            const int stop = m_next.empty() ? end : std::min(end, static_cast<int>(m_next.front().left));
+            if (x < stop)
+            {
+                Paint(x, y, source, stop - x, isRun);
+                if (!isRun)
+                    source += (stop - x) * PixelSize;
+                x = stop;
+            }
+            if (x < end)
+            {
+                const int skipped = std::min(end, static_cast<int>(m_next.front().right)) - x;
+                if (!isRun)
+                    source += skipped * PixelSize;
+                x += skipped;
+            }
+        }
+    }
+
+private:
+    void Paint(int x, int y, const uint8_t* source, int count, bool isRun) const
+    {
+        uint8_t* const target = m_pixels + y * m_stride + x * PixelSize;
+        if (isRun)
+            FillRun<PixelSize>(target, source, count);
+        else
+            CopyShort(target, source, count * PixelSize);
+    }
+
+    // The band that crosses row `y`, if any, and the row at which that changes.
+    void FindBand(int y)
+    {
+        while (!m_rest.empty() && m_rest.front().bottom <= y)
+            m_rest = m_rest.subspan(1);
+        m_row = -1;
+        if (m_rest.empty() || m_rest.front().top > y)
+        {
+            m_band = {};
+            m_bandChange = m_rest.empty() ? INT_MAX : m_rest.front().top;
             return;
         }
-        FillRun<PixelSize>(pixels + offset, source, count);
-    };
+        const auto bandEnd =
+            std::ranges::find_if(m_rest, [&](const CRect& rect) { return rect.top != m_rest.front().top; });
+        m_band = {m_rest.begin(), bandEnd};
+        m_bandChange = m_band.front().bottom;
+    }
+
+    const size_t m_stride;
+    uint8_t* const m_pixels;
+    std::span<const CRect> m_rest; // The bands from the current one on.
+    std::span<const CRect> m_band; // The rectangles that cross the rows before m_bandChange; often none.
+    int m_bandChange = INT_MIN;
+    int m_row = -1; // Of the last run or literal clipped, whose rectangles from m_next on are left.
+    std::span<const CRect> m_next;
+};
+
+template <int PixelSize>
+bool ExecuteStream(std::span<const uint8_t> stream, const PixelLayout& layout, uint8_t* pixels,
+                   std::span<const CRect> preserved)
+{
     const bool isValid = WalkStream<PixelSize>(stream, layout, [](auto...) {});
-    return isValid && WalkStream<PixelSize>(stream, layout, paint);
+    if (!isValid)
+        return false;
+    if (!preserved.empty())
+        return WalkStream<PixelSize>(stream, layout, CClippedPainter<PixelSize>(layout, pixels, preserved));
+    const auto paint = [pixels, stride = layout.stride](int x, int y, const uint8_t* source, int count, bool isRun) {
+        uint8_t* const target = pixels + y * stride + x * PixelSize;
+        if (!isRun)
+        {
+            CopyShort(target, source, count * PixelSize);
+            return;
+        }
+        FillRun<PixelSize>(target, source, count);
+    };
+    return WalkStream<PixelSize>(stream, layout, paint);
 }
 } // namespace
 
@@ -547,9 +638,27 @@ uint64_t GetMaxStreamSize(const PixelLayout& layout)
     return uint64_t{GetMaxRowSize(layout)} * layout.height + kCommandSize;
 }
 
-bool ExecuteStream(std::span<const uint8_t> stream, const PixelLayout& layout, uint8_t* pixels)
+bool IsListedAsRegion(std::span<const CRect> rects)
+{
+    for (size_t index = 0; index < rects.size(); ++index)
+    {
+        const CRect& rect = rects[index];
+        if (rect.IsRectEmpty())
+            return false;
+        if (index == 0)
+            continue;
+        const CRect& before = rects[index - 1];
+        const bool continuesBand = rect.top == before.top && rect.bottom == before.bottom && rect.left >= before.right;
+        if (!continuesBand && rect.top < before.bottom)
+            return false;
+    }
+    return true;
+}
+
+bool ExecuteStream(std::span<const uint8_t> stream, const PixelLayout& layout, uint8_t* pixels,
+                   std::span<const CRect> preserved)
 {
     return WithPixelSize(layout.bytesPerPixel,
-                         [&](auto pixelSize) { return ExecuteStream<pixelSize>(stream, layout, pixels); });
+                         [&](auto pixelSize) { return ExecuteStream<pixelSize>(stream, layout, pixels, preserved); });
 }
 } // namespace CorvaneClient

@@ -44,6 +44,12 @@ std::optional<std::span<const uint8_t>> WriteRowsAlone(const RunLengthInput& inp
 // No sensible stream for this layout is longer.
 uint64_t GetMaxStreamSize(const PixelLayout& layout);
 
-// False, with the pixels unchanged, for a stream that is cut short or leaves the picture.
-bool ExecuteStream(std::span<const uint8_t> stream, const PixelLayout& layout, uint8_t* pixels);
+// False, with the pixels unchanged, for a stream that is cut short or leaves the picture. The pixels within `preserved`
+// are never written; its rectangles are listed as a region lists them (see IsListedAsRegion).
+bool ExecuteStream(std::span<const uint8_t> stream, const PixelLayout& layout, uint8_t* pixels,
+                   std::span<const CRect> preserved = {});
+
+// Whether rectangles are listed as a region lists them: none empty, in bands from top to bottom that do not overlap,
+// each of rectangles of one top and bottom, from left to right and apart.
+bool IsListedAsRegion(std::span<const CRect> rects);
 } // namespace CorvaneClient

@@ -87,7 +87,8 @@ TsccResult EncodeFrame(TsccContext& context, const RunLengthInput& input, std::s
     return TsccResult::Ok;
 }
 
-TsccResult DecodeFrame(TsccContext& context, std::span<const uint8_t> frame, const PixelLayout& layout, uint8_t* pixels)
+TsccResult DecodeFrame(TsccContext& context, std::span<const uint8_t> frame, const PixelLayout& layout, uint8_t* pixels,
+                       std::span<const CRect> preserved)
 {
     std::optional stream = frame;
     if (frame.size() > kLongestUndeflatedFrame)
@@ -96,7 +97,7 @@ TsccResult DecodeFrame(TsccContext& context, std::span<const uint8_t> frame, con
             context.inflater.emplace();
         stream = context.inflater->Inflate(frame, GetMaxStreamSize(layout));
     }
-    return stream && ExecuteStream(*stream, layout, pixels) ? TsccResult::Ok : TsccResult::Failed;
+    return stream && ExecuteStream(*stream, layout, pixels, preserved) ? TsccResult::Ok : TsccResult::Failed;
 }
 
 template <class Work>
@@ -199,12 +200,12 @@ TsccResult TsccCompress(TsccContext& context, BITMAPINFOHEADER& output, uint8_t*
 }
 
 TsccResult TsccDecompress(TsccContext& context, const BITMAPINFOHEADER& coded, const uint8_t* frame,
-                          const BITMAPINFOHEADER& output, uint8_t* pixels)
+                          const BITMAPINFOHEADER& output, uint8_t* pixels, std::span<const CRect> preserved)
 {
     if (!IsCodedFormOf(coded, output))
         return TsccResult::BadFormat;
     return FailWithoutMemory([&] {
-        return DecodeFrame(context, {frame, coded.biSizeImage}, GetLayout(output), pixels);
+        return DecodeFrame(context, {frame, coded.biSizeImage}, GetLayout(output), pixels, preserved);
     });
 }
 } // namespace CorvaneClient

@@ -62,6 +62,8 @@ TsccResult TsccCompress(TsccContext& context, BITMAPINFOHEADER& output, uint8_t*
                         uint8_t* copy = nullptr);
 
 // The image size of `coded` is the frame's size. `pixels` hold the reference, and stay unchanged after a failure.
+// Those within `preserved` stay unchanged in any case; its rectangles lie within the bitmap and are listed as a region
+// lists them.
 TsccResult TsccDecompress(TsccContext& context, const BITMAPINFOHEADER& coded, const uint8_t* frame,
-                          const BITMAPINFOHEADER& output, uint8_t* pixels);
+                          const BITMAPINFOHEADER& output, uint8_t* pixels, std::span<const CRect> preserved = {});
 } // namespace CorvaneClient
