@@ -27,7 +27,8 @@ CHatchingMessage::CHatchingMessage(std::vector<HatchingEntry> entries)
 {
     auto measure = CFieldArchive::Measuring();
     measure(entries);
-    data.resize(measure.GetPosition());
+    data.clear();
+    data.reserve(measure.GetPosition());
     CFieldArchive::Writing(data)(entries);
 }
 

@@ -11,7 +11,8 @@ CConferenceMessage::~CConferenceMessage() = default;
 
 std::vector<std::uint8_t> CConferenceMessage::Encode() const
 {
-    std::vector<std::uint8_t> buffer(GetEncodedSize());
+    std::vector<std::uint8_t> buffer;
+    buffer.reserve(GetEncodedSize());
     auto writer = CFieldArchive::Writing(buffer);
     const_cast<CConferenceMessage*>(this)->HeaderAndFields(writer);
     return buffer;

@@ -30,13 +30,10 @@ COleDateTime ParseDateTime(const std::wstring& text)
 template <std::size_t Size>
 void CFieldArchive::Transfer(void* value)
 {
-    std::uint8_t* const bytes = Advance(Size);
-    if (!bytes)
-        return;
-    if (IsReading())
+    if (m_output)
+        return Put(value, Size);
+    if (const std::uint8_t* const bytes = Advance(Size))
         std::memcpy(value, bytes, Size);
-    else
-        std::memcpy(bytes, value, Size);
 }
 
 template void CFieldArchive::Transfer<1>(void*);
@@ -46,26 +43,25 @@ template void CFieldArchive::Transfer<4>(void*);
 template <class T>
 void CFieldArchive::TransferBlock(std::vector<T>& items, std::size_t count)
 {
-    std::uint8_t* const bytes = Advance(std::uint64_t{count} * sizeof(T));
+    if (m_output)
+    {
+        const std::size_t present = std::min(count, items.size()) * sizeof(T);
+        Put(items.data(), present);
+        PutZeros(count * sizeof(T) - present);
+        return;
+    }
+    const std::uint8_t* const bytes = Advance(std::uint64_t{count} * sizeof(T));
     if (!bytes)
         return;
-    if (IsReading())
-    {
-        // Bytes are taken as they stand, without first setting a block of the screen's pictures to zeros.
-        if constexpr (sizeof(T) == 1)
-        {
-            items.assign(bytes, bytes + count);
-            return;
-        }
-        items.resize(count);
-    }
-    const std::size_t size = std::min(count, items.size()) * sizeof(T);
-    if (size == 0)
-        return;
-    if (IsReading())
-        std::memcpy(items.data(), bytes, size);
+    // Bytes are taken as they stand, without first setting a block of the screen's pictures to zeros.
+    if constexpr (sizeof(T) == 1)
+        items.assign(bytes, bytes + count);
     else
-        std::memcpy(bytes, items.data(), size);
+    {
+        items.resize(count);
+        if (count > 0)
+            std::memcpy(items.data(), bytes, count * sizeof(T));
+    }
 }
 
 void CFieldArchive::Block(std::vector<std::uint8_t>& items, std::size_t count)
@@ -151,8 +147,10 @@ void CFieldArchive::WriteString(const std::wstring& text)
 {
     auto length = static_cast<std::uint32_t>(std::min(text.size(), kMaxStringLength));
     Field(length);
-    if (std::uint8_t* const units = Advance(length * sizeof(wchar_t)))
-        std::memcpy(units, text.data(), length * sizeof(wchar_t));
+    if (m_output)
+        Put(text.data(), length * sizeof(wchar_t));
+    else
+        Advance(length * sizeof(wchar_t));
 }
 
 } // namespace CorvaneClient

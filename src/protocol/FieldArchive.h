@@ -41,8 +41,13 @@ class CFieldArchive
 {
 public:
     static CFieldArchive Measuring() { return {Mode::Measure, nullptr, SIZE_MAX}; }
-    // The buffer holds zeros and has the size that measuring the same fields gave.
-    static CFieldArchive Writing(std::span<std::uint8_t> buffer) { return {Mode::Write, buffer.data(), buffer.size()}; }
+    // Appends the fields to `output`. Reserving the room that measuring the same fields gives spares it from growing.
+    static CFieldArchive Writing(std::vector<std::uint8_t>& output)
+    {
+        CFieldArchive writing(Mode::Write, nullptr, SIZE_MAX);
+        writing.m_output = &output;
+        return writing;
+    }
     static CFieldArchive Reading(std::span<const std::uint8_t> payload)
     {
         return {Mode::Read, const_cast<std::uint8_t*>(payload.data()), payload.size()};
@@ -70,7 +75,13 @@ public:
     void DisplayId(int& displayId);
 
     // Zero bytes when written, skipped when read.
-    void Gap(std::size_t size) { Advance(size); }
+    void Gap(std::size_t size)
+    {
+        if (m_output)
+            PutZeros(size);
+        else
+            Advance(size);
+    }
 
     // Fails a read whose fields so far make no sense.
     void Require(bool condition) { m_failed |= IsReading() && !condition; }
@@ -140,6 +151,19 @@ private:
     template <class T>
     void TransferBlock(std::vector<T>& items, std::size_t count);
 
+    // Written bytes are appended, and not first set to zeros: the block of a screen's picture is most of a message.
+    void Put(const void* bytes, std::size_t size)
+    {
+        const auto* const first = static_cast<const std::uint8_t*>(bytes);
+        m_output->insert(m_output->end(), first, first + size);
+        m_position += size;
+    }
+    void PutZeros(std::size_t size)
+    {
+        m_output->insert(m_output->end(), size, 0);
+        m_position += size;
+    }
+
     // Steps over `size` bytes and gives their address; null when measuring or when they are not there.
     std::uint8_t* Advance(std::uint64_t size)
     {
@@ -152,7 +176,8 @@ private:
     }
 
     Mode m_mode;
-    std::uint8_t* m_buffer;
+    std::uint8_t* m_buffer;                        // what is read
+    std::vector<std::uint8_t>* m_output = nullptr; // what is written to
     std::size_t m_size;
     std::size_t m_position = 0;
     std::uint32_t m_version = kProtocolVersion;

@@ -99,7 +99,8 @@ std::vector<std::uint8_t> EncodeBlock(Block block)
 {
     CFieldArchive measuring = CFieldArchive::Measuring();
     measuring(block);
-    std::vector<std::uint8_t> bytes(measuring.GetPosition());
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(measuring.GetPosition());
     CFieldArchive writing = CFieldArchive::Writing(bytes);
     writing(block);
     return bytes;
