@@ -289,7 +289,8 @@ void CImageCompressor::EncodeJpegStrips(std::span<const std::vector<CRect>> stri
     const int64_t pixels = std::accumulate(which.begin(), which.end(), int64_t{0},
                                            [&](int64_t sum, size_t strip) { return sum + CountPixels(strips[strip]); });
 
-    const auto encode = [&](size_t job, size_t) {
+    m_stripSamples.resize(m_workers.GetHelperCount() + 1);
+    const auto encode = [&](size_t job, size_t worker) {
         if (job >= which.size())
         {
             const CRect& rect = copies[job - which.size()];
@@ -297,7 +298,7 @@ void CImageCompressor::EncodeJpegStrips(std::span<const std::vector<CRect>> stri
             return;
         }
         const size_t strip = which[job];
-        EncodeJpegStrip(strips[strip], streams[strip]);
+        EncodeJpegStrip(strips[strip], streams[strip], worker);
     };
     m_workers.Run(which.size() + copies.size(), encode, alongside, pixels >= kLeastPixelsForThreads || !copies.empty());
 }
@@ -365,10 +366,11 @@ size_t CImageCompressor::GetScreenCodecBudget() const
 }
 
 // The strip data of a record: the JPEG stream of the rectangles side by side, its header abbreviated where the viewers
-// allow. Strips are coded on several threads at once, so this reads nothing that changes meanwhile.
-void CImageCompressor::EncodeJpegStrip(std::span<const CRect> rects, std::vector<uint8_t>& stream) const
+// allow. Strips are coded on several threads at once, so this reads nothing that changes meanwhile, and writes only the
+// stream and the samples of the worker of that number.
+void CImageCompressor::EncodeJpegStrip(std::span<const CRect> rects, std::vector<uint8_t>& stream, size_t worker)
 {
-    SaveRectsAsJpeg(*m_bitmap, rects, stream);
+    SaveRectsAsJpeg(*m_bitmap, rects, stream, m_stripSamples[worker]);
     if (m_abbreviateJpegHeaders)
         AbbreviateJpegHeader(stream);
 }

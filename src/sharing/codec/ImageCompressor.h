@@ -8,6 +8,7 @@
 #include "sharing/codec/DesktopCompressionTileset.h"
 #include "sharing/codec/ImageCompressDecompress.h"
 #include "sharing/codec/ScreenCodec.h"
+#include "sharing/codec/YCbCrPlanes.h"
 
 #include <functional>
 #include <optional>
@@ -62,7 +63,7 @@ private:
                            bool copiesIntoPreviousFrame = false);
     std::span<const uint8_t> GetCodedFrame() const;
     size_t GetScreenCodecBudget() const;
-    void EncodeJpegStrip(std::span<const CRect> rects, std::vector<uint8_t>& stream) const;
+    void EncodeJpegStrip(std::span<const CRect> rects, std::vector<uint8_t>& stream, size_t worker);
 
     ImageFormat m_nextFormat = ImageFormat::RawPixels;
     int m_tileSize = kDefaultTileSize;
@@ -84,5 +85,6 @@ private:
 
     CCodecWorkers m_workers;
     std::vector<std::vector<uint8_t>> m_jpegStreams; // One for each strip of the frame, kept for their memory.
+    std::vector<CYCbCrPlanes> m_stripSamples;        // One for each of the workers, by number, likewise.
 };
 } // namespace CorvaneClient

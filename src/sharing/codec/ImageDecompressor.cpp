@@ -75,6 +75,7 @@ void CImageDecompressor::Stop()
         TsccDecompressEnd(*m_screenCodec);
     m_screenCodec.reset();
     m_decodedStrips = std::vector<DecodedJpeg>();
+    m_stripSamples = std::vector<CDecodedPlanes>();
 }
 
 void CImageDecompressor::SetTarget(std::shared_ptr<COSBitmap> bitmap)
@@ -154,12 +155,14 @@ bool CImageDecompressor::DecodeRecords(std::span<const uint8_t> body)
     // Placed while it is still in the cache, where nothing else is placed meanwhile.
     const bool placesAtOnce = CanPlaceAtOnce(records, strips, *m_target);
     std::vector<char> isDecoded(strips.size());
-    const auto decode = [&](size_t strip, size_t) {
+    m_stripSamples.resize(m_workers.GetHelperCount() + 1);
+    const auto decode = [&](size_t strip, size_t worker) {
         const BlobRecord& record = records[strips[strip]];
         DecodedJpeg& decoded = m_decodedStrips[strip];
         const std::vector<uint8_t> jpeg = RestoreJpegHeader(record.data);
-        isDecoded[strip] = placesAtOnce ? LoadRectsFromJpeg(*m_target, record.rects, jpeg, decoded)
-                                        : DecodeJpeg(*m_target, record.rects, jpeg, decoded);
+        isDecoded[strip] = placesAtOnce
+                               ? LoadRectsFromJpeg(*m_target, record.rects, jpeg, decoded, m_stripSamples[worker])
+                               : DecodeJpeg(*m_target, record.rects, jpeg, decoded);
     };
 
     // A damaged frame or strip does not keep the others from being shown.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "sharing/codec/CodecWorkers.h"
+#include "sharing/codec/DecodedPlanes.h"
 #include "sharing/codec/ImageCompressDecompress.h"
 #include "sharing/codec/JpegStrip.h"
 #include "sharing/codec/ScreenCodec.h"
@@ -46,6 +47,7 @@ private:
     bool m_hasDecoded = false;
 
     CCodecWorkers m_workers;
-    std::vector<DecodedJpeg> m_decodedStrips; // One for each strip of the blob, kept for their memory.
+    std::vector<DecodedJpeg> m_decodedStrips;   // One for each strip of the blob, kept for their memory.
+    std::vector<CDecodedPlanes> m_stripSamples; // One for each of the workers, by number, likewise.
 };
 } // namespace CorvaneClient

@@ -250,10 +250,9 @@ bool EncodeRows(CStripRows& rows, CSize size, std::vector<uint8_t>& jpeg)
 }
 
 // The same stream, from colours made in one pass.
-bool EncodePlanes(const COSBitmap& source, std::span<const CRect> rects, CSize size, std::vector<uint8_t>& jpeg)
+bool EncodePlanes(const COSBitmap& source, std::span<const CRect> rects, CSize size, std::vector<uint8_t>& jpeg,
+                  CYCbCrPlanes& planes)
 {
-    // Each thread keeps its own, and so their memory.
-    thread_local CYCbCrPlanes planes;
     const auto write = [&](jpeg_compress_struct& info) {
         planes.Fill(source, rects, size.cx, info.next_scanline);
         jpeg_write_raw_data(&info, planes.GetRows(), CYCbCrPlanes::kRows);
@@ -331,7 +330,8 @@ bool IsStripOfPlanes(const jpeg_decompress_struct& info, const COSBitmap& target
 // row that stays in the cache: all of its entropy-coded data is read before the first row comes out, so that a stream
 // that fails still changes nothing. False for `isPlaced` means that the rows are in `decoded`.
 bool Decode(std::span<const uint8_t> jpeg, const COSBitmap& target, CSize needed, DecodedJpeg& decoded,
-            std::span<const CRect> rects = {}, COSBitmap* placeInto = nullptr, bool* isPlaced = nullptr)
+            std::span<const CRect> rects = {}, COSBitmap* placeInto = nullptr, CDecodedPlanes* planes = nullptr,
+            bool* isPlaced = nullptr)
 {
     jpeg_decompress_struct info{};
     JpegErrors errors;
@@ -359,15 +359,14 @@ bool Decode(std::span<const uint8_t> jpeg, const COSBitmap& target, CSize needed
         return false;
     }
 
-    if (placesRows && IsStripOfPlanes(info, *placeInto, rects, needed))
+    if (placesRows && planes && IsStripOfPlanes(info, *placeInto, rects, needed))
     {
         // As the library's colours, made in one pass.
-        thread_local CDecodedPlanes planes;
         info.raw_data_out = TRUE;
         jpeg_start_decompress(&info);
-        jpeg_read_raw_data(&info, planes.GetRows(info.image_width), CDecodedPlanes::kRows);
+        jpeg_read_raw_data(&info, planes->GetRows(info.image_width), CDecodedPlanes::kRows);
         jpeg_destroy_decompress(&info);
-        planes.Place(*placeInto, rects);
+        planes->Place(*placeInto, rects);
         if (isPlaced)
             *isPlaced = true;
         return true;
@@ -410,7 +409,8 @@ bool DrawWithColorTable(const DecodedJpeg& decoded, COSBitmap& target, std::span
 }
 } // namespace
 
-bool SaveRectsAsJpeg(const COSBitmap& source, std::span<const CRect> rects, std::vector<uint8_t>& jpeg)
+bool SaveRectsAsJpeg(const COSBitmap& source, std::span<const CRect> rects, std::vector<uint8_t>& jpeg,
+                     CYCbCrPlanes& samples)
 {
     jpeg.clear();
     const std::optional<CSize> size = MeasureStrip(rects);
@@ -418,9 +418,15 @@ bool SaveRectsAsJpeg(const COSBitmap& source, std::span<const CRect> rects, std:
         std::ranges::any_of(rects, [&](const CRect& rect) { return rect.Height() != size->cy; }))
         return false;
     if (CYCbCrPlanes::CanMake(source, rects, *size))
-        return EncodePlanes(source, rects, *size, jpeg);
+        return EncodePlanes(source, rects, *size, jpeg, samples);
     CStripRows rows(source, rects, size->cx);
     return EncodeRows(rows, *size, jpeg);
+}
+
+bool SaveRectsAsJpeg(const COSBitmap& source, std::span<const CRect> rects, std::vector<uint8_t>& jpeg)
+{
+    CYCbCrPlanes samples;
+    return SaveRectsAsJpeg(source, rects, jpeg, samples);
 }
 
 std::vector<uint8_t> SaveRectsAsJpeg(const COSBitmap& source, std::span<const CRect> rects)
@@ -465,7 +471,7 @@ bool PlaceDecodedJpeg(COSBitmap& target, std::span<const CRect> rects, const Dec
 }
 
 bool LoadRectsFromJpeg(COSBitmap& target, std::span<const CRect> rects, std::span<const uint8_t> jpeg,
-                       DecodedJpeg& scratch)
+                       DecodedJpeg& scratch, CDecodedPlanes& samples)
 {
     const std::optional<CSize> needed = MeasureStrip(rects);
     if (!needed || jpeg.empty())
@@ -473,8 +479,15 @@ bool LoadRectsFromJpeg(COSBitmap& target, std::span<const CRect> rects, std::spa
     // GDI places the rows of an 8-bit bitmap.
     const bool canPlaceRows = target.GetBytesPerPixel() != 1 && LieInBands(rects);
     bool isPlaced = false;
-    return Decode(jpeg, target, *needed, scratch, rects, canPlaceRows ? &target : nullptr, &isPlaced) &&
+    return Decode(jpeg, target, *needed, scratch, rects, canPlaceRows ? &target : nullptr, &samples, &isPlaced) &&
            (isPlaced || PlaceDecodedJpeg(target, rects, scratch));
+}
+
+bool LoadRectsFromJpeg(COSBitmap& target, std::span<const CRect> rects, std::span<const uint8_t> jpeg,
+                       DecodedJpeg& scratch)
+{
+    CDecodedPlanes samples;
+    return LoadRectsFromJpeg(target, rects, jpeg, scratch, samples);
 }
 
 bool LoadRectsFromJpeg(COSBitmap& target, std::span<const CRect> rects, std::span<const uint8_t> jpeg)

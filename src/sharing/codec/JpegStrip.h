@@ -15,9 +15,15 @@ class COSBitmap;
 
 namespace CorvaneClient
 {
+class CDecodedPlanes;
+class CYCbCrPlanes;
+
 // Baseline JFIF at quality 50, with colour at half the resolution each way. False, with `jpeg` empty, when the
 // rectangles have no area or differ in height, when JPEG cannot hold so wide an image, or when memory runs out.
-// `jpeg` keeps its capacity from one call to the next.
+// `jpeg` keeps its capacity from one call to the next, and so do the colours that `samples` makes, which a thread that
+// codes strips keeps for its own use.
+bool SaveRectsAsJpeg(const COSBitmap& source, std::span<const CRect> rects, std::vector<uint8_t>& jpeg,
+                     CYCbCrPlanes& samples);
 bool SaveRectsAsJpeg(const COSBitmap& source, std::span<const CRect> rects, std::vector<uint8_t>& jpeg);
 std::vector<uint8_t> SaveRectsAsJpeg(const COSBitmap& source, std::span<const CRect> rects);
 
@@ -36,7 +42,10 @@ bool DecodeJpeg(const COSBitmap& target, std::span<const CRect> rects, std::span
 bool PlaceDecodedJpeg(COSBitmap& target, std::span<const CRect> rects, const DecodedJpeg& decoded);
 // Both at once; the rectangles stay as they were when it fails. A strip of one row of blocks (16 rows, or 8) whose
 // rectangles lie in bands, as a presenter writes them, goes into the bitmap a row at a time, without a buffer of its
-// own; `scratch` keeps the memory of what does need one.
+// own; `scratch` keeps the memory of what does need one, and `samples`, which a thread that decodes strips keeps for
+// its own use, that of the library's raw samples.
+bool LoadRectsFromJpeg(COSBitmap& target, std::span<const CRect> rects, std::span<const uint8_t> jpeg,
+                       DecodedJpeg& scratch, CDecodedPlanes& samples);
 bool LoadRectsFromJpeg(COSBitmap& target, std::span<const CRect> rects, std::span<const uint8_t> jpeg,
                        DecodedJpeg& scratch);
 bool LoadRectsFromJpeg(COSBitmap& target, std::span<const CRect> rects, std::span<const uint8_t> jpeg);
