@@ -228,6 +228,8 @@ HRESULT ParseTransformAttribute(const TiXmlElement& element, const char* name, f
 {
     std::string text;
     const HRESULT result = ReadText(element, name, text);
+    if (FAILED(result))
+        return result;
     degrees = ParseNumber(TextBetween(text, "rotate(", ','));
     const std::string scale = text.substr(std::min(text.find("scale("), text.size()));
     mirroredHorizontally = std::atoi(TextBetween(scale, "(", ',').c_str()) == -1;

@@ -155,9 +155,10 @@ bool EqualsNoCase(std::string_view left, std::string_view right)
     return left.size() == right.size() && ToLower(left) == ToLower(right);
 }
 
+// Nothing starts with an empty prefix, so that an unset prefix never matches everything.
 bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix)
 {
-    return EqualsNoCase(text.substr(0, prefix.size()), prefix);
+    return !prefix.empty() && text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 bool EndsWithNoCase(std::wstring_view text, std::wstring_view suffix)

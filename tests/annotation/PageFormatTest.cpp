@@ -2,9 +2,11 @@
 
 #include "annotation/BrushDefinitions.h"
 #include "annotation/ImageExport.h"
+#include "annotation/objects/Placement.h"
 #include "annotation/Links.h"
 #include "foundation/Base64.h"
 #include "foundation/StringUtils.h"
+#include "foundation/XmlHelpers.h"
 #include "graphics/ImageFiles.h"
 #include "support/ScratchFile.h"
 
@@ -208,4 +210,17 @@ TEST(ImageExport, KeepsTheAspectAndLimitsTheSize)
     EXPECT_EQ(sizeOf("20,20 299,99", 150, 0), std::pair(150, 50));
     EXPECT_EQ(sizeOf("20,20 299,99", 600, 50), std::pair(150, 50));
     EXPECT_EQ(sizeOf("20,20 1e30,99", 0, 0).first, kMaxExportSide);
+}
+
+TEST(PageFormat, AnEmptyOrMissingTransformLeavesThePlacementAsItWas)
+{
+    for (const char* element : {"<rect transform=''/>", "<rect/>"})
+    {
+        TiXmlDocument document;
+        ASSERT_HRESULT_SUCCEEDED(XmlParseString(document, element));
+        Placement placement{.rotation = 30, .mirroredHorizontally = true};
+        placement.ReadTransform(*XmlRootElement(&document), "transform");
+        EXPECT_EQ(placement.rotation, 30) << element;
+        EXPECT_TRUE(placement.mirroredHorizontally) << element;
+    }
 }

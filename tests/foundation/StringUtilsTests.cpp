@@ -33,6 +33,7 @@ TEST(Strings, CompareWithoutCaseBeyondAscii)
     EXPECT_LT(CompareNoCase(L"adam", L"Eve"), 0);
     EXPECT_TRUE(EndsWithNoCase(L"Setup.EXE", L".exe"));
     EXPECT_FALSE(EndsWithNoCase(L"exe", L".exe") || StartsWithNoCase(L"ht", L"http"));
+    EXPECT_FALSE(StartsWithNoCase(L"http", L"") || StartsWithNoCase(L"", L""));
 }
 
 TEST(Strings, OnlyWholeIntegersConvert)

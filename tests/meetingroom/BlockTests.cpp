@@ -25,13 +25,6 @@ TEST(MeetingRoomBlocks, LayOutThePresenterBlockByteByByte)
     EXPECT_EQ(read->viewingRect.ToRect(), CRect(1, 2, 4, 8));
 }
 
-TEST(MeetingRoomBlocks, SendTheCaptureAreaLeftRightTopBottom)
-{
-    const Bytes bytes = EncodeBlock(AutoCaptureBlock{7, -10, 20, 30, 40});
-    const Bytes expected = {7, 0, 0, 0, 0xF6, 0xFF, 0xFF, 0xFF, 20, 0, 0, 0, 30, 0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(bytes, expected);
-}
-
 TEST(MeetingRoomBlocks, RefuseAMoveBlockThatIsCutShortOrRunsOn)
 {
     const Bytes whole = EncodeBlock(MoveToConferenceBlock{L"host:8080", L"pw", L"room 7", L"1"});

@@ -2,6 +2,7 @@
 
 #include "client/shell/SharingStart.h"
 #include "controllers/display/MonitorController.h"
+#include "support/LogCapture.h"
 #include "support/WindowDriver.h"
 #include "support/controllers/HintRecorder.h"
 #include "support/controllers/TestClient.h"
@@ -37,7 +38,13 @@ TEST(MultiMonitorDlg, DisplaysLeftOfAndAboveThePrimaryOneStayInTheDrawing)
 TEST(MultiMonitorDlg, AnEmptyArrangementIsDrawnAsOneOrdinaryScreen)
 {
     // A display without height: scaled as if the arrangement were 1024 x 768, here by a half.
+    const CLogCapture log;
     const std::vector<CRect> rects = CMultiMonitorDlg::ScaleMonitorRects(CRect(0, 0, 512, 384), {CRect(0, 0, 1024, 0)});
+    const auto entries = log.Entries();
+    EXPECT_TRUE(std::ranges::any_of(entries, [](const CLogCapture::Entry& entry) {
+        return entry.level == LogLevel::Severe &&
+               entry.text.find(L"Got null rMax in ScaleMonitorRects: ") != std::wstring::npos;
+    }));
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(rects[0].left, 10);
     EXPECT_EQ(rects[0].right, 512 - 10);

@@ -19,6 +19,7 @@
 #include "controllers/windows/WindowPositionController.h"
 #include "foundation/Log.h"
 #include "foundation/ServerAddress.h"
+#include "models/display/AutoCaptureArea.h"
 #include "localisation/LocalizedString.h"
 #include "protocol/ControlMessages.h"
 #include "registrations/PartnerWindows.h"
@@ -289,13 +290,12 @@ void CCorvaneCommunicationWnd::SendAutoCapture(int windowKey)
         return annotations->StopBlockingSharingUpdates();
     }
 
-    const HMONITOR monitor = MonitorFromPoint(rect.TopLeft(), MONITOR_DEFAULTTONEAREST);
-    const AutoCaptureBlock block{static_cast<std::uint32_t>(reinterpret_cast<UINT_PTR>(monitor)), rect.left, rect.right,
-                                 rect.top, rect.bottom};
-    const std::vector<std::uint8_t> bytes = EncodeBlock(block);
+    AutoCaptureArea area;
+    area.SetRect(rect);
+    COPYDATASTRUCT data{};
+    area.FillCopyData(data);
     LogTrace(L"Start blocking sharing updates until autocapture is finished");
     annotations->SetBlockingSharingUpdates(true);
-    COPYDATASTRUCT data{uiAutoCapture_G, static_cast<DWORD>(bytes.size()), const_cast<std::uint8_t*>(bytes.data())};
     SendMessageW(boardTools, WM_COPYDATA, reinterpret_cast<WPARAM>(Handle()), reinterpret_cast<LPARAM>(&data));
     LogTrace(L"CCCW::UpdateAnnotations Sending AutoCapture to Quelm Board View, rect%d %d %d %d", rect.left, rect.top,
              rect.right, rect.bottom);

@@ -82,18 +82,6 @@ struct MoveToConferenceBlock
     void Fields(CFieldArchive& fields) { fields(serverAddress, password, conferenceId, joinedByKnocking); }
 };
 
-// "QuelmAutoCapture", to the board tools: the area to capture. The order left, right, top, bottom is theirs.
-struct AutoCaptureBlock
-{
-    std::uint32_t monitor = 0; // the HMONITOR nearest the top-left corner
-    std::int32_t left = 0;
-    std::int32_t right = 0;
-    std::int32_t top = 0;
-    std::int32_t bottom = 0;
-    std::uint32_t reserved = 0;
-    void Fields(CFieldArchive& fields) { fields(monitor, left, right, top, bottom, reserved); }
-};
-
 template <class Block>
 std::vector<std::uint8_t> EncodeBlock(Block block)
 {

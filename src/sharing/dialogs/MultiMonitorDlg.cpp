@@ -114,7 +114,7 @@ std::vector<CRect> CMultiMonitorDlg::ScaleMonitorRects(const CRect& area, const 
         ::UnionRect(&all, &all, &monitor);
     if (all.Width() <= 0 || all.Height() <= 0)
     {
-        LogWarning(L"Got null rMax in ScaleMonitorRects: %d,%d-%d,%d", all.left, all.top, all.right, all.bottom);
+        LogSevere(L"Got null rMax in ScaleMonitorRects: %d,%d-%d,%d", all.left, all.top, all.right, all.bottom);
         all = kFallbackUnion;
     }
     const double scale =
