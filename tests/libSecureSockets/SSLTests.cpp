@@ -2,6 +2,7 @@
 #include "libSecureSockets/SocketCrypto.h"
 #include "libSecureSockets/SocketTest.h"
 
+#include <openssl/obj_mac.h>
 #include <openssl/prov_ssl.h>
 
 namespace libSecureSockets
@@ -36,6 +37,45 @@ TEST(SSLChannel, AcceptsOnlyATrustedCertificateThatNamesTheHost)
     };
     for (const auto& [host, trusted, accepted] : cases)
         EXPECT_EQ(CSSLPeer(TLS1_2_VERSION).Connect(host, trusted) != nullptr, accepted) << host;
+}
+
+// Old servers speak SSL 3.0 with RSA or DHE and may have certificates signed with SHA-1; nothing weaker passes.
+TEST(SSLChannel, RefusesWeakKeysSignaturesAndSuites)
+{
+    const std::tuple<const char*, SSLPeerSettings, bool> cases[] = {
+        {"SSL 3.0, RSA", {.version = SSL3_VERSION, .ciphers = "AES128-SHA"}, true},
+        {"SSL 3.0, DHE", {.version = SSL3_VERSION, .ciphers = "DHE-RSA-AES256-SHA"}, true},
+        {"SHA-1 certificate", {.version = TLS1_2_VERSION, .digest = "SHA1"}, true},
+        {"MD5 certificate", {.version = TLS1_2_VERSION, .digest = "MD5"}, false},
+        {"MD5 certificate, SSL 3.0", {.version = SSL3_VERSION, .digest = "MD5"}, false},
+        {"512-bit key", {.version = TLS1_2_VERSION, .keyBits = 512}, false},
+        {"768-bit key, SSL 3.0", {.version = SSL3_VERSION, .keyBits = 768}, false},
+        {"3DES", {.version = TLS1_2_VERSION, .ciphers = "DES-CBC3-SHA:ECDHE-RSA-DES-CBC3-SHA"}, false},
+        {"RC4", {.version = TLS1_VERSION, .ciphers = "RC4-SHA:RC4-MD5"}, false},
+        {"no encryption", {.version = TLS1_2_VERSION, .ciphers = "NULL-SHA256:ECDHE-RSA-NULL-SHA"}, false},
+        {"no authentication", {.version = TLS1_2_VERSION, .ciphers = "ADH-AES128-SHA:AECDH-AES128-SHA"}, false},
+    };
+    for (const auto& [name, settings, accepted] : cases)
+        EXPECT_EQ(CSSLPeer(settings).Connect() != nullptr, accepted) << name;
+}
+
+TEST(SSLChannel, OffersStrongSuitesWithForwardSecrecyFirstAndAgreesOnTLS12)
+{
+    CSSLPeer server({.version = TLS1_2_VERSION, .ciphers = "ALL:COMPLEMENTOFALL", .lowest = SSL3_VERSION});
+    ASSERT_TRUE(server.Connect());
+    EXPECT_EQ(server.Version(), TLS1_2_VERSION);
+
+    const std::vector<std::string> ciphers = server.OfferedCiphers();
+    ASSERT_FALSE(ciphers.empty());
+    EXPECT_EQ(ciphers.front().rfind("ECDHE-", 0), 0u) << ciphers.front();
+    for (const std::string& cipher : ciphers)
+        for (const char* weak : {"DES", "RC4", "NULL", "ADH", "AECDH", "EXP", "MD5", "PSK", "SRP"})
+            EXPECT_EQ(cipher.find(weak), std::string::npos) << cipher;
+
+    const std::vector<int> digests = server.OfferedSignatureDigests();
+    EXPECT_FALSE(digests.empty());
+    for (const int digest : digests)
+        EXPECT_TRUE(digest != NID_sha1 && digest != NID_md5 && digest != NID_md5_sha1) << digest;
 }
 
 TEST(SSLChannel, TakesAHandshakeFlightOfAnySize)
