@@ -86,13 +86,16 @@ FrameBackup CSocketClientInterface::RetireConnection()
 {
     const auto connection = GetConnection();
     Disconnect();
-    TakeReceivedMark(*connection);
+    // The server numbers each link's frames from 1: a link that it took over and on which nothing arrived is marked
+    // as such, whatever arrived on the one before it.
+    m_lastReceivedMessageId = connection->GetLastReceivedMessageId();
     return connection->GetOutgoingQueue().TakeBackup();
 }
 
 void CSocketClientInterface::TakeReceivedMark(const CSocketConnection& connection)
 {
-    // A link on which nothing arrived leaves the mark of the one before it.
+    // Whether the server took over a link lost under its hello is not known; unless something arrived on it, the
+    // server's numbers are still those of the link before.
     if (const std::uint32_t id = connection.GetLastReceivedMessageId(); id != kNoMessageId)
         m_lastReceivedMessageId = id;
 }

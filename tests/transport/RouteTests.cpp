@@ -275,6 +275,29 @@ TEST_F(Direct, EndsRatherThanGuessWhenTheServerActedOnALostHello)
     EXPECT_EQ(m_posted.GetCount(), 1u);
 }
 
+// Two cuts in a row, the second before anything arrived on the link that the first brought back. The server numbers
+// each link's frames from 1, so the mark of the first link would name a frame of the second that never arrived.
+TEST_F(Direct, KeepsEachPushWhenALinkIsCutBeforeAnythingArrivedOnIt)
+{
+    ASSERT_TRUE(Connect(MakeOptions()));
+    const ClientId client = SocketClientGetClientID(*m_client);
+    m_server->Push(client, AsBytes("first"));
+    ASSERT_EQ(m_received.WaitFor(1), Texts{"first"});
+    m_server->CutLinks();
+    ASSERT_TRUE(WaitUntil([&] { return m_log.Count(L"Connection recovered.") == 1; }));
+
+    // Held back on the new link, and lost with it.
+    m_server->SetFaults({.delayMs = 600'000});
+    m_server->Push(client, AsBytes("second"));
+    m_server->CutLinks();
+    m_server->SetFaults({});
+    ASSERT_TRUE(WaitUntil([&] { return m_log.Count(L"Connection recovered.") == 2; }));
+    m_server->Push(client, AsBytes("third"));
+    EXPECT_EQ(m_received.WaitFor(3), (Texts{"first", "second", "third"}));
+    EXPECT_EQ(Ask("still there?"), "still there?");
+    EXPECT_EQ(m_received.GetCount(), 3u);
+}
+
 TEST_F(Direct, TurnsToTheTunnelWhenOnlyHttpGetsThrough)
 {
     ConnectOptions options = MakeOptions();

@@ -39,11 +39,11 @@ Bytes CRemoteClient::DeliverRequest(ByteView message) const
 
 void CRemoteClient::Push(ByteView message, bool priority)
 {
-    m_pushes.push_back({m_nextPushId++, priority, Bytes(message.begin(), message.end())});
+    m_pushes.push_back({0, priority, Bytes(message.begin(), message.end())});
     m_pushedBytes += message.size();
     if (m_carrier)
     {
-        m_carrier->Carry(m_pushes.back());
+        Carry(m_pushes.back());
         TrimHistory();
     }
     if (m_pushedBytes > kMaxBacklog)
@@ -57,7 +57,16 @@ std::optional<PushedMessage> CRemoteClient::TakePush()
     PushedMessage oldest = std::move(m_pushes.front());
     m_pushes.pop_front();
     m_pushedBytes -= oldest.data.size();
+    if (m_carriedCount > 0)
+        --m_carriedCount;
     return oldest;
+}
+
+void CRemoteClient::Carry(PushedMessage& message)
+{
+    message.id = m_nextPushId++;
+    ++m_carriedCount;
+    m_carrier->Carry(message);
 }
 
 void CRemoteClient::TrimHistory()
@@ -70,17 +79,19 @@ void CRemoteClient::TrimHistory()
 bool CRemoteClient::CanResumeAfter(std::uint32_t lastPushId) const
 {
     const std::uint32_t wanted = FirstIdAfter(lastPushId);
-    return wanted <= m_nextPushId && m_nextPushId - wanted <= m_pushes.size();
+    return wanted <= m_nextPushId && m_nextPushId - wanted <= m_carriedCount;
 }
 
 void CRemoteClient::Attach(IPushCarrier& carrier, std::uint32_t lastPushId)
 {
+    // Those that the client has are forgotten; the others go out on the new link, numbered from 1 as all its frames.
+    while (m_carriedCount > 0 && m_pushes.front().id < FirstIdAfter(lastPushId))
+        TakePush();
     m_carrier = &carrier;
-    for (const PushedMessage& message : m_pushes)
-    {
-        if (message.id >= FirstIdAfter(lastPushId))
-            carrier.Carry(message);
-    }
+    m_carriedCount = 0;
+    m_nextPushId = 1;
+    for (PushedMessage& message : m_pushes)
+        Carry(message);
 }
 
 void CRemoteClient::Detach()

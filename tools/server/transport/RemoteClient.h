@@ -13,7 +13,7 @@ namespace CorvaneServer
 
 struct PushedMessage
 {
-    std::uint32_t id; // Counts from 1 for each client and never restarts, so a mark means the same on every link.
+    std::uint32_t id; // Its number on the link that carried it last, counted from 1 on each link; 0 before any.
     bool priority;
     Bytes data;
 };
@@ -48,9 +48,9 @@ public:
     // For the tunnel, where a push leaves with the answer that carries it.
     std::optional<PushedMessage> TakePush();
 
-    // Whether every push after the one that the client names is still there.
+    // Whether every push after the one that the client names, of those that the last link carried, is still there.
     bool CanResumeAfter(std::uint32_t lastPushId) const;
-    // Sends those pushes, and from now on every new one.
+    // Sends those pushes, numbered again from 1, and from now on every new one.
     void Attach(IPushCarrier& carrier, std::uint32_t lastPushId);
     // Starts the wait for the client to come back. A tunnel does so with every request.
     void Detach();
@@ -75,6 +75,7 @@ public:
     std::optional<SocketAddress> udpAddress;
 
 private:
+    void Carry(PushedMessage& message);
     void TrimHistory();
 
     IPushCarrier* m_carrier = nullptr;
@@ -82,7 +83,8 @@ private:
     bool m_ended = false;
     std::deque<PushedMessage> m_pushes;
     std::size_t m_pushedBytes = 0;
-    std::uint32_t m_nextPushId = 1;
+    std::size_t m_carriedCount = 0; // The first pushes of the history, which the latest link carried.
+    std::uint32_t m_nextPushId = 1; // On the latest link.
 };
 
 class CClientTable
