@@ -4,6 +4,7 @@
 #include "client/join/InviteDlg.h"
 #include "client/join/KnockToJoinDlg.h"
 #include "client/join/OneTouchShareSupportDlg.h"
+#include "client/controls/ControlSizing.h"
 #include "client/resources/join/JoinIds.h"
 #include "controllers/application/ExternalCommandController.h"
 #include "controllers/application/SimpleMessageController.h"
@@ -21,7 +22,9 @@
 #include "registrations/LayoutMetrics.h"
 #include "registrations/RegistryNames.h"
 #include "settings/Registry.h"
+#include "support/GraphicsEnvironment.h"
 #include "support/LayoutCheck.h"
+#include "support/TemporaryLanguage.h"
 #include "support/WindowDriver.h"
 #include "support/controllers/TestClient.h"
 
@@ -394,6 +397,68 @@ TEST_F(Dialogs, TheSupportDialogNeedsANameAndDropsAConnectionThatCouldNotCreate)
         EXPECT_EQ(manager.GetUserInfoController()->GetModel().GetUserName(), L"Erin");
         EXPECT_THAT(manager.GetConferenceInfoController()->GetModel().GetConferenceName(), StartsWith(L"Quelm"));
     });
+}
+
+// The green of the telephone picture, in the pixels of the picture as the screen shows them.
+CRect FindGreen(CWindow picture)
+{
+    picture.UpdateWindow();
+    const CAutoDC dc(picture.Handle());
+    const CRect client = picture.GetClientRect();
+    CRect found;
+    for (int y = client.top; y < client.bottom; ++y)
+    {
+        for (int x = client.left; x < client.right; ++x)
+        {
+            const COLORREF colour = ::GetPixel(dc, x, y);
+            if (GetGValue(colour) > GetRValue(colour) + 60 && GetGValue(colour) > GetBValue(colour) + 30)
+                found |= CRect(x, y, x + 1, y + 1);
+        }
+    }
+    return found;
+}
+
+// The title is whole in the caption, the telephone whole beside its sentence, and the user's name, the one thing to
+// type, has the focus. A title longer than the content widens the dialog, which keeps its right margin.
+TEST_F(Dialogs, TheSupportDialogShowsItsTitleAndTelephoneWholeAndWaitsForTheName)
+{
+    manager.GetUserInfoController()->SetUserName(L"Dana");
+    const auto check = [](const std::wstring& name) {
+        return [name](CWindow dialog) {
+            EXPECT_GE(dialog.GetWindowRect().Width(), GetWidthForTitle(dialog));
+            const CWindow cancel = FindControl(dialog, IDCANCEL);
+            EXPECT_EQ(cancel.GetRectInParent().right, dialog.GetClientRect().right - 16);
+            EXPECT_EQ(FindControl(dialog, IDC_SUPPORT_INTRODUCTION).GetRectInParent().right,
+                      cancel.GetRectInParent().right + 8);
+            EXPECT_TRUE(FindControl(dialog, IDC_SUPPORT_NAME).HasFocus());
+            const CWindow picture = FindControl(dialog, IDC_SUPPORT_PICTURE);
+            const CRect sentence = FindControl(dialog, IDC_SUPPORT_PHONE_TEXT).GetRectInParent();
+            EXPECT_LE(picture.GetRectInParent().right, sentence.left);
+            const CRect green = FindGreen(picture);
+            EXPECT_FALSE(green.IsRectEmpty()) << "no telephone";
+            // Cut off, the picture's green would reach the edges of its control.
+            const CRect inside = picture.GetClientRect();
+            EXPECT_TRUE(green.left > inside.left && green.right < inside.right && green.top > inside.top &&
+                        green.bottom < inside.bottom)
+                << testing::PrintToString(green) << " in " << testing::PrintToString(inside);
+            ExpectTidy(dialog, name);
+            PostMessageW(dialog, WM_CLOSE, 0, 0);
+        };
+    };
+    ForBothLanguages([&](const std::wstring& suffix) {
+        CModalScript script;
+        script.When(FormatLocalized(L"Starting %s Support Session", L"Quelm Corvane"),
+                    check(L"support-title" + suffix));
+        COneTouchShareSupportDlg().DoModal();
+    });
+
+    const CTemporaryLanguage german(L"\"Starting %s Support Session\" = \"Eine Sitzung mit dem technischen "
+                                    L"Kundendienst wird mit %s gestartet\";");
+    ASSERT_TRUE(german.IsInUse());
+    CModalScript script;
+    script.When(L"Eine Sitzung mit dem technischen Kundendienst wird mit Quelm Corvane gestartet",
+                check(L"support-title-long"));
+    COneTouchShareSupportDlg().DoModal();
 }
 
 // Renaming the meeting.

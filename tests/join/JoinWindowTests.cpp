@@ -195,6 +195,64 @@ TEST_F(MeetingList, CreatingRefusesBadInputBeforeAskingAnyServer)
     }
 }
 
+// The create page shows "<no password>" where the password goes. However the password comes into the field, with a
+// click anywhere on that text (which under Wine places the caret before the field hears of its focus), with Tab, or
+// pasted from the field's menu without the focus, the field holds just the password.
+TEST_F(MeetingList, APasswordTypedIntoTheEmptyFieldIsExactlyWhatWasTyped)
+{
+    Open();
+    dialog->Show();
+    dialog->GetDlgItem(IDC_SELECT_TABS).Send(TCM_SETCURFOCUS, 1);
+    ASSERT_EQ(dialog->GetPageShown(), CConferenceSelectionDlg::Page::Create);
+    const CWindow placeholder = Item(IDC_CREATE_NO_PASSWORD);
+    const CWindow password = Item(IDC_CREATE_PASSWORD);
+    const auto clickAndType = [&](CPoint point) {
+        ClickWithTheMouse(placeholder, point);
+        TypeOnTheKeyboard(L"secret");
+    };
+    const int right = placeholder.GetClientRect().right;
+    const struct
+    {
+        const char* way;
+        std::function<void()> enter;
+    } ways[] = {
+        {"a click in the middle",
+         [&] {
+             clickAndType({right / 2, 5});
+         }},
+        {"a click after the text",
+         [&] {
+             clickAndType({right - 3, 5});
+         }},
+        {"a click before the text",
+         [&] {
+             clickAndType({1, 5});
+         }},
+        {"Tab",
+         [&] {
+             ClickWithTheMouse(Item(IDC_CREATE_NAME));
+             PressOnTheKeyboard(VK_TAB);
+             TypeOnTheKeyboard(L"secret");
+         }},
+        {"a paste", [&] { placeholder.Send(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"secret")); }},
+    };
+    for (const auto& [way, enter] : ways)
+    {
+        SCOPED_TRACE(way);
+        ASSERT_EQ(placeholder.GetText(), L"<no password>");
+        enter();
+        EXPECT_EQ(password.GetText(), L"secret");
+        EXPECT_FALSE(placeholder.IsVisible());
+        EXPECT_TRUE(Item(IDC_CREATE_CONFIRM).IsEnabled());
+
+        // Emptied and left, the field shows the placeholder again.
+        password.SetText({});
+        Item(IDC_CREATE_NAME).SetFocus();
+        PumpMessages();
+        ASSERT_TRUE(placeholder.IsVisible());
+    }
+}
+
 TEST_F(MeetingList, BothPagesAreTidyAlsoWithLongerTexts)
 {
     manager.GetAudioInfoController()->SetAudioEnabledOnServer(true, AudioMode::Computer);

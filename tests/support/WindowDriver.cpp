@@ -101,6 +101,74 @@ void Click(CWindow window, CPoint client)
     PumpMessages();
 }
 
+void ClickWithTheMouse(CWindow window)
+{
+    ClickWithTheMouse(window, window.GetClientRect().CenterPoint());
+}
+
+void ClickWithTheMouse(CWindow window, CPoint client)
+{
+    if (!TakesInput(window))
+        return;
+    const CWindow top = window.GetTopLevel();
+    ::SetForegroundWindow(top);
+    EXPECT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == top.Handle(); })) << "The window is not in front";
+    const CPoint screen = window.ClientToScreen(client);
+    const CRect desktop(CPoint(::GetSystemMetrics(SM_XVIRTUALSCREEN), ::GetSystemMetrics(SM_YVIRTUALSCREEN)),
+                        CSize(::GetSystemMetrics(SM_CXVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN)));
+    INPUT inputs[3] = {};
+    for (INPUT& input : inputs)
+    {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = MulDiv(screen.x - desktop.left, 65535, desktop.Width() - 1);
+        input.mi.dy = MulDiv(screen.y - desktop.top, 65535, desktop.Height() - 1);
+        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+    }
+    inputs[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
+    inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    ASSERT_EQ(::SendInput(3, inputs, sizeof(INPUT)), 3u);
+    EXPECT_TRUE(WaitUntil([] { return HIWORD(::GetQueueStatus(QS_MOUSEBUTTON)) == 0; })) << "The click stayed queued";
+}
+
+namespace
+{
+void SendKeys(std::vector<INPUT>& inputs)
+{
+    ASSERT_EQ(::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
+    EXPECT_TRUE(WaitUntil([] { return HIWORD(::GetQueueStatus(QS_KEY | QS_POSTMESSAGE)) == 0; }))
+        << "The keys stayed queued";
+}
+
+void AddKeyStroke(std::vector<INPUT>& inputs, WORD key, WORD character)
+{
+    for (const DWORD release : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}})
+    {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.wScan = character;
+        input.ki.dwFlags = (key ? 0 : KEYEVENTF_UNICODE) | release;
+        inputs.push_back(input);
+    }
+}
+} // namespace
+
+void TypeOnTheKeyboard(const std::wstring& text)
+{
+    std::vector<INPUT> inputs;
+    for (const wchar_t character : text)
+        AddKeyStroke(inputs, 0, character);
+    SendKeys(inputs);
+}
+
+void PressOnTheKeyboard(UINT key)
+{
+    std::vector<INPUT> inputs;
+    AddKeyStroke(inputs, static_cast<WORD>(key), 0);
+    SendKeys(inputs);
+}
+
 void ClickControl(CWindow parent, int id)
 {
     SCOPED_TRACE("Control " + std::to_string(id));

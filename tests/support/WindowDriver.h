@@ -23,6 +23,14 @@ void Click(CWindow window);
 void Click(CWindow window, CPoint client);
 void ClickControl(CWindow parent, int id);
 
+// Through the system's input queue, as the mouse and the keyboard make it: the window's top level is brought to the
+// front, the pointer moves to a point of the window's client area (its middle by default) and the left button goes
+// down and up there, and the keys reach whatever then has the focus. Each returns once the input was dealt with.
+void ClickWithTheMouse(CWindow window);
+void ClickWithTheMouse(CWindow window, CPoint client);
+void TypeOnTheKeyboard(const std::wstring& text);
+void PressOnTheKeyboard(UINT key);
+
 // Both give the window the focus. ReplaceText first empties an edit control.
 void Type(CWindow window, const std::wstring& text);
 void ReplaceText(CWindow edit, const std::wstring& text);

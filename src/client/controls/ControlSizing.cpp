@@ -78,4 +78,26 @@ int GetTextWidthInWindow(const std::wstring& text, CWindow window)
     return CMeasuringDC(window).GetTextExtent(text).cx;
 }
 
+int GetWidthForTitle(CWindow window)
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        return 0;
+    const CFont font(::CreateFontIndirectW(&metrics.lfCaptionFont));
+    const CAutoScreenDC dc;
+    const CAutoSelectObject selection(dc, font);
+    const int text = dc.GetTextExtent(window.GetText()).cx;
+
+    const DWORD style = window.GetStyle();
+    const bool hasMenu = (style & WS_SYSMENU) != 0;
+    int buttons = hasMenu ? 1 : 0;
+    if (hasMenu && (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)))
+        buttons += 2;
+    // The caption's icon, and a gap of a button's width between the title and the buttons.
+    const int icon = hasMenu ? ::GetSystemMetrics(SM_CXSMICON) + ::GetSystemMetrics(SM_CXEDGE) : 0;
+    const int frame = window.GetWindowRect().Width() - window.GetClientRect().Width();
+    return frame + icon + text + (buttons + 1) * metrics.iCaptionWidth;
+}
+
 } // namespace CorvaneClient

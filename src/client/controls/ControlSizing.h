@@ -21,4 +21,8 @@ CRect GetWindowRectInParent(CWindow window, CWindow dialog);
 
 int GetTextWidthInWindow(const std::wstring& text, CWindow window);
 
+// The least width of a window whose caption shows its whole title, in the system's caption font, beside the caption's
+// icon and the buttons that the window's styles give it.
+int GetWidthForTitle(CWindow window);
+
 } // namespace CorvaneClient

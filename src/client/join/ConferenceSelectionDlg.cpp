@@ -28,6 +28,7 @@
 #include "registrations/RegistryNames.h"
 #include "settings/Registry.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace CorvaneClient
@@ -55,6 +56,19 @@ constexpr std::initializer_list<int> kVoiceBridgeControls = {IDC_CREATE_SHARE_BR
 CControllerManager& Manager()
 {
     return *g_pControllerManager;
+}
+
+// What one edit put into a text: the new text without what it kept of the old one at either end.
+std::wstring GetInsertedText(const std::wstring& before, const std::wstring& after)
+{
+    const std::size_t kept = std::min(before.size(), after.size());
+    std::size_t head = 0;
+    while (head < kept && before[head] == after[head])
+        ++head;
+    std::size_t tail = 0;
+    while (tail < kept - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    return after.substr(head, after.size() - head - tail);
 }
 
 IMasterServerConnectionDataModel& MasterData()
@@ -666,11 +680,11 @@ void CConferenceSelectionDlg::OnCreateNameChanged()
     m_createName.ScrollToCaret();
 }
 
-// The placeholder reads "<no password>" where the password would be; typing into it goes on in the real field.
+// The placeholder reads "<no password>" where the password would be, and the user always goes on in the real field.
+// A click into it may have put the caret into its text before the focus comes, as Wine's edit control does, so the
+// caret does not tell how the user came.
 void CConferenceSelectionDlg::OnPlaceholderFocus()
 {
-    if (m_noPassword.GetSel().end != 0)
-        return;
     m_noPassword.Show(false);
     m_createPassword.Show();
     m_createPassword.SetFocus();
@@ -684,14 +698,16 @@ void CConferenceSelectionDlg::OnPlaceholderFocus()
     }
 }
 
+// Text that reaches the placeholder (typed, pasted, or written by a one-touch share) goes into the real field, without
+// the placeholder's own text.
 void CConferenceSelectionDlg::OnPlaceholderChanged()
 {
     const std::wstring password = m_createPassword.GetText();
     const bool oneTouch = GetOneTouchShareMode() != OneTouchShareMode::None;
     const std::wstring expected = oneTouch && !password.empty() ? password : LoadLocalizedString(L"<no password>");
-    const std::wstring typed = m_noPassword.GetText();
-    if (typed != expected)
-        ShowRealPassword(typed);
+    const std::wstring text = m_noPassword.GetText();
+    if (text != expected)
+        ShowRealPassword(GetInsertedText(expected, text));
 }
 
 void CConferenceSelectionDlg::ShowRealPassword(const std::wstring& text)
@@ -700,7 +716,8 @@ void CConferenceSelectionDlg::ShowRealPassword(const std::wstring& text)
     m_createPassword.Show();
     m_createPassword.SetText(text);
     m_createPassword.SetFocus();
-    m_createPassword.SetSel(1, 1);
+    const int end = static_cast<int>(text.size());
+    m_createPassword.SetSel(end, end);
     m_createPassword.ScrollToCaret();
     GetDlgItem(IDC_CREATE_CONFIRM_LABEL).Enable(true);
     m_confirmPassword.Enable(true);

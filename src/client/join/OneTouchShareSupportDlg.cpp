@@ -17,6 +17,8 @@
 #include "registrations/DeploymentSettings.h"
 #include "registrations/ProductConstants.h"
 
+#include <algorithm>
+
 namespace CorvaneClient
 {
 namespace
@@ -80,7 +82,9 @@ bool COneTouchShareSupportDlg::OnInitDialog()
     if (Manager().GetOneTouchShareController()->GetModel().IsOneTouchShare())
         StartTimer(kFrontTimer, kFrontDelayMs, false);
     m_picture.SetImageId(IDB_TOOLBAR_DIAL);
-    return true;
+    // The meeting's name is given; the user's is the one to type.
+    nameEdit.SetFocus();
+    return false;
 }
 
 void COneTouchShareSupportDlg::LocalizeAndLayout()
@@ -115,6 +119,32 @@ void COneTouchShareSupportDlg::LocalizeAndLayout()
         SizeWindowToText(GetDlgItem(id), true);
     }
     SetClientSize(*this, {right + kRightMargin, GetClientRect().Height()});
+    FitTitle();
+    FitTelephonePicture();
+}
+
+// A longer title widens the dialog: the buttons keep to the right margin, the sentences take the room.
+void COneTouchShareSupportDlg::FitTitle()
+{
+    const int grow = GetWidthForTitle(*this) - GetWindowRect().Width();
+    if (grow <= 0)
+        return;
+    SetSize({GetWindowRect().Width() + grow, GetWindowRect().Height()});
+    for (const int id : {IDOK, IDCANCEL})
+        MoveRightEdgeTo(GetDlgItem(id), RightOf(GetDlgItem(id)) + grow);
+    for (const int id : {IDC_SUPPORT_INTRODUCTION, IDC_SUPPORT_PHONE_TEXT})
+    {
+        StretchTo(GetDlgItem(id), RightOf(GetDlgItem(id)) + grow);
+        SizeWindowToText(GetDlgItem(id), true);
+    }
+}
+
+// The art is drawn for high resolutions; the picture shows it whole at the size of its square beside the sentence.
+void COneTouchShareSupportDlg::FitTelephonePicture()
+{
+    const CSize box = m_picture.GetClientRect().Size();
+    const int side = std::min(box.cx, box.cy);
+    m_picture.SetImageSize({side, side});
 }
 
 // Once, half a second after the dialog opened: a one-touch share starts from a link, behind the browser.

@@ -27,6 +27,8 @@ private:
     void OnOK() override;
     void OnTimer(int timerId) override;
     void LocalizeAndLayout();
+    void FitTitle();
+    void FitTelephonePicture();
     void CreateMeeting() const;
 
     std::wstring m_userName;
