@@ -1,6 +1,7 @@
 // The machine's microphones and speakers, as the voice engine sees them. Called on the engine owner's thread.
 #pragma once
 
+#include "foundation/WindowsVersion.h"
 #include "voice/VoiceTypes.h"
 
 #include <functional>
@@ -45,5 +46,12 @@ struct SoundSystem
 
 // The real devices, through waveIn and waveOut.
 SoundSystem GetWaveSoundSystem();
+// The real devices, through the core audio API of Windows Vista and later: the same names, in the same order, and
+// the same volumes, with less delay. Where the API is missing, there are no devices.
+SoundSystem GetCoreAudioSoundSystem();
+bool HasCoreAudio();
+
+// The core audio API where Windows has it, the wave functions before Vista; the log says which was taken.
+SoundSystem GetSoundSystem(const WindowsVersion& windows = WindowsVersion::Current());
 
 } // namespace Voice

@@ -2,6 +2,8 @@
 // device served by a thread of its own that waits for the driver's event.
 #include "voice/SoundSystem.h"
 
+#include "voice/DeviceNames.h"
+
 #include "foundation/Log.h"
 #include "framework/Handles.h"
 
@@ -31,18 +33,6 @@ WAVEFORMATEX EngineFormat()
     format.nBlockAlign = kBytesPerSample;
     format.nAvgBytesPerSec = kSampleRate * kBytesPerSample;
     return format;
-}
-
-// Names that the drivers give twice are told apart by a number, in the order of the devices.
-std::vector<std::wstring> MakeUnique(std::vector<std::wstring> names)
-{
-    for (std::size_t i = 0; i < names.size(); ++i)
-    {
-        const std::wstring base = names[i];
-        for (int copy = 2; std::find(names.begin(), names.begin() + i, names[i]) != names.begin() + i; ++copy)
-            names[i] = base + L" (" + std::to_wstring(copy) + L")";
-    }
-    return names;
 }
 
 // What differs between waveIn and waveOut.
@@ -323,7 +313,7 @@ public:
         const UINT count = Wave::Count();
         for (UINT index = 0; index < count; ++index)
             names.push_back(Wave::Name(index).value_or(L"Sound device " + std::to_wstring(index + 1)));
-        return MakeUnique(std::move(names));
+        return MakeNamesUnique(std::move(names));
     }
 
     std::unique_ptr<ISoundStream> Open(int index, FrameHandler handler) override

@@ -1,7 +1,9 @@
 // Two clients on the desktop's sound server: the test plays speech into the line that one client's microphone
-// records, and records what the other client's speakers play.
+// records, and records what the other client's speakers play. Each test runs through the wave functions and through
+// the core audio API.
 #include "SharedViewCode/audio/AudioAPIWrapper.h"
 #include "controllers/audio/AudioDataController.h"
+#include "support/LogCapture.h"
 #include "support/Waiting.h"
 #include "support/controllers/TestClient.h"
 #include "support/voice/VoiceFixture.h"
@@ -64,7 +66,7 @@ private:
 
 struct Client
 {
-    Client(int microphone, int speaker)
+    Client(SoundSystem sound, int microphone, int speaker) : wrapper(client.manager, sound)
     {
         std::wstring error;
         EXPECT_TRUE(wrapper.Init(AudioOptType::SoundQuality, microphone, speaker, error)) << error;
@@ -72,10 +74,24 @@ struct Client
     }
 
     CTestClient client;
-    CAudioAPIWrapper wrapper{client.manager, GetWaveSoundSystem()};
+    CAudioAPIWrapper wrapper;
 };
 
-struct SoundCard : testing::Test
+struct SoundApi
+{
+    const char* name;
+    SoundSystem (*get)();
+};
+
+std::ostream& operator<<(std::ostream& out, const SoundApi& api)
+{
+    return out << api.name;
+}
+
+const SoundApi kWave{"Wave", GetWaveSoundSystem};
+const SoundApi kCoreAudio{"CoreAudio", GetCoreAudioSoundSystem};
+
+struct SoundCard : testing::TestWithParam<SoundApi>
 {
     void SetUp() override
     {
@@ -118,17 +134,17 @@ struct SoundCard : testing::Test
         return heard.Take();
     }
 
-    const SoundSystem sound = GetWaveSoundSystem();
+    const SoundSystem sound = GetParam().get();
     const int line = IndexOf(sound.speakers, L"Line");
     const int speakers = IndexOf(sound.speakers, L"Speakers");
     const int microphone = IndexOf(sound.microphones, L"Microphone");
     const int speakersMonitor = IndexOf(sound.microphones, L"Monitor of Speakers");
-    Client talker{microphone, kNoDevice};
-    Client listener{microphone, speakers};
+    Client talker{sound, microphone, kNoDevice};
+    Client listener{sound, microphone, speakers};
     CAudioDataObserver talkerPackets{this, &SoundCard::OnTalkerPacket};
 };
 
-TEST_F(SoundCard, CarriesSpeechFromOneClientToAnotherOnlyWhileTalking)
+TEST_P(SoundCard, CarriesSpeechFromOneClientToAnotherOnlyWhileTalking)
 {
     const Samples silent = SpeakAndRecord();
     EXPECT_EQ(Energy(silent), 0) << "the talker is not talking";
@@ -141,7 +157,7 @@ TEST_F(SoundCard, CarriesSpeechFromOneClientToAnotherOnlyWhileTalking)
     std::cout << "The speech arrived, " << match << "\n";
 }
 
-TEST_F(SoundCard, NamesEveryDeviceOnce)
+TEST_P(SoundCard, NamesEveryDeviceOnce)
 {
     for (const ISoundDevices* devices : {&sound.microphones, &sound.speakers})
     {
@@ -152,12 +168,47 @@ TEST_F(SoundCard, NamesEveryDeviceOnce)
     }
 }
 
-TEST_F(SoundCard, ReadsAndSetsTheSpeakerVolume)
+TEST_P(SoundCard, ReadsAndSetsTheSpeakerVolume)
 {
     ASSERT_TRUE(listener.wrapper.SetSpeakerVolume(100));
     const std::optional<int> volume = listener.wrapper.GetSpeakerVolume();
     ASSERT_TRUE(volume);
     EXPECT_NEAR(*volume, 100, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SoundCard, testing::Values(kWave, kCoreAudio),
+                         [](const auto& api) { return std::string(api.param.name); });
+
+// A device chosen through one keeps its name and its place through the other, so that the choice that the settings
+// hold finds it again whichever the system takes.
+TEST(SoundSystems, ListTheSameDevicesInTheSameOrder)
+{
+    const SoundSystem wave = GetWaveSoundSystem();
+    const SoundSystem coreAudio = GetCoreAudioSoundSystem();
+    ASSERT_FALSE(wave.speakers.GetNames().empty()) << "the desktop has no sound server";
+    EXPECT_EQ(coreAudio.microphones.GetNames(), wave.microphones.GetNames());
+    EXPECT_EQ(coreAudio.speakers.GetNames(), wave.speakers.GetNames());
+}
+
+TEST(SoundSystems, TakeTheCoreAudioApiFromVistaOnAndTheWaveFunctionsBefore)
+{
+    const struct
+    {
+        WindowsVersion windows;
+        ISoundDevices& expected;
+        const wchar_t* logged;
+    } cases[] = {
+        {{VER_PLATFORM_WIN32_NT, 5, 1, 2600, L"Service Pack 3"}, GetWaveSoundSystem().speakers, L"waveIn and waveOut"},
+        {{VER_PLATFORM_WIN32_NT, 6, 0, 6002}, GetCoreAudioSoundSystem().speakers, L"core audio API"},
+        {{VER_PLATFORM_WIN32_NT, 10, 0, 19045}, GetCoreAudioSoundSystem().speakers, L"core audio API"},
+    };
+    ASSERT_TRUE(HasCoreAudio()) << "Wine has the core audio API";
+    for (const auto& [windows, expected, logged] : cases)
+    {
+        const CLogCapture log;
+        EXPECT_EQ(&GetSoundSystem(windows).speakers, &expected) << windows.major << "." << windows.minor;
+        EXPECT_TRUE(log.Contains(logged)) << windows.major << "." << windows.minor;
+    }
 }
 
 } // namespace

@@ -22,7 +22,7 @@ public:
 
     // Starts the engine and publishes the device lists.
     CAudioView(CControllerManager& manager, WizardFactory createWizard,
-               Voice::SoundSystem sound = Voice::GetWaveSoundSystem());
+               Voice::SoundSystem sound = Voice::GetSoundSystem());
     ~CAudioView() override;
 
     // For the start of the meeting: applies the key, devices and options, and lets packets flow.
