@@ -172,9 +172,10 @@ bool CImageCompressor::CompressTiled(const CRegion& changed, bool isKeyFrame)
         strips = m_tileset->GetJpegStrips();
         EncodeJpegStrips(strips, m_jpegStreams, [&] { m_tileset->UpdatePreviousFrame(); });
     }
-    else if (m_hasMissedBudget)
+    else if (m_hasMissedBudget || m_tileset->IsMostlyJpeg())
     {
-        // Its tiles are likely to go to JPEG again, which changes the strips: they are coded once they are known.
+        // Its tiles are likely to go to JPEG again, which changes the strips: they are coded once they are known. So
+        // are the few flat-looking tiles of a photograph that appears, which a fresh compressor has not seen miss.
         codeScreen();
         strips = m_tileset->GetJpegStrips();
         EncodeJpegStrips(strips, m_jpegStreams, [&] { m_tileset->UpdatePreviousFrame(); });
