@@ -43,7 +43,6 @@ private:
     struct Scratch
     {
         std::optional<CDeflater> deflater;
-        std::vector<uint8_t> inflated;
     };
 
     size_t CountBands(const PixelLayout& layout) const;
