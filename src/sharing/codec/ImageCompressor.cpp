@@ -69,7 +69,11 @@ void CImageCompressor::Start(std::shared_ptr<COSBitmap> bitmap)
     {
         StartScreenCodec(GetTiledFrameBudget(*m_bitmap));
         m_tileset.emplace(*m_bitmap, *m_previousFrame, m_tileSize);
+        // The first frame is a key frame, which those who join wait for: its threads are ready before it.
+        TsccPrepareOtherCores(*m_screenCodec, MakeTsccHeader(*m_bitmap, BI_RGB));
     }
+    if (m_format == ImageFormat::TiledTsccJpeg || m_format == ImageFormat::JpegOnly)
+        m_workers.Prepare();
 }
 
 void CImageCompressor::StartScreenCodec(size_t frameBudget)

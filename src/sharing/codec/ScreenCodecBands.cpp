@@ -35,6 +35,16 @@ bool CScreenCodecBands::IsWorthBands(const PixelLayout& layout) const
     return CountBands(layout) >= 2;
 }
 
+void CScreenCodecBands::Prepare()
+{
+    m_workers.Prepare();
+    for (Scratch& scratch : m_scratch)
+    {
+        if (!scratch.deflater)
+            scratch.deflater.emplace(m_level);
+    }
+}
+
 TsccResult CScreenCodecBands::Encode(const RunLengthInput& input, size_t limit, std::span<uint8_t>& frame)
 {
     const size_t count = CountBands(input.layout);

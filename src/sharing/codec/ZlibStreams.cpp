@@ -13,6 +13,7 @@ namespace CorvaneClient
 namespace
 {
 constexpr uint64_t kFirstOutputSize = 64 * 1024;
+constexpr uint64_t kLikelyInflation = 16;
 
 // RFC 1950: deflate with a window of 32 KB, and a hint of how hard the deflater tried, as libdeflate gives it.
 constexpr unsigned kDeflateWithLargestWindow = 0x78;
@@ -136,22 +137,33 @@ void CInflater::Free::operator()(libdeflate_decompressor* decompressor) const
     libdeflate_free_decompressor(decompressor);
 }
 
-// The stream does not tell its size: the buffer grows until it holds it, and keeps its size for the next frames.
+// The stream does not tell its size. A screen's run-length stream deflates to a fifth or a tenth of its size, so the
+// buffer starts at sixteen times the input and doubles until it holds the stream, each time inflating it again; it
+// keeps its size for the next frames. It is not cleared, nor copied when it grows.
 std::optional<std::span<const uint8_t>> CInflater::Inflate(std::span<const uint8_t> input, uint64_t limit)
 {
     limit = std::min<uint64_t>(limit, INT_MAX);
+    const uint64_t likely = std::clamp<uint64_t>(uint64_t{input.size()} * kLikelyInflation, kFirstOutputSize, limit);
+    if (m_outputSize < likely)
+        Allocate(static_cast<size_t>(likely));
     while (true)
     {
-        if (m_output.empty())
-            m_output.resize(static_cast<size_t>(std::min(limit, kFirstOutputSize)));
         size_t size = 0;
         const libdeflate_result result = libdeflate_zlib_decompress(m_decompressor.get(), input.data(), input.size(),
-                                                                    m_output.data(), m_output.size(), &size);
+                                                                    m_output.get(), m_outputSize, &size);
         if (result == LIBDEFLATE_SUCCESS)
-            return std::span(m_output).first(size);
-        if (result != LIBDEFLATE_INSUFFICIENT_SPACE || m_output.size() >= limit)
+            return std::span<const uint8_t>(m_output.get(), size);
+        if (result != LIBDEFLATE_INSUFFICIENT_SPACE || m_outputSize >= limit)
             return std::nullopt;
-        m_output.resize(static_cast<size_t>(std::min<uint64_t>(limit, uint64_t{m_output.size()} * 2)));
+        Allocate(static_cast<size_t>(std::min<uint64_t>(limit, uint64_t{m_outputSize} * 2)));
     }
+}
+
+void CInflater::Allocate(size_t size)
+{
+    m_output.reset();
+    m_outputSize = 0;
+    m_output.reset(new uint8_t[size]);
+    m_outputSize = size;
 }
 } // namespace CorvaneClient

@@ -59,11 +59,15 @@ public:
     std::optional<std::span<const uint8_t>> Inflate(std::span<const uint8_t> input, uint64_t limit);
 
 private:
+    void Allocate(size_t size);
+
     struct Free
     {
         void operator()(libdeflate_decompressor* decompressor) const;
     };
     std::unique_ptr<libdeflate_decompressor, Free> m_decompressor;
-    std::vector<uint8_t> m_output;
+    // Not cleared: only what a stream inflates to is read.
+    std::unique_ptr<uint8_t[]> m_output;
+    size_t m_outputSize = 0;
 };
 } // namespace CorvaneClient
