@@ -13,7 +13,11 @@
 #include "support/Measure.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
 #include <numeric>
+#include <sstream>
+#include <string_view>
 
 using namespace CorvaneClient;
 
@@ -49,23 +53,108 @@ struct Times
 {
     double cpu = 0;
     double wall = 0;
+    double server = 0; // The Wine server's CPU time, where it is known.
 
     Times& operator+=(const Times& other)
     {
         cpu += other.cpu;
         wall += other.wall;
+        server += other.server;
         return *this;
     }
 };
 
+// Under Wine, the process's CPU time to the nanosecond, all its threads together, and that of the Wine server, which
+// does for the process what the kernel would do on Windows (waits, events): Linux's own clocks, asked of the kernel
+// straight away, since Wine's GetProcessTimes() steps by 10 ms. Elsewhere only the coarse clock is to be had.
+class CLinuxClocks
+{
+public:
+    CLinuxClocks()
+    {
+#if defined(__i386__)
+        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        m_isPrecise = ntdll && GetProcAddress(ntdll, "wine_get_version") && Ask(kProcessClock).has_value();
+        if (!m_isPrecise)
+            return;
+        // Wine's server opens the files that its processes open, so that its "self" is the server.
+        HANDLE file = CreateFileW(L"Z:\\proc\\self\\stat", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        char text[32] = {};
+        DWORD size = 0;
+        if (file != INVALID_HANDLE_VALUE && ReadFile(file, text, sizeof text - 1, &size, nullptr))
+        {
+            const int pid = std::atoi(text);
+            m_serverClock = (~pid << 3) | kSchedulerClock;
+            m_hasServer = pid > 0 && Ask(m_serverClock).has_value();
+        }
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+#endif
+    }
+
+    bool IsPrecise() const
+    {
+        return m_isPrecise;
+    }
+    bool HasServer() const
+    {
+        return m_hasServer;
+    }
+
+    double GetProcessSeconds() const
+    {
+        if (m_isPrecise)
+            return Ask(kProcessClock).value_or(0);
+        FILETIME creation, exit, kernel, user;
+        GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user);
+        const auto seconds = [](const FILETIME& time) {
+            return (uint64_t{time.dwHighDateTime} << 32 | time.dwLowDateTime) / 1e7;
+        };
+        return seconds(kernel) + seconds(user);
+    }
+
+    double GetServerSeconds() const
+    {
+        return m_hasServer ? Ask(m_serverClock).value_or(0) : 0;
+    }
+
+private:
+    static constexpr int kProcessClock = 2; // CLOCK_PROCESS_CPUTIME_ID
+    static constexpr int kSchedulerClock = 2;
+
+    static std::optional<double> Ask([[maybe_unused]] int clock)
+    {
+#if defined(__i386__)
+        constexpr long kClockGetTime = 265;
+        struct
+        {
+            int32_t seconds, nanoseconds;
+        } time{};
+        long result = 0;
+        asm volatile("int $0x80" : "=a"(result) : "a"(kClockGetTime), "b"(clock), "c"(&time) : "memory");
+        if (result != 0)
+            return std::nullopt;
+        return time.seconds + time.nanoseconds * 1e-9;
+#else
+        return std::nullopt;
+#endif
+    }
+
+    bool m_isPrecise = false;
+    bool m_hasServer = false;
+    int m_serverClock = 0;
+};
+
+const CLinuxClocks& GetClocks()
+{
+    static const CLinuxClocks clocks;
+    return clocks;
+}
+
 double GetProcessCpuSeconds()
 {
-    FILETIME creation, exit, kernel, user;
-    GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user);
-    const auto seconds = [](const FILETIME& time) {
-        return (uint64_t{time.dwHighDateTime} << 32 | time.dwLowDateTime) / 1e7;
-    };
-    return seconds(kernel) + seconds(user);
+    return GetClocks().GetProcessSeconds();
 }
 
 double GetWallSeconds()
@@ -76,15 +165,17 @@ double GetWallSeconds()
     return static_cast<double>(counter.QuadPart) / frequency.QuadPart;
 }
 
-// Asking Wine for the CPU time takes tens of microseconds, so the wall clock is read inside those calls.
+// Asking for the CPU time takes microseconds (tens of them from Wine), so the wall clock is read inside those calls.
 template <class Work>
 Times TimeWithCost(Work&& work)
 {
+    const double server = GetClocks().GetServerSeconds();
     const double cpu = GetProcessCpuSeconds();
     const double wall = GetWallSeconds();
     work();
     const double wallEnd = GetWallSeconds();
-    return {GetProcessCpuSeconds() - cpu, wallEnd - wall};
+    const double cpuEnd = GetProcessCpuSeconds();
+    return {cpuEnd - cpu, wallEnd - wall, GetClocks().GetServerSeconds() - server};
 }
 
 // What timing an empty piece of work costs, on the average.
@@ -94,7 +185,7 @@ Times MeasureTimingCost()
     Times sum;
     for (int call = 0; call < kCalls; ++call)
         sum += TimeWithCost([] {});
-    return {sum.cpu / kCalls, sum.wall / kCalls};
+    return {sum.cpu / kCalls, sum.wall / kCalls, sum.server / kCalls};
 }
 
 const Times& GetTimingCost()
@@ -109,7 +200,7 @@ Times Time(Work&& work)
 {
     const Times& cost = GetTimingCost();
     const Times times = TimeWithCost(work);
-    return {times.cpu - cost.cpu, times.wall - cost.wall};
+    return {times.cpu - cost.cpu, times.wall - cost.wall, times.server - cost.server};
 }
 
 // The smallest step of the process's CPU clock, which may be coarse: sums over many frames are what count.
@@ -164,13 +255,36 @@ size_t CountJpegBytes(std::span<const uint8_t> blob, const CRect& bounds)
     return bytes;
 }
 
+// How a workload is replayed, which its file for the other client's replay tells too (see Dump()).
+enum class Kind : uint32_t
+{
+    KeyFrame = 0,   // One picture, coded again in each round as a key frame.
+    Changes = 1,    // Pictures timed from the second on.
+    FirstFrame = 2, // One picture: a new compressor's and decompressor's first frame, made anew each round.
+    FirstChangeAfterKeyFrame = 3, // Two pictures: a key frame of the first, untimed, and then the second.
+};
+
+struct Replay
+{
+    Workload workload;
+    Kind kind;
+};
+
+Replay MakeReplay(Workload workload)
+{
+    const Kind kind = workload.frames.size() == 1 ? Kind::KeyFrame : Kind::Changes;
+    return {std::move(workload), kind};
+}
+
 struct Figures
 {
     Times coding, decoding;
     Times reference;                     // One JPEG image of the changed area.
+    Times starting;                      // Of a new compressor, for first frames.
     double referenceBytes = 0;           // Of the checked round.
     std::vector<double> roundCodingWall; // Seconds a frame, for each round.
-    double bytes = 0, jpegBytes = 0;     // Of the checked round.
+    std::vector<double> roundCodingCpu;
+    double bytes = 0, jpegBytes = 0; // Of the checked round.
     int rounds = 0, frames = 0;
     Error error;
     int inexactFrames = 0;
@@ -180,23 +294,21 @@ struct Figures
 class CReplay
 {
 public:
-    explicit CReplay(const Workload& workload)
-        : m_workload(workload), m_screen(MakeFrame(GetSize())), m_copy(MakeFrame(GetSize()))
+    explicit CReplay(const Replay& replay)
+        : m_replay(replay), m_workload(replay.workload), m_screen(MakeFrame(GetSize())), m_copy(MakeFrame(GetSize()))
     {
-        m_compressor.SetFormat(ImageFormat::TiledTsccJpeg);
-        m_compressor.Start(m_screen);
-        m_decompressor.Start(m_copy);
+        StartCoders();
     }
 
-    Figures Run()
+    Figures Run(int leastRounds = kLeastRounds, double leastSeconds = kLeastCodingSeconds)
     {
         Figures figures;
-        for (int round = 0; round < kLeastRounds || (figures.coding.wall < kLeastCodingSeconds && round < kMostRounds);
-             ++round)
+        for (int round = 0; round < leastRounds || (figures.coding.wall < leastSeconds && round < kMostRounds); ++round)
         {
             const Times before = figures.coding;
             const int timedFrames = RunRound(figures, round == kCheckedRound);
             figures.roundCodingWall.push_back((figures.coding.wall - before.wall) / timedFrames);
+            figures.roundCodingCpu.push_back((figures.coding.cpu - before.cpu) / timedFrames);
             figures.frames += timedFrames;
             ++figures.rounds;
         }
@@ -210,22 +322,50 @@ private:
         return {first.GetWidth(), first.GetHeight()};
     }
 
-    bool IsKeyFrameWorkload() const { return m_workload.frames.size() == 1; }
+    void StartCoders()
+    {
+        m_compressor = std::make_unique<CImageCompressor>();
+        m_decompressor = std::make_unique<CImageDecompressor>();
+        m_compressor->SetFormat(ImageFormat::TiledTsccJpeg);
+        m_compressor->Start(m_screen);
+        m_decompressor->Start(m_copy);
+    }
+
+    // Back to the first picture, which differs from the last only where the others changed.
+    Rects GetChangesSinceFirst() const
+    {
+        Rects sinceFirst;
+        for (size_t index = 1; index < m_workload.changes.size(); ++index)
+            sinceFirst.insert(sinceFirst.end(), m_workload.changes[index].begin(), m_workload.changes[index].end());
+        return sinceFirst;
+    }
 
     // Returns the number of frames timed.
     int RunRound(Figures& figures, bool isChecked)
     {
-        if (IsKeyFrameWorkload())
+        switch (m_replay.kind)
         {
-            m_compressor.ForceKeyFrame();
+        case Kind::KeyFrame:
+            m_compressor->ForceKeyFrame();
             Show(0, m_workload.changes.front(), &figures, isChecked);
             return 1;
+        case Kind::FirstFrame:
+            // The old ones end before the new ones start, as when a display is shared again.
+            m_compressor.reset();
+            m_decompressor.reset();
+            figures.starting += Time([&] { StartCoders(); });
+            m_jpegArea = CJpegArea();
+            Show(0, m_workload.changes.front(), &figures, isChecked);
+            return 1;
+        case Kind::FirstChangeAfterKeyFrame:
+            m_compressor->ForceKeyFrame();
+            Show(0, m_workload.changes.front(), nullptr, isChecked);
+            Show(1, m_workload.changes[1], &figures, isChecked);
+            return 1;
+        case Kind::Changes:
+            break;
         }
-        // Back to the first picture, which differs from the last only where the others changed.
-        Rects sinceFirst;
-        for (size_t index = 1; index < m_workload.changes.size(); ++index)
-            sinceFirst.insert(sinceFirst.end(), m_workload.changes[index].begin(), m_workload.changes[index].end());
-        Show(0, isChecked ? m_workload.changes.front() : sinceFirst, nullptr, isChecked);
+        Show(0, isChecked ? m_workload.changes.front() : GetChangesSinceFirst(), nullptr, isChecked);
         for (size_t index = 1; index < m_workload.frames.size(); ++index)
             Show(index, m_workload.changes[index], &figures, isChecked);
         return static_cast<int>(m_workload.frames.size() - 1);
@@ -242,11 +382,11 @@ private:
         }
         const CRegion changed = MakeRegion(changes);
         bool hasBlob = false;
-        const Times coding = Time([&] { hasBlob = m_compressor.Compress(changed); });
-        const std::span<const uint8_t> blob = hasBlob ? m_compressor.GetCompressedData() : std::span<const uint8_t>();
+        const Times coding = Time([&] { hasBlob = m_compressor->Compress(changed); });
+        const std::span<const uint8_t> blob = hasBlob ? m_compressor->GetCompressedData() : std::span<const uint8_t>();
         const Times decoding = Time([&] {
             if (hasBlob)
-                m_decompressor.Decompress(blob);
+                m_decompressor->Decompress(blob);
         });
         size_t referenceBytes = 0;
         if (figures)
@@ -261,7 +401,7 @@ private:
 
         const CRect bounds = GetBounds(*m_screen);
         if (hasBlob)
-            m_jpegArea.Apply(blob, bounds, m_compressor.WasKeyFrame());
+            m_jpegArea.Apply(blob, bounds, m_compressor->WasKeyFrame());
         if (!m_jpegArea.IsExactOutside(*m_screen, *m_copy))
         {
             std::printf("  %s: frame %u differs outside the JPEG tiles\n", m_workload.name.c_str(),
@@ -278,11 +418,12 @@ private:
         }
     }
 
+    const Replay& m_replay;
     const Workload& m_workload;
     Frame m_screen;
     Frame m_copy;
-    CImageCompressor m_compressor;
-    CImageDecompressor m_decompressor;
+    std::unique_ptr<CImageCompressor> m_compressor;
+    std::unique_ptr<CImageDecompressor> m_decompressor;
     CJpegArea m_jpegArea;
     CJpegReference m_reference;
 };
@@ -294,27 +435,167 @@ double Median(std::vector<double> values)
 }
 
 // Returns the number of frames whose picture was not exact outside the JPEG tiles.
-int Report(const Workload& workload)
+int Report(const Replay& replay)
 {
-    const Figures figures = CReplay(workload).Run();
+    const Workload& workload = replay.workload;
+    const Figures figures = CReplay(replay).Run();
     const double checkedFrames = figures.frames / figures.rounds;
     const double psnr = figures.error.GetPsnr();
     char quality[16] = "exact";
     if (std::isfinite(psnr))
         std::snprintf(quality, sizeof quality, "%.2f dB", psnr);
-    std::printf("%-16s %7.3f %7.3f %8.3f %7.3f %10.0f %6.1f %% %10s %8.2f %6.2f %6d\n", workload.name.c_str(),
-                figures.coding.cpu / figures.frames * 1000, Median(figures.roundCodingWall) * 1000,
+    std::printf("%-28s %7.3f %7.3f %8.3f %7.3f %10.0f %6.1f %% %10s %8.2f %6.2f %6d\n", workload.name.c_str(),
+                Median(figures.roundCodingCpu) * 1000, Median(figures.roundCodingWall) * 1000,
                 figures.decoding.cpu / figures.frames * 1000, figures.decoding.wall / figures.frames * 1000,
                 figures.bytes / checkedFrames, 100 * figures.jpegBytes / std::max(figures.bytes, 1.0), quality,
                 figures.coding.cpu / figures.reference.cpu, figures.bytes / figures.referenceBytes, figures.rounds);
     return figures.inexactFrames;
 }
-} // namespace
 
-// Names of workloads, when only those are to run.
-int main(int argc, char** argv)
+// A name that serves as a file's and a command's word.
+std::string GetId(const std::string& name)
+{
+    std::string id = name;
+    std::ranges::replace(id, ' ', '_');
+    return id;
+}
+
+// One line of figures a workload, for benchmarks/desktop_tigervnc, which asks for it: key=value, ms a frame. The
+// CPU and wall times are the medians of the rounds'.
+void Serve(const Replay& replay, double seconds)
+{
+    const Figures figures = CReplay(replay).Run(3, seconds);
+    const double frames = figures.frames;
+    const double checkedFrames = frames / figures.rounds;
+    const double psnr = figures.error.GetPsnr();
+    std::printf("result %s cpu=%.6f wall=%.6f server=%.6f bytes=%.1f psnr=%.3f decoding_cpu=%.6f "
+                "decoding_wall=%.6f decoding_server=%.6f reference_cpu=%.6f reference_bytes=%.1f jpeg_bytes=%.1f "
+                "starting_cpu=%.6f rounds=%d inexact=%d\n",
+                GetId(replay.workload.name).c_str(), Median(figures.roundCodingCpu) * 1000,
+                Median(figures.roundCodingWall) * 1000, figures.coding.server / frames * 1000,
+                figures.bytes / checkedFrames, std::isfinite(psnr) ? psnr : 999.0, figures.decoding.cpu / frames * 1000,
+                figures.decoding.wall / frames * 1000, figures.decoding.server / frames * 1000,
+                figures.reference.cpu / frames * 1000, figures.referenceBytes / checkedFrames,
+                figures.jpegBytes / checkedFrames, figures.starting.cpu / figures.rounds * 1000, figures.rounds,
+                figures.inexactFrames);
+    std::fflush(stdout);
+}
+
+void WriteWord(FILE* file, uint32_t word)
+{
+    const uint8_t bytes[4] = {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8),
+                              static_cast<uint8_t>(word >> 16), static_cast<uint8_t>(word >> 24)};
+    std::fwrite(bytes, 1, sizeof bytes, file);
+}
+
+// FOLDER/ID.replay, what the other client's replay reads (benchmarks/desktop_tigervnc/native): "CRPL", version 1, the
+// kind, width, height, the count of pictures, and for each its count of rectangles, each rectangle (left, top, right,
+// bottom, top-down) followed by its pixels, top-down rows of blue, green, red and a spare byte. All words are 32-bit
+// little-endian. The first picture comes whole; the others only where they changed.
+bool Dump(const Replay& replay, const std::string& folder)
+{
+    const Workload& workload = replay.workload;
+    const std::string path = folder + "\\" + GetId(workload.name) + ".replay";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const COSBitmap& first = *workload.frames.front();
+    const size_t frames = replay.kind == Kind::Changes                    ? workload.frames.size()
+                          : replay.kind == Kind::FirstChangeAfterKeyFrame ? 2
+                                                                          : 1;
+    for (const uint32_t word :
+         {0x4c505243u, 1u, static_cast<uint32_t>(replay.kind), static_cast<uint32_t>(first.GetWidth()),
+          static_cast<uint32_t>(first.GetHeight()), static_cast<uint32_t>(frames)})
+        WriteWord(file, word);
+    for (size_t index = 0; index < frames; ++index)
+    {
+        const COSBitmap& frame = *workload.frames[index];
+        std::vector<CRect> rects;
+        for (const CRect& rect : workload.changes[index])
+        {
+            if (!(rect & GetBounds(frame)).IsRectEmpty())
+                rects.push_back(rect & GetBounds(frame));
+        }
+        WriteWord(file, static_cast<uint32_t>(rects.size()));
+        for (const CRect& rect : rects)
+        {
+            for (const LONG side : {rect.left, rect.top, rect.right, rect.bottom})
+                WriteWord(file, static_cast<uint32_t>(side));
+            for (int y = rect.top; y < rect.bottom; ++y)
+                std::fwrite(frame.GetPixelAddress(rect.left, frame.GetHeight() - 1 - y), 4, rect.Width(), file);
+        }
+    }
+    return std::fclose(file) == 0;
+}
+
+// The photograph, scaled to `window`, in front of the picture: a change, not a key frame.
+Workload ShowPhotographOver(const Workload& background, const Workload& photograph, const CRect& window,
+                            const std::string& name)
+{
+    const Workload scaled = ScalePhotograph(photograph, window.Size());
+    const COSBitmap& screen = *background.frames.front();
+    auto frame = MakeBitmap({screen.GetWidth(), screen.GetHeight()}, 32);
+    frame->CopyFrom(screen);
+    frame->CopyRect(*scaled.frames.front(), FlipRows(window, frame->GetHeight()), CPoint());
+    return {name, {background.frames.front(), frame}, {background.changes.front(), {window}}};
+}
+
+// The text screen four times over, side by side and one above the other, as a screen of twice the size shows text.
+Workload TileTwice(const Workload& screen, const std::string& name)
+{
+    const COSBitmap& source = *screen.frames.front();
+    const CSize size(source.GetWidth() * 2, source.GetHeight() * 2);
+    auto frame = MakeBitmap(size, 32);
+    for (const CPoint corner : {CPoint(0, 0), CPoint(source.GetWidth(), 0), CPoint(0, source.GetHeight()),
+                                CPoint(source.GetWidth(), source.GetHeight())})
+        frame->CopyRect(source, CRect(corner, CSize(source.GetWidth(), source.GetHeight())), CPoint());
+    return {name, {frame}, {{CRect(CPoint(), size)}}};
+}
+
+// The screen, and then the same with one pixel of another colour.
+Workload ChangeOnePixel(const Workload& screen, CPoint pixel)
+{
+    const COSBitmap& source = *screen.frames.front();
+    auto frame = MakeBitmap({source.GetWidth(), source.GetHeight()}, 32);
+    frame->CopyFrom(source);
+    BYTE* const bytes = frame->GetPixelAddress(pixel.x, source.GetHeight() - 1 - pixel.y);
+    for (int byte = 0; byte < 3; ++byte)
+        bytes[byte] = static_cast<BYTE>(~bytes[byte]);
+    return {"one pixel", {screen.frames.front(), frame}, {screen.changes.front(), {CRect(pixel, CSize(1, 1))}}};
+}
+
+std::vector<Replay> MakeReplays(std::vector<Workload> workloads)
 {
     constexpr CSize kUltraHd(3840, 2160);
+    const auto find = [&](const char* name) { return *std::ranges::find(workloads, name, &Workload::name); };
+    const Workload text = find("text"), photo = find("photo"), typing = find("typing");
+    workloads.push_back(MakeVideo(find("desktop"), photo, 21));
+    workloads.push_back(ScalePhotograph(photo, kUltraHd));
+    const Workload text2160 = TileTwice(text, "text 2160p");
+    workloads.push_back(text2160);
+    workloads.push_back(ShowPhotographOver(text, photo, CRect(320, 180, 320 + 1280, 180 + 720), "photo over text"));
+    workloads.push_back(
+        ShowPhotographOver(text2160, photo, CRect(640, 360, 640 + 2560, 360 + 1440), "photo over text 2160p"));
+    workloads.push_back(ChangeOnePixel(text, CPoint(1000, 500)));
+
+    std::vector<Replay> replays;
+    for (Workload& workload : workloads)
+        replays.push_back(MakeReplay(std::move(workload)));
+    for (const Workload* first : {&photo, &text})
+        replays.push_back({{"first " + first->name, first->frames, first->changes}, Kind::FirstFrame});
+    replays.push_back(
+        {{"first change after key frame", {typing.frames[0], typing.frames[1]}, {typing.changes[0], typing.changes[1]}},
+         Kind::FirstChangeAfterKeyFrame});
+    return replays;
+}
+} // namespace
+
+// Names of workloads, when only those are to run. With --serve [--dump FOLDER] it writes the workloads' files into the
+// folder, prints "ready" and then answers commands of its standard input, one a line, as benchmarks/desktop_tigervnc
+// asks: "run ID SECONDS" replays a workload until its coding took so many seconds, at least three rounds, and prints
+// one line of figures; "quit" ends.
+int main(int argc, char** argv)
+{
     ULONG_PTR graphics = 0;
     if (FAILED(QDStartup(graphics)))
         return 1;
@@ -330,34 +611,74 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    const auto find = [&](const char* name) { return *std::ranges::find(workloads, name, &Workload::name); };
-    workloads.push_back(MakeVideo(find("desktop"), find("photo"), 21));
-    workloads.push_back(ScalePhotograph(find("photo"), kUltraHd));
+    const std::vector<Replay> replays = MakeReplays(workloads);
+
+    std::span<char*> arguments(argv + 1, argc - 1);
+    if (!arguments.empty() && std::string_view(arguments.front()) == "--serve")
+    {
+        if (arguments.size() >= 3 && std::string_view(arguments[1]) == "--dump")
+        {
+            for (const Replay& replay : replays)
+            {
+                if (!Dump(replay, arguments[2]))
+                {
+                    std::printf("error the workloads could not be written into %s\n", arguments[2]);
+                    return 1;
+                }
+            }
+        }
+        std::printf("ready precise=%d server=%d\n", GetClocks().IsPrecise(), GetClocks().HasServer());
+        std::fflush(stdout);
+        for (std::string line; std::getline(std::cin, line);)
+        {
+            std::istringstream words(line);
+            std::string command, id;
+            double seconds = 0.5;
+            words >> command >> id >> seconds;
+            if (command == "quit")
+                break;
+            const auto found =
+                std::ranges::find(replays, id, [](const Replay& replay) { return GetId(replay.workload.name); });
+            if (found == replays.end())
+                std::printf("error %s no such workload\n", id.c_str());
+            else
+                Serve(*found, seconds);
+            std::fflush(stdout);
+        }
+        QDShutdown(graphics);
+        return 0;
+    }
 
     const Times& timingCost = GetTimingCost();
-    std::printf("Per frame; CPU time is the whole process's, its clock steps by %.1f ms; timing costs %.1f us CPU, "
-                "%.1f us wall, which is taken off\n",
-                MeasureCpuClockStep() * 1000, timingCost.cpu * 1e6, timingCost.wall * 1e6);
+    std::printf("Per frame; CPU time is the whole process's, %s; timing costs %.1f us CPU, %.1f us wall, which is "
+                "taken off\n",
+                GetClocks().IsPrecise() ? "to the nanosecond, from Linux's clock of the process"
+                                        : "its clock steps by %.1f ms",
+                timingCost.cpu * 1e6, timingCost.wall * 1e6);
+    if (!GetClocks().IsPrecise())
+        std::printf("(the process's clock steps by %.1f ms)\n", MeasureCpuClockStep() * 1000);
     std::printf(
         "Against one JPEG: the coding's CPU time and the bytes against those of libjpeg-turbo coding the changed "
         "area's pixels as one image at quality 50\n");
-    std::printf("%-16s %15s %16s %10s %8s %10s %15s\n", "", "coding ms", "decoding ms", "", "", "viewer's",
+    std::printf("%-28s %15s %16s %10s %8s %10s %15s\n", "", "coding ms", "decoding ms", "", "", "viewer's",
                 "against one JPEG");
-    std::printf("%-16s %7s %7s %8s %7s %10s %8s %10s %8s %6s %6s\n", "workload", "CPU", "wall", "CPU", "wall", "bytes",
+    std::printf("%-28s %7s %7s %8s %7s %10s %8s %10s %8s %6s %6s\n", "workload", "CPU", "wall", "CPU", "wall", "bytes",
                 "JPEG", "PSNR", "CPU", "bytes", "rounds");
     int inexactFrames = 0;
-    const std::span<char*> chosen(argv + 1, argc - 1);
-    for (const Workload& workload : workloads)
+    const auto isChosen = [&](const std::string& name) {
+        return arguments.empty() || std::ranges::find(arguments, GetId(name)) != arguments.end();
+    };
+    for (const Replay& replay : replays)
     {
-        if (chosen.empty() || std::ranges::find(chosen, workload.name) != chosen.end())
-            inexactFrames += Report(workload);
+        if (isChosen(replay.workload.name))
+            inexactFrames += Report(replay);
     }
     ReportAtMost("frames whose picture differs outside the JPEG tiles", inexactFrames, 0);
 
     // Photographs go to JPEG. So do the web page's, which would be most of its run-length stream here.
     std::erase_if(workloads, [&](const Workload& workload) {
         return workload.name.starts_with("photo") || workload.name.starts_with("video") || workload.name == "webpage" ||
-               (!chosen.empty() && std::ranges::find(chosen, workload.name) == chosen.end());
+               !isChosen(workload.name);
     });
     CompareDeflation(workloads);
     QDShutdown(graphics);

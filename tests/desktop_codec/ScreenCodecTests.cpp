@@ -192,12 +192,13 @@ TEST(ScreenCodec, CopiesTheAreaIntoItsReferenceWhileCodingAgainstIt)
     }
 }
 
-// Pieces of every size, whose last blocks end at every bit of a byte, among them one of several blocks.
+// Pieces of every size, whose last blocks end at every bit of a byte, among them some of several blocks and some short
+// enough to be stored as they are: all but the last are left open, and joined as they stand.
 TEST(DeflatedPieces, JoinIntoOneZlibStreamOfTheirDataInOrder)
 {
     std::mt19937 random(7);
     std::vector<Bytes> data;
-    for (const size_t size : {1, 40, 300, 5'000, 20'000, 600'000})
+    for (const size_t size : {1, 40, 60, 300, 5'000, 20'000, 600'000})
     {
         for (int copy = 0; copy < 4; ++copy)
         {
@@ -210,23 +211,26 @@ TEST(DeflatedPieces, JoinIntoOneZlibStreamOfTheirDataInOrder)
     CDeflater deflater(4);
     std::vector<Bytes> deflated;
     std::vector<DeflatedPiece> pieces;
-    std::vector<uint8_t> scratch;
-    std::set<size_t> spareBits;
+    std::set<size_t> lastBytes;
     Bytes whole;
-    for (const Bytes& piece : data)
+    for (size_t index = 0; index < data.size(); ++index)
     {
+        const Bytes& piece = data[index];
         Bytes& bytes = deflated.emplace_back(piece.size() + 100);
-        const auto raw = deflater.DeflateRaw(piece, bytes);
+        const bool isLast = index + 1 == data.size();
+        const auto raw = isLast ? deflater.DeflateRaw(piece, bytes) : deflater.DeflateOpen(piece, bytes);
         ASSERT_TRUE(raw);
         pieces.push_back({*raw, Adler32(piece), piece.size()});
-        ASSERT_TRUE(MeasureDeflatedPiece(pieces.back(), scratch));
-        EXPECT_LE(pieces.back().lastBlockBit, pieces.back().endBit);
-        EXPECT_EQ((pieces.back().endBit + 7) / 8, raw->size());
-        spareBits.insert(raw->size() * 8 - pieces.back().endBit);
         whole.insert(whole.end(), piece.begin(), piece.end());
+        // An open piece ends with an empty stored block, whose header shares the last byte of the data or not.
+        if (!isLast && piece.size() > 64)
+        {
+            ASSERT_GE(raw->size(), 5u);
+            EXPECT_TRUE(std::ranges::equal(raw->last(4), std::array<uint8_t, 4>{0, 0, 0xff, 0xff}));
+            lastBytes.insert((*raw)[raw->size() - 5]);
+        }
     }
-    EXPECT_EQ(spareBits.size(), 8u);
-    EXPECT_GT(pieces.back().lastBlockBit, 0u);
+    EXPECT_GT(lastBytes.size(), 2u);
 
     Bytes joined(whole.size());
     const auto stream = JoinDeflatedPieces(pieces, 4, joined);
@@ -235,14 +239,22 @@ TEST(DeflatedPieces, JoinIntoOneZlibStreamOfTheirDataInOrder)
     const auto inflated = inflater.Inflate(*stream, whole.size());
     ASSERT_TRUE(inflated);
     EXPECT_TRUE(std::ranges::equal(*inflated, whole));
+    // Each piece alone, but the last, is a deflate stream without its end.
+    for (size_t index = 0; index + 1 < pieces.size(); ++index)
+    {
+        std::vector<DeflatedPiece> two{pieces[index], pieces.back()};
+        Bytes both(pieces[index].bytes.size() + pieces.back().bytes.size() + 6);
+        const auto joinedTwo = JoinDeflatedPieces(two, 4, both);
+        ASSERT_TRUE(joinedTwo);
+        const auto inflatedTwo = inflater.Inflate(*joinedTwo, data[index].size() + data.back().size());
+        ASSERT_TRUE(inflatedTwo) << index;
+        EXPECT_TRUE(std::ranges::equal(inflatedTwo->first(data[index].size()), data[index]));
+    }
 
     EXPECT_FALSE(JoinDeflatedPieces(pieces, 4, std::span(joined).first(stream->size() - 1)));
-    DeflatedPiece longer = pieces.front();
-    ++longer.inflatedSize;
-    EXPECT_FALSE(MeasureDeflatedPiece(longer, scratch));
-    Bytes damaged(deflated[8].begin(), deflated[8].begin() + pieces[8].bytes.size() / 2);
-    DeflatedPiece cut{damaged, pieces[8].adler, pieces[8].inflatedSize};
-    EXPECT_FALSE(MeasureDeflatedPiece(cut, scratch));
+    Bytes small(10);
+    EXPECT_FALSE(deflater.DeflateOpen(data[20], small));
+    EXPECT_FALSE(deflater.DeflateOpen(data[2], std::span(small).first(4)));
 }
 
 // In bands on several cores, a frame without reference holds the same run-length stream as on one thread, also when

@@ -1,7 +1,8 @@
 // A few threads that share the independent pieces of one frame (its JPEG strips) among the processor's cores.
 //
 // One owner thread hands out batches, and each batch has ended when Run() returns, so that the owner sees a call that
-// did its work on its own thread. The threads start with the first batch that needs them and wait between batches.
+// did its work on its own thread. The threads start with the first batch that needs them, or when the owner prepares
+// them, and wait between batches.
 #pragma once
 
 #include <condition_variable>
@@ -38,6 +39,8 @@ public:
     void Run(size_t count, const Job& job, const std::function<void()>& alongside = {}, bool isWorthThreads = true);
 
     size_t GetHelperCount() const { return m_helperCount; }
+    // Starts the threads ahead of the first batch, which would otherwise start them.
+    void Prepare() { StartHelpers(); }
 
 private:
     void StartHelpers();

@@ -372,6 +372,12 @@ bool CDesktopCompressionTileset::HasOnlyJpegChanges() const
     return std::ranges::all_of(m_changed, [this](int tile) { return m_states[tile].isJpeg; });
 }
 
+bool CDesktopCompressionTileset::IsMostlyJpeg() const
+{
+    const auto jpegTiles = std::ranges::count_if(m_changed, [this](int tile) { return m_states[tile].isJpeg; });
+    return static_cast<size_t>(jpegTiles) * 2 > m_changed.size();
+}
+
 void CDesktopCompressionTileset::MarkScreenCodecAreaCopied()
 {
     for (const int tile : m_changed)

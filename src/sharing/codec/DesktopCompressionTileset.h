@@ -38,6 +38,8 @@ public:
     bool HasOnlyTilesThatMissedBudget() const;
     // Before ClassifyChanges(): whether every changed tile and strip was JPEG in the frame before.
     bool HasOnlyJpegChanges() const;
+    // After it: whether more than half of the changed tiles and strips are JPEG.
+    bool IsMostlyJpeg() const;
     // When the pixels of GetScreenCodecArea() or of GetJpegArea() were copied into the previous frame by other means
     // (the screen codec, before MoveChangesToJpeg(); the strips' threads): UpdatePreviousFrame() leaves them out.
     void MarkScreenCodecAreaCopied();

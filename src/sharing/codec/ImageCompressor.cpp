@@ -69,7 +69,11 @@ void CImageCompressor::Start(std::shared_ptr<COSBitmap> bitmap)
     {
         StartScreenCodec(GetTiledFrameBudget(*m_bitmap));
         m_tileset.emplace(*m_bitmap, *m_previousFrame, m_tileSize);
+        // The first frame is a key frame, which those who join wait for: its threads are ready before it.
+        TsccPrepareOtherCores(*m_screenCodec, MakeTsccHeader(*m_bitmap, BI_RGB));
     }
+    if (m_format == ImageFormat::TiledTsccJpeg || m_format == ImageFormat::JpegOnly)
+        m_workers.Prepare();
 }
 
 void CImageCompressor::StartScreenCodec(size_t frameBudget)
@@ -172,9 +176,10 @@ bool CImageCompressor::CompressTiled(const CRegion& changed, bool isKeyFrame)
         strips = m_tileset->GetJpegStrips();
         EncodeJpegStrips(strips, m_jpegStreams, [&] { m_tileset->UpdatePreviousFrame(); });
     }
-    else if (m_hasMissedBudget)
+    else if (m_hasMissedBudget || m_tileset->IsMostlyJpeg())
     {
-        // Its tiles are likely to go to JPEG again, which changes the strips: they are coded once they are known.
+        // Its tiles are likely to go to JPEG again, which changes the strips: they are coded once they are known. So
+        // are the few flat-looking tiles of a photograph that appears, which a fresh compressor has not seen miss.
         codeScreen();
         strips = m_tileset->GetJpegStrips();
         EncodeJpegStrips(strips, m_jpegStreams, [&] { m_tileset->UpdatePreviousFrame(); });

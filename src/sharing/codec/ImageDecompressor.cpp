@@ -67,6 +67,8 @@ void CImageDecompressor::Start(std::shared_ptr<COSBitmap> bitmap)
 {
     Stop();
     SetTarget(std::move(bitmap));
+    // The first frame is a key frame, whose strips the threads decode.
+    m_workers.Prepare();
 }
 
 void CImageDecompressor::Stop()

@@ -141,6 +141,16 @@ void TsccUseOtherCores(TsccContext& context, bool usesOtherCores)
     context.usesOtherCores = usesOtherCores;
 }
 
+void TsccPrepareOtherCores(TsccContext& context, const BITMAPINFOHEADER& input)
+{
+    if (!IsPlainBitmap(input))
+        return;
+    if (!context.bands)
+        context.bands = std::make_unique<CScreenCodecBands>(context.quality);
+    if (context.bands->IsWorthBands(GetLayout(input)))
+        context.bands->Prepare();
+}
+
 BITMAPINFOHEADER MakeTsccHeader(const COSBitmap& bitmap, DWORD compression)
 {
     return {.biSize = sizeof(BITMAPINFOHEADER),

@@ -42,6 +42,8 @@ TsccResult TsccSetQuality(TsccContext& context, int quality);
 // Whether a frame without reference is coded on several cores: in less time, for more CPU time and a few more bytes.
 // Off at first.
 void TsccUseOtherCores(TsccContext& context, bool usesOtherCores);
+// Makes ready what coding on several cores takes, ahead of the first such frame, for bitmaps of this header.
+void TsccPrepareOtherCores(TsccContext& context, const BITMAPINFOHEADER& input);
 
 // Describes the bitmap's pixels (BI_RGB) or a coded frame of them (kTsccFourCc).
 BITMAPINFOHEADER MakeTsccHeader(const COSBitmap& bitmap, DWORD compression);

@@ -9,10 +9,10 @@ namespace
 {
 // Fewer rows deflate worse, and are not worth waking a thread for.
 constexpr int kLeastRowsPerBand = 64;
-// Each band but the last is inflated once more to find the end of its last block, which costs about a quarter of its
-// deflation, and each join makes the stream a little longer. On the key frames of benchmarks/frames, on a busy
-// machine, four bands took up to a quarter off the wall time for up to two fifths more CPU time and 2 to 4 % more
-// bytes; eight took a little more off the wall time than four, for 5 to 25 % more CPU time and 5 to 8 % more bytes.
+// Each join makes the stream a little longer, since no band refers to the bytes of another. On the key frames of
+// benchmarks/frames, on a busy machine, four bands took up to a quarter off the wall time for up to two fifths more CPU
+// time and 2 to 4 % more bytes; eight took a little more off the wall time than four, for 5 to 25 % more CPU time and 5
+// to 8 % more bytes.
 constexpr size_t kMostBands = 4;
 constexpr size_t kLongestUndeflatedFrame = 10;
 // The end of the bitmap, which only the last band writes, counts for no limit.
@@ -33,6 +33,16 @@ size_t CScreenCodecBands::CountBands(const PixelLayout& layout) const
 bool CScreenCodecBands::IsWorthBands(const PixelLayout& layout) const
 {
     return CountBands(layout) >= 2;
+}
+
+void CScreenCodecBands::Prepare()
+{
+    m_workers.Prepare();
+    for (Scratch& scratch : m_scratch)
+    {
+        if (!scratch.deflater)
+            scratch.deflater.emplace(m_level);
+    }
 }
 
 TsccResult CScreenCodecBands::Encode(const RunLengthInput& input, size_t limit, std::span<uint8_t>& frame)
@@ -96,12 +106,13 @@ void CScreenCodecBands::WriteBand(Band& band, const RunLengthInput& input, bool 
     if (!scratch.deflater)
         scratch.deflater.emplace(m_level);
     band.deflated.resize(frameRoom);
-    const auto deflated = scratch.deflater->DeflateRaw(*band.stream, band.deflated);
+    // The last piece ends the stream.
+    const auto deflated = &band == &m_bands.back() ? scratch.deflater->DeflateRaw(*band.stream, band.deflated)
+                                                   : scratch.deflater->DeflateOpen(*band.stream, band.deflated);
     if (!deflated)
         return;
     band.piece = {*deflated, Adler32(*band.stream), band.stream->size()};
-    // The last piece ends the stream as it is.
-    band.isDeflated = &band == &m_bands.back() || MeasureDeflatedPiece(band.piece, scratch.inflated);
+    band.isDeflated = true;
 }
 
 size_t CScreenCodecBands::GetStreamSize() const

@@ -23,6 +23,8 @@ public:
 
     // Whether a frame of this layout is high enough for two bands or more.
     bool IsWorthBands(const PixelLayout& layout) const;
+    // Starts the threads and makes their deflaters, ahead of the first frame.
+    void Prepare();
 
     // As the screen codec codes a frame: runs that give up beyond `limit`, else literals; tiny streams undeflated.
     // Shrinks `frame` to the part that was used.
@@ -43,7 +45,6 @@ private:
     struct Scratch
     {
         std::optional<CDeflater> deflater;
-        std::vector<uint8_t> inflated;
     };
 
     size_t CountBands(const PixelLayout& layout) const;

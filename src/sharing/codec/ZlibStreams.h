@@ -21,8 +21,11 @@ public:
 
     // The part of `output` that was used; nothing when the stream does not fit.
     std::optional<std::span<uint8_t>> Deflate(std::span<const uint8_t> input, std::span<uint8_t> output);
-    // The same without the zlib header and checksum (RFC 1951), as a piece for JoinDeflatedPieces().
+    // The same without the zlib header and checksum (RFC 1951): the last piece for JoinDeflatedPieces().
     std::optional<std::span<uint8_t>> DeflateRaw(std::span<const uint8_t> input, std::span<uint8_t> output);
+    // A piece that another follows: its last block is not the stream's last, and an empty stored block ends it on a
+    // whole byte, where the next piece can begin as it was written.
+    std::optional<std::span<uint8_t>> DeflateOpen(std::span<const uint8_t> input, std::span<uint8_t> output);
 
 private:
     struct Free
@@ -32,27 +35,18 @@ private:
     std::unique_ptr<libdeflate_compressor, Free> m_compressor;
 };
 
-// A deflate stream that is to be joined with others. Its last block ends the stream, so that the block has to lose
-// that mark before another piece may follow it.
+// A deflate stream that is to be joined with others: open (CDeflater::DeflateOpen()), but for the last.
 struct DeflatedPiece
 {
     std::span<const uint8_t> bytes;
     uint32_t adler = 1; // Of what it inflates to (Adler32()).
     size_t inflatedSize = 0;
-    // Counted from bit 0 of the first byte: where the header of the last block begins, and the bit just past it.
-    size_t lastBlockBit = 0;
-    size_t endBit = 0;
 };
 
 // The checksum of zlib streams.
 uint32_t Adler32(std::span<const uint8_t> data);
 
-// Finds the piece's bits by inflating it, a part at a time, into `scratch`. False for damaged data, or data of another
-// size.
-bool MeasureDeflatedPiece(DeflatedPiece& piece, std::vector<uint8_t>& scratch);
-
-// One zlib stream that inflates to the pieces' data in order. Each piece but the last must have been measured; the
-// last needs only its bytes, checksum and size. Nothing when the stream does not fit into `output`.
+// One zlib stream that inflates to the pieces' data in order. Nothing when it does not fit into `output`.
 std::optional<std::span<uint8_t>> JoinDeflatedPieces(std::span<const DeflatedPiece> pieces, int level,
                                                      std::span<uint8_t> output);
 
@@ -65,11 +59,15 @@ public:
     std::optional<std::span<const uint8_t>> Inflate(std::span<const uint8_t> input, uint64_t limit);
 
 private:
+    void Allocate(size_t size);
+
     struct Free
     {
         void operator()(libdeflate_decompressor* decompressor) const;
     };
     std::unique_ptr<libdeflate_decompressor, Free> m_decompressor;
-    std::vector<uint8_t> m_output;
+    // Not cleared: only what a stream inflates to is read.
+    std::unique_ptr<uint8_t[]> m_output;
+    size_t m_outputSize = 0;
 };
 } // namespace CorvaneClient
