@@ -1,0 +1,263 @@
+"""Mouth to ear: how long speech takes from one client's microphone to another's speakers, through the development
+server over UDP, with the voice going through the core audio API and through the wave functions (the clients of the
+second meeting are told that they run on Windows XP). In the same run, the same for a program that plays its
+microphone straight back to its speakers through each API: the floor, which no client of this machine can beat.
+
+Words of the test speech, each after a silence, are played into the talker's line. Two recorders of this machine, on
+its one clock, take what the talker's microphone records and what the listener's speakers play; each word's delay is
+the lag at which the loudness of the two matches best."""
+import array
+import math
+import os
+import statistics
+import subprocess
+import sys
+import threading
+import time
+import wave
+
+from harness.client import conference_window, keep_a_log, skip_the_sound_wizards
+from harness.meeting import MeetingScenario
+from harness.paths import BUILD
+from harness.sound import SPEECH
+from harness.waiting import wait_until
+
+RATE = 16000
+# The loudness is followed in steps of 2 ms.
+STEP = RATE * 2 // 1000
+# Mean absolute amplitude above AUDIBLE, after QUIET_SECONDS without, begins a word.
+AUDIBLE = 300
+QUIET_SECONDS = 0.5
+# A word is matched by its first so long, at lags up to LONGEST_SECONDS.
+WORD_SECONDS, LONGEST_SECONDS = 0.5, 1.5
+# A word whose loudness matches below this at every lag was not heard.
+HEARD = 0.6
+# Each word of the speech is WORD_SECONDS long or more, cut where it is quietest, and followed by GAP_SECONDS of
+# silence: more than the pause after which a receiver takes the next packet as a new start, so that each word pays
+# what the start of an utterance costs. The words are said ROUNDS times.
+PIECE_SECONDS, GAP_SECONDS, ROUNDS = 0.8, 1.5, 3
+# What the core audio API may add to its own floor, in ms: the 60 ms of a packet and 30 ms for the rest.
+PACKET_MS, ALLOWANCE_MS = 60, 30
+LOOPBACK = BUILD / "benchmarks/sound_loopback.exe"
+APIS = (("core audio API", "coreaudio", ""), ("wave functions", "wave", "winxp"))
+
+
+def envelope(samples):
+    return [sum(abs(s) for s in samples[i:i + STEP]) / STEP for i in range(0, len(samples) - STEP + 1, STEP)]
+
+
+def correlation(a, b):
+    n = min(len(a), len(b))
+    if n < 10:
+        return 0.0
+    a, b = a[:n], b[:n]
+    mean_a, mean_b = sum(a) / n, sum(b) / n
+    cov = sum((x - mean_a) * (y - mean_b) for x, y in zip(a, b))
+    var_a = sum((x - mean_a) ** 2 for x in a)
+    var_b = sum((y - mean_b) ** 2 for y in b)
+    return cov / math.sqrt(var_a * var_b) if var_a and var_b else 0.0
+
+
+def percentile(values, share):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, math.ceil(share * len(ordered)) - 1)]
+
+
+def stimulus():
+    """The speech cut into words, each followed by silence, said ROUNDS times, and its first word alone: WAVE files
+    beside the benchmarks."""
+    with wave.open(str(SPEECH)) as speech:
+        samples = array.array("h", speech.readframes(speech.getnframes()))
+    loudness = envelope(samples)
+    pieces, start = [], next(i for i, value in enumerate(loudness) if value > AUDIBLE) * STEP
+    while start < len(samples):
+        # The quietest 20 ms within 0.2 s after the piece's least length ends it.
+        low = start + int(PIECE_SECONDS * RATE)
+        if low >= len(samples):
+            break
+        window = range(low // STEP, min(len(loudness) - 10, (low + RATE // 5) // STEP))
+        if not window:
+            break
+        end = min(window, key=lambda i: sum(loudness[i:i + 10])) * STEP
+        pieces.append(samples[start:end])
+        start = next((i * STEP for i in range(end // STEP, len(loudness)) if loudness[i] > AUDIBLE), len(samples))
+    silence = array.array("h", bytes(2 * int(GAP_SECONDS * RATE)))
+    said = array.array("h")
+    for _ in range(ROUNDS):
+        for piece in pieces:
+            said += piece + silence
+    return write(said, "words"), write(pieces[0] + silence, "probe"), len(pieces) * ROUNDS, len(said) / RATE
+
+
+def write(samples, name):
+    path = BUILD / f"benchmarks/mouth-to-ear-{name}.wav"
+    with wave.open(str(path), "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(RATE)
+        out.writeframes(samples.tobytes())
+    return path
+
+
+class TimedRecorder:
+    """Records a source of a desktop's sound server as 16 kHz mono, and places each sample on this machine's
+    monotonic clock: a chunk can arrive late, never early, so the earliest that any chunk came, against the samples
+    recorded up to it, gives when the first sample was recorded (plus the recorder's least latency, the same for
+    every recorder)."""
+
+    def __init__(self, desktop, device):
+        self._process = subprocess.Popen(
+            ["pacat", "--record", "--raw", f"--device={device}", f"--rate={RATE}", "--channels=1", "--format=s16le",
+             "--latency-msec=5"], env=desktop.environment, stdout=subprocess.PIPE, bufsize=0)
+        self._data = bytearray()
+        self._start = math.inf
+        self._lock = threading.Lock()
+        threading.Thread(target=self._collect, daemon=True).start()
+
+    def _collect(self):
+        descriptor = self._process.stdout.fileno()
+        try:
+            while chunk := os.read(descriptor, 4 * STEP):
+                now = time.monotonic()
+                with self._lock:
+                    self._data += chunk
+                    self._start = min(self._start, now - len(self._data) // 2 / RATE)
+        except OSError:
+            pass
+
+    def samples(self):
+        """All recorded so far, and the time of the first."""
+        with self._lock:
+            data, start = bytes(self._data), self._start
+        return array.array("h", data[:len(data) // 2 * 2]), start
+
+    def close(self):
+        self._process.kill()
+        self._process.communicate()
+
+
+def word_delays(mouth, ear):
+    """The delay of each word that the mouth's recording holds in the ear's, in seconds; None for a word not heard."""
+    mouth_samples, mouth_start = mouth.samples()
+    ear_samples, ear_start = ear.samples()
+    said, heard = envelope(mouth_samples), envelope(ear_samples)
+    quiet_steps, word_steps = int(QUIET_SECONDS * RATE / STEP), int(WORD_SECONDS * RATE / STEP)
+    steps_per_second = RATE / STEP
+    delays, quiet_for = [], quiet_steps
+    for index, value in enumerate(said):
+        if value > AUDIBLE and quiet_for >= quiet_steps:
+            # From a little before the word begins.
+            first = max(0, index - 10)
+            word = said[first:first + word_steps]
+            said_at = mouth_start + first / steps_per_second
+            best, best_lag = 0.0, None
+            for lag in range(int(LONGEST_SECONDS * steps_per_second)):
+                at = round((said_at - ear_start) * steps_per_second) + lag
+                if at < 0:
+                    continue
+                if at + len(word) > len(heard):
+                    break
+                match = correlation(word, heard[at:at + len(word)])
+                if match > best:
+                    best, best_lag = match, lag
+            delays.append(best_lag / steps_per_second if best >= HEARD and best_lag is not None else None)
+        quiet_for = 0 if value > AUDIBLE else quiet_for + 1
+    return delays
+
+
+def say(desktop, words):
+    desktop.run("paplay", "--device=line", words)
+
+
+class MouthToEar(MeetingScenario):
+    """Taken from the scenarios for its people, their desktops and the clean-up, but run by main()."""
+
+    def runTest(self):
+        self.measure()
+
+    def timed(self, desktop, device):
+        recorder = TimedRecorder(desktop, device)
+        self.addCleanup(recorder.close)
+        return recorder
+
+    def delays_through(self, talker, listener, words):
+        """Says the words into the talker's line; what the listener's speakers played of them, delay by delay."""
+        mouth, ear = self.timed(talker, "microphone"), self.timed(listener, "speakers.monitor")
+        wait_until(lambda: mouth.samples()[0] and ear.samples()[0], "the recorders to start")
+        time.sleep(1)
+        say(talker, words)
+        time.sleep(LONGEST_SECONDS + 1)
+        delays = word_delays(mouth, ear)
+        mouth.close()
+        ear.close()
+        return delays
+
+    def loopback(self, api, words, seconds):
+        pc = self.new_desktop(f"Loop-{api}")
+        program = pc.start(LOOPBACK, api, int(seconds) + 30, stdout=subprocess.PIPE, text=True)
+        assert program.stdout.readline().strip() == "looping", f"the loop back through {api} did not start"
+        delays = self.delays_through(pc, pc, words)
+        program.kill()
+        program.communicate()
+        return delays
+
+    def meeting(self, version, index, words):
+        meeting_name = f"Voice {index}"
+
+        def prepare(pc):
+            keep_a_log(pc)
+            skip_the_sound_wizards(pc)
+
+        talker = self.create_meeting(f"Talker{index}", meeting_name=meeting_name, prepare=prepare,
+                                     windows_version=version)
+        listener = self.join_from_command_line(f"Listener{index}", self.meeting_id(meeting_name), prepare=prepare,
+                                               windows_version=version)
+        wait_until(lambda: self.participants(meeting_name) == 2, "both in the meeting")
+        window = wait_until(lambda: conference_window(talker), "the talker's conference window")
+        talker.click(window.rect.left + 60, window.rect.top + 60)
+        talker.press_keys("alt+m")
+        # The talker's microphone is open when the listener hears the first words.
+        wait_until(lambda: any(d is not None for d in self.delays_through(talker, listener, self.probe)),
+                   "the talker heard at the listener's")
+        return self.delays_through(talker, listener, words)
+
+    def measure(self):
+        words, self.probe, count, seconds = stimulus()
+        print(f"{count} words, each after {GAP_SECONDS} s of silence, {seconds:.0f} s in all", flush=True)
+        results = {}
+        for index, (name, api, version) in enumerate(APIS):
+            results[("floor", name)] = self.loopback(api, words, seconds)
+            results[("meeting", name)] = self.meeting(version, index, words)
+        for (kind, name), delays in results.items():
+            heard = [d * 1000 for d in delays if d is not None]
+            what = "played straight back" if kind == "floor" else "from one client to another"
+            if not heard:
+                print(f"{what}, through the {name}: nothing heard of {len(delays)} words", flush=True)
+                continue
+            print(f"{what}, through the {name}: median {statistics.median(heard):.0f} ms, 90th percentile "
+                  f"{percentile(heard, 0.9):.0f} ms, fastest {min(heard):.0f} ms, slowest {max(heard):.0f} ms, "
+                  f"{len(heard)} of {len(delays)} words heard", flush=True)
+        core = [d * 1000 for d in results[("meeting", APIS[0][0])] if d is not None]
+        floor = [d * 1000 for d in results[("floor", APIS[0][0])] if d is not None]
+        if core and floor:
+            target = statistics.median(floor) + PACKET_MS + ALLOWANCE_MS
+            figure = statistics.median(core)
+            verdict = "met" if figure <= target else "MISSED"
+            print(f"{'mouth to ear through the core audio API, median, ms':<72} {figure:9.0f}  (at most {target:.0f}, "
+                  f"its floor + {PACKET_MS} + {ALLOWANCE_MS}: {verdict})", flush=True)
+
+
+def main():
+    benchmark = MouthToEar()
+    benchmark.setUp()
+    try:
+        benchmark.measure()
+    except Exception:
+        benchmark.describe_failure()
+        raise
+    finally:
+        benchmark.doCleanups()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
