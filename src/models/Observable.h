@@ -1,12 +1,17 @@
 // The base of every model: its list of observers and the loop that notifies them. See docs/models.md.
 //
-// There is no lock. A model is subscribed to and changed on one thread, the user-interface thread unless it says
-// otherwise.
+// A model is changed on the user-interface thread unless it says otherwise. Its list may be walked by several threads
+// at once, and subscribed to or left meanwhile: a small lock guards the list, and is never held while an observer runs,
+// so that an observer may notify, subscribe or leave from inside its call, and so that two threads that each hold a
+// lock of their own while they notify cannot wait for each other here. Keeping an observer from being called after it
+// has left, by another thread's walk, is up to the model (see CAudioDataObserver).
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -90,27 +95,67 @@ private:
         ~IObserver() = default;
     };
 
-    // An observer that leaves while the list is being walked leaves a gap, closed when the last walk ends, so that
-    // those behind it keep their places.
-    struct ObserverList
+    // An observer that leaves while the list is being walked, by any thread, leaves a gap, closed when the last walk
+    // ends, so that those behind it keep their places in every walk under way.
+    class ObserverList
     {
-        std::vector<IObserver*> entries;
-        int walks = 0;
+    public:
+        bool empty() const
+        {
+            const std::lock_guard lock(m_mutex);
+            return m_entries.empty();
+        }
 
-        bool empty() const { return entries.empty(); }
-        void clear() { entries.clear(); }
-        void push_back(IObserver* observer) { entries.push_back(observer); }
+        void clear()
+        {
+            const std::lock_guard lock(m_mutex);
+            m_entries.clear();
+        }
+
+        void push_back(IObserver* observer)
+        {
+            const std::lock_guard lock(m_mutex);
+            m_entries.push_back(observer);
+        }
 
         void Remove(IObserver* observer)
         {
-            const auto entry = std::ranges::find(entries, observer);
-            if (entry == entries.end())
+            const std::lock_guard lock(m_mutex);
+            const auto entry = std::ranges::find(m_entries, observer);
+            if (entry == m_entries.end())
                 return;
-            if (walks > 0)
+            if (m_walks > 0)
                 *entry = nullptr;
             else
-                entries.erase(entry);
+                m_entries.erase(entry);
         }
+
+        void BeginWalk()
+        {
+            const std::lock_guard lock(m_mutex);
+            ++m_walks;
+        }
+
+        // The observer at the index, null for a gap; nullopt past the end.
+        std::optional<IObserver*> At(std::size_t index) const
+        {
+            const std::lock_guard lock(m_mutex);
+            return index < m_entries.size() ? std::optional(m_entries[index]) : std::nullopt;
+        }
+
+        // Returns how many observers there are.
+        std::size_t EndWalk()
+        {
+            const std::lock_guard lock(m_mutex);
+            if (--m_walks == 0)
+                std::erase(m_entries, nullptr);
+            return std::ranges::count_if(m_entries, [](const IObserver* observer) { return observer; });
+        }
+
+    private:
+        mutable std::mutex m_mutex; // held only for a step, never while an observer runs
+        std::vector<IObserver*> m_entries;
+        int m_walks = 0; // of all threads
     };
 
     // The list is walked by index, as it is at each step: an observer added meanwhile is called too, one removed
@@ -120,15 +165,14 @@ private:
     std::size_t VisitObservers(Visitor visit) const
     {
         const std::shared_ptr<ObserverList> observers = m_observers;
-        ++observers->walks;
-        for (std::size_t i = 0; i < observers->entries.size(); ++i)
+        observers->BeginWalk();
+        for (std::size_t i = 0;; ++i)
         {
-            if (IObserver* observer = observers->entries[i]; observer && !visit(*observer))
+            const std::optional<IObserver*> observer = observers->At(i);
+            if (!observer || (*observer && !visit(**observer)))
                 break;
         }
-        if (--observers->walks == 0)
-            std::erase(observers->entries, nullptr);
-        return std::ranges::count_if(observers->entries, [](const IObserver* observer) { return observer; });
+        return observers->EndWalk();
     }
 
     // Observers refer to the list weakly, which is how they learn that the model is gone.

@@ -98,7 +98,9 @@ inline constexpr wchar_t kAutoShowAudioWindow[] = L"AutoShowAudioWindow";
 inline constexpr wchar_t kShowGenericAudio[] = L"ShowGenericAudio";
 inline constexpr wchar_t kGenericPhoneNumber[] = L"GenericPhoneNumber";
 inline constexpr wchar_t kGenericPasscode[] = L"GenericPasscode";
+// The friendly name, as every version reads it; the path tells two webcams of that name apart.
 inline constexpr wchar_t kVideoDeviceName[] = L"VideoDeviceName";
+inline constexpr wchar_t kVideoDevicePath[] = L"VideoDevicePath";
 
 // The meeting-room product.
 inline constexpr wchar_t kZorbelRoomName[] = L"ZorbelRoomName";

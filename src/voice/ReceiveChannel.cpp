@@ -47,6 +47,8 @@ CReceiveChannel::~CReceiveChannel()
 Error CReceiveChannel::EnableSrtp(const SrtpKey& key)
 {
     std::scoped_lock held(m_lock);
+    if (m_srtp.IsOpen())
+        return Error::SrtpAlreadyEnabled;
     Reset();
     return m_srtp.Open(key) ? Error::None : Error::SrtpFailure;
 }

@@ -27,6 +27,7 @@ public:
     CReceiveChannel(const CReceiveChannel&) = delete;
     CReceiveChannel& operator=(const CReceiveChannel&) = delete;
 
+    // Refused while a key is set.
     Error EnableSrtp(const SrtpKey& key);
     // Until the next EnableSrtp, packets are refused.
     void DisableSrtp();

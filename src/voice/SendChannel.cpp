@@ -56,6 +56,8 @@ CSendChannel::~CSendChannel()
 Error CSendChannel::EnableSrtp(const SrtpKey& key)
 {
     std::scoped_lock held(m_lock);
+    if (m_srtp.IsOpen())
+        return Error::SrtpAlreadyEnabled;
     return m_srtp.Open(key) ? Error::None : Error::SrtpFailure;
 }
 

@@ -24,6 +24,7 @@ public:
     CSendChannel(const CSendChannel&) = delete;
     CSendChannel& operator=(const CSendChannel&) = delete;
 
+    // Refused while a key is set.
     Error EnableSrtp(const SrtpKey& key);
     // Until the next EnableSrtp, nothing is sent.
     void DisableSrtp();

@@ -47,7 +47,8 @@ public:
     // What follows is a new stream to its receivers, who need to know nothing of the packets before it.
     void RestartSendStream();
 
-    // Both may be called again at any time, and then start afresh.
+    // Refused while the channel has a key: a key is replaced only after Disable, so that nobody replaces the meeting's
+    // key with another by mistake.
     Error EnableSRTPSend(const SrtpKey& key);
     Error EnableSRTPReceive(int channel, const SrtpKey& key);
     // Until enabled again, the channel sends or accepts nothing.

@@ -49,6 +49,7 @@ enum class Error
     SoundCardFailure = 8030,
     InvalidPacket = 8032,
     SrtpFailure = 8075,
+    SrtpAlreadyEnabled = 8076,
     CannotOpenRecording = 10002
 };
 

@@ -23,6 +23,7 @@
 #include "controllers/windows/WindowPositionController.h"
 #include "protocol/KnockMessages.h"
 #include "protocol/LifecycleMessages.h"
+#include "sharing/viewer/DesktopThumbnailWnd.h"
 #include "support/GraphicsEnvironment.h"
 #include "support/LayoutCheck.h"
 #include "support/WindowDriver.h"
@@ -206,6 +207,20 @@ TEST_F(ConferenceWindow, ShowsThePresentersDesktopWithAThumbnailForEachDisplay)
         thumbnails += ::GetDlgCtrlID(child) == 1234 && CWindow(child).IsVisible();
     EXPECT_EQ(thumbnails, 2);
     SaveScreenshot(*window, L"conference-window-desktop");
+}
+
+// A thumbnail's display answers as the conference window of its key does; one that the model does not know, with none.
+TEST_F(ConferenceWindow, AThumbnailsDisplayAnswersWhatTheWindowsModelHoldsForIt)
+{
+    Windows().SetDisplayViewValue(0, 1);
+    CDesktopThumbnailWnd known(0, 0);
+    CDesktopThumbnailWnd unknown(3, 0);
+    const CDisplayInfo& info = known.GetDisplayWindow().GetDisplayInfo();
+    EXPECT_EQ(info.GetViewValue(), 1);
+    EXPECT_EQ(info.GetMonitorIndex(), 0);
+    const CDisplayInfo& none = unknown.GetDisplayWindow().GetDisplayInfo();
+    EXPECT_EQ(none.GetViewValue(), kNoDisplay);
+    EXPECT_EQ(none.GetMonitorIndex(), kNoMonitor);
 }
 
 // The column of thumbnails: 24-pixel collapse button 15 below the top, then the thumbnails one gap apart; the window

@@ -1,9 +1,13 @@
 #include "models/InputStreamId.h"
 #include "models/Observer.h"
+#include "models/audio/AudioData.h"
 
+#include <array>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace CorvaneClient
 {
@@ -138,6 +142,51 @@ TEST(Observer, MayDestroyTheModelAndOtherObserversDuringANotification)
 
     bell->Ring();
     EXPECT_TRUE(bystander.heard.empty());
+}
+
+// Received packets are relayed on the connection's thread and packets to send on the voice engine's, at the same time,
+// while the views' observers come and go. Each round ends with a check on one thread that an observer leaving during
+// a notification still costs nobody their call, which fails once two walks have lost count of each other.
+TEST(Observer, StaysSoundWhileTwoThreadsNotifyAndOthersComeAndGo)
+{
+    constexpr int kPackets = 50000;
+    const std::array<std::uint8_t, 4> packet{1, 2, 3, 4};
+    for (int round = 0; round < 20; ++round)
+    {
+        CAudioData data;
+        std::array<std::atomic<int>, 2> heard{};
+        CAudioDataObserver steady([&](AudioDataHint hint) { ++heard[static_cast<int>(hint)]; });
+        steady.Subscribe(data);
+        std::thread received([&] {
+            std::array<CAudioDataObserver, 3> passing{CAudioDataObserver([] {}), CAudioDataObserver([] {}),
+                                                      CAudioDataObserver([] {})};
+            for (int i = 0; i < kPackets; ++i)
+            {
+                data.SetReceivedPacket(7, packet);
+                if (i % 500 == 0)
+                {
+                    passing[i / 500 % 3].Subscribe(data);
+                    passing[(i / 500 + 1) % 3].Unsubscribe();
+                }
+            }
+        });
+        for (int i = 0; i < kPackets; ++i)
+            data.SetSentPacket(0, packet);
+        received.join();
+        EXPECT_EQ(heard[0], kPackets) << "round " << round;
+        EXPECT_EQ(heard[1], kPackets) << "round " << round;
+
+        std::string calls;
+        CAudioDataObserver leaving([&] {
+            calls += 'A';
+            leaving.Unsubscribe();
+        });
+        CAudioDataObserver staying([&] { calls += 'B'; });
+        leaving.Subscribe(data);
+        staying.Subscribe(data);
+        data.SetReceivedPacket(7, packet);
+        ASSERT_EQ(calls, "AB") << "round " << round;
+    }
 }
 
 TEST(InputStreamId, DividesTheIntegersAmongMouseWindowsAndBoardPointers)

@@ -124,7 +124,8 @@ TEST_F(Storage, LoadTakesDefaultsAndOldValuesAndWritesNothingBack)
         EXPECT_FALSE(StoredValueExists(name));
 }
 
-TEST_F(Storage, TheChosenWebcamComesBackAndANameStoredByAnOlderVersionStillFindsIt)
+// Every version stores the webcam's friendly name; the path beside it keeps two webcams of one name apart.
+TEST_F(Storage, TheChosenWebcamIsStoredByNameAndComesBackAmongWebcamsOfTheSameName)
 {
     const VideoDeviceList webcams = {
         {L"\\\\?\\usb#front", L"Front Camera"},
@@ -136,25 +137,34 @@ TEST_F(Storage, TheChosenWebcamComesBackAndANameStoredByAnOlderVersionStillFinds
         run.manager.GetVideoInfoController()->SetDeviceList(webcams);
         run.manager.GetVideoInfoController()->SetDeviceSelection(webcams[2].devicePath);
     }
-    EXPECT_EQ(ReadStoredString(L"VideoDeviceName"), webcams[2].devicePath);
+    EXPECT_EQ(ReadStoredString(L"VideoDeviceName"), L"Desk Camera");
+    EXPECT_EQ(ReadStoredString(L"VideoDevicePath"), webcams[2].devicePath);
 
     const struct
     {
-        const wchar_t* stored; // null: as the run above left it
+        std::wstring name;
+        std::optional<std::wstring> path; // none: as a version that stores no path leaves it
         std::wstring selected;
     } cases[] = {
-        {nullptr, webcams[2].devicePath},
-        {L"desk camera", webcams[1].devicePath},
-        {L"Gone Camera", webcams[0].devicePath},
+        {L"Desk Camera", webcams[2].devicePath, webcams[2].devicePath},
+        {L"desk camera", std::nullopt, webcams[1].devicePath},
+        // Another version has chosen again since, and left the path as it was.
+        {L"Front Camera", webcams[2].devicePath, webcams[0].devicePath},
+        {L"Gone Camera", webcams[2].devicePath, webcams[0].devicePath},
+        // As an earlier build of this client stored it.
+        {webcams[1].devicePath, std::nullopt, webcams[1].devicePath},
     };
     for (const auto& test : cases)
     {
-        if (test.stored)
-            WriteStoredString(L"VideoDeviceName", test.stored);
+        WriteStoredString(L"VideoDeviceName", test.name);
+        if (test.path)
+            WriteStoredString(L"VideoDevicePath", *test.path);
+        else
+            DeleteStoredValue(L"VideoDevicePath");
         Session run;
         run.manager.GetVideoInfoController()->SetDeviceList(webcams);
         EXPECT_EQ(run.manager.GetVideoInfoController()->GetModel().GetSelectedDevice(), test.selected)
-            << (test.stored ? test.stored : L"");
+            << test.name << " " << test.path.value_or(L"-");
     }
 }
 

@@ -18,6 +18,7 @@
 #include "settings/Preference.h"
 #include "support/LogCapture.h"
 #include "support/WindowDriver.h"
+#include "support/controllers/HintRecorder.h"
 #include "support/controllers/TestClient.h"
 
 namespace CorvaneClient
@@ -105,6 +106,19 @@ TEST_F(Application, StopsSharingADisplayThatIsNoLongerChosen)
 
     manager.GetMonitorController()->SetSharedMonitors({});
     EXPECT_TRUE(WaitUntil([&] { return State().GetState() == AppState::Viewer; }));
+}
+
+// The presenter's windows, made from the selection, hear it again once they are all there, and fit themselves to it.
+TEST_F(Application, EnteringThePresentersStateAnnouncesTheSharedMonitorsAgain)
+{
+    manager.GetUserInfoController()->SetParticipantId(1);
+    Enter(AppState::Viewer);
+    manager.GetMonitorController()->SetSharedMonitors({0, 1});
+    CHintRecorder hints(manager.GetMonitorController()->GetModel());
+    Enter(AppState::Presenter);
+    ASSERT_EQ(State().GetState(), AppState::Presenter);
+    EXPECT_EQ(hints.Take(), std::vector{MonitorHint::Changed});
+    EXPECT_EQ(manager.GetMonitorController()->GetModel().GetSharedMonitors(), (std::vector{0, 1}));
 }
 
 TEST_F(Application, LeavingThePresentersStateLeavesNoMonitorShared)

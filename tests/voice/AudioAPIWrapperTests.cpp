@@ -247,7 +247,9 @@ TEST_F(AudioWrapper, RekeyingGoesOnSendingUnderTheSameKey)
     ASSERT_FALSE(sent.packets.empty());
     const std::uint32_t before = Voice::RtpHeader::Read(sent.packets.back())->ssrc;
 
+    const CLogCapture log;
     wrapper.RekeySrtp();
+    EXPECT_EQ(log.Count(L"SRTP"), 0) << "each channel loses its key before it gets the new one";
     sent.packets.clear();
     Speak(60);
     ASSERT_FALSE(sent.packets.empty());

@@ -375,6 +375,12 @@ TEST(VoiceEngine, StartsWithoutSoundDevices)
     EXPECT_EQ(engine.StartSend(), Error::CannotOpenRecording);
     EXPECT_EQ(engine.EnableSRTPReceive(8, kKey), Error::None);
     EXPECT_EQ(engine.EnableSRTPReceive(9, kKey), Error::InvalidChannel);
+    // A key is replaced only after the channel's has been taken away.
+    EXPECT_EQ(engine.EnableSRTPReceive(8, kKey), Error::SrtpAlreadyEnabled);
+    EXPECT_EQ(engine.EnableSRTPSend(kKey), Error::None);
+    EXPECT_EQ(engine.EnableSRTPSend(kKey), Error::SrtpAlreadyEnabled);
+    EXPECT_EQ(engine.DisableSRTPSend(), Error::None);
+    EXPECT_EQ(engine.EnableSRTPSend(kKey), Error::None);
     EXPECT_EQ(engine.GetSpeechInputLevel(), 0);
     EXPECT_EQ(engine.GetSpeechOutputLevel(), 0);
 }

@@ -180,19 +180,21 @@ void CExternalStorageView::StoreGenericPhoneDetails()
     WriteStoredString(kGenericPhoneNumber, m_audio->GetGenericPhoneNumber());
 }
 
-// The value holds the webcam's device path; one written by an earlier version holds its friendly name, which the
-// model still understands.
+// Every version reads the webcam's friendly name from the one value; the path beside it keeps two webcams of one model
+// apart, and is ignored where it names a webcam of another name.
 void CExternalStorageView::LoadVideoDevice()
 {
     CVideoInfoController& video = *m_manager.GetVideoInfoController();
-    video.RestoreDeviceSelection(ReadStoredString(kVideoDeviceName));
+    video.RestoreDeviceSelection(ReadStoredString(kVideoDeviceName), ReadStoredString(kVideoDevicePath));
     m_video.Subscribe(&video);
 }
 
 void CExternalStorageView::StoreVideoDevice(VideoInfoHint hint)
 {
-    if (hint == VideoInfoHint::Selection)
-        WriteStoredString(kVideoDeviceName, m_video->GetSelectedDevice());
+    if (hint != VideoInfoHint::Selection)
+        return;
+    WriteStoredString(kVideoDeviceName, m_video->GetSelectedDeviceName());
+    WriteStoredString(kVideoDevicePath, m_video->GetSelectedDevice());
 }
 
 void CExternalStorageView::LoadAccount()

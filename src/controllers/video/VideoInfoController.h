@@ -15,7 +15,10 @@ public:
     // The user's choice, by device path.
     void SetDeviceSelection(const std::wstring& path);
     // The choice stored by an earlier run (see CVideoInfo::RestoreSelectedDevice).
-    void RestoreDeviceSelection(const std::wstring& choice) { RestoreSelectedDevice(choice); }
+    void RestoreDeviceSelection(const std::wstring& name, const std::wstring& path)
+    {
+        RestoreSelectedDevice(name, path);
+    }
 };
 
 } // namespace CorvaneClient

@@ -12,6 +12,12 @@ const CVideoDeviceEntry* CVideoInfo::FindDevice(const std::wstring& path) const
     return device == m_devices.end() ? nullptr : &*device;
 }
 
+std::wstring CVideoInfo::GetSelectedDeviceName() const
+{
+    const CVideoDeviceEntry* selected = FindDevice(m_selected);
+    return selected ? selected->friendlyName : std::wstring();
+}
+
 void CVideoInfo::SetSelectedDevice(const std::wstring& path)
 {
     const bool listed = FindDevice(path) != nullptr;
@@ -34,20 +40,30 @@ void CVideoInfo::SetDeviceList(const VideoDeviceList& devices)
         return;
 
     m_devices = devices;
-    ResolveStoredName();
+    ResolveStoredChoice();
     SetSelectedDevice(m_selected);
     NotifyObservers(Hint::DeviceList);
 }
 
-// Quietly, as the stored choice was taken: it is still the webcam that the user chose.
-void CVideoInfo::ResolveStoredName()
+void CVideoInfo::RestoreSelectedDevice(const std::wstring& name, const std::wstring& path)
 {
-    if (m_selected.empty() || FindDevice(m_selected))
+    m_storedName = name;
+    m_selected = path.empty() ? name : path;
+}
+
+// Quietly, as the stored choice was taken: it is still the webcam that the user chose. The name decides, since other
+// versions may have chosen another webcam since the path was stored.
+void CVideoInfo::ResolveStoredChoice()
+{
+    const std::optional<std::wstring> name = std::exchange(m_storedName, std::nullopt);
+    if (!name || name->empty())
         return;
-    const auto named = std::ranges::find_if(
-        m_devices, [&](const CVideoDeviceEntry& entry) { return EqualsNoCase(entry.friendlyName, m_selected); });
-    if (named != m_devices.end())
-        m_selected = named->devicePath;
+    const auto named = [&](const CVideoDeviceEntry& entry) { return EqualsNoCase(entry.friendlyName, *name); };
+    if (const CVideoDeviceEntry* stored = FindDevice(m_selected); stored && named(*stored))
+        return;
+    const auto first = std::ranges::find_if(m_devices, named);
+    // A name that no webcam has is taken as it is: as a path, or as a webcam that is gone.
+    m_selected = first != m_devices.end() ? first->devicePath : *name;
 }
 
 } // namespace CorvaneClient

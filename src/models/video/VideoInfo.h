@@ -4,6 +4,7 @@
 
 #include "models/Observer.h"
 
+#include <optional>
 #include <string>
 
 namespace CorvaneClient
@@ -32,8 +33,11 @@ struct VideoSelectionChange
 class CVideoInfo : public CObservable<VideoInfoHint, VideoSelectionChange>
 {
 public:
+    // The device path.
     const std::wstring& GetSelectedDevice() const { return m_selected; }
     bool HasSelectedDevice() const { return !m_selected.empty(); }
+    // The selected webcam's friendly name; empty when no listed webcam is selected.
+    std::wstring GetSelectedDeviceName() const;
     const VideoDeviceList& GetDeviceList() const { return m_devices; }
     int GetDeviceCount() const { return static_cast<int>(m_devices.size()); }
 
@@ -44,14 +48,17 @@ public:
     void SetSelectedDevice(const std::wstring& path);
     void SetDeviceList(const VideoDeviceList& devices);
 
-    // The stored choice, taken as it is and without a notification. Earlier versions stored the friendly name: the
-    // next list turns such a choice into the path of the first webcam of that name.
-    void RestoreSelectedDevice(const std::wstring& choice) { m_selected = choice; }
+    // The stored choice, without a notification: the friendly name, and the path of the webcam of that name, which
+    // versions before this one did not store. The next list turns it into the path of the webcam of that name and
+    // path, or else of the first webcam of that name. An earlier build of this client stored the path in place of
+    // the name, which is understood too.
+    void RestoreSelectedDevice(const std::wstring& name, const std::wstring& path);
 
 private:
-    void ResolveStoredName();
+    void ResolveStoredChoice();
 
     std::wstring m_selected;
+    std::optional<std::wstring> m_storedName; // until the first list after a restore
     VideoDeviceList m_devices;
 };
 

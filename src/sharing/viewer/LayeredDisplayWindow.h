@@ -62,6 +62,7 @@ public:
 
     int GetDisplayId() const { return m_displayInfo.GetDisplayId(); }
     int GetWindowKey() const { return m_displayInfo.GetWindowKey(); }
+    const CDisplayInfo& GetDisplayInfo() const { return m_displayInfo; }
 
     // For the display frame when it switches displays.
     void LoadCursorShape(const CCursorDataMessage& shape) { m_presenterCursor.SetShape(shape); }
