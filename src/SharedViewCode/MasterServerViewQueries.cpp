@@ -97,13 +97,13 @@ bool CMasterServerView::CheckOperatingMode()
     return true;
 }
 
-// A server that gives no name keeps the one by which it was reached.
+// A server that gives no name, or a damaged one, keeps the one by which it was reached.
 bool CMasterServerView::GetMasterServerName(std::wstring& name)
 {
     CGetMasterServerNameMessage message;
     if (!TryExchange(message))
         return false;
-    if (!message.serverName.empty())
+    if (!message.serverName.empty() && message.serverName != kDamagedText)
         name = message.serverName;
     return true;
 }

@@ -48,8 +48,11 @@ void Log(const char* file, int line, LogLevel level, bool alsoEventLog, const wc
     const DWORD lastError = GetLastError();
     try
     {
-        const std::wstring text = Format(logging::WithoutTrailingLineBreaks(format).c_str(), args...);
-        logging::Write(file, line, level, alsoEventLog, text);
+        const std::optional<std::wstring> text = TryFormat(logging::WithoutTrailingLineBreaks(format).c_str(), args...);
+        if (text)
+            logging::Write(file, line, level, alsoEventLog, *text);
+        else
+            logging::ReportIncorrectArguments(file, line);
     }
     catch (const std::exception&)
     {

@@ -3,12 +3,14 @@
 // Windows XP knows neither %lld nor %zu: write %I64d and %Iu.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <type_traits>
 
 namespace FormatDetail
 {
 std::wstring Print(const wchar_t* format, ...);
+std::optional<std::wstring> TryPrint(const wchar_t* format, ...);
 std::string Print(const char* format, ...);
 
 template <class Char>
@@ -33,6 +35,14 @@ template <class... Arguments>
 std::wstring Format(const wchar_t* format, const Arguments&... arguments)
 {
     return FormatDetail::Print(format, FormatDetail::Argument(arguments)...);
+}
+
+// Nothing when the C run-time rejects the format, such as one whose text would be longer than it can count. Format
+// gives an empty text then.
+template <class... Arguments>
+std::optional<std::wstring> TryFormat(const wchar_t* format, const Arguments&... arguments)
+{
+    return FormatDetail::TryPrint(format, FormatDetail::Argument(arguments)...);
 }
 
 template <class... Arguments>

@@ -22,11 +22,11 @@ HRESULT WithBrush(const QDBrush* brush, Fill fill)
     return gdiBrush ? ResultFromStatus(fill(gdiBrush.get())) : E_INVALIDARG;
 }
 
-// Calls draw(GDI+ image) → status, when there is an image.
+// Calls draw(GDI+ image) → status, when there is an image that GDI+ could make.
 template <class Draw>
 HRESULT WithImage(const std::shared_ptr<QDImage>& image, Draw draw)
 {
-    return image ? ResultFromStatus(draw(image->GetGdiImage().get())) : E_INVALIDARG;
+    return image && image->IsValid() ? ResultFromStatus(draw(image->GetGdiImage().get())) : E_INVALIDARG;
 }
 
 Gdiplus::ImageAttributes* GdiAttributesOf(const QDImageAttributes* attributes)

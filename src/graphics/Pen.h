@@ -31,6 +31,11 @@ public:
     HRESULT SetWidth(float width);
 
     bool IsMaskPen() const { return m_maskPen; }
+    HRESULT SetMaskPen(bool maskPen)
+    {
+        m_maskPen = maskPen;
+        return S_OK;
+    }
 
     HRESULT SetDashStyle(Gdiplus::DashStyle style);
     HRESULT SetStartCap(Gdiplus::LineCap cap);

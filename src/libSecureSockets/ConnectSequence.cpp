@@ -72,15 +72,16 @@ private:
             return CheckCanceled();
         }
 
+        // A test that the user cut short has failed too.
         const TestResult result = TryRoute(L"Last successful proxy info", MakeTunnelRoute(proxy));
-        if (EndsSearch(result) || CheckCanceled())
+        if (EndsSearch(result))
             return true;
         if (result != TestResult::Connected)
         {
             LogTrace(L"Last successful proxy info connect failed.");
             WriteLastProxy({});
         }
-        return false;
+        return CheckCanceled();
     }
 
     bool TrySystemProxy()

@@ -176,7 +176,11 @@ public:
     int phoneConferenceState = kInitialState;
 
 private:
-    void Fields(CFieldArchive& fields) override { fields(phoneNumber, passcode, phoneConferenceState); }
+    void Fields(CFieldArchive& fields) override
+    {
+        fields.TolerateDamagedTexts();
+        fields(phoneNumber, passcode, phoneConferenceState);
+    }
 };
 
 // Asks the voice bridge to phone a participant; it answers with the outcome.
@@ -194,7 +198,11 @@ public:
     OutboundCallStatus callStatus{};
 
 private:
-    void Fields(CFieldArchive& fields) override { fields(phoneNumber, userId, callStatus); }
+    void Fields(CFieldArchive& fields) override
+    {
+        fields.TolerateDamagedTexts();
+        fields(phoneNumber, userId, callStatus);
+    }
 };
 
 class CChangePhoneNumberMessage : public CTypedMessage<MessageType::ChangePhoneNumber>
@@ -210,7 +218,11 @@ public:
     std::uint32_t userId = 0;
 
 private:
-    void Fields(CFieldArchive& fields) override { fields(phoneNumber, userId); }
+    void Fields(CFieldArchive& fields) override
+    {
+        fields.TolerateDamagedTexts();
+        fields(phoneNumber, userId);
+    }
 };
 
 // Asks a participant to join the telephone conference.
@@ -241,7 +253,11 @@ public:
     bool detailsFlag = false;
 
 private:
-    void Fields(CFieldArchive& fields) override { fields(phoneNumber, passcode, detailsFlag); }
+    void Fields(CFieldArchive& fields) override
+    {
+        fields.TolerateDamagedTexts();
+        fields(phoneNumber, passcode, detailsFlag);
+    }
 };
 
 } // namespace CorvaneClient

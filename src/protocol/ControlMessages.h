@@ -47,7 +47,11 @@ public:
     std::wstring conferenceId;
 
 private:
-    void Fields(CFieldArchive& fields) override { fields(serverName, password, conferenceId); }
+    void Fields(CFieldArchive& fields) override
+    {
+        fields.TolerateDamagedTexts();
+        fields(serverName, password, conferenceId);
+    }
 };
 
 class CExpelledFromConferenceMessage : public CTypedMessage<MessageType::ExpelledFromConference>

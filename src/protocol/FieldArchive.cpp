@@ -131,11 +131,19 @@ void CFieldArchive::ReadString(std::wstring& text)
     if (m_failed)
         return;
 
-    Require(length <= kMaxStringLength);
+    if (length > kMaxStringLength)
+    {
+        text = kDamagedText;
+        if (m_damagedTextsTolerated)
+            ++m_damagedTexts;
+        else
+            m_failed = true;
+        return;
+    }
     const std::uint8_t* const units = Advance(std::uint64_t{length} * sizeof(wchar_t));
     if (m_failed)
     {
-        text = L"INVALID LENGTH";
+        text = kDamagedText;
         return;
     }
     text.resize(length);

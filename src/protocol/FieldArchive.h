@@ -11,6 +11,10 @@
 //
 // Reading never leaves the payload. The first field that does not fit fails the archive, and the fields after it
 // keep their values. Measuring and writing change no field.
+//
+// A text whose count is above the limit is damaged: it reads as kDamagedText and fails the archive, unless the
+// message tolerates damaged texts. Then the reading goes on just after the count, a list ends before the item that
+// holds the text, and only what runs past the payload fails.
 #pragma once
 
 #include "protocol/ProtocolVersion.h"
@@ -31,6 +35,9 @@ static_assert(std::endian::native == std::endian::little && sizeof(wchar_t) == 2
 
 // In UTF-16 units. A longer text is cut when written and refused when read.
 inline constexpr std::size_t kMaxStringLength = 10'240'000;
+
+// What a text that could not be read holds instead.
+inline constexpr wchar_t kDamagedText[] = L"INVALID LENGTH";
 
 std::wstring FormatDateTime(const COleDateTime& date);
 
@@ -83,6 +90,10 @@ public:
             Advance(size);
     }
 
+    // For the rest of the message. Its older readers never checked their texts, and peers rely on the fields after
+    // a damaged one being read all the same.
+    void TolerateDamagedTexts() { m_damagedTextsTolerated = true; }
+
     // Fails a read whose fields so far make no sense.
     void Require(bool condition) { m_failed |= IsReading() && !condition; }
 
@@ -105,9 +116,11 @@ public:
         {
             // The count is only the sender's word, so the list grows with what is really there.
             items.clear();
-            while (items.size() < count && !m_failed)
+            const std::size_t damagedBefore = m_damagedTexts;
+            const auto itemFailed = [&] { return m_failed || m_damagedTexts != damagedBefore; };
+            while (items.size() < count && !itemFailed())
                 itemFields(*this, items.emplace_back());
-            if (m_failed)
+            if (itemFailed())
                 items.pop_back();
         }
     }
@@ -182,6 +195,8 @@ private:
     std::size_t m_position = 0;
     std::uint32_t m_version = kProtocolVersion;
     bool m_failed = false;
+    bool m_damagedTextsTolerated = false;
+    std::size_t m_damagedTexts = 0; // tolerated ones
 };
 
 } // namespace CorvaneClient

@@ -63,7 +63,11 @@ public:
     std::wstring reasonText; // the administrator's
 
 private:
-    void Fields(CFieldArchive& fields) override { fields(conferenceId, spareFlag, ownerId, endReason, reasonText); }
+    void Fields(CFieldArchive& fields) override
+    {
+        fields.TolerateDamagedTexts();
+        fields(conferenceId, spareFlag, ownerId, endReason, reasonText);
+    }
 };
 
 // The request to join and its reply; after that, one for each participant who arrives, changes or leaves. The members

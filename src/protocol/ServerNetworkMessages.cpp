@@ -13,6 +13,7 @@ CCreateGCNOptimizedConferenceMessage::CCreateGCNOptimizedConferenceMessage(bool 
 
 void CCreateGCNOptimizedConferenceMessage::Fields(CFieldArchive& fields)
 {
+    fields.TolerateDamagedTexts();
     fields(registerClient, retry, gcnResult);
     participant.EmbeddedFields(fields);
 }

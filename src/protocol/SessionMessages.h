@@ -134,7 +134,11 @@ public:
     std::wstring serverName;
 
 private:
-    void Fields(CFieldArchive& fields) override { fields(serverName); }
+    void Fields(CFieldArchive& fields) override
+    {
+        fields.TolerateDamagedTexts();
+        fields(serverName);
+    }
 };
 
 // Asks where the meeting of an automatic join runs.
@@ -293,7 +297,11 @@ public:
     std::wstring messageText;
 
 private:
-    void Fields(CFieldArchive& fields) override { fields(spareText, spareValue, messageText); }
+    void Fields(CFieldArchive& fields) override
+    {
+        fields.TolerateDamagedTexts();
+        fields(spareText, spareValue, messageText);
+    }
 };
 
 // The presenter's probe of the delay to its viewers, and their answers.

@@ -105,6 +105,12 @@ TEST(BoardToolText, NamesTheToolAndWhereItCameFrom)
     EXPECT_FALSE(FormatBoardTool(kRedPen, ContactMode::Mouse));
 }
 
+TEST(BoardToolText, OnlyThePensFingersAndErasersOfABoardChooseATool)
+{
+    for (int mode = -2; mode <= 6; ++mode)
+        EXPECT_EQ(ChoosesToolFromBoard(ContactMode(mode)), mode == 0 || (mode >= 2 && mode <= 4)) << mode;
+}
+
 TEST_F(Board, ToolsPassBothWaysWithoutAnEcho)
 {
     CQuelmBoardController& board = presenter.Board();

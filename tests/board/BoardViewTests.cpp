@@ -83,12 +83,17 @@ protected:
 
 // Whether a client sent the service a message of that id, in hexadecimal: the body of a recorded frame, after the
 // client's number, opens with the message id.
-bool HasSent(const CBoardServiceStandIn& service, std::string_view id)
+std::size_t CountSent(const CBoardServiceStandIn& service, std::string_view id)
 {
-    return std::ranges::any_of(service.Recorded(), [&](const std::string& line) {
+    return std::ranges::count_if(service.Recorded(), [&](const std::string& line) {
         const std::size_t body = line.find(' ');
         return body != std::string::npos && line.compare(body + 1, id.size(), id) == 0;
     });
+}
+
+bool HasSent(const CBoardServiceStandIn& service, std::string_view id)
+{
+    return CountSent(service, id) > 0;
 }
 
 bool HasRegisteredAWindow(const CBoardServiceStandIn& service)
@@ -108,6 +113,7 @@ TEST_F(BoardService, RegistersItsWindowAndCountsOnlyOpenBoards)
     CQuelmBoardView view;
     ASSERT_TRUE(view.Create());
     ASSERT_TRUE(Started(view));
+    EXPECT_EQ(CountSent(service, "00000006"), 1u) << "the version, asked once";
     EXPECT_TRUE(view.IsQBSDKCompatible());
     EXPECT_TRUE(service.AwaitRecorded("registered"));
     EXPECT_TRUE(WaitUntil([&] { return HasRegisteredAWindow(service); }));

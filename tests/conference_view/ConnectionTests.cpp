@@ -8,6 +8,8 @@
 #include "protocol/SessionMessages.h"
 #include "support/LogCapture.h"
 
+#include <cstring>
+
 namespace CorvaneClient
 {
 namespace
@@ -245,6 +247,19 @@ TEST(Leaving, TheEndOfTheMeetingSetsTheExitStateByReasonRoleAndMode)
         EXPECT_EQ(client.Exit().GetExitReason(), one.text);
         EXPECT_EQ(client.launches.size(), one.launches);
     }
+}
+
+TEST(Leaving, TheEndOfTheMeetingStandsWhenItsReasonIsDamaged)
+{
+    CViewClient client(kGuest);
+    client.Join();
+    auto notice = CEndConferenceMessage(L"m", false, kOwner, L"", EndReason::Administrator).Encode();
+    constexpr std::uint32_t kDamagedCount = 10'240'001;
+    std::memcpy(notice.data() + notice.size() - sizeof kDamagedCount, &kDamagedCount, sizeof kDamagedCount);
+    client.main->Push(notice);
+    client.Tick();
+    EXPECT_EQ(client.Exit().GetExitCode(), ExitCode::EndedByServer);
+    EXPECT_EQ(client.Exit().GetExitReason(), L"INVALID LENGTH");
 }
 
 TEST(Leaving, OnlyTheOwnerInAMeetingEndsItForEveryone)

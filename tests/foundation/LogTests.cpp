@@ -43,15 +43,19 @@ TEST(Log, GivesTheKitTheTextAndTheCallersPlace)
     LogWarning(L"%s\n%S 100%%\r\n", std::wstring(L"wide %d"), "narrow");
     EXPECT_EQ(GetLastError(), DWORD{ERROR_DISK_FULL});
     LogTrace(nullptr);
+    LogTrace(L"%2147483647d", 1); // longer than the C run-time can count
 
     const auto entries = log.Entries();
-    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].text, L"wide %d\nnarrow 100%");
     EXPECT_EQ(entries[0].level, LogLevel::Warning);
     EXPECT_EQ(entries[0].line, line);
     EXPECT_THAT(entries[0].file, EndsWith("LogTests.cpp"));
-    EXPECT_EQ(entries[1].text, L"Incorrect arguments to Log");
-    EXPECT_EQ(entries[1].level, LogLevel::Severe);
+    for (const auto& incorrect : {entries[1], entries[2]})
+    {
+        EXPECT_EQ(incorrect.text, L"Incorrect arguments to Log");
+        EXPECT_EQ(incorrect.level, LogLevel::Severe);
+    }
 }
 
 TEST(Log, TracesEnteringAndLeavingAScope)

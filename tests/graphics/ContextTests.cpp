@@ -157,6 +157,7 @@ TEST_F(Canvas, RefusesMissingArguments)
     EXPECT_THAT((std::array{m_context.DrawLine(nullptr, 0, 0, 1, 1), m_context.DrawPolygon(&pen, {}),
                             m_context.DrawRectangle(&pen, RectF(0, 0, 0, 5)), m_context.DrawPath(&pen, nullptr),
                             m_context.FillEllipse(nullptr, 0, 0, 1, 1), m_context.DrawImage(nullptr, 0, 0),
+                            m_context.DrawImage(std::make_shared<QDImage>(L"no such picture.png"), 0, 0),
                             m_context.DrawString(L"a", &font, PointF(), nullptr)}),
                 testing::Each(E_INVALIDARG));
     EXPECT_EQ(m_context.DrawString(L"", nullptr, PointF(), nullptr), S_OK);
@@ -206,7 +207,8 @@ TEST_F(MaskPen, AndsItsColourWithThePixelsBelowAndRestoresTheDeviceContext)
 {
     Fill(m_context, kCyan, 0, 0, 30, kSide);
     const HGDIOBJ previousPen = GetCurrentObject(m_dc, OBJ_PEN);
-    const QDPen pen(kYellow, 3.9f, true);
+    QDPen pen(kYellow, 3.9f);
+    ASSERT_EQ(pen.SetMaskPen(true), S_OK);
     ASSERT_EQ(m_context.DrawLines(&pen, std::array{PointF(5, 10), PointF(50, 10), PointF(50, 50)}), S_OK);
 
     EXPECT_THAT((std::array{Pixel(20, 8), Pixel(20, 9), Pixel(20, 11), Pixel(20, 12), Pixel(50, 30)}),

@@ -28,6 +28,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
+
 using namespace CorvaneClient;
 using libSecureSockets::HashPassword;
 using testing::ElementsAre;
@@ -150,6 +152,18 @@ TEST_F(MasterServerView, LogsInAndListsTheServerUnderTheNameThatWasTyped)
     EXPECT_EQ(Stored().host, kHost);
     EXPECT_THAT(m_server.Received<CServerPasswordMessage>(), IsEmpty());
     EXPECT_TRUE(WaitUntil([&] { return !m_server.Received<CXMLListOfConferencesMessage>().empty(); }));
+}
+
+// The name's count says more units than any text may have.
+TEST_F(MasterServerView, KeepsTheTypedNameWhenTheServerDamagesItsOwn)
+{
+    m_server.Answer(MessageType::GetMasterServerName, [](CScriptedMaster::Bytes reply) {
+        constexpr std::uint32_t kDamagedCount = 10'240'001;
+        std::memcpy(reply.data() + CConferenceMessage::GetHeaderSize(kProtocolVersion), &kDamagedCount, 4);
+        return reply;
+    });
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(m_master.GetDataModel().GetConnectedServerName(), kHost);
 }
 
 TEST_F(MasterServerView, AsksUntilThePasswordIsRightAndRemembersOnlyItsHash)

@@ -45,8 +45,14 @@ public:
 
     void Garble(MessageType type)
     {
+        Answer(type, [](const Bytes&) { return Bytes(1); });
+    }
+
+    // Bytes that no message class would encode.
+    void Answer(MessageType type, std::function<Bytes(const Bytes& request)> answer)
+    {
         const auto lock = transport.Lock();
-        m_answers[type] = [](const Bytes&) { return Bytes(1); };
+        m_answers[type] = std::move(answer);
     }
 
     // To the client that spoke last.

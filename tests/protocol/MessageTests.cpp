@@ -1,12 +1,17 @@
 #include "protocol/AnnotationMessages.h"
 #include "protocol/AudioMessages.h"
 #include "protocol/ConferenceListMessages.h"
+#include "protocol/ControlMessages.h"
+#include "protocol/LifecycleMessages.h"
+#include "protocol/ServerNetworkMessages.h"
 #include "protocol/SessionMessages.h"
 #include "protocol/SharingMessages.h"
 #include "protocol/VideoMessages.h"
 #include "protocol/WireSamples.h"
 
 #include <gmock/gmock.h>
+
+#include <cstring>
 
 namespace CorvaneClient
 {
@@ -64,15 +69,77 @@ TEST(Fields, TextEndsAtAZeroUnitButIsSkippedWhole)
 
 TEST(Fields, OverlongTextIsCutWhenWrittenAndRefusedWhenRead)
 {
-    auto bytes = CGetMasterServerNameMessage(std::wstring(10'240'001, L'x')).Encode();
-    CGetMasterServerNameMessage message;
+    auto bytes = CIsScheduledConferenceMessage(std::wstring(10'240'001, L'x'), true).Encode();
+    CIsScheduledConferenceMessage message;
     ASSERT_TRUE(message.Decode(bytes));
-    EXPECT_EQ(message.serverName.size(), 10'240'000u);
+    EXPECT_EQ(message.conferenceId.size(), 10'240'000u);
 
     ++bytes[16];
     bytes.insert(bytes.end(), {'x', 0});
     EXPECT_FALSE(message.Decode(bytes));
-    EXPECT_EQ(message.serverName, L"INVALID LENGTH");
+    EXPECT_EQ(message.conferenceId, L"INVALID LENGTH");
+}
+
+struct DamagedTextCase
+{
+    std::unique_ptr<CConferenceMessage> expected;
+    std::unique_ptr<CConferenceMessage> (*makeEmpty)();
+    std::string fields;
+};
+
+template <class Message>
+DamagedTextCase ReadsAs(Message expected, std::string fields)
+{
+    return {std::make_unique<Message>(std::move(expected)),
+            [] { return std::unique_ptr<CConferenceMessage>(std::make_unique<Message>()); }, std::move(fields)};
+}
+
+// These read on after a damaged text, from just behind its count.
+TEST(Fields, SomeMessagesReadOnAfterADamagedText)
+{
+    constexpr auto kDamaged = L"INVALID LENGTH";
+    const DamagedTextCase cases[] = {
+        ReadsAs(CEndConferenceMessage(L"a", true, 7, kDamaged, EndReason::Administrator), "'a' 01 #7 #0 #10240001"),
+        ReadsAs(CEndConferenceMessage(kDamaged, true, 7, L"", EndReason::Owner), "#10240001 01 #7 #1 ''"),
+        ReadsAs(CGetMasterServerNameMessage(kDamaged), "#10240001"),
+        ReadsAs(CAdminTextMessage(kDamaged, 1, L"b"), "#10240001 #1 'b'"),
+        ReadsAs(CMoveToConferenceMessage(L"a", kDamaged, L"c"), "'a' #10240001 'c'"),
+        ReadsAs(CPhoneConferenceInfoMessage(kDamaged, L"b", 1), "#10240001 'b' #1"),
+        ReadsAs(CMakeOutboundCallMessage(kDamaged, 1, OutboundCallStatus::LineBusy), "#10240001 #1 #7"),
+        ReadsAs(CChangePhoneNumberMessage(kDamaged, 1), "#10240001 #1"),
+        ReadsAs(CGenericPhoneConferenceInfoMessage(true, L"a", kDamaged), "'a' #10240001 01"),
+    };
+    for (const auto& one : cases)
+    {
+        SCOPED_TRACE(one.fields);
+        const auto message = one.makeEmpty();
+        const auto type = std::to_string(static_cast<int>(one.expected->typeId));
+        ASSERT_TRUE(message->Decode(Bytes("CE 00 06 04 #" + type + " #0 #0 " + one.fields)));
+        EXPECT_EQ(message->Encode(), one.expected->Encode());
+    }
+}
+
+// So does the optimized join's reply in its participant record, where a list ends before its damaged text.
+TEST(Fields, TheOptimizedJoinsReplyReadsOnAfterADamagedText)
+{
+    CParticipantMessage participant;
+    participant.conferenceId = L"m";
+    participant.userInfo = {L"a", L""};
+    participant.userId = 7;
+    auto bytes = CCreateGCNOptimizedConferenceMessage(true, false, GCNResult::Success, participant).Encode();
+    // Behind the header, three fields, the record's gap, 'm' and an empty password hash.
+    constexpr std::size_t kUserName = 16 + 6 + 16 + 6 + 4;
+    constexpr std::size_t kSecondUserInfo = kUserName + 4 + 4 + 6;
+    constexpr std::uint32_t kDamagedCount = 10'240'001;
+    for (const std::size_t offset : {kUserName, kSecondUserInfo})
+        std::memcpy(bytes.data() + offset, &kDamagedCount, sizeof kDamagedCount);
+
+    CCreateGCNOptimizedConferenceMessage reply;
+    ASSERT_TRUE(reply.Decode(bytes));
+    EXPECT_EQ(reply.gcnResult, GCNResult::Success);
+    EXPECT_EQ(reply.participant.userName, L"INVALID LENGTH");
+    EXPECT_THAT(reply.participant.userInfo, testing::ElementsAre(L"a"));
+    EXPECT_EQ(reply.participant.userId, 7u);
 }
 
 TEST(Fields, NothingIsGrantedAfterABadText)

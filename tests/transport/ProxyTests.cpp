@@ -3,8 +3,11 @@
 #include "foundation/StringUtils.h"
 #include "libSecureSockets/AutoProxy.h"
 #include "libSecureSockets/SocketProxyInfo.h"
+#include "registrations/RegistryNames.h"
 #include "settings/Registry.h"
 #include "transport/RealProxy.h"
+
+#include <thread>
 
 namespace
 {
@@ -89,6 +92,30 @@ protected:
     }
 
     const CRealProxy m_proxy;
+};
+
+// Takes connections into its backlog and never says a word.
+class CSilentProxy
+{
+public:
+    CSilentProxy()
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = ::htonl(INADDR_LOOPBACK);
+        int size = sizeof address;
+        ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), size);
+        ::listen(m_socket, SOMAXCONN);
+        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size);
+        m_port = ::ntohs(address.sin_port);
+    }
+    ~CSilentProxy() { ::closesocket(m_socket); }
+
+    int GetPort() const { return m_port; }
+
+private:
+    SOCKET m_socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    int m_port = 0;
 };
 
 } // namespace
@@ -194,4 +221,23 @@ TEST_F(BehindAProxy, ATestConnectionReportsThatTheProxyWantsALogin)
     options.testConnection = true;
     EXPECT_FALSE(Connect(options));
     EXPECT_EQ(m_error, L"Needs proxy authentication");
+}
+
+// A cancel cuts the remembered proxy's test short, which then counts as failed: the proxy is forgotten.
+TEST_F(BehindAProxy, ForgetsTheRememberedProxyWhoseTestTheUserCancels)
+{
+    const CSilentProxy silent;
+    RegWriteString(HKEY_CURRENT_USER, RegistryKey::kProduct, L"LastProxyServerHost", L"127.0.0.1");
+    RegWriteDWORD(HKEY_CURRENT_USER, RegistryKey::kProduct, L"LastProxyServerPort", silent.GetPort());
+    const std::jthread user([&] {
+        if (WaitUntil([&] { return m_log.Contains(L"Waiting 60 seconds on testing connection. isProxy: 1"); }))
+            SocketClientCancelAll();
+    });
+    EXPECT_FALSE(Connect(AnyRoute()));
+    EXPECT_EQ(m_error, L"User canceled testing connection.");
+    EXPECT_FALSE(m_log.Contains(L"Trying IE proxy info"));
+
+    std::wstring host = L"unread";
+    RegReadString(HKEY_CURRENT_USER, RegistryKey::kProduct, L"LastProxyServerHost", host);
+    EXPECT_EQ(host, L"");
 }

@@ -130,9 +130,6 @@ void CClientApp::CreateParentViews(AppState newState, AppState oldState)
     {
         CreateGlobalViews();
         CreateMeetingList();
-        // After the meeting list: made before it, the presenter's region-selection layers later kept the size that
-        // they were made with under Wine, and took no drag.
-        CreateBoardView();
     }
     else if (newState == AppState::Viewer)
     {

@@ -118,7 +118,7 @@ void CCurrentToolController::UpdateControlSettings(ControlSettingsHint hint)
 void CCurrentToolController::UpdateQuelmBoard(QuelmBoardHint hint, const QuelmBoardNote& note)
 {
     const ContactMode contact = note.change.key.contactMode;
-    if (hint != QuelmBoardHint::ToolReported || contact < ContactMode::None || contact == ContactMode::Mouse ||
+    if (hint != QuelmBoardHint::ToolReported || !ChoosesToolFromBoard(contact) ||
         !m_manager.CanUseAnnotationTools(true))
         return;
 

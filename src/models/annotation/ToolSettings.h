@@ -42,4 +42,11 @@ enum class ContactMode
     Eraser = 4
 };
 
+// Whether a board's report of this mode chooses the tool of its window. The mouse's does not, nor one that was not
+// understood or that this client does not know.
+constexpr bool ChoosesToolFromBoard(ContactMode mode)
+{
+    return mode >= ContactMode::None && mode <= ContactMode::Eraser && mode != ContactMode::Mouse;
+}
+
 } // namespace CorvaneClient
