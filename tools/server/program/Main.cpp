@@ -79,6 +79,8 @@ Settings ReadSettings(std::span<wchar_t*> arguments)
         {L"--recovery-ms", L"how long a client without a link is waited for",
          Number(server.transport.recoveryWindowMs)},
         {L"--no-udp", L"voice goes over TCP", Off(server.transport.offerUDP)},
+        {L"--voice-as-sent", L"voice packets are relayed unchanged, with the sender that they name",
+         Off(server.nameVoiceSenders)},
         {L"--no-audio", L"", Off(server.audio)},
         {L"--no-chat", L"", Off(server.chat)},
         {L"--no-hands", L"", Off(server.hands)},
