@@ -1,6 +1,6 @@
 """Talking in a meeting: what one participant says into the microphone comes out of the others' speakers, only while
-the microphone is open, over UDP and over the TCP fall-back, and two who speak at once are each
-heard."""
+the microphone is open, over UDP and over the TCP fall-back, without the meeting's key too, and two who speak at once
+are each heard."""
 import array
 import re
 import shutil
@@ -117,6 +117,9 @@ class Voice(Scenario):
 
     def test_speech_goes_over_tcp_when_the_server_offers_no_udp(self):
         self.talk_between_two("--no-udp")
+
+    def test_a_meeting_without_a_voice_key_still_has_voice(self):
+        self.talk_between_two("--no-audio-key")
 
     def test_two_who_speak_at_once_are_each_heard_through_a_server_that_relays_voice_as_sent(self):
         folder = Path(tempfile.mkdtemp(prefix="voices-"))

@@ -79,6 +79,7 @@ Settings ReadSettings(std::span<wchar_t*> arguments)
         {L"--recovery-ms", L"how long a client without a link is waited for",
          Number(server.transport.recoveryWindowMs)},
         {L"--no-udp", L"voice goes over TCP", Off(server.transport.offerUDP)},
+        {L"--no-audio-key", L"meetings have an empty audio text", Off(server.audioKeys)},
         {L"--voice-as-sent", L"voice packets are relayed unchanged, with the sender that they name",
          Off(server.nameVoiceSenders)},
         {L"--no-audio", L"", Off(server.audio)},
