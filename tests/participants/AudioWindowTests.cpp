@@ -22,10 +22,16 @@
 #include "support/WindowDriver.h"
 #include "support/controllers/TestClient.h"
 
+#include <gmock/gmock.h>
+
 namespace CorvaneClient
 {
 namespace
 {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
 
 constexpr std::uint32_t kOwner = 1;
 constexpr std::uint32_t kLocal = 2;
@@ -136,6 +142,7 @@ protected:
         Join(kLocal, L"Lena");
         client.manager.GetUserInfoController()->SetInitialConnectComplete();
         audio.SetAudioEnabledOnServer(true, AudioMode::Computer);
+        audio.SetAudioKeyText(L"0123456789abcdefghijklmnopqrstuvwxyz");
         audio.SetDeviceLists({{0, L"Headset"}, {1, L"Webcam"}, {2, L"Line in"}}, {{0, L"Speakers"}});
         audio.SelectInputDevice(0);
         audio.SelectOutputDevice(0);
@@ -281,6 +288,25 @@ TEST_F(AudioWindows, TheLocalTalkStateShowsANoticeThatTheNextReplaces)
 
     Join(9, L"Late");
     EXPECT_EQ(window->GetStatusBubble()->GetLineCount(), 1u);
+}
+
+// A meeting without a voice key speaks under a key of zeros: the microphone button says so, and so does the notice as
+// the microphone opens.
+TEST_F(AudioWindows, SaysThatTheVoiceIsNotProtectedWhenTheMeetingHasNoKey)
+{
+    const auto window = MakeWindow({300, 60, 300 + 224 * 2, 60 + LayoutMetrics::kAudioBandHeight});
+    const std::wstring warning = L"Your voice is not protected in this meeting.";
+    EXPECT_THAT(window->GetToolTipText(window->GetMicButton()), Not(HasSubstr(warning)));
+
+    audio.SetAudioKeyText(L"");
+    EXPECT_THAT(window->GetToolTipText(window->GetMicButton()), HasSubstr(warning));
+    SetTalkState(kLocal, 0, 1);
+    ASSERT_NE(window->GetStatusBubble(), nullptr);
+    EXPECT_THAT(window->GetStatusBubble()->GetLineTexts(), ElementsAre(L"Your microphone is open.", warning));
+    SaveScreenshot(host, L"audio-window-unprotected");
+
+    audio.SetAudioKeyText(L"0123456789abcdefghijklmnopqrstuvwxyz");
+    EXPECT_THAT(window->GetToolTipText(window->GetMicButton()), Not(HasSubstr(warning)));
 }
 
 TEST_F(AudioWindows, ANoticeAtTheLeftEdgeOfTheScreenStaysWholeOnIt)

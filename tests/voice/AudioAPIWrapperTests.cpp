@@ -1,6 +1,7 @@
 #include "SharedViewCode/audio/AudioAPIWrapper.h"
 #include "controllers/audio/AudioDataController.h"
 #include "controllers/audio/AudioInfoController.h"
+#include "controllers/meeting/UserInfoController.h"
 #include "support/LogCapture.h"
 #include "support/controllers/TestClient.h"
 #include "voice/Rtp.h"
@@ -161,6 +162,8 @@ TEST_F(AudioWrapper, ClosesWhileTheNetworkDeliversPackets)
 
 TEST_F(AudioWrapper, SendsOnlyWhileTalkingAndOnlyEncrypted)
 {
+    constexpr std::uint32_t kMe = 7;
+    client.manager.GetUserInfoController()->SetParticipantId(kMe);
     ASSERT_TRUE(Init());
     ASSERT_TRUE(wrapper.StartSending());
     Speak(100);
@@ -169,7 +172,7 @@ TEST_F(AudioWrapper, SendsOnlyWhileTalkingAndOnlyEncrypted)
     ASSERT_TRUE(wrapper.EnableEncryption(kKeyText));
     Speak(100);
     ASSERT_FALSE(sent.packets.empty());
-    EXPECT_EQ(sent.sourceIds, std::vector<std::uint32_t>(sent.sourceIds.size(), 0));
+    EXPECT_EQ(sent.sourceIds, std::vector<std::uint32_t>(sent.sourceIds.size(), kMe)) << "each names its sender";
 
     // The key is the text's first 30 bytes.
     Voice::SrtpKey key;

@@ -12,6 +12,7 @@
 #include "support/controllers/TestClient.h"
 #include "support/voice/VoiceFixture.h"
 #include "voice/Rtp.h"
+#include "voice/SrtpSession.h"
 
 #include <functional>
 
@@ -100,8 +101,11 @@ struct AudioViewTest : testing::Test
 
     void OnAudioData(AudioDataHint hint)
     {
-        if (hint == AudioDataHint::Sent)
-            ++sentCount;
+        if (hint != AudioDataHint::Sent)
+            return;
+        ++sentCount;
+        const AudioPacket& packet = sent->GetSentPacket();
+        lastSent.assign(packet.data.begin(), packet.data.end());
     }
 
     CTestClient client;
@@ -113,6 +117,7 @@ struct AudioViewTest : testing::Test
     bool wizardFinishes = true;
     std::function<void()> duringWizard;
     size_t sentCount = 0;
+    std::vector<std::uint8_t> lastSent;
     CAudioDataObserver sent{this, &AudioViewTest::OnAudioData};
 };
 
@@ -130,7 +135,8 @@ TEST_F(AudioViewTest, SendsOnlyWhileTheLocalUserTalks)
     EXPECT_EQ(Speak(), 0u);
 }
 
-TEST_F(AudioViewTest, SendsNothingWithoutTheMeetingsKey)
+// A server that gives no key: the voice goes on, under a key of zeros.
+TEST_F(AudioViewTest, WithoutTheMeetingsKeyTheVoiceIsSentUnderAKeyOfZeros)
 {
     audio.SetAudioInputWizardRun(true);
     audio.SetAudioKeyText(L"");
@@ -138,7 +144,10 @@ TEST_F(AudioViewTest, SendsNothingWithoutTheMeetingsKey)
     sent.Subscribe(client.manager.GetAudioDataController()->GetModel());
     view->StartAudio();
     SetTalking(kBob, true);
-    EXPECT_EQ(Speak(), 0u);
+    ASSERT_GT(Speak(), 0u);
+    Voice::CSrtpSession reader(Voice::CSrtpSession::Direction::Inbound);
+    ASSERT_TRUE(reader.Open(Voice::SrtpKey{}));
+    EXPECT_TRUE(reader.Unprotect(lastSent));
 }
 
 TEST_F(AudioViewTest, PublishesTheDevicesAndKeepsTheChoiceByName)

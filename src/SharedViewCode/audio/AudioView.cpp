@@ -75,8 +75,7 @@ void CAudioView::InitEngine()
         LogError(L"The voice engine did not start: %s", error);
 }
 
-// The key goes in first, so that no packet can ever leave without it. Without a key the engine neither sends nor
-// plays, and the meeting goes on without voice.
+// The key goes in first, so that no packet can ever leave without it.
 void CAudioView::StartAudio()
 {
     EnableEncryption();
@@ -92,9 +91,10 @@ void CAudioView::EnableEncryption()
 {
     if (m_wrapper.IsEncryptionEnabled() || !m_wrapper.IsInitialised())
         return;
-    // A key that everybody knows protects nothing.
+    // A server that gives no key has its meetings speak with a key of zeros, which protects nothing; the audio window
+    // tells the user so.
     if (m_info.GetAudioKeyText().empty())
-        return LogWarning(L"Voice is off until the server gives the meeting's key");
+        LogWarning(L"The server gave the meeting no voice key: the voice is not protected");
     if (!m_wrapper.EnableEncryption(m_info.GetAudioKeyText()))
         LogError(L"Voice is off: the meeting's key could not be applied");
 }

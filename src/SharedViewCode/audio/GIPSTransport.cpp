@@ -8,9 +8,6 @@
 namespace CorvaneClient
 {
 
-// Outgoing packets carry no sender: the server fills it in.
-constexpr std::uint32_t kOwnSourceId = 0;
-
 void CGIPSTransport::SendPacket(Voice::Bytes packet)
 {
     if (!m_wrapper.IsSending() || packet.empty())
@@ -19,7 +16,9 @@ void CGIPSTransport::SendPacket(Voice::Bytes packet)
     CAudioDataController* data = m_manager.GetAudioDataController();
     if (!info || !data || info->GetModel().IsAudioWizardRunning())
         return;
-    data->SetSentPacket(kOwnSourceId, packet);
+    // The sender is named, so that a server that relays packets as they came still lets each voice have its own
+    // channel at the listeners.
+    data->SetSentPacket(m_manager.GetMyUserId(), packet);
 }
 
 } // namespace CorvaneClient

@@ -36,6 +36,9 @@ const wchar_t kOpenMicContext[] =
 const wchar_t kCloseMicContext[] =
     L"context:  Button text, hence the shortening to 'Mic'. Different from 'You have a closed mic'.";
 const wchar_t kRequestMicContext[] = L"context: request to activate(un-mute) microphone for use";
+const wchar_t kUnprotected[] = L"Your voice is not protected in this meeting.";
+const wchar_t kUnprotectedContext[] =
+    L"context: the server gave the meeting no voice key, so what is said can be overheard on the network";
 
 CControllerManager& Manager()
 {
@@ -365,10 +368,26 @@ void CAudioWindow::AddToolTips()
 void CAudioWindow::SetMicButtonToolTip()
 {
     m_toolTip.DelTool(m_btnMic);
+    const std::wstring warning = IsVoiceUnprotected() ? GetUnprotectedText() : std::wstring();
     if ((Manager().GetMasterServerRights() & kRightSendAudio) == 0)
         m_toolTip.AddTool(m_btnMic, LoadLocalizedString(L"You do not have permission to send audio."));
     else if (Manager().GetApplicationState() != AppState::Presenter)
-        m_toolTip.AddTool(m_btnMic, L"Alt+M");
+        m_toolTip.AddTool(m_btnMic, warning.empty() ? std::wstring(L"Alt+M") : warning + L" Alt+M");
+    else if (!warning.empty())
+        m_toolTip.AddTool(m_btnMic, warning);
+}
+
+// Without the meeting's key the voice is still encrypted, but with a key of zeros that anybody can apply.
+bool CAudioWindow::IsVoiceUnprotected()
+{
+    const CAudioInfo* const audio = GetAudioModel();
+    return audio && audio->GetAudioMode() == AudioMode::Computer && audio->IsAudioActive() &&
+           audio->GetAudioKeyText().empty();
+}
+
+std::wstring CAudioWindow::GetUnprotectedText()
+{
+    return LoadLocalizedString(kUnprotected, kUnprotectedContext);
 }
 
 void CAudioWindow::RefreshTexts()

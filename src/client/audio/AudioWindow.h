@@ -76,6 +76,8 @@ private:
     void OnPaint();
     void AddToolTips();
     void SetMicButtonToolTip();
+    static bool IsVoiceUnprotected();
+    static std::wstring GetUnprotectedText();
     void RefreshTexts();
     bool IsVoiceOverIp() const;
 
@@ -100,7 +102,7 @@ private:
     void OnTimer(UINT id);
 
     void ShowMicHint();
-    void ShowStatusBubble(const std::wstring& text);
+    void ShowStatusBubble(const std::vector<std::wstring>& lines);
     std::unique_ptr<CToolTipWindow> CreateBubble(CPoint anchor, const std::wstring& text);
 
     CTextIconButton m_btnMic;

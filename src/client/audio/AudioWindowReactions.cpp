@@ -83,6 +83,10 @@ void CAudioWindow::OnAudioInfoUpdate(AudioHint hint)
         UpdateControls();
         Invalidate();
         SetTimer(kBubbleTimer, kBubbleCheckMs);
+        SetMicButtonToolTip();
+        break;
+    case AudioHint::KeyText:
+        SetMicButtonToolTip();
         break;
     case AudioHint::Device:
         CheckDeviceMenuItem(DeviceMenu(side), audio.GetDeviceIndex(side), ID_FIRST_DEVICE_COMMAND);
@@ -174,8 +178,13 @@ void CAudioWindow::OnLocalParticipantAdded()
 void CAudioWindow::ShowTalkNotice(TalkChange change)
 {
     const auto notice = std::ranges::find(kTalkNotices, change, &TalkNotice::change);
-    if (notice != std::end(kTalkNotices))
-        ShowStatusBubble(LoadLocalizedString(notice->text, notice->context));
+    if (notice == std::end(kTalkNotices))
+        return;
+    std::vector<std::wstring> lines{LoadLocalizedString(notice->text, notice->context)};
+    // Said as the microphone opens, when it matters.
+    if (change == TalkChange::StartedTalking && IsVoiceUnprotected())
+        lines.push_back(GetUnprotectedText());
+    ShowStatusBubble(lines);
 }
 
 // --- Device menus ---
@@ -319,7 +328,7 @@ void CAudioWindow::ShowMicHint()
     m_pMicHint = CreateBubble(m_btnMic.GetWindowRect().TopLeft(), text);
 }
 
-void CAudioWindow::ShowStatusBubble(const std::wstring& text)
+void CAudioWindow::ShowStatusBubble(const std::vector<std::wstring>& lines)
 {
     if (!IsVisible() || !m_controlsCreated)
         return;
@@ -330,7 +339,13 @@ void CAudioWindow::ShowStatusBubble(const std::wstring& text)
     const ICorvaneTabModel* const tabs = GetTabModel();
     if (tabs && m_pOwner && tabs->GetTabEdge(m_pOwner->GetWindowKey()) == TabEdge::Left)
         anchor.x = button.right + button.Height();
-    m_pStatusBubble = CreateBubble(anchor, text);
+    m_pStatusBubble = CreateBubble(anchor, lines.front());
+    for (std::size_t line = 1; m_pStatusBubble && line < lines.size(); ++line)
+    {
+        CPoint shown = anchor;
+        FindTopBarAnchor(shown);
+        m_pStatusBubble->ShowTip(shown, ToolTipAdd::Always, ToolTipIcon::None, lines[line], true);
+    }
 }
 
 } // namespace CorvaneClient

@@ -53,7 +53,7 @@ Participant DescribeCreator(const CCreateConferenceMessage& request)
 CMeeting::CMeeting(CTransportServer& transport, const ServerOptions& options, std::wstring id, ClientId creator,
                    CCreateConferenceMessage& request)
     : m_room(transport, options), m_password(request.password), m_ownerKey(GetRandomNonZero()),
-      m_audioKey(MakeAudioKey()), m_age(*options.transport.clock)
+      m_audioKey(options.audioKeys ? MakeAudioKey() : std::wstring()), m_age(*options.transport.clock)
 {
     m_entry.conferenceId = std::move(id);
     m_entry.conferenceName = request.conferenceName;

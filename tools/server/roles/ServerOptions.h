@@ -27,6 +27,8 @@ struct ServerOptions
 
     bool audio = true;
     AudioMode audioMode = AudioMode::Computer;
+    bool audioKeys = true;        // Otherwise a meeting's audio text is empty.
+    bool nameVoiceSenders = true; // Otherwise voice packets are relayed as they came, with the sender that they name.
     bool chat = true;
     bool hands = true;
     bool knocks = true;

@@ -57,7 +57,8 @@ void CVoice::OnVoice(const Participant& sender, CAudioDataMessage& packet)
 {
     if (!IsTalking(sender))
         return;
-    packet.senderId = sender.userId;
+    if (m_room.options.nameVoiceSenders)
+        packet.senderId = sender.userId;
     const Bytes bytes = packet.Encode();
     for (const Participant& listener : m_room.participants)
         if (&listener != &sender && Listens(listener))
