@@ -295,6 +295,45 @@ TEST_F(ConferenceWindow, FollowsOnlyItsOwnPlacement)
     EXPECT_FALSE(window->IsVisible());
 }
 
+// A participant who joins is moved onto the monitor of the meeting list. With no place stored yet, the window opens at
+// its own size in the middle of that monitor, as the meeting list does, not grown from the middle into the corner.
+TEST(ConferenceWindowPlacement, AJoinersFirstWindowOpensWholeInTheMiddleOfItsMonitor)
+{
+    const struct
+    {
+        std::vector<CRect> monitors;
+        int target;
+    } cases[] = {
+        {{{0, 0, 1280, 1024}}, 0},
+        {{{0, 0, 1024, 768}}, 0},
+        {{{0, 0, 960, 1080}, {960, 0, 1920, 1080}}, 1},
+    };
+    for (const auto& [layout, target] : cases)
+    {
+        CFakeMonitors monitors;
+        monitors.list.clear();
+        for (const CRect& monitor : layout)
+            monitors.Add(monitor);
+        CTestClient client(monitors);
+        client.JoinMeeting(kMe, kPresenter);
+        CWindowPositionController& positions = *client.manager.GetWindowPositionController();
+        positions.MoveWindowToMonitor(WindowKind::Conference, target, false);
+        CConferenceWindowUIController& windows = *client.manager.GetConferenceWindowUIController();
+        windows.HandleCreateConferenceWindowAtRect(positions.GetModel().GetStoredWindowRect(WindowKind::Conference));
+
+        CConferenceWindow window(0);
+        ASSERT_TRUE(window.Create(windows.GetModel().GetWindowRect(0), ClientMode::Normal));
+        windows.SetDisplayViewFlag(0, true);
+        const CRect placed = window.GetWindowRect();
+        const CRect monitor = layout[target];
+        SCOPED_TRACE(testing::PrintToString(monitor));
+        ASSERT_LE(placed.Width(), monitor.Width());
+        EXPECT_LE(std::abs(placed.CenterPoint().x - monitor.CenterPoint().x), 1);
+        EXPECT_LE(std::abs(placed.CenterPoint().y - monitor.CenterPoint().y), 1);
+        window.DestroyWindow();
+    }
+}
+
 // The video window is brought back with the restored window, not toggled off by it.
 TEST_F(ConferenceWindow, RestoringAfterAMinimiseKeepsTheVideoWindowOpen)
 {

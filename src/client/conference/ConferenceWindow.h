@@ -216,6 +216,7 @@ private:
     void ApplyFullScreen();
     void ApplyPlacement();
     void KeepOnMonitor();
+    CRect GetPlacedRect(const CRect& rect) const;
     void UpdateWindowPosition(WindowKind kind);
     void UpdateUserInfo();
     void UpdateControlSettings(ControlSettingsHint hint);
