@@ -588,6 +588,35 @@ TEST_F(ConferenceWindow, TheKnockingButtonShowsWhileKnocksWaitUnlessThePersonIsA
     EXPECT_FALSE(button.IsVisible());
 }
 
+// Before anyone shares, no tab is shown and the toolbar stands in its place: the list of knocks stands below the
+// toolbar's right end, on the window, pointing at nothing, and leaves the meeting's heading and Share button free,
+// also in a window of the least size.
+TEST_F(ConferenceWindow, TheKnockListBeforeASharePointsAtNothingAndLeavesTheMeetingsHeadingFree)
+{
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    const auto window = Open();
+    MINMAXINFO least{};
+    window->Send(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&least));
+    window->SetSize({least.ptMinTrackSize.x, least.ptMinTrackSize.y});
+    CKnockController& knocks = *client.manager.GetKnockController();
+    knocks.SetKnockEnabled(true);
+    knocks.AddKnockRequest(CKnockToJoinRequestMessage(L"42", 700, L"Kim", L"CORP\\Kim", L"Let me in", L"entry",
+                                                      L"master", KnockKind::Knock, false));
+    PumpMessages();
+    const CBubbleWindow* balloon = window->GetNotificationBubble();
+    ASSERT_TRUE(balloon && balloon->IsVisible());
+    const CRect shown = balloon->GetWindowRect();
+    const CRect toolbar =
+        window->ClientToScreen(client.manager.GetCorvaneToolbarController()->GetModel().GetToolbarRect());
+    const CRect share = window->GetDlgItem(IDC_CONFERENCE_SHARE_BUTTON).GetWindowRect(); // the panel's
+    const CRect heading(CPoint(window->ClientToScreen(CPoint()).x, toolbar.bottom), share.BottomRight());
+    EXPECT_EQ(balloon->GetAnchor(), CBubbleWindowBase::NONE);
+    EXPECT_GE(shown.top, toolbar.bottom);
+    EXPECT_TRUE(window->GetWindowRect().Contains(shown)) << testing::PrintToString(shown);
+    EXPECT_FALSE(shown.Intersects(heading)) << testing::PrintToString(shown) << " " << testing::PrintToString(heading);
+    SaveScreenshot(*window, L"conference-window-knock-list");
+}
+
 // The bottom row of the panel keeps room for the knocking button, whether or not a knock waits: the panel, and so the
 // least width of the window, is the row of the E-mail Invitation button, the knocking button, a 10-pixel gap and the
 // help link, plus 305 pixels and the logo's 105, plus four margins of 15.
