@@ -310,6 +310,45 @@ TEST_F(ConferenceWindow, FollowsOnlyItsOwnPlacement)
     EXPECT_FALSE(window->IsVisible());
 }
 
+// A participant who joins is moved onto the monitor of the meeting list. With no place stored yet, the window opens at
+// its own size in the middle of that monitor, as the meeting list does, not grown from the middle into the corner.
+TEST(ConferenceWindowPlacement, AJoinersFirstWindowOpensWholeInTheMiddleOfItsMonitor)
+{
+    const struct
+    {
+        std::vector<CRect> monitors;
+        int target;
+    } cases[] = {
+        {{{0, 0, 1280, 1024}}, 0},
+        {{{0, 0, 1024, 768}}, 0},
+        {{{0, 0, 960, 1080}, {960, 0, 1920, 1080}}, 1},
+    };
+    for (const auto& [layout, target] : cases)
+    {
+        CFakeMonitors monitors;
+        monitors.list.clear();
+        for (const CRect& monitor : layout)
+            monitors.Add(monitor);
+        CTestClient client(monitors);
+        client.JoinMeeting(kMe, kPresenter);
+        CWindowPositionController& positions = *client.manager.GetWindowPositionController();
+        positions.MoveWindowToMonitor(WindowKind::Conference, target, false);
+        CConferenceWindowUIController& windows = *client.manager.GetConferenceWindowUIController();
+        windows.HandleCreateConferenceWindowAtRect(positions.GetModel().GetStoredWindowRect(WindowKind::Conference));
+
+        CConferenceWindow window(0);
+        ASSERT_TRUE(window.Create(windows.GetModel().GetWindowRect(0), ClientMode::Normal));
+        windows.SetDisplayViewFlag(0, true);
+        const CRect placed = window.GetWindowRect();
+        const CRect monitor = layout[target];
+        SCOPED_TRACE(testing::PrintToString(monitor));
+        ASSERT_LE(placed.Width(), monitor.Width());
+        EXPECT_LE(std::abs(placed.CenterPoint().x - monitor.CenterPoint().x), 1);
+        EXPECT_LE(std::abs(placed.CenterPoint().y - monitor.CenterPoint().y), 1);
+        window.DestroyWindow();
+    }
+}
+
 // The video window is brought back with the restored window, not toggled off by it.
 TEST_F(ConferenceWindow, RestoringAfterAMinimiseKeepsTheVideoWindowOpen)
 {
@@ -562,6 +601,35 @@ TEST_F(ConferenceWindow, TheKnockingButtonShowsWhileKnocksWaitUnlessThePersonIsA
     client.manager.GetMasterServerConnectionController()->SetPortalUserName(L"portal.user");
     knocks.SetKnockEnabled(true);
     EXPECT_FALSE(button.IsVisible());
+}
+
+// Before anyone shares, no tab is shown and the toolbar stands in its place: the list of knocks stands below the
+// toolbar's right end, on the window, pointing at nothing, and leaves the meeting's heading and Share button free,
+// also in a window of the least size.
+TEST_F(ConferenceWindow, TheKnockListBeforeASharePointsAtNothingAndLeavesTheMeetingsHeadingFree)
+{
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    const auto window = Open();
+    MINMAXINFO least{};
+    window->Send(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&least));
+    window->SetSize({least.ptMinTrackSize.x, least.ptMinTrackSize.y});
+    CKnockController& knocks = *client.manager.GetKnockController();
+    knocks.SetKnockEnabled(true);
+    knocks.AddKnockRequest(CKnockToJoinRequestMessage(L"42", 700, L"Kim", L"CORP\\Kim", L"Let me in", L"entry",
+                                                      L"master", KnockKind::Knock, false));
+    PumpMessages();
+    const CBubbleWindow* balloon = window->GetNotificationBubble();
+    ASSERT_TRUE(balloon && balloon->IsVisible());
+    const CRect shown = balloon->GetWindowRect();
+    const CRect toolbar =
+        window->ClientToScreen(client.manager.GetCorvaneToolbarController()->GetModel().GetToolbarRect());
+    const CRect share = window->GetDlgItem(IDC_CONFERENCE_SHARE_BUTTON).GetWindowRect(); // the panel's
+    const CRect heading(CPoint(window->ClientToScreen(CPoint()).x, toolbar.bottom), share.BottomRight());
+    EXPECT_EQ(balloon->GetAnchor(), CBubbleWindowBase::NONE);
+    EXPECT_GE(shown.top, toolbar.bottom);
+    EXPECT_TRUE(window->GetWindowRect().Contains(shown)) << testing::PrintToString(shown);
+    EXPECT_FALSE(shown.Intersects(heading)) << testing::PrintToString(shown) << " " << testing::PrintToString(heading);
+    SaveScreenshot(*window, L"conference-window-knock-list");
 }
 
 // The bottom row of the panel keeps room for the knocking button, whether or not a knock waits: the panel, and so the

@@ -2,6 +2,7 @@
 #include "client/controls/CorvaneModal.h"
 #include "controllers/sharing/HatchingController.h"
 #include "controls/ControlTest.h"
+#include "registrations/LayoutMetrics.h"
 #include "support/LayoutCheck.h"
 #include "support/controllers/TestClient.h"
 
@@ -64,12 +65,32 @@ TEST_F(ModalWindows, AnAlertAnswersWithItsButtonItsDefaultOrCancel)
     EXPECT_THAT(client.server.GetPostedTypes(), testing::Contains(MessageType::ClientKeepAlive).Times(testing::Ge(3)));
 }
 
+// The message's text, as its static control draws it: each of its lines within the control, which keeps the box's
+// margin on the right.
+void ExpectTheTextInsideItsMargin(CWindow alert)
+{
+    CWindow control;
+    for (HWND child = ::GetWindow(alert, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (CWindow(child).GetWindowClass() == L"Static" && (CWindow(child).GetStyle() & SS_TYPEMASK) != SS_ICON)
+            control = child;
+    ASSERT_TRUE(control.IsWindow());
+    const CRect placed = control.GetRectInParent();
+    EXPECT_LE(placed.right, alert.GetClientRect().right - ScaleToScreenDpi(12));
+    const CAutoDC dc(control.Handle());
+    const CAutoSelectObject font(dc, control.GetFont());
+    const int width = placed.Width();
+    const CSize drawn = dc.MeasureText(control.GetText(), width, DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+    EXPECT_LE(drawn.cx, width);
+    EXPECT_LE(drawn.cy, placed.Height());
+}
+
 TEST_F(ModalWindows, AnAlertGrowsWithItsTextsAndIsTopmostWithoutAParent)
 {
     const CHostDialog host;
     const auto check = [&](const std::wstring& name, bool topmost) {
         script.When(L"Corvane", [=](CWindow alert) {
             EXPECT_THAT(FindLayoutFaults(alert), IsEmpty());
+            ExpectTheTextInsideItsMargin(alert);
             EXPECT_EQ((alert.GetExStyle() & WS_EX_TOPMOST) != 0, topmost);
             SaveScreenshot(alert, name);
             PressKey(alert, VK_ESCAPE);

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace CorvaneClient
 {
 namespace
@@ -25,15 +27,23 @@ namespace
 // A window that shows a display, with a tab on it.
 struct TabbedWindow
 {
-    TabbedWindow()
+    // Without a holder the tab stands on the window itself; with one, on a child at that offset, as the holder of a
+    // viewer's window stands beside the thumbnails and below the toolbar.
+    explicit TabbedWindow(std::optional<CPoint> holderOffset = {})
     {
         client.mainWindow = parent;
+        if (holderOffset)
+        {
+            const CRect client = parent.GetClientRect();
+            holder.CreateEx(0, nullptr, L"TabHolder", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                            {*holderOffset, client.BottomRight()}, parent);
+        }
         client.JoinMeeting(7, 7);
         client.manager.GetUserInfoController()->SetInitialConnectComplete();
         tabs().SetTabShown(true);
         tabs().SetTabMovable(true);
         display.SetWindowKey(0);
-        tab = std::make_unique<CCorvaneTab>(parent, display);
+        tab = std::make_unique<CCorvaneTab>(TabParent(), display);
         // The buttons that have their art here; the elements of the others are hidden, as their owners do
         // without them.
         tab->SetButton(TabElement::MenuButton, std::make_unique<CTextIconButton>());
@@ -49,10 +59,16 @@ struct TabbedWindow
               TabElement::VideoButton, TabElement::ExtraButton, TabElement::RaiseHandButton,
               TabElement::ParticipantsButton})
             tabs().SetElementShown(element, false);
-        tabs().SetParentRect(parent.GetClientRect(), false, 0);
+        tabs().SetParentRect(TabParent().GetClientRect(), false, 0);
         PumpMessages();
     }
-    ~TabbedWindow() { tab.reset(); }
+    ~TabbedWindow()
+    {
+        tab.reset();
+        holder.DestroyWindow();
+    }
+
+    CWindow TabParent() const { return holder.IsWindow() ? CWindow(holder) : CWindow(parent); }
 
     CCorvaneTabController& tabs() { return *client.manager.GetCorvaneTabController(); }
 
@@ -85,6 +101,7 @@ struct TabbedWindow
     CTestClient client;
     bool current = (client.MakeCurrent(), true);
     CDisplayWindow parent;
+    CWnd holder;
     CDisplayInfo display;
     std::unique_ptr<CCorvaneTab> tab;
 };
@@ -268,6 +285,34 @@ TEST(CorvaneTab, BalloonStandsBelowATopTab)
     EXPECT_EQ(balloon.GetWindowRect().top, tab.bottom + 3);
     SaveScreenshot(window.parent, L"tab-balloon");
     SaveScreenshot(balloon, L"balloon");
+}
+
+// The status notices of a tab on a holder stand beside the tab, where its model says, and stay on the meeting window;
+// a notice too long for the room beside the tab goes below it. None covers the tab's buttons.
+TEST(CorvaneTab, NoticesStandBesideTheTabOnItsWindowAndLeaveTheTabUncovered)
+{
+    TabbedWindow window(CPoint(120, 44));
+    const HWND notices = ::FindWindowExW(nullptr, nullptr, L"CorvaneStatusNotices", nullptr);
+    ASSERT_TRUE(notices);
+    const CRect tab = window.holder.ClientToScreen(window.tabs().GetModel().GetTabRect(TabFrame::Parent, 0));
+    const CRect meeting = window.parent.GetWindowRect();
+    const auto shown = [&](const std::wstring& name) {
+        window.client.AnnounceParticipant(8, name);
+        window.client.AnnounceParticipant(8, name, false);
+        PumpMessages();
+        return CWindow(notices).GetWindowRect();
+    };
+
+    const CRect beside = shown(L"Ruth");
+    ASSERT_TRUE(CWindow(notices).IsVisible());
+    EXPECT_EQ(beside.TopLeft(), CPoint(tab.right, tab.top) + CSize(2, 16));
+    EXPECT_TRUE(meeting.Contains(beside));
+
+    const CRect below = shown(std::wstring(64, L'M'));
+    EXPECT_FALSE(below.Intersects(tab)) << testing::PrintToString(below) << " over " << testing::PrintToString(tab);
+    EXPECT_GE(below.top, tab.bottom);
+    EXPECT_TRUE(meeting.Contains(below));
+    SaveScreenshot(window.parent, L"tab-notices");
 }
 
 } // namespace

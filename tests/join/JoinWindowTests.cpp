@@ -378,6 +378,14 @@ TEST_F(Prompts, TheJoinPromptAcceptsAPortalUserWhoseNameFieldIsHidden)
         SaveScreenshot(prompt, L"join-prompt");
         EXPECT_THAT(FindLayoutFaults(prompt), IsEmpty());
         EXPECT_FALSE(FindControl(prompt, IDC_JOIN_NAME).IsVisible());
+        // Texts stand level with their labels, and the rows follow each other at one pitch.
+        const auto top = [&](CWindow control) { return control.GetRectInParent().top; };
+        const CWindow nameLabel = FindControl(prompt, IDC_JOIN_NAME_LABEL);
+        const CWindow roomLabel = FindControlByText(prompt, L"Room:");
+        const CWindow passwordLabel = FindControl(prompt, IDC_JOIN_DLG_PASSWORD_LABEL);
+        EXPECT_EQ(top(FindControl(prompt, IDC_JOIN_ACCOUNT_NAME)), top(nameLabel));
+        EXPECT_EQ(top(FindControlByText(prompt, L"4.12")), top(roomLabel));
+        EXPECT_EQ(top(roomLabel) - top(nameLabel), top(passwordLabel) - top(roomLabel));
         ClickControl(prompt, IDOK);
         PostMessageW(prompt, WM_CLOSE, 0, 0);
     });
@@ -408,7 +416,12 @@ TEST_F(Prompts, TheJoinPromptAsksForTheOwnerKeyOfAnOwnerlessMeetingAndKeepsAStor
             const CWindow edit = FindControl(prompt, IDC_JOIN_OWNER_KEY);
             EXPECT_EQ(label.GetText(), L"Owner Key:");
             EXPECT_TRUE(edit.IsVisible());
-            EXPECT_GE(edit.GetRectInParent().top, FindControl(prompt, IDC_JOIN_DLG_PASSWORD).GetRectInParent().bottom);
+            const CWindow password = FindControl(prompt, IDC_JOIN_DLG_PASSWORD);
+            const CWindow name = FindControl(prompt, IDC_JOIN_NAME);
+            EXPECT_GE(edit.GetRectInParent().top, password.GetRectInParent().bottom);
+            EXPECT_EQ(edit.GetRectInParent().top - password.GetRectInParent().top,
+                      password.GetRectInParent().top - name.GetRectInParent().top)
+                << "one pitch";
             EXPECT_THAT(FindLayoutFaults(prompt), IsEmpty());
             if (one.typed == L"17")
             {

@@ -255,6 +255,18 @@ TEST_F(Notifications, AChatBalloonIsSizedToItsTextAndItsCloseBoxOnlyHidesIt)
     balloon.ShowWindow(SW_SHOWNOACTIVATE);
     balloon.UpdateWindow();
     SaveScreenshot(balloon, L"notice-balloon");
+    // A word longer than a line is broken, and no letter comes near the right edge.
+    int rightmostText = 0;
+    {
+        const CAutoDC dc(balloon.Handle());
+        const CRect client = balloon.GetClientRect();
+        for (int y = client.top; y < client.bottom; ++y)
+            for (int x = client.left; x < client.right; ++x)
+                if (::GetPixel(dc, x, y) == RGB(100, 100, 100))
+                    rightmostText = std::max(rightmostText, x);
+        EXPECT_GT(rightmostText, 0) << "no text";
+        EXPECT_LT(rightmostText, client.right - ScaleToScreenDpi(16 + 5));
+    }
 
     balloon.Send(WM_LBUTTONUP, 0, MAKELPARAM(balloon.GetCloseRect().left + 2, balloon.GetCloseRect().top + 2));
     EXPECT_FALSE(balloon.IsVisible());

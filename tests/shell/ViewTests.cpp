@@ -40,6 +40,35 @@ TEST(StartupDialogs, FitTheirTextsAndReportTheAnswer)
     EXPECT_EQ(Answer(CBoardVersionDlg(nullptr), L"Incompatible Quelm Board Software Version", IDOK), IDOK);
 }
 
+// Without the web site's address there is no download to offer, and the text ends with the warning.
+TEST(StartupDialogs, TheBoardVersionDialogOffersTheDownloadOnlyWithAnAddress)
+{
+    for (const std::wstring host : {L"www.example.com", L""})
+    {
+        CStringPreference(kPerUser, RegistryKey::kProduct, L"WebSiteHost").Set(host);
+        CModalScript script;
+        script.When(L"Incompatible Quelm Board Software Version", [&](CWindow dialog) {
+            const std::wstring text = FindControl(dialog, IDC_STARTUP_TEXT).GetText();
+            const CWindow link = FindControl(dialog, IDC_BOARD_VERSION_LINK);
+            if (host.empty())
+            {
+                EXPECT_THAT(text, testing::EndsWith(L"when you write or draw."));
+                EXPECT_FALSE(link.IsVisible());
+            }
+            else
+            {
+                EXPECT_THAT(text, testing::EndsWith(L"website at:"));
+                EXPECT_TRUE(link.IsVisible());
+                EXPECT_THAT(link.GetText(), HasSubstr(host));
+            }
+            EXPECT_THAT(FindLayoutFaults(dialog), IsEmpty());
+            SaveScreenshot(dialog, host.empty() ? L"board-version-without-address" : L"board-version");
+            ClickControl(dialog, IDOK);
+        });
+        EXPECT_EQ(CBoardVersionDlg(nullptr).DoModal(), IDOK);
+    }
+}
+
 TEST(SimpleMessageView, ShowsAlertsInTurnUntilTheyAreWithdrawn)
 {
     CTestClient client;

@@ -143,6 +143,7 @@ private:
     void CreateNotificationBalloon();
     void PlaceBubbleAtTab(CBubbleWindow& balloon) const;
     void PlaceBubblesAtTab();
+    void PlaceBubbleBelowToolbar(CBubbleWindow& balloon) const;
     CBubbleWindow& GetOrCreateBubble(std::unique_ptr<CBubbleWindow>& balloon, BubbleType type, bool parented);
     void ShowChatNotice();
     void RaiseMeetingRoomNotice(NotificationBubbleKind kind, const std::wstring& text, bool topMost, Timer timer);
@@ -216,6 +217,7 @@ private:
     void ApplyFullScreen();
     void ApplyPlacement();
     void KeepOnMonitor();
+    CRect GetPlacedRect(const CRect& rect) const;
     void UpdateWindowPosition(WindowKind kind);
     void UpdateUserInfo();
     void UpdateControlSettings(ControlSettingsHint hint);

@@ -10,10 +10,13 @@
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/remotecontrol/RemoteControlController.h"
 #include "controllers/windows/CorvaneTabController.h"
+#include "controllers/windows/CorvaneToolbarController.h"
 #include "foundation/Log.h"
 #include "framework/WinApp.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/LayoutMetrics.h"
+
+#include <algorithm>
 
 namespace CorvaneClient
 {
@@ -73,12 +76,29 @@ void CConferenceWindow::PlaceBubbleAtTab(CBubbleWindow& balloon) const
         const CPoint point = tab.GetGlobalToolTipPoint();
         return balloon.MoveTo(point.x, point.y);
     }
+    // The tab is on the presenter's desktop, which the meeting panel takes the place of.
+    if (!tab.IsTabShown() || !HasPresenter() || IsPresenterReconnecting())
+        return PlaceBubbleBelowToolbar(balloon);
     const int windowId = m_viewerDisplayInfo.GetWindowKey();
     CRect rect = tab.GetTabRect(TabFrame::Parent, windowId);
     rect.OffsetRect(kTabShiftBase + 2 * kTabShiftStep, 0);
     rect = (m_tabHolder ? CWindow(m_tabHolder.get()) : CWindow(this)).ClientToScreen(rect);
     CBubbleWindow::PlaceAtTab(balloon, kBubbleOffsetX, kBubbleOffsetY, rect, tab.GetTabDistance(windowId),
                               tab.GetTabEdge(windowId), tab.GetTabDistanceEdge(windowId), true);
+}
+
+// Before anyone shares no tab is shown, and the toolbar stands in its place. Nothing there belongs to the balloon, so
+// it points at nothing: it stands below the toolbar at the window's right, on the window, away from the heading of
+// the meeting panel, which is on the left.
+void CConferenceWindow::PlaceBubbleBelowToolbar(CBubbleWindow& balloon) const
+{
+    balloon.SetAnchor(CBubbleWindowBase::NONE);
+    const CRect toolbar = g_pControllerManager->GetCorvaneToolbarController()->GetModel().GetToolbarRect();
+    const CRect client = GetClientRect();
+    const CPoint corner = ClientToScreen(CPoint(client.right, std::max<int>(client.top, toolbar.bottom)));
+    const CRect window = GetWindowRect();
+    const int left = std::max<int>(window.left, corner.x - balloon.GetWidth() - kBubbleOffsetX);
+    balloon.MoveTo(left, corner.y + kBubbleOffsetY);
 }
 
 void CConferenceWindow::PlaceBubblesAtTab()

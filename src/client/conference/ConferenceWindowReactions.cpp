@@ -21,6 +21,8 @@
 #include "models/server/MasterServerConnection.h"
 #include "registrations/ProductConstants.h"
 
+#include <algorithm>
+
 namespace CorvaneClient
 {
 namespace
@@ -206,10 +208,29 @@ void CConferenceWindow::ApplyPlacement()
     }
     if (!IsZoomed())
     {
-        MoveWindow(rect);
+        MoveWindow(GetPlacedRect(rect));
         KeepOnMonitor();
     }
     Show();
+}
+
+// A move to a monitor of a window about which nothing is stored leaves an empty rectangle at the monitor's centre: the
+// window then keeps its own size and opens whole in the middle of that monitor, instead of growing from the centre
+// towards the monitor's corner.
+CRect CConferenceWindow::GetPlacedRect(const CRect& rect) const
+{
+    if (!rect.IsRectEmpty())
+        return rect;
+    const IMonitorModel& monitors = g_pControllerManager->GetMonitorController()->GetModel();
+    const int found = monitors.MonitorFromPoint(rect.TopLeft());
+    const int monitor = monitors.IsValidMonitorIndex(found) ? found : monitors.GetPrimaryMonitor();
+    // The window took its least size when it was made, before its panel was filled: that size is asked for again.
+    MINMAXINFO limits{};
+    Send(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    const CSize present = GetWindowRect().Size();
+    const CSize size(std::max<int>(present.cx, limits.ptMinTrackSize.x),
+                     std::max<int>(present.cy, limits.ptMinTrackSize.y));
+    return FitRectIntoRect(monitors.GetMonitorRect(monitor), CRect(CPoint(), size));
 }
 
 // A rectangle that was stored or centred for a smaller window grows to the window's least size from its top left

@@ -203,11 +203,13 @@ int CCorvaneTab::OnCreate()
     return 0;
 }
 
-// The tab model gives the notices' place in the meeting window's client coordinates.
+// The tab model gives the notices' place in the client coordinates of the tab's parent, or of the meeting window while
+// its toolbar stands in for the tab.
 void CCorvaneTab::CreateStatusNotices()
 {
     m_statusNotices = std::make_unique<CStatusToolTipWnd>(&m_displayInfo);
     m_statusNotices->SetClientCoordinates(true);
+    m_statusNotices->SetTabParent(GetParent());
     if (!m_statusNotices->CreateEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, RegisterWindowClass(kStatusNoticesClass, 0), {},
                                    WS_POPUP, {}, GetTopLevel()))
         m_statusNotices.reset();

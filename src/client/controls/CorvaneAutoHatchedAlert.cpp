@@ -58,17 +58,20 @@ bool CCorvaneAutoHatchedAlert::OnInitDialog()
         return false;
     SetText(m_caption);
 
-    // DT_EDITCONTROL breaks a word that is longer than a line, such as an address.
+    // DT_EDITCONTROL breaks a word that is longer than a line, such as an address. The width is the window's, and the
+    // text keeps its margin from the right edge of the client area, inside the frame.
     const CAutoDC dc(m_hWnd);
     const CAutoSelectObject font(dc, GetDefaultGuiFont());
     const int width = CalculateWidth(dc);
+    const int clientWidth = width - (GetWindowRect().Width() - GetClientRect().Width());
     const int textHeight =
-        dc.MeasureText(m_text, width - kTextLeft - kTextRightMargin, DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX).cy;
+        dc.MeasureText(m_text, clientWidth - kTextLeft - kTextRightMargin, DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX)
+            .cy;
 
     SetSize({width, std::max<int>(textHeight, kIconSize) + kHeightAroundText + GetSystemMetrics(SM_CYCAPTION)});
     CenterWindow();
     CreateButtons();
-    CreateIconAndText(width, textHeight);
+    CreateIconAndText(clientWidth, textHeight);
     return true;
 }
 
@@ -83,14 +86,14 @@ int CCorvaneAutoHatchedAlert::CalculateWidth(CDC dc) const
     return std::max<int>(width, kMinimumWidth);
 }
 
-void CCorvaneAutoHatchedAlert::CreateIconAndText(int width, int textHeight)
+void CCorvaneAutoHatchedAlert::CreateIconAndText(int clientWidth, int textHeight)
 {
     m_iconControl.Create(WS_VISIBLE | SS_ICON, {CPoint(kMargin, kMargin), CSize(kIconSize, kIconSize)}, this);
     m_iconControl.SetIcon(LoadIconW(nullptr, MAKEINTRESOURCEW(m_icon)));
 
     const int top = kMargin + std::max(kIconSize - textHeight, 0) / 2;
     m_textControl.Create(m_text, WS_VISIBLE | SS_NOPREFIX | SS_EDITCONTROL,
-                         {kTextLeft, top, width - kTextRightMargin, top + textHeight}, this);
+                         {kTextLeft, top, clientWidth - kTextRightMargin, top + textHeight}, this);
 }
 
 void CCorvaneAutoHatchedAlert::CreateButtons()

@@ -36,7 +36,7 @@ protected:
 
 private:
     int CalculateWidth(CDC dc) const;
-    void CreateIconAndText(int width, int textHeight);
+    void CreateIconAndText(int clientWidth, int textHeight);
     void CreateButtons();
 
     std::wstring m_caption;

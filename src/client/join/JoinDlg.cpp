@@ -22,6 +22,7 @@
 #include "foundation/Log.h"
 #include "foundation/MessageBoxes.h"
 #include "localisation/LocalizedString.h"
+#include "registrations/LayoutMetrics.h"
 #include "registrations/ProductConstants.h"
 
 namespace CorvaneClient
@@ -34,6 +35,7 @@ constexpr int kMaxFieldLength = 64;
 constexpr int kOwnerKeyDigits = 10; // of a 32-bit number
 constexpr int kLabelPadding = 4;
 constexpr int kRowSpacing = 10;
+constexpr ScaledMetric kFieldGap{4};
 constexpr int kLabelDrop = 3; // a label stands this much lower than the field beside it
 constexpr int kCheckBoxWidening = 10;
 constexpr int kCheckBoxIndent = 2;
@@ -340,10 +342,18 @@ void CJoinDlg::LocalizeAndLayout()
 
     MoveLeftEdgeTo(joining, labelLeft);
     MoveLeftEdgeTo(meetingName, valueLeft);
-    const int pitch = HeightOf(joining) + kRowSpacing;
-    int y = BottomOf(joining) + kRowSpacing;
+    // Every row advances by the same pitch, which leaves room between the tallest fields.
+    int tallest = 0;
     for (const Row& row : rows)
-        y = LayOutRow(row, valueLeft, right, y) + pitch;
+        tallest = std::max(tallest, HeightOf(row.field));
+    const int pitch = std::max(HeightOf(joining) + kRowSpacing, tallest + kFieldGap);
+    int top = BottomOf(joining) + kRowSpacing;
+    int y = top;
+    for (const Row& row : rows)
+    {
+        y = LayOutRow(row, valueLeft, right, top) + pitch;
+        top += pitch;
+    }
 
     sameRoom.Show(sameRoomShown);
     m_sameRoomLink.Show(sameRoomShown);
@@ -354,8 +364,9 @@ void CJoinDlg::LocalizeAndLayout()
         m_sameRoomLink.SetPosition({valueLeft + kCheckBoxIndent, BottomOf(sameRoom) + kLinkGap});
         y = BottomOf(m_sameRoomLink) + pitch / 2 + kLinkGap;
     }
+    // The owner key is one more row, unless the same-room question stands between.
     if (m_ownerKeyEdit)
-        y = LayOutRow({m_ownerKeyLabel, m_ownerKeyEdit, {}}, valueLeft, right, y) + pitch;
+        y = LayOutRow({m_ownerKeyLabel, m_ownerKeyEdit, {}}, valueLeft, right, sameRoomShown ? y : top) + pitch;
 
     PlaceButtonsAtRight({ok, cancel}, right, kButtonGap);
     MoveTopEdgeTo(ok, y);
@@ -369,11 +380,13 @@ int CJoinDlg::LayOutRow(const Row& row, int valueLeft, int right, int top) const
 {
     MoveLeftEdgeTo(row.label, GetDlgItem(IDC_JOIN_NAME_LABEL).GetRectInParent().left);
     MoveTopEdgeTo(row.label, top + kLabelDrop);
+    // A text stands level with its label; an edit box higher, so that the text in it is level with the label.
+    const int fieldTop = row.field.GetWindowClass() == L"Static" ? top + kLabelDrop : top;
     const int height = HeightOf(row.field);
-    row.field.MoveWindow({valueLeft, top, right, top + height});
+    row.field.MoveWindow({valueLeft, fieldTop, right, fieldTop + height});
     if (row.alternative)
         row.alternative.MoveWindow({valueLeft, top + kLabelDrop, right, top + kLabelDrop + HeightOf(row.label)});
-    return std::max(top + height, BottomOf(row.label));
+    return std::max(fieldTop + height, BottomOf(row.label));
 }
 
 void CJoinDlg::SetTabOrder() const

@@ -29,8 +29,9 @@ constexpr ScaledMetric kTailFillInset{2};
 constexpr ScaledMetric kBorder{1};
 constexpr int kFontWeight = 600;
 constexpr COLORREF kOutlineColour = RGB(128, 128, 128);
-constexpr UINT kMeasureFormat = DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX;
-constexpr UINT kDrawFormat = DT_WORDBREAK | DT_NOPREFIX;
+// DT_EDITCONTROL breaks a word that is longer than a line, such as a name or an address without blanks.
+constexpr UINT kDrawFormat = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
+constexpr UINT kMeasureFormat = DT_CALCRECT | kDrawFormat;
 
 CFont MakeFont()
 {
@@ -143,7 +144,9 @@ void CNotificationBubble::OnPaint()
     CAutoSelectObject font(dc, m_font.Get());
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, m_textColor);
-    dc.DrawText(m_text, {client.left + kTextIndent, body.top + kMargin + kCloseBoxSize, client.right, body.bottom},
+    // In the width that the text was measured in, so that it wraps into the lines that the balloon was sized for.
+    const int textLeft = client.left + kTextIndent;
+    dc.DrawText(m_text, {textLeft, body.top + kMargin + kCloseBoxSize, textLeft + kTextWidth, body.bottom},
                 kDrawFormat);
     ::DrawIconEx(dc, m_closeRect.left, m_closeRect.top, m_closeIcon, m_closeRect.Width(), m_closeRect.Height(), 0,
                  nullptr, DI_NORMAL);

@@ -175,7 +175,7 @@ void CStatusToolTipWnd::OnTimer(UINT id)
     {
         // What waited is marked as late news.
         for (const PendingNotice& notice : std::exchange(m_pendingNotices, {}))
-            ShowTip(GetAnchorPoint(), ToolTipAdd::Always, ToolTipIcon::Warning, notice.text, false, notice.subject);
+            ShowNotice(notice.text, ToolTipIcon::Warning, notice.subject);
     }
     else if (id == kQuietTimer)
     {
@@ -188,7 +188,7 @@ void CStatusToolTipWnd::OnTimer(UINT id)
 void CStatusToolTipWnd::PostNotice(const std::wstring& text, int subject)
 {
     if (!MustNoticesWait())
-        return ShowTip(GetAnchorPoint(), ToolTipAdd::Always, ToolTipIcon::Information, text, false, subject);
+        return ShowNotice(text, ToolTipIcon::Information, subject);
     if (subject != kNoSubject)
         std::erase_if(m_pendingNotices, [subject](const PendingNotice& held) { return held.subject == subject; });
     m_pendingNotices.push_back({text, subject});
@@ -200,6 +200,28 @@ std::vector<std::wstring> CStatusToolTipWnd::GetPendingNotices() const
     for (const PendingNotice& notice : m_pendingNotices)
         texts.push_back(notice.text);
     return texts;
+}
+
+// The tab's point is in the tab's parent, which lies inside the meeting window below its toolbar and beside the
+// thumbnails; the toolbar's, in the meeting window itself.
+void CStatusToolTipWnd::ShowNotice(const std::wstring& text, ToolTipIcon icon, int subject)
+{
+    if (m_tabParent.IsWindow())
+    {
+        const CRect tab = GetShownTabRect();
+        SetClientCoordinates(true, tab.IsRectEmpty() ? CWindow() : m_tabParent);
+        SetKeepClear(tab);
+    }
+    ShowTip(GetAnchorPoint(), ToolTipAdd::Always, icon, text, false, subject);
+}
+
+// In the tab's parent; empty without a tab to be seen.
+CRect CStatusToolTipWnd::GetShownTabRect() const
+{
+    const CCorvaneTabController* tab = Manager().GetCorvaneTabController(false);
+    if (!tab || !GetOwner() || !tab->GetModel().IsTabShown() || CClientApp::GetClientMode() == ClientMode::MeetingRoom)
+        return {};
+    return tab->GetModel().GetTabRect(TabFrame::Parent, GetOwner()->GetWindowKey());
 }
 
 CPoint CStatusToolTipWnd::GetAnchorPoint() const

@@ -40,6 +40,10 @@ public:
     void PostNotice(const std::wstring& text, int subject = kNoSubject);
     CPoint GetAnchorPoint() const;
 
+    // The window in whose client area the tab model places the tab: the notices stand beside the tab, leave it
+    // uncovered and stay on its meeting window.
+    void SetTabParent(CWindow parent) { m_tabParent = parent; }
+
     // True when it sounded: at most once in two seconds, and never in the first two after creation.
     bool BeepForParticipantEvent();
 
@@ -54,6 +58,8 @@ private:
     void OnTimer(UINT id);
     bool IsAnyTabMenuOpen() const;
     bool MustNoticesWait() const;
+    CRect GetShownTabRect() const;
+    void ShowNotice(const std::wstring& text, ToolTipIcon icon, int subject);
     void Unsubscribe();
 
     void OnParticipantListUpdate(ParticipantListHint hint, const ParticipantChange& change);
@@ -69,6 +75,7 @@ private:
     };
 
     MenuCheck m_isAnyTabMenuOpen;
+    CWindow m_tabParent;
     std::vector<PendingNotice> m_pendingNotices;
     bool m_quietPeriod = true; // webcams that run already when the window comes announce nothing
     COleDateTime m_lastBeepTime;

@@ -125,11 +125,34 @@ void CToolTipWindow::Clear()
 
 CWindow CToolTipWindow::GetCoordinateWindow() const
 {
+    if (m_reference.IsWindow())
+        return m_reference;
     // The meeting window that the tip was made for, whose tab gives the anchor: while presenting, the presenter window
     // of the tab's own display, which is the main window only for the first shared display.
     if (const CWindow owner = GetParent())
         return owner;
     return g_pControllerManager ? CWindow(g_pControllerManager->GetMainWindowHandle()) : CWindow();
+}
+
+// The first place that keeps the rectangle to keep clear uncovered, once fitted into the area: at the anchor, below the
+// rectangle and ending with it, or on its left.
+CRect CToolTipWindow::ChooseRect(CRect rect, const CRect& area) const
+{
+    const CRect fitted = KeepRectInArea(rect, area);
+    if (m_keepClear.IsRectEmpty())
+        return fitted;
+    CRect clear = m_keepClear;
+    if (m_clientCoordinates)
+        clear = GetCoordinateWindow().ClientToScreen(clear);
+    const CSize size = rect.Size();
+    const CRect below(CPoint(clear.right - size.cx, clear.bottom + kMarginY), size);
+    const CRect left(CPoint(clear.left - kMarginX - size.cx, rect.top), size);
+    for (const CRect& candidate : {fitted, KeepRectInArea(below, area), KeepRectInArea(left, area)})
+    {
+        if (!candidate.Intersects(clear))
+            return candidate;
+    }
+    return fitted;
 }
 
 void CToolTipWindow::Reposition()
@@ -150,19 +173,25 @@ void CToolTipWindow::Reposition()
 
     // The whole tip stays on the work area of the monitor that it points at, on every side: an anchor at the left edge
     // of the screen, with the tip ending there, would otherwise put the start of the text off the screen. A tip that
-    // is a child window is cut by its parent, so it also stays inside the parent.
+    // is a child window is cut by its parent, so it also stays inside the parent; a tip of a meeting window's tab
+    // stays on that window.
     CRect rect(point, CSize(maxWidth + kMarginX, 2 * kMarginY + totalHeight));
     CRect area = GetWorkAreaOfPoint(point);
     const bool child = GetStyle() & WS_CHILD;
+    CRect bounds;
     if (child)
     {
         const CWindow parent = GetParent();
         const CRect client = parent.GetClientRect();
-        const CRect inParent(parent.ClientToScreen(client.TopLeft()), client.Size());
-        if (const CRect both = area & inParent; !both.IsRectEmpty())
-            area = both;
+        bounds = CRect(parent.ClientToScreen(client.TopLeft()), client.Size());
     }
-    rect = KeepRectInArea(rect, area);
+    else if (m_clientCoordinates)
+    {
+        bounds = GetCoordinateWindow().GetTopLevel().GetWindowRect();
+    }
+    if (const CRect both = area & bounds; !both.IsRectEmpty() && (child || both.Width() >= rect.Width()))
+        area = both;
+    rect = ChooseRect(rect, area);
     if (child)
         rect.MoveToXY(GetParent().ScreenToClient(rect.TopLeft()));
     MoveWindow(rect);

@@ -52,9 +52,17 @@ public:
     void ShowTip(CPoint anchor, ToolTipAdd add, ToolTipIcon icon, const std::wstring& text, bool alignRight,
                  int subject = kNoSubject);
 
-    // The anchor is then in client coordinates of the window that the tip was created for (the tab's meeting window),
-    // or of the main window when it has none.
-    void SetClientCoordinates(bool client) { m_clientCoordinates = client; }
+    // The anchor is then in client coordinates of `reference`, or without one of the window that the tip was created
+    // for (the tab's meeting window), or of the main window when it has none. Such a tip stays inside that meeting
+    // window.
+    void SetClientCoordinates(bool client, CWindow reference = {})
+    {
+        m_clientCoordinates = client;
+        m_reference = reference;
+    }
+    // A rectangle that the tip must leave uncovered, such as the tab whose notices it shows, in the anchor's
+    // coordinates; an empty one keeps nothing clear. Beside it where the anchor is, else below it, else on its left.
+    void SetKeepClear(const CRect& rect) { m_keepClear = rect; }
 
     bool IsEmpty() const { return m_lines.empty(); }
     size_t GetLineCount() const { return m_lines.size(); }
@@ -92,6 +100,7 @@ private:
 
     void OnPaint();
     CWindow GetCoordinateWindow() const;
+    CRect ChooseRect(CRect rect, const CRect& area) const;
 
     std::vector<Line> m_lines;
     int m_lineHeight = 0;
@@ -101,6 +110,8 @@ private:
     HICON m_informationIcon = nullptr;
     HICON m_warningIcon = nullptr;
     bool m_clientCoordinates = false;
+    CWindow m_reference;
+    CRect m_keepClear;
     const CDisplayInfo* m_owner;
 };
 

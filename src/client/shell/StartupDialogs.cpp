@@ -100,11 +100,16 @@ bool CBoardVersionDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetText(LoadLocalizedString(L"Incompatible Quelm Board Software Version"));
+    // Without an address to show, the text does not offer the download.
     SetDlgItemText(IDC_STARTUP_TEXT,
-                   FormatLocalized(L"The version of Quelm Board software on this computer does not fully support %s "
-                                   L"software. You may experience problems when you write or draw.\n\nYou can download "
-                                   L"the free upgrade from the Quelm Technologies website at:",
-                                   kProductName));
+                   m_downloadPage.empty()
+                       ? FormatLocalized(L"The version of Quelm Board software on this computer does not fully support "
+                                         L"%s software. You may experience problems when you write or draw.",
+                                         kProductName)
+                       : FormatLocalized(L"The version of Quelm Board software on this computer does not fully support "
+                                         L"%s software. You may experience problems when you write or draw.\n\nYou can "
+                                         L"download the free upgrade from the Quelm Technologies website at:",
+                                         kProductName));
     m_link.SetText(m_downloadPage);
     m_link.Show(!m_downloadPage.empty());
     SetCenteredButtons(this, {{IDOK, LoadLocalizedString(L"OK")}});
