@@ -2,7 +2,8 @@
 """Renders an SVG drawing as a Windows resource: render_art.py DRAWING.svg OUTPUT
 
 The output's extension chooses the format: png, bmp, ico, cur or gif. An output named "button@hover.png" shows the
-drawing's elements of class "hover"; elements of class "variant" are otherwise hidden.
+drawing's elements of class "hover"; elements of class "variant" are otherwise hidden. A png named "button.2x.png" is
+drawn at twice the drawing's size, for screens of more than 96 dpi.
 
 Attributes of the <svg> element:
   data-sizes="16 32 48"      ico: the sizes to include (the drawing's width)
@@ -31,16 +32,18 @@ class Drawing:
     def option(self, name, default):
         return self.attributes.get("data-" + name, default)
 
-    def rasterise(self, variant, size=None):
+    def rasterise(self, variant, size=None, zoom=1):
         style = self.scratch / "variant.css"
         style.write_text(".variant { display: none }" + (f" .variant.{variant} {{ display: inline }}" if variant else ""))
-        picture = self.scratch / f"{variant}-{size}.png"
-        run("rsvg-convert", "--stylesheet", style, *(["-w", size, "-h", size] if size else []), "-o", picture, self.path)
+        picture = self.scratch / f"{variant}-{size}-{zoom}.png"
+        scale = ["-w", size, "-h", size] if size else ["--zoom", zoom]
+        run("rsvg-convert", "--stylesheet", style, *scale, "-o", picture, self.path)
         return picture
 
 
 def write_png(drawing, variant, output):
-    output.write_bytes(drawing.rasterise(variant).read_bytes())
+    zoom = 2 if ".2x" in output.suffixes else 1
+    output.write_bytes(drawing.rasterise(variant, zoom=zoom).read_bytes())
 
 
 def write_bmp(drawing, variant, output):
@@ -76,7 +79,7 @@ def main():
     source, output = map(Path, sys.argv[1:])
     output.parent.mkdir(parents=True, exist_ok=True)
     with tempfile.TemporaryDirectory() as scratch:
-        WRITERS[output.suffix](Drawing(source, Path(scratch)), output.stem.partition("@")[2], output)
+        WRITERS[output.suffix](Drawing(source, Path(scratch)), output.name.partition(".")[0].partition("@")[2], output)
 
 
 if __name__ == "__main__":

@@ -138,8 +138,13 @@ std::shared_ptr<QDBitmap> QDBitmapFromPngResource(HINSTANCE module, UINT resourc
 
 std::shared_ptr<QDBitmap> QDBitmapFromResource(UINT resourceId)
 {
+    return QDBitmapFromResource(resourceId, kPngResourceType);
+}
+
+std::shared_ptr<QDBitmap> QDBitmapFromResource(UINT resourceId, const wchar_t* resourceType)
+{
     CComPtr<IStream> stream;
     const HRESULT result =
-        CreateResourceStream(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), kPngResourceType, stream.Put());
+        CreateResourceStream(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), resourceType, stream.Put());
     return SUCCEEDED(result) ? Decode(stream) : nullptr;
 }

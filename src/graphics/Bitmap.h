@@ -59,3 +59,5 @@ std::shared_ptr<QDBitmap> QDBitmapFromBytes(std::span<const uint8_t> encoded);
 // A resource of type "PNG" of the module, or of the main executable.
 std::shared_ptr<QDBitmap> QDBitmapFromPngResource(HINSTANCE module, UINT resourceId);
 std::shared_ptr<QDBitmap> QDBitmapFromResource(UINT resourceId);
+// Of the main executable, of the type given, such as "PNG2X".
+std::shared_ptr<QDBitmap> QDBitmapFromResource(UINT resourceId, const wchar_t* resourceType);

@@ -340,6 +340,13 @@ TEST_F(PhoneWindow, AtItsPreferredHeightEverythingShowsWhole)
     EXPECT_TRUE(client.Contains(Place(window.GetDialButton())));
     EXPECT_TRUE(client.Contains(Place(FindControlByText(window, L"Voice Bridge:"))));
     EXPECT_THAT(FindLayoutFaults(window), IsEmpty());
+    // The handset grows with the texts beside it.
+    HWND icon = nullptr;
+    while ((icon = ::FindWindowExW(window, icon, L"Static", nullptr)) &&
+           (::GetWindowLongW(icon, GWL_STYLE) & SS_TYPEMASK) != SS_ICON)
+        ;
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(Place(icon).Size(), CSize(Scaled(24), Scaled(24)));
     SaveScreenshot(window, L"phone-window-preferred-height");
 }
 

@@ -23,6 +23,7 @@
 #include "controllers/windows/WindowPositionController.h"
 #include "protocol/KnockMessages.h"
 #include "protocol/LifecycleMessages.h"
+#include "registrations/LayoutMetrics.h"
 #include "sharing/viewer/DesktopThumbnailWnd.h"
 #include "support/GraphicsEnvironment.h"
 #include "support/LayoutCheck.h"
@@ -110,7 +111,7 @@ TEST_F(ConferenceWindow, ShowsTheMeetingPanelWithTheMeetingsNameInItsTitle)
 
 TEST_F(ConferenceWindow, PutsTheToolbarWithTheMenuAndVideoButtonsInTheBandAboveThePanel)
 {
-    constexpr int kBandHeight = 44;
+    const int kBandHeight = ScaleToScreenDpi(44);
     client.manager.GetVideoDecompressorController()->SetVideoEnabledOnServer(true);
     const auto window = Open();
     const CWindow menu = FindControl(*window, CCorvaneToolbar::kMenuButtonId);
@@ -255,7 +256,8 @@ TEST_F(ConferenceWindow, TheThumbnailColumnHoldsTheMinimumHeightAndHalvesItsGaps
         bool collapsed;
         int height;
         int gap;
-    } cases[] = {{false, 100, 10}, {true, 25, 5}};
+    } cases[] = {{false, ScaleToScreenDpi(100), ScaleToScreenDpi(10)},
+                 {true, ScaleToScreenDpi(100) / 4, ScaleToScreenDpi(10) / 2}};
     for (const auto& [collapsed, height, gap] : cases)
     {
         SCOPED_TRACE(collapsed ? "collapsed" : "normal");
@@ -263,12 +265,13 @@ TEST_F(ConferenceWindow, TheThumbnailColumnHoldsTheMinimumHeightAndHalvesItsGaps
             Windows().ToggleDisplayFlag(0);
         const std::vector<int> tops = thumbnailTops();
         ASSERT_EQ(tops.size(), static_cast<size_t>(kDisplays));
-        EXPECT_EQ(tops.front(), 15 + 24 + gap);
+        const int top = ScaleToScreenDpi(15) + ScaleToScreenDpi(24);
+        EXPECT_EQ(tops.front(), top + gap);
         for (size_t i = 1; i < tops.size(); ++i)
             EXPECT_EQ(tops[i] - tops[i - 1], height + gap);
         if (!collapsed)
         {
-            EXPECT_EQ(minimumClientHeight(), kDisplays * (height + gap) + gap + 24 + 15);
+            EXPECT_EQ(minimumClientHeight(), kDisplays * (height + gap) + gap + top);
         }
     }
 }
@@ -634,7 +637,8 @@ TEST_F(ConferenceWindow, TheKnockListBeforeASharePointsAtNothingAndLeavesTheMeet
 
 // The bottom row of the panel keeps room for the knocking button, whether or not a knock waits: the panel, and so the
 // least width of the window, is the row of the E-mail Invitation button, the knocking button, a 10-pixel gap and the
-// help link, plus 305 pixels and the logo's 105, plus four margins of 15.
+// help link, plus 305 pixels and the logo's 105, plus four margins of 15, all at 96 dpi; the 305 are what a panel of
+// 585 leaves beside a participant column of 280, each scaled on its own.
 TEST_F(ConferenceWindow, ThePanelIsWideEnoughForTheKnockingButtonBesideTheInvitationButton)
 {
     client.manager.GetUserInfoController()->SetInitialConnectComplete();
@@ -648,13 +652,15 @@ TEST_F(ConferenceWindow, ThePanelIsWideEnoughForTheKnockingButtonBesideTheInvita
     const CWindow knocking = FindControl(*window, IDC_CONFERENCE_KNOCKING);
     const CWindow link = FindControl(*window, IDC_CONFERENCE_HELP_LINK);
     ASSERT_TRUE(invite.IsVisible() && knocking.IsVisible() && link.IsVisible());
+    const int gap = ScaleToScreenDpi(10);
     const int row =
-        invite.GetWindowRect().Width() + knocking.GetWindowRect().Width() + 10 + link.GetWindowRect().Width();
+        invite.GetWindowRect().Width() + knocking.GetWindowRect().Width() + gap + link.GetWindowRect().Width();
     MINMAXINFO info{};
     window->Send(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     const int frame = window->GetWindowRect().Width() - window->GetClientRect().Width();
-    EXPECT_EQ(info.ptMinTrackSize.x - frame, row + 305 + 105 + 4 * 15);
-    EXPECT_EQ(knocking.GetWindowRect().right + 10, invite.GetWindowRect().left);
+    EXPECT_EQ(info.ptMinTrackSize.x - frame,
+              row + ScaleToScreenDpi(585) - ScaleToScreenDpi(280) + ScaleToScreenDpi(105) + 4 * ScaleToScreenDpi(15));
+    EXPECT_EQ(knocking.GetWindowRect().right + gap, invite.GetWindowRect().left);
 }
 
 // What was said about the control of a presenter's desktop goes with the presenter.

@@ -1,10 +1,12 @@
 #include "client/controls/ControlDrawing.h"
 #include "client/controls/ControlSizing.h"
 #include "client/controls/Icons.h"
+#include "client/controls/ScreenArt.h"
 #include "client/controls/TextIconButton.h"
 #include "client/resources/common/CommonIds.h"
 #include "controls/ControlTest.h"
 #include "graphics/Bitmap.h"
+#include "registrations/LayoutMetrics.h"
 #include "support/GdiObjectCount.h"
 
 namespace CorvaneClient
@@ -320,6 +322,23 @@ TEST(ButtonImages, AreDecodedOnceAndFreedWhenTheGraphicsLayerStops)
     EXPECT_FALSE(ButtonImages::Load(IDB_LOGO));
     // For the tests that follow.
     ASSERT_EQ(QDStartup(token), S_OK);
+}
+
+// The logo is made at 32 pixels, and also at 64 for larger screens; the pen only at 32.
+TEST(ScreenArt, AboveNinetySixDpiIsTheRenderingAtTwiceTheSizeWhereThereIsOne)
+{
+    const bool large = ScaleToScreenDpi(kDesignDpi) > kDesignDpi;
+    const ScreenArt logo = LoadScreenArt(IDB_LOGO);
+    ASSERT_TRUE(logo.bitmap);
+    EXPECT_EQ(logo.designSize, CSize(32, 32));
+    EXPECT_EQ(logo.bitmap->GetWidth(), large ? 64 : 32);
+    EXPECT_EQ(ButtonImages::Load(IDB_LOGO)->normal->GetWidth(), large ? 64 : 32);
+
+    const ScreenArt pen = LoadScreenArt(IDB_TOOL_PEN);
+    ASSERT_TRUE(pen.bitmap);
+    EXPECT_EQ(pen.designSize, CSize(32, 32));
+    EXPECT_EQ(pen.bitmap->GetWidth(), 32);
+    EXPECT_FALSE(LoadScreenArt(0xFFF0).bitmap);
 }
 
 TEST(XPButton, PaintsItsIconOverAnEmptyFace)

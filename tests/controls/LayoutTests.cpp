@@ -2,6 +2,7 @@
 #include "client/controls/Layout.h"
 #include "controls/ControlTest.h"
 #include "framework/Controls.h"
+#include "registrations/LayoutMetrics.h"
 #include "support/LayoutCheck.h"
 
 namespace CorvaneClient
@@ -86,6 +87,8 @@ TEST_F(Layout, TheCheckFindsOverlapsStraysAndUnsetTexts)
 {
     CButton group;
     group.Create(L"Group", WS_VISIBLE | BS_GROUPBOX, {0, 80, 200, 140}, host);
+    // "Cancel" needs 50 pixels at 96 dpi, and more on a larger screen.
+    cancel.SetSize({ScaleToScreenDpi(50), cancel.GetWindowRect().Height()});
     EXPECT_THAT(FindLayoutFaults(host), IsEmpty());
 
     label.SetText(L"NOTSET");

@@ -1,5 +1,6 @@
 #include "client/conference/BubbleWindow.h"
 #include "frame/DisplayWindow.h"
+#include "registrations/LayoutMetrics.h"
 #include "support/WindowDriver.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +22,21 @@ private:
     CSize m_size;
 };
 
+// A tail's width, two margins and the tail's offset wide; a title's height and two margins high, and the tail's height
+// more with a tail: 56 by 26, or 46, at 96 dpi.
+CSize EmptyBalloonSize(bool withTail)
+{
+    return {2 * ScaleToScreenDpi(20) + 2 * ScaleToScreenDpi(8),
+            ScaleToScreenDpi(16) + 2 * ScaleToScreenDpi(5) + (withTail ? ScaleToScreenDpi(20) : 0)};
+}
+
 TEST(BubbleWindow, SizesAnEmptyBalloonWithAndWithoutItsTail)
 {
     CBubbleWindow balloon;
     ASSERT_TRUE(balloon.Create());
-    EXPECT_EQ(CSize(balloon.GetWidth(), balloon.GetHeight()), CSize(56, 26));
+    EXPECT_EQ(CSize(balloon.GetWidth(), balloon.GetHeight()), EmptyBalloonSize(false));
     balloon.SetAnchor(CBubbleWindowBase::BOTTOM_RIGHT);
-    EXPECT_EQ(CSize(balloon.GetWidth(), balloon.GetHeight()), CSize(56, 46));
+    EXPECT_EQ(CSize(balloon.GetWidth(), balloon.GetHeight()), EmptyBalloonSize(true));
 }
 
 TEST(BubbleWindow, GrowsWithItsCellsAndHidesWithTheLastOne)
@@ -37,8 +46,9 @@ TEST(BubbleWindow, GrowsWithItsCellsAndHidesWithTheLastOne)
     balloon.Show();
     balloon.AddChild(std::make_unique<CFixedCell>(balloon, CSize(200, 30)));
     balloon.AddChild(std::make_unique<CFixedCell>(balloon, CSize(100, 40)));
-    EXPECT_EQ(balloon.ComputeSize(), CSize(200 + 2 * 8, 2 * 5 + 70));
-    EXPECT_EQ(balloon.GetWindowRect().Size(), CSize(216, 80));
+    const CSize size(200 + 2 * ScaleToScreenDpi(8), 2 * ScaleToScreenDpi(5) + 70);
+    EXPECT_EQ(balloon.ComputeSize(), size);
+    EXPECT_EQ(balloon.GetWindowRect().Size(), size);
     EXPECT_EQ(balloon.GetMaxChildWidth(), 200);
 
     balloon.RemoveChildAt(0);
@@ -139,7 +149,8 @@ struct CHandCells : IBubbleCellFactory
     {
         if (!item.As<CRaiseHandNotificationItem>())
             return nullptr;
-        return std::make_unique<CFixedCell>(parent, CSize(100, 20 + static_cast<int>(item.notificationId)));
+        return std::make_unique<CFixedCell>(parent,
+                                            CSize(100, ScaleToScreenDpi(20) + static_cast<int>(item.notificationId)));
     }
 };
 
@@ -166,7 +177,7 @@ TEST(BubbleWindow, KeepsTheModelsIndexesPastANotificationWithoutACell)
     EXPECT_EQ(balloon.GetChildCount(), 2);
     balloon.OnNotificationDataUpdate(model, NotificationHint::Removing, 1); // Bob
     EXPECT_EQ(balloon.GetChildCount(), 1);
-    EXPECT_EQ(balloon.ComputeSize().cy, 2 * 5 + 21); // Ann's cell is the one left
+    EXPECT_EQ(balloon.ComputeSize().cy, 2 * ScaleToScreenDpi(5) + ScaleToScreenDpi(20) + 1); // Ann's cell is left
     balloon.OnNotificationDataUpdate(model, NotificationHint::Removing, 99);
     EXPECT_EQ(balloon.GetChildCount(), 1);
 }
@@ -180,15 +191,16 @@ TEST(BubbleWindow, StandsBesideTheTabWithItsTailTowardsIt)
         CPoint topLeft;
         CBubbleWindowBase::TailPosition tail;
     };
-    // A tab at (500, 0, 600, 24); the balloon is 56 by 46 with a tail; gaps 10 and 3.
+    // A tab at (500, 0, 600, 24); the balloon has a tail; gaps 10 and 3.
     const CRect tab(500, 0, 600, 24);
+    const auto [w, h] = EmptyBalloonSize(true);
     const Case cases[] = {
-        {TabEdge::Top, TabEdge::Right, {600 - 56 - 10, 24 + 3}, CBubbleWindowBase::TOP_RIGHT},
-        {TabEdge::Bottom, TabEdge::Left, {600 - 56 - 10, 0 - 46 - 3}, CBubbleWindowBase::BOTTOM_RIGHT},
-        {TabEdge::Right, TabEdge::Top, {500 - 56 - 10, 24 - 46 - 3}, CBubbleWindowBase::TOP_RIGHT},
-        {TabEdge::Right, TabEdge::Bottom, {500 - 56 - 10, 24 - 46 - 3}, CBubbleWindowBase::BOTTOM_RIGHT},
-        {TabEdge::Left, TabEdge::Top, {600 + 10, 24 - 46 - 3}, CBubbleWindowBase::TOP_LEFT},
-        {TabEdge::Left, TabEdge::Bottom, {600 + 10, 24 - 46 - 3}, CBubbleWindowBase::BOTTOM_LEFT},
+        {TabEdge::Top, TabEdge::Right, {600 - w - 10, 24 + 3}, CBubbleWindowBase::TOP_RIGHT},
+        {TabEdge::Bottom, TabEdge::Left, {600 - w - 10, 0 - h - 3}, CBubbleWindowBase::BOTTOM_RIGHT},
+        {TabEdge::Right, TabEdge::Top, {500 - w - 10, 24 - h - 3}, CBubbleWindowBase::TOP_RIGHT},
+        {TabEdge::Right, TabEdge::Bottom, {500 - w - 10, 24 - h - 3}, CBubbleWindowBase::BOTTOM_RIGHT},
+        {TabEdge::Left, TabEdge::Top, {600 + 10, 24 - h - 3}, CBubbleWindowBase::TOP_LEFT},
+        {TabEdge::Left, TabEdge::Bottom, {600 + 10, 24 - h - 3}, CBubbleWindowBase::BOTTOM_LEFT},
     };
     for (const Case& test : cases)
     {

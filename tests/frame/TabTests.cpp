@@ -208,8 +208,12 @@ TEST(CorvaneTab, ASecondMonitorsTabStartsFromItsOwnWindowBeforeTheServerGivesThe
     CTestClient client;
     client.MakeCurrent();
     client.JoinMeeting(7, 7);
-    CDisplayWindow first({0, 0, 1000, 700});
-    CDisplayWindow second({0, 0, 640, 480});
+    // As large as the tab, whose size follows the screen's resolution.
+    const auto scaled = [](int width, int height) {
+        return CRect(0, 0, ScaleToScreenDpi(width), ScaleToScreenDpi(height));
+    };
+    CDisplayWindow first(scaled(1000, 700));
+    CDisplayWindow second(scaled(640, 480));
     client.mainWindow = first;
     CCorvaneTabController& tabs = *client.manager.GetCorvaneTabController();
     tabs.SetTabShown(true);

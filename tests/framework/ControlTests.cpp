@@ -153,8 +153,10 @@ TEST_F(Control, ATipNeitherStaysNorComesBehindADialog)
     // The control tells the tool's window when its timer comes to show the tip, whether it then shows or not.
     int showings = 0;
     frame.OnNotify(TTN_SHOW, [&](NMHDR&) { ++showings; });
+    // Near its top left corner, which the dialogs centred on the window leave free also at 144 dpi, where they are
+    // larger: a point that they cover is theirs.
     const auto pointAtTheButton = [&] {
-        const CPoint centre = button.ClientToScreen(button.GetClientRect().CenterPoint());
+        const CPoint centre = button.ClientToScreen(button.GetClientRect().TopLeft() + CSize(10, 10));
         ::SetCursorPos(centre.x, centre.y);
         tips.RelayEvent({button, WM_MOUSEMOVE, 0, button.ScreenToClient(centre).ToLParam(), 0, centre});
         const int before = showings;

@@ -10,6 +10,7 @@
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "localisation/PseudoTranslation.h"
+#include "registrations/LayoutMetrics.h"
 #include "registrations/RegistryNames.h"
 #include "settings/Registry.h"
 #include "support/LayoutCheck.h"
@@ -266,6 +267,12 @@ TEST_F(MeetingList, BothPagesAreTidyAlsoWithLongerTexts)
         const std::wstring suffix = pseudo ? L"-pseudo" : L"";
         SaveScreenshot(*dialog, L"meeting-list-join" + suffix);
         EXPECT_THAT(FindLayoutFaults(*dialog), IsEmpty());
+        // The logo grows with the texts beside it, and its picture fills it to the right edge.
+        const CWindow logo = dialog->GetDlgItem(IDC_SELECT_LOGO);
+        const int side = ScaleToScreenDpi(32);
+        EXPECT_EQ(logo.GetWindowRect().Size(), CSize(side, side));
+        logo.UpdateWindow();
+        EXPECT_EQ(::GetPixel(CAutoDC(logo), side - 2, side / 2), RGB(0x1f, 0x6f, 0xd0));
 
         dialog->GetDlgItem(IDC_SELECT_TABS).Send(TCM_SETCURFOCUS, 1);
         EXPECT_EQ(dialog->GetPageShown(), CConferenceSelectionDlg::Page::Create);

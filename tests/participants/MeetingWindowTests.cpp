@@ -317,7 +317,7 @@ TEST_F(Meeting, AHundredConversationsKeepTheirTabsInOneScrollingRowAboveAPageOfR
 // the entry row sits on the bottom edge, one margin below the tabs, with one margin between the box and its button.
 TEST_F(Meeting, ChatPanelKeepsOneMarginBetweenItsPartsWithOrWithoutOuterMargins)
 {
-    constexpr int kMargin = 10;
+    const int kMargin = ScaleToScreenDpiY(10);
     constexpr CSize kSize{400, 300};
     for (const bool embedded : {true, false})
     {

@@ -247,7 +247,9 @@ TEST_F(Notifications, AChatBalloonIsSizedToItsTextAndItsCloseBoxOnlyHidesIt)
     balloon.SetTipDirection(TipDirection::NoTail);
     balloon.SetTail(100, 100);
     balloon.RecalcLayout();
-    EXPECT_EQ(balloon.GetWindowWidth(), ScaleToScreenDpi(290));
+    // The text's width, the close box, two margins and the indent, each scaled on its own: 290 at 96 dpi.
+    EXPECT_EQ(balloon.GetWindowWidth(),
+              ScaleToScreenDpi(250) + ScaleToScreenDpi(16) + 2 * ScaleToScreenDpi(5) + ScaleToScreenDpi(14));
     const int oneLine = balloon.GetWindowHeight();
     balloon.SetText(std::wstring(40, L'w') + L" " + std::wstring(40, L'w'));
     balloon.RecalcLayout();

@@ -23,7 +23,11 @@ namespace
 {
 
 constexpr WindowKind kPopupKind = WindowKind::ParticipantPopup;
-constexpr CRect kPlace{100, 80, 560, 480};
+// 460 by 400 pixels at 96 dpi, as large as the texts on another screen.
+CRect Place()
+{
+    return {100, 80, 100 + ScaleToScreenDpi(460), 80 + ScaleToScreenDpiY(400)};
+}
 
 class ParticipantPopupTest : public Meeting
 {
@@ -35,7 +39,7 @@ protected:
     {
         popup = std::make_unique<CParticipantPopup>(nullptr);
         EXPECT_TRUE(popup->Create(host, ClientMode::Normal));
-        Positions().HandleSetWindowPos(kPopupKind, kPlace, false);
+        Positions().HandleSetWindowPos(kPopupKind, Place(), false);
         Positions().HandleSetWindowVisible(kPopupKind, true);
         PumpMessages();
         return *popup;
@@ -65,13 +69,13 @@ TEST_F(ParticipantPopupTest, FollowsTheWindowPositionModelAndClosingOnlyHidesIt)
 {
     CParticipantPopup& window = Open();
     EXPECT_TRUE(window.IsVisible());
-    EXPECT_EQ(window.GetWindowRect(), kPlace);
+    EXPECT_EQ(window.GetWindowRect(), Place());
 
     window.Send(WM_CLOSE);
     EXPECT_FALSE(Positions().GetModel().IsStoredWindowVisible(kPopupKind));
     EXPECT_FALSE(window.IsVisible());
     EXPECT_TRUE(window.IsWindow());
-    EXPECT_EQ(Positions().GetModel().GetStoredWindowRect(kPopupKind), kPlace);
+    EXPECT_EQ(Positions().GetModel().GetStoredWindowRect(kPopupKind), Place());
 
     const HMENU menu = GetSystemMenu(window, FALSE);
     EXPECT_TRUE(GetMenuState(menu, SC_MAXIMIZE, MF_BYCOMMAND) & MF_GRAYED);
@@ -83,7 +87,7 @@ TEST_F(ParticipantPopupTest, FollowsTheWindowPositionModelAndClosingOnlyHidesIt)
 TEST_F(ParticipantPopupTest, TakesBackAMoveThatNobodyAskedForOnceShownAndFollowsTheUser)
 {
     const auto stored = [this] { return Positions().GetModel().GetStoredWindowRect(kPopupKind); };
-    ExpectTakesBackAnUnaskedMoveAndFollowsTheUser(Open(), kPlace, stored);
+    ExpectTakesBackAnUnaskedMoveAndFollowsTheUser(Open(), Place(), stored);
 
     // Shown again, it holds its new place, until a window manager that insists on its own gets it.
     Positions().ToggleWindowVisible(kPopupKind);
@@ -108,7 +112,7 @@ TEST_F(ParticipantPopupTest, BackAfterThePresentersRecoveryItNeitherTakesTheFocu
     CParticipantPopup& window = Open();
     CWnd video; // stands in for the video window, over the list
     ASSERT_TRUE(video.CreateEx(WS_EX_TOOLWINDOW, RegisterWindowClass(kVideoWindowClass), L"Video",
-                               WS_POPUP | WS_VISIBLE, kPlace, host));
+                               WS_POPUP | WS_VISIBLE, Place(), host));
     ASSERT_TRUE(WaitUntil([&] { return ::SetForegroundWindow(host), ::GetForegroundWindow() == host.Handle(); }));
 
     hostInfo.SetHostRecovering(true);
@@ -201,6 +205,7 @@ TEST_F(ParticipantPopupTest, TheTelephoneBridgesDetailsTakeTheTopStrip)
     EXPECT_EQ(window.ScreenToClient(bridge.GetWindowRect()), CRect(inset, inset, client.right - inset, inset + strip));
     EXPECT_EQ(ListRect().top, inset + strip + inset);
     EXPECT_EQ(bridge.GetNumberText(), L"1-555-555-0100");
+    EXPECT_GT(bridge.ScreenToClient(FindControlByText(bridge, L"Voice Bridge:").GetWindowRect()).Width(), 0);
     MINMAXINFO limits{};
     window.Send(WM_GETMINMAXINFO, 0, &limits);
     EXPECT_GT(bridge.GetPreferredWidth(), 0);

@@ -4,6 +4,8 @@
 #include "registrations/LayoutMetrics.h"
 #include "video/VideoWindowFixture.h"
 
+#include <algorithm>
+
 namespace CorvaneClient
 {
 namespace
@@ -73,12 +75,14 @@ TEST_F(WebCamButton, TheFirstPlaceIsAtLeastTheSmallestSize)
 TEST_F(WebCamButton, TheFirstPlaceIsBesideAnOpenParticipantWindow)
 {
     const CRect below = button->ComputeDefaultVideoWindowRect({});
+    // The first participant window leaves room on its left for the video window, which is larger on a larger screen.
+    const int roomLeft = std::max<int>(below.left, below.Width()) + 10;
     const struct
     {
         CRect participants;
         int videoLeft;
     } cases[] = {
-        {{below.left + 10, below.top, below.left + 600, below.top + 300}, below.left + 10 - below.Width()},
+        {{roomLeft, below.top, below.left + 600, below.top + 300}, roomLeft - below.Width()},
         {{0, below.top - 10, below.left + 100, below.top + 300}, below.left + 100},
     };
     for (const auto& c : cases)

@@ -22,10 +22,11 @@ constexpr ScaledMetric kLineHeight{18};
 constexpr ScaledMetric kButtonGap{3};
 constexpr ScaledMetric kButtonHeight{22};
 constexpr ScaledMetric kButtonIconSize{16};
+// The handset grows with the texts beside it, and the room kept for it with it.
+constexpr ScaledMetric kIconSize{24};
+constexpr ScaledMetric kIconCellHeight{26};
+constexpr ScaledMetric kPreferredWidthMargin{24};
 // Not scaled.
-constexpr int kIconSize = 24;
-constexpr int kIconCellHeight = 26;
-constexpr int kPreferredWidthMargin = 24;
 constexpr int kTitleHeight = 22;
 constexpr int kMinimumLayoutSize = 10;
 constexpr int kVerticalFontHeight = -11;
@@ -100,6 +101,7 @@ int CPhoneConferenceAudioWindow::OnCreate()
 
     m_icon.Create(WS_CHILD | WS_VISIBLE | SS_ICON, {}, *this, kStaticId);
     m_icon.SetImageId(IDB_BRIDGE_HANDSET);
+    m_icon.SetImageSize({kIconSize, kIconSize});
     m_icon.Show(true);
 
     m_title.Create(LoadLocalizedString(L"Voice Bridge:"), WS_CHILD | WS_VISIBLE, {0, 0, 0, kTitleHeight}, *this,

@@ -1,6 +1,7 @@
 #include "client/controls/ButtonImages.h"
 
 #include "client/controls/ControlDrawing.h"
+#include "client/controls/ScreenArt.h"
 #include "framework/Geometry.h"
 #include "graphics/Bitmap.h"
 #include "graphics/GraphicsContext.h"
@@ -101,7 +102,7 @@ std::optional<ButtonImages> ButtonImages::Load(UINT resourceId)
     std::map<UINT, ButtonImages>& loaded = TheCache().loaded;
     if (const auto found = loaded.find(resourceId); found != loaded.end())
         return found->second;
-    const std::shared_ptr<QDBitmap> normal = QDBitmapFromResource(resourceId);
+    const std::shared_ptr<QDBitmap> normal = LoadScreenArt(resourceId).bitmap;
     if (!normal)
         return std::nullopt;
     return loaded[resourceId] = ButtonImages{normal, MapPixels(*normal, Lighten), MapPixels(*normal, Fade)};

@@ -17,8 +17,10 @@ struct ButtonImages
     std::shared_ptr<QDBitmap> hover;
     std::shared_ptr<QDBitmap> disabled;
 
-    // From a PNG resource. Each resource is decoded once and kept until the graphics layer stops, so the bitmaps are
-    // shared by every caller and must not be changed. None when that is missing or the graphics layer is not running.
+    // From a PNG resource, or its rendering at twice the size on a screen of more than 96 dpi (LoadScreenArt): drawn
+    // at the place's size either way. Each resource is decoded once and kept until the graphics layer stops, so the
+    // bitmaps are shared by every caller and must not be changed. None when that is missing or the graphics layer is
+    // not running.
     static std::optional<ButtonImages> Load(UINT resourceId);
 };
 

@@ -1,6 +1,7 @@
 #include "client/controls/PngAwareStatic.h"
 
 #include "client/controls/ControlDrawing.h"
+#include "client/controls/ScreenArt.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Startup.h"
 
@@ -29,7 +30,9 @@ void CPngAwareStatic::OnPaint()
 {
     if (m_imageId != 0 && !m_image && QDStarted())
     {
-        m_image = QDBitmapFromResource(m_imageId);
+        ScreenArt art = LoadScreenArt(m_imageId);
+        m_image = std::move(art.bitmap);
+        m_designSize = art.designSize;
         if (!m_image)
             m_imageId = 0;
     }
@@ -42,7 +45,7 @@ void CPngAwareStatic::OnPaint()
     const CPaintDC dc(m_hWnd);
     FillWithParentBackground(this, dc);
     const bool own = m_imageSize.cx <= 0 || m_imageSize.cy <= 0;
-    const CSize size = own ? CSize(m_image->GetWidth(), m_image->GetHeight()) : m_imageSize;
+    const CSize size = own ? m_designSize : m_imageSize;
     DrawScaledImage(dc, {CPoint(), size}, m_image);
 }
 

@@ -36,6 +36,7 @@ namespace CorvaneClient
 namespace
 {
 constexpr ScaledMetric kStatusIconSize{16};
+constexpr ScaledMetric kLogoSize{32};
 constexpr ScaledMetric kPrivacyFontHeight{11};
 constexpr int kMeetingColumns = 2;
 constexpr int kInitialDroppedWidth = 50;
@@ -254,9 +255,11 @@ void CConferenceSelectionDlg::LoadIcons()
     m_serverButton.SetDrawFocusRect(false);
     m_serverButton.Show();
 
-    m_logoIcon = LoadIconResource(IDI_LOGO);
+    // The icon sizes the control, and the picture is drawn over it at the same size.
+    m_logoIcon = LoadIconResourceAtSize(IDI_LOGO, kLogoSize);
     m_logo.Send(STM_SETICON, m_logoIcon.Get());
     m_logo.SetImageId(IDB_LOGO);
+    m_logo.SetImageSize({kLogoSize, kLogoSize});
 }
 
 // The way the client was started decides what the dialog offers, and whether it shows itself at all.
