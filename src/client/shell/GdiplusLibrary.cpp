@@ -1,5 +1,6 @@
 #include "client/shell/GdiplusLibrary.h"
 
+#include "foundation/LibrarySearch.h"
 #include "foundation/Log.h"
 #include "foundation/PublisherSignature.h"
 #include "foundation/UserFolders.h"
@@ -30,7 +31,7 @@ HMODULE LoadGdiplusLibrary(const GdiplusSources& sources)
 
 GdiplusSources SystemGdiplusSources()
 {
-    return {.load = [](const std::wstring& nameOrPath) { return LoadLibraryW(nameOrPath.c_str()); },
+    return {.load = [](const std::wstring& nameOrPath) { return LoadSystemLibrary(nameOrPath); },
             .dataFolder =
                 [] {
                     std::wstring folder;
