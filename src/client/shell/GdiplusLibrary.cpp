@@ -21,7 +21,7 @@ HMODULE LoadGdiplusLibrary(const GdiplusSources& sources)
             module = sources.load(path);
         else
         {
-            LogError(L"Not loading %s: it is missing, or not signed by a publisher that the system trusts", path);
+            LogError(L"Not loading %s: it is missing, or not signed by the system's maker", path);
             sources.discard(path);
         }
     }
@@ -38,7 +38,7 @@ GdiplusSources SystemGdiplusSources()
                     EnsureVersionDataFolder(folder, kClientVersion);
                     return folder;
                 },
-            .isTrusted = HasSignatureThatTheSystemTrusts,
+            .isTrusted = IsSignedBySystemVendor,
             .discard = [](const std::wstring& path) { DeleteFileW(path.c_str()); }};
 }
 
