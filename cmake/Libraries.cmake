@@ -41,7 +41,8 @@ function(corvane_delay_load target name)
     set(library ${folder}/lib${name}.a)
     add_custom_command(OUTPUT ${library}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-        COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DAR=${CMAKE_AR} -DDLLTOOL=${CMAKE_DLLTOOL} -DSYSTEM_LIBRARY=${system_${name}}
+        COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DAR=${CMAKE_AR} -DDLLTOOL=${CMAKE_DLLTOOL}
+                -DPOINTER_SIZE=${CMAKE_SIZEOF_VOID_P} -DSYSTEM_LIBRARY=${system_${name}}
                 -DDLL=${name}.dll -DOUTPUT=${library} -P ${PROJECT_SOURCE_DIR}/cmake/DelayedImport.cmake
         DEPENDS ${PROJECT_SOURCE_DIR}/cmake/DelayedImport.cmake ${system_${name}}
         VERBATIM)
@@ -49,4 +50,6 @@ function(corvane_delay_load target name)
     add_dependencies(${target} delayed_${name}_for_${target})
     target_link_directories(${target} BEFORE PRIVATE ${folder})
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${library})
+    # Which of the delayed functions the program calls shows only in the link map; scripts/check-imports reads it.
+    target_link_options(${target} PRIVATE -Wl,-Map=${PROJECT_BINARY_DIR}/delayed/${target}.map,--cref)
 endfunction()

@@ -7,10 +7,14 @@ set(CORVANE_SIGNING_KEY "" CACHE FILEPATH "The private key of that certificate (
 # Declares the signing identity NAME, with a newly generated, self-signed certificate for the common name SUBJECT.
 function(corvane_generate_identity name subject)
     set(files ${PROJECT_BINARY_DIR}/signing/${name})
+    # A subject of more than a name is given whole, such as "/O=Maker/CN=Name".
+    if(NOT subject MATCHES "^/")
+        set(subject "/CN=${subject}")
+    endif()
     file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/signing)
     if(NOT EXISTS ${files}.pem)
         execute_process(
-            COMMAND openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -subj "/CN=${subject}"
+            COMMAND openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -subj "${subject}"
                     -addext extendedKeyUsage=codeSigning -keyout ${files}.key -out ${files}.pem
             ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
     endif()

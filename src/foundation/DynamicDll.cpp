@@ -1,8 +1,10 @@
 #include "foundation/DynamicDll.h"
 
+#include "foundation/LibrarySearch.h"
+
 DWORD CDynamicDll::Load(const std::wstring& libraryName)
 {
-    CModuleHandle module(LoadLibraryW(libraryName.c_str()));
+    CModuleHandle module(LoadSystemLibrary(libraryName));
     m_loadError = module ? ERROR_SUCCESS : GetLastError();
     if (module)
     {

@@ -1,13 +1,17 @@
 #include "foundation/PublisherSignature.h"
 
+#include "foundation/LibrarySearch.h"
 #include "foundation/Log.h"
 #include "foundation/ModulePaths.h"
 #include "framework/Handles.h"
 
 #include <wincrypt.h>
 
+#include <mscat.h>
 #include <softpub.h>
 #include <wintrust.h>
+
+#include <vector>
 
 namespace
 {
@@ -125,6 +129,71 @@ bool Refuse(const std::wstring& path, const std::wstring& reason)
     LogError(L"Refusing to use %s: %s", path, reason);
     return false;
 }
+
+// The organisation that the certificate's subject names, or nothing.
+std::wstring GetOrganisation(PCCERT_CONTEXT certificate)
+{
+    wchar_t name[256] = {};
+    char organisation[] = szOID_ORGANIZATION_NAME;
+    CertGetNameStringW(certificate, CERT_NAME_ATTR_TYPE, 0, organisation, name, std::size(name));
+    return name;
+}
+
+bool IsSignedByMaker(const std::wstring& path, PCCERT_CONTEXT maker)
+{
+    const CSignatureExamination examination(path);
+    CRYPT_PROVIDER_DATA* findings = examination.GetFindingsIfIntact();
+    const CCertificate signer = GetVerifiedSigner(findings ? findings->hMsg : nullptr);
+    if (!signer)
+        return Refuse(path, Format(L"its signature is missing or damaged (0x%08X)", examination.GetResult()));
+    if (IsSameCertificate(signer, maker))
+        return true;
+    const std::wstring organisation = GetOrganisation(maker);
+    if (organisation.empty() || GetOrganisation(signer) != organisation)
+        return Refuse(path, L"it is signed by another maker");
+    if (examination.GetResult() != S_OK || !HasTrustedChain(signer, *findings))
+        return Refuse(path, L"its signer's certificate is not trusted");
+    return true;
+}
+
+void ReleaseCatalogAdministrator(HCATADMIN administrator)
+{
+    CryptCATAdminReleaseContext(administrator, 0);
+}
+
+// The system's own files are signed through catalogs of their hashes, which the system's maker signs: the signer of
+// the catalog that holds kernel32.dll. Null where there is none (Wine has no catalogs).
+CCertificate GetSystemVendor()
+{
+    HCATADMIN administrator = nullptr;
+    GUID verifyDriver = DRIVER_ACTION_VERIFY;
+    if (!CryptCATAdminAcquireContext(&administrator, &verifyDriver, 0))
+        return {};
+    const CScopedHandle<HCATADMIN, ReleaseCatalogAdministrator> release(administrator);
+
+    const CHandle file(CreateFileW(GetSystemLibraryPath(L"kernel32.dll").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                   nullptr, OPEN_EXISTING, 0, nullptr));
+    DWORD size = 0;
+    if (!file || (CryptCATAdminCalcHashFromFileHandle(file, &size, nullptr, 0), size == 0))
+        return {};
+    std::vector<BYTE> hash(size);
+    if (!CryptCATAdminCalcHashFromFileHandle(file, &size, hash.data(), 0))
+        return {};
+    const HCATINFO catalog = CryptCATAdminEnumCatalogFromHash(administrator, hash.data(), size, 0, nullptr);
+    if (!catalog)
+        return {};
+    CATALOG_INFO information{};
+    information.cbStruct = sizeof information;
+    const bool found = CryptCATCatalogInfoFromContext(catalog, &information, 0);
+    CryptCATAdminReleaseCatalogContext(administrator, catalog, 0);
+    if (!found)
+        return {};
+
+    CSignedMessage message;
+    CryptQueryObject(CERT_QUERY_OBJECT_FILE, information.wszCatalogFile, CERT_QUERY_CONTENT_FLAG_ALL,
+                     CERT_QUERY_FORMAT_FLAG_BINARY, 0, nullptr, nullptr, nullptr, nullptr, message.Put(), nullptr);
+    return GetVerifiedSigner(message);
+}
 } // namespace
 
 bool VerifyPublisherSignature(const std::wstring& path)
@@ -153,14 +222,18 @@ bool IsSignedByPublisherOf(const std::wstring& path, const std::wstring& referen
     return true;
 }
 
-bool HasSignatureThatTheSystemTrusts(const std::wstring& path)
+bool IsSignedBySystemVendor(const std::wstring& path)
 {
-    const CSignatureExamination examination(path);
-    CRYPT_PROVIDER_DATA* findings = examination.GetFindingsIfIntact();
-    const CCertificate signer = GetVerifiedSigner(findings ? findings->hMsg : nullptr);
-    if (!signer)
-        return Refuse(path, Format(L"its signature is missing or damaged (0x%08X)", examination.GetResult()));
-    if (examination.GetResult() != S_OK || !HasTrustedChain(signer, *findings))
-        return Refuse(path, L"its signer's certificate is not trusted");
-    return true;
+    const CCertificate vendor = GetSystemVendor();
+    if (!vendor)
+        return Refuse(path, L"the signer of the system's own files is unknown");
+    return IsSignedByMaker(path, vendor);
+}
+
+bool IsSignedByMakerOf(const std::wstring& path, const std::wstring& referencePath)
+{
+    const CCertificate maker = GetSignerOfFile(referencePath);
+    if (!maker)
+        return Refuse(path, Format(L"%s is not signed, so its maker is unknown", referencePath));
+    return IsSignedByMaker(path, maker);
 }

@@ -13,7 +13,11 @@
 // The same, with another signed file in the place of the running client.
 [[nodiscard]] bool IsSignedByPublisherOf(const std::wstring& path, const std::wstring& referencePath);
 
-// For a system library that the server hands out, which another publisher signed: the embedded signature is intact,
-// and the signer's certificate is for signing code and chains to a root that the system trusts. A self-signed
-// certificate passes only when the system trusts it as a root.
-[[nodiscard]] bool HasSignatureThatTheSystemTrusts(const std::wstring& path);
+// For the system's own library that the server hands out to systems that lack it: the embedded signature is intact,
+// and its signer is of the same maker (the organisation that the certificate names) as the signer of the system's own
+// files, with a code-signing certificate that chains to a root that the system trusts. Where the system's signer cannot
+// be found, nothing passes.
+[[nodiscard]] bool IsSignedBySystemVendor(const std::wstring& path);
+
+// The same, with the signer of another signed file in the place of the system's.
+[[nodiscard]] bool IsSignedByMakerOf(const std::wstring& path, const std::wstring& referencePath);

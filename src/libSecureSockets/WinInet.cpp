@@ -1,5 +1,6 @@
 #include "libSecureSockets/WinInet.h"
 
+#include "foundation/LibrarySearch.h"
 #include "foundation/Log.h"
 #include "foundation/StringUtils.h"
 
@@ -69,7 +70,7 @@ bool CheckInternetExplorerVersion(std::wstring& error)
         error = reason + L"Minimum Internet Explorer version required is 6.0.";
         return false;
     };
-    const CModuleHandle library(::LoadLibraryW(L"WinInet.dll"));
+    const CModuleHandle library(LoadSystemLibrary(L"WinInet.dll"));
     if (!library)
         return fail(L"Failed to load WinInet DLLs. ");
     const auto queryOption = GetExport<decltype(&::InternetQueryOptionA)>(library, "InternetQueryOptionA");

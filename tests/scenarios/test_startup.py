@@ -9,6 +9,7 @@ from harness.server import DevelopmentServer
 from harness.waiting import exit_status, wait_until
 
 CLIENT = BUILD / "dist/Corvane.exe"
+PLANTED = BUILD / "tests/planted_library.dll"
 MEETING_LIST = "Quelm Corvane Software"
 CREATE = 2282
 SETTINGS = r"HKCU\SOFTWARE\Quelm Technologies Inc.\Corvane Data-Conferencing Software\3.0"
@@ -57,6 +58,28 @@ class Startup(Scenario):
         log = (self.pc.user_folder / "Documents/Corvane_Log.txt").read_text(encoding="utf-8", errors="replace")
         self.assertIn("base load failed; retrying from temp dir", log)
         self.assertIn("final: 0", log)
+
+    def test_loads_no_system_library_from_its_own_folder(self):
+        # Windows looks in the program's folder first for the libraries that are not KnownDLLs; Wine does so only
+        # when told to.
+        folder = self.pc.drive_c / "Downloads"
+        folder.mkdir()
+        shutil.copy(CLIENT, folder / "Corvane.exe")
+        planted = ["msimg32.dll", "dbghelp.dll", "gdiplus.dll"]
+        for name in planted:
+            shutil.copy(PLANTED, folder / name)
+        self.pc.environment["WINEDLLOVERRIDES"] += ";" + ",".join(name[:-4] for name in planted) + "=n,b"
+
+        def marks():
+            return [mark.name for mark in folder.glob("*.loaded")]
+
+        client = self.pc.start(r"C:\Downloads\Corvane.exe")
+        self.pc.wait_for("usage-statistics")
+        self.assertEqual(marks(), [])
+        self.press("No")
+        self.pc.wait_for(re.compile(f"^{MEETING_LIST}$"), cls="#32770", visible=True)
+        self.assertIsNone(client.poll())
+        self.assertEqual(marks(), [])
 
     def test_a_copy_replaces_the_client_and_is_deleted_by_it(self):
         folder = self.pc.drive_c / "my programs"

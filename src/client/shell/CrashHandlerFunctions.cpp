@@ -1,5 +1,6 @@
 #include "client/shell/CrashHandlerFunctions.h"
 
+#include "foundation/LibrarySearch.h"
 #include "SharedViewCode/DesktopAppearance.h"
 #include "client/resources/shell/ShellIds.h"
 #include "client/shell/CrashHandlerKit.h"
@@ -186,7 +187,7 @@ void InstallCrashHandler()
     Store(g_crashLogPath, folder + kCrashLogFileName);
     Store(g_serverName, kNotConnected);
 
-    const bool haveDebugHelp = CModuleHandle(LoadLibraryW(kDebugHelpLibrary)).Get() != nullptr;
+    const bool haveDebugHelp = CModuleHandle(LoadSystemLibrary(kDebugHelpLibrary)).Get() != nullptr;
     if (haveDebugHelp)
         SetCrashHandlerFilter(WriteFullCrashReport);
     else
@@ -237,7 +238,7 @@ void WriteCrashReportHere()
     record.ExceptionAddress = reinterpret_cast<void*>(context.Eip);
 #endif
     EXCEPTION_POINTERS exception{&record, &context};
-    const bool haveDebugHelp = CModuleHandle(LoadLibraryW(kDebugHelpLibrary)).Get() != nullptr;
+    const bool haveDebugHelp = CModuleHandle(LoadSystemLibrary(kDebugHelpLibrary)).Get() != nullptr;
     WriteReport(&exception, haveDebugHelp);
 }
 

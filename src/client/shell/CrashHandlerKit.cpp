@@ -1,4 +1,5 @@
 #include "client/shell/CrashHandlerKit.h"
+#include "foundation/LibrarySearch.h"
 
 #include <dbghelp.h>
 
@@ -61,7 +62,7 @@ bool LoadDbgHelp()
     DbgHelp& help = g_dbgHelp;
     if (std::exchange(help.tried, true))
         return help.ready;
-    const HMODULE library = LoadLibraryW(L"dbghelp.dll");
+    const HMODULE library = LoadSystemLibrary(L"dbghelp.dll");
     if (!library)
         return false;
     Bind(library, "SymSetOptions", help.symSetOptions);

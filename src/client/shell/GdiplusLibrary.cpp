@@ -1,5 +1,6 @@
 #include "client/shell/GdiplusLibrary.h"
 
+#include "foundation/LibrarySearch.h"
 #include "foundation/Log.h"
 #include "foundation/PublisherSignature.h"
 #include "foundation/UserFolders.h"
@@ -20,7 +21,7 @@ HMODULE LoadGdiplusLibrary(const GdiplusSources& sources)
             module = sources.load(path);
         else
         {
-            LogError(L"Not loading %s: it is missing, or not signed by a publisher that the system trusts", path);
+            LogError(L"Not loading %s: it is missing, or not signed by the system's maker", path);
             sources.discard(path);
         }
     }
@@ -30,14 +31,14 @@ HMODULE LoadGdiplusLibrary(const GdiplusSources& sources)
 
 GdiplusSources SystemGdiplusSources()
 {
-    return {.load = [](const std::wstring& nameOrPath) { return LoadLibraryW(nameOrPath.c_str()); },
+    return {.load = [](const std::wstring& nameOrPath) { return LoadSystemLibrary(nameOrPath); },
             .dataFolder =
                 [] {
                     std::wstring folder;
                     EnsureVersionDataFolder(folder, kClientVersion);
                     return folder;
                 },
-            .isTrusted = HasSignatureThatTheSystemTrusts,
+            .isTrusted = IsSignedBySystemVendor,
             .discard = [](const std::wstring& path) { DeleteFileW(path.c_str()); }};
 }
 

@@ -22,13 +22,13 @@ struct GdiplusSources
 };
 
 // The system's copy, or else the one in the data folder; null when neither loads. The copy in the data folder came
-// from the server, and is code that the client would run: it is loaded only when it carries a signature that the
-// system trusts, and one that is missing or fails the check is discarded, so that it is never loaded and a sound copy
+// from the server over plain HTTP, and is code that the client would run: it is loaded only when the system's own maker
+// signed it, and one that is missing or fails the check is discarded, so that it is never loaded and a sound copy
 // may be downloaded in its place. The library stays loaded for the life of the process, since the bound calls point
 // into it. Calls from the user-interface thread only.
 HMODULE LoadGdiplusLibrary(const GdiplusSources& sources);
 
-// Loads by the Windows loader, and looks in this version's data folder; the check is HasSignatureThatTheSystemTrusts.
+// Loads from the system folder, and looks in this version's data folder; the check is IsSignedBySystemVendor.
 GdiplusSources SystemGdiplusSources();
 
 } // namespace CorvaneClient

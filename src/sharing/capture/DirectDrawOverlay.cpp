@@ -1,5 +1,6 @@
 // The overlay capture's DirectDraw calls on this computer. "ddraw.dll" is loaded on first use and stays loaded.
 #include "framework/Handles.h"
+#include "foundation/LibrarySearch.h"
 #include "sharing/capture/OverlayCapture.h"
 
 namespace CorvaneClient
@@ -30,7 +31,7 @@ public:
     bool LoadDirectDraw() override
     {
         if (!m_library)
-            m_library = LoadLibraryW(L"ddraw.dll");
+            m_library = LoadSystemLibrary(L"ddraw.dll");
         return m_library != nullptr;
     }
 

@@ -1,5 +1,6 @@
 #include "sharing/capture/MirrorDriverSetup.h"
 
+#include "foundation/LibrarySearch.h"
 #include "foundation/Log.h"
 #include "framework/Handles.h"
 #include "sharing/capture/MirrorDriverNames.h"
@@ -58,10 +59,10 @@ CMirrorDriverSetup::~CMirrorDriverSetup()
 
 bool CMirrorDriverSetup::Prepare(const std::wstring& infPath)
 {
-    m_handles->newdev.Reset(LoadLibraryW(L"newdev.dll"));
+    m_handles->newdev.Reset(LoadSystemLibrary(L"newdev.dll"));
     if (!m_handles->newdev)
         return Fail(L"LoadLibrary(\"newdev.dll\")");
-    m_handles->user32.Reset(LoadLibraryW(L"USER32"));
+    m_handles->user32.Reset(LoadSystemLibrary(L"user32.dll"));
     if (!m_handles->user32)
         return Fail(L"LoadLibrary(\"USER32\")");
     if (GetFileAttributesW(infPath.c_str()) == INVALID_FILE_ATTRIBUTES)

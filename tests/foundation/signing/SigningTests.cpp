@@ -58,7 +58,10 @@ PCCERT_CONTEXT TrustSignerOf(const wchar_t* sample)
 class Signing : public testing::Test
 {
 protected:
-    static void SetUpTestSuite() { m_trusted = {TrustSignerOf(L"renewed"), TrustSignerOf(L"stranger")}; }
+    static void SetUpTestSuite()
+    {
+        m_trusted = {TrustSignerOf(L"renewed"), TrustSignerOf(L"stranger"), TrustSignerOf(L"vendor_library")};
+    }
 
     static void TearDownTestSuite()
     {
@@ -95,16 +98,20 @@ TEST_F(Signing, RefusesAChangeToTheCodeOrToTheSignature)
     }
 }
 
-// A library of another maker's, such as the system's graphics library that a server hands out to older systems.
-TEST_F(Signing, AnotherMakersLibraryPassesOnlyWithAnIntactSignatureThatTheSystemTrusts)
+// The system's graphics library, which a server hands out to systems that lack it, is signed by the system's maker.
+TEST_F(Signing, ASystemLibraryPassesOnlyWithTheSignatureOfTheSystemsMaker)
 {
-    for (const wchar_t* sample : {L"stranger", L"renewed"})
-        EXPECT_TRUE(HasSignatureThatTheSystemTrusts(Sample(sample))) << sample;
-    for (const wchar_t* sample : {L"unsigned", L"impostor", L"publisher", L"missing"})
-        EXPECT_FALSE(HasSignatureThatTheSystemTrusts(Sample(sample))) << sample << ", which nobody trusts";
-    std::string tampered = ReadWholeFile(Sample(L"stranger"));
+    const std::wstring vendor = Sample(L"vendor");
+    for (const wchar_t* sample : {L"vendor", L"vendor_library"})
+        EXPECT_TRUE(IsSignedByMakerOf(Sample(sample), vendor)) << sample;
+    for (const wchar_t* sample : {L"stranger", L"renewed", L"vendor_impostor", L"unsigned", L"missing"})
+        EXPECT_FALSE(IsSignedByMakerOf(Sample(sample), vendor)) << sample;
+    std::string tampered = ReadWholeFile(Sample(L"vendor_library"));
     tampered[tampered.size() / 2] ^= 1;
-    EXPECT_FALSE(HasSignatureThatTheSystemTrusts(m_folder.Write(L"tampered.exe", tampered)));
+    EXPECT_FALSE(IsSignedByMakerOf(m_folder.Write(L"tampered.exe", tampered), vendor));
+
+    // Wine keeps no signed catalogs of its own files, so here no library passes, however trusted its signer.
+    EXPECT_FALSE(IsSignedBySystemVendor(Sample(L"stranger")));
 }
 
 TEST_F(Signing, ConnectionDataComesAndGoesWithoutBreakingTheSignature)
