@@ -12,6 +12,7 @@
 #include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/CorvaneToolbarController.h"
 #include "foundation/Log.h"
+#include "foundation/WindowHelpers.h"
 #include "framework/WinApp.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/LayoutMetrics.h"
@@ -97,8 +98,12 @@ void CConferenceWindow::PlaceBubbleBelowToolbar(CBubbleWindow& balloon) const
     const CRect client = GetClientRect();
     const CPoint corner = ClientToScreen(CPoint(client.right, std::max<int>(client.top, toolbar.bottom)));
     const CRect window = GetWindowRect();
-    const int left = std::max<int>(window.left, corner.x - balloon.GetWidth() - kBubbleOffsetX);
-    balloon.MoveTo(left, corner.y + kBubbleOffsetY);
+    // A balloon of many knocks may be as tall as the screen: it is moved up rather than run off it.
+    const CRect work = GetWorkAreaOfPoint(corner);
+    const CSize size(balloon.GetWidth(), balloon.GetHeight());
+    const int left = std::max<int>(window.left, corner.x - size.cx - kBubbleOffsetX);
+    const int top = std::min<int>(corner.y + kBubbleOffsetY, work.bottom - size.cy);
+    balloon.MoveTo(std::max<int>(work.left, std::min<int>(left, work.right - size.cx)), std::max<int>(work.top, top));
 }
 
 void CConferenceWindow::PlaceBubblesAtTab()
