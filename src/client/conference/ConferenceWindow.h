@@ -85,6 +85,9 @@ public:
     // The meeting panel's own, below the meeting's name; the toolbar has another.
     CWindow GetShareButton() const { return m_shareButton ? CWindow(m_shareButton.get()) : CWindow(); }
     CParticipantListWnd* GetParticipantList() const { return m_participantList.get(); }
+    CChatWnd* GetChatWindow() const { return m_chat.get(); }
+    // The view of the presenter's desktop, while somebody presents.
+    CDrawDesktopBorderWnd* GetDesktopView() const { return m_desktopView.get(); }
     CPhoneConferenceAudioWindow* GetPhoneWindow() const { return m_phoneWindow.get(); }
 
 private:
@@ -228,6 +231,7 @@ private:
     void ShowRemoteControlNotice(const std::wstring& text);
     void UpdateTab(TabHint hint, int windowId);
     void UpdateConversation(ConversationHint hint, const SConversationUpdate& update);
+    void FollowChatEnabled();
     void UpdateNotifications(NotificationHint hint, int index);
     void UpdateRemoteControl(RemoteControlHint hint);
     void SendPointerPositionForRemoteControl() const;

@@ -371,11 +371,26 @@ void CConferenceWindow::UpdateTab(TabHint hint, int windowId)
 
 void CConferenceWindow::UpdateConversation(ConversationHint hint, const SConversationUpdate& update)
 {
+    if (hint == ConversationHint::EnabledOnServer)
+        return FollowChatEnabled();
     if (hint != ConversationHint::Message || update.userId == g_pControllerManager->GetMyUserId())
         return;
     if (m_conversations->IsChatWindowShown())
         return;
     ShowChatNotice();
+}
+
+// The meeting panel gains or loses its chat at once; while somebody presents, the panel is made anew when it returns.
+void CConferenceWindow::FollowChatEnabled()
+{
+    if (!m_meetingPanelWindowsExist)
+        return;
+    if (IsChatEnabled())
+        CreateMeetingPanelWindows();
+    else
+        m_chat.reset();
+    RecomputeLayout(!HasPresenter());
+    Invalidate(false);
 }
 
 void CConferenceWindow::UpdateNotifications(NotificationHint hint, int index)

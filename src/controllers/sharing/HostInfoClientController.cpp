@@ -1,6 +1,7 @@
 #include "controllers/sharing/HostInfoClientController.h"
 
 #include "controllers/ControllerManager.h"
+#include "controllers/participants/ParticipantListController.h"
 #include "controllers/server/PostMessageToServerController.h"
 #include "controllers/sharing/DesktopBitmapController.h"
 #include "controllers/sharing/ImageDecompressorController.h"
@@ -35,6 +36,9 @@ void CHostInfoClientController::HandleHostInfo(std::uint32_t presenterId, const 
 {
     if (presenterId != 0 && !CheckShare(share))
         return;
+    // A secure desktop is one presenter's: a notice of it that was never taken back would hide every later share.
+    if (presenterId != GetPresenterId() && IsShowingSecureDesktop())
+        SetShowingSecureDesktop(false);
     SetHostInfo(presenterId, share, true);
     SetHostRecovering(false);
     if (presenterId != 0)
@@ -63,8 +67,12 @@ void CHostInfoClientController::PrepareBitmap(const DisplayShare& share)
                                                                 share.displayId);
 }
 
+// Until the pending host starts, the window waits for that person's desktop: one who is not in the meeting never would.
 void CHostInfoClientController::HandleSharingPendingHostMessage(const CSharingPendingHostMessage& message)
 {
+    const CParticipantListController* participants = m_manager.GetParticipantListController(false);
+    if (message.userId != 0 && (!participants || participants->GetModel().FindParticipant(message.userId).id == 0))
+        return LogError(L"Ignoring participant %u, who is not in the meeting, as the next presenter", message.userId);
     SetPendingHost(message.userId, kNoDisplay);
 }
 

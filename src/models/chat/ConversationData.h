@@ -39,8 +39,9 @@ enum class ConversationHint
     UserAdded = 1,   // data: the user's id and name
     UserRemoved = 2, // the same; the name is empty when the user was not there
     Removed = 3,
-    Message = 5,       // data: the sender's id and the text. It is stored after the notification
-    CurrentChanged = 6 // no data
+    Message = 5,        // data: the sender's id and the text. It is stored after the notification
+    CurrentChanged = 6, // no data
+    EnabledOnServer = 7 // no data
 };
 
 struct SConversationUpdate
@@ -83,10 +84,11 @@ public:
         SetAndNotify(m_currentConversationId, conversationId, Hint::CurrentChanged);
     }
 
+    // A server may turn chat on or off during the meeting: the windows that hold the chat follow.
+    void SetChatEnabledOnServer(bool enabled) { SetIfChanged(m_enabledOnServer, enabled, Hint::EnabledOnServer); }
     // None of these notifies.
     void AddMessage(std::uint32_t conversationId, const CChatMessageEntry& entry);
     void ClearMessages(std::uint32_t conversationId);
-    void SetChatEnabledOnServer(bool enabled) { m_enabledOnServer = enabled; }
     void SetChatWindowShown(bool shown) { m_windowShown = shown; }
     void SetMinimized(bool minimized) { m_minimized = minimized; }
 
