@@ -88,7 +88,7 @@ std::optional<std::vector<std::int16_t>> ReadWave(std::istream& in, int& rate)
 
 } // namespace
 
-std::unique_ptr<CLoopedSound> CLoopedSound::Load(const std::wstring& path)
+std::unique_ptr<CLoopedSound> CLoopedSound::Load(const std::wstring& path, int startMs, int stopMs)
 {
     std::ifstream in(path.c_str(), std::ios::binary);
     int rate = 0;
@@ -98,6 +98,18 @@ std::unique_ptr<CLoopedSound> CLoopedSound::Load(const std::wstring& path)
         LogWarning(L"%s is not a WAVE file of 16-bit samples", path);
         return nullptr;
     }
+    const auto at = [&](int ms) {
+        return std::clamp<std::int64_t>(std::int64_t{ms} * rate / 1000, 0, samples->size());
+    };
+    const std::int64_t start = at(startMs);
+    const std::int64_t stop = stopMs == 0 ? static_cast<std::int64_t>(samples->size()) : at(stopMs);
+    if (start >= stop)
+    {
+        LogWarning(L"%s holds no sound from %d to %d ms", path, startMs, stopMs);
+        return nullptr;
+    }
+    samples->erase(samples->begin() + stop, samples->end());
+    samples->erase(samples->begin(), samples->begin() + start);
     return std::make_unique<CLoopedSound>(std::move(*samples), rate);
 }
 

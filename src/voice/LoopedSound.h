@@ -15,8 +15,9 @@ namespace Voice
 class CLoopedSound
 {
 public:
-    // Null when the file cannot be read or is not of that kind.
-    static std::unique_ptr<CLoopedSound> Load(const std::wstring& path);
+    // Null when the file cannot be read or is not of that kind. Only the part from startMs up to stopMs is played, to
+    // the end when stopMs is 0; null when that leaves nothing.
+    static std::unique_ptr<CLoopedSound> Load(const std::wstring& path, int startMs = 0, int stopMs = 0);
     // For the samples of a file already read: mono, at the given rate.
     CLoopedSound(std::vector<std::int16_t> samples, int sampleRate);
     ~CLoopedSound();

@@ -16,7 +16,7 @@ constexpr int kPacketMs = kPacketSamples * 1000 / kSampleRate;
 // iSAC's coding mode with a rate set by the caller, rather than by its bandwidth estimate.
 constexpr int16_t kInstantaneousMode = 1;
 // The "low bit rate" mode of the voice activity detector, between quality and aggressive.
-constexpr int kVadMode = 1;
+constexpr VadStatus kDefaultVad{true, 1, false};
 // Packets that are still sent after the speech ended, so that the ends of words are not cut off.
 constexpr int kHangoverPackets = 4;
 constexpr std::size_t kMaxPayload = 400;
@@ -42,7 +42,7 @@ CSendChannel::CSendChannel()
         throw CChannelError(true);
     }
     WebRtcVad_Init(m_vad);
-    WebRtcVad_set_mode(m_vad, kVadMode);
+    SetVad(kDefaultVad);
     ResetEncoder();
     m_header.ssrc = RandomNumber();
 }
@@ -65,6 +65,19 @@ void CSendChannel::DisableSrtp()
 {
     std::scoped_lock held(m_lock);
     m_srtp.Close();
+}
+
+void CSendChannel::SetVad(const VadStatus& status)
+{
+    std::scoped_lock held(m_lock);
+    WebRtcVad_set_mode(m_vad, status.mode);
+    m_vadStatus = status;
+}
+
+VadStatus CSendChannel::GetVad() const
+{
+    std::scoped_lock held(m_lock);
+    return m_vadStatus;
 }
 
 int CSendChannel::GetBitRate() const
@@ -102,7 +115,8 @@ void CSendChannel::ResetEncoder()
 std::vector<std::uint8_t> CSendChannel::Encode(const Frame& frame)
 {
     std::scoped_lock held(m_lock);
-    if (WebRtcVad_Process(m_vad, kSampleRate, frame.data(), frame.size()) == 1)
+    const bool detecting = m_vadStatus.enabled && !m_vadStatus.disableDtx;
+    if (!detecting || WebRtcVad_Process(m_vad, kSampleRate, frame.data(), frame.size()) == 1)
         m_packetHasSpeech = true;
     std::array<std::uint8_t, kMaxPayload> payload;
     const int length = WebRtcIsac_Encode(m_encoder, frame.data(), payload.data());

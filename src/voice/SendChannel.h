@@ -28,6 +28,9 @@ public:
     Error EnableSrtp(const SrtpKey& key);
     // Until the next EnableSrtp, nothing is sent.
     void DisableSrtp();
+    // Mode 0 to 3.
+    void SetVad(const VadStatus& status);
+    VadStatus GetVad() const;
     // 10000 to 32000 bit/s; other rates are brought into that range.
     void SetBitRate(int bitsPerSecond);
     int GetBitRate() const;
@@ -44,6 +47,7 @@ private:
     mutable std::mutex m_lock;
     WebRtcISACStruct* m_encoder = nullptr;
     WebRtcVadInst* m_vad = nullptr;
+    VadStatus m_vadStatus;
     CSrtpSession m_srtp{CSrtpSession::Direction::Outbound};
     int m_bitRate = kDefaultBitRate;
     RtpHeader m_header;

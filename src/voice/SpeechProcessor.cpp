@@ -22,6 +22,35 @@ std::unique_ptr<webrtc::AudioBuffer> MakeBuffer()
                                                  kChannels);
 }
 
+webrtc::NsConfig NoiseConfig(NoiseMode level)
+{
+    using Level = webrtc::NsConfig::SuppressionLevel;
+    switch (level)
+    {
+    case NoiseMode::Low:
+        return {Level::k6dB};
+    case NoiseMode::High:
+        return {Level::k18dB};
+    case NoiseMode::VeryHigh:
+        return {Level::k21dB};
+    default:
+        return {Level::k12dB};
+    }
+}
+
+std::int16_t GainAlgorithm(GainMode mode)
+{
+    switch (mode)
+    {
+    case GainMode::AdaptiveAnalog:
+        return webrtc::kAgcModeAdaptiveAnalog;
+    case GainMode::FixedDigital:
+        return webrtc::kAgcModeFixedDigital;
+    default:
+        return webrtc::kAgcModeAdaptiveDigital;
+    }
+}
+
 const webrtc::StreamConfig& StreamFormat()
 {
     static const webrtc::StreamConfig format(kSampleRate, kChannels);
@@ -31,14 +60,13 @@ const webrtc::StreamConfig& StreamFormat()
 } // namespace
 
 CSpeechProcessor::CSpeechProcessor()
-    : m_noiseSuppressor(std::make_unique<webrtc::NoiseSuppressor>(webrtc::NsConfig{}, kSampleRate, kChannels)),
+    : m_noiseSuppressor(std::make_unique<webrtc::NoiseSuppressor>(NoiseConfig(m_noiseLevel), kSampleRate, kChannels)),
       m_render(MakeBuffer()), m_capture(MakeBuffer()), m_gain(webrtc::WebRtcAgc_Create())
 {
     if (!m_gain)
         throw std::runtime_error("no gain control");
     ResetEchoCanceller();
-    webrtc::WebRtcAgc_Init(m_gain, kMinMicLevel, kMaxMicLevel, webrtc::kAgcModeAdaptiveDigital, kSampleRate);
-    webrtc::WebRtcAgc_set_config(m_gain, kGainConfig);
+    ResetGainControl();
 }
 
 CSpeechProcessor::~CSpeechProcessor()
@@ -52,6 +80,12 @@ void CSpeechProcessor::ResetEchoCanceller()
                                                                kSampleRate, kChannels, kChannels);
 }
 
+void CSpeechProcessor::ResetGainControl()
+{
+    webrtc::WebRtcAgc_Init(m_gain, kMinMicLevel, kMaxMicLevel, GainAlgorithm(m_gainMode), kSampleRate);
+    webrtc::WebRtcAgc_set_config(m_gain, kGainConfig);
+}
+
 void CSpeechProcessor::SetEchoCancellation(bool enable)
 {
     std::scoped_lock held(m_lock);
@@ -60,9 +94,23 @@ void CSpeechProcessor::SetEchoCancellation(bool enable)
     m_echoCancellation = enable;
 }
 
-void CSpeechProcessor::SetGainControl(bool enable)
+void CSpeechProcessor::SetNoiseSuppression(bool enable, NoiseMode level)
 {
     std::scoped_lock held(m_lock);
+    if (level != m_noiseLevel)
+        m_noiseSuppressor = std::make_unique<webrtc::NoiseSuppressor>(NoiseConfig(level), kSampleRate, kChannels);
+    m_noiseLevel = level;
+    m_noiseSuppression = enable;
+}
+
+void CSpeechProcessor::SetGainControl(bool enable, GainMode mode)
+{
+    std::scoped_lock held(m_lock);
+    if (mode != m_gainMode)
+    {
+        m_gainMode = mode;
+        ResetGainControl();
+    }
     m_gainControl = enable;
 }
 
@@ -84,8 +132,11 @@ void CSpeechProcessor::ProcessCapture(Frame& frame)
         m_echoCanceller->AnalyzeCapture(m_capture.get());
         m_echoCanceller->ProcessCapture(m_capture.get(), false);
     }
-    m_noiseSuppressor->Analyze(*m_capture);
-    m_noiseSuppressor->Process(m_capture.get());
+    if (m_noiseSuppression)
+    {
+        m_noiseSuppressor->Analyze(*m_capture);
+        m_noiseSuppressor->Process(m_capture.get());
+    }
     m_capture->CopyTo(StreamFormat(), frame.data());
 
     if (!m_gainControl)

@@ -24,7 +24,11 @@ public:
     ~CSpeechProcessor();
 
     void SetEchoCancellation(bool enable);
-    void SetGainControl(bool enable);
+    // Low, Moderate, High or VeryHigh.
+    void SetNoiseSuppression(bool enable, NoiseMode level);
+    // AdaptiveAnalog, AdaptiveDigital or FixedDigital. The analogue mode would steer the microphone's volume, which is
+    // the user's: its advice is not taken.
+    void SetGainControl(bool enable, GainMode mode);
 
     // What the speaker is about to play.
     void AnalyzeRender(const Frame& frame);
@@ -33,10 +37,14 @@ public:
 
 private:
     void ResetEchoCanceller();
+    void ResetGainControl();
 
     std::mutex m_lock;
     bool m_echoCancellation = true;
+    bool m_noiseSuppression = true;
+    NoiseMode m_noiseLevel = NoiseMode::Moderate;
     bool m_gainControl = true;
+    GainMode m_gainMode = GainMode::AdaptiveDigital;
     std::unique_ptr<webrtc::EchoCanceller3> m_echoCanceller;
     std::unique_ptr<webrtc::NoiseSuppressor> m_noiseSuppressor;
     std::unique_ptr<webrtc::AudioBuffer> m_render;

@@ -6,10 +6,61 @@
 #include "voice/SendChannel.h"
 #include "voice/SpeechProcessor.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace Voice
 {
+
+namespace
+{
+
+constexpr int kMaxVadMode = 3;
+constexpr int kMaxFileChannels = 2;
+constexpr float kMaxFileScaling = 10;
+constexpr int kMaxSuppressorMode = 2;
+constexpr int kMaxSuppressorAttenuationDb = 60;
+
+bool IsValid(const VadStatus& status)
+{
+    return status.mode >= 0 && status.mode <= kMaxVadMode;
+}
+
+template <class Mode>
+bool IsValidMode(Mode mode, Mode last)
+{
+    return static_cast<int>(mode) >= 0 && static_cast<int>(mode) <= static_cast<int>(last);
+}
+
+// Unchanged keeps the mode that was set.
+template <class Mode>
+Mode Resolve(Mode mode, Mode current)
+{
+    return mode == Mode::Unchanged ? current : mode;
+}
+
+NoiseMode NoiseLevel(NoiseMode mode)
+{
+    switch (mode)
+    {
+    case NoiseMode::Conference:
+        return NoiseMode::High;
+    case NoiseMode::Low:
+    case NoiseMode::High:
+    case NoiseMode::VeryHigh:
+        return mode;
+    default:
+        return NoiseMode::Moderate;
+    }
+}
+
+GainMode GainAlgorithm(GainMode mode)
+{
+    return mode == GainMode::AdaptiveAnalog || mode == GainMode::FixedDigital ? mode : GainMode::AdaptiveDigital;
+}
+
+} // namespace
 
 CVoiceEngine::CVoiceEngine(SoundSystem sound, ITransport& transport, int receiveChannels)
     : m_transport(transport), m_processor(std::make_unique<CSpeechProcessor>()),
@@ -20,6 +71,7 @@ CVoiceEngine::CVoiceEngine(SoundSystem sound, ITransport& transport, int receive
 {
     for (int i = 0; i < receiveChannels; ++i)
         m_receiveChannels.push_back(std::make_unique<CReceiveChannel>());
+    m_receiveVad.assign(receiveChannels, VadStatus{});
     m_microphone.Refresh();
     m_speaker.Refresh();
 }
@@ -118,7 +170,17 @@ Error CVoiceEngine::StartPlayout(int channel)
 {
     CReceiveChannel* receiver = FindChannel(channel);
     if (!receiver)
-        return Error::InvalidChannel;
+    {
+        {
+            std::scoped_lock held(m_fileLock);
+            if (!FindFileChannel(channel))
+                return Error::InvalidChannel;
+        }
+        if (!m_speaker.Open())
+            return Error::SoundCardFailure;
+        std::scoped_lock held(m_fileLock);
+        return SetFilePlayout(channel, true);
+    }
     receiver->Start();
     return Error::None;
 }
@@ -127,8 +189,50 @@ Error CVoiceEngine::StopPlayout(int channel)
 {
     CReceiveChannel* receiver = FindChannel(channel);
     if (!receiver)
-        return Error::InvalidChannel;
+    {
+        std::scoped_lock held(m_fileLock);
+        return SetFilePlayout(channel, false);
+    }
     receiver->Stop();
+    return Error::None;
+}
+
+CVoiceEngine::FileChannel* CVoiceEngine::FindFileChannel(int channel)
+{
+    const auto found = m_fileChannels.find(channel);
+    return found == m_fileChannels.end() ? nullptr : &found->second;
+}
+
+Error CVoiceEngine::SetFilePlayout(int channel, bool playing)
+{
+    FileChannel* file = FindFileChannel(channel);
+    if (!file)
+        return Error::InvalidChannel;
+    file->playing = playing;
+    return Error::None;
+}
+
+int CVoiceEngine::CreateChannel()
+{
+    std::scoped_lock held(m_fileLock);
+    if (std::ssize(m_fileChannels) >= kMaxFileChannels)
+        return -1;
+    int channel = GetReceiveChannelCount();
+    while (m_fileChannels.contains(channel))
+        ++channel;
+    m_fileChannels.emplace(channel, FileChannel{});
+    return channel;
+}
+
+Error CVoiceEngine::DeleteChannel(int channel)
+{
+    std::unique_ptr<CLoopedSound> sound; // freed after the lock
+    std::scoped_lock held(m_fileLock);
+    FileChannel* file = FindFileChannel(channel);
+    if (!file)
+        return Error::InvalidChannel;
+    sound = std::move(file->sound);
+    m_fileChannels.erase(channel);
     return Error::None;
 }
 
@@ -138,14 +242,81 @@ Error CVoiceEngine::ReceivedRTPPacket(int channel, Bytes packet)
     return receiver ? receiver->Receive(packet) : Error::InvalidChannel;
 }
 
-void CVoiceEngine::SetEchoCancellation(bool enable)
+Error CVoiceEngine::SetSendVADStatus(const VadStatus& status)
 {
-    m_processor->SetEchoCancellation(enable);
+    if (!IsValid(status))
+        return Error::InvalidArgument;
+    m_sendChannel->SetVad(status);
+    return Error::None;
 }
 
-void CVoiceEngine::SetGainControl(bool enable)
+Error CVoiceEngine::SetReceiveVADStatus(int channel, const VadStatus& status)
 {
-    m_processor->SetGainControl(enable);
+    if (!FindChannel(channel))
+        return Error::InvalidChannel;
+    if (!IsValid(status))
+        return Error::InvalidArgument;
+    m_receiveVad[channel] = status;
+    return Error::None;
+}
+
+VadStatus CVoiceEngine::GetSendVADStatus() const
+{
+    return m_sendChannel->GetVad();
+}
+
+std::optional<VadStatus> CVoiceEngine::GetReceiveVADStatus(int channel) const
+{
+    return FindChannel(channel) ? std::optional(m_receiveVad[channel]) : std::nullopt;
+}
+
+Error CVoiceEngine::SetNSStatus(bool enable, NoiseMode mode)
+{
+    if (!IsValidMode(mode, NoiseMode::VeryHigh))
+        return Error::InvalidArgument;
+    m_noise = {enable, Resolve(mode, m_noise.mode)};
+    m_processor->SetNoiseSuppression(enable, NoiseLevel(m_noise.mode));
+    return Error::None;
+}
+
+Error CVoiceEngine::SetECStatus(bool enable, EchoMode mode, int suppressorMode, int suppressorAttenuationDb)
+{
+    if (!IsValidMode(mode, EchoMode::Mobile) || suppressorMode < 0 || suppressorMode > kMaxSuppressorMode ||
+        suppressorAttenuationDb < 0 || suppressorAttenuationDb > kMaxSuppressorAttenuationDb)
+        return Error::InvalidArgument;
+    m_echo = {enable, Resolve(mode, m_echo.mode)};
+    m_echoSuppressor = {suppressorMode, suppressorAttenuationDb};
+    m_processor->SetEchoCancellation(enable);
+    return Error::None;
+}
+
+Error CVoiceEngine::SetAGCStatus(bool enable, GainMode mode)
+{
+    if (!IsValidMode(mode, GainMode::FixedDigital))
+        return Error::InvalidArgument;
+    m_gain = {enable, Resolve(mode, m_gain.mode)};
+    m_processor->SetGainControl(enable, GainAlgorithm(m_gain.mode));
+    return Error::None;
+}
+
+ProcessingStatus<NoiseMode> CVoiceEngine::GetNSStatus() const
+{
+    return m_noise;
+}
+
+ProcessingStatus<EchoMode> CVoiceEngine::GetECStatus() const
+{
+    return m_echo;
+}
+
+std::pair<int, int> CVoiceEngine::GetEchoSuppressor() const
+{
+    return m_echoSuppressor;
+}
+
+ProcessingStatus<GainMode> CVoiceEngine::GetAGCStatus() const
+{
+    return m_gain;
 }
 
 int CVoiceEngine::GetSpeechInputLevel() const
@@ -158,28 +329,42 @@ int CVoiceEngine::GetSpeechOutputLevel() const
     return m_speaker.IsOpen() ? m_outputLevel->GetLevel() : 0;
 }
 
-Error CVoiceEngine::StartPlayingFileLocally(const std::wstring& path)
+Error CVoiceEngine::StartPlayingFileLocally(int channel, const std::wstring& path, FileFormat format, float scaling,
+                                            int startMs, int stopMs)
 {
-    std::unique_ptr<CLoopedSound> sound = CLoopedSound::Load(path);
-    if (!sound)
-        return Error::BadFile;
+    if (format != FileFormat::Wave || !(scaling >= 0 && scaling <= kMaxFileScaling) || startMs < 0 || stopMs < 0)
+        return Error::InvalidArgument;
     {
         std::scoped_lock held(m_fileLock);
-        if (m_file)
+        const FileChannel* file = FindFileChannel(channel);
+        if (!file)
+            return Error::InvalidChannel;
+        if (file->sound)
             return Error::AlreadyPlaying;
-        m_file = std::move(sound);
     }
-    if (m_speaker.Open())
-        return Error::None;
-    StopPlayingFileLocally();
-    return Error::SoundCardFailure;
+    std::unique_ptr<CLoopedSound> sound = CLoopedSound::Load(path, startMs, stopMs);
+    if (!sound)
+        return Error::BadFile;
+    std::scoped_lock held(m_fileLock);
+    FileChannel* file = FindFileChannel(channel);
+    if (!file)
+        return Error::InvalidChannel;
+    if (file->sound)
+        return Error::AlreadyPlaying;
+    file->scaling = scaling;
+    file->sound = std::move(sound);
+    return Error::None;
 }
 
-void CVoiceEngine::StopPlayingFileLocally()
+Error CVoiceEngine::StopPlayingFileLocally(int channel)
 {
-    std::unique_ptr<CLoopedSound> sound;
+    std::unique_ptr<CLoopedSound> sound; // freed after the lock
     std::scoped_lock held(m_fileLock);
-    sound = std::move(m_file);
+    FileChannel* file = FindFileChannel(channel);
+    if (!file)
+        return Error::InvalidChannel;
+    sound = std::move(file->sound);
+    return Error::None;
 }
 
 void CVoiceEngine::OnFrameRecorded(Frame& frame)
@@ -198,11 +383,16 @@ void CVoiceEngine::OnFrameWanted(Frame& frame)
         channel->MixInto(mix);
     {
         std::scoped_lock held(m_fileLock);
-        if (m_file)
+        for (auto& [channel, file] : m_fileChannels)
         {
+            if (!file.playing || !file.sound)
+                continue;
             Frame sound;
-            m_file->ReadFrame(sound);
-            std::transform(mix.begin(), mix.end(), sound.begin(), mix.begin(), std::plus<>());
+            file.sound->ReadFrame(sound);
+            std::transform(mix.begin(), mix.end(), sound.begin(), mix.begin(),
+                           [&](std::int32_t sum, std::int16_t sample) {
+                               return sum + static_cast<std::int32_t>(std::lround(sample * file.scaling));
+                           });
         }
     }
     std::transform(mix.begin(), mix.end(), frame.begin(), [](std::int32_t sum) {

@@ -6,7 +6,10 @@
 
 #include "voice/SoundDevice.h"
 
+#include <map>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 namespace Voice
 {
@@ -62,22 +65,51 @@ public:
     Error StopPlayout(int channel);
     Error ReceivedRTPPacket(int channel, Bytes packet);
 
-    // Both are on at first. Noise is always suppressed.
-    void SetEchoCancellation(bool enable);
-    void SetGainControl(bool enable);
+    // Voice activity detection. Only the send channel acts on it, on at first in mode 1, which sends no silence; a
+    // receive channel keeps it for its caller, off at first.
+    Error SetSendVADStatus(const VadStatus& status);
+    Error SetReceiveVADStatus(int channel, const VadStatus& status);
+    VadStatus GetSendVADStatus() const;
+    std::optional<VadStatus> GetReceiveVADStatus(int channel) const;
+
+    // The microphone's sound. Each is on at first in its Default mode; Unchanged keeps the mode, and an unknown mode
+    // or value is refused. The echo canceller suppresses what remains of the echo by itself: the residual
+    // suppressor's mode (0 to 2) and attenuation (0 to 60 dB) are kept for the caller.
+    Error SetNSStatus(bool enable, NoiseMode mode);
+    Error SetECStatus(bool enable, EchoMode mode, int suppressorMode, int suppressorAttenuationDb);
+    Error SetAGCStatus(bool enable, GainMode mode);
+    ProcessingStatus<NoiseMode> GetNSStatus() const;
+    ProcessingStatus<EchoMode> GetECStatus() const;
+    std::pair<int, int> GetEchoSuppressor() const; // mode, attenuation in dB
+    ProcessingStatus<GainMode> GetAGCStatus() const;
 
     // 0 for silence, up to 9.
     int GetSpeechInputLevel() const;
     int GetSpeechOutputLevel() const;
 
-    // Plays a WAVE file of 16-bit samples in a loop, mixed with the channels.
-    Error StartPlayingFileLocally(const std::wstring& path);
-    void StopPlayingFileLocally();
+    // A channel of its own for a file played to the local user, mixed with the receive channels and never one of them.
+    // It is numbered after them, and plays once StartPlayout has opened the speaker for it. -1 when no more can be
+    // made.
+    int CreateChannel();
+    Error DeleteChannel(int channel);
+    // In a loop, from startMs up to stopMs (0: to the end), each sample times scaling (0 to 10).
+    Error StartPlayingFileLocally(int channel, const std::wstring& path, FileFormat format, float scaling, int startMs,
+                                  int stopMs);
+    Error StopPlayingFileLocally(int channel);
 
 private:
     void OnFrameRecorded(Frame& frame);
     void OnFrameWanted(Frame& frame);
     CReceiveChannel* FindChannel(int channel) const;
+    struct FileChannel
+    {
+        bool playing = false;
+        float scaling = 1;
+        std::unique_ptr<CLoopedSound> sound;
+    };
+    // These need m_fileLock.
+    FileChannel* FindFileChannel(int channel);
+    Error SetFilePlayout(int channel, bool playing);
 
     ITransport& m_transport;
     const std::unique_ptr<CSpeechProcessor> m_processor;
@@ -85,8 +117,15 @@ private:
     std::vector<std::unique_ptr<CReceiveChannel>> m_receiveChannels;
     const std::unique_ptr<CLevelMeter> m_inputLevel;
     const std::unique_ptr<CLevelMeter> m_outputLevel;
+    // The owner's thread's alone.
+    std::vector<VadStatus> m_receiveVad;
+    ProcessingStatus<NoiseMode> m_noise{true, NoiseMode::Default};
+    ProcessingStatus<EchoMode> m_echo{true, EchoMode::Default};
+    std::pair<int, int> m_echoSuppressor{0, 0};
+    ProcessingStatus<GainMode> m_gain{true, GainMode::Default};
+
     std::mutex m_fileLock;
-    std::unique_ptr<CLoopedSound> m_file;
+    std::map<int, FileChannel> m_fileChannels;
 
     // Last, so that their threads end before anything that they use.
     CSoundDevice m_microphone;

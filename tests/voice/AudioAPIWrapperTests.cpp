@@ -326,10 +326,11 @@ TEST_F(AudioWrapper, PlaysWhatAnotherClientSaysExceptDuringATestFile)
     };
     EXPECT_GT(talk(200), 0);
 
-    ASSERT_TRUE(other.PlayFile(L"voice-speech.wav"));
+    ASSERT_TRUE(other.PlayFile(L"voice-speech.wav", Voice::FileFormat::Wave, 1.0f, 0, 0));
     EXPECT_TRUE(other.IsPlayingFile());
     talk(100);
-    EXPECT_FALSE(other.PlayFile(L"voice-speech.wav")) << "one test sound at a time";
+    EXPECT_FALSE(other.PlayFile(L"voice-speech.wav", Voice::FileFormat::Wave, 1.0f, 0, 0))
+        << "one test sound at a time";
     EXPECT_TRUE(other.IsPlayingFile());
     Frame played{};
     otherSpeakers.Pass(played);
@@ -341,13 +342,55 @@ TEST_F(AudioWrapper, PlaysWhatAnotherClientSaysExceptDuringATestFile)
 TEST_F(AudioWrapper, KeepsTheMeetingAudibleWhenATestFileFails)
 {
     ASSERT_TRUE(Init());
-    EXPECT_FALSE(wrapper.PlayFile(L"no such file.wav"));
-    EXPECT_FALSE(wrapper.IsPlayingFile());
+    const struct
+    {
+        const wchar_t* file;
+        Voice::FileFormat format;
+        int startMs;
+        const wchar_t* logged;
+    } cases[] = {
+        {L"no such file.wav", Voice::FileFormat::Wave, 0, L"Failed playfile. [8016 - "},
+        {L"voice-speech.wav", static_cast<Voice::FileFormat>(2), 0, L"Failed playfile. [8003 - "},
+        {L"voice-speech.wav", Voice::FileFormat::Wave, 3600000, L"Failed playfile. [8016 - "},
+    };
+    for (const auto& test : cases)
+    {
+        const CLogCapture log;
+        EXPECT_FALSE(wrapper.PlayFile(test.file, test.format, 1.0f, test.startMs, 0));
+        EXPECT_EQ(log.Count(test.logged), 1) << test.logged;
+        EXPECT_FALSE(wrapper.IsPlayingFile());
+    }
     EXPECT_TRUE(wrapper.AddSource(7));
     speakers.refuseOpen = true;
     EXPECT_FALSE(wrapper.SetSoundDevices(0, 0));
-    EXPECT_FALSE(wrapper.PlayFile(L"voice-speech.wav"));
+    EXPECT_FALSE(wrapper.PlayFile(L"voice-speech.wav", Voice::FileFormat::Wave, 1.0f, 0, 0));
     EXPECT_FALSE(wrapper.IsPlayingFile());
+}
+
+// A test sound takes none of the talkers' channels, and plays at its scaling.
+TEST_F(AudioWrapper, PlaysATestSoundOnAChannelOfItsOwnAtItsScaling)
+{
+    ASSERT_TRUE(Init());
+    for (std::uint32_t source = 1; source <= 9; ++source)
+        ASSERT_TRUE(wrapper.AddSource(source));
+    const auto play = [&](float scaling) {
+        EXPECT_TRUE(wrapper.PlayFile(L"voice-speech.wav", Voice::FileFormat::Wave, scaling, 0, 0));
+        double energy = 0;
+        for (int i = 0; i < 100; ++i)
+        {
+            Frame played{};
+            speakers.Pass(played);
+            energy += Voice::Energy(played);
+        }
+        EXPECT_TRUE(wrapper.StopPlayingFile());
+        return energy;
+    };
+    const double full = play(1.0f);
+    ASSERT_GT(full, 0);
+    EXPECT_NEAR(play(0.5f) / full, 0.25, 0.02);
+    for (std::uint32_t source = 1; source <= 9; ++source)
+        EXPECT_TRUE(wrapper.HasSource(source));
+    EXPECT_FALSE(wrapper.AddSource(10));
 }
 
 // The speakers may go while the set-up wizard plays its test sound, and come back.
@@ -356,7 +399,7 @@ TEST_F(AudioWrapper, StoppingATestFileWithoutSpeakersLeavesTheMeetingAudibleWhen
     ASSERT_TRUE(Init());
     ASSERT_TRUE(wrapper.EnableEncryption(kKeyText));
     ASSERT_TRUE(wrapper.AddSource(7));
-    ASSERT_TRUE(wrapper.PlayFile(L"voice-speech.wav"));
+    ASSERT_TRUE(wrapper.PlayFile(L"voice-speech.wav", Voice::FileFormat::Wave, 1.0f, 0, 0));
     const std::vector<std::wstring> names = std::exchange(speakers.names, {});
     ASSERT_FALSE(wrapper.CheckPlayoutDevices());
     wrapper.StopPlayingFile();
@@ -383,14 +426,25 @@ TEST_F(AudioWrapper, SetsVolumesOnlyWithinRange)
     EXPECT_EQ(wrapper.GetSpeakerVolume(), 0);
 }
 
-TEST_F(AudioWrapper, LogsAVolumeThatCannotBeReadOnce)
+// The meters and sliders poll them: a getter that keeps failing logs again only after another one has failed.
+TEST_F(AudioWrapper, LogsAFailingGetterOnceUntilAnotherOneFails)
 {
     microphones.volume.reset();
     ASSERT_TRUE(Init());
     CLogCapture log;
     for (int poll = 0; poll < 5; ++poll)
         EXPECT_EQ(wrapper.GetMicVolume(), std::nullopt);
-    EXPECT_EQ(log.Count(L"Failed to get mic volume."), 1);
+    EXPECT_EQ(log.Count(L"Failed to get mic volume. [8030 - Sound Card Failure]"), 1);
+
+    microphones.refuseOpen = true;
+    EXPECT_TRUE(wrapper.SetSoundDevices(0, 0));
+    ASSERT_FALSE(microphones.IsOpen());
+    for (int poll = 0; poll < 3; ++poll)
+        EXPECT_EQ(wrapper.GetSpeechInputLevel(), 0);
+    EXPECT_EQ(wrapper.GetSpeakerVolume(), 128);
+    EXPECT_EQ(wrapper.GetMicVolume(), std::nullopt);
+    EXPECT_EQ(log.Count(L"Failed to get speech input level. [10002 - Cannot open sound card for recording]"), 1);
+    EXPECT_EQ(log.Count(L"Failed to get mic volume."), 2) << "a success in between does not count";
 }
 
 // The model names devices by index: a check leaves both devices open on the index they had, whichever device now has
@@ -422,6 +476,27 @@ TEST_F(AudioWrapper, ADeviceCheckKeepsBothDevicesOpenOnTheirIndexes)
     microphones.names.clear();
     EXPECT_FALSE(wrapper.CheckRecordingDevices());
     EXPECT_FALSE(wrapper.StartSending());
+}
+
+// Silence is detected and not sent, on every channel; noise suppression 5, echo cancellation 3 with a residual
+// suppressor of mode 0 at 28 dB, gain control 1. Switching echo cancellation or gain control keeps its mode.
+TEST_F(AudioWrapper, SetsUpTheVoiceProcessingOfEveryChannel)
+{
+    ASSERT_TRUE(Init());
+    const Voice::CVoiceEngine& engine = *wrapper.GetVoiceEngine();
+    const Voice::VadStatus vad{.enabled = true, .mode = 1, .disableDtx = false};
+    EXPECT_EQ(engine.GetSendVADStatus(), vad);
+    for (int channel = 0; channel < 9; ++channel)
+        EXPECT_EQ(engine.GetReceiveVADStatus(channel), vad) << channel;
+    EXPECT_EQ(engine.GetNSStatus(), (Voice::ProcessingStatus{true, static_cast<Voice::NoiseMode>(5)}));
+    EXPECT_EQ(engine.GetECStatus(), (Voice::ProcessingStatus{true, static_cast<Voice::EchoMode>(3)}));
+    EXPECT_EQ(engine.GetEchoSuppressor(), std::pair(0, 28));
+    EXPECT_EQ(engine.GetAGCStatus(), (Voice::ProcessingStatus{true, static_cast<Voice::GainMode>(1)}));
+
+    EXPECT_TRUE(wrapper.SetEchoCancellation(false));
+    EXPECT_TRUE(wrapper.SetAutomaticGainControl(false));
+    EXPECT_EQ(engine.GetECStatus(), (Voice::ProcessingStatus{false, static_cast<Voice::EchoMode>(3)}));
+    EXPECT_EQ(engine.GetAGCStatus(), (Voice::ProcessingStatus{false, static_cast<Voice::GainMode>(1)}));
 }
 
 TEST_F(AudioWrapper, TunesTheCodecAndTheVoiceProcessing)

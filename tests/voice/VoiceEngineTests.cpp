@@ -64,6 +64,26 @@ TEST(VoiceEngine, SendsNothingDuringSilence)
     EXPECT_GT(packets, 10u);
 }
 
+// Without voice detection, or with discontinuous transmission off, silence is sent like speech.
+TEST(VoiceEngine, SendsSilenceOnlyWhenToldNotToDetectIt)
+{
+    for (const VadStatus vad : {VadStatus{false, 1, false}, VadStatus{true, 1, true}})
+    {
+        CTestEngine engine;
+        ASSERT_EQ(engine.engine.SetSendVADStatus(vad), Error::None);
+        std::size_t packets = 0;
+        for (int frame = 0; frame < 60; ++frame)
+            packets += engine.Capture(Frame{}).size();
+        EXPECT_EQ(packets, 10u) << vad.enabled;
+    }
+    CTestEngine engine;
+    EXPECT_EQ(engine.engine.SetSendVADStatus({true, 4, false}), Error::InvalidArgument);
+    EXPECT_EQ(engine.engine.SetReceiveVADStatus(1, {true, 1, false}), Error::InvalidChannel);
+    EXPECT_EQ(engine.engine.SetNSStatus(true, static_cast<NoiseMode>(7)), Error::InvalidArgument);
+    EXPECT_EQ(engine.engine.SetECStatus(true, EchoMode::Canceller, 0, 61), Error::InvalidArgument);
+    EXPECT_EQ(engine.engine.GetSendVADStatus(), (VadStatus{true, 1, false})) << "a refused status changes nothing";
+}
+
 TEST(VoiceEngine, SendsOnlyEncryptedAndAuthenticatedPackets)
 {
     CTestEngine talker;
@@ -132,7 +152,7 @@ TEST(VoiceEngine, MixesNineTalkersAsTheSumOfEach)
     for (int i = 0; i < kTalkers; ++i)
     {
         talkers.push_back(std::make_unique<CTestEngine>());
-        talkers.back()->engine.SetGainControl(false);
+        talkers.back()->engine.SetAGCStatus(false, GainMode::Unchanged);
         alone.push_back(std::make_unique<CTestEngine>());
     }
     std::vector<Samples> each(kTalkers);
@@ -423,7 +443,7 @@ TEST(VoiceEngine, ReportsSpeechLevelsFromZeroToNine)
     for (std::size_t i = 0; i < loud.size(); ++i)
         loud[i] = static_cast<std::int16_t>(i % 2 ? 32000 : -32000);
     CTestEngine engine;
-    engine.engine.SetGainControl(false);
+    engine.engine.SetAGCStatus(false, GainMode::Unchanged);
     for (int i = 0; i < 20; ++i)
         engine.Capture(FrameAt(loud, i));
     EXPECT_GE(engine.engine.GetSpeechInputLevel(), 1);
@@ -469,8 +489,11 @@ TEST(VoiceEngine, PlaysAWaveFileInALoop)
         std::ofstream(path.c_str(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
     CTestEngine engine;
-    ASSERT_EQ(engine.engine.StartPlayingFileLocally(path), Error::None);
-    EXPECT_EQ(engine.engine.StartPlayingFileLocally(path), Error::AlreadyPlaying);
+    const int channel = engine.engine.CreateChannel();
+    EXPECT_EQ(channel, 1) << "after the receive channel";
+    ASSERT_EQ(engine.engine.StartPlayout(channel), Error::None);
+    ASSERT_EQ(engine.engine.StartPlayingFileLocally(channel, path, FileFormat::Wave, 1, 0, 0), Error::None);
+    EXPECT_EQ(engine.engine.StartPlayingFileLocally(channel, path, FileFormat::Wave, 1, 0, 0), Error::AlreadyPlaying);
     Samples played;
     for (int i = 0; i < 50; ++i) // five times the file's length
     {
@@ -480,8 +503,10 @@ TEST(VoiceEngine, PlaysAWaveFileInALoop)
     const double expected = 10000.0 * 10000 / 2;
     for (int loop = 0; loop < 5; ++loop)
         EXPECT_NEAR(Energy(std::span(played).subspan(loop * 1600 + 100, 1400)), expected, expected / 5);
-    engine.engine.StopPlayingFileLocally();
+    EXPECT_EQ(engine.engine.StopPlayingFileLocally(channel), Error::None);
     EXPECT_EQ(Energy(engine.Play()), 0);
+    EXPECT_EQ(engine.engine.DeleteChannel(channel), Error::None);
+    EXPECT_EQ(engine.engine.StartPlayout(channel), Error::InvalidChannel);
     DeleteFileW(path.c_str());
 }
 
@@ -495,12 +520,14 @@ TEST(VoiceEngine, RefusesFilesThatAreNotWaveSound)
         WaveFile(8000, 1, {}),
     };
     CTestEngine engine;
+    const int channel = engine.engine.CreateChannel();
     for (const auto& bytes : files)
     {
         std::ofstream(path.c_str(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        EXPECT_EQ(engine.engine.StartPlayingFileLocally(path), Error::BadFile);
+        EXPECT_EQ(engine.engine.StartPlayingFileLocally(channel, path, FileFormat::Wave, 1, 0, 0), Error::BadFile);
     }
-    EXPECT_EQ(engine.engine.StartPlayingFileLocally(L"no such file.wav"), Error::BadFile);
+    EXPECT_EQ(engine.engine.StartPlayingFileLocally(channel, L"no such file.wav", FileFormat::Wave, 1, 0, 0),
+              Error::BadFile);
     DeleteFileW(path.c_str());
 }
 

@@ -18,6 +18,13 @@ constexpr int kQualityBitRate = 20000;
 constexpr int kBandwidthBitRate = 10000;
 constexpr int kIsacPacketSamples = 960;
 constexpr wchar_t kPreferredCodecName[] = L"ISAC";
+// The voice processing that every channel starts with: silence is detected, and not sent.
+constexpr Voice::VadStatus kSilenceSuppression{.enabled = true, .mode = 1, .disableDtx = false};
+constexpr Voice::NoiseMode kNoiseSuppression = Voice::NoiseMode::High;
+constexpr Voice::EchoMode kEchoCancellation = Voice::EchoMode::Canceller;
+constexpr int kEchoSuppressorMode = 0;
+constexpr int kEchoSuppressorAttenuationDb = 28;
+constexpr Voice::GainMode kGainControl = Voice::GainMode::Default;
 
 // The key text's first bytes, in the ANSI code page, as master key and salt; a shorter text is padded with zeros.
 Voice::SrtpKey KeyFromText(const std::wstring& text)
@@ -125,6 +132,8 @@ bool CAudioAPIWrapper::Init(AudioOptType type, int recordingIndex, int playoutIn
 
     CheckRecordingDevices();
     CheckPlayoutDevices();
+    if (!SetUpChannels(errorText))
+        return false;
     std::optional<Voice::CodecInfo> codec = FindPreferredCodec();
     if (!codec)
         return Fail(errorText, L"Failed to locate preferred audio codec");
@@ -132,6 +141,8 @@ bool CAudioAPIWrapper::Init(AudioOptType type, int recordingIndex, int playoutIn
     TuneCodec(*codec, type);
     if (const Error error = m_pVoiceEngine->SetSendCodec(*codec); error != Error::None)
         return Fail(errorText, Format(L"Failed to set codec for sending. %s", GetErrorText(error)));
+    if (!SetUpVoiceProcessing(errorText))
+        return false;
     const Error devices = m_pVoiceEngine->SetSoundDevices(m_bRecordingAvail ? recordingIndex : Voice::kNoDevice,
                                                           m_bPlayoutAvail ? playoutIndex : Voice::kNoDevice);
     if (devices != Error::None)
@@ -139,6 +150,34 @@ bool CAudioAPIWrapper::Init(AudioOptType type, int recordingIndex, int playoutIn
     if (m_bRecordingAvail && !OpenMicInternally())
         return Fail(errorText,
                     L"Failed to open microphone after creating the sending channel. " + GetErrorText(m_openMicError));
+    return true;
+}
+
+// Silence suppression on the send channel, then on each receive channel in turn.
+bool CAudioAPIWrapper::SetUpChannels(std::wstring& errorText)
+{
+    constexpr wchar_t kFailure[] = L"Failed to enable silence suppression. %s";
+    if (const Error error = m_pVoiceEngine->SetSendVADStatus(kSilenceSuppression); error != Error::None)
+        return Fail(errorText, Format(kFailure, GetErrorText(error)));
+    for (int channel = 0; channel < m_pVoiceEngine->GetReceiveChannelCount(); ++channel)
+    {
+        if (const Error error = m_pVoiceEngine->SetReceiveVADStatus(channel, kSilenceSuppression); error != Error::None)
+            return Fail(errorText, Format(kFailure, GetErrorText(error)));
+    }
+    return true;
+}
+
+// Noise suppression, echo cancellation and gain control, in that order.
+bool CAudioAPIWrapper::SetUpVoiceProcessing(std::wstring& errorText)
+{
+    if (const Error error = m_pVoiceEngine->SetNSStatus(true, kNoiseSuppression); error != Error::None)
+        return Fail(errorText, Format(L"Failed to enable and set noise suppression level. %s", GetErrorText(error)));
+    if (const Error error =
+            m_pVoiceEngine->SetECStatus(true, kEchoCancellation, kEchoSuppressorMode, kEchoSuppressorAttenuationDb);
+        error != Error::None)
+        return Fail(errorText, Format(L"Failed to enable acoustic echo cancellation. %s", GetErrorText(error)));
+    if (const Error error = m_pVoiceEngine->SetAGCStatus(true, kGainControl); error != Error::None)
+        return Fail(errorText, Format(L"Failed to enable automatic gain control. %s", GetErrorText(error)));
     return true;
 }
 
@@ -157,13 +196,14 @@ bool CAudioAPIWrapper::CloseAll()
         m_bPlayingFile = false;
         m_bPlayoutAvail = false;
     }
+    m_nFileChannel = kNoChannel;
     // Ends the engine's threads, which call the transport, before the transport goes.
     m_pVoiceEngine.reset();
     m_pTransport.reset();
     m_bRecordingAvail = false;
     m_bSrtpEnabled = false;
     m_srtpKey = {};
-    m_lastGetterFailure = nullptr;
+    m_lastGetterFailure = Getter::None;
     return true;
 }
 
@@ -371,24 +411,45 @@ bool CAudioAPIWrapper::TuneCodec(Voice::CodecInfo& codec, AudioOptType type)
     return true;
 }
 
+// Each keeps the mode that it has.
 bool CAudioAPIWrapper::SetEchoCancellation(bool enable)
 {
     if (!m_pVoiceEngine)
         return false;
-    if (enable != m_bEchoCancellation)
-        m_pVoiceEngine->SetEchoCancellation(enable);
-    m_bEchoCancellation = enable;
-    return true;
+    const Voice::ProcessingStatus<Voice::EchoMode> current = m_pVoiceEngine->GetECStatus();
+    if (current.enabled == enable)
+        return true;
+    const Error error =
+        m_pVoiceEngine->SetECStatus(enable, current.mode, kEchoSuppressorMode, kEchoSuppressorAttenuationDb);
+    if (error == Error::None)
+        return true;
+    LogError(L"Failed to set current EC status. %s", GetErrorText(error));
+    return false;
 }
 
 bool CAudioAPIWrapper::SetAutomaticGainControl(bool enable)
 {
     if (!m_pVoiceEngine)
         return false;
-    if (enable != m_bGainControl)
-        m_pVoiceEngine->SetGainControl(enable);
-    m_bGainControl = enable;
+    const Voice::ProcessingStatus<Voice::GainMode> current = m_pVoiceEngine->GetAGCStatus();
+    if (current.enabled == enable)
+        return true;
+    if (const Error error = m_pVoiceEngine->SetAGCStatus(enable, current.mode); error != Error::None)
+    {
+        LogError(L"Failed to set current AG status. %s", GetErrorText(error));
+        return false;
+    }
     return true;
+}
+
+bool CAudioAPIWrapper::IsEchoCancellationOn() const
+{
+    return m_pVoiceEngine && m_pVoiceEngine->GetECStatus().enabled;
+}
+
+bool CAudioAPIWrapper::IsAutomaticGainControlOn() const
+{
+    return m_pVoiceEngine && m_pVoiceEngine->GetAGCStatus().enabled;
 }
 
 bool CAudioAPIWrapper::EnableEncryption(const std::wstring& keyText)
@@ -559,21 +620,37 @@ bool CAudioAPIWrapper::SetSoundDevice(AudioSide side, int index)
     return SetSoundDevices(GetRecordingDevice(), index);
 }
 
-int CAudioAPIWrapper::GetSpeechLevel(AudioSide side) const
+void CAudioAPIWrapper::ReportGetterFailure(Getter getter, const wchar_t* failure, Error error) const
 {
-    if (side == AudioSide::Input)
-        return m_bRecordingAvail ? m_pVoiceEngine->GetSpeechInputLevel() : 0;
-    return m_bPlayoutAvail ? m_pVoiceEngine->GetSpeechOutputLevel() : 0;
+    if (m_lastGetterFailure == getter)
+        return;
+    LogError(failure, GetErrorText(error));
+    m_lastGetterFailure = getter;
 }
 
-std::optional<int> CAudioAPIWrapper::GetVolume(const Voice::CSoundDevice& device, const wchar_t* failure)
+int CAudioAPIWrapper::GetSpeechLevel(AudioSide side) const
+{
+    const bool input = side == AudioSide::Input;
+    if (!(input ? m_bRecordingAvail : m_bPlayoutAvail.load()))
+        return 0;
+    if (!Device(side).IsOpen())
+    {
+        if (input)
+            ReportGetterFailure(Getter::SpeechInputLevel, L"Failed to get speech input level. %s",
+                                Error::CannotOpenRecording);
+        else
+            ReportGetterFailure(Getter::SpeechOutputLevel, L"Failed to get speech output level. %s",
+                                Error::SoundCardFailure);
+        return 0;
+    }
+    return input ? m_pVoiceEngine->GetSpeechInputLevel() : m_pVoiceEngine->GetSpeechOutputLevel();
+}
+
+std::optional<int> CAudioAPIWrapper::GetVolume(Getter getter, const Voice::CSoundDevice& device, const wchar_t* failure)
 {
     const std::optional<int> volume = device.GetVolume();
-    if (!volume && m_lastGetterFailure != &device)
-    {
-        LogError(failure, GetErrorText(Error::SoundCardFailure));
-        m_lastGetterFailure = &device;
-    }
+    if (!volume)
+        ReportGetterFailure(getter, failure, Error::SoundCardFailure);
     return volume;
 }
 
@@ -581,14 +658,14 @@ std::optional<int> CAudioAPIWrapper::GetMicVolume()
 {
     if (!m_bRecordingAvail)
         return std::nullopt;
-    return GetVolume(m_pVoiceEngine->GetMicrophone(), L"Failed to get mic volume. %s");
+    return GetVolume(Getter::MicVolume, m_pVoiceEngine->GetMicrophone(), L"Failed to get mic volume. %s");
 }
 
 std::optional<int> CAudioAPIWrapper::GetSpeakerVolume()
 {
     if (!m_bPlayoutAvail)
         return std::nullopt;
-    return GetVolume(m_pVoiceEngine->GetSpeaker(), L"Failed to get speaker volume. %s");
+    return GetVolume(Getter::SpeakerVolume, m_pVoiceEngine->GetSpeaker(), L"Failed to get speaker volume. %s");
 }
 
 bool CAudioAPIWrapper::SetMicVolume(int volume)
@@ -616,26 +693,43 @@ bool CAudioAPIWrapper::SetSpeakerVolume(int volume)
     return false;
 }
 
-bool CAudioAPIWrapper::PlayFile(const std::wstring& path)
+bool CAudioAPIWrapper::PlayFile(const std::wstring& path, Voice::FileFormat format, float scaling, int startMs,
+                                int stopMs)
 {
     if (!m_bPlayoutAvail)
         return false;
-    std::scoped_lock held(m_lock);
-    if (m_bPlayingFile)
+    if (m_nFileChannel != kNoChannel)
     {
         LogError(L"Failed playfile. %s", GetErrorText(Error::AlreadyPlaying));
         return false;
     }
-    StopPlayout();
-    m_bPlayingFile = true;
-    const Error error = m_pVoiceEngine->StartPlayingFileLocally(path);
-    if (error == Error::None)
-        return true;
-    LogError(L"Failed playfile. %s", GetErrorText(error));
-    // The meeting is not left silent for a test sound that did not play.
-    m_bPlayingFile = false;
-    StartPlayout();
-    return false;
+    const int channel = m_pVoiceEngine->CreateChannel();
+    if (channel == kNoChannel)
+    {
+        LogError(L"Failed to create audio receive channel for playfile. %s", GetErrorText(Error::ChannelNotCreated));
+        return false;
+    }
+    {
+        std::scoped_lock held(m_lock);
+        StopPlayout();
+        m_bPlayingFile = true;
+    }
+    m_nFileChannel = channel;
+    if (const Error error = m_pVoiceEngine->StartPlayout(channel); error != Error::None)
+    {
+        LogError(L"Failed to start playout on audio receive channel for playfile. %s", GetErrorText(error));
+        // The meeting is not left silent for a test sound that did not play.
+        StopPlayingFile();
+        return false;
+    }
+    if (const Error error = m_pVoiceEngine->StartPlayingFileLocally(channel, path, format, scaling, startMs, stopMs);
+        error != Error::None)
+    {
+        LogError(L"Failed playfile. %s", GetErrorText(error));
+        StopPlayingFile();
+        return false;
+    }
+    return true;
 }
 
 // Also when the speakers have gone meanwhile: the meeting's sound comes back with them.
@@ -643,10 +737,23 @@ bool CAudioAPIWrapper::StopPlayingFile()
 {
     if (!m_pVoiceEngine)
         return false;
-    m_pVoiceEngine->StopPlayingFileLocally();
+    bool stopped = true;
+    if (const int channel = std::exchange(m_nFileChannel, kNoChannel); channel != kNoChannel)
+    {
+        if (const Error error = m_pVoiceEngine->StopPlayingFileLocally(channel); error != Error::None)
+        {
+            LogError(L"Failed stop playing file. %s", GetErrorText(error));
+            stopped = false;
+        }
+        if (const Error error = m_pVoiceEngine->DeleteChannel(channel); error != Error::None)
+        {
+            LogError(L"Failed to close audio receive channel for playfile. %s", GetErrorText(error));
+            stopped = false;
+        }
+    }
     std::scoped_lock held(m_lock);
     const bool wasPlaying = std::exchange(m_bPlayingFile, false);
-    return !wasPlaying || StartPlayout();
+    return (!wasPlaying || StartPlayout()) && stopped;
 }
 
 bool CAudioAPIWrapper::IsPlayingFile() const

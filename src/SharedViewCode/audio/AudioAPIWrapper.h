@@ -28,6 +28,8 @@ class CGIPSTransport;
 class CAudioAPIWrapper
 {
 public:
+    static constexpr int kNoChannel = -1;
+
     CAudioAPIWrapper(CControllerManager& manager, Voice::SoundSystem sound);
     virtual ~CAudioAPIWrapper();
 
@@ -35,6 +37,8 @@ public:
     bool Init(AudioOptType type, int recordingIndex, int playoutIndex, std::wstring& errorText);
     bool CloseAll();
     bool IsInitialised() const { return m_pVoiceEngine != nullptr; }
+    // What the engine was told, for a look at its settings; null when not initialised.
+    const Voice::CVoiceEngine* GetVoiceEngine() const { return m_pVoiceEngine.get(); }
 
     // The talk switch. The engine records either way, so that the input level can be read. Each start of sending is a
     // new stream with a new SSRC, so that no two streams under the shared key have the same key stream.
@@ -52,8 +56,8 @@ public:
     bool OptimizeIsac(AudioOptType type);
     bool SetEchoCancellation(bool enable);
     bool SetAutomaticGainControl(bool enable);
-    bool IsEchoCancellationOn() const { return m_bEchoCancellation; }
-    bool IsAutomaticGainControlOn() const { return m_bGainControl; }
+    bool IsEchoCancellationOn() const;
+    bool IsAutomaticGainControlOn() const;
 
     // Until this has succeeded, no packet is sent and none is played. Later calls change nothing.
     bool EnableEncryption(const std::wstring& keyText);
@@ -87,7 +91,8 @@ public:
     // The other side keeps the device that it has.
     bool SetSoundDevice(AudioSide side, int index);
 
-    // 0 for silence, up to 9.
+    // 0 for silence, up to 9; 0 also when the device is not open. The four getters of levels and volumes are polled,
+    // so each logs its failure only when another getter, or none, logged the last failure.
     int GetSpeechLevel(AudioSide side) const;
     int GetSpeechInputLevel() const { return GetSpeechLevel(AudioSide::Input); }
     int GetSpeechOutputLevel() const { return GetSpeechLevel(AudioSide::Output); }
@@ -98,8 +103,9 @@ public:
     bool SetMicVolume(int volume);
     bool SetSpeakerVolume(int volume);
 
-    // Plays a WAVE file (16-bit samples, any rate) in a loop, in place of the meeting's sound.
-    bool PlayFile(const std::wstring& path);
+    // Plays a file in a loop, on a channel of its own, in place of the meeting's sound; see
+    // Voice::CVoiceEngine::StartPlayingFileLocally. One at a time.
+    bool PlayFile(const std::wstring& path, Voice::FileFormat format, float scaling, int startMs, int stopMs);
     bool StopPlayingFile();
     bool IsPlayingFile() const;
 
@@ -109,13 +115,24 @@ private:
     // Needs the engine.
     Voice::CSoundDevice& Device(AudioSide side) const;
     bool Fail(std::wstring& errorText, const std::wstring& text);
+    bool SetUpChannels(std::wstring& errorText);
+    bool SetUpVoiceProcessing(std::wstring& errorText);
     // The first codec of the engine's that is iSAC.
     std::optional<Voice::CodecInfo> FindPreferredCodec() const;
     // Sets the rate of iSAC for the option type; false for another codec or another type, which are left alone.
     static bool TuneCodec(Voice::CodecInfo& codec, AudioOptType type);
     bool OpenMicInternally();
     void CloseMicInternally();
-    std::optional<int> GetVolume(const Voice::CSoundDevice& device, const wchar_t* failure);
+    enum class Getter
+    {
+        None,
+        SpeechOutputLevel,
+        SpeakerVolume,
+        SpeechInputLevel,
+        MicVolume
+    };
+    void ReportGetterFailure(Getter getter, const wchar_t* failure, Voice::Error error) const;
+    std::optional<int> GetVolume(Getter getter, const Voice::CSoundDevice& device, const wchar_t* failure);
 
     // These need m_lock.
     std::optional<int> AcquireReceiveChannel();
@@ -132,17 +149,16 @@ private:
     bool m_bMicOpen = false;
     Voice::Error m_openMicError = Voice::Error::None; // of the last opening
     bool m_bSrtpEnabled = false;
-    bool m_bEchoCancellation = true;
-    bool m_bGainControl = true;
     Voice::SrtpKey m_srtpKey{};
-    // The device whose volume could not be read last, so that a getter polled again and again logs once.
-    const Voice::CSoundDevice* m_lastGetterFailure = nullptr;
+    // The getter that logged the last failure, so that a getter polled again and again logs once.
+    mutable Getter m_lastGetterFailure = Getter::None;
 
     // Guards the binding of sources to channels, and their playout. The engine's threads never take it.
     mutable std::mutex m_lock;
     std::unordered_map<std::uint32_t, int> m_sourceChannels;
     std::vector<bool> m_freeChannels; // by the engine's channel number
     bool m_bPlayingFile = false;
+    int m_nFileChannel = kNoChannel; // the owner's thread's
 
     // The engine goes first, with its threads, and only then the transport that they call.
     std::unique_ptr<CGIPSTransport> m_pTransport;

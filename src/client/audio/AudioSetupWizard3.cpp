@@ -68,7 +68,7 @@ void CAudioSetupWizard3::RunTest()
     m_testButton.SetText(LoadLocalizedString(L"Click to Stop Test"));
     const std::wstring path = GetTestSoundPath();
     if (!path.empty() && m_context.engine)
-        m_context.engine->PlayFile(path);
+        m_context.engine->PlayFile(path, Voice::FileFormat::Wave, 1.0f, 0, 0);
 }
 
 void CAudioSetupWizard3::EndTest()
