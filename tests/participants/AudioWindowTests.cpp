@@ -518,7 +518,7 @@ TEST_F(AudioWindows, ThoseGoneWithoutANoticeLoseTheirDialButtonsAtTheNextNotice)
     list.DestroyWindow();
 }
 
-TEST_F(AudioWindows, ThePopupTakesBackAMoveThatNobodyAskedForAndHidesOnCloseThroughTheWindowPositionModel)
+TEST_F(AudioWindows, ThePopupKeepsAMoveThatOthersMakeAndHidesOnCloseThroughTheWindowPositionModel)
 {
     CWindowPositionController& positions = *client.manager.GetWindowPositionController();
     CAudioPopup popup(displayInfo);
@@ -531,10 +531,11 @@ TEST_F(AudioWindows, ThePopupTakesBackAMoveThatNobodyAskedForAndHidesOnCloseThro
     positions.HandleSetWindowPos(WindowKind::AudioPopup, place, false);
     positions.HandleSetWindowVisible(WindowKind::AudioPopup, true);
     EXPECT_TRUE(popup.IsVisible());
+    ASSERT_TRUE(WaitForTheWindowManager(popup, place));
     EXPECT_EQ(popup.GetText(), L"Audio Settings");
     SaveScreenshot(popup, L"audio-popup");
-    ExpectTakesBackAnUnaskedMoveAndFollowsTheUser(
-        popup, popup.GetWindowRect(), [&] { return positions.GetModel().GetStoredWindowRect(WindowKind::AudioPopup); });
+    ExpectKeepsAMoveThatOthersMake(popup,
+                                   [&] { return positions.GetModel().GetStoredWindowRect(WindowKind::AudioPopup); });
 
     popup.Send(WM_CLOSE);
     EXPECT_FALSE(popup.IsVisible());

@@ -41,7 +41,7 @@ protected:
         EXPECT_TRUE(popup->Create(host, ClientMode::Normal));
         Positions().HandleSetWindowPos(kPopupKind, Place(), false);
         Positions().HandleSetWindowVisible(kPopupKind, true);
-        PumpMessages();
+        EXPECT_TRUE(WaitForTheWindowManager(*popup, Place()));
         return *popup;
     }
     CWindowPositionController& Positions() { return *client.manager.GetWindowPositionController(); }
@@ -82,25 +82,9 @@ TEST_F(ParticipantPopupTest, FollowsTheWindowPositionModelAndClosingOnlyHidesIt)
     EXPECT_TRUE(GetMenuState(menu, SC_MINIMIZE, MF_BYCOMMAND) & MF_GRAYED);
 }
 
-// The window manager that frames a window just shown can make the X11 driver move it to the frame's first place: the
-// window takes that back, a few times at most, and follows the user's moves as before.
-TEST_F(ParticipantPopupTest, TakesBackAMoveThatNobodyAskedForOnceShownAndFollowsTheUser)
+TEST_F(ParticipantPopupTest, KeepsAndStoresAMoveThatOthersMakeOnceShown)
 {
-    const auto stored = [this] { return Positions().GetModel().GetStoredWindowRect(kPopupKind); };
-    ExpectTakesBackAnUnaskedMoveAndFollowsTheUser(Open(), Place(), stored);
-
-    // Shown again, it holds its new place, until a window manager that insists on its own gets it.
-    Positions().ToggleWindowVisible(kPopupKind);
-    Positions().ToggleWindowVisible(kPopupKind);
-    const CRect shown = popup->GetWindowRect();
-    const CRect insisted(CPoint(0, 0), shown.Size());
-    ASSERT_TRUE(WaitUntil([&] {
-        if (popup->GetWindowRect() != insisted)
-            MoveUnasked(*popup, insisted.TopLeft());
-        PumpMessages();
-        return popup->GetWindowRect() == insisted;
-    }));
-    EXPECT_EQ(stored(), insisted);
+    ExpectKeepsAMoveThatOthersMake(Open(), [this] { return Positions().GetModel().GetStoredWindowRect(kPopupKind); });
 }
 
 // What the window does itself; a window manager that focuses every window it maps may then change it.

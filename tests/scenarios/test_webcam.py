@@ -56,7 +56,7 @@ class Webcam(Scenario):
         conference = bob.wait_for(re.compile(f"^{MEETING_LIST} - {MEETING}$"))
         conference.send(WM_SYSCOMMAND, SC_MINIMIZE)
         conference.send(WM_SYSCOMMAND, SC_RESTORE)
-        bob.wait_for("Video", cls="CorvaneVideoWindow")
+        bob.wait_for("Video", cls="CorvaneVideoWindow").wait_for_the_window_manager()
         wait_for_the_pattern(bob, "Alice")
         bob.screenshot("webcam-after-restore")
 

@@ -319,33 +319,55 @@ CModalScript::Step Dismiss(std::string expected)
     };
 }
 
-void MoveUnasked(CWindow window, CPoint corner)
+namespace
 {
-    window.SetWindowPos(nullptr, {corner, CSize()}, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+// Whether the screen shows what the window painted, at most of nine points of its client area: under Wine, the
+// window's device context reads the window's own pixels, and the screen's reads what the X server shows.
+bool ScreenShowsWindow(CWindow window)
+{
+    const CRect client = window.GetClientRect();
+    const CAutoDC own(window);
+    const CAutoScreenDC screen;
+    int same = 0;
+    for (int row = 1; row <= 3; ++row)
+    {
+        for (int column = 1; column <= 3; ++column)
+        {
+            const CPoint point(client.Width() * column / 4, client.Height() * row / 4);
+            const CPoint onScreen = window.ClientToScreen(point);
+            same += ::GetPixel(own, point.x, point.y) == ::GetPixel(screen, onScreen.x, onScreen.y);
+        }
+    }
+    return same >= 5;
 }
 
-void ExpectTakesBackAnUnaskedMoveAndFollowsTheUser(CWindow window, const CRect& shown,
-                                                   const std::function<CRect()>& stored)
-{
-    ASSERT_EQ(window.GetWindowRect(), shown);
-    MoveUnasked(window, {0, 0});
-    EXPECT_TRUE(WaitUntil([&] { return window.GetWindowRect() == shown; }));
-    EXPECT_EQ(stored(), shown);
+} // namespace
 
-    // The X11 driver may yet bring the window manager's answer to the move back, which takes the window from where
-    // the user put it, unasked but after the user's hand: the user then drags it again, once. A window that took
-    // back the user's moves would need more drags than it takes back moves.
-    const CRect dragged(CPoint(shown.left + 40, shown.top + 30), shown.Size());
-    int drags = 0;
-    EXPECT_TRUE(WaitUntil([&] {
-        if (window.GetWindowRect() != dragged && drags++ < 2)
-        {
-            window.Send(WM_ENTERSIZEMOVE);
-            MoveUnasked(window, dragged.TopLeft());
-            window.Send(WM_EXITSIZEMOVE);
-        }
+testing::AssertionResult WaitForTheWindowManager(CWindow window, const CRect& place)
+{
+    const auto putBackIfMoved = [&] {
         PumpMessages();
-        return window.GetWindowRect() == dragged && stored() == dragged;
+        if (window.GetWindowRect() == place)
+            return false;
+        window.SetWindowPos(nullptr, place, SWP_NOZORDER | SWP_NOACTIVATE);
+        return true;
+    };
+    if (WaitUntil([&] { return !putBackIfMoved() && ScreenShowsWindow(window) && !putBackIfMoved(); }))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the window is at " << testing::PrintToString(window.GetWindowRect())
+                                       << " instead of " << testing::PrintToString(place)
+                                       << ", or the screen does not show it";
+}
+
+void ExpectKeepsAMoveThatOthersMake(CWindow window, const std::function<CRect()>& stored)
+{
+    const CRect shown = window.GetWindowRect();
+    const CRect moved(CPoint(shown.left + 40, shown.top + 30), shown.Size());
+    window.SetWindowPos(nullptr, moved, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(WaitUntil([&] {
+        PumpMessages();
+        return window.GetWindowRect() == moved && stored() == moved;
     })) << "the window is at "
         << testing::PrintToString(window.GetWindowRect()) << ", and stores " << testing::PrintToString(stored());
 }

@@ -6,7 +6,10 @@
 #include "framework/Window.h"
 #include "support/Waiting.h"
 
+#include <gtest/gtest.h>
+
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,13 +47,13 @@ void ChooseItem(CWindow list, int index);
 // Writes NAME.png into the folder that the environment variable CORVANE_SCREENSHOTS names; without it, does nothing.
 void SaveScreenshot(CWindow window, const std::wstring& name);
 
-// A move that neither the user nor the window made, as the X11 driver makes when the window manager frames a window
-// that has just been mapped.
-void MoveUnasked(CWindow window, CPoint corner);
-// For a window that showed itself at `shown` and stores its place, which `stored` reads: it takes back a move that
-// nobody asked for, and follows and stores the user's move.
-void ExpectTakesBackAnUnaskedMoveAndFollowsTheUser(CWindow window, const CRect& shown,
-                                                   const std::function<CRect()>& stored);
+// Until the screen shows a top-level window that has just shown itself at `place`. The test desktop's window manager
+// frames such a window at 0,0 and places it afterwards, and on a busy machine Wine's X11 driver may read that first
+// place and move the window there, while the screen shows it where it was: the window is put back, as its user would.
+[[nodiscard]] testing::AssertionResult WaitForTheWindowManager(CWindow window, const CRect& place);
+// For a window that has shown itself and stores its place, which `stored` reads: another program's move, just after
+// the window showed, stays and is stored.
+void ExpectKeepsAMoveThatOthersMake(CWindow window, const std::function<CRect()>& stored);
 
 // Steps that run while the test itself is held up in a modal loop:
 //

@@ -50,7 +50,7 @@ struct VideoWindowFixture : testing::Test
     void Show()
     {
         positions().HandleSetWindowVisible(WindowKind::VideoPopup, true);
-        PumpMessages();
+        ASSERT_TRUE(WaitForTheWindowManager(*window, window->GetWindowRect()));
     }
 
     // The local webcam, with a picture whose upper half is red and lower half blue.

@@ -33,13 +33,11 @@ TEST_F(VideoWindow, WithoutWebcamsShowsTheNoticeAndNoTiles)
     SaveScreenshot(*window, L"video-empty");
 }
 
-// Under Wine, the window manager that frames a window just shown can make the X11 driver move it to the frame's first
-// place; the window takes that back, and follows the user's moves as before.
-TEST_F(VideoWindow, TakesBackAMoveThatNobodyAskedForOnceShownAndFollowsTheUser)
+TEST_F(VideoWindow, KeepsAndStoresAMoveThatOthersMakeOnceShown)
 {
     Show();
-    ExpectTakesBackAnUnaskedMoveAndFollowsTheUser(
-        *window, kStartRect, [this] { return positions().GetModel().GetStoredWindowRect(WindowKind::VideoPopup); });
+    ExpectKeepsAMoveThatOthersMake(
+        *window, [this] { return positions().GetModel().GetStoredWindowRect(WindowKind::VideoPopup); });
 }
 
 TEST_F(VideoWindow, HasOneTileForEachStreamInTheLayoutsOrder)
@@ -283,7 +281,7 @@ TEST_F(PresentingVideoWindow, ReportsItsTilesWhileShownAndTakesThemBackWhenHidde
     for (const std::uint32_t id : {kBob, kCy})
         StartRemoteWebcam(id);
     positions().HandleSetWindowVisible(WindowKind::VideoPopup, false);
-    positions().HandleSetWindowVisible(WindowKind::VideoPopup, true);
+    Show();
     const std::vector<SharedWindow> entries = SharedWindows();
     ASSERT_EQ(entries.size(), 2U);
     EXPECT_EQ(entries[1].index, 1);

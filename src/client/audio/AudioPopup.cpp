@@ -28,8 +28,7 @@ bool IsMeetingRoom()
 
 } // namespace
 
-CAudioPopup::CAudioPopup(const CDisplayInfo& displayInfo)
-    : CPlaceKeepingWnd(L"audio window"), m_audioWindow(&displayInfo), m_displayInfo(displayInfo)
+CAudioPopup::CAudioPopup(const CDisplayInfo& displayInfo) : m_audioWindow(&displayInfo), m_displayInfo(displayInfo)
 {
     On<WM_CREATE>(&CAudioPopup::OnCreate);
     On<WM_DESTROY>(&CAudioPopup::OnDestroy);
@@ -82,8 +81,8 @@ void CAudioPopup::AdjustLayout()
     m_audioWindow.MeasureButtonTexts();
     const int textWidth = m_audioWindow.GetButtonTextWidth();
     CRect popup = GetWindowRect();
-    MoveItself({popup.TopLeft(), CSize(popup.Width() + 1, popup.Height())});
-    MoveItself(popup);
+    MoveWindow({popup.TopLeft(), CSize(popup.Width() + 1, popup.Height())}, true);
+    MoveWindow(popup, true);
     const int minimum = textWidth + kAudioWideItem + 3 * kAudioMargin + kAudioNarrowItem;
     if (popup.Width() < minimum)
         popup.right = popup.left + minimum;
@@ -93,7 +92,7 @@ void CAudioPopup::AdjustLayout()
     const int needed = frame.bottom - frame.top;
     if (popup.Height() < needed)
         popup.bottom = popup.top + needed;
-    MoveItself(popup);
+    MoveWindow(popup, true);
 
     const CRect placed = GetWindowRect();
     SetWindowPos(HWND_TOPMOST, placed, SWP_NOACTIVATE);
@@ -105,8 +104,6 @@ void CAudioPopup::AdjustLayout()
 
 void CAudioPopup::StorePlace()
 {
-    if (IsReturningToShownPlace())
-        return;
     if (CWindowPositionController* const positions = GetPositions())
         positions->HandleSetWindowPos(WindowKind::AudioPopup, GetWindowRect(), false);
 }
@@ -159,13 +156,8 @@ void CAudioPopup::OnWindowPositionUpdate(WindowKind kind)
         ::SetActiveWindow(Handle());
     }
     if (!visible)
-    {
-        ReleaseShownPlace();
         return ShowWindow(SW_HIDE);
-    }
-    MoveItself(rect);
-    if (!IsVisible())
-        HoldPlaceOnShow();
+    MoveWindow(rect, true);
     ShowWindow(SW_SHOW);
     if (positions->GetModel().IsBringToFrontRequested(WindowKind::AudioPopup) && !meetingRoom)
     {

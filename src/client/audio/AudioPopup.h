@@ -4,13 +4,13 @@
 #pragma once
 
 #include "client/audio/AudioWindow.h"
-#include "client/controls/PlaceKeepingWnd.h"
+#include "client/controls/AutoHatching.h"
 #include "models/windows/WindowPosition.h"
 
 namespace CorvaneClient
 {
 
-class CAudioPopup : public CPlaceKeepingWnd
+class CAudioPopup : public CAutoHatchingWnd
 {
 public:
     // The display information stays the caller's and must outlive the pop-up.
@@ -32,7 +32,7 @@ private:
     void OnMove();
     void OnClose();
     void OnSize(UINT type, CSize client);
-    void StorePlace() override;
+    void StorePlace();
     void OnWindowPositionUpdate(WindowKind kind);
     void OnLanguageUpdate(LanguageHint hint);
 

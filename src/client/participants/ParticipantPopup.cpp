@@ -75,10 +75,10 @@ ClientMode CurrentClientMode()
 } // namespace
 
 CParticipantPopup::CParticipantPopup(const CDisplayInfo* displayInfo)
-    : CPlaceKeepingWnd(L"participant window"), m_displayInfo(displayInfo),
-      m_list(std::make_unique<CParticipantListWnd>(displayInfo)), m_chat(std::make_unique<CChatWnd>()),
-      m_bridge(std::make_unique<CPhoneConferenceAudioWindow>()), m_minColumnWidth(ScaleToScreenDpi(kInitialWidth)),
-      m_listWidth(ScaleToScreenDpi(kInitialWidth)), m_chatWidth(ScaleToScreenDpi(kInitialWidth))
+    : m_displayInfo(displayInfo), m_list(std::make_unique<CParticipantListWnd>(displayInfo)),
+      m_chat(std::make_unique<CChatWnd>()), m_bridge(std::make_unique<CPhoneConferenceAudioWindow>()),
+      m_minColumnWidth(ScaleToScreenDpi(kInitialWidth)), m_listWidth(ScaleToScreenDpi(kInitialWidth)),
+      m_chatWidth(ScaleToScreenDpi(kInitialWidth))
 {
     On<WM_CREATE>(&CParticipantPopup::OnCreate);
     On<WM_DESTROY>(&CParticipantPopup::OnDestroy);
@@ -212,8 +212,6 @@ CParticipantPopup::Fold CParticipantPopup::GetFold() const
 
 void CParticipantPopup::SavePosition()
 {
-    if (IsReturningToShownPlace())
-        return;
     Manager().GetWindowPositionController()->HandleSetWindowPos(kKind, GetWindowRect(), false);
 }
 
@@ -498,9 +496,7 @@ void CParticipantPopup::OnWindowPositionUpdate(WindowKind kind)
     }
     if (shown)
     {
-        MoveItself(positions.GetStoredWindowRect(kKind));
-        if (!IsVisible())
-            HoldPlaceOnShow();
+        MoveWindow(positions.GetStoredWindowRect(kKind), true);
         if (positions.IsReturningQuietly(kKind))
             ShowBehindVideoWindow();
         else
@@ -516,7 +512,6 @@ void CParticipantPopup::OnWindowPositionUpdate(WindowKind kind)
     else
     {
         const CRect was = GetWindowRect();
-        ReleaseShownPlace();
         ShowWindow(SW_HIDE);
         RedrawWindowsAtRectCorners(was.left, was.top, was.right, was.bottom);
     }

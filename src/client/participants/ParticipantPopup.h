@@ -7,8 +7,8 @@
 
 #include "client/audio/PhoneConferenceAudioWindow.h"
 #include "client/chat/ChatWnd.h"
+#include "client/controls/AutoHatching.h"
 #include "client/controls/ButtonImages.h"
-#include "client/controls/PlaceKeepingWnd.h"
 #include "client/participants/ParticipantListWnd.h"
 #include "client/participants/SendInviteButton.h"
 #include "framework/Controls.h"
@@ -26,7 +26,7 @@ namespace CorvaneClient
 
 class CDisplayInfo;
 
-class CParticipantPopup : public CPlaceKeepingWnd
+class CParticipantPopup : public CAutoHatchingWnd
 {
 public:
     static constexpr int kInitialWidth = 280;
@@ -75,7 +75,6 @@ private:
     void OnLButtonUp(UINT keys, CPoint point);
     void OnShowWindow(bool shown, UINT reason);
     void OnKnockButton();
-    void StorePlace() override { SavePosition(); }
 
     void CreateButtons();
     void GreySizingCommands() const;

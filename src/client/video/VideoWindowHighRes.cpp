@@ -62,7 +62,7 @@ std::wstring GetParticipantName(std::uint32_t participantId)
 
 } // namespace
 
-CVideoWindowHighRes::CVideoWindowHighRes() : CPlaceKeepingWnd(L"video window")
+CVideoWindowHighRes::CVideoWindowHighRes()
 {
     On<WM_CREATE>(&CVideoWindowHighRes::OnCreate);
     On<WM_DESTROY>(&CVideoWindowHighRes::OnDestroy);
@@ -329,14 +329,11 @@ void CVideoWindowHighRes::ApplyVisibility()
     }
     if (model.IsStoredWindowVisible(kVideoWindow))
     {
-        MoveItself(model.GetStoredWindowRect(kVideoWindow));
+        MoveWindow(model.GetStoredWindowRect(kVideoWindow), true);
         // Opened, it stands in front of the client's other windows; shown without activation alone, it would keep its
         // old place behind them.
         if (!IsVisible())
-        {
-            HoldPlaceOnShow();
             SetWindowPos(HWND_TOP, {}, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-        }
         if (model.IsBringToFrontRequested(kVideoWindow) && !meetingRoom)
         {
             SetWindowPos(HWND_TOPMOST, {}, SWP_NOMOVE | SWP_NOSIZE);
@@ -349,7 +346,6 @@ void CVideoWindowHighRes::ApplyVisibility()
     if (!IsVisible())
         return;
     const CRect rect = GetWindowRect();
-    ReleaseShownPlace();
     Show(false);
     RedrawWindowsAtRectCorners(rect.left, rect.top, rect.right, rect.bottom);
     ClearSharedWindowEntries();
@@ -381,7 +377,7 @@ void CVideoWindowHighRes::OnLayoutUpdate(VideoLayoutHint hint, const VideoLayout
         break;
     case VideoLayoutHint::WindowRect:
         if (!change.windowRect.IsRectEmpty())
-            MoveItself(change.windowRect);
+            MoveWindow(change.windowRect, true);
         Invalidate(false);
         break;
     case VideoLayoutHint::Maximized:

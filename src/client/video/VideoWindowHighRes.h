@@ -6,7 +6,7 @@
 // The application creates it for each meeting with Create and destroys it when the meeting ends.
 #pragma once
 
-#include "client/controls/PlaceKeepingWnd.h"
+#include "client/controls/AutoHatching.h"
 #include "models/application/LanguageInfo.h"
 #include "models/meeting/ControlSettings.h"
 #include "models/video/VideoCompressor.h"
@@ -40,7 +40,7 @@ enum class VideoSizingEdge
     BottomRight = WMSZ_BOTTOMRIGHT
 };
 
-class CVideoWindowHighRes : public CPlaceKeepingWnd
+class CVideoWindowHighRes : public CAutoHatchingWnd
 {
 public:
     CVideoWindowHighRes();
@@ -104,7 +104,7 @@ private:
     void OnGetMinMaxInfo(MINMAXINFO& info);
     void OnSize(UINT type, CSize client);
     void OnMove(CPoint clientOrigin);
-    void StorePlace() override;
+    void StorePlace();
     void UpdateSizingZones();
 
     void OnLButtonDown(UINT keys, CPoint point);

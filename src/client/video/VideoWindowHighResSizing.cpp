@@ -74,7 +74,7 @@ void CVideoWindowHighRes::ApplyMaximized(bool maximized)
     if (!layout)
         return;
     if (!maximized)
-        return MoveItself(layout->GetModel().GetRestoreRect());
+        return MoveWindow(layout->GetModel().GetRestoreRect(), true);
 
     const CRect window = GetWindowRect();
     CRect workArea = layout->GetWorkAreaAt(window);
@@ -82,9 +82,9 @@ void CVideoWindowHighRes::ApplyMaximized(bool maximized)
     if (layout->GetModel().IsExpanded())
     {
         workArea.DeflateRect(1 + ScaledSystemMetric(SM_CXDLGFRAME), 1 + ScaledSystemMetric(SM_CYDLGFRAME));
-        return MoveItself(workArea);
+        return MoveWindow(workArea, true);
     }
-    MoveItself(GetMaximizedFilmstripRect(window, workArea));
+    MoveWindow(GetMaximizedFilmstripRect(window, workArea), true);
 }
 
 // The longest strip that the work area holds, from the window's corner; its tiles get no smaller than the least.
@@ -217,7 +217,7 @@ void CVideoWindowHighRes::StorePlace()
 {
     // A window that is being created has no place of its own yet.
     const CRect rect = GetWindowRect();
-    if (rect.IsRectEmpty() || IsReturningToShownPlace())
+    if (rect.IsRectEmpty())
         return;
     if (auto* positions = g_pControllerManager->GetWindowPositionController(false))
         positions->HandleSetWindowPos(WindowKind::VideoPopup, rect, false);

@@ -139,6 +139,22 @@ class Desktop(Searchable):
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         return found.stdout.strip() if found.returncode == 0 else ""
 
+    def x_places(self, title):
+        """The top left corners of the mapped X windows of that exact title, in Windows' coordinates of the screen,
+        as the X server has them, inside the window manager's frames."""
+        pattern = "^" + re.sub(r"([][.*+?(){}|^$\\])", r"\\\1", title) + "$"
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern, "getwindowgeometry", "--shell",
+                                "%@"], env=self.environment, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                               text=True)
+        places, x = [], None
+        for line in found.stdout.splitlines():
+            name, _, value = line.partition("=")
+            if name == "X":
+                x = int(value)
+            elif name == "Y" and x is not None:
+                places.append((x - self.origin[0], int(value) - self.origin[1]))
+        return places
+
     def move_mouse(self, x, y):
         self.run("xdotool", "mousemove", *self.on_x_screen(x, y))
 

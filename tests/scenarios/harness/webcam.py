@@ -33,7 +33,7 @@ def open_video_window(pc, webcam_on=False):
     While another's webcam is on, a client whose video button was not used yet opens the window by itself as that
     picture arrives; a click at about that moment would close it again, so then the window is only waited for."""
     if webcam_on:
-        return pc.wait_for("Video", cls="CorvaneVideoWindow")
+        return pc.wait_for("Video", cls="CorvaneVideoWindow").wait_for_the_window_manager()
     last = {"rect": None, "click": None}
 
     def shown():
@@ -48,7 +48,7 @@ def open_video_window(pc, webcam_on=False):
             pc.click(*rect.centre)
         return None
 
-    return wait_until(shown, f"the video window on {pc.name}'s screen")
+    return wait_until(shown, f"the video window on {pc.name}'s screen").wait_for_the_window_manager()
 
 
 def colour_of(pixel):

@@ -8,6 +8,9 @@ BM_GETCHECK = 0x00F0
 CB_GETCOUNT, CB_GETLBTEXT = 0x0146, 0x0148
 # How long a click is given to move the keyboard focus before it is made again.
 CLICK_SECONDS = 3
+# How far the X window of a top-level window may lie right of and below its corner in Windows: the window manager's
+# frame and title bar, which take the place of the window's own.
+FRAME_PIXELS = 64
 
 
 class Rect(namedtuple("Rect", "left top right bottom")):
@@ -171,6 +174,26 @@ class Window(Searchable):
 
         assert self.desktop.ask("move", self.handle, x, y) == 1
         wait_until(left_its_place, f"{self} to move to {x},{y}")
+
+    def wait_for_the_window_manager(self):
+        """Waits until the X server shows this top-level window where Windows has it, and returns it as it is then.
+        Under Wine, the window manager frames a window that has just been mapped at 0,0 and places it afterwards, and
+        on a busy machine the X11 driver may read that first place and move the window there, while the screen shows
+        it where it was: the window is then moved to where the screen shows it, as its user would."""
+
+        def placed():
+            now = self.now()
+            if now is None:
+                raise AssertionError(f"{self} went before the screen showed it")
+            places = self.desktop.x_places(now.caption)
+            if any(0 <= x - now.rect.left <= FRAME_PIXELS and 0 <= y - now.rect.top <= FRAME_PIXELS
+                   for x, y in places):
+                return now
+            if len(places) == 1:
+                self.desktop.ask("move", self.handle, *places[0])
+            return None
+
+        return wait_until(placed, f"{self} where the screen shows it")
 
     def close(self):
         self.post(WM_CLOSE)
