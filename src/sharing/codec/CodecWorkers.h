@@ -54,12 +54,14 @@ private:
     std::mutex m_lock;
     std::condition_variable m_batchBegun;
     std::condition_variable m_batchEnded;
+    std::condition_variable m_helperStarted;
     // Guarded by m_lock.
     const Job* m_job = nullptr;
     size_t m_jobCount = 0;
     size_t m_nextJob = 0;
     size_t m_runningJobs = 0;
     unsigned m_batch = 0;
+    size_t m_runningHelpers = 0;
     bool m_isStopping = false;
     std::exception_ptr m_failure;
 };
