@@ -80,16 +80,10 @@ void CCodecWorkers::Run(size_t count, const Job& job, const std::function<void()
         std::rethrow_exception(failure);
 }
 
-// Returns once every thread has begun to run: a thread that the system starts makes its stack and its own data first,
-// which would otherwise fall into the first batch.
 void CCodecWorkers::StartHelpers()
 {
-    if (m_helpers.size() == m_helperCount)
-        return;
     while (m_helpers.size() < m_helperCount)
         m_helpers.emplace_back(&CCodecWorkers::Help, this, m_helpers.size() + 1);
-    std::unique_lock lock(m_lock);
-    m_helperStarted.wait(lock, [this] { return m_runningHelpers == m_helperCount; });
 }
 
 void CCodecWorkers::Help(size_t worker)
@@ -97,8 +91,6 @@ void CCodecWorkers::Help(size_t worker)
     SetThreadName(GetCurrentThreadId(), "CCodecWorkers");
     unsigned lastBatch = 0;
     std::unique_lock lock(m_lock);
-    if (++m_runningHelpers == m_helperCount)
-        m_helperStarted.notify_all();
     while (true)
     {
         m_batchBegun.wait(lock, [&] { return m_isStopping || m_batch != lastBatch; });

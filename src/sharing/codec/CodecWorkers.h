@@ -39,7 +39,8 @@ public:
     void Run(size_t count, const Job& job, const std::function<void()>& alongside = {}, bool isWorthThreads = true);
 
     size_t GetHelperCount() const { return m_helperCount; }
-    // Starts the threads ahead of the first batch, which would otherwise start them.
+    // Starts the threads ahead of the first batch, which would otherwise start them: a thread that the system starts
+    // makes its stack and its own data as it begins, which took a millisecond of CPU time or more under Wine.
     void Prepare() { StartHelpers(); }
 
 private:
@@ -54,14 +55,12 @@ private:
     std::mutex m_lock;
     std::condition_variable m_batchBegun;
     std::condition_variable m_batchEnded;
-    std::condition_variable m_helperStarted;
     // Guarded by m_lock.
     const Job* m_job = nullptr;
     size_t m_jobCount = 0;
     size_t m_nextJob = 0;
     size_t m_runningJobs = 0;
     unsigned m_batch = 0;
-    size_t m_runningHelpers = 0;
     bool m_isStopping = false;
     std::exception_ptr m_failure;
 };
