@@ -29,6 +29,7 @@ constexpr int kLeastRounds = 7;
 constexpr int kMostRounds = 300;
 constexpr double kLeastCodingSeconds = 1.0;
 constexpr int kCheckedRound = 0;
+constexpr DWORD kFirstGrabMilliseconds = 100;
 
 using Frame = std::shared_ptr<COSBitmap>;
 using Rects = std::vector<CRect>; // Top-down.
@@ -353,7 +354,12 @@ private:
             // The old ones end before the new ones start, as when a display is shared again.
             m_compressor.reset();
             m_decompressor.reset();
-            figures.starting += Time([&] { StartCoders(); });
+            // The first grab comes after the share has started, by which time its threads run: the time until then
+            // counts as the start's.
+            figures.starting += Time([&] {
+                StartCoders();
+                Sleep(kFirstGrabMilliseconds);
+            });
             m_jpegArea = CJpegArea();
             Show(0, m_workload.changes.front(), &figures, isChecked);
             return 1;

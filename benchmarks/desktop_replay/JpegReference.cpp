@@ -13,6 +13,7 @@ namespace
 {
 constexpr int kQuality = 50;
 constexpr int kBytesPerPixel = 4;
+constexpr size_t kFirstStreamSize = 1 << 20;
 } // namespace
 
 void CJpegReference::Gather(const COSBitmap& frame, std::span<const CRect> rects)
@@ -46,8 +47,12 @@ size_t CJpegReference::Encode()
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
     jpeg_create_compress(&info);
-    unsigned char* stream = nullptr;
-    unsigned long size = 0;
+    // Into a buffer that is kept: one that the library made and dropped for each image, which it grew as it wrote,
+    // cost more in the pages that the system gave it than the coding itself.
+    if (m_stream.empty())
+        m_stream.resize(kFirstStreamSize);
+    unsigned char* stream = m_stream.data();
+    unsigned long size = static_cast<unsigned long>(m_stream.size());
     jpeg_mem_dest(&info, &stream, &size);
     info.image_width = m_width;
     info.image_height = m_height;
@@ -63,7 +68,12 @@ size_t CJpegReference::Encode()
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    std::free(stream);
+    if (stream != m_stream.data())
+    {
+        // The library outgrew the buffer and made its own.
+        std::free(stream);
+        m_stream.resize(m_stream.size() * 2);
+    }
     return size;
 }
 } // namespace CorvaneClient

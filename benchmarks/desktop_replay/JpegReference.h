@@ -19,6 +19,7 @@ public:
 
 private:
     std::vector<uint8_t> m_pixels; // Top-down rows of 32-bit pixels.
+    std::vector<uint8_t> m_stream;
     int m_width = 0;
     int m_height = 0;
 };

@@ -6,7 +6,8 @@ Both stay running and answer one workload at a time, taken in turn, the client f
 the next, so that a change in the machine's load falls on both; each figure is the median of the runs.
 
 CORVANE_BENCH_RUNS sets the runs (6), CORVANE_BENCH_SECONDS the coding time a workload takes at least in each (0.3 s),
-CORVANE_BENCH_WORKLOADS a few workloads by their names, separated by commas.
+CORVANE_BENCH_WORKLOADS a few workloads by their names, separated by commas. CORVANE_BENCH_BEFORE names the build folder
+of another version of the client, which then takes its turn in each run too, for a comparison of before and after.
 """
 
 import os
@@ -124,18 +125,24 @@ def main():
         sides.append(client)
         tigervnc = Side("TigerVNC", [comparator, folder])
         sides.append(tigervnc)
+        before = None
+        if os.environ.get("CORVANE_BENCH_BEFORE"):
+            before = Side("before", [os.path.join(ROOT, "scripts", "desktop"), "wine", "desktop_replay_bench.exe",
+                                     "--serve"], cwd=os.path.join(os.environ["CORVANE_BENCH_BEFORE"], "benchmarks"),
+                          env=env)
+            sides.append(before)
 
         loads = [load()]
         figures = {name: ([], []) for name, _, _ in workloads}
+        earlier = {name: [] for name, _, _ in workloads}
         for run in range(runs):
             for name, _, _ in workloads:
                 ours, theirs = figures[name]
-                if run % 2 == 0:
-                    ours.append(client.run(name, seconds))
-                    theirs.append(tigervnc.run(name, seconds))
-                else:
-                    theirs.append(tigervnc.run(name, seconds))
-                    ours.append(client.run(name, seconds))
+                turns = [(client, ours), (tigervnc, theirs)] + ([(before, earlier[name])] if before else [])
+                # Each takes the first turn in some runs.
+                turns = turns[run % len(turns):] + turns[:run % len(turns)]
+                for side, results in turns:
+                    results.append(side.run(name, seconds))
             loads.append(load())
             print(f"  run {run + 1} of {runs} done, load {loads[-1]:.1f}", flush=True)
     finally:
@@ -176,6 +183,27 @@ def main():
               f"{row['server']:7.3f} {row['bytes']:9.0f} {row['their_bytes']:9.0f} {row['byte_ratio']:6.2f} "
               f"{psnr:>6} {their_psnr:>8} {row['decoding']:7.3f} {row['their_decoding']:8.3f} "
               f"{row['decoding_ratio']:6.2f} {row['jpeg']:5.2f}")
+
+    if before:
+        print()
+        print("Against the client before (CORVANE_BENCH_BEFORE), in the same runs: CPU and wall ms a frame, before and "
+              "now, and the median of the runs' ratios of CPU, now / before; bytes before and now")
+        for name, _, _ in workloads:
+            ours, then = figures[name][0], earlier[name]
+            print(f"{name:<30} {median(then, 'cpu'):8.3f} {median(ours, 'cpu'):8.3f}  {median(then, 'wall'):8.3f} "
+                  f"{median(ours, 'wall'):8.3f}  "
+                  f"{statistics.median(a['cpu'] / b['cpu'] for a, b in zip(ours, then)):6.2f}  "
+                  f"{median(then, 'bytes'):9.0f} {median(ours, 'bytes'):9.0f}  decoding "
+                  f"{median(then, 'decoding_cpu'):7.3f} {median(ours, 'decoding_cpu'):7.3f}")
+        starts = [(name, median(figures[name][0], "starting_cpu"), median(earlier[name], "starting_cpu"))
+                  for name, _, kind in workloads if "first" in kind]
+        for name, now, then in starts:
+            print(f"{name}: starting the compressor and the decompressor, CPU ms: before {then:.3f}, now {now:.3f}")
+    else:
+        for name, _, kind in workloads:
+            if "first" in kind:
+                print(f"{name}: starting the compressor and the decompressor, CPU ms: "
+                      f"{median(figures[name][0], 'starting_cpu'):.3f}")
 
     print()
     met = True

@@ -1,7 +1,9 @@
 # Deflation of the screen codec's frames: the same format as zlib's, in a fraction of its time.
 fetch_source libdeflate
-# The screen codec deflates a key frame's bands apart and joins the pieces into one stream: a piece that is to be
-# followed by another ends open, as zlib's sync flush ends it, which libdeflate does not offer of its own.
+# Two changes of our own, as it is built. The screen codec deflates a key frame's bands apart and joins the pieces
+# into one stream: a piece that is to be followed by another ends open, as zlib's sync flush ends it, which libdeflate
+# does not offer. And deflation stops at the first block that fills the output, where libdeflate went on to the end
+# for nothing: a frame that misses its budget, as the flat-looking tiles of a photograph or a video do, is known to.
 patch -p1 <<'EOF'
 --- a/lib/deflate_compress.c
 +++ b/lib/deflate_compress.c
@@ -23,6 +25,42 @@ patch -p1 <<'EOF'
  	ASSERT(block_length <= MAX_BLOCK_LENGTH);
  	ASSERT(bitcount <= 7);
  	ASSERT((bitbuf & ~(((bitbuf_t)1 << bitcount) - 1)) == 0);
+@@ -2449,7 +2453,7 @@
+ 		deflate_flush_block(c, os, in_block_begin,
+ 				    in_next - in_block_begin,
+ 				    c->p.f.sequences, in_next == in_end);
+-	} while (in_next != in_end);
++	} while (in_next != in_end && os->next < os->end);
+ }
+ 
+ /*
+@@ -2528,7 +2532,7 @@
+ 		deflate_flush_block(c, os, in_block_begin,
+ 				    in_next - in_block_begin,
+ 				    c->p.g.sequences, in_next == in_end);
+-	} while (in_next != in_end);
++	} while (in_next != in_end && os->next < os->end);
+ }
+ 
+ static forceinline void
+@@ -2734,7 +2738,7 @@
+ 		deflate_flush_block(c, os, in_block_begin,
+ 				    in_next - in_block_begin,
+ 				    c->p.g.sequences, in_next == in_end);
+-	} while (in_next != in_end);
++	} while (in_next != in_end && os->next < os->end);
+ }
+ 
+ /*
+@@ -3617,7 +3621,7 @@
+ 			deflate_near_optimal_init_stats(c);
+ 			in_block_begin = in_next;
+ 		}
+-	} while (in_next != in_end);
++	} while (in_next != in_end && os->next < os->end);
+ }
+ 
+ /* Initialize c->p.n.offset_slot_full. */
 @@ -3669,6 +3673,7 @@
  		return NULL;
  
@@ -31,7 +69,16 @@ patch -p1 <<'EOF'
  
  	/*
  	 * The higher the compression level, the more we should bother trying to
-@@ -3798,11 +3803,47 @@
+@@ -3789,6 +3794,8 @@
+ 	os.end = os.next + out_nbytes_avail - OUTPUT_END_PADDING;
+ 	(*c->impl)(c, in, in_nbytes, &os);
+ 	/*
++	 * The compressors stop after the first block that fills the output.
++	 *
+ 	 * If 'os.next' reached 'os.end', then either there was not enough space
+ 	 * in the output buffer, or the compressed size would have been within
+ 	 * OUTPUT_END_PADDING of the true end.  For performance reasons we don't
+@@ -3798,11 +3805,47 @@
  	if (os.next >= os.end)
  		return 0;
  	ASSERT(os.bitcount <= 7);

@@ -274,8 +274,11 @@ public:
         jpeg_error_mgr errors{};
         info.err = jpeg_std_error(&errors);
         jpeg_create_compress(&info);
-        unsigned char* stream = nullptr;
-        unsigned long size = 0;
+        // Into a buffer that is kept, as the client's benchmark does.
+        if (m_stream.empty())
+            m_stream.resize(kFirstStreamSize);
+        unsigned char* stream = m_stream.data();
+        unsigned long size = static_cast<unsigned long>(m_stream.size());
         jpeg_mem_dest(&info, &stream, &size);
         info.image_width = m_width;
         info.image_height = m_height;
@@ -291,12 +294,19 @@ public:
         }
         jpeg_finish_compress(&info);
         jpeg_destroy_compress(&info);
-        std::free(stream);
+        if (stream != m_stream.data())
+        {
+            std::free(stream);
+            m_stream.resize(m_stream.size() * 2);
+        }
         return size;
     }
 
 private:
+    static constexpr size_t kFirstStreamSize = 1 << 20;
+
     std::vector<uint8_t> m_pixels;
+    std::vector<uint8_t> m_stream;
     int m_width = 0, m_height = 0;
 };
 

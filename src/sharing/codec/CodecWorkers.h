@@ -39,7 +39,8 @@ public:
     void Run(size_t count, const Job& job, const std::function<void()>& alongside = {}, bool isWorthThreads = true);
 
     size_t GetHelperCount() const { return m_helperCount; }
-    // Starts the threads ahead of the first batch, which would otherwise start them.
+    // Starts the threads ahead of the first batch, which would otherwise start them: a thread that the system starts
+    // makes its stack and its own data as it begins, which took a millisecond of CPU time or more under Wine.
     void Prepare() { StartHelpers(); }
 
 private:

@@ -80,7 +80,7 @@ void CImageCompressor::StartScreenCodec(size_t frameBudget)
 {
     m_previousFrame = std::make_unique<COSBitmap>();
     m_previousFrame->Create(m_bitmap->GetWidth(), m_bitmap->GetHeight(), m_bitmap->GetBitsPerPixel());
-    m_codedFrame.resize(frameBudget);
+    m_codedFrame.Resize(frameBudget);
     m_codedHeader = MakeTsccHeader(*m_bitmap, kTsccFourCc);
 
     m_screenCodec = TsccOpen();
@@ -97,7 +97,7 @@ void CImageCompressor::Stop()
     m_screenCodec.reset();
     m_tileset.reset();
     m_previousFrame.reset();
-    m_codedFrame = std::vector<uint8_t>();
+    m_codedFrame = CUninitializedBytes();
     m_blob = std::vector<uint8_t>();
     m_jpegStreams = std::vector<std::vector<uint8_t>>();
     m_format.reset();
@@ -358,7 +358,7 @@ TsccResult CImageCompressor::EncodeFrame(std::span<const CRect> area, bool withR
 
 std::span<const uint8_t> CImageCompressor::GetCodedFrame() const
 {
-    return std::span(m_codedFrame).first(m_codedHeader.biSizeImage);
+    return m_codedFrame.GetSpan().first(m_codedHeader.biSizeImage);
 }
 
 size_t CImageCompressor::GetScreenCodecBudget() const

@@ -8,6 +8,7 @@
 #include "sharing/codec/DesktopCompressionTileset.h"
 #include "sharing/codec/ImageCompressDecompress.h"
 #include "sharing/codec/ScreenCodec.h"
+#include "sharing/codec/UninitializedBytes.h"
 #include "sharing/codec/YCbCrPlanes.h"
 
 #include <functional>
@@ -81,7 +82,7 @@ private:
     std::optional<CDesktopCompressionTileset> m_tileset;
     TsccHandle m_screenCodec;
     BITMAPINFOHEADER m_codedHeader{};
-    std::vector<uint8_t> m_codedFrame; // As large as the budget of a whole frame.
+    CUninitializedBytes m_codedFrame; // As large as the budget of a whole frame.
 
     CCodecWorkers m_workers;
     std::vector<std::vector<uint8_t>> m_jpegStreams; // One for each strip of the frame, kept for their memory.

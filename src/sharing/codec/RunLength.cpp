@@ -151,6 +151,7 @@ public:
 
     std::optional<std::span<const uint8_t>> Write(size_t limit)
     {
+        m_likelySize = GetLikelySize(m_layout.height, limit);
         if (!m_input.reference)
             return WriteAllRows(0, m_layout.height, limit) ? std::optional(End()) : std::nullopt;
 
@@ -173,6 +174,7 @@ public:
 
     std::optional<std::span<const uint8_t>> WriteRows(int first, int end, size_t limit)
     {
+        m_likelySize = GetLikelySize(end - first, limit);
         if (!WriteAllRows(first, end, limit))
             return std::nullopt;
         return end == m_layout.height ? End() : std::span(m_buffer).first(GetSize());
@@ -184,6 +186,12 @@ private:
 
     size_t GetSize() const { return m_out - m_buffer.data(); }
 
+    // Runs that save less than half give up; literals take at most the rows' size and their commands.
+    size_t GetLikelySize(int rows, size_t limit) const
+    {
+        return static_cast<size_t>(std::min<uint64_t>(limit, uint64_t{m_layout.stride} * rows / 2));
+    }
+
     std::span<const uint8_t> End()
     {
         MakeRoom(kCommandSize);
@@ -191,11 +199,17 @@ private:
         return std::span(m_buffer).first(GetSize());
     }
 
+    // The buffer takes its room at once, as much as the stream is likely to need: grown a little at a time, it was
+    // copied and its pages touched anew at each step, which a first frame paid for.
     void MakeRoom(size_t count)
     {
         const size_t size = GetSize();
         if (m_buffer.size() < size + count)
+        {
+            if (m_buffer.capacity() < size + count)
+                m_buffer.reserve(std::max(size + count, m_likelySize));
             m_buffer.resize(size + count);
+        }
         m_out = m_buffer.data() + size;
     }
 
@@ -441,6 +455,7 @@ private:
     std::span<const CRect> m_maskedBand;          // Whose rectangles MaskRow() copied last.
     std::optional<CKnownZeros> m_zeros;           // Of the row being written, when it is masked.
     std::vector<uint8_t>& m_buffer;
+    size_t m_likelySize = 0;
     uint8_t* m_out;
     CPoint m_cursor;
 };

@@ -105,10 +105,11 @@ void CScreenCodecBands::WriteBand(Band& band, const RunLengthInput& input, bool 
 
     if (!scratch.deflater)
         scratch.deflater.emplace(m_level);
-    band.deflated.resize(frameRoom);
+    band.deflated.Resize(frameRoom);
     // The last piece ends the stream.
-    const auto deflated = &band == &m_bands.back() ? scratch.deflater->DeflateRaw(*band.stream, band.deflated)
-                                                   : scratch.deflater->DeflateOpen(*band.stream, band.deflated);
+    const auto deflated = &band == &m_bands.back()
+                              ? scratch.deflater->DeflateRaw(*band.stream, band.deflated.GetSpan())
+                              : scratch.deflater->DeflateOpen(*band.stream, band.deflated.GetSpan());
     if (!deflated)
         return;
     band.piece = {*deflated, Adler32(*band.stream), band.stream->size()};

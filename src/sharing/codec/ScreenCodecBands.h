@@ -8,6 +8,7 @@
 #include "sharing/codec/CodecWorkers.h"
 #include "sharing/codec/RunLength.h"
 #include "sharing/codec/ScreenCodec.h"
+#include "sharing/codec/UninitializedBytes.h"
 #include "sharing/codec/ZlibStreams.h"
 
 #include <optional>
@@ -37,7 +38,7 @@ private:
         int endRow = 0;
         std::vector<uint8_t> buffer; // The run-length stream of its rows.
         std::optional<std::span<const uint8_t>> stream;
-        std::vector<uint8_t> deflated;
+        CUninitializedBytes deflated;
         DeflatedPiece piece;
         bool isDeflated = false;
     };
