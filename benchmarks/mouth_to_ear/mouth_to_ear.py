@@ -192,13 +192,12 @@ class MouthToEar(MeetingScenario):
         ear.close()
         return delays
 
-    def loopback(self, api, words, seconds):
+    def loopback(self, api, words):
         pc = self.new_desktop(f"Loop-{api}")
-        program = pc.start(LOOPBACK, api, int(seconds) + 30, stdout=subprocess.PIPE, text=True)
+        program = pc.start(LOOPBACK, api, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         assert program.stdout.readline().strip() == "looping", f"the loop back through {api} did not start"
         delays = self.delays_through(pc, pc, words)
-        program.kill()
-        program.communicate()
+        print(f"the loop back through {api}, {program.communicate('', timeout=30)[0].strip()}", flush=True)
         return delays
 
     def meeting(self, version, index, words):
@@ -226,7 +225,7 @@ class MouthToEar(MeetingScenario):
         print(f"{count} words, each after {GAP_SECONDS} s of silence, {seconds:.0f} s in all", flush=True)
         results = {}
         for index, (name, api, version) in enumerate(APIS):
-            results[("floor", name)] = self.loopback(api, words, seconds)
+            results[("floor", name)] = self.loopback(api, words)
             results[("meeting", name)] = self.meeting(version, index, words)
         for (kind, name), delays in results.items():
             heard = [d * 1000 for d in delays if d is not None]
