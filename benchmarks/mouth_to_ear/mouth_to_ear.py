@@ -16,7 +16,7 @@ import threading
 import time
 import wave
 
-from harness.client import conference_window, keep_a_log, skip_the_sound_wizards
+from harness.client import conference_window, keep_a_log, log, skip_the_sound_wizards
 from harness.meeting import MeetingScenario
 from harness.paths import BUILD
 from harness.sound import SPEECH
@@ -218,7 +218,11 @@ class MouthToEar(MeetingScenario):
         # The talker's microphone is open when the listener hears the first words.
         wait_until(lambda: any(d is not None for d in self.delays_through(talker, listener, self.probe)),
                    "the talker heard at the listener's")
-        return self.delays_through(talker, listener, words)
+        delays = self.delays_through(talker, listener, words)
+        for pc in (talker, listener):
+            way = next((line for line in log(pc).splitlines() if "Voice goes through" in line), "nothing logged")
+            print(f"{pc.name} ({version or 'win7'}): {way.split(' -- ')[-1]}", flush=True)
+        return delays
 
     def measure(self):
         words, self.probe, count, seconds = stimulus()
