@@ -27,6 +27,10 @@ constexpr int kLongestStartHoldFrames = kFramesPerPacket;
 constexpr std::size_t kMeasuredSpurts = 8;
 // The hold is for the first packets of a spurt; later ones drift with the talker's clock, which the buffer follows.
 constexpr std::int32_t kMeasuredFrames = 10 * kFramesPerPacket;
+// What the jitter buffer keeps beyond the delay that it finds the packets need, in samples: none. With the start hold,
+// between two clients on one machine through the development server, the buffer found no packet while the talker
+// talked only where the talker had stopped, and in 3 of 21 spurts twice more.
+constexpr spx_int32_t kBufferMarginSamples = 0;
 // After this many reads in a row without a packet, the jitter buffer would take the next packet as a new start by
 // itself, without the hold; it is restarted here first.
 constexpr int kResyncReads = 20;
@@ -38,6 +42,8 @@ CReceiveChannel::CReceiveChannel()
     m_jitter = jitter_buffer_init(kFrameSamples);
     if (!m_jitter)
         throw CChannelError(false);
+    spx_int32_t margin = kBufferMarginSamples;
+    jitter_buffer_ctl(m_jitter, JITTER_BUFFER_SET_MARGIN, &margin);
     if (WebRtcIsac_Create(&m_decoder) != 0)
     {
         jitter_buffer_destroy(m_jitter);
