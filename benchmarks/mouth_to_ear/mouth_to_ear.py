@@ -16,7 +16,7 @@ import threading
 import time
 import wave
 
-from harness.client import conference_window, keep_a_log, skip_the_sound_wizards
+from harness.client import conference_window, keep_a_log, log, skip_the_sound_wizards
 from harness.meeting import MeetingScenario
 from harness.paths import BUILD
 from harness.sound import SPEECH
@@ -192,13 +192,12 @@ class MouthToEar(MeetingScenario):
         ear.close()
         return delays
 
-    def loopback(self, api, words, seconds):
+    def loopback(self, api, words):
         pc = self.new_desktop(f"Loop-{api}")
-        program = pc.start(LOOPBACK, api, int(seconds) + 30, stdout=subprocess.PIPE, text=True)
+        program = pc.start(LOOPBACK, api, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         assert program.stdout.readline().strip() == "looping", f"the loop back through {api} did not start"
         delays = self.delays_through(pc, pc, words)
-        program.kill()
-        program.communicate()
+        print(f"the loop back through {api}, {program.communicate('', timeout=30)[0].strip()}", flush=True)
         return delays
 
     def meeting(self, version, index, words):
@@ -219,14 +218,18 @@ class MouthToEar(MeetingScenario):
         # The talker's microphone is open when the listener hears the first words.
         wait_until(lambda: any(d is not None for d in self.delays_through(talker, listener, self.probe)),
                    "the talker heard at the listener's")
-        return self.delays_through(talker, listener, words)
+        delays = self.delays_through(talker, listener, words)
+        for pc in (talker, listener):
+            way = next((line for line in log(pc).splitlines() if "Voice goes through" in line), "nothing logged")
+            print(f"{pc.name} ({version or 'win7'}): {way.split(' -- ')[-1]}", flush=True)
+        return delays
 
     def measure(self):
         words, self.probe, count, seconds = stimulus()
         print(f"{count} words, each after {GAP_SECONDS} s of silence, {seconds:.0f} s in all", flush=True)
         results = {}
         for index, (name, api, version) in enumerate(APIS):
-            results[("floor", name)] = self.loopback(api, words, seconds)
+            results[("floor", name)] = self.loopback(api, words)
             results[("meeting", name)] = self.meeting(version, index, words)
         for (kind, name), delays in results.items():
             heard = [d * 1000 for d in delays if d is not None]

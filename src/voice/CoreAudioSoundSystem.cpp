@@ -333,16 +333,37 @@ private:
             LogError(L"A sound device could not be started: %S", error.what());
         }
         if (FAILED(hr))
+        {
+            ReleaseDevice();
             SetEvent(m_ended);
+        }
         started.set_value(hr);
         if (FAILED(hr))
             return;
-        hr = m_flow == eCapture ? Record() : Play();
+        try
+        {
+            hr = m_flow == eCapture ? Record() : Play();
+        }
+        catch (const std::exception& error)
+        {
+            LogError(L"A sound device stopped: %S", error.what());
+        }
         if (FAILED(hr) && !m_stopping)
             LogWarning(L"A sound device stopped %S (error 0x%08X)", DirectionOf(m_flow), static_cast<unsigned>(hr));
         m_client->Stop();
         SetEvent(m_ended);
         m_request = nullptr;
+        ReleaseDevice();
+    }
+
+    // In the thread's own apartment, where the objects were made.
+    void ReleaseDevice()
+    {
+        m_capture.Reset();
+        m_render.Reset();
+        m_endpointVolume.Reset();
+        m_programVolume.Reset();
+        m_client.Reset();
     }
 
     HRESULT Start()

@@ -16,9 +16,21 @@ constexpr std::size_t kMaxPacket = 1500;
 // A speaker that plays late takes packets more slowly than they come, and they pile up here. Beyond this many waiting,
 // 240 ms, the oldest are let go, so that the listener keeps up with the talker and the delay does not grow for good.
 constexpr int kMaxWaitingPackets = 4;
-// A talk spurt that starts afresh is played this many frames after its first packet came, so that the next packets,
-// which take their own time on the way, are there when their turn comes. The buffer learns the real jitter from there.
-constexpr int kStartHoldFrames = 2;
+// A talk spurt that starts afresh is held back for as many frames as the latest packet of the talker's last spurts came
+// after its turn, so that the next packets, which take their own time on the way, are there when their turn comes; the
+// buffer learns the jitter of the spurt from there. Between two clients on one machine, through the development
+// server, no packet came more than 18 ms after the first of its spurt would have had it come: that is where a talker
+// starts, and a machine that is busy, or a network, makes the hold grow. Beyond one packet's length, a late packet
+// waits in the buffer, which lengthens its delay itself.
+constexpr int kFirstStartHoldFrames = 2;
+constexpr int kLongestStartHoldFrames = kFramesPerPacket;
+constexpr std::size_t kMeasuredSpurts = 8;
+// The hold is for the first packets of a spurt; later ones drift with the talker's clock, which the buffer follows.
+constexpr std::int32_t kMeasuredFrames = 10 * kFramesPerPacket;
+// What the jitter buffer keeps beyond the delay that it finds the packets need, in samples: none. With the start hold,
+// between two clients on one machine through the development server, the buffer found no packet while the talker
+// talked only where the talker had stopped, and in 3 of 21 spurts twice more.
+constexpr spx_int32_t kBufferMarginSamples = 0;
 // After this many reads in a row without a packet, the jitter buffer would take the next packet as a new start by
 // itself, without the hold; it is restarted here first.
 constexpr int kResyncReads = 20;
@@ -30,6 +42,8 @@ CReceiveChannel::CReceiveChannel()
     m_jitter = jitter_buffer_init(kFrameSamples);
     if (!m_jitter)
         throw CChannelError(false);
+    spx_int32_t margin = kBufferMarginSamples;
+    jitter_buffer_ctl(m_jitter, JITTER_BUFFER_SET_MARGIN, &margin);
     if (WebRtcIsac_Create(&m_decoder) != 0)
     {
         jitter_buffer_destroy(m_jitter);
@@ -70,6 +84,8 @@ void CReceiveChannel::Stop()
     std::scoped_lock held(m_lock);
     m_playing = false;
     Reset();
+    // The channel's next talker comes on a way of its own.
+    m_recentLateness.clear();
 }
 
 bool CReceiveChannel::IsPlaying() const
@@ -92,11 +108,40 @@ void CReceiveChannel::Reset()
 
 void CReceiveChannel::Restart()
 {
+    if (m_spurt)
+    {
+        m_recentLateness.push_back(m_spurt->latestFrames);
+        if (m_recentLateness.size() > kMeasuredSpurts)
+            m_recentLateness.pop_front();
+        m_spurt.reset();
+    }
     jitter_buffer_reset(m_jitter);
     m_emptyReads = 0;
     m_starting = true;
     m_startArrived = false;
-    m_holdFrames = kStartHoldFrames;
+    m_holdFrames = StartHoldFrames();
+}
+
+int CReceiveChannel::StartHoldFrames() const
+{
+    if (m_recentLateness.empty())
+        return kFirstStartHoldFrames;
+    return std::clamp(*std::max_element(m_recentLateness.begin(), m_recentLateness.end()), 0, kLongestStartHoldFrames);
+}
+
+void CReceiveChannel::MeasureLateness(std::uint32_t timestamp)
+{
+    if (!m_spurt)
+    {
+        m_spurt = SpurtTiming{m_playoutFrames, timestamp};
+        return;
+    }
+    // A packet of before the spurt's first is too late to be played at all, whatever the hold.
+    const std::int32_t sentFrames = static_cast<std::int32_t>(timestamp - m_spurt->firstTimestamp) / kFrameSamples;
+    if (sentFrames < 0 || sentFrames >= kMeasuredFrames)
+        return;
+    const int cameFrames = static_cast<int>(m_playoutFrames - m_spurt->firstArrival);
+    m_spurt->latestFrames = std::max(m_spurt->latestFrames, cameFrames - sentFrames);
 }
 
 Error CReceiveChannel::Receive(Bytes bytes)
@@ -121,6 +166,7 @@ Error CReceiveChannel::Receive(Bytes bytes)
     if (m_emptyReads > kResyncReads)
         Restart();
     m_startArrived = true;
+    MeasureLateness(header->timestamp);
     JitterBufferPacket entry{};
     entry.data = reinterpret_cast<char*>(packet.data() + RtpHeader::kSize);
     entry.len = static_cast<spx_uint32_t>(packet.size() - RtpHeader::kSize);
@@ -134,6 +180,7 @@ Error CReceiveChannel::Receive(Bytes bytes)
 bool CReceiveChannel::MixInto(std::array<std::int32_t, kFrameSamples>& mix)
 {
     std::scoped_lock held(m_lock);
+    ++m_playoutFrames;
     if (!m_playing || !m_ssrc)
         return false;
     if (Buffered() >= kFrameSamples)

@@ -10,6 +10,7 @@
 #include "voice/Rtp.h"
 #include "voice/SrtpSession.h"
 
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -45,6 +46,9 @@ private:
     void Reset();
     // Makes the next packet the start of a talk spurt, which is held back a little for those that follow it.
     void Restart();
+    // How late a packet came, against the first of its talk spurt, in frames of playout.
+    void MeasureLateness(std::uint32_t timestamp);
+    int StartHoldFrames() const;
     int Buffered() const;
     // Adds at least one frame of sound, from the next packet or in place of it.
     void Read();
@@ -74,6 +78,18 @@ private:
     bool m_starting = true;
     bool m_startArrived = false;
     int m_holdFrames = 0;
+    // Frames played since the channel was made: the speaker's clock, by which packets are late or in time.
+    std::uint32_t m_playoutFrames = 0;
+    struct SpurtTiming
+    {
+        std::uint32_t firstArrival = 0; // in m_playoutFrames
+        std::uint32_t firstTimestamp = 0;
+        int latestFrames = 0;
+    };
+    std::optional<SpurtTiming> m_spurt;
+    // The latest packet of each of the last talk spurts of this talker, in frames after its turn had the spurt not
+    // been held back.
+    std::deque<int> m_recentLateness;
 };
 
 } // namespace Voice

@@ -308,6 +308,63 @@ TEST(VoiceEngine, PlaysEachTalkSpurtWithoutGapsUnderOrdinaryJitter)
     EXPECT_EQ(gaps, 0u);
 }
 
+// Talk spurts, each after a pause in which the listener loses track of the talker, and in each one packet, the third,
+// late by so many frames. For each spurt: how many frames the listener stayed silent after its first packet came.
+std::vector<int> StartHolds(std::initializer_list<int> lateFrames)
+{
+    constexpr int kPauseFrames = 50;
+    constexpr int kSpurtFrames = 60;
+    constexpr int kTrailingFrames = 20;
+    constexpr int kLatePacket = 2;
+    // Into the first words, so that the spurt's first packet is loud.
+    constexpr int kSpeechFrame = 20;
+    CTestEngine talker, listener;
+    std::vector<int> holds;
+    for (const int late : lateFrames)
+    {
+        for (int i = 0; i < kPauseFrames; ++i)
+        {
+            talker.Capture(Frame{});
+            listener.Play();
+        }
+        std::optional<std::pair<int, std::vector<std::uint8_t>>> delayed;
+        int packets = 0;
+        std::optional<int> firstCame, firstHeard;
+        for (int i = 0; i < kSpurtFrames + kTrailingFrames; ++i)
+        {
+            for (auto& packet : talker.Capture(i < kSpurtFrames ? FrameAt(Speech(), kSpeechFrame + i) : Frame{}))
+            {
+                if (packets++ == kLatePacket)
+                    delayed.emplace(i + late, std::move(packet));
+                else
+                {
+                    listener.engine.ReceivedRTPPacket(0, packet);
+                    firstCame = firstCame.value_or(i);
+                }
+            }
+            if (delayed && delayed->first <= i)
+            {
+                listener.engine.ReceivedRTPPacket(0, delayed->second);
+                delayed.reset();
+            }
+            const bool heard = Energy(listener.Play()) > 0;
+            if (firstCame && !firstHeard && heard)
+                firstHeard = i;
+        }
+        holds.push_back(firstCame && firstHeard ? *firstHeard - *firstCame : -1);
+    }
+    return holds;
+}
+
+// A talker's first spurt waits two frames, as long as the packets of two clients on one machine needed; each later one
+// as long as the latest packet of the talker's last spurts came after its turn, up to one packet's length.
+TEST(VoiceEngine, HoldsEachTalkSpurtBackAsLongAsTheTalkersLastSpurtsNeeded)
+{
+    // The decoder's first frame of a stream is silent, and comes on top of the first spurt's hold.
+    constexpr int kFirstSpurt = 2 + 1;
+    EXPECT_EQ(StartHolds({0, 0, 3, 0, 9, 0}), (std::vector<int>{kFirstSpurt, 0, 0, 3, 3, 6}));
+}
+
 // A speaker whose thread is late plays fewer frames than the talker sends; the listener drops what it cannot play in
 // time instead of falling ever further behind.
 TEST(VoiceEngine, CatchesUpWhenTheSpeakerFallsBehind)
