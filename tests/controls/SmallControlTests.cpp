@@ -56,6 +56,34 @@ TEST(HyperLink, ChangesColourWithFocusAndPointerAndReportsClicks)
     EXPECT_EQ(clicks, 1);
 }
 
+// Reached with Tab, a link shows the focus also with the dotted rectangle, around its text.
+TEST(HyperLink, ShowsTheFocusWithARectangleAroundItsText)
+{
+    CHostDialog host;
+    CEdit edit;
+    edit.Create(WS_VISIBLE | WS_TABSTOP, {10, 10, 100, 30}, host);
+    CHyperLink link;
+    link.Create(L"How can I find this information?", WS_VISIBLE | WS_TABSTOP, {10, 40, 300, 60}, host);
+    const auto topRow = [&] {
+        link.UpdateWindow();
+        std::vector<COLORREF> row;
+        for (int x = 0; x < link.GetClientRect().right; ++x)
+            row.push_back(PixelAt(link, x, 0));
+        return row;
+    };
+    edit.SetFocus();
+    const std::vector<COLORREF> unfocused = topRow();
+    PressKey(edit, VK_TAB);
+    ASSERT_TRUE(link.HasFocus());
+    const std::vector<COLORREF> focused = topRow();
+    int marked = 0;
+    for (std::size_t x = 0; x < focused.size(); ++x)
+        marked += focused[x] != unfocused[x] ? 1 : 0;
+    EXPECT_GT(marked, link.GetClientRect().right / 8) << "no focus rectangle along the top";
+    EXPECT_EQ(focused.back(), unfocused.back()) << "the rectangle goes round the text, not the whole control";
+    SaveScreenshot(host, L"link-focused");
+}
+
 TEST(HyperLink, UnderlinesNoFurtherThanItsText)
 {
     CHostDialog host;

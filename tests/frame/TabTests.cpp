@@ -312,7 +312,8 @@ TEST(CorvaneTab, NoticesStandBesideTheTabOnItsWindowAndLeaveTheTabUncovered)
     EXPECT_EQ(beside.TopLeft(), CPoint(tab.right, tab.top) + CSize(2, 16));
     EXPECT_TRUE(meeting.Contains(beside));
 
-    const CRect below = shown(std::wstring(64, L'M'));
+    const CRect below = shown(std::wstring(40, L'M'));
+    ASSERT_GT(below.Width(), meeting.right - tab.right) << "the notice would fit beside the tab";
     EXPECT_FALSE(below.Intersects(tab)) << testing::PrintToString(below) << " over " << testing::PrintToString(tab);
     EXPECT_GE(below.top, tab.bottom);
     EXPECT_TRUE(meeting.Contains(below));

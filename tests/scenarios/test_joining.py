@@ -2,15 +2,16 @@
 import re
 
 from harness.boardservice import WINDOW_REGISTRATION, BoardService
-from harness.client import (CLIENT, MEETING_LIST, choose_meeting, keep_a_log, log, meeting_list, open_client,
-                            open_create_page)
+from harness.client import (CLIENT, MEETING_LIST, choose_meeting, conference_window, keep_a_log, log, meeting_list,
+                            open_client, open_create_page)
 from harness.meeting import MEETING_NAME, MeetingScenario
 from harness.scenario import Scenario
 from harness.server import DevelopmentServer
 from harness.waiting import wait_until
+from harness.window import inside
 
 MEETINGS, JOIN_PASSWORD, JOIN = 2174, 1053, 2280
-CREATE_PASSWORD, CREATE_CONFIRM, CREATE = 2287, 2289, 2282
+CREATE_PASSWORD, NO_PASSWORD, CREATE_CONFIRM, CREATE = 2287, 2290, 2289, 2282
 KNOCK_ON_MEETING, KNOCK, KNOCK_MESSAGE = 2293, 2385, 2189
 ALLOW, DENY, BLOCK = 1000, 1001, 1002
 LINK_PASSWORD, LINK_OK = 1005, 1
@@ -37,12 +38,20 @@ class Joining(Scenario):
         return pc
 
     def create_meeting(self, name, password):
-        """The owner's client, in a new meeting with a password."""
+        """The owner's client, in a new meeting with a password that the owner types with the keyboard, after a click
+        with the mouse into the field that shows "<no password>": the field hands the keys over to the real one."""
         owner = self.open_client("Alice")
         window = meeting_list(owner)
         open_create_page(owner, window).set_text(name)
-        window.find(id=CREATE_PASSWORD, visible=False).set_text(password)
-        window.find(id=CREATE_CONFIRM).set_text(password)
+        placeholder = window.find(id=NO_PASSWORD)
+        typed = window.find(id=CREATE_PASSWORD, visible=False)
+        typed.click_for_keys(placeholder.rect.centre)
+        owner.type(password)
+        wait_until(lambda: typed.text() == password, f"{password!r} in the password field, and nothing else")
+        confirmation = window.find(id=CREATE_CONFIRM)
+        confirmation.click_for_keys()
+        owner.type(password)
+        wait_until(lambda: confirmation.text() == password, "the password confirmed")
         window.find(id=CREATE).press()
         wait_until(lambda: self.server.participants(name) == 1, "the owner in the meeting")
         owner.wait_for_no(re.compile(f"^{MEETING_LIST}$"))
@@ -68,6 +77,14 @@ class Joining(Scenario):
         window.find(id=JOIN).press()
         wait_until(lambda: self.server.participants("Design review") == 2, "Bob in the meeting")
         bob.wait_for_no(re.compile(f"^{MEETING_LIST}$"))
+
+        # Nothing is stored of Bob's conference window yet: it opens whole in the middle of his screen.
+        screen = bob.monitors[0]
+        opened = wait_until(lambda: conference_window(bob), "Bob's conference window")
+        bob.screenshot("joiners-conference-window")
+        self.assertTrue(inside(opened.rect, screen), opened)
+        self.assertLessEqual(abs(opened.rect.centre[0] - screen.centre[0]), 2, opened)
+        self.assertLessEqual(abs(opened.rect.centre[1] - screen.centre[1]), 2, opened)
 
     def test_a_link_to_a_meeting_with_a_password_asks_for_it_without_calling_it_incorrect(self):
         self.create_meeting("Design review", "s3cret")

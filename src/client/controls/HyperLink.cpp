@@ -13,6 +13,7 @@ constexpr COLORREF kNormalColour = RGB(0, 0, 255);
 constexpr COLORREF kFocusedColour = RGB(128, 0, 128);
 constexpr COLORREF kHotColour = RGB(100, 100, 255);
 constexpr COLORREF kPressedColour = RGB(0, 0, 128);
+constexpr int kFocusPadding = 2; // the rectangle's right side stays clear of the last character
 
 // How far the text's ink reaches above the baseline. Some renderers set glyphs closer together than their advance
 // widths add up to, and then an underlined font's line runs on past the last character; the line is cut there.
@@ -162,6 +163,21 @@ void CHyperLink::OnPaint()
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetTextColour());
     dc.DrawText(text, client, DT_SINGLELINE | DT_NOPREFIX);
+    if (m_focused && !(Send(WM_QUERYUISTATE) & UISF_HIDEFOCUS))
+        DrawFocusAround(dc, text);
+}
+
+// The colour alone is easy to miss: the focus also has the system's dotted rectangle, around the text and inside the
+// control, unless the window hides focus cues until the keyboard is used.
+void CHyperLink::DrawFocusAround(CDC dc, const std::wstring& text) const
+{
+    SelectClipRgn(dc, nullptr);
+    const CRect client = GetClientRect();
+    const CSize extent = dc.GetTextExtent(text.empty() ? std::wstring(L" ") : text);
+    CRect box(client.TopLeft(), CSize(extent.cx + kFocusPadding, extent.cy));
+    box &= client;
+    if (!box.IsRectEmpty())
+        ::DrawFocusRect(dc, &box);
 }
 
 } // namespace CorvaneClient

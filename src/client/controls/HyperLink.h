@@ -31,6 +31,7 @@ private:
     void OnMouseLeave();
     LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
     void OnPaint();
+    void DrawFocusAround(CDC dc, const std::wstring& text) const;
     void ChangeState(bool& state, bool value);
     void CreateLinkFont(LOGFONTW description);
     HFONT GetDrawingFont();
