@@ -32,13 +32,17 @@ make_wine_template() {
 
 # Windows draws a character that a font lacks with a font linked to it. Wine's Tahoma and the Liberation Sans that
 # stands in for Arial have no Greek or CJK, so they are linked to a Debian font that has both, as a Windows with its
-# East Asian fonts would be. Wine finds a bold face's links under its full name.
+# East Asian fonts would be. Wine finds a bold face's links under its full name. Edit controls draw through Uniscribe,
+# which takes no links: for Chinese, Wine's falls back on SimSun, a font of every Windows with East Asian support and of
+# no Wine prefix, so that name stands for the same Debian font.
 link_fallback_fonts() {
     local face
     for face in Tahoma "Tahoma Bold" "Liberation Sans" "Liberation Sans Bold"; do
         wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
             /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f || return
     done
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' /v SimSun /t REG_SZ \
+        /d 'WenQuanYi Micro Hei' /f
 }
 
 ensure_wine_template() {
