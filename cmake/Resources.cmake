@@ -35,8 +35,16 @@ function(corvane_resources name)
     set_source_files_properties(${combined} PROPERTIES OBJECT_DEPENDS "${inputs}")
 endfunction()
 
-# Gives a binary its version resource, and a program also its manifest.
+# Gives a binary its version resource, and a program also its manifest. A test's stand-in for another binary may set
+# CORVANE_DESCRIBED_VERSION and CORVANE_DESCRIBED_NAME for the version and the internal name that it claims.
 function(corvane_describe target description)
+    if(CORVANE_DESCRIBED_VERSION)
+        set(PROJECT_VERSION ${CORVANE_DESCRIBED_VERSION})
+    endif()
+    set(internalName ${target})
+    if(CORVANE_DESCRIBED_NAME)
+        set(internalName ${CORVANE_DESCRIBED_NAME})
+    endif()
     get_target_property(type ${target} TYPE)
     if(type STREQUAL EXECUTABLE)
         set(fileType VFT_APP)

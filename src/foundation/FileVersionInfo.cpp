@@ -1,5 +1,6 @@
 #include "foundation/FileVersionInfo.h"
 
+#include "foundation/Log.h"
 #include "foundation/StringUtils.h"
 #include "framework/Format.h"
 
@@ -65,7 +66,9 @@ std::optional<FileVersion> GetFileProductVersion(const std::wstring& path)
     return info ? std::optional(FileVersion{info->dwProductVersionMS, info->dwProductVersionLS}) : std::nullopt;
 }
 
-std::optional<std::wstring> GetFileDescription(const std::wstring& path)
+namespace
+{
+std::optional<std::wstring> GetFileText(const std::wstring& path, const wchar_t* name)
 {
     std::vector<BYTE> resource = ReadVersionResource(path);
     const auto translation = QueryValue<Translation>(resource, L"\\VarFileInfo\\Translation", VerQueryValueW);
@@ -73,13 +76,38 @@ std::optional<std::wstring> GetFileDescription(const std::wstring& path)
         return std::nullopt;
 
     const std::wstring block =
-        Format(L"\\StringFileInfo\\%04X%04X\\FileDescription", translation->language, translation->codePage);
+        Format(L"\\StringFileInfo\\%04X%04X\\%s", translation->language, translation->codePage, name);
     void* value = nullptr;
     UINT length = 0;
     if (!VerQueryValueW(resource.data(), block.c_str(), &value, &length))
         return std::nullopt;
     const auto* text = static_cast<const wchar_t*>(value);
     return std::wstring(text, std::find(text, text + length, L'\0'));
+}
+} // namespace
+
+std::optional<std::wstring> GetFileDescription(const std::wstring& path)
+{
+    return GetFileText(path, L"FileDescription");
+}
+
+std::optional<std::wstring> GetFileInternalName(const std::wstring& path)
+{
+    return GetFileText(path, L"InternalName");
+}
+
+bool IsFileOfNameAndVersion(const std::wstring& path, const std::wstring& internalName, const FileVersion& version)
+{
+    const auto dotted = [](const FileVersion& numbers) {
+        return Format(L"%d.%d.%d.%d", HIWORD(numbers.mostSignificant), LOWORD(numbers.mostSignificant),
+                      HIWORD(numbers.leastSignificant), LOWORD(numbers.leastSignificant));
+    };
+    const std::wstring name = GetFileInternalName(path).value_or(std::wstring());
+    const FileVersion found = GetFileVersionNumbers(path).value_or(FileVersion());
+    if (found == version && !name.empty() && ToLower(name) == ToLower(internalName))
+        return true;
+    LogError(L"%s was to be %s %s, and is \"%s\" %s", path, internalName, dotted(version), name, dotted(found));
+    return false;
 }
 
 std::optional<ComponentFileInfo> GetComponentFileInfo(const std::wstring& path)

@@ -29,6 +29,12 @@ std::optional<VS_FIXEDFILEINFO> GetFixedFileInfo(const std::wstring& path);
 std::optional<FileVersion> GetFileVersionNumbers(const std::wstring& path);
 std::optional<FileVersion> GetFileProductVersion(const std::wstring& path);
 std::optional<std::wstring> GetFileDescription(const std::wstring& path);
+std::optional<std::wstring> GetFileInternalName(const std::wstring& path);
+
+// A downloaded file is the one that was asked for: its version resource gives that name (without regard to case) and
+// that version. A mismatch is logged.
+[[nodiscard]] bool IsFileOfNameAndVersion(const std::wstring& path, const std::wstring& internalName,
+                                          const FileVersion& version);
 
 // Nothing only when there is no such file.
 std::optional<ComponentFileInfo> GetComponentFileInfo(const std::wstring& path);

@@ -2,6 +2,7 @@
 #include "annotation_controllers/InkMeeting.h"
 #include "controllers/application/ExitController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
+#include "controllers/meeting/ControlSettingsController.h"
 #include "foundation/StringUtils.h"
 
 namespace CorvaneClient
@@ -119,6 +120,20 @@ TEST_F(Ink, NoPieceIsLostWhileTheClientIsStillJoining)
     EXPECT_FALSE(window.repainted.PtInRect({400, 400}));
     viewer.manager.GetUserInfoController()->SetInitialConnectComplete();
     EXPECT_TRUE(window.repainted.PtInRect({400, 400}));
+}
+
+TEST_F(Ink, WhileParticipantsMayNotAnnotateOnlyTheOwnersAndThePresentersInkIsTaken)
+{
+    viewer.manager.GetUserInfoController()->SetInitialConnectComplete();
+    viewer.manager.GetControlSettingsController()->HandleAnnotateMessage(CSetConferenceControlAnnotateMessage(false));
+    constexpr std::uint32_t kOtherViewer = 9;
+    for (const std::uint32_t sender : {kOtherViewer, kPresenter, kOwner})
+        Receive(viewer, sender, 0, LR"(<polyline stroke="#ff0000" points="1,1 9,9 "/>)", true);
+    EXPECT_EQ(viewer.Page().GetCount(), 2);
+
+    viewer.manager.GetControlSettingsController()->HandleAnnotateMessage(CSetConferenceControlAnnotateMessage(true));
+    Receive(viewer, kOtherViewer, 1, LR"(<polyline stroke="#ff0000" points="1,1 9,9 "/>)", true);
+    EXPECT_EQ(viewer.Page().GetCount(), 3);
 }
 
 TEST_F(Ink, WholeElementsAreLoadedAndDamagedOnesIgnored)

@@ -18,9 +18,9 @@ namespace
 constexpr ComponentFile kCodec = ComponentFile::VideoCodec;
 constexpr int kH263 = 3;
 
-std::string ShippedLibrary()
+std::string ShippedLibrary(const std::wstring& name = L"libffmpeg.dll")
 {
-    return ReadWholeFile(GetModuleDirectory() + L"\\..\\dist\\libffmpeg.dll");
+    return ReadWholeFile(GetModuleDirectory() + L"\\..\\dist\\" + name);
 }
 
 class CodecDownload : public testing::Test
@@ -91,6 +91,8 @@ TEST_F(CodecDownload, AnUnusableDownloadLeavesTheOldLibraryAsItWas)
         const wchar_t* logged;
     } cases[] = {
         {"forged", Pack(forged), 0, L"is not signed by the publisher"},
+        {"another of the publisher's libraries", Pack(ShippedLibrary(L"redrawhooks.dll")), 0,
+         L"is another file or another version"},
         {"not packed", ShippedLibrary(), 0, L"not a zip archive"},
         {"damaged", damaged, 0, L"Couldn't unpack"},
         {"cut off", packed.substr(0, packed.size() / 2), static_cast<std::uint32_t>(packed.size()),

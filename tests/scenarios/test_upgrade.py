@@ -58,12 +58,24 @@ class Upgrade(Scenario):
         self.assertEqual((self.programs / "Corvane-copy.exe").read_bytes(),
                          (NEW_CLIENTS / "publisher/Corvane.exe").read_bytes())
 
-    def test_an_upgrade_of_another_signer_is_deleted_and_never_started(self):
-        client = self.start_client(self.serve("impostor"))
+    def refuse(self, offered, logged):
+        client = self.start_client(self.serve(offered))
         self.pc.wait_for(FAILED_DOWNLOAD)
+        self.assertTrue(self.log_says(logged))
         self.assertFalse((self.programs / "Corvane-copy.exe").exists())
         self.assertFalse(self.marker.exists())
         self.assertIsNone(client.poll())
+
+    def test_an_upgrade_of_another_signer_is_deleted_and_never_started(self):
+        self.refuse("impostor", "signed by another publisher")
+
+    # The server tells its version over the encrypted link, and the file comes over plain HTTP: signed by the
+    # publisher, an older client or another of its programs is still not the client of that version.
+    def test_an_older_client_is_not_taken_for_the_servers_version(self):
+        self.refuse("older", 'is "Corvane" 4.4.0.0')
+
+    def test_another_program_of_the_publisher_is_not_taken_for_the_client(self):
+        self.refuse("other", 'is "monitorservice" 4.5.0.0')
 
     def test_a_download_that_is_cut_off_is_deleted_and_never_started(self):
         port = self.serve("publisher")

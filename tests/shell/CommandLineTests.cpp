@@ -1,10 +1,13 @@
 #include "client/shell/Leftovers.h"
 #include "client/shell/OperatingSystem.h"
+#include "client/shell/PasswordHandOver.h"
 #include "client/shell/Relaunch.h"
 #include "foundation/Files.h"
+#include "foundation/ModulePaths.h"
 #include "framework/Handles.h"
 #include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
+#include "support/Waiting.h"
 
 #include <shellapi.h>
 
@@ -99,6 +102,34 @@ TEST(Relaunch, ReportsAFailedStartAndNeverLogsThePassword)
     EXPECT_FALSE(SpawnProcess(L"C:\\missing.exe", BuildNewClientArguments(own, {})));
     EXPECT_EQ(log.Count(L"PASSWORD:"), 3);
     EXPECT_FALSE(log.Contains(L"secret"));
+}
+
+// Any program of the user can read a command line; a client of this version or a newer one gets the password in an
+// inherited mapping instead, and an older one, which reads only the command line, there.
+TEST(Relaunch, HandsThePasswordOverOffTheCommandLineToAClientThatReadsIt)
+{
+    const auto standIn = [](const wchar_t* version) {
+        return GetModuleDirectory() + L"\\upgrade\\" + version + L"\\Corvane.exe";
+    };
+    ArgumentList arguments = {L"SERVERNAME:a", L"PASSWORD:s\u00E9cret \"x\""};
+    const CHandle mapping(HandOverPassword(standIn(L"current"), arguments));
+    ASSERT_TRUE(mapping);
+    EXPECT_EQ(arguments.at(1), Argument::kPasswordHandle + std::to_wstring(HandleToLong(mapping.Get())));
+    EXPECT_EQ(Parse({arguments.at(1)}).password, L"s\u00E9cret \"x\"");
+
+    ArgumentList older = {L"PASSWORD:secret"};
+    EXPECT_FALSE(HandOverPassword(standIn(L"older"), older));
+    EXPECT_EQ(older, ArgumentList{L"PASSWORD:secret"});
+    EXPECT_EQ(Parse({L"PASSWORDHANDLE:12345", L"PASSWORDHANDLE:x"}).password, L"");
+
+    const std::wstring marker = L"C:\\new-client.txt";
+    DeleteFileW(marker.c_str());
+    ASSERT_TRUE(SpawnProcess(standIn(L"current"), {L"SERVERNAME:a", L"PASSWORD:secret"}));
+    ASSERT_TRUE(WaitUntil([&] { return FileExists(marker); }));
+    const std::string started = ReadWholeFile(marker);
+    EXPECT_EQ(started.find("secret"), std::string::npos) << started;
+    EXPECT_NE(started.find("PASSWORDHANDLE:"), std::string::npos) << started;
+    DeleteFileW(marker.c_str());
 }
 
 TEST(Leftovers, ADownloadFolderInUseStaysWhole)

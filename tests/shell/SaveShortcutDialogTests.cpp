@@ -23,7 +23,7 @@ namespace
 using testing::IsEmpty;
 
 // A small program that writes its command line to this file when it starts; it has the client's version.
-constexpr wchar_t kStandInClient[] = L"upgrade\\publisher\\Corvane.exe";
+constexpr wchar_t kStandInClient[] = L"upgrade\\current\\Corvane.exe";
 constexpr wchar_t kStandInMarker[] = L"C:\\new-client.txt";
 
 std::wstring GetDesktopShortcutPath()

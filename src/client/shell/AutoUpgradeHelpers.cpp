@@ -149,6 +149,16 @@ bool IsSignedLikeThisClient(const std::wstring& path)
     return VerifyPublisherSignature(path);
 }
 
+// The server told its version over the encrypted link, and the file came over plain HTTP: another client of the
+// publisher's, older or newer, or another of its programs, is not taken for the client of that version.
+bool IsTheClientAskedFor(const std::wstring& path, const CVersion& version)
+{
+    // A version resource lists the revision before the build.
+    const FileVersion wanted{static_cast<DWORD>(MAKELONG(version.GetMinor(), version.GetMajor())),
+                             static_cast<DWORD>(MAKELONG(version.GetBuild(), version.GetRevision()))};
+    return IsFileOfNameAndVersion(path, GetFileInternalName(GetModuleFilePath()).value_or(std::wstring()), wanted);
+}
+
 enum class DownloadResult
 {
     Whole,
@@ -264,9 +274,9 @@ bool UpgradeClient(CClientConnection& connection, int majorToChange, int minorTo
     if (!ObtainClientForVersion(connection, serverVersion, path, downloadedNow))
         return true;
 
-    if (!IsSignedLikeThisClient(path))
+    if (!IsSignedLikeThisClient(path) || !IsTheClientAskedFor(path, serverVersion))
     {
-        LogError(L"The client at %s is not signed by this client's publisher; it is deleted", path);
+        LogError(L"The client at %s is not this client's publisher's client of that version; it is deleted", path);
         DeleteFileW(path.c_str());
         ShowDownloadFailure();
         return true;

@@ -1,5 +1,6 @@
 #include "client/shell/CommandLine.h"
 
+#include "client/shell/PasswordHandOver.h"
 #include "foundation/Log.h"
 #include "foundation/StringUtils.h"
 
@@ -105,6 +106,8 @@ constexpr Keyword kKeywords[] = {
     {Argument::kMeetingId, Store<&CommandLine::meetingId>, L"Found autojoin meetingID: '%s'"},
     {Argument::kUserName, Store<&CommandLine::userName>, L"Found autojoin username: '%s'"},
     {Argument::kPassword, Store<&CommandLine::password>},
+    {Argument::kPasswordHandle,
+     [](CommandLine& line, Value handle) { line.password = TakeHandedOverPassword(handle); }},
     {L"STARTSHARE:", ReadSharedRect},
     {Argument::kOneTouchShare, ReadOneTouchShare},
     {L"LOADER:", Store<&CommandLine::loaderPath>, L"Trying to delete loader from %s"},

@@ -26,6 +26,8 @@ inline constexpr wchar_t kServerName[] = L"SERVERNAME:";
 inline constexpr wchar_t kMeetingId[] = L"MEETINGID:";
 inline constexpr wchar_t kUserName[] = L"USERNAME:";
 inline constexpr wchar_t kPassword[] = L"PASSWORD:";
+// An inherited file mapping that holds the password, in place of the password itself (PasswordHandOver.h).
+inline constexpr wchar_t kPasswordHandle[] = L"PASSWORDHANDLE:";
 inline constexpr wchar_t kOneTouchShare[] = L"ONETOUCHSHARE:";
 inline constexpr wchar_t kPartnerIntegration[] = L"DEREVUDAZERA:";
 inline constexpr wchar_t kIntegration[] = L"VARDEL:";

@@ -1,6 +1,7 @@
 #include "client/shell/Relaunch.h"
 
 #include "client/shell/ClientApp.h"
+#include "client/shell/PasswordHandOver.h"
 #include "client/shell/Retry.h"
 #include "foundation/Files.h"
 #include "foundation/Log.h"
@@ -281,8 +282,10 @@ std::wstring BuildCommandLine(const std::wstring& path, const ArgumentList& argu
     return line;
 }
 
-bool SpawnProcess(const std::wstring& path, const ArgumentList& arguments)
+bool SpawnProcess(const std::wstring& path, const ArgumentList& given)
 {
+    ArgumentList arguments = given;
+    const CHandle password(HandOverPassword(path, arguments));
     const int count = static_cast<int>(arguments.size());
     LogTrace(L"About to launch %s. with %d arguments.", path, count);
     for (int index = 0; index < count; ++index)
@@ -292,8 +295,8 @@ bool SpawnProcess(const std::wstring& path, const ArgumentList& arguments)
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION child{};
-    const bool started =
-        CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child);
+    const bool started = CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, password ? TRUE : FALSE, 0,
+                                        nullptr, nullptr, &startup, &child);
     LogTrace(L"Spawned return code %d last error %d ", started, GetLastError());
     const CHandle process(child.hProcess), thread(child.hThread);
     return started;

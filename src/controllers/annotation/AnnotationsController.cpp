@@ -8,6 +8,7 @@
 #include "controllers/application/ExitController.h"
 #include "controllers/board/QuelmBoardController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
+#include "controllers/meeting/ControlSettingsController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/server/PostMessageToServerController.h"
@@ -112,9 +113,27 @@ void CAnnotationsController::LeaveRole()
 
 void CAnnotationsController::ProcessAnnotationMessage(const CAnnotationMessage& message)
 {
+    if (!MayAnnotate(message.senderId))
+    {
+        LogError(L"Ignoring an annotation of participant %u, whom the owner does not let annotate", message.senderId);
+        return;
+    }
     if (IsPresenting() && GetAcetateType(message.displayId) == AcetateType::None)
         ShowAcetateForReceivedInk(message.displayId);
     m_replay.Process(message);
+}
+
+// The server relays what participants draw, and the client knows whom the owner lets draw: while participants may not
+// annotate, only the owner and the presenter do.
+bool CAnnotationsController::MayAnnotate(std::uint32_t senderId) const
+{
+    const CControlSettingsController* settings = m_manager.GetControlSettingsController(false);
+    if (!settings || settings->GetModel().IsAnnotateAllowed())
+        return true;
+    const CConferenceInfoController* conference = m_manager.GetConferenceInfoController(false);
+    IHostInfoModel* hostInfo = m_manager.GetHostInfo();
+    return (conference && conference->GetModel().GetOwnerID() == senderId) ||
+           (hostInfo && hostInfo->GetPresenterId() == senderId);
 }
 
 void CAnnotationsController::ShowAcetateForReceivedInk(int windowKey)

@@ -93,6 +93,7 @@ private:
     std::vector<int> GetSharedDisplayIds() const;
     void EnterRole();
     void LeaveRole();
+    bool MayAnnotate(std::uint32_t senderId) const;
     void ShowAcetateForReceivedInk(int windowKey);
     bool MayRequestAutoCapture() const;
     void ScheduleAnnotationRemoval(const SNewAnnotationData& added, int windowKey);

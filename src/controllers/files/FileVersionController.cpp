@@ -4,12 +4,15 @@
 #include "controllers/files/FileTransferController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/server/SendMessageToServerController.h"
+#include "foundation/FileVersionInfo.h"
 #include "foundation/Log.h"
 #include "foundation/Paths.h"
 #include "foundation/PublisherSignature.h"
 #include "foundation/StringUtils.h"
 #include "foundation/ZipArchive.h"
 #include "protocol/SharingMessages.h"
+
+#include <filesystem>
 
 namespace CorvaneClient
 {
@@ -70,6 +73,8 @@ void CFileVersionController::SettleEndedDownloads()
         }
         if (IsDeliveredPacked(id))
             InstallFromArchive(id);
+        else
+            DiscardUnlessAskedFor(id, NormalizePath(GetFileFolder(id) + GetFileName(id)));
         RefreshFile(id);
     }
 }
@@ -88,12 +93,31 @@ void CFileVersionController::InstallFromArchive(ComponentFile id) const
         LogError(L"Couldn't unpack %s from %s: %s", GetFileName(id), archive, error);
     else if (!VerifyPublisherSignature(unpacked))
         LogError(L"Refusing %s from the server: it is not signed by the publisher", GetFileName(id));
+    else if (!IsAskedFor(id, unpacked))
+        LogError(L"Refusing %s from the server: it is another file or another version", GetFileName(id));
     else if (!MoveFileExW(unpacked.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
         LogError(L"Couldn't put %s in place. Error: %d", target, GetLastError());
     else
         LogTrace(L"Installed %s from the server", target);
     DeleteFileW(unpacked.c_str());
     DeleteFileW(archive.c_str());
+}
+
+// The server could hand out any file of the publisher's under the name, and over plain HTTP anyone on the way could:
+// another of its programs, or an older version of this one.
+bool CFileVersionController::IsAskedFor(ComponentFile id, const std::wstring& path) const
+{
+    const std::optional<FileVersion> version = GetExpectedVersion(id);
+    return !version || IsFileOfNameAndVersion(path, std::filesystem::path(GetFileName(id)).stem().native(), *version);
+}
+
+void CFileVersionController::DiscardUnlessAskedFor(ComponentFile id, const std::wstring& path) const
+{
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES && !IsAskedFor(id, path))
+    {
+        LogError(L"Deleting %s from the server: it is another file or another version", path);
+        DeleteFileW(path.c_str());
+    }
 }
 
 void CFileVersionController::OnMasterServerStateUpdate()

@@ -1,6 +1,8 @@
 // Checks the component files at each login to the master server, and downloads one from there on request. A file that
-// comes packed is code: it takes the place of the one installed only when it is whole and its publisher signed it, so a
-// failed, cancelled or forged download leaves the old file as it was.
+// comes packed is code: it takes the place of the one installed only when it is whole, its publisher signed it, and
+// its version resource gives its name and this client's version, so a failed, cancelled or forged download leaves the
+// old file as it was. A file checked by its version resource that comes as it is, and is not the one asked for, is
+// deleted.
 #pragma once
 
 #include "controllers/Controller.h"
@@ -24,6 +26,8 @@ private:
     FileTransferEntry GetTransferEntry(ComponentFile id) const { return {GetDownloadName(id), GetFileFolder(id)}; }
     void SettleEndedDownloads();
     void InstallFromArchive(ComponentFile id) const;
+    bool IsAskedFor(ComponentFile id, const std::wstring& path) const;
+    void DiscardUnlessAskedFor(ComponentFile id, const std::wstring& path) const;
     void OnMasterServerStateUpdate();
 
     CControllerManager& m_manager;

@@ -111,6 +111,14 @@ std::wstring CFileVersionData::GetFileFolder(ComponentFile id) const
     return entry ? entry->folder : std::wstring();
 }
 
+std::optional<FileVersion> CFileVersionData::GetExpectedVersion(ComponentFile id) const
+{
+    const Entry* entry = FindEntry(m_entries, id);
+    if (!entry || entry->check != Check::VersionResource)
+        return std::nullopt;
+    return m_expectedVersion;
+}
+
 void CFileVersionData::SetExpectedVersions()
 {
     // A file version has the revision before the build.

@@ -1,6 +1,8 @@
 // The client's component files: where each belongs on this computer, and whether it is there in this client's version.
 #pragma once
 
+#include <optional>
+
 #include "foundation/FileVersionInfo.h"
 #include "models/Observer.h"
 
@@ -54,6 +56,10 @@ public:
 
     // Ends in a backslash.
     std::wstring GetFileFolder(ComponentFile id) const;
+
+    // For a file that is checked by its version resource, the version that it must have; a download of it must also
+    // be named after the file in that resource.
+    std::optional<FileVersion> GetExpectedVersion(ComponentFile id) const;
 
     // Expects this client's own version of every file, and refreshes them all.
     void SetExpectedVersions();
