@@ -359,6 +359,46 @@ TEST_F(Meeting, EnterSendsOnceAndEmptiesTheBoxButShiftEnterStartsALine)
     EXPECT_TRUE(client.server.Take<CSendChatMessageMessage>().empty());
 }
 
+// The page's font has no Chinese: those characters take a face that the system links to it and that has them, and the
+// rest keeps the page's face.
+TEST_F(Meeting, ChineseInANameOrALineIsShownInALinkedFaceThatHasIt)
+{
+    CChatWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, {0, 0, 400, 300}, host));
+    Join(7, L"\u042f\u0440\u043e\u0441\u043b\u0430\u0432\u0430 \u03a9mega \u674e\u5c0f\u9f8d");
+    Chat().ReceiveMessage(kMeetingConversationId, 7, L"\u4f60\u597d everyone");
+    PumpMessages();
+    const CRichEditCtrl& page = chat.GetTabs().FindPage(kMeetingConversationId)->edit;
+    const std::wstring text = page.GetTextRange(0, page.GetEndPosition());
+    const auto faceOf = [&](const std::wstring& part) {
+        const size_t at = text.find(part);
+        EXPECT_NE(at, std::wstring::npos);
+        page.SetSel(static_cast<int>(at), static_cast<int>(at + part.size()));
+        return std::wstring(page.GetSelectionCharFormat().szFaceName);
+    };
+    const auto hasAll = [](const std::wstring& face, const std::wstring& characters) {
+        LOGFONTW description = GetLogFont(nullptr);
+        lstrcpynW(description.lfFaceName, face.c_str(), LF_FACESIZE);
+        const CFont font(CreateFontIndirectW(&description));
+        const CAutoCompatibleDC dc;
+        const CAutoSelectObject selection(dc, font.Get());
+        std::vector<WORD> glyphs(characters.size());
+        GetGlyphIndicesW(dc, characters.c_str(), static_cast<int>(characters.size()), glyphs.data(),
+                         GGI_MARK_NONEXISTING_GLYPHS);
+        return std::ranges::find(glyphs, WORD{0xFFFF}) == glyphs.end();
+    };
+    const std::wstring pageFace = faceOf(L"everyone");
+    EXPECT_EQ(faceOf(L"\u042f\u0440\u043e\u0441\u043b\u0430\u0432\u0430 \u03a9mega"), pageFace);
+    for (const std::wstring chinese : {L"\u674e\u5c0f\u9f8d", L"\u4f60\u597d"})
+    {
+        const std::wstring face = faceOf(chinese);
+        EXPECT_NE(face, pageFace);
+        EXPECT_TRUE(hasAll(face, chinese)) << std::string(face.begin(), face.end());
+    }
+    page.SetSel(-1, -1);
+    SaveScreenshot(chat, L"chat-chinese-name");
+}
+
 TEST_F(Meeting, OwnLineAppearsOnlyWhenTheServerEchoesIt)
 {
     CChatWnd chat;

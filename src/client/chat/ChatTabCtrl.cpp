@@ -1,6 +1,7 @@
 #include "client/chat/ChatTabCtrl.h"
 
 #include "client/controls/Icons.h"
+#include "client/controls/LinkedFonts.h"
 #include "client/resources/chat/ChatIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/LanguageController.h"
@@ -68,7 +69,8 @@ void LogMissingPage(std::uint32_t conversationId)
 } // namespace
 
 CChatTabCtrl::CChatTabCtrl()
-    : m_pageFont(MakeArial(kTabFontHeight, FW_NORMAL)), m_labelFont(MakeArial(kTabFontHeight, kBold))
+    : m_pageFont(MakeArial(kTabFontHeight, FW_NORMAL)), m_labelFont(MakeArial(kTabFontHeight, kBold)),
+      m_linkedFonts(m_pageFont.Get())
 {
     On<WM_SIZE>(&CChatTabCtrl::OnSize);
     On<WM_PAINT>(&CChatTabCtrl::OnPaint);
@@ -202,7 +204,8 @@ void CChatTabCtrl::AddMessage(std::uint32_t conversationId, const CChatMessageEn
         edit.ReplaceSel(L"\n");
         atEnd();
         edit.SetSelectionCharFormat(MakeFormat(text, false));
-        edit.ReplaceSel(entry.senderName + L":");
+        // Names and messages may be in scripts that the page's font lacks.
+        m_linkedFonts.ReplaceSel(edit, entry.senderName + L":");
         paragraph(-currentIndent(), kSpaceBefore);
         atEnd();
         edit.ReplaceSel(L"\n");
@@ -210,7 +213,7 @@ void CChatTabCtrl::AddMessage(std::uint32_t conversationId, const CChatMessageEn
         edit.SetSelectionCharFormat(MakeFormat(text, false));
         paragraph(kBodyIndent, 0);
         atEnd();
-        edit.ReplaceSel(entry.text);
+        m_linkedFonts.ReplaceSel(edit, entry.text);
     }
     else
     {
@@ -220,7 +223,7 @@ void CChatTabCtrl::AddMessage(std::uint32_t conversationId, const CChatMessageEn
         atEnd();
         paragraph(-currentIndent(), kSpaceBefore);
         atEnd();
-        edit.ReplaceSel(entry.text);
+        m_linkedFonts.ReplaceSel(edit, entry.text);
     }
     edit.SetRedraw(true);
     // Only now: a control that does not redraw may put off its scrolling until it does.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "client/chat/ChatCloseButton.h"
+#include "client/controls/LinkedFonts.h"
 
 #include "foundation/Timerable.h"
 #include "framework/CommonControls.h"
@@ -101,6 +102,8 @@ private:
     CImageList m_images;
     CFont m_pageFont;
     CFont m_labelFont;
+    // For the characters of the pages that their font lacks.
+    CLinkedFonts m_linkedFonts;
     bool m_embedded = false;
     bool m_sized = false;
     // The number of tabs and the size of the control when the tabs last went into one row.
