@@ -4,6 +4,7 @@
 #include "sharing/codec/ZlibStreams.h"
 
 #include <gmock/gmock.h>
+#include <numeric>
 #include <random>
 #include <set>
 
@@ -255,6 +256,33 @@ TEST(DeflatedPieces, JoinIntoOneZlibStreamOfTheirDataInOrder)
     Bytes small(10);
     EXPECT_FALSE(deflater.DeflateOpen(data[20], small));
     EXPECT_FALSE(deflater.DeflateOpen(data[2], std::span(small).first(4)));
+}
+
+// A stream that inflates to far more than its buffer's first size, and again after a small one: the buffer grows, and
+// what it held before does not show through. Beyond the limit there is nothing.
+TEST(Inflater, GrowsForStreamsThatInflateFarAndKeepsToTheLimit)
+{
+    CDeflater deflater(4);
+    const auto deflate = [&](const Bytes& data) {
+        Bytes bytes(data.size() + 100);
+        const auto stream = deflater.Deflate(data, bytes);
+        bytes.resize(stream ? stream->size() : 0);
+        return bytes;
+    };
+    const Bytes large(3'000'000, 'a');
+    Bytes small(5'000);
+    std::iota(small.begin(), small.end(), uint8_t{0});
+    const Bytes largeStream = deflate(large), smallStream = deflate(small);
+    ASSERT_LT(largeStream.size() * 100, large.size());
+
+    CInflater inflater;
+    for (const Bytes* data : {&std::as_const(small), &large, &std::as_const(small), &large})
+    {
+        const auto inflated = inflater.Inflate(data == &large ? largeStream : smallStream, 10'000'000);
+        ASSERT_TRUE(inflated);
+        EXPECT_TRUE(std::ranges::equal(*inflated, *data));
+    }
+    EXPECT_FALSE(inflater.Inflate(largeStream, large.size() - 1));
 }
 
 // In bands on several cores, a frame without reference holds the same run-length stream as on one thread, also when

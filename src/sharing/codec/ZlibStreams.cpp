@@ -148,12 +148,14 @@ std::optional<std::span<const uint8_t>> CInflater::Inflate(std::span<const uint8
         Allocate(static_cast<size_t>(likely));
     while (true)
     {
+        // The buffer may have grown beyond this limit for an earlier one.
+        const size_t room = static_cast<size_t>(std::min<uint64_t>(m_outputSize, limit));
         size_t size = 0;
-        const libdeflate_result result = libdeflate_zlib_decompress(m_decompressor.get(), input.data(), input.size(),
-                                                                    m_output.get(), m_outputSize, &size);
+        const libdeflate_result result =
+            libdeflate_zlib_decompress(m_decompressor.get(), input.data(), input.size(), m_output.get(), room, &size);
         if (result == LIBDEFLATE_SUCCESS)
             return std::span<const uint8_t>(m_output.get(), size);
-        if (result != LIBDEFLATE_INSUFFICIENT_SPACE || m_outputSize >= limit)
+        if (result != LIBDEFLATE_INSUFFICIENT_SPACE || room >= limit)
             return std::nullopt;
         Allocate(static_cast<size_t>(std::min<uint64_t>(limit, uint64_t{m_outputSize} * 2)));
     }
