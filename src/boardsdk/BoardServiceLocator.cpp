@@ -3,7 +3,13 @@
 #include "boardsdk/BoardServiceKeys.h"
 #include "boardsdk/Sockets.h"
 #include "framework/Format.h"
+#include "framework/Handles.h"
 #include "settings/Registry.h"
+
+#include <iphlpapi.h>
+#include <sddl.h>
+
+#include <vector>
 
 namespace
 {
@@ -122,4 +128,100 @@ void CWinServerFinder::Run()
                 return;
         }
     }
+}
+
+namespace
+{
+constexpr uint32_t kLoopbackNetwork = 127;
+
+std::optional<DWORD> FindListener(uint16_t port)
+{
+    // The table may grow between asking for its size and reading it.
+    std::vector<BYTE> buffer;
+    DWORD size = 0;
+    DWORD result = ERROR_INSUFFICIENT_BUFFER;
+    while (result == ERROR_INSUFFICIENT_BUFFER)
+    {
+        buffer.resize(size);
+        result = GetExtendedTcpTable(buffer.empty() ? nullptr : buffer.data(), &size, FALSE, AF_INET,
+                                     TCP_TABLE_OWNER_PID_LISTENER, 0);
+    }
+    if (result != NO_ERROR || buffer.empty())
+        return std::nullopt;
+    const auto* table = reinterpret_cast<const MIB_TCPTABLE_OWNER_PID*>(buffer.data());
+    for (DWORD i = 0; i < table->dwNumEntries; ++i)
+    {
+        const MIB_TCPROW_OWNER_PID& row = table->table[i];
+        const uint32_t address = ntohl(row.dwLocalAddr);
+        if (ntohs(static_cast<u_short>(row.dwLocalPort)) == port &&
+            (address == INADDR_ANY || address >> 24 == kLoopbackNetwork))
+            return row.dwOwningPid;
+    }
+    return std::nullopt;
+}
+
+void CloseServiceManager(SC_HANDLE manager)
+{
+    CloseServiceHandle(manager);
+}
+
+bool IsServiceProcess(DWORD processId)
+{
+    const CScopedHandle<SC_HANDLE, CloseServiceManager> manager(
+        OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ENUMERATE_SERVICE));
+    if (!manager)
+        return false;
+    DWORD needed = 0;
+    DWORD count = 0;
+    DWORD resume = 0;
+    EnumServicesStatusExW(manager, SC_ENUM_PROCESS_INFO, SERVICE_WIN32, SERVICE_ACTIVE, nullptr, 0, &needed, &count,
+                          &resume, nullptr);
+    std::vector<BYTE> buffer(needed);
+    resume = 0;
+    if (needed == 0 || !EnumServicesStatusExW(manager, SC_ENUM_PROCESS_INFO, SERVICE_WIN32, SERVICE_ACTIVE,
+                                              buffer.data(), needed, &needed, &count, &resume, nullptr))
+        return false;
+    const auto* services = reinterpret_cast<const ENUM_SERVICE_STATUS_PROCESSW*>(buffer.data());
+    for (DWORD i = 0; i < count; ++i)
+        if (services[i].ServiceStatusProcess.dwProcessId == processId)
+            return true;
+    return false;
+}
+
+std::optional<std::wstring> GetProcessUser(DWORD processId)
+{
+    const CHandle process(OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, processId));
+    HANDLE token = nullptr;
+    if (!process || !OpenProcessToken(process, TOKEN_QUERY, &token))
+        return std::nullopt;
+    const CHandle ownedToken(token);
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<BYTE> user(size);
+    wchar_t* text = nullptr;
+    if (size == 0 || !GetTokenInformation(token, TokenUser, user.data(), size, &size) ||
+        !ConvertSidToStringSidW(reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid, &text))
+        return std::nullopt;
+    const std::wstring sid = text;
+    LocalFree(text);
+    return sid;
+}
+} // namespace
+
+ListenerOwnership SystemListenerOwnership()
+{
+    return {FindListener, IsServiceProcess, GetProcessUser};
+}
+
+bool IsTrustedLocalListener(uint16_t port, const ListenerOwnership& ownership)
+{
+    // A system that keeps no owners of its sockets (Wine) names none, and then there is nothing to check.
+    constexpr DWORD kOwnerUnknown = 0;
+    const std::optional<DWORD> owner = ownership.listener(port);
+    if (!owner)
+        return false;
+    if (*owner == kOwnerUnknown || ownership.isService(*owner))
+        return true;
+    const std::optional<std::wstring> user = ownership.userOf(*owner);
+    return user && user == ownership.userOf(GetCurrentProcessId());
 }

@@ -37,6 +37,21 @@ std::optional<std::string> GetBoardServiceAddress(const AddressResolution& resol
 // The address to connect to: GetBoardServiceAddress or "127.0.0.1".
 std::string GetBoardServiceAddressOrLoopback();
 
+// Who listens on a TCP port of this machine, for the check below. The system's answers are the default.
+struct ListenerOwnership
+{
+    std::optional<DWORD> (*listener)(uint16_t port); // the process listening on the loopback or on every address
+    bool (*isService)(DWORD processId); // a running service of the system's, which only an administrator installs
+    std::optional<std::wstring> (*userOf)(DWORD processId); // the account that the process runs as
+};
+ListenerOwnership SystemListenerOwnership();
+
+// Whether a local program that listens on the port may be the board service: a service, or a program of the user
+// that runs this one. False when nothing listens there; true when the system does not say who does. The bus has no
+// secret of its own, and any program of any user of the machine could take a port and answer discovery, so it is the
+// one check that the client can make.
+bool IsTrustedLocalListener(uint16_t port, const ListenerOwnership& ownership = SystemListenerOwnership());
+
 // The port that the service wrote below the key, while a top-level window of the class exists (no class: always).
 // HKEY_LOCAL_MACHINE is read first, then, when allowed and it gave nothing, HKEY_CURRENT_USER. 0 when none.
 uint16_t FindBoardServicePort(const wchar_t* windowClass, const wchar_t* subKey, const wchar_t* valueName,

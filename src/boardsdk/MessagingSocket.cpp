@@ -1,5 +1,6 @@
 #include "boardsdk/MessagingSocket.h"
 
+#include "boardsdk/BoardServiceLocator.h"
 #include "boardsdk/BusLog.h"
 #include "boardsdk/Exceptions.h"
 #include "boardsdk/ThreadBase.h"
@@ -270,8 +271,15 @@ void CreateClientMessagingSocket(CIntfRef<MessagingSocketIntf>& socket, const ch
     auto client = std::make_unique<CClientSockets>();
     client->Create(family, type, protocol, noDelay);
     client->Connect(host, port);
-    if (client->GetHandle() != INVALID_SOCKET)
-        socket = new CMessagingSocket(std::move(client));
+    if (client->GetHandle() == INVALID_SOCKET)
+        return;
+    constexpr uint32_t kLoopbackNetwork = 127;
+    if (ntohl(inet_addr(host)) >> 24 == kLoopbackNetwork && !IsTrustedLocalListener(port))
+    {
+        LogMessage("Not connecting to port %u: the program listening there is neither a service nor the user's", port);
+        return;
+    }
+    socket = new CMessagingSocket(std::move(client));
 }
 
 void CreateAcceptedMessagingSocket(CIntfRef<MessagingSocketIntf>& socket, SOCKET accepted)

@@ -108,3 +108,80 @@ TEST_F(BoardLocator, TheFinderOffersThePortAgainUntilItIsTaken)
     finder.WaitForStop();
     EXPECT_EQ(callback.offers, 3) << "no offer after the port was taken";
 }
+
+namespace
+{
+// A listener of this process on the loopback, and its port; the port is free again once it is gone.
+struct CLoopbackListener
+{
+    CLoopbackListener()
+    {
+        WSADATA winsock{};
+        WSAStartup(MAKEWORD(2, 2), &winsock);
+        socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        int size = sizeof address;
+        bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        listen(socket, 1);
+        getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size);
+        port = ntohs(address.sin_port);
+    }
+    ~CLoopbackListener()
+    {
+        closesocket(socket);
+        WSACleanup();
+    }
+
+    SOCKET socket = INVALID_SOCKET;
+    uint16_t port = 0;
+};
+
+constexpr DWORD kOtherProgram = 4242;
+std::optional<DWORD> OtherProgramListens(uint16_t)
+{
+    return kOtherProgram;
+}
+std::optional<DWORD> NothingListens(uint16_t)
+{
+    return std::nullopt;
+}
+bool IsNoService(DWORD)
+{
+    return false;
+}
+bool IsAService(DWORD processId)
+{
+    return processId == kOtherProgram;
+}
+std::optional<std::wstring> OtherProgramIsAnotherUsers(DWORD processId)
+{
+    return processId == kOtherProgram ? L"S-1-5-21-1-2-3-1001" : L"S-1-5-21-1-2-3-1000";
+}
+std::optional<std::wstring> OtherProgramIsTheUsers(DWORD)
+{
+    return L"S-1-5-21-1-2-3-1000";
+}
+} // namespace
+
+// On a machine of several users, another user's program could take the service's port or answer its discovery.
+TEST(BoardServiceListener, IsTrustedOnlyWhenAServiceOrAProgramOfTheUserListens)
+{
+    uint16_t closed = 0;
+    {
+        const CLoopbackListener own;
+        closed = own.port;
+        EXPECT_TRUE(IsTrustedLocalListener(own.port)); // this program's own, or of no known owner
+    }
+    EXPECT_FALSE(IsTrustedLocalListener(closed));
+
+    const std::tuple<ListenerOwnership, bool> cases[] = {
+        {{NothingListens, IsAService, OtherProgramIsTheUsers}, false},
+        {{OtherProgramListens, IsNoService, OtherProgramIsAnotherUsers}, false},
+        {{OtherProgramListens, IsAService, OtherProgramIsAnotherUsers}, true},
+        {{OtherProgramListens, IsNoService, OtherProgramIsTheUsers}, true},
+    };
+    for (const auto& [ownership, trusted] : cases)
+        EXPECT_EQ(IsTrustedLocalListener(1, ownership), trusted) << &ownership - &std::get<0>(cases[0]);
+}
