@@ -153,7 +153,9 @@ TEST_F(ConferenceWindow, TheSecureDesktopNoticeBeginsBelowTheToolbar)
     const CWindow toolbar = FindControl(*window, CCorvaneToolbar::kMenuButtonId).GetParent();
     ASSERT_TRUE(toolbar.IsVisible());
     const CRect strip = toolbar.GetWindowRect();
-    const CRect client = window->ClientToScreen(window->GetClientRect());
+    // Only what the screen shows of it: at a high dpi the window may be wider than the screen.
+    const CRect client = window->ClientToScreen(window->GetClientRect()) &
+                         CRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
     const HDC screen = ::GetDC(nullptr);
     const auto inkedRow = [&](int y) {
         for (int x = client.left + 1; x < client.right - 1; ++x)

@@ -67,7 +67,8 @@ TEST_F(WebCamButton, TheFirstPlaceIsAtLeastTheSmallestSize)
     const int height = LayoutMetrics::kVideoWindowMinHeight;
     EXPECT_EQ(this->button->ComputeDefaultVideoWindowRect({10, 10}),
               CRect(button.left, button.bottom, button.left + width, button.bottom + height));
-    EXPECT_EQ(this->button->ComputeDefaultVideoWindowRect({400, 300}).Size(), CSize(400, 300));
+    const CSize larger(std::max(400, width), std::max(300, height));
+    EXPECT_EQ(this->button->ComputeDefaultVideoWindowRect(larger).Size(), larger);
 }
 
 // The participant window, open below its own button, lies where the video window would first stand; the video window
