@@ -86,6 +86,8 @@ public:
     CWindow GetShareButton() const { return m_shareButton ? CWindow(m_shareButton.get()) : CWindow(); }
     CParticipantListWnd* GetParticipantList() const { return m_participantList.get(); }
     CPhoneConferenceAudioWindow* GetPhoneWindow() const { return m_phoneWindow.get(); }
+    // The frame of the presenter's desktop; null while nobody presents.
+    CWindow GetDesktopView() const;
 
 private:
     enum Timer
@@ -231,6 +233,7 @@ private:
     void UpdateNotifications(NotificationHint hint, int index);
     void UpdateRemoteControl(RemoteControlHint hint);
     void SendPointerPositionForRemoteControl() const;
+    void FollowRemoteControlChange(bool paintNow);
     void ApplyLanguage();
     void UpdateInkRegistration(bool inkEnabled);
     void UpdateShareButtonText();
