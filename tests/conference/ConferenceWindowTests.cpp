@@ -68,6 +68,17 @@ protected:
         return window;
     }
 
+    void ShowPresentersDesktop(CConferenceWindow& window) const
+    {
+        HostInfo().HandleHostInfo(kPresenter, {{0, 0, 800, 600}, 32, 0});
+        client.manager.GetDesktopBitmapController()->CreateBitmap({800, 600}, 32, 0);
+        HostInfo().SetDisplayHasData(0);
+        Windows().SetDisplayViewValue(0, 0);
+        client.manager.GetDesktopBitmapController()->HandleBitmapChanged(CRegion(CRect(0, 0, 800, 600)), 0);
+        PumpMessages();
+        ASSERT_TRUE(window.GetTabHolder().IsVisible());
+    }
+
     CConferenceWindowUIController& Windows() const { return *client.manager.GetConferenceWindowUIController(); }
     CHostInfoClientController& HostInfo() const { return *client.manager.GetHostInfoClientController(); }
     ExitCode GetExitCode() const { return client.manager.GetExitController()->GetModel().GetExitCode(); }
@@ -497,13 +508,7 @@ TEST_F(ConferenceWindow, PreparingToShareDisablesTheTabHolderAndTheToolbar)
 TEST_F(ConferenceWindow, ResumedControlMovesThePresentersPointerAndPressesNothing)
 {
     const auto window = Open();
-    HostInfo().HandleHostInfo(kPresenter, {{0, 0, 800, 600}, 32, 0});
-    client.manager.GetDesktopBitmapController()->CreateBitmap({800, 600}, 32, 0);
-    HostInfo().SetDisplayHasData(0);
-    Windows().SetDisplayViewValue(0, 0);
-    client.manager.GetDesktopBitmapController()->HandleBitmapChanged(CRegion(CRect(0, 0, 800, 600)), 0);
-    PumpMessages();
-    ASSERT_TRUE(window->GetTabHolder().IsVisible());
+    ShowPresentersDesktop(*window);
 
     CRemoteControlController& remote = *client.manager.GetRemoteControlController();
     remote.ProcessRemoteControlEnabledOnServerMessage({false, true});
@@ -517,6 +522,38 @@ TEST_F(ConferenceWindow, ResumedControlMovesThePresentersPointerAndPressesNothin
     EXPECT_THAT(hints.Take(), Contains(RemoteControlHint::Mouse));
     EXPECT_EQ(remote.GetModel().GetLastMouseMessage().eventType, static_cast<std::uint32_t>(MOUSEEVENTF_MOVE));
     EXPECT_EQ(window->GetRemoteControlBubble()->GetText(), L" Remote Control Resumed.");
+}
+
+// What the desktop shows depends on who controls it: the window paints at once for a user who gains control, and the
+// desktop is painted again when the presenter takes control back, by a pause or for good.
+TEST_F(ConferenceWindow, ControlChangingHandsRepaintsTheDesktop)
+{
+    const auto window = Open();
+    ShowPresentersDesktop(*window);
+    const CWindow desktop = window->GetDesktopView();
+    ASSERT_TRUE(desktop);
+    CRemoteControlController& remote = *client.manager.GetRemoteControlController();
+    remote.ProcessRemoteControlEnabledOnServerMessage({false, true});
+    remote.ProcessRemoteControlStartMessage();
+    const auto isPending = [](CWindow shown) { return ::GetUpdateRect(shown, nullptr, FALSE) != FALSE; };
+
+    window->Invalidate(false);
+    remote.ProcessRemoteControlPermissionChangeMessage(CRemoteControlPermissionChangeMessage(kMe));
+    EXPECT_EQ(window->GetRemoteControlBubble()->GetText(), L"You have remote control of the presenter's desktop.");
+    EXPECT_FALSE(isPending(*window));
+
+    const auto takeBack = [&](const char* how, const std::function<void()>& act) {
+        SCOPED_TRACE(how);
+        PumpMessages();
+        ::ValidateRect(desktop, nullptr);
+        act();
+        EXPECT_EQ(window->GetRemoteControlBubble()->GetText(),
+                  L"The presenter regained control of his or her desktop.");
+        EXPECT_TRUE(isPending(desktop));
+    };
+    takeBack("paused", [&] { remote.ProcessRemoteControlPauseMessage(CRemoteControlPauseMessage(true)); });
+    takeBack("for good",
+             [&] { remote.ProcessRemoteControlPermissionChangeMessage(CRemoteControlPermissionChangeMessage(0)); });
 }
 
 // With a telephone bridge the meeting panel shows its details, and the dial button, whole.

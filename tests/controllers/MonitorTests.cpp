@@ -1,6 +1,7 @@
 #include "controllers/application/ExitController.h"
 #include "controllers/display/MonitorController.h"
 #include "models/display/AutoCaptureArea.h"
+#include "support/LogCapture.h"
 #include "support/controllers/HintRecorder.h"
 #include "support/controllers/TestClient.h"
 
@@ -43,14 +44,18 @@ TEST_F(Monitors, AMovedTaskBarIsNoChangeOfLayoutButANewDepthIs)
     EXPECT_EQ(model.GetSharedMonitors(), (std::vector{0, 1}));
 }
 
+// Each new reading of the monitors applies the shared selection again, less the monitors that are gone, and logs it.
 TEST_F(Monitors, AnUnpluggedMonitorIsNotSharedWhenItComesBack)
 {
     controller.SetSharedMonitor(1);
     client.monitors.list.pop_back();
+    const CLogCapture log;
     controller.RefreshMonitors();
+    EXPECT_EQ(log.Count(L"SetSharedMonitors count 0"), 1);
     client.monitors.Add({1920, 0, 3200, 1024});
     controller.RefreshMonitors();
     EXPECT_EQ(model.GetSharedMonitor(), kNoMonitor);
+    EXPECT_EQ(log.Count(L"SetSharedMonitors"), 1);
 }
 
 TEST_F(Monitors, MirrorDriversAndMonitorsBeyondTheLimitAreLeftOut)

@@ -284,6 +284,17 @@ TEST_F(MeetingList, BothPagesAreTidyAlsoWithLongerTexts)
     InitPseudoTranslation();
 }
 
+// Help stands at the right, level with the top of the server button, which is a little taller than a button.
+TEST_F(MeetingList, HelpStandsLevelWithTheTopOfTheServerButton)
+{
+    Open();
+    const CRect server = Item(IDC_SELECT_SERVER).GetRectInParent();
+    const CRect help = Item(IDC_SELECT_HELP).GetRectInParent();
+    EXPECT_EQ(help.top, server.top);
+    EXPECT_EQ(help.Height(), ScaleToScreenDpi(25));
+    EXPECT_EQ(server.Height(), ScaleToScreenDpi(28));
+}
+
 // The balloon that points at the what's-new link, the first time that a user sees the list.
 CWindow FindWhatsNewBalloon(CWindow dialog)
 {

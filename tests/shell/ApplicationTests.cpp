@@ -29,6 +29,12 @@ namespace
 class Application : public testing::Test
 {
 protected:
+    explicit Application(std::vector<std::wstring> arguments = {L"Corvane.exe", L"STARTSHARE:0,0,400,300",
+                                                                L"MONITOR:1"})
+        : app(std::move(arguments), monitors)
+    {
+    }
+
     void SetUp() override
     {
         CIntPreference(kPerUser, RegistryKey::kProduct, RegistryValue::kUELogging).Set(0);
@@ -58,7 +64,7 @@ protected:
     }
 
     CFakeMonitors monitors;
-    CClientApp app{{L"Corvane.exe", L"STARTSHARE:0,0,400,300", L"MONITOR:1"}, monitors};
+    CClientApp app;
     CControllerManager& manager = *g_pControllerManager;
 };
 
@@ -153,6 +159,8 @@ TEST_F(Application, TheDialogsOfTheStateMoveToTheNextPresenterWindowWhenTheFirst
 class AutoOpenMicMeeting : public Application
 {
 protected:
+    using Application::Application;
+
     static constexpr std::uint32_t kMe = 1;
 
     void Prepare(std::uint32_t ownerId, int talkers)
@@ -229,6 +237,37 @@ TEST_F(AutoOpenMicMeeting, NeitherAsksNorOpensWhenNineTalkAlready)
     Enter(AppState::Viewer);
     EXPECT_EQ(OwnMicrophoneOpenings(), 0);
     EXPECT_FALSE(FindWindowByTitle(L"Open Microphone"));
+}
+
+// A one-touch create: the meeting is entered as a viewer only to share the desktop at once. Its settings are new, so
+// the client asks about usage statistics, and the server of the command line is not there, which it says.
+class OneTouchCreateMeeting : public AutoOpenMicMeeting
+{
+protected:
+    OneTouchCreateMeeting()
+        : AutoOpenMicMeeting({L"Corvane.exe", L"ONETOUCHSHARE:create", L"SERVERNAME:127.0.0.1:1",
+                              L"STARTSHARE:0,0,400,300", L"MONITOR:1"})
+    {
+        m_script.When(L"Quelm Corvane", [](CWindow question) { Click(FindControlByText(question, L"No")); })
+            .When(L"Quelm Corvane", Dismiss("127.0.0.1"));
+    }
+
+    CModalScript m_script;
+};
+
+TEST_F(OneTouchCreateMeeting, EntersTheMeetingForTheFirstTimeOnlyWhenPresentingBegins)
+{
+    Prepare(kMe, 0);
+    const CLogCapture log;
+    Enter(AppState::Viewer);
+    EXPECT_TRUE(log.Contains(L"HandleTryToStartSharing"));
+    EXPECT_FALSE(log.Contains(L"init audio"));
+    EXPECT_FALSE(WaitUntil([&] { return manager.GetAudioInfoController()->GetModel().IsOpenMicPromptHandled(); },
+                           std::chrono::milliseconds(300)));
+
+    Enter(AppState::Presenter);
+    EXPECT_EQ(log.Count(L"init audio"), 1);
+    EXPECT_EQ(OwnMicrophoneOpenings(), 1);
 }
 
 BOOL CALLBACK FindVisibleTakeOverQuestion(HWND window, LPARAM found)

@@ -10,6 +10,7 @@
 #include "framework/WinApp.h"
 #include "sharing/viewer/LayeredDisplayWindow.h"
 #include "support/GraphicsEnvironment.h"
+#include "support/LogCapture.h"
 #include "support/Waiting.h"
 #include "support/controllers/HintRecorder.h"
 #include "support/controllers/TestClient.h"
@@ -121,6 +122,20 @@ TEST(LayeredDisplayWindow, ShowsThePictureOneToOnePixelForPixel)
         for (int x = 0; x < kDisplaySize.cx; x += 3)
             different += viewer.BackBufferAt(x, y) != PictureColour(x, y);
     EXPECT_EQ(different, 0);
+}
+
+// The board's and the board service's versions are not compared with any least version; the log says so once for
+// each window that takes part in the board.
+TEST(LayeredDisplayWindow, LogsThatNoBoardVersionIsRequiredOnlyForAWindowOnTheBoard)
+{
+    CTestClient client;
+    client.MakeCurrent();
+    CDisplayInfo displayInfo;
+    const CLogCapture log;
+    const CLayeredDisplayWindow plain(displayInfo, false);
+    EXPECT_EQ(log.Count(L"todo: we need criteria of minimum board and/or board service supported"), 0);
+    const CLayeredDisplayWindow onBoard(displayInfo, true);
+    EXPECT_EQ(log.Count(L"todo: we need criteria of minimum board and/or board service supported"), 1);
 }
 
 TEST(LayeredDisplayWindow, RescalesOnlyTheChangedPartAndIgnoresOtherDisplays)

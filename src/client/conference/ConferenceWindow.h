@@ -89,6 +89,8 @@ public:
     // The view of the presenter's desktop, while somebody presents.
     CDrawDesktopBorderWnd* GetDesktopView() const { return m_desktopView.get(); }
     CPhoneConferenceAudioWindow* GetPhoneWindow() const { return m_phoneWindow.get(); }
+    // The frame of the presenter's desktop; null while nobody presents.
+    CWindow GetDesktopView() const;
 
 private:
     enum Timer
@@ -235,6 +237,7 @@ private:
     void UpdateNotifications(NotificationHint hint, int index);
     void UpdateRemoteControl(RemoteControlHint hint);
     void SendPointerPositionForRemoteControl() const;
+    void FollowRemoteControlChange(bool paintNow);
     void ApplyLanguage();
     void UpdateInkRegistration(bool inkEnabled);
     void UpdateShareButtonText();

@@ -441,12 +441,14 @@ void CConferenceWindow::UpdateRemoteControl(RemoteControlHint hint)
         if (meetingRoom || !mine)
             return;
         if (m_remoteControl->IsPaused())
-            return ShowRemoteControlNotice(regained);
+        {
+            ShowRemoteControlNotice(regained);
+            return FollowRemoteControlChange(false);
+        }
         ShowRemoteControlNotice(LoadLocalizedString(L" Remote Control Resumed."));
         SetFocus();
         SendPointerPositionForRemoteControl();
-        RecomputeLayout(false);
-        return;
+        return FollowRemoteControlChange(false);
     case RemoteControlHint::State:
         if (m_remoteControl->GetState() == RemoteControlState::Off)
             HideRemoteControlNotices();
@@ -456,10 +458,12 @@ void CConferenceWindow::UpdateRemoteControl(RemoteControlHint hint)
     case RemoteControlHint::RemoteId:
         if (meetingRoom)
             return;
-        if (mine)
-            return ShowRemoteControlNotice(LoadLocalizedString(L"You have remote control of the presenter's desktop."));
-        if (controller == 0)
-            return ShowRemoteControlNotice(regained);
+        if (mine || controller == 0)
+        {
+            ShowRemoteControlNotice(mine ? LoadLocalizedString(L"You have remote control of the presenter's desktop.")
+                                         : regained);
+            return FollowRemoteControlChange(mine);
+        }
         return ShowRemoteControlNotice(FormatLocalized(L"%s has remote control of the presenter's desktop.",
                                                        m_participants->FindParticipant(controller).name));
     default:
@@ -470,6 +474,22 @@ void CConferenceWindow::UpdateRemoteControl(RemoteControlHint hint)
     LogTrace(L"got response permission is 0  ");
     g_pControllerManager->GetSimpleMessageController()->ShowErrorAlert(
         LoadLocalizedString(L"The presenter declined your remote control request."), kProductSoftwareName);
+}
+
+// What the window shows of the desktop depends on who controls it (the secure-desktop notice says so): a user who
+// gains control sees that at once.
+void CConferenceWindow::FollowRemoteControlChange(bool paintNow)
+{
+    RecomputeLayout(false);
+    if (m_desktopView && m_desktopView->IsWindow())
+        m_desktopView->Invalidate(false);
+    if (paintNow)
+        UpdateWindow();
+}
+
+CWindow CConferenceWindow::GetDesktopView() const
+{
+    return m_desktopView ? CWindow(m_desktopView.get()) : CWindow();
 }
 
 // The presenter's pointer goes to where the viewer's mouse is now, so that the next move does not jump. Only a move:

@@ -303,7 +303,7 @@ void CConferenceSelectionDlg::LayOut()
     const CWindow status = item(IDC_SELECT_SERVER_STATUS);
     MoveTo(status, kMargin + side + kLabelGap, yServer + side / 2 - HeightOf(status) / 2);
     m_helpButton.SetSize({WidthOf(m_helpButton), kButtonHeight});
-    PlaceRightAligned(m_helpButton, r + 2 * kGap, yServer + (side - kButtonHeight) / 2);
+    PlaceRightAligned(m_helpButton, r + 2 * kGap, yServer);
     ResizeWindow(r + 2 * kGap + kMargin, yServer + side + kMargin);
 }
 

@@ -166,7 +166,10 @@ private:
     void CreatePresenterViews();
     void DestroyPresenterViews();
     void PrepareFirstMeetingEntry();
-    void EnterViewerState();
+    // The proxy warning, the start of the audio and the offer to open the microphone, once a run.
+    void EnterFirstMeeting();
+    void EnterViewerState(AppState oldState);
+    bool IsOneTouchShareMeeting() const;
     // A one-touch create or support share starts sharing as soon as the meeting has been entered.
     bool IsAutoSharePending() const;
     void EnterPresenterState();

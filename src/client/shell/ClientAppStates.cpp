@@ -80,13 +80,8 @@ void CClientApp::ChangeState_Internal(AppState newState)
     m_manager->GetLogToServerController()->LogToServer(L"Client", __LINE__, LogLevel::Trace,
                                                        L"Major State Change. Old: %d  New: %d", oldState, newState);
     LogTrace(L"About to enter new state %d", newState);
-    if (oldState == AppState::MeetingList)
-    {
-        PrepareFirstMeetingEntry();
-        AutoOpenMic();
-    }
     if (newState == AppState::Viewer)
-        EnterViewerState();
+        EnterViewerState(oldState);
     else if (newState == AppState::Presenter)
         EnterPresenterState();
     LogTrace(L"ChangeState_Internal done");
@@ -386,16 +381,35 @@ void CClientApp::PrepareFirstMeetingEntry()
     m_firstMeetingEntered = true;
 }
 
-bool CClientApp::IsAutoSharePending() const
+void CClientApp::EnterFirstMeeting()
 {
-    const OneTouchShareMode mode = GetOneTouchShareMode();
-    return m_autoSharePending && (mode == OneTouchShareMode::Create || mode == OneTouchShareMode::Support);
+    if (m_firstMeetingEntered)
+        return;
+    PrepareFirstMeetingEntry();
+    AutoOpenMic();
 }
 
-void CClientApp::EnterViewerState()
+bool CClientApp::IsOneTouchShareMeeting() const
+{
+    const OneTouchShareMode mode = GetOneTouchShareMode();
+    return mode == OneTouchShareMode::Create || mode == OneTouchShareMode::Support;
+}
+
+bool CClientApp::IsAutoSharePending() const
+{
+    return m_autoSharePending && IsOneTouchShareMeeting();
+}
+
+// A one-touch share goes on to present at once, and its first entry waits for that.
+void CClientApp::EnterViewerState(AppState oldState)
 {
     if (!IsAutoSharePending())
-        return CWindow(GetMainWnd()).SetFocus();
+    {
+        CWindow(GetMainWnd()).SetFocus();
+        if (oldState == AppState::MeetingList)
+            EnterFirstMeeting();
+        return;
+    }
 
     m_autoSharePending = false;
     CConferenceWindow* first = GetFirstConferenceWindow();
@@ -405,6 +419,8 @@ void CClientApp::EnterViewerState()
 
 void CClientApp::EnterPresenterState()
 {
+    if (IsOneTouchShareMeeting())
+        EnterFirstMeeting();
     if (GetOneTouchShareMode() == OneTouchShareMode::Create && std::exchange(m_showInvitationPending, false))
         return m_manager->GetWindowPositionController()->HandleSetWindowVisible(WindowKind::Invite, true);
 

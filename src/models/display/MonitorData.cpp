@@ -120,8 +120,13 @@ void CMonitorData::RefreshMonitors()
         return;
     }
 
-    const std::vector<int> shared = GetSharedMonitors();
+    std::vector<int> shared = GetSharedMonitors();
     const std::vector<MonitorInfo> old = std::exchange(m_monitors, std::move(monitors));
+    if (!shared.empty())
+    {
+        std::erase_if(shared, [this](int index) { return index >= GetMonitorCount(); });
+        LogTrace(L"SetSharedMonitors count %d", shared.size());
+    }
     MarkShared(shared);
     if (!std::ranges::equal(old, m_monitors, HasSameLayout))
         NotifyObservers();

@@ -93,7 +93,7 @@ CLayeredDisplayWindow::CLayeredDisplayWindow(const CDisplayInfo& displayInfo, bo
     AddInputHandlers();
     m_remotePointer.Start();
     if (m_attachToBoard)
-        LogTrace(L"No minimum board or board service version is checked");
+        LogTrace(L"todo: we need criteria of minimum board and/or board service supported");
 }
 
 CLayeredDisplayWindow::~CLayeredDisplayWindow()
