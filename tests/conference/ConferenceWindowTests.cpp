@@ -530,8 +530,8 @@ TEST_F(ConferenceWindow, ControlChangingHandsRepaintsTheDesktop)
 {
     const auto window = Open();
     ShowPresentersDesktop(*window);
-    const CWindow desktop = window->GetDesktopView();
-    ASSERT_TRUE(desktop);
+    ASSERT_TRUE(window->GetDesktopView());
+    const CWindow desktop(window->GetDesktopView());
     CRemoteControlController& remote = *client.manager.GetRemoteControlController();
     remote.ProcessRemoteControlEnabledOnServerMessage({false, true});
     remote.ProcessRemoteControlStartMessage();

@@ -89,8 +89,6 @@ public:
     // The view of the presenter's desktop, while somebody presents.
     CDrawDesktopBorderWnd* GetDesktopView() const { return m_desktopView.get(); }
     CPhoneConferenceAudioWindow* GetPhoneWindow() const { return m_phoneWindow.get(); }
-    // The frame of the presenter's desktop; null while nobody presents.
-    CWindow GetDesktopView() const;
 
 private:
     enum Timer
