@@ -25,6 +25,7 @@
 #include "protocol/LifecycleMessages.h"
 #include "registrations/LayoutMetrics.h"
 #include "sharing/viewer/DesktopThumbnailWnd.h"
+#include "sharing/viewer/DrawDesktopBorderWnd.h"
 #include "support/GraphicsEnvironment.h"
 #include "support/LayoutCheck.h"
 #include "support/WindowDriver.h"
@@ -520,7 +521,8 @@ TEST_F(ConferenceWindow, ControlChangingHandsRepaintsTheDesktop)
 {
     const auto window = Open();
     ShowPresentersDesktop(*window);
-    const CWindow desktop = window->GetDesktopView();
+    const CWindow desktop =
+        ::FindWindowExW(window->GetTabHolder(), nullptr, CDrawDesktopBorderWnd::kClassName, nullptr);
     ASSERT_TRUE(desktop);
     CRemoteControlController& remote = *client.manager.GetRemoteControlController();
     remote.ProcessRemoteControlEnabledOnServerMessage({false, true});

@@ -86,8 +86,6 @@ public:
     CWindow GetShareButton() const { return m_shareButton ? CWindow(m_shareButton.get()) : CWindow(); }
     CParticipantListWnd* GetParticipantList() const { return m_participantList.get(); }
     CPhoneConferenceAudioWindow* GetPhoneWindow() const { return m_phoneWindow.get(); }
-    // The frame of the presenter's desktop; null while nobody presents.
-    CWindow GetDesktopView() const;
 
 private:
     enum Timer

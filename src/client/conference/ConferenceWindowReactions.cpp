@@ -472,11 +472,6 @@ void CConferenceWindow::FollowRemoteControlChange(bool paintNow)
         UpdateWindow();
 }
 
-CWindow CConferenceWindow::GetDesktopView() const
-{
-    return m_desktopView ? CWindow(m_desktopView.get()) : CWindow();
-}
-
 // The presenter's pointer goes to where the viewer's mouse is now, so that the next move does not jump. Only a move:
 // a button event here would press the presenter's button with nobody to let go of it.
 void CConferenceWindow::SendPointerPositionForRemoteControl() const
