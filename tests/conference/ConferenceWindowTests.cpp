@@ -25,6 +25,7 @@
 #include "protocol/LifecycleMessages.h"
 #include "registrations/LayoutMetrics.h"
 #include "sharing/viewer/DesktopThumbnailWnd.h"
+#include "sharing/viewer/DrawDesktopBorderWnd.h"
 #include "support/GraphicsEnvironment.h"
 #include "support/LayoutCheck.h"
 #include "support/WindowDriver.h"

@@ -2,6 +2,7 @@
 #include "client/participants/RaiseHandNotificationCell.h"
 #include "client/presenter/PresenterWindow.h"
 #include "client/resources/participants/ParticipantsIds.h"
+#include "controllers/application/VardelIntegrationController.h"
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/display/MonitorController.h"
 #include "controllers/meeting/UserInfoController.h"
@@ -89,6 +90,27 @@ TEST(PresenterWindow, StartsSharingTheWholeDisplayInsideItsFrameAndEndsThePrepar
 
     display.Press(monitor.CenterPoint());
     EXPECT_EQ(display.Host().GetModel().GetDisplayWindowState(0), DisplayWindowState::Ready);
+}
+
+// A display that changes its size takes the window along, unless a meeting-room product drives the client.
+TEST(PresenterWindow, FollowsItsDisplaysNewSizeOutsideTheMeetingRoomsIntegration)
+{
+    for (const IntegrationMode mode : {IntegrationMode::None, IntegrationMode::Join, IntegrationMode::RoomMeeting})
+    {
+        SCOPED_TRACE(static_cast<int>(mode));
+        PresentingDisplay display;
+        display.client.manager.GetVardelIntegrationController()->SetIntegrationMode(mode);
+        const CRect before = display.window->GetFrameRect();
+        MonitorInfo& monitor = display.client.monitors.list.front();
+        monitor.monitorRect.right -= 200;
+        monitor.workRect.right -= 200;
+        display.client.manager.GetMonitorController()->RefreshMonitors();
+        const CRect after = display.window->GetFrameRect();
+        if (mode == IntegrationMode::None)
+            EXPECT_EQ(after.right, before.right - 200);
+        else
+            EXPECT_EQ(after, before);
+    }
 }
 
 // The recorded area is the inside of the frame; the frame goes round it and does not shrink it.

@@ -5,6 +5,7 @@
 #include "client/shell/ClientApp.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/annotation/CurrentToolController.h"
+#include "controllers/application/VardelIntegrationController.h"
 #include "controllers/board/QuelmBoardController.h"
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/display/MonitorController.h"
@@ -122,8 +123,11 @@ void CPresenterWindow::ApplyTabChange()
 
 void CPresenterWindow::UpdateMonitor(MonitorHint hint)
 {
+    // A meeting-room product places the presenter's windows itself.
+    const CVardelIntegrationController* integration = Manager().GetVardelIntegrationController(false);
     if (g_restartingCapture || hint != MonitorHint::Changed || !StillShared() ||
-        CClientApp::GetClientMode() == ClientMode::MeetingRoom)
+        CClientApp::GetClientMode() == ClientMode::MeetingRoom ||
+        (integration && integration->GetModel().GetIntegrationMode() != IntegrationMode::None))
         return;
     CHostInfoPresenterController* hostInfo = Manager().GetHostInfoPresenterController(false);
     if (!hostInfo || hostInfo->GetModel().GetRegionSelection())
