@@ -23,6 +23,20 @@ protected:
         cancel.Create(L"Cancel", WS_VISIBLE, {60, 100, 110, 130}, host);
     }
 
+    // A place given in pixels at 96 dpi, on this screen.
+    static CRect Scaled(const CRect& place)
+    {
+        return {ScaleToScreenDpi(place.left), ScaleToScreenDpiY(place.top), ScaleToScreenDpi(place.right),
+                ScaleToScreenDpiY(place.bottom)};
+    }
+    // The controls as large as their texts need on this screen; at 96 dpi as made.
+    void GrowWithTheScreen()
+    {
+        label.MoveWindow(Scaled({7, 9, 157, 29}));
+        ok.MoveWindow(Scaled({0, 100, 50, 124}));
+        cancel.MoveWindow(Scaled({60, 100, 110, 130}));
+    }
+
     CHostDialog host;
     CStatic label;
     CButton ok, cancel;
@@ -60,6 +74,7 @@ TEST_F(Layout, TakesItsOriginOnlyFromAControl)
 
 TEST_F(Layout, ReflowsForLongerTexts)
 {
+    GrowWithTheScreen();
     label.SetText(L"Do you really want to leave this meeting, although you are the one who is presenting?");
     cancel.SetText(L"No, stay in the meeting");
     ASSERT_THAT(FindLayoutFaults(host), ElementsAre(HasSubstr("clips"), HasSubstr("clips")));
@@ -72,7 +87,7 @@ TEST_F(Layout, ReflowsForLongerTexts)
     column.FitDialogToLayout(host);
 
     EXPECT_THAT(FindLayoutFaults(host), IsEmpty());
-    EXPECT_EQ(label.GetWindowRect().Width(), 150);
+    EXPECT_EQ(label.GetWindowRect().Width(), ScaleToScreenDpi(150));
     EXPECT_LT(ok.GetWindowRect().Width(), cancel.GetWindowRect().Width());
 }
 
@@ -86,14 +101,13 @@ TEST_F(Layout, AWordThatCannotWrapWidensItsLabel)
 TEST_F(Layout, TheCheckFindsOverlapsStraysAndUnsetTexts)
 {
     CButton group;
-    group.Create(L"Group", WS_VISIBLE | BS_GROUPBOX, {0, 80, 200, 140}, host);
-    // "Cancel" needs 50 pixels at 96 dpi, and more on a larger screen.
-    cancel.SetSize({ScaleToScreenDpi(50), cancel.GetWindowRect().Height()});
+    group.Create(L"Group", WS_VISIBLE | BS_GROUPBOX, Scaled({0, 80, 200, 140}), host);
+    GrowWithTheScreen();
     EXPECT_THAT(FindLayoutFaults(host), IsEmpty());
 
     label.SetText(L"NOTSET");
     label.SetPosition({-1, 0});
-    cancel.SetPosition({49, 100});
+    cancel.SetPosition(Scaled({49, 100, 49, 100}).TopLeft());
     EXPECT_THAT(FindLayoutFaults(host),
                 ElementsAre(HasSubstr("reaches out"), HasSubstr("no text"), HasSubstr("overlaps")));
 }

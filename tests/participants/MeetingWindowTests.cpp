@@ -213,10 +213,16 @@ TEST_F(Meeting, TwoHundredParticipantsAndFiveThousandLinesStillAnswerAndShowTheL
     EXPECT_TRUE(WaitUntil([&] { return chat.GetTabs().IsEndVisible(kMeetingConversationId); }));
 }
 
+// 400 by 300 pixels at 96 dpi, which hold the page and its tabs at any dpi.
+CRect ChatPlace()
+{
+    return {0, 0, ScaleToScreenDpi(400), ScaleToScreenDpiY(300)};
+}
+
 TEST_F(Meeting, APageScrolledBackStaysWhereItIsAndOneAtItsEndFollowsNewLines)
 {
     CChatWnd chat;
-    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, {0, 0, 400, 300}, host));
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, ChatPlace(), host));
     CChatTabCtrl& tabs = chat.GetTabs();
     const CRichEditCtrl& page = tabs.FindPage(kMeetingConversationId)->edit;
     const auto say = [&](const std::wstring& text) {
@@ -273,7 +279,7 @@ TEST_F(Meeting, OnlyTheSelectedPrivateTabHasACloseMarkAndItCoversNoLabel)
 TEST_F(Meeting, AHundredConversationsKeepTheirTabsInOneScrollingRowAboveAPageOfRoom)
 {
     CChatWnd chat;
-    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, {0, 0, 400, 300}, host));
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, ChatPlace(), host));
     CChatTabCtrl& tabs = chat.GetTabs();
     PumpMessages();
     constexpr std::uint32_t kFirst = 40;
