@@ -8,6 +8,7 @@
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/application/SimpleMessageController.h"
 #include "controllers/application/VardelIntegrationController.h"
+#include "controllers/chat/ConversationDataController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/KnockController.h"
@@ -681,6 +682,64 @@ TEST_F(ConferenceWindow, TheKnockListBeforeASharePointsAtNothingAndLeavesTheMeet
     EXPECT_TRUE(window->GetWindowRect().Contains(shown)) << testing::PrintToString(shown);
     EXPECT_FALSE(shown.Intersects(heading)) << testing::PrintToString(shown) << " " << testing::PrintToString(heading);
     SaveScreenshot(*window, L"conference-window-knock-list");
+}
+
+namespace
+{
+// The rows of the meeting's name as the screen shows them: below the panel's top edge, the first run of inked rows
+// above the participant list, over the list's columns (the logo stands left of them).
+CRect FindInkedHeading(const CConferenceWindow& window)
+{
+    const CRect strip = FindControl(window, CCorvaneToolbar::kMenuButtonId).GetParent().GetWindowRect();
+    const CRect list = window.GetParticipantList()->GetWindowRect();
+    const HDC screen = ::GetDC(nullptr);
+    const auto inkedRow = [&](int y) {
+        for (int x = list.left; x < list.right; ++x)
+            if (::GetPixel(screen, x, y) != RGB(255, 255, 255))
+                return true;
+        return false;
+    };
+    int y = strip.bottom;
+    while (y < list.top && !inkedRow(y)) // the band above the panel
+        ++y;
+    while (y < list.top && inkedRow(y)) // the panel's edge
+        ++y;
+    while (y < list.top && !inkedRow(y))
+        ++y;
+    const int top = y;
+    while (y < list.top && inkedRow(y))
+        ++y;
+    ::ReleaseDC(nullptr, screen);
+    return {list.left, top, window.ClientToScreen(window.GetClientRect()).right, y};
+}
+} // namespace
+
+// With chat the meeting's name runs across the panel's top, and a long knock makes a balloon wider than the room
+// right of the name: the balloon then stands below the name rather than over it.
+TEST_F(ConferenceWindow, AWideKnockListBeforeAShareLeavesTheMeetingsNameBesideTheChatReadable)
+{
+    client.manager.GetConversationDataController()->SetChatEnabledOnServer(true);
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    const auto window = Open();
+    MINMAXINFO least{};
+    window->Send(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&least));
+    window->SetSize({least.ptMinTrackSize.x, least.ptMinTrackSize.y});
+    window->UpdateWindow();
+    const CRect heading = FindInkedHeading(*window);
+    ASSERT_GT(heading.Height(), 5);
+    CKnockController& knocks = *client.manager.GetKnockController();
+    knocks.SetKnockEnabled(true);
+    knocks.AddKnockRequest(CKnockToJoinRequestMessage(
+        L"42", 700, L"Ярослава Ωmega 李小龍", L"CORP\\yaroslava",
+        L"Please let me in, I am from the accounts department and need the figures for the quarter", L"entry",
+        L"master", KnockKind::Knock, false));
+    PumpMessages();
+    const CBubbleWindow* balloon = window->GetNotificationBubble();
+    ASSERT_TRUE(balloon && balloon->IsVisible());
+    const CRect shown = balloon->GetWindowRect();
+    EXPECT_FALSE(shown.Intersects(heading)) << testing::PrintToString(shown) << " " << testing::PrintToString(heading);
+    EXPECT_TRUE(window->GetWindowRect().Contains(shown)) << testing::PrintToString(shown);
+    SaveScreenshot(*window, L"conference-window-wide-knock-list");
 }
 
 // The bottom row of the panel keeps room for the knocking button, whether or not a knock waits: the panel, and so the

@@ -90,7 +90,7 @@ void CConferenceWindow::PlaceBubbleAtTab(CBubbleWindow& balloon) const
 
 // Before anyone shares no tab is shown, and the toolbar stands in its place. Nothing there belongs to the balloon, so
 // it points at nothing: it stands below the toolbar at the window's right, on the window, away from the heading of
-// the meeting panel, which is on the left.
+// the meeting panel, which is on the left. A balloon wider than the room beside the meeting's name stands below it.
 void CConferenceWindow::PlaceBubbleBelowToolbar(CBubbleWindow& balloon) const
 {
     balloon.SetAnchor(CBubbleWindowBase::NONE);
@@ -102,7 +102,11 @@ void CConferenceWindow::PlaceBubbleBelowToolbar(CBubbleWindow& balloon) const
     const CRect work = GetWorkAreaOfPoint(corner);
     const CSize size(balloon.GetWidth(), balloon.GetHeight());
     const int left = std::max<int>(window.left, corner.x - size.cx - kBubbleOffsetX);
-    const int top = std::min<int>(corner.y + kBubbleOffsetY, work.bottom - size.cy);
+    const CRect nameLine = ClientToScreen(GetMeetingNameLine());
+    int below = corner.y + kBubbleOffsetY;
+    if (CRect(CPoint(left, below), size).Intersects(nameLine))
+        below = nameLine.bottom + kBubbleOffsetY;
+    const int top = std::min<int>(below, work.bottom - size.cy);
     balloon.MoveTo(std::max<int>(work.left, std::min<int>(left, work.right - size.cx)), std::max<int>(work.top, top));
 }
 

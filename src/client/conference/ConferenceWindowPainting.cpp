@@ -266,6 +266,20 @@ void CConferenceWindow::PaintMeetingName(CDC dc)
     dc.DrawText(hint, {text.left, top + kHintBelowShareButton, text.right, text.bottom}, kWrapped);
 }
 
+// The first line of the meeting text, "Meeting: " and the name, across the panel, in client coordinates.
+CRect CConferenceWindow::GetMeetingNameLine() const
+{
+    const CAutoDC dc(*this);
+    int lineHeight = 0;
+    for (const HFONT font : {m_largeFont.Get(), m_largeBoldFont.Get()})
+    {
+        const CAutoSelectObject selected(dc, font);
+        lineHeight = std::max(lineHeight, GetLineHeight(dc));
+    }
+    const CRect& text = m_layout.meetingText;
+    return {text.left, text.top, text.right, text.top + lineHeight};
+}
+
 // At `top` below the meeting text's left edge; a negative top hides it, as the panel with chat has no room for it.
 void CConferenceWindow::PlaceShareButton(int top)
 {
