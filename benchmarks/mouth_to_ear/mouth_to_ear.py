@@ -170,7 +170,7 @@ def say(desktop, words):
 
 
 class MouthToEar(MeetingScenario):
-    """Taken from the scenarios for its people, their desktops and the clean-up, but run by main()."""
+    """Taken from the scenarios for its people, their desktops and the clean-up, but run as a benchmark."""
 
     def runTest(self):
         self.measure()
@@ -250,17 +250,5 @@ class MouthToEar(MeetingScenario):
                   f"its floor + {PACKET_MS} + {ALLOWANCE_MS}: {verdict})", flush=True)
 
 
-def main():
-    benchmark = MouthToEar()
-    benchmark.setUp()
-    try:
-        benchmark.measure()
-    except Exception:
-        benchmark.describe_failure()
-        raise
-    finally:
-        benchmark.doCleanups()
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(MouthToEar.run_as_benchmark())

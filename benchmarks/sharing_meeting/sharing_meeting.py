@@ -48,7 +48,7 @@ def close(colour, expected):
 
 
 class SharingMeeting(MeetingScenario):
-    """Taken from the scenarios for its people, their desktops and the clean-up, but run by main()."""
+    """Taken from the scenarios for its people, their desktops and the clean-up, but run as a benchmark."""
 
     def runTest(self):
         self.measure()
@@ -150,17 +150,5 @@ class SharingMeeting(MeetingScenario):
         self.shown_seconds(self.where_bob_sees_the_patch())
 
 
-def main():
-    benchmark = SharingMeeting()
-    benchmark.setUp()
-    try:
-        benchmark.measure()
-    except Exception:
-        benchmark.describe_failure()
-        raise
-    finally:
-        benchmark.doCleanups()
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(SharingMeeting.run_as_benchmark())

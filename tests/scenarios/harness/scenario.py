@@ -15,6 +15,19 @@ class Scenario(unittest.TestCase):
         self.desktops.append(desktop)
         return desktop
 
+    @classmethod
+    def run_as_benchmark(cls):
+        """Runs a benchmark's `measure` as a scenario runs a test: set up, reported on failure, cleaned up."""
+        benchmark = cls()
+        benchmark.setUp()
+        try:
+            benchmark.measure()
+        except Exception:
+            benchmark.describe_failure()
+            raise
+        finally:
+            benchmark.doCleanups()
+
     def describe_failure(self):
         """Called while the programs still run. A desktop that was closed has nothing left to show."""
         for desktop in self.desktops:
