@@ -770,6 +770,69 @@ TEST_F(ConferenceWindow, ThePanelIsWideEnoughForTheKnockingButtonBesideTheInvita
     EXPECT_EQ(knocking.GetWindowRect().right + gap, invite.GetWindowRect().left);
 }
 
+// While a presenter shares, every notice stands at the tab: the short one about remote control stands clear of the
+// list of knocks, whichever came first, so that neither hides the other's text.
+class ConferenceWindowNoticesAtTheTab : public ConferenceWindow
+{
+protected:
+    std::unique_ptr<CConferenceWindow> OpenSharing()
+    {
+        auto window = Open();
+        HostInfo().HandleHostInfo(kPresenter, {{0, 0, 800, 600}, 32, 0});
+        client.manager.GetDesktopBitmapController()->CreateBitmap({800, 600}, 32, 0);
+        HostInfo().SetDisplayHasData(0);
+        Windows().SetDisplayViewValue(0, 0);
+        client.manager.GetDesktopBitmapController()->HandleBitmapChanged(CRegion(CRect(0, 0, 800, 600)), 0);
+        client.manager.GetKnockController()->SetKnockEnabled(true);
+        PumpMessages();
+        EXPECT_TRUE(window->GetTabHolder().IsVisible());
+        return window;
+    }
+
+    void Knock()
+    {
+        client.manager.GetKnockController()->AddKnockRequest(CKnockToJoinRequestMessage(
+            L"42", 700, L"Kim", L"CORP\\Kim", L"Let me in, please", L"entry", L"master", KnockKind::Knock, false));
+        PumpMessages();
+    }
+
+    void TakeControl()
+    {
+        CRemoteControlController& remote = *client.manager.GetRemoteControlController();
+        remote.ProcessRemoteControlEnabledOnServerMessage({false, true});
+        remote.ProcessRemoteControlStartMessage();
+        remote.ProcessRemoteControlPermissionChangeMessage(CRemoteControlPermissionChangeMessage(kMe));
+        PumpMessages();
+    }
+
+    static void ExpectApart(const CConferenceWindow& window, const wchar_t* picture)
+    {
+        const CBubbleWindow* knocks = window.GetNotificationBubble();
+        const CBubbleWindow* notice = window.GetRemoteControlBubble();
+        ASSERT_TRUE(knocks && knocks->IsVisible() && notice && notice->IsVisible());
+        const CRect one = knocks->GetWindowRect();
+        const CRect other = notice->GetWindowRect();
+        EXPECT_FALSE(one.Intersects(other)) << testing::PrintToString(one) << " " << testing::PrintToString(other);
+        SaveScreenshot(window, picture);
+    }
+};
+
+TEST_F(ConferenceWindowNoticesAtTheTab, ANoticeAfterAKnockStandsClearOfTheKnocks)
+{
+    const auto window = OpenSharing();
+    Knock();
+    TakeControl();
+    ExpectApart(*window, L"conference-window-knock-then-notice");
+}
+
+TEST_F(ConferenceWindowNoticesAtTheTab, AKnockAfterANoticeLeavesTheNoticeFree)
+{
+    const auto window = OpenSharing();
+    TakeControl();
+    Knock();
+    ExpectApart(*window, L"conference-window-notice-then-knock");
+}
+
 // What was said about the control of a presenter's desktop goes with the presenter.
 TEST_F(ConferenceWindow, TheRemoteControlNoticeGoesWhenThePresenterLeaves)
 {

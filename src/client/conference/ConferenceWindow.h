@@ -147,6 +147,7 @@ private:
     void PlaceBubbleAtTab(CBubbleWindow& balloon) const;
     void PlaceBubblesAtTab();
     void PlaceBubbleBelowToolbar(CBubbleWindow& balloon) const;
+    void StandClearOfTheNotifications(CBubbleWindow& balloon) const;
     CBubbleWindow& GetOrCreateBubble(std::unique_ptr<CBubbleWindow>& balloon, BubbleType type, bool parented);
     void ShowChatNotice();
     void RaiseMeetingRoomNotice(NotificationBubbleKind kind, const std::wstring& text, bool topMost, Timer timer);

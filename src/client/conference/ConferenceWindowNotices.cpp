@@ -79,13 +79,33 @@ void CConferenceWindow::PlaceBubbleAtTab(CBubbleWindow& balloon) const
     }
     // The tab is on the presenter's desktop, which the meeting panel takes the place of.
     if (!tab.IsTabShown() || !HasPresenter() || IsPresenterReconnecting())
-        return PlaceBubbleBelowToolbar(balloon);
+    {
+        PlaceBubbleBelowToolbar(balloon);
+        return StandClearOfTheNotifications(balloon);
+    }
     const int windowId = m_viewerDisplayInfo.GetWindowKey();
     CRect rect = tab.GetTabRect(TabFrame::Parent, windowId);
     rect.OffsetRect(kTabShiftBase + 2 * kTabShiftStep, 0);
     rect = (m_tabHolder ? CWindow(m_tabHolder.get()) : CWindow(this)).ClientToScreen(rect);
     CBubbleWindow::PlaceAtTab(balloon, kBubbleOffsetX, kBubbleOffsetY, rect, tab.GetTabDistance(windowId),
                               tab.GetTabEdge(windowId), tab.GetTabDistanceEdge(windowId), true);
+    StandClearOfTheNotifications(balloon);
+}
+
+// The notification balloon stands at the same place at the tab as the short notices, and stays there while hands are
+// raised and knocks wait: a short notice that would cover it, or lie under it, stands below it instead, pointing at
+// nothing, as the tab is then out of its reach.
+void CConferenceWindow::StandClearOfTheNotifications(CBubbleWindow& balloon) const
+{
+    if (&balloon == m_notificationBubble.get() || !m_notificationBubble || !m_notificationBubble->IsVisible())
+        return;
+    const CRect notifications = m_notificationBubble->GetWindowRect();
+    const CPoint placed = balloon.GetWindowRect().TopLeft();
+    if (!CRect(placed, CSize(balloon.GetWidth(), balloon.GetHeight())).Intersects(notifications))
+        return;
+    balloon.SetAnchor(CBubbleWindowBase::NONE);
+    const CRect work = GetWorkAreaOfPoint(notifications.CenterPoint());
+    balloon.MoveTo(placed.x, std::min<int>(notifications.bottom + kBubbleOffsetY, work.bottom - balloon.GetHeight()));
 }
 
 // Before anyone shares no tab is shown, and the toolbar stands in its place. Nothing there belongs to the balloon, so
@@ -112,7 +132,8 @@ void CConferenceWindow::PlaceBubbleBelowToolbar(CBubbleWindow& balloon) const
 
 void CConferenceWindow::PlaceBubblesAtTab()
 {
-    for (CBubbleWindow* balloon : {m_chatBubble.get(), m_remoteControlBubble.get(), m_notificationBubble.get()})
+    // The notifications first: the short notices keep clear of them.
+    for (CBubbleWindow* balloon : {m_notificationBubble.get(), m_chatBubble.get(), m_remoteControlBubble.get()})
         if (balloon && balloon->IsWindow())
             PlaceBubbleAtTab(*balloon);
 }

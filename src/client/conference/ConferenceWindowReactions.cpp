@@ -354,7 +354,7 @@ void CConferenceWindow::UpdateTab(TabHint hint, int windowId)
 {
     if (hint == TabHint::ToolTipPoint)
     {
-        for (CBubbleWindow* balloon : {m_remoteControlBubble.get(), m_notificationBubble.get()})
+        for (CBubbleWindow* balloon : {m_notificationBubble.get(), m_remoteControlBubble.get()})
             if (balloon && balloon->IsWindow())
                 PlaceBubbleAtTab(*balloon);
         CPoint point;
@@ -403,13 +403,13 @@ void CConferenceWindow::UpdateNotifications(NotificationHint hint, int index)
         FlashUnlessActive();
         m_notificationBubble->ShowWindow(SW_SHOWNOACTIVATE);
         m_notificationBubble->Invalidate(false);
-        return;
+        return PlaceBubblesAtTab();
     }
     if (hint == NotificationHint::Subscribed)
         return;
     // The balloon keeps an entry for each item, so that the model's indexes address its cells.
     m_notificationBubble->OnNotificationDataUpdate(notifications, hint, index);
-    PlaceBubbleAtTab(*m_notificationBubble);
+    PlaceBubblesAtTab();
     if (hint == NotificationHint::Removing || index < 0 || index >= notifications.GetNotificationCount())
         return;
     // Raised hands and knocks ask for attention; answers to knocks do not.
