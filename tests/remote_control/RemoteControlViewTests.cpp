@@ -5,6 +5,7 @@
 #include "sharing/remotecontrol/RemoteControlView.h"
 #include "sharing/viewer/TelePointer.h"
 #include "sharing_controllers/SharingMeeting.h"
+#include "support/LogCapture.h"
 #include "support/Waiting.h"
 
 #include <map>
@@ -360,7 +361,11 @@ TEST_F(RemoteControlView, TakesTheForegroundAfterThreeMovesThatTheSystemRefused)
 TEST_F(RemoteControlView, HooksRunWhileRemoteControlIsOnAndReportOnlyThePresentersOwnInput)
 {
     ASSERT_TRUE(view.IsKeyHooksThreadRunning());
-    EXPECT_FALSE(view.StartKeyHooksThread());
+    {
+        const CLogCapture log;
+        EXPECT_FALSE(view.StartKeyHooksThread());
+        EXPECT_EQ(log.Count(L" [FIXME!!!] KeyHooksThread must be destroyed first. "), 1);
+    }
 
     CSystemInput system;
     system.InjectMouse(MOUSEEVENTF_MOVE, 1, 0, 0, kMark);

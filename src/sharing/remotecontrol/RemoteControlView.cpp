@@ -125,7 +125,7 @@ bool CRemoteControlView::StartKeyHooksThread()
 {
     if (m_keyHooks)
     {
-        LogError(L"KeyHooksThread must be destroyed first");
+        LogError(L" [FIXME!!!] KeyHooksThread must be destroyed first. ");
         return false;
     }
     LogTrace(L"StartKeyHooksThread");
