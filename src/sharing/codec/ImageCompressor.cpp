@@ -7,6 +7,7 @@
 #include "sharing/codec/JpegStrip.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 namespace CorvaneClient
@@ -80,6 +81,11 @@ void CImageCompressor::StartScreenCodec(size_t frameBudget)
 {
     m_previousFrame = std::make_unique<COSBitmap>();
     m_previousFrame->Create(m_bitmap->GetWidth(), m_bitmap->GetHeight(), m_bitmap->GetBitsPerPixel());
+    // The system gives the bitmap's pages as they are first written, each at the cost of a fault: the first frame
+    // writes all of them, a key frame's bands as they code its rows. Written now, as it starts, they cost the start
+    // instead. They hold zeros already.
+    if (uint8_t* const bits = m_previousFrame->GetBits())
+        std::memset(bits, 0, m_previousFrame->GetImageSize());
     m_codedFrame.Resize(frameBudget);
     m_codedHeader = MakeTsccHeader(*m_bitmap, kTsccFourCc);
 

@@ -16,6 +16,11 @@ constexpr int kLeastQuality = 1;
 constexpr int kMostQuality = 9;
 constexpr int kDefaultQuality = 6;
 constexpr size_t kLongestUndeflatedFrame = 10;
+// libdeflate clears its hash tables on every call, 192 KB at level 4 and 128 KB at level 1, which costs more than
+// deflating a few KB: a typed character's stream of 1.3 KB took 18 µs at level 4 and 13 at level 1, for 1.5 % more
+// bytes. So short streams take the fastest level.
+constexpr int kShortStreamQuality = 1;
+constexpr size_t kLongestShortStream = 4096;
 constexpr int kMaxBitsPerPixel = 32;
 } // namespace
 
@@ -25,6 +30,7 @@ struct TsccContext
     // All are made on first use, and kept from frame to frame.
     std::vector<uint8_t> workBuffer;
     std::optional<CDeflater> deflater;
+    std::optional<CDeflater> shortStreamDeflater; // When the quality is above kShortStreamQuality.
     std::optional<CInflater> inflater;
     bool usesOtherCores = false;
     std::unique_ptr<CScreenCodecBands> bands;
@@ -78,9 +84,12 @@ TsccResult EncodeFrame(TsccContext& context, const RunLengthInput& input, std::s
         return TsccResult::Ok;
     }
 
-    if (!context.deflater)
-        context.deflater.emplace(context.quality);
-    const auto deflated = context.deflater->Deflate(stream, frame);
+    std::optional<CDeflater>& deflater = stream.size() <= kLongestShortStream && context.quality > kShortStreamQuality
+                                             ? context.shortStreamDeflater
+                                             : context.deflater;
+    if (!deflater)
+        deflater.emplace(&deflater == &context.deflater ? context.quality : kShortStreamQuality);
+    const auto deflated = deflater->Deflate(stream, frame);
     if (!deflated)
         return TsccResult::DoesNotFit;
     frame = *deflated;
@@ -131,6 +140,7 @@ TsccResult TsccSetQuality(TsccContext& context, int quality)
     if (std::exchange(context.quality, quality) != quality)
     {
         context.deflater.reset();
+        context.shortStreamDeflater.reset();
         context.bands.reset();
     }
     return TsccResult::Ok;
@@ -173,6 +183,7 @@ void TsccCompressEnd(TsccContext& context)
 {
     context.workBuffer = std::vector<uint8_t>();
     context.deflater.reset();
+    context.shortStreamDeflater.reset();
     context.bands.reset();
 }
 
