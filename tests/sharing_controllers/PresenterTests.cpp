@@ -57,6 +57,18 @@ TEST_F(Presenter, KeepsOneTakeOverRequestAndGrantsItWhenTheLastDisplayStops)
     EXPECT_TRUE(presenter.stateChangePending);
 }
 
+// Presenting has begun but no display has started: granting still hands over, or both would present.
+TEST_F(Presenter, GrantingATakeOverBeforeAnyDisplayStartsLeavesThePresenterState)
+{
+    Host().HandleSharingRequest(kViewer, false, false);
+    Host().RespondToSharingRequest(true, 0);
+    const auto responses = presenter.server.Take<CSharingResponseMessage>();
+    ASSERT_EQ(responses.size(), 1u);
+    EXPECT_EQ(responses[0].userId, kViewer);
+    EXPECT_TRUE(responses[0].accepted);
+    EXPECT_EQ(presenter.manager.GetApplicationStateModel().GetRequestedState(), AppState::Viewer);
+}
+
 TEST_F(Presenter, YieldsToAPendingHostUnlessThatIsTheLocalUser)
 {
     const CApplicationState& state = presenter.manager.GetApplicationStateModel();
