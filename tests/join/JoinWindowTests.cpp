@@ -292,7 +292,7 @@ TEST_F(MeetingList, HelpStandsLevelWithTheTopOfTheServerButton)
     const CRect help = Item(IDC_SELECT_HELP).GetRectInParent();
     EXPECT_EQ(help.top, server.top);
     EXPECT_EQ(help.Height(), ScaleToScreenDpi(25));
-    EXPECT_EQ(server.Height(), ScaleToScreenDpi(28));
+    EXPECT_EQ(server.Height(), ScaleToScreenDpi(25) + ScaleToScreenDpi(3));
 }
 
 // The balloon that points at the what's-new link, the first time that a user sees the list.
