@@ -173,6 +173,21 @@ TEST(Brushes, ALaterDefinitionReplacesAnEarlierOneAndRaisesTheNextId)
     EXPECT_EQ(ParseStopStyle("stop-color:rgb(1,2,3)"), 0x00010203u);
 }
 
+TEST(Brushes, AFillsKeyIsReadAsPeersReadIt)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"fill:url(#7)", "7"},
+        {"fill:url(##7)", "7"},
+        {"lifill:url(#(#7);x", "7"},
+        {"x;fill:url(#7)", "x;fill:url(#7"},
+        {"fill:url(7)", ""},
+        {"fill:url(#7", ""},
+        {"fill:red", ""},
+    };
+    for (const auto& [style, key] : cases)
+        EXPECT_EQ(ExtractFillUrlId(style), key) << style;
+}
+
 TEST(Brushes, ATextureIsReadOnlyFromALocalFile)
 {
     const CScratchFile file;
