@@ -203,6 +203,18 @@ TEST(Brushes, ATextureIsReadOnlyFromALocalFile)
         EXPECT_FALSE(IsLocalFilePath(path)) << path;
 }
 
+TEST(Shape, ThePictureOfAShapeOfSeveralOutlinesLiesOverItsStrokeAndTheWhiteUnderIt)
+{
+    // A picture that is transparent throughout: the white beneath shows, and the inner half of the stroke stays.
+    const CScratchFile file;
+    ASSERT_EQ(SaveImageToFile(SolidBitmap(4, 4, 0), file.Path(), kMimeTypePng), S_OK);
+    const AnnotationPtr shape =
+        Load("<defs><pattern class='st_texture' id='8'><image xlink:href='" + WideToUtf8(file.Path()) +
+             "'/></pattern></defs><path d='M20 20 L180 20 L180 180 L20 180 M70 70 L130 70 L130 130 L70 130 z' "
+             "style='fill:url(#8)' stroke='#ff0000' stroke-width='10'/>");
+    ExpectPicture(shape, {{16, 100, kRed}, {23, 100, kRed}, {45, 100, kOpaqueWhite}});
+}
+
 TEST(ImageExport, TheBoardGetsAPictureOfWhatIsMirrored)
 {
     const std::string saved =
