@@ -3,6 +3,7 @@
 #include "annotation/AttributeValues.h"
 #include "foundation/XmlHelpers.h"
 
+#include <algorithm>
 #include <map>
 
 namespace
@@ -117,7 +118,16 @@ bool FindBrushDefinition(const std::string& key, QDBrushConfigure& brush)
 
 std::string ExtractFillUrlId(std::string_view style)
 {
-    return TextBetween(style, "fill:url(#", ')');
+    // Peers read the key this way: the letters of "fill:url" are skipped from the start in any order, then the "(" and
+    // "#" that follow, and the key runs to the first ")". A style such as "x;fill:url(#7)" therefore names no brush.
+    if (style.find("fill:url") == std::string_view::npos)
+        return {};
+    style.remove_prefix(std::min(style.find_first_not_of("fill:url"), style.size()));
+    if (style.find("(#") == std::string_view::npos)
+        return {};
+    style.remove_prefix(std::min(style.find_first_not_of("(#"), style.size()));
+    const size_t end = style.find(')');
+    return end == std::string_view::npos ? std::string() : std::string(style.substr(0, end));
 }
 
 ARGB ParseStopStyle(const std::string& style)

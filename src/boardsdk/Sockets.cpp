@@ -47,10 +47,21 @@ uint32_t ResolveAddress(const char* name)
         return INADDR_NONE;
     if (std::strcmp(name, "127.0.0.1") == 0)
         return htonl(INADDR_LOOPBACK);
+    if (!*name)
+    {
+        // The empty name is this machine's own: the host-name lookup lists its addresses, where the newer lookup
+        // answers the loopback address for it.
+        const hostent* host = ::gethostbyname("");
+        if (!host || host->h_addrtype != AF_INET || host->h_length != sizeof(uint32_t) || !host->h_addr_list[0])
+            return INADDR_NONE;
+        uint32_t own = 0;
+        std::memcpy(&own, host->h_addr_list[0], sizeof own);
+        return own;
+    }
     addrinfo hints{};
     hints.ai_family = AF_INET;
     addrinfo* found = nullptr;
-    if (::getaddrinfo(*name ? name : nullptr, "0", &hints, &found) != 0 || !found)
+    if (::getaddrinfo(name, "0", &hints, &found) != 0 || !found)
         return INADDR_NONE;
     const uint32_t address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
     ::freeaddrinfo(found);

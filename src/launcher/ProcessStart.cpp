@@ -122,7 +122,10 @@ Attempt StartUnderEnteredAccount(const ProcessStart& start, IAccountLogon& logon
 {
     std::wstring name;
     std::wstring password;
-    const CScopeExit wipe([&] { SecureZeroMemory(password.data(), password.capacity() * sizeof(wchar_t)); });
+    const CScopeExit wipe([&] {
+        SecureZeroMemory(name.data(), name.capacity() * sizeof(wchar_t));
+        SecureZeroMemory(password.data(), password.capacity() * sizeof(wchar_t));
+    });
 
     DWORD result = logon.Prompt(name, password);
     if (result != ERROR_SUCCESS)

@@ -158,7 +158,6 @@ DWORD CSiblingAppLauncher::LaunchOnInputDesktop(const SiblingToolEntry& tool, bo
     if (IsWindowsNT4OrLater() && account == L"SYSTEM")
     {
         SiblingLaunchRequest request{tool, DescribeStart(ResolveToolFolder(tool.folder), tool, options)};
-        request.start.waitForIdle = true;
         if (const DWORD result = ActivateOrLaunchOnInputDesktop(request); result != ERROR_MAX_THRDS_REACHED)
             return result;
     }

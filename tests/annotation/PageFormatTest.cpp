@@ -173,6 +173,21 @@ TEST(Brushes, ALaterDefinitionReplacesAnEarlierOneAndRaisesTheNextId)
     EXPECT_EQ(ParseStopStyle("stop-color:rgb(1,2,3)"), 0x00010203u);
 }
 
+TEST(Brushes, AFillsKeyIsReadAsPeersReadIt)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"fill:url(#7)", "7"},
+        {"fill:url(##7)", "7"},
+        {"lifill:url(#(#7);x", "7"},
+        {"x;fill:url(#7)", "x;fill:url(#7"},
+        {"fill:url(7)", ""},
+        {"fill:url(#7", ""},
+        {"fill:red", ""},
+    };
+    for (const auto& [style, key] : cases)
+        EXPECT_EQ(ExtractFillUrlId(style), key) << style;
+}
+
 TEST(Brushes, ATextureIsReadOnlyFromALocalFile)
 {
     const CScratchFile file;
@@ -186,6 +201,18 @@ TEST(Brushes, ATextureIsReadOnlyFromALocalFile)
     for (const wchar_t* path : {L"\\\\host\\share\\a.png", L"//host/a.png", L"\\\\.\\pipe\\a", L"\\\\?\\UNC\\host\\a",
                                 L"http://host/a.png", L"C:\\COM1", L"C:\\a.png:stream", L"a.png", L""})
         EXPECT_FALSE(IsLocalFilePath(path)) << path;
+}
+
+TEST(Shape, ThePictureOfAShapeOfSeveralOutlinesLiesOverItsStrokeAndTheWhiteUnderIt)
+{
+    // A picture that is transparent throughout: the white beneath shows, and the inner half of the stroke stays.
+    const CScratchFile file;
+    ASSERT_EQ(SaveImageToFile(SolidBitmap(4, 4, 0), file.Path(), kMimeTypePng), S_OK);
+    const AnnotationPtr shape =
+        Load("<defs><pattern class='st_texture' id='8'><image xlink:href='" + WideToUtf8(file.Path()) +
+             "'/></pattern></defs><path d='M20 20 L180 20 L180 180 L20 180 M70 70 L130 70 L130 130 L70 130 z' "
+             "style='fill:url(#8)' stroke='#ff0000' stroke-width='10'/>");
+    ExpectPicture(shape, {{16, 100, kRed}, {23, 100, kRed}, {45, 100, kOpaqueWhite}});
 }
 
 TEST(ImageExport, TheBoardGetsAPictureOfWhatIsMirrored)

@@ -45,6 +45,18 @@ TEST_F(BoardLocator, TheAddressIsTheRegistrysLowByteFirst)
     EXPECT_EQ(attempts, 6);
     const AddressResolution own{[](const char*) { return uint32_t{0x0200000A}; }, [](DWORD) {}};
     EXPECT_EQ(GetBoardServiceAddress(own), "10.0.0.2");
+
+    // Resolved, all ones is this machine's address as its name resolves, not the loopback address.
+    WSADATA winsock;
+    ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &winsock), 0);
+    char ownName[256] = {};
+    ASSERT_EQ(gethostname(ownName, sizeof ownName - 1), 0);
+    const hostent* host = gethostbyname(ownName);
+    ASSERT_TRUE(host && host->h_addr_list[0]);
+    in_addr first;
+    std::memcpy(&first, host->h_addr_list[0], sizeof first);
+    EXPECT_EQ(GetBoardServiceAddress(), std::string(inet_ntoa(first)));
+    WSACleanup();
 }
 
 TEST_F(BoardLocator, ThePortCountsOnlyWhileTheServicesWindowExists)

@@ -98,10 +98,14 @@ void CoAnnotationShape::DrawPath(QDGraphicsContext& context, const QDPen* pen, c
     QDGraphicsPath path;
     for (const auto& outline : outlines)
         path.AddPolygon(outline);
+    // The white under a picture lies beneath the stroke and the picture over it: its clear parts show the stroke.
+    const auto brushes = MakeFillBrushes({});
+    if (brushes.size() > 1)
+        context.FillPath(brushes.front().get(), &path);
     if (pen && GetStrokeWidth() != 0)
         context.DrawPath(pen, &path);
-    for (const auto& brush : MakeFillBrushes({}))
-        context.FillPath(brush.get(), &path);
+    if (!brushes.empty())
+        context.FillPath(brushes.back().get(), &path);
 }
 
 void CoAnnotationShape::DrawArc(QDGraphicsContext& context, const QDPen* pen) const
