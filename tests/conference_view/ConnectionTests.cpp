@@ -103,7 +103,8 @@ TEST(Entering, ATryWithoutAPasswordIsNotCalledIncorrectButMarksTheMeetingAsHavin
     EXPECT_EQ(hashes, std::vector<std::wstring>{libSecureSockets::HashPassword(L"")}) << "the try is sent as before";
 }
 
-// Each refusal has a text of its own, or else one for the operation; the connection stays up for another try.
+// Each refusal that has a text of its own shows it, any other an alert without a text; the connection stays up for
+// another try.
 TEST(Entering, ARefusedJoinOrCreateSaysWhy)
 {
     constexpr wchar_t kJoinFailed[] =
@@ -119,9 +120,9 @@ TEST(Entering, ARefusedJoinOrCreateSaysWhy)
     } cases[] = {
         {ConferenceResult::Error, kJoinFailed, kCreateFailed},
         {ConferenceResult::NoSuchAccount, kNoAccount, kNoAccount},
-        {ConferenceResult::WebServiceUnavailable, kNoWebService, kNoWebService},
-        {ConferenceResult::MeetingNotActive, L"The meeting is no longer active.", kCreateFailed},
-        {ConferenceResult{4}, kJoinFailed, kCreateFailed},
+        {ConferenceResult::WebServiceUnavailable, kNoWebService, L""},
+        {ConferenceResult::MeetingNotActive, L"The meeting is no longer active.", L""},
+        {ConferenceResult{4}, L"", L""},
     };
     for (const auto& test : cases)
     {

@@ -26,18 +26,23 @@ namespace
 
 constexpr DWORD kOptimizedJoinRetryMs = 1000;
 
-std::wstring AccountFailureText(ConferenceResult result)
+std::wstring NoSuchAccountText()
 {
-    if (result == ConferenceResult::NoSuchAccount)
-        return LoadLocalizedString(L"That account does not exist. Please try again.");
-    return LoadLocalizedString(L"The Web service is temporarily unavailable.");
+    return LoadLocalizedString(L"That account does not exist. Please try again.");
 }
 
+// A result that has no text of its own is still shown, as an alert without a text.
 std::wstring CreateFailureText(ConferenceResult result)
 {
-    if (result == ConferenceResult::NoSuchAccount || result == ConferenceResult::WebServiceUnavailable)
-        return AccountFailureText(result);
-    return FormatLocalized(L"There was an error connecting to the %s Server. Please try again.", kProductName);
+    switch (result)
+    {
+    case ConferenceResult::Error:
+        return FormatLocalized(L"There was an error connecting to the %s Server. Please try again.", kProductName);
+    case ConferenceResult::NoSuchAccount:
+        return NoSuchAccountText();
+    default:
+        return {};
+    }
 }
 
 std::wstring JoinFailureText(ConferenceResult result)
@@ -47,16 +52,19 @@ std::wstring JoinFailureText(ConferenceResult result)
     case ConferenceResult::WrongPassword:
         return LoadLocalizedString(L"The password is incorrect. Please try again.");
     case ConferenceResult::NoSuchAccount:
+        return NoSuchAccountText();
     case ConferenceResult::WebServiceUnavailable:
-        return AccountFailureText(result);
+        return LoadLocalizedString(L"The Web service is temporarily unavailable.");
     case ConferenceResult::MeetingNotActive:
         return LoadLocalizedString(L"The meeting is no longer active.",
                                    L"context: This string is shown to a user that attempts to join a meeting but the "
                                    L"meeting has just ended between when they clicked 'Join' and when the client "
                                    L"attempted to connect to the meeting.");
-    default:
+    case ConferenceResult::Error:
         return FormatLocalized(L"Unable to join the meeting. Contact the %s Server administrator for assistance.",
                                kProductName);
+    default:
+        return {};
     }
 }
 
