@@ -3,6 +3,7 @@
 #include "controllers/server/MasterServerConnectionController.h"
 #include "foundation/Files.h"
 #include "foundation/Folders.h"
+#include "protocol/SharingMessages.h"
 #include "support/ScratchFile.h"
 #include "support/Waiting.h"
 #include "support/controllers/HintRecorder.h"
@@ -83,6 +84,18 @@ TEST(DownloadPath, StaysInsideTheFolder)
     EXPECT_EQ((FileTransferEntry{L"de_DE/a.strings", L"C:\\data"}.GetLocalPath()), L"C:\\data\\de_DE\\a.strings");
     for (const wchar_t* name : {L"../a", L"b\\..\\..\\a", L".. /a", L"/a", L"C:a", L"a:stream", L"b/"})
         EXPECT_FALSE((FileTransferEntry{name, L"C:\\data"}.GetLocalPath())) << name;
+}
+
+TEST_F(Download, EachLoginAsksTheServerForItsDriverVersionAndExpectsTheClientsOwn)
+{
+    std::vector<std::uint32_t> asked;
+    client.server.Answer<CMirrorDriverVersionMessage>([&](CMirrorDriverVersionMessage& request) {
+        asked.insert(asked.end(), {request.major, request.minor, request.build, request.revision});
+        request = CMirrorDriverVersionMessage(9, 9, 9, 9);
+    });
+    LogIn();
+    EXPECT_EQ(asked, (std::vector<std::uint32_t>{0, 0, 0, 0}));
+    EXPECT_EQ(Files().GetExpectedVersion(ComponentFile::Client), (FileVersion{0x0004'0006, 0x00CE'0000}));
 }
 
 TEST_F(Download, QueuedComponentsAreAllSettledInOrder)

@@ -206,5 +206,19 @@ TEST_F(Delay, SlowViewerIsReportedOnceAndGetsAKeyFrameAMinuteButNotAfterARecover
     EXPECT_FALSE(TakeBlocks().empty());
 }
 
+TEST_F(Delay, ASlowViewerIsReportedOnceInTheWholeRunNotOnceEachTimeTheUserPresents)
+{
+    for (const std::ptrdiff_t reports : {1, 0})
+    {
+        CHintRecorder hints(Host().GetScreenCaptureCommandModel());
+        ProbeArrivingAfter(31000);
+        EXPECT_EQ(std::ranges::count(hints.Take(), ScreenCaptureHint::SlowViewer), reports);
+
+        presenter.ChangeState(AppState::Viewer);
+        presenter.ChangeState(AppState::Presenter);
+        StartSharing();
+    }
+}
+
 } // namespace
 } // namespace CorvaneClient

@@ -124,6 +124,12 @@ void CFileVersionController::OnMasterServerStateUpdate()
 {
     if (m_masterServer->GetConnectionState() != MasterServerState::LoggedIn)
         return;
+
+    // Every login asks the server for its driver version, although no file's version depends on the answer.
+    CMirrorDriverVersionMessage reply;
+    std::wstring error;
+    if (CSendMessageToServerController* send = m_manager.GetSendMessageToServerController())
+        send->SendMessageToServer(CMirrorDriverVersionMessage(), reply, error);
     SetExpectedVersions();
 }
 

@@ -33,9 +33,6 @@ public:
     void OnSharingDataSent(std::size_t bytes);
     void ResetSentDataCount() { m_sentBytes = 0; }
 
-    // One slow viewer is reported each time that the user presents.
-    void ClearSlowViewerReported() { m_slowViewerReported = false; }
-
     // The translated text to append to the participant's name; empty when there is no lag to show.
     std::wstring FormatDelay(const CParticipantEntry& participant) const;
 
@@ -57,6 +54,7 @@ private:
     int m_lastCountedProbe = 0;
     int m_pendingAnswers = 0;
     std::size_t m_sentBytes = 0;
+    // Once in the whole run: after the first slow-down, the rate that the user sets stands.
     bool m_slowViewerReported = false;
     CStopwatch m_sinceForcedKeyFrame;
     std::optional<CStopwatch> m_sincePresenterStatistic;

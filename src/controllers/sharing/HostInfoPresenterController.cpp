@@ -4,7 +4,6 @@
 #include "controllers/application/ExitController.h"
 #include "controllers/display/MonitorController.h"
 #include "controllers/server/PostMessageToServerController.h"
-#include "controllers/sharing/DelayController.h"
 #include "controllers/sharing/DesktopBitmapController.h"
 #include "controllers/sharing/ImageCompressorController.h"
 #include "controllers/sharing/SharingSettingsController.h"
@@ -24,11 +23,6 @@ CHostInfoPresenterController::CHostInfoPresenterController(CControllerManager& m
 {
     m_exit.Subscribe(manager.GetExitController(), NotifyNow::Yes);
     m_settings.Subscribe(manager.GetSharingSettingsController());
-}
-
-CHostInfoPresenterController::~CHostInfoPresenterController()
-{
-    m_manager.GetDelayController()->ClearSlowViewerReported();
 }
 
 const CMonitorData& CHostInfoPresenterController::GetMonitors() const

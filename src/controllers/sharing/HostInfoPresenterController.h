@@ -17,7 +17,6 @@ class CHostInfoPresenterController : public CController<CHostInfo>
 {
 public:
     explicit CHostInfoPresenterController(CControllerManager& manager);
-    ~CHostInfoPresenterController();
 
     using CHostInfo::GetScreenCaptureCommandModel;
 
