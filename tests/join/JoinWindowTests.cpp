@@ -295,6 +295,28 @@ TEST_F(MeetingList, HelpStandsLevelWithTheTopOfTheServerButton)
     EXPECT_EQ(server.Height(), ScaleToScreenDpi(25) + ScaleToScreenDpi(3));
 }
 
+// The window's size counts the caption but no frame: a margin and a half right of the tabs, a gap below the server
+// button, and the system's caption height, scaled to the screen.
+TEST_F(MeetingList, TheWindowIsSizedFromTheTabsTheServerButtonAndTheCaption)
+{
+    for (const bool service : {false, true})
+    {
+        manager.GetMasterServerConnectionController()->SetAccountMode(service);
+        Open();
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof metrics;
+        ASSERT_TRUE(::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0));
+        const int caption = std::max<int>(metrics.iCaptionHeight, metrics.iCaptionHeight * GetScreenDpiX() / 96);
+        const CRect tabs = Item(IDC_SELECT_TABS).GetRectInParent();
+        const CRect server = Item(IDC_SELECT_SERVER).GetRectInParent();
+        EXPECT_EQ(dialog->GetWindowRect().Size(),
+                  CSize(tabs.right + ScaleToScreenDpi(15) * 3 / 2, server.bottom + ScaleToScreenDpi(10) + caption))
+            << "service mode " << service;
+        EXPECT_THAT(FindLayoutFaults(*dialog), IsEmpty());
+        dialog.reset();
+    }
+}
+
 // The balloon that points at the what's-new link, the first time that a user sees the list.
 CWindow FindWhatsNewBalloon(CWindow dialog)
 {

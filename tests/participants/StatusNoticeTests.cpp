@@ -1,5 +1,7 @@
 // The notices beside the tab of who comes and goes, of microphones and of the permissions that the owner switches.
 #include "client/participants/StatusToolTipWnd.h"
+#include "client/participants/ToolTipWindow.h"
+#include "controllers/application/VardelIntegrationController.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/ControlSettingsController.h"
@@ -233,5 +235,48 @@ TEST_F(StatusNotices, StandBelowTheToolbarWhileItTakesThePlaceOfTheTab)
     EXPECT_EQ(notices.GetAnchorPoint(), client.manager.GetCorvaneTabController()->GetModel().GetGlobalToolTipPoint());
 }
 
+// In the meeting-room product's integration a notice points below the right part of that product's top bar, on the
+// tab's monitor; products before 2.0 have no such bar, and the point stays.
+TEST(TopBarAnchor, MovesThePointBelowTheBarOnlyForAMeetingRoomProductFrom2)
+{
+    CTestClient client;
+    client.MakeCurrent();
+    WNDCLASSW type{};
+    type.lpfnWndProc = DefWindowProcW;
+    type.hInstance = GetModuleHandleW(nullptr);
+    type.lpszClassName = L"QuelmTopBarWindow";
+    RegisterClassW(&type);
+    const HWND bar = CreateWindowExW(WS_EX_TOOLWINDOW, type.lpszClassName, L"", WS_POPUP, 300, 0, 600, 40, nullptr,
+                                     nullptr, type.hInstance, nullptr);
+    ASSERT_TRUE(bar);
+    const CRect barRect = CWindow(bar).GetWindowRect();
+    const CPoint start(10, 500);
+    const CPoint belowBar(barRect.right - 270, barRect.bottom + 2);
+
+    const struct
+    {
+        const char* name;
+        IntegrationMode mode;
+        CVersion version;
+        CPoint expected;
+    } cases[] = {
+        {"no integration", IntegrationMode::None, CVersion(2, 0, 0, 0), start},
+        {"version 1.1", IntegrationMode::Join, CVersion(1, 1, 0, 9), start},
+        {"no version reported", IntegrationMode::Join, CVersion(), start},
+        {"version 2.0", IntegrationMode::Join, CVersion(2, 0, 0, 0), belowBar},
+        {"version 2.1 in a room meeting", IntegrationMode::RoomMeeting, CVersion(2, 1, 0, 0), belowBar},
+    };
+    CVardelIntegrationController& integration = *client.manager.GetVardelIntegrationController();
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        integration.SetIntegrationMode(test.mode);
+        integration.SetMeetingRoomVersion(test.version);
+        CPoint point = start;
+        FindTopBarAnchor(point);
+        EXPECT_EQ(point, test.expected);
+    }
+    DestroyWindow(bar);
+}
 } // namespace
 } // namespace CorvaneClient

@@ -5,6 +5,7 @@
 #include "controllers/application/VardelIntegrationController.h"
 #include "controllers/display/MonitorController.h"
 #include "foundation/WindowHelpers.h"
+#include "registrations/LayoutMetrics.h"
 
 #include <ranges>
 
@@ -115,6 +116,15 @@ CSize GetWindowSizeForClient(CWindow window, CSize client)
 void SetClientSize(CWindow window, CSize client)
 {
     window.SetSize(GetWindowSizeForClient(window, client));
+}
+
+int GetScaledCaptionHeight(int fallback)
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0))
+        return fallback;
+    return ScaleToScreenDpi(metrics.iCaptionHeight);
 }
 
 void CenterDialogOnVardelMonitor(CWindow dialog)

@@ -33,6 +33,9 @@ void CenterButtons(const std::vector<CWindow>& buttons, int gap);
 CSize GetWindowSizeForClient(CWindow window, CSize client);
 void SetClientSize(CWindow window, CSize client);
 
+// The system's caption height, scaled to the screen like a layout metric; the fallback when the system does not say.
+int GetScaledCaptionHeight(int fallback);
+
 // Centres a dialog on the meeting-room product's display while that drives the client, else on its parent's monitor.
 // Also makes it topmost.
 void CenterDialogOnVardelMonitor(CWindow dialog);

@@ -66,12 +66,7 @@ void CChangeConferenceNamePasswordDlg::OnDestroy()
 
 int CChangeConferenceNamePasswordDlg::GetCaptionHeight()
 {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0))
-        return kFallbackCaptionHeight;
-    return std::max(static_cast<int>(metrics.iCaptionHeight),
-                    static_cast<int>(metrics.iCaptionHeight * GetScreenDpi().x / kDesignDpi));
+    return GetScaledCaptionHeight(kFallbackCaptionHeight);
 }
 
 // The edits keep their widths; everything else follows the texts.

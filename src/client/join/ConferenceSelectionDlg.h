@@ -171,7 +171,7 @@ private:
     void SetTexts();
     void SizeControlsToTexts();
     void LayOut();
-    void ResizeWindow(int right, int bottom);
+    void ResizeWindow(CSize size);
     void OnSysCommand(UINT command);
     void ChooseLanguage(int index);
     void UpdateBackgroundBrush();

@@ -37,6 +37,7 @@ constexpr ScaledMetric kEditRaise{3};       // an edit stands this much higher t
 constexpr ScaledMetric kLabelGap{5};        // from a right-aligned label to its field
 constexpr ScaledMetric kServerButtonPad{3}; // the server button is this much larger than a button is high
 constexpr ScaledMetric kTabStripMargin{18};
+constexpr ScaledMetric kFallbackCaptionHeight{30};
 constexpr int kLinkExtraWidth = 4;
 
 // The controls that stand on the tab control, and take its themed background.
@@ -304,15 +305,17 @@ void CConferenceSelectionDlg::LayOut()
     MoveTo(status, kMargin + side + kLabelGap, yServer + side / 2 - HeightOf(status) / 2);
     m_helpButton.SetSize({WidthOf(m_helpButton), kButtonHeight});
     PlaceRightAligned(m_helpButton, r + 2 * kGap, yServer);
-    ResizeWindow(r + 2 * kGap + kMargin, yServer + side + kMargin);
+    // The window's size counts the caption and no frame: its margins right of the tabs and below the server button
+    // are what the frame leaves of a margin and a half and of a gap.
+    ResizeWindow(
+        {r + 2 * kGap + 3 * kMargin / 2, yServer + side + kGap + GetScaledCaptionHeight(kFallbackCaptionHeight)});
 }
 
 // The window keeps the stored top-left corner, or is centred where nothing is stored yet; the window-position model
 // moves it there.
-void CConferenceSelectionDlg::ResizeWindow(int right, int bottom)
+void CConferenceSelectionDlg::ResizeWindow(CSize size)
 {
     CWindowPositionController& positions = *Manager().GetWindowPositionController();
-    const CSize size = GetWindowSizeForClient(*this, {right, bottom});
     const CRect stored = positions.GetModel().GetStoredWindowRect(WindowKind::ConferenceList);
     const CRect rect(GetPlacedRect(stored, size).TopLeft(), size);
     if (Manager().GetAutoJoinController()->GetModel().IsAutoJoinPending())

@@ -17,6 +17,7 @@ namespace
 constexpr const wchar_t* kTopBarClass = L"QuelmTopBarWindow";
 constexpr int kTopBarAnchorInset = 270;
 constexpr int kTopBarAnchorGap = 2;
+constexpr CVersion kTopBarVersion(2, 0, 0, 0);
 
 struct TopBarSearch
 {
@@ -49,6 +50,9 @@ void FindTopBarAnchor(CPoint& point)
     const auto* integration =
         g_pControllerManager ? g_pControllerManager->GetVardelIntegrationController(false) : nullptr;
     if (!integration || integration->GetModel().GetIntegrationMode() == IntegrationMode::None)
+        return;
+    // Meeting-room products before 2.0 have no top bar of this kind.
+    if (!(integration->GetModel().GetMeetingRoomVersion() >= kTopBarVersion))
         return;
     const auto* tab = g_pControllerManager->GetCorvaneTabController(false);
     const CPoint tabPoint = tab ? tab->GetModel().GetGlobalToolTipPoint() : CPoint();
