@@ -28,7 +28,9 @@ constexpr int kDepth = 32;
 constexpr int kLeastRounds = 7;
 constexpr int kMostRounds = 300;
 constexpr double kLeastCodingSeconds = 1.0;
-constexpr int kCheckedRound = 0;
+// The second: a compressor's first frames choose how the later ones deflate, and the bytes are to be those of the
+// frames that are timed.
+constexpr int kCheckedRound = 1;
 constexpr DWORD kFirstGrabMilliseconds = 100;
 
 using Frame = std::shared_ptr<COSBitmap>;
@@ -402,12 +404,13 @@ private:
             m_reference.Gather(*m_screen, changes);
             figures->reference += Time([&] { referenceBytes = m_reference.Encode(); });
         }
-        if (!isChecked)
-            return;
-
+        // In every round, since a tile that stays the same is not sent again.
         const CRect bounds = GetBounds(*m_screen);
         if (hasBlob)
             m_jpegArea.Apply(blob, bounds, m_compressor->WasKeyFrame());
+        if (!isChecked)
+            return;
+
         if (!m_jpegArea.IsExactOutside(*m_screen, *m_copy))
         {
             std::printf("  %s: frame %u differs outside the JPEG tiles\n", m_workload.name.c_str(),

@@ -168,8 +168,9 @@ TEST(ScreenCodec, CopiesTheAreaIntoItsReferenceWhileCodingAgainstIt)
             PaintText(*picture, {0, 0, 640, 480}, 4);
 
         const BITMAPINFOHEADER plain = MakeTsccHeader(*picture, BI_RGB);
-        const TsccHandle codec = TsccOpen();
+        // Each with a codec of its own, whose level follows what its streams showed.
         const auto code = [&](COSBitmap& reference, bool copiesIntoIt) {
+            const TsccHandle codec = TsccOpen();
             BITMAPINFOHEADER coded = MakeTsccHeader(*picture, kTsccFourCc);
             // The photograph's literals deflate to more than its pixels.
             coded.biSizeImage = static_cast<DWORD>(2 * picture->GetImageSize());
@@ -341,6 +342,57 @@ TEST(ScreenCodec, CodesTheSameStreamOnSeveralCores)
         }
         EXPECT_TRUE(pixels == expected);
     }
+}
+
+// A coder takes a faster level once its streams deflated far, on one thread and in a key frame's bands, and keeps the
+// slower one where they did not: the same picture, coded again, then comes out longer and still inflates to the same
+// stream and decodes exact.
+TEST(ScreenCodec, TakesAFasterLevelForStreamsThatDeflatedFar)
+{
+    const auto flat = MakeBitmap({640, 480}, 32);
+    PaintFlat(*flat, {0, 0, 640, 480}, RGB(240, 240, 240));
+    for (int top = 0; top < 480; top += 60)
+        PaintText(*flat, {0, top, 640, top + 12}, top);
+    const auto photograph = MakeBitmap({640, 480}, 32);
+    PaintPhotograph(*photograph, {0, 0, 640, 480}, 5, 60);
+    const CRect area[] = {CRect(0, 0, 640, 480)};
+
+    for (const auto& [picture, becomesLonger] : {std::pair{flat.get(), true}, std::pair{photograph.get(), false}})
+        for (const bool usesOtherCores : {false, true})
+        {
+            SCOPED_TRACE(usesOtherCores ? "in bands" : "on one thread");
+            const BITMAPINFOHEADER plain = MakeTsccHeader(*picture, BI_RGB);
+            const TsccHandle codec = TsccOpen();
+            TsccSetQuality(*codec, 4);
+            TsccUseOtherCores(*codec, usesOtherCores);
+            const auto code = [&] {
+                BITMAPINFOHEADER coded = MakeTsccHeader(*picture, kTsccFourCc);
+                coded.biSizeImage = picture->GetImageSize();
+                Bytes frame(coded.biSizeImage);
+                DWORD flags = 0;
+                EXPECT_EQ(TsccCompress(*codec, coded, frame.data(), plain, picture->GetBits(), flags, nullptr, area),
+                          TsccResult::Ok);
+                frame.resize(coded.biSizeImage);
+                return frame;
+            };
+            const Bytes first = code();
+            const Bytes second = code();
+            EXPECT_EQ(second.size() > first.size(), becomesLonger) << first.size() << " then " << second.size();
+            EXPECT_EQ(code(), second);
+
+            CInflater inflater;
+            const auto firstStream = inflater.Inflate(first, 10'000'000);
+            ASSERT_TRUE(firstStream);
+            const Bytes expected(firstStream->begin(), firstStream->end());
+            const auto secondStream = inflater.Inflate(second, 10'000'000);
+            ASSERT_TRUE(secondStream);
+            EXPECT_TRUE(std::ranges::equal(*secondStream, expected));
+            BITMAPINFOHEADER coded = MakeTsccHeader(*picture, kTsccFourCc);
+            coded.biSizeImage = static_cast<DWORD>(second.size());
+            Bytes pixels(picture->GetImageSize());
+            ASSERT_EQ(TsccDecompress(*codec, coded, second.data(), plain, pixels.data()), TsccResult::Ok);
+            EXPECT_TRUE(std::ranges::equal(pixels, std::span(picture->GetBits(), picture->GetImageSize())));
+        }
 }
 } // namespace
 } // namespace CorvaneClient

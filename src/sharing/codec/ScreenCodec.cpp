@@ -19,8 +19,12 @@ constexpr size_t kLongestUndeflatedFrame = 10;
 // libdeflate clears its hash tables on every call, 192 KB at level 4 and 128 KB at level 1, which costs more than
 // deflating a few KB: a typed character's stream of 1.3 KB took 18 µs at level 4 and 13 at level 1, for 1.5 % more
 // bytes. So short streams take the fastest level.
-constexpr int kShortStreamQuality = 1;
+constexpr int kShortStreamQuality = CDeflationChoice::kFastestLevel;
 constexpr size_t kLongestShortStream = 4096;
+// Streams that deflate far (see CDeflationChoice) come here in series, many a second as a page scrolls or a window
+// moves, where the bytes add up: level 2, whose frames are 6 to 11 % longer than level 4's and take 0.7 to 0.9 of its
+// time, against level 1's 18 to 28 % (a key frame's bands, which come once, take level 1).
+constexpr int kFarDeflatingQuality = 2;
 constexpr int kMaxBitsPerPixel = 32;
 } // namespace
 
@@ -30,7 +34,9 @@ struct TsccContext
     // All are made on first use, and kept from frame to frame.
     std::vector<uint8_t> workBuffer;
     std::optional<CDeflater> deflater;
-    std::optional<CDeflater> shortStreamDeflater; // When the quality is above kShortStreamQuality.
+    std::optional<CDeflater> shortStreamDeflater;  // When the quality is above kShortStreamQuality.
+    std::optional<CDeflater> farDeflatingDeflater; // When the quality is above kFarDeflatingQuality.
+    CDeflationChoice choice{kDefaultQuality, kFarDeflatingQuality};
     std::optional<CInflater> inflater;
     bool usesOtherCores = false;
     std::unique_ptr<CScreenCodecBands> bands;
@@ -84,14 +90,19 @@ TsccResult EncodeFrame(TsccContext& context, const RunLengthInput& input, std::s
         return TsccResult::Ok;
     }
 
-    std::optional<CDeflater>& deflater = stream.size() <= kLongestShortStream && context.quality > kShortStreamQuality
-                                             ? context.shortStreamDeflater
-                                             : context.deflater;
+    // Short streams say little of the frames that follow.
+    const bool isShort = stream.size() <= kLongestShortStream;
+    const int level = isShort ? std::min(context.quality, kShortStreamQuality) : context.choice.GetLevel();
+    std::optional<CDeflater>& deflater = level == context.quality ? context.deflater
+                                         : isShort                ? context.shortStreamDeflater
+                                                                  : context.farDeflatingDeflater;
     if (!deflater)
-        deflater.emplace(&deflater == &context.deflater ? context.quality : kShortStreamQuality);
+        deflater.emplace(level);
     const auto deflated = deflater->Deflate(stream, frame);
     if (!deflated)
         return TsccResult::DoesNotFit;
+    if (!isShort)
+        context.choice.Saw(level, stream.size(), deflated->size());
     frame = *deflated;
     return TsccResult::Ok;
 }
@@ -141,6 +152,8 @@ TsccResult TsccSetQuality(TsccContext& context, int quality)
     {
         context.deflater.reset();
         context.shortStreamDeflater.reset();
+        context.farDeflatingDeflater.reset();
+        context.choice = CDeflationChoice(quality, kFarDeflatingQuality);
         context.bands.reset();
     }
     return TsccResult::Ok;
@@ -184,6 +197,8 @@ void TsccCompressEnd(TsccContext& context)
     context.workBuffer = std::vector<uint8_t>();
     context.deflater.reset();
     context.shortStreamDeflater.reset();
+    context.farDeflatingDeflater.reset();
+    context.choice = CDeflationChoice(context.quality, kFarDeflatingQuality);
     context.bands.reset();
 }
 

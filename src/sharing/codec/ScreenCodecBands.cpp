@@ -42,13 +42,17 @@ void CScreenCodecBands::Prepare()
     {
         if (!scratch.deflater)
             scratch.deflater.emplace(m_level);
+        if (!scratch.fastDeflater && m_level > CDeflationChoice::kFastestLevel)
+            scratch.fastDeflater.emplace(CDeflationChoice::kFastestLevel);
     }
 }
 
 TsccResult CScreenCodecBands::Encode(const RunLengthInput& input, size_t limit, std::span<uint8_t>& frame)
 {
     const size_t count = CountBands(input.layout);
-    m_bands.resize(count);
+    // Bands of another height hold other rows.
+    if (m_bands.size() != count)
+        m_bands = std::vector<Band>(count);
     for (size_t index = 0; index < count; ++index)
     {
         m_bands[index].firstRow = static_cast<int>(input.layout.height * index / count);
@@ -103,15 +107,19 @@ void CScreenCodecBands::WriteBand(Band& band, const RunLengthInput& input, bool 
     if (!band.stream || band.stream->size() > limit)
         return;
 
-    if (!scratch.deflater)
-        scratch.deflater.emplace(m_level);
+    if (!band.choice)
+        band.choice.emplace(m_level);
+    const int level = band.choice->GetLevel();
+    std::optional<CDeflater>& deflater = level < m_level ? scratch.fastDeflater : scratch.deflater;
+    if (!deflater)
+        deflater.emplace(level);
     band.deflated.Resize(frameRoom);
     // The last piece ends the stream.
-    const auto deflated = &band == &m_bands.back()
-                              ? scratch.deflater->DeflateRaw(*band.stream, band.deflated.GetSpan())
-                              : scratch.deflater->DeflateOpen(*band.stream, band.deflated.GetSpan());
+    const auto deflated = &band == &m_bands.back() ? deflater->DeflateRaw(*band.stream, band.deflated.GetSpan())
+                                                   : deflater->DeflateOpen(*band.stream, band.deflated.GetSpan());
     if (!deflated)
         return;
+    band.choice->Saw(level, band.stream->size(), deflated->size());
     band.piece = {*deflated, Adler32(*band.stream), band.stream->size()};
     band.isDeflated = true;
 }

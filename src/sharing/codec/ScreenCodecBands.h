@@ -41,11 +41,14 @@ private:
         CUninitializedBytes deflated;
         DeflatedPiece piece;
         bool isDeflated = false;
+        // A band holds much the same rows from one key frame to the next.
+        std::optional<CDeflationChoice> choice;
     };
     // Kept by each thread.
     struct Scratch
     {
         std::optional<CDeflater> deflater;
+        std::optional<CDeflater> fastDeflater; // When the level is above the fast one.
     };
 
     size_t CountBands(const PixelLayout& layout) const;

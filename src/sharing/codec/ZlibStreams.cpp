@@ -93,6 +93,16 @@ std::optional<std::span<uint8_t>> CDeflater::DeflateOpen(std::span<const uint8_t
     return output.first(size);
 }
 
+void CDeflationChoice::Saw(int level, size_t inflatedSize, size_t deflatedSize)
+{
+    if (m_fastLevel == m_level)
+        return;
+    // At most 2/13 (15 %) of its length at the slower level, a fifth at the fast one.
+    const bool deflatesFar =
+        level <= m_fastLevel ? deflatedSize * 5 <= inflatedSize : deflatedSize * 13 <= inflatedSize * 2;
+    m_next = deflatesFar ? m_fastLevel : m_level;
+}
+
 uint32_t Adler32(std::span<const uint8_t> data)
 {
     return libdeflate_adler32(1, data.data(), data.size());

@@ -2,6 +2,7 @@
 // more than a small frame does. The constructors throw std::bad_alloc.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -33,6 +34,33 @@ private:
         void operator()(libdeflate_compressor* compressor) const;
     };
     std::unique_ptr<libdeflate_compressor, Free> m_compressor;
+};
+
+// The level for the next of a series of like streams (one coder's frames, or the same rows of the screen from frame to
+// frame), from how far the last of them deflated. libdeflate's level 1 takes half the time of level 4 or less, and its
+// frames are 4 to 28 % longer. Where a stream deflates to 2/13 of its length or less (flat areas, and rows and glyphs
+// that repeat), the frame stays small beside the pixels, and the fast level is worth its bytes; text whose glyphs vary
+// deflates to a fifth or more, and keeps the slower level, whose longer search finds more of its repeats. The fast
+// level's own streams come out longer, so they keep it up to a fifth.
+class CDeflationChoice
+{
+public:
+    static constexpr int kFastestLevel = 1;
+
+    // `level` is the level of streams that do not deflate so far, and of the first; `fastLevel` that of the others.
+    explicit CDeflationChoice(int level, int fastLevel = kFastestLevel)
+        : m_level(level), m_fastLevel(std::min(level, fastLevel)), m_next(level)
+    {
+    }
+
+    int GetLevel() const { return m_next; }
+    // A stream of `inflatedSize` bytes that deflated to `deflatedSize` at `level`.
+    void Saw(int level, size_t inflatedSize, size_t deflatedSize);
+
+private:
+    int m_level;
+    int m_fastLevel;
+    int m_next;
 };
 
 // A deflate stream that is to be joined with others: open (CDeflater::DeflateOpen()), but for the last.
