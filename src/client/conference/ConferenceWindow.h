@@ -171,7 +171,13 @@ private:
     void PlacePanelWindows();
     void PlacePanelButtons(bool portalUser);
     bool ShowsKnockButton() const;
-    int GetBottomRowWidth() const;
+    struct PanelWidths
+    {
+        int panel;
+        int participants;
+    };
+    PanelWidths GetPanelWidths(int room) const;
+    int GetLeastPanelFaceWidth(int frameWidth) const;
     int GetPanelHeight() const;
     void LoadLogo();
     void CreateFonts();
