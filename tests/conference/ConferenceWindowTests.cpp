@@ -2,6 +2,7 @@
 #include "client/conference/CorvaneToolbar.h"
 #include "client/conference/ConfirmExitDialog.h"
 #include "client/chat/ChatWnd.h"
+#include "client/participants/ParticipantButton.h"
 #include "client/participants/ParticipantListWnd.h"
 #include "client/resources/conference/ConferenceWindowIds.h"
 #include "client/resources/participants/ParticipantsIds.h"
@@ -25,6 +26,7 @@
 #include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/CorvaneToolbarController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "foundation/WindowHelpers.h"
 #include "framework/Format.h"
 #include "protocol/KnockMessages.h"
 #include "protocol/LifecycleMessages.h"
@@ -856,6 +858,35 @@ protected:
         PumpMessages();
     }
 
+    // As the tab's participant button opens it: below the button, which stands where the tab model puts it.
+    void OpenParticipantWindow(const CConferenceWindow& window)
+    {
+        const ICorvaneTabModel& tabs = client.manager.GetCorvaneTabController()->GetModel();
+        const int id = window.GetDisplayInfo().GetWindowKey();
+        const CRect at =
+            tabs.GetTabDataRect(id, TabElement::ParticipantsButton) + tabs.GetTabRect(TabFrame::Parent, id).TopLeft();
+        participantButton = std::make_unique<CParticipantButton>(&window.GetDisplayInfo());
+        ASSERT_TRUE(participantButton->CreateEx(0, L"Button", {}, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, at,
+                                                window.GetTabHolder()));
+        participantButton->ToggleParticipantWindow();
+        PumpMessages();
+        ASSERT_TRUE(client.manager.GetWindowPositionController()->GetModel().IsStoredWindowVisible(kParticipantWindow));
+    }
+
+    void ExpectTheParticipantWindowUncovered(const CConferenceWindow& window) const
+    {
+        const CBubbleWindow* notice = window.GetRemoteControlBubble();
+        ASSERT_TRUE(notice && notice->IsVisible());
+        const CRect popup =
+            client.manager.GetWindowPositionController()->GetModel().GetStoredWindowRect(kParticipantWindow);
+        const CRect shown = notice->GetWindowRect();
+        EXPECT_FALSE(shown.Intersects(popup)) << testing::PrintToString(shown) << " " << testing::PrintToString(popup);
+        EXPECT_TRUE(GetWorkAreaOfPoint(shown.CenterPoint()).Contains(shown)) << testing::PrintToString(shown);
+    }
+
+    static constexpr WindowKind kParticipantWindow = WindowKind::ParticipantPopup;
+    std::unique_ptr<CParticipantButton> participantButton;
+
     static void ExpectApart(const CConferenceWindow& window, const wchar_t* picture)
     {
         const CBubbleWindow* knocks = window.GetNotificationBubble();
@@ -882,6 +913,35 @@ TEST_F(ConferenceWindowNoticesAtTheTab, AKnockAfterANoticeLeavesTheNoticeFree)
     TakeControl();
     Knock();
     ExpectApart(*window, L"conference-window-notice-then-knock");
+}
+
+// The participant window opens below the tab's participant button, near the end of the tab where the notice about
+// remote control stands: the notice leaves the window's title uncovered, whichever came first or moved, and returns
+// to its place once the window is closed.
+TEST_F(ConferenceWindowNoticesAtTheTab, TheRemoteControlNoticeLeavesTheParticipantWindowUncovered)
+{
+    const auto window = OpenSharing();
+    OpenParticipantWindow(*window);
+    TakeControl();
+    ExpectTheParticipantWindowUncovered(*window);
+
+    participantButton->ToggleParticipantWindow();
+    PumpMessages();
+    const CRect alone = window->GetRemoteControlBubble()->GetWindowRect();
+    participantButton->ToggleParticipantWindow();
+    PumpMessages();
+    ExpectTheParticipantWindowUncovered(*window);
+    SaveScreenshot(*window, L"conference-window-notice-beside-the-participant-window");
+    CWindowPositionController& positions = *client.manager.GetWindowPositionController();
+    const CRect popup = positions.GetModel().GetStoredWindowRect(kParticipantWindow);
+    positions.HandleSetWindowPos(kParticipantWindow, popup + (alone.TopLeft() - popup.TopLeft()), false);
+    PumpMessages();
+    ExpectTheParticipantWindowUncovered(*window);
+
+    participantButton->ToggleParticipantWindow();
+    PumpMessages();
+    EXPECT_EQ(window->GetRemoteControlBubble()->GetWindowRect(), alone);
+    EXPECT_EQ(window->GetRemoteControlBubble()->GetAnchor(), CBubbleWindowBase::TOP_RIGHT);
 }
 
 // What was said about the control of a presenter's desktop goes with the presenter.
