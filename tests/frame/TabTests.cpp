@@ -368,5 +368,30 @@ TEST(CorvaneTab, TheParticipantWindowKeepsClearOfTheTabsAudioStripUntilTheUserMo
     EXPECT_EQ(popup(), moved);
 }
 
+// A notice too long for the room beside the tab would stand below the tab, where the participant window opens: it
+// leaves that window's title uncovered too, and the tab.
+TEST(CorvaneTab, ALongNoticeLeavesTheOpenParticipantWindowUncovered)
+{
+    TabbedWindow window(CPoint(120, 44));
+    window.tabs().SetElementShown(TabElement::ParticipantsButton, true);
+    window.tab->SetButton(TabElement::ParticipantsButton, std::make_unique<CParticipantButton>(&window.display));
+    PumpMessages();
+    static_cast<CParticipantButton&>(*window.tab->GetButton(TabElement::ParticipantsButton)).ToggleParticipantWindow();
+    const CRect popup = window.client.manager.GetWindowPositionController()->GetModel().GetStoredWindowRect(
+        WindowKind::ParticipantPopup);
+    const CRect tab = window.holder.ClientToScreen(window.tabs().GetModel().GetTabRect(TabFrame::Parent, 0));
+    const HWND notices = ::FindWindowExW(nullptr, nullptr, L"CorvaneStatusNotices", nullptr);
+    ASSERT_TRUE(notices);
+
+    const std::wstring name(40, L'M');
+    window.client.AnnounceParticipant(8, name);
+    PumpMessages();
+    ASSERT_TRUE(CWindow(notices).IsVisible());
+    const CRect shown = CWindow(notices).GetWindowRect();
+    EXPECT_FALSE(shown.Intersects(popup)) << testing::PrintToString(shown) << " over " << testing::PrintToString(popup);
+    EXPECT_FALSE(shown.Intersects(tab)) << testing::PrintToString(shown) << " over " << testing::PrintToString(tab);
+    EXPECT_TRUE(window.parent.GetWindowRect().Contains(shown));
+}
+
 } // namespace
 } // namespace CorvaneClient
