@@ -1,6 +1,9 @@
 #include "client/conference/ConferenceWindow.h"
 #include "client/conference/CorvaneToolbar.h"
 #include "client/conference/ConfirmExitDialog.h"
+#include "client/chat/ChatWnd.h"
+#include "client/participants/ParticipantButton.h"
+#include "client/participants/ParticipantListWnd.h"
 #include "client/resources/conference/ConferenceWindowIds.h"
 #include "client/resources/participants/ParticipantsIds.h"
 #include "controllers/application/EnableUIController.h"
@@ -9,6 +12,7 @@
 #include "controllers/application/SimpleMessageController.h"
 #include "controllers/application/VardelIntegrationController.h"
 #include "controllers/chat/ConversationDataController.h"
+#include "controllers/display/MonitorController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/KnockController.h"
@@ -22,6 +26,8 @@
 #include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/CorvaneToolbarController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "foundation/WindowHelpers.h"
+#include "framework/Format.h"
 #include "protocol/KnockMessages.h"
 #include "protocol/LifecycleMessages.h"
 #include "registrations/LayoutMetrics.h"
@@ -770,6 +776,53 @@ TEST_F(ConferenceWindow, ThePanelIsWideEnoughForTheKnockingButtonBesideTheInvita
     EXPECT_EQ(knocking.GetWindowRect().right + gap, invite.GetWindowRect().left);
 }
 
+// With chat, a long meeting's name and a long participant's name, the panel at 144 dpi asks for more than a screen 1280
+// pixels wide: the window's least size then fits the monitor, close button and all, and the panel inside it still
+// holds its list, chat, buttons and help link apart and whole. On 1152 pixels the panel itself must narrow. The
+// monitors are as narrow at any dpi.
+TEST_F(ConferenceWindow, OnANarrowMonitorTheLeastWindowStaysOnItWithThePanelWhole)
+{
+    client.manager.GetConversationDataController()->SetChatEnabledOnServer(true);
+    client.manager.GetConferenceInfoController()->SetConferenceName(
+        L"Quarterly review of the accounts department, with the figures of every region");
+    client.AnnounceParticipant(3, L"Ярослава Ωmega 李小龍, the accounts department's representative");
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    for (const int widthAt144Dpi : {1280, 1152})
+    {
+        SCOPED_TRACE(widthAt144Dpi);
+        client.monitors.list.clear();
+        const CRect work = client.monitors.Add({0, 0, widthAt144Dpi * GetScreenDpiX() / 144, 1024}).workRect;
+        client.manager.GetMonitorController()->RefreshMonitors();
+        const auto window = Open();
+        window->MoveWindow({work.TopLeft(), CSize(1, 1)});
+        MINMAXINFO least{};
+        window->Send(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&least));
+        EXPECT_LE(least.ptMinTrackSize.x, work.Width());
+        window->SetSize({least.ptMinTrackSize.x, least.ptMinTrackSize.y});
+        window->UpdateWindow();
+        EXPECT_TRUE(work.Contains(window->GetWindowRect())) << testing::PrintToString(window->GetWindowRect());
+
+        std::vector<CRect> parts;
+        for (const CWindow part :
+             {CWindow(*window->GetParticipantList()), CWindow(*window->GetChatWindow()),
+              FindControl(*window, IDC_POPUP_INVITE), FindControl(*window, IDC_CONFERENCE_HELP_LINK)})
+        {
+            ASSERT_TRUE(part.IsVisible());
+            const CRect rect = window->ScreenToClient(part.GetWindowRect());
+            EXPECT_TRUE(window->GetClientRect().Contains(rect)) << testing::PrintToString(rect);
+            for (const CRect& other : parts)
+                EXPECT_FALSE(rect.Intersects(other))
+                    << testing::PrintToString(rect) << " " << testing::PrintToString(other);
+            parts.push_back(rect);
+        }
+        const CRect list = parts[0];
+        const CRect invite = parts[2];
+        const int knockingWidth = FindControl(*window, IDC_CONFERENCE_KNOCKING).GetWindowRect().Width();
+        EXPECT_GE(invite.left - knockingWidth - ScaleToScreenDpi(10), list.left) << "no room for the knocking button";
+        SaveScreenshot(*window, Format(L"conference-window-monitor-%d", widthAt144Dpi));
+    }
+}
+
 // While a presenter shares, every notice stands at the tab: the short one about remote control stands clear of the
 // list of knocks, whichever came first, so that neither hides the other's text.
 class ConferenceWindowNoticesAtTheTab : public ConferenceWindow
@@ -805,6 +858,35 @@ protected:
         PumpMessages();
     }
 
+    // As the tab's participant button opens it: below the button, which stands where the tab model puts it.
+    void OpenParticipantWindow(const CConferenceWindow& window)
+    {
+        const ICorvaneTabModel& tabs = client.manager.GetCorvaneTabController()->GetModel();
+        const int id = window.GetDisplayInfo().GetWindowKey();
+        const CRect at =
+            tabs.GetTabDataRect(id, TabElement::ParticipantsButton) + tabs.GetTabRect(TabFrame::Parent, id).TopLeft();
+        participantButton = std::make_unique<CParticipantButton>(&window.GetDisplayInfo());
+        ASSERT_TRUE(participantButton->CreateEx(0, L"Button", {}, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, at,
+                                                window.GetTabHolder()));
+        participantButton->ToggleParticipantWindow();
+        PumpMessages();
+        ASSERT_TRUE(client.manager.GetWindowPositionController()->GetModel().IsStoredWindowVisible(kParticipantWindow));
+    }
+
+    void ExpectTheParticipantWindowUncovered(const CConferenceWindow& window) const
+    {
+        const CBubbleWindow* notice = window.GetRemoteControlBubble();
+        ASSERT_TRUE(notice && notice->IsVisible());
+        const CRect popup =
+            client.manager.GetWindowPositionController()->GetModel().GetStoredWindowRect(kParticipantWindow);
+        const CRect shown = notice->GetWindowRect();
+        EXPECT_FALSE(shown.Intersects(popup)) << testing::PrintToString(shown) << " " << testing::PrintToString(popup);
+        EXPECT_TRUE(GetWorkAreaOfPoint(shown.CenterPoint()).Contains(shown)) << testing::PrintToString(shown);
+    }
+
+    static constexpr WindowKind kParticipantWindow = WindowKind::ParticipantPopup;
+    std::unique_ptr<CParticipantButton> participantButton;
+
     static void ExpectApart(const CConferenceWindow& window, const wchar_t* picture)
     {
         const CBubbleWindow* knocks = window.GetNotificationBubble();
@@ -831,6 +913,35 @@ TEST_F(ConferenceWindowNoticesAtTheTab, AKnockAfterANoticeLeavesTheNoticeFree)
     TakeControl();
     Knock();
     ExpectApart(*window, L"conference-window-notice-then-knock");
+}
+
+// The participant window opens below the tab's participant button, near the end of the tab where the notice about
+// remote control stands: the notice leaves the window's title uncovered, whichever came first or moved, and returns
+// to its place once the window is closed.
+TEST_F(ConferenceWindowNoticesAtTheTab, TheRemoteControlNoticeLeavesTheParticipantWindowUncovered)
+{
+    const auto window = OpenSharing();
+    OpenParticipantWindow(*window);
+    TakeControl();
+    ExpectTheParticipantWindowUncovered(*window);
+
+    participantButton->ToggleParticipantWindow();
+    PumpMessages();
+    const CRect alone = window->GetRemoteControlBubble()->GetWindowRect();
+    participantButton->ToggleParticipantWindow();
+    PumpMessages();
+    ExpectTheParticipantWindowUncovered(*window);
+    SaveScreenshot(*window, L"conference-window-notice-beside-the-participant-window");
+    CWindowPositionController& positions = *client.manager.GetWindowPositionController();
+    const CRect popup = positions.GetModel().GetStoredWindowRect(kParticipantWindow);
+    positions.HandleSetWindowPos(kParticipantWindow, popup + (alone.TopLeft() - popup.TopLeft()), false);
+    PumpMessages();
+    ExpectTheParticipantWindowUncovered(*window);
+
+    participantButton->ToggleParticipantWindow();
+    PumpMessages();
+    EXPECT_EQ(window->GetRemoteControlBubble()->GetWindowRect(), alone);
+    EXPECT_EQ(window->GetRemoteControlBubble()->GetAnchor(), CBubbleWindowBase::TOP_RIGHT);
 }
 
 // What was said about the control of a presenter's desktop goes with the presenter.

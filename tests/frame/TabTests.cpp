@@ -1,12 +1,14 @@
 #include "client/conference/BubbleWindow.h"
 #include "client/conference/CorvaneMenu.h"
 #include "client/conference/CorvaneTab.h"
+#include "client/participants/ParticipantButton.h"
 #include "client/resources/common/CommonIds.h"
 #include "frame/DisplayWindow.h"
 #include "controllers/application/ExitController.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/windows/CorvaneTabController.h"
+#include "controllers/windows/WindowPositionController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
 #include "models/display/DisplayInfo.h"
 #include "models/sharing/HostInfo.h"
@@ -318,6 +320,77 @@ TEST(CorvaneTab, NoticesStandBesideTheTabOnItsWindowAndLeaveTheTabUncovered)
     EXPECT_GE(below.top, tab.bottom);
     EXPECT_TRUE(meeting.Contains(below));
     SaveScreenshot(window.parent, L"tab-notices");
+}
+
+// The participant window opens below the participant button of a top tab, clear of the tab. When the tab then opens
+// its audio strip, the strip would lie under the window: the window goes down to where it would open beside the tab
+// with its strip, and back up when the strip closes.
+// Once the user has moved the window, it stays where the user put it.
+TEST(CorvaneTab, TheParticipantWindowKeepsClearOfTheTabsAudioStripUntilTheUserMovesIt)
+{
+    TabbedWindow window(CPoint(120, 44));
+    window.client.manager.GetAudioInfoController()->SetAudioEnabledOnServer(true, AudioMode::Computer);
+    window.tabs().SetElementShown(TabElement::ParticipantsButton, true);
+    window.tab->SetButton(TabElement::ParticipantsButton, std::make_unique<CParticipantButton>(&window.display));
+    PumpMessages();
+    auto& button = static_cast<CParticipantButton&>(*window.tab->GetButton(TabElement::ParticipantsButton));
+    CWindowPositionController& positions = *window.client.manager.GetWindowPositionController();
+    const auto popup = [&] { return positions.GetModel().GetStoredWindowRect(WindowKind::ParticipantPopup); };
+    const auto tab = [&] {
+        return window.holder.ClientToScreen(window.tabs().GetModel().GetTabRect(TabFrame::Parent, 0));
+    };
+
+    button.ToggleParticipantWindow();
+    ASSERT_TRUE(positions.GetModel().IsStoredWindowVisible(WindowKind::ParticipantPopup));
+    const CRect opened = popup();
+    EXPECT_GE(opened.top, tab().bottom);
+
+    window.tabs().TogglePanel(0);
+    PumpMessages();
+    ASSERT_TRUE(window.tabs().GetModel().IsPanelShown(0));
+    const CRect strip = window.tabs().GetModel().GetPanelRect(0) + tab().TopLeft();
+    EXPECT_FALSE(popup().Intersects(strip)) << testing::PrintToString(popup()) << " " << testing::PrintToString(strip);
+    EXPECT_GE(popup().top, strip.bottom);
+    const CRect followed = popup();
+    button.ToggleParticipantWindow();
+    button.ToggleParticipantWindow();
+    EXPECT_EQ(popup(), followed) << "where it opens beside the tab with its strip";
+    EXPECT_EQ(popup().Size(), opened.Size());
+
+    window.tabs().TogglePanel(0);
+    PumpMessages();
+    EXPECT_EQ(popup(), opened);
+
+    const CRect moved = opened + CSize(40, 30);
+    positions.HandleSetWindowPos(WindowKind::ParticipantPopup, moved, false);
+    window.tabs().TogglePanel(0);
+    PumpMessages();
+    EXPECT_EQ(popup(), moved);
+}
+
+// A notice too long for the room beside the tab would stand below the tab, where the participant window opens: it
+// leaves that window's title uncovered too, and the tab.
+TEST(CorvaneTab, ALongNoticeLeavesTheOpenParticipantWindowUncovered)
+{
+    TabbedWindow window(CPoint(120, 44));
+    window.tabs().SetElementShown(TabElement::ParticipantsButton, true);
+    window.tab->SetButton(TabElement::ParticipantsButton, std::make_unique<CParticipantButton>(&window.display));
+    PumpMessages();
+    static_cast<CParticipantButton&>(*window.tab->GetButton(TabElement::ParticipantsButton)).ToggleParticipantWindow();
+    const CRect popup = window.client.manager.GetWindowPositionController()->GetModel().GetStoredWindowRect(
+        WindowKind::ParticipantPopup);
+    const CRect tab = window.holder.ClientToScreen(window.tabs().GetModel().GetTabRect(TabFrame::Parent, 0));
+    const HWND notices = ::FindWindowExW(nullptr, nullptr, L"CorvaneStatusNotices", nullptr);
+    ASSERT_TRUE(notices);
+
+    const std::wstring name(40, L'M');
+    window.client.AnnounceParticipant(8, name);
+    PumpMessages();
+    ASSERT_TRUE(CWindow(notices).IsVisible());
+    const CRect shown = CWindow(notices).GetWindowRect();
+    EXPECT_FALSE(shown.Intersects(popup)) << testing::PrintToString(shown) << " over " << testing::PrintToString(popup);
+    EXPECT_FALSE(shown.Intersects(tab)) << testing::PrintToString(shown) << " over " << testing::PrintToString(tab);
+    EXPECT_TRUE(window.parent.GetWindowRect().Contains(shown));
 }
 
 } // namespace

@@ -6,12 +6,13 @@ from harness.scenario import Scenario
 from harness.server import SETTINGS, DevelopmentServer
 from harness.waiting import wait_until
 from harness.webcam import install_test_webcams, offer_codec_library
-from harness.window import WM_COMMAND
+from harness.window import WM_COMMAND, overlap
 
 SHARE_DESKTOP = 32826  # the meeting menu's "Share My Desktop"
 PRESENTER_WINDOW, VIEWER_DISPLAY = "CorvaneHostClass", "CorvaneLayeredDisplay"
 VIDEO_WINDOW, PARTICIPANT_LIST = "CorvaneVideoWindow", "CorvaneParticipantPopup"
 VIDEO_BUTTON, PARTICIPANTS_BUTTON = 2204, 1021  # on a viewer's tab
+TOGGLE_AUDIO_STRIP, AUDIO_STRIP = 32833, "CorvaneAudioWindow"  # the conference window's Alt+A, and the tab's strip
 
 
 class Comings(MeetingScenario):
@@ -97,3 +98,17 @@ class Comings(MeetingScenario):
         bob.wait_for("Participants: 2", cls=PARTICIPANT_LIST)
         assert_video_in_front("a guest left")
         bob.screenshot("comings-video-in-front")
+
+    def test_a_viewers_participant_list_makes_room_for_the_audio_strip_that_the_tab_opens_under_it(self):
+        self.present("Alice")
+        bob = self.join_from_command_line("Bob", self.meeting_id(MEETING_NAME), screen="1024x768")
+        conference = wait_until(lambda: self.conference_window(bob), "Bob in the meeting")
+        bob.wait_for(cls=VIEWER_DISPLAY)
+        bob.wait_for(id=PARTICIPANTS_BUTTON).click()
+        participants = bob.wait_for("Participants: 2", cls=PARTICIPANT_LIST)
+        self.assertIsNone(bob.find(cls=AUDIO_STRIP))
+        conference.post(WM_COMMAND, TOGGLE_AUDIO_STRIP)
+        strip = bob.wait_for(cls=AUDIO_STRIP)
+        wait_until(lambda: not overlap(strip.now().rect, participants.now().rect),
+                   "Bob's participant list clear of the audio strip")
+        bob.screenshot("comings-participant-list-below-the-audio-strip")

@@ -167,3 +167,11 @@ class InTheMeeting(MeetingScenario):
 
     def test_the_meeting_at_144_dpi(self):
         self.look_at_the_meeting("meeting-144dpi", screen="1920x1080", dpi=144)
+
+    def test_at_144_dpi_the_conference_window_stays_whole_on_a_screen_1280_pixels_wide(self):
+        """With chat the meeting panel at 144 dpi is wider than such a screen; its window, close button and all, is not."""
+        alice = self.create_meeting("Alice", screen="1280x1024", dpi=144)
+        conference = wait_until(lambda: self.conference_window(alice), "Alice's conference window")
+        conference = conference.wait_for_the_window_manager()
+        alice.screenshot("meeting-144dpi-on-1280")
+        self.assertTrue(inside(conference.rect, Rect(0, 0, 1280, 1024)), conference)

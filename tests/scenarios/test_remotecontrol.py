@@ -4,11 +4,13 @@ from harness.inputprobe import InputProbe, is_press_near
 from harness.meeting import MEETING_NAME, MeetingScenario
 from harness.server import SETTINGS
 from harness.waiting import wait_until
-from harness.window import WM_COMMAND, Rect
+from harness.window import WM_COMMAND, Rect, overlap
 
 SHARE_DESKTOP = 32826  # the conference window's "Share My Desktop"
 PRESENTER_WINDOW, PRESENTER_TAB_HOLDER = "CorvaneHostClass", "CorvanePresenterTabHolder"
 VIEWER_DISPLAY = "CorvaneLayeredDisplay"
+PARTICIPANTS_BUTTON, PARTICIPANT_LIST = 1021, "CorvaneParticipantPopup"  # on a viewer's tab, and what it opens
+STATUS_NOTICES = "CorvaneStatusNotices"
 FRAME_BORDER = 3  # the presenter's frame at 96 dpi, which is not shared
 PROBE_AREA = Rect(640, 360, 1240, 900)
 VK_SHIFT, VK_H, VK_I = 16, 72, 73
@@ -128,3 +130,22 @@ class RemoteControl(MeetingScenario):
         self.assert_not_pressed_at(events, 100, 100)
         # The notice that she has control again took nothing from the program that she works in.
         self.assertNotIn(["inactive"], self.probe.events()[since_bobs_press:])
+
+    def test_the_notices_of_control_leave_the_viewers_open_participant_list_uncovered(self):
+        self.bob.wait_for(id=PARTICIPANTS_BUTTON).click()
+        participants = self.bob.wait_for("Participants: 2", cls=PARTICIPANT_LIST)
+        self.enable_remote_control()
+        offered = wait_until(lambda: next((window for window in self.bob.windows() if window.cls == STATUS_NOTICES
+                                           and window.visible and window.rect.width > 0), None),
+                             "the notice that control is offered")
+        self.bob.screenshot("remote-control-offer-beside-the-participant-list")
+        self.assertFalse(overlap(offered.rect, participants.now().rect), (offered, participants))
+
+        def noticed():
+            """The notice shows for five seconds from the grant, so it is looked for after each click."""
+            self.bob_clicks(20, 20)
+            return self.bob.find(YOU_HAVE_CONTROL)
+        notice = wait_until(noticed, "the notice that Bob has control")
+        participants = participants.now()
+        self.bob.screenshot("remote-control-notice-beside-the-participant-list")
+        self.assertFalse(overlap(notice.rect, participants.rect), (notice, participants))

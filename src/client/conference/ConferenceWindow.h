@@ -148,6 +148,7 @@ private:
     void PlaceBubblesAtTab();
     void PlaceBubbleBelowToolbar(CBubbleWindow& balloon) const;
     void StandClearOfTheNotifications(CBubbleWindow& balloon) const;
+    void StandClearOfTheParticipantWindow(CBubbleWindow& balloon, const CRect& tab, TabEdge edge) const;
     CBubbleWindow& GetOrCreateBubble(std::unique_ptr<CBubbleWindow>& balloon, BubbleType type, bool parented);
     void ShowChatNotice();
     void RaiseMeetingRoomNotice(NotificationBubbleKind kind, const std::wstring& text, bool topMost, Timer timer);
@@ -171,7 +172,13 @@ private:
     void PlacePanelWindows();
     void PlacePanelButtons(bool portalUser);
     bool ShowsKnockButton() const;
-    int GetBottomRowWidth() const;
+    struct PanelWidths
+    {
+        int panel;
+        int participants;
+    };
+    PanelWidths GetPanelWidths(int room) const;
+    int GetLeastPanelFaceWidth(int frameWidth) const;
     int GetPanelHeight() const;
     void LoadLogo();
     void CreateFonts();

@@ -6,6 +6,7 @@
 #include "client/shell/ClientApp.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/OneTouchShareController.h"
+#include "controllers/display/MonitorController.h"
 #include "controllers/participants/KnockController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/sharing/HostInfoClientController.h"
@@ -20,6 +21,7 @@
 #include "registrations/ProductConstants.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace CorvaneClient
 {
@@ -85,13 +87,35 @@ void CConferenceWindow::SetThumbnailSize(bool collapsed)
     m_thumbnailGap = collapsed ? kThumbnailGap / 2 : kThumbnailGap;
 }
 
-// The E-mail Invitation button, the knocking button and the help link. The knocking button shows only while knocks
-// wait, but its place is kept, so that the panel does not change its width when one comes.
-int CConferenceWindow::GetBottomRowWidth() const
+// The bottom row is the E-mail Invitation button, the knocking button and the help link. The knocking button shows only
+// while knocks wait, but its place is kept, so that the panel does not change its width when one comes. The row sizes
+// the participant column, which holds the two buttons; the help link stands below the logo. So where the client leaves
+// the panel less room than the row asks for, the column gives up the help link's share, and no more.
+CConferenceWindow::PanelWidths CConferenceWindow::GetPanelWidths(int room) const
 {
     const CAutoScreenDC dc;
-    return GetInvitationButtonWidth(dc) + GetKnockingButtonWidth(dc) + kBottomRowGap +
-           MeasureGuiText(GetHelpLinkText());
+    const int buttons = GetInvitationButtonWidth(dc) + GetKnockingButtonWidth(dc) + kBottomRowGap;
+    const int bottomRow = buttons + MeasureGuiText(GetHelpLinkText());
+    const int widest = std::max<int>(kParticipantsWidth, bottomRow + kMargin);
+    const int narrowest = std::max<int>(kParticipantsWidth, buttons + kMargin);
+    const int full = bottomRow + LayoutMetrics::kMeetingPanelExtraWidth + m_logoSize.cx;
+    const int given = std::clamp(full - room, 0, widest - narrowest);
+    return {full - given, widest - given};
+}
+
+// The client width of the meeting panel's face: the panel and two margins on either side. Where that would reach past
+// the work area of the window's monitor, and so put the close button off the screen (a long bottom row at 144 dpi on
+// a screen 1280 pixels wide), the panel narrows to fit the monitor, as far as its participant column allows.
+int CConferenceWindow::GetLeastPanelFaceWidth(int frameWidth) const
+{
+    const int full = GetPanelWidths(std::numeric_limits<int>::max()).panel + 4 * kMargin;
+    const IMonitorModel& monitors = g_pControllerManager->GetMonitorController()->GetModel();
+    CRect work = monitors.GetWorkRectOfLargestOverlap(GetWindowRect());
+    if (work.IsRectEmpty())
+        work = monitors.GetMonitorWorkRect(monitors.GetPrimaryMonitor());
+    if (work.IsRectEmpty() || full + frameWidth <= work.Width())
+        return full;
+    return std::max(work.Width() - frameWidth, GetPanelWidths(0).panel + 4 * kMargin);
 }
 
 int CConferenceWindow::GetPanelHeight() const
@@ -121,8 +145,8 @@ void CConferenceWindow::RecomputeLayout(bool panelRefresh)
 void CConferenceWindow::LayOutPanel()
 {
     const CRect client = GetClientRect();
-    const int bottomRow = GetBottomRowWidth();
-    const int width = bottomRow + LayoutMetrics::kMeetingPanelExtraWidth + m_logoSize.cx;
+    const PanelWidths widths = GetPanelWidths(client.Width() - 4 * kMargin);
+    const int width = widths.panel;
     const int height = GetPanelHeight();
     PanelLayout& layout = m_layout;
 
@@ -139,7 +163,7 @@ void CConferenceWindow::LayOutPanel()
     // Three margins high, or what the telephone bridge's details and dial button need if that is more.
     const int audioHeight = std::max(3 * m, m_phoneWindow ? m_phoneWindow->GetPreferredHeight() : 0);
     layout.logo = {CPoint(layout.panel.left + m, layout.panel.top + m), m_logoSize};
-    const int participantsWidth = std::max<int>(kParticipantsWidth, bottomRow + m);
+    const int participantsWidth = widths.participants;
     if (!chat)
     {
         layout.meetingText = {layout.logo.right + m, layout.logo.top, 0, 0};
@@ -232,11 +256,12 @@ void CConferenceWindow::PlaceHelpLink()
 
 void CConferenceWindow::OnGetMinMaxInfo(MINMAXINFO& info) const
 {
+    const CSize frame = GetWindowRect().Size() - GetClientRect().Size();
     CSize minimum;
     if (!HasPresenter() || IsPresenterReconnecting())
     {
         minimum.cy = kTopBand + 4 * kMargin + GetPanelHeight();
-        minimum.cx = GetBottomRowWidth() + LayoutMetrics::kMeetingPanelExtraWidth + m_logoSize.cx + 4 * kMargin;
+        minimum.cx = GetLeastPanelFaceWidth(frame.cx);
     }
     else
     {
@@ -252,7 +277,6 @@ void CConferenceWindow::OnGetMinMaxInfo(MINMAXINFO& info) const
         minimum.cy = std::max({static_cast<int>(info.ptMinTrackSize.y), extent, column});
         minimum.cx = std::max(static_cast<int>(info.ptMinTrackSize.x), static_cast<int>(minimum.cy * 4 / 3));
     }
-    const CSize frame = GetWindowRect().Size() - GetClientRect().Size();
     info.ptMinTrackSize.x = minimum.cx + frame.cx;
     info.ptMinTrackSize.y = minimum.cy + frame.cy;
 }

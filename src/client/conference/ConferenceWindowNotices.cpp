@@ -11,6 +11,7 @@
 #include "controllers/remotecontrol/RemoteControlController.h"
 #include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/CorvaneToolbarController.h"
+#include "controllers/windows/WindowPositionController.h"
 #include "foundation/Log.h"
 #include "foundation/WindowHelpers.h"
 #include "framework/WinApp.h"
@@ -90,6 +91,42 @@ void CConferenceWindow::PlaceBubbleAtTab(CBubbleWindow& balloon) const
     CBubbleWindow::PlaceAtTab(balloon, kBubbleOffsetX, kBubbleOffsetY, rect, tab.GetTabDistance(windowId),
                               tab.GetTabEdge(windowId), tab.GetTabDistanceEdge(windowId), true);
     StandClearOfTheNotifications(balloon);
+    StandClearOfTheParticipantWindow(balloon, rect, tab.GetTabEdge(windowId));
+}
+
+// The participant window opens beside the tab's participant button, near the end of the tab where the short notices
+// stand, and a notice there would cover its title. The notice then stands beside the window along the tab's edge, on
+// the side towards the middle of the tab first, and keeps its tail while it is still at the tab; where neither side
+// has room on the screen it stands below the window, pointing at nothing. The notification list stays where it is.
+void CConferenceWindow::StandClearOfTheParticipantWindow(CBubbleWindow& balloon, const CRect& tab, TabEdge edge) const
+{
+    const CWindowPositionController* const positions = g_pControllerManager->GetWindowPositionController(false);
+    if (&balloon == m_notificationBubble.get() || !positions ||
+        !positions->GetModel().IsStoredWindowVisible(WindowKind::ParticipantPopup))
+        return;
+    const CRect popup = positions->GetModel().GetStoredWindowRect(WindowKind::ParticipantPopup);
+    const CRect placed(balloon.GetWindowRect().TopLeft(), CSize(balloon.GetWidth(), balloon.GetHeight()));
+    if (!placed.Intersects(popup))
+        return;
+    const bool along = edge == TabEdge::Top || edge == TabEdge::Bottom;
+    const int gap = kBubbleOffsetY;
+    const CRect work = GetWorkAreaOfPoint(placed.CenterPoint());
+    const CRect sides[] = {
+        along ? placed + CSize(popup.left - gap - placed.right, 0) : placed + CSize(0, popup.top - gap - placed.bottom),
+        along ? placed + CSize(popup.right + gap - placed.left, 0) : placed + CSize(0, popup.bottom + gap - placed.top),
+    };
+    for (const CRect& side : sides)
+    {
+        if (!work.Contains(side))
+            continue;
+        const bool atTheTab =
+            along ? side.left < tab.right && side.right > tab.left : side.top < tab.bottom && side.bottom > tab.top;
+        if (!atTheTab)
+            balloon.SetAnchor(CBubbleWindowBase::NONE);
+        return balloon.MoveTo(side.left, side.top);
+    }
+    balloon.SetAnchor(CBubbleWindowBase::NONE);
+    balloon.MoveTo(placed.left, std::min<int>(popup.bottom + gap, work.bottom - balloon.GetHeight()));
 }
 
 // The notification balloon stands at the same place at the tab as the short notices, and stays there while hands are

@@ -269,6 +269,9 @@ void CConferenceWindow::UpdateWindowPosition(WindowKind kind)
         {
             conversations->SetChatWindowShown(false);
         }
+        // A notice about remote control keeps clear of the participant window as it comes, moves and goes.
+        if (m_remoteControlBubble && m_remoteControlBubble->IsVisible())
+            PlaceBubbleAtTab(*m_remoteControlBubble);
     }
     else if (kind == WindowKind::Conference && GetClientMode() == ClientMode::MeetingRoom)
     {

@@ -197,6 +197,8 @@ void CParticipantButton::OnCorvaneTabUpdate(TabHint hint, int windowId)
 {
     if (!m_owner || windowId != m_owner->GetWindowKey() || !IsValidWindowIndex(windowId))
         return;
+    if (hint == TabHint::Changed)
+        return FollowTab(windowId);
     if (hint != TabHint::ParticipantsButtonActivated)
         return;
     if (CClientApp::GetClientMode() != ClientMode::MeetingRoom && !IsVisible())
@@ -212,11 +214,15 @@ void CParticipantButton::OnLButtonUp(UINT keys, CPoint point)
 
 CRect CParticipantButton::GetParticipantWindowRect() const
 {
+    return GetParticipantWindowRect(ClientToScreen(GetClientRect()));
+}
+
+CRect CParticipantButton::GetParticipantWindowRect(const CRect& button) const
+{
     const IWindowPositionModel& positions = g_pControllerManager->GetWindowPositionController()->GetModel();
     const CRect saved = positions.GetStoredWindowRect(WindowKind::ParticipantPopup);
     const int width = std::max<int>(kDefaultWidth, saved.Width());
     const int height = std::max<int>(kDefaultHeight, saved.Height());
-    const CRect button = GetClientRect();
     const int windowId = m_owner ? m_owner->GetWindowKey() : kNoWindowKey;
     const ICorvaneTabModel& tab = g_pControllerManager->GetCorvaneTabController()->GetModel();
     CRect rect;
@@ -238,7 +244,43 @@ CRect CParticipantButton::GetParticipantWindowRect() const
         break;
     }
     rect.OffsetRect(tab.GetPopupOffset(windowId));
-    return ClientToScreen(rect);
+    return rect;
+}
+
+// The tab moves, changes its edge or opens its audio strip, which would then lie under the participant window: a
+// window that stands where this button put it goes along to its place beside the button, as if opened now. One that
+// the user moved stays where it is.
+void CParticipantButton::FollowTab(int windowId)
+{
+    if (!m_placedAt || !IsVisible() || !IsParticipantWindowVisible())
+        return;
+    CWindowPositionController& positions = *g_pControllerManager->GetWindowPositionController();
+    const CRect current = positions.GetModel().GetStoredWindowRect(WindowKind::ParticipantPopup);
+    if (current.TopLeft() != *m_placedAt)
+        return m_placedAt.reset();
+    const CRect button = GetScreenRectFromTab(windowId);
+    if (button.IsRectEmpty())
+        return;
+    const CRect placed = FitRectToMonitorAtPoint(GetParticipantWindowRect(button));
+    if (placed == current)
+        return;
+    m_placedAt = placed.TopLeft();
+    positions.HandleSetWindowPos(WindowKind::ParticipantPopup, placed, false);
+}
+
+// The button's place as the tab model now has it: the tab moves itself, and this button with it, on the same notice
+// that the button hears, perhaps later.
+CRect CParticipantButton::GetScreenRectFromTab(int windowId) const
+{
+    const CWindow tab = GetParent();
+    if (!tab)
+        return {};
+    const ICorvaneTabModel& model = g_pControllerManager->GetCorvaneTabController()->GetModel();
+    CRect rect = model.GetTabDataRect(windowId, TabElement::ParticipantsButton);
+    if (rect.IsRectEmpty())
+        return {};
+    rect.OffsetRect(model.GetTabRect(TabFrame::Parent, windowId).TopLeft());
+    return tab.GetParent().ClientToScreen(rect);
 }
 
 void CParticipantButton::ToggleParticipantWindow()
@@ -249,8 +291,9 @@ void CParticipantButton::ToggleParticipantWindow()
     CWindowPositionController& positions = *g_pControllerManager->GetWindowPositionController();
     if (IsParticipantWindowVisible())
         return positions.ToggleWindowVisible(WindowKind::ParticipantPopup);
-    positions.HandleSetWindowPos(WindowKind::ParticipantPopup, FitRectToMonitorAtPoint(GetParticipantWindowRect()),
-                                 false);
+    const CRect placed = FitRectToMonitorAtPoint(GetParticipantWindowRect());
+    m_placedAt = placed.TopLeft();
+    positions.HandleSetWindowPos(WindowKind::ParticipantPopup, placed, false);
     positions.ToggleWindowVisible(WindowKind::ParticipantPopup);
 }
 

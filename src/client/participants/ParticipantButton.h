@@ -12,6 +12,8 @@
 #include "models/windows/CorvaneTabData.h"
 #include "models/windows/WindowPosition.h"
 
+#include <optional>
+
 namespace CorvaneClient
 {
 
@@ -36,6 +38,7 @@ public:
 
     // The participant window's place beside the button, away from the tab's edge, before it is kept on a monitor.
     CRect GetParticipantWindowRect() const;
+    CRect GetParticipantWindowRect(const CRect& buttonOnScreen) const;
 
     void OnTimer(int timerId) override;
 
@@ -54,8 +57,13 @@ private:
     void OnParticipantListUpdate(ParticipantListHint hint, const ParticipantChange& change);
     void OnCorvaneTabUpdate(TabHint hint, int windowId);
     void OnConversationDataUpdate(ConversationHint hint, const SConversationUpdate& update);
+    void FollowTab(int windowId);
+    CRect GetScreenRectFromTab(int windowId) const;
 
     int m_blinkCount = 0;
+    // Where this button last put the participant window, in screen coordinates: while it stands there it follows the
+    // tab.
+    std::optional<CPoint> m_placedAt;
     bool m_connected = false;
     const CDisplayInfo* m_owner;
 

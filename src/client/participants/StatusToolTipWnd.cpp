@@ -12,6 +12,7 @@
 #include "controllers/video/VideoDecompressorController.h"
 #include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/CorvaneToolbarController.h"
+#include "controllers/windows/WindowPositionController.h"
 #include "foundation/Log.h"
 #include "framework/DialogBase.h"
 #include "framework/Format.h"
@@ -211,8 +212,19 @@ void CStatusToolTipWnd::ShowNotice(const std::wstring& text, ToolTipIcon icon, i
         const CRect tab = GetShownTabRect();
         SetClientCoordinates(true, tab.IsRectEmpty() ? CWindow() : m_tabParent);
         SetKeepClear(tab);
+        SetKeepWindowClear(GetShownParticipantWindowRect());
     }
     ShowTip(GetAnchorPoint(), ToolTipAdd::Always, icon, text, false, subject);
+}
+
+// The participant window opens beside the tab's participant button, where a long notice would stand below the tab
+// and cover the window's title. On the screen; empty while the window is closed.
+CRect CStatusToolTipWnd::GetShownParticipantWindowRect() const
+{
+    const CWindowPositionController* positions = Manager().GetWindowPositionController(false);
+    if (!positions || !positions->GetModel().IsStoredWindowVisible(WindowKind::ParticipantPopup))
+        return {};
+    return positions->GetModel().GetStoredWindowRect(WindowKind::ParticipantPopup);
 }
 
 // In the tab's parent; empty without a tab to be seen.

@@ -58,6 +58,7 @@ private:
     void OnTimer(UINT id);
     bool IsAnyTabMenuOpen() const;
     bool MustNoticesWait() const;
+    CRect GetShownParticipantWindowRect() const;
     CRect GetShownTabRect() const;
     void ShowNotice(const std::wstring& text, ToolTipIcon icon, int subject);
     void Unsubscribe();

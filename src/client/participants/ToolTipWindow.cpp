@@ -8,6 +8,7 @@
 #include "controllers/application/VardelIntegrationController.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace CorvaneClient
 {
@@ -138,22 +139,26 @@ CWindow CToolTipWindow::GetCoordinateWindow() const
     return g_pControllerManager ? CWindow(g_pControllerManager->GetMainWindowHandle()) : CWindow();
 }
 
-// The first place that keeps the rectangle to keep clear uncovered, once fitted into the area: at the anchor, below the
-// rectangle and ending with it, or on its left.
+// The first place that leaves the rectangles to keep clear uncovered, once fitted into the area: at the anchor, or
+// below one of them and ending with it, or on its left.
 CRect CToolTipWindow::ChooseRect(CRect rect, const CRect& area) const
 {
     const CRect fitted = KeepRectInArea(rect, area);
-    if (m_keepClear.IsRectEmpty())
-        return fitted;
-    CRect clear = m_keepClear;
-    if (m_clientCoordinates)
-        clear = GetCoordinateWindow().ClientToScreen(clear);
+    std::vector<CRect> clear;
+    if (!m_keepClear.IsRectEmpty())
+        clear.push_back(m_clientCoordinates ? GetCoordinateWindow().ClientToScreen(m_keepClear) : m_keepClear);
+    if (!m_keepWindowClear.IsRectEmpty())
+        clear.push_back(m_keepWindowClear);
     const CSize size = rect.Size();
-    const CRect below(CPoint(clear.right - size.cx, clear.bottom + kMarginY), size);
-    const CRect left(CPoint(clear.left - kMarginX - size.cx, rect.top), size);
-    for (const CRect& candidate : {fitted, KeepRectInArea(below, area), KeepRectInArea(left, area)})
+    std::vector<CRect> candidates{fitted};
+    for (const CRect& each : clear)
     {
-        if (!candidate.Intersects(clear))
+        candidates.push_back(KeepRectInArea({CPoint(each.right - size.cx, each.bottom + kMarginY), size}, area));
+        candidates.push_back(KeepRectInArea({CPoint(each.left - kMarginX - size.cx, rect.top), size}, area));
+    }
+    for (const CRect& candidate : candidates)
+    {
+        if (std::ranges::none_of(clear, [&](const CRect& each) { return candidate.Intersects(each); }))
             return candidate;
     }
     return fitted;

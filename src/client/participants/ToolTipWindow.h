@@ -63,6 +63,9 @@ public:
     // A rectangle that the tip must leave uncovered, such as the tab whose notices it shows, in the anchor's
     // coordinates; an empty one keeps nothing clear. Beside it where the anchor is, else below it, else on its left.
     void SetKeepClear(const CRect& rect) { m_keepClear = rect; }
+    // A window that the tip must leave uncovered too, in screen coordinates, such as the participant window that opens
+    // beside the tab; then also below it or on its left. An empty one keeps nothing clear.
+    void SetKeepWindowClear(const CRect& screenRect) { m_keepWindowClear = screenRect; }
 
     bool IsEmpty() const { return m_lines.empty(); }
     size_t GetLineCount() const { return m_lines.size(); }
@@ -112,6 +115,7 @@ private:
     bool m_clientCoordinates = false;
     CWindow m_reference;
     CRect m_keepClear;
+    CRect m_keepWindowClear;
     const CDisplayInfo* m_owner;
 };
 
