@@ -490,9 +490,8 @@ TEST_F(ImageCodec, StripsAreTheStreamsThatTheLibraryWritesForTheirPixels)
     {
         EXPECT_EQ(SaveRectsAsJpeg(*m_source, rects), SaveAsTheLibraryDoes(*m_source, rects)) << rects.front().left;
     }
-    // A worker's samples, made for a wider strip as the compressor starts, serve narrower and wider strips in turn.
+    // A worker's samples, which it keeps from one strip to the next, serve narrower and wider strips in turn.
     CYCbCrPlanes kept;
-    kept.Prepare(1024);
     for (const Rects& rects : {Rects{CRect(0, 0, 256, 32)}, Rects{CRect(16, 0, 48, 16)},
                                Rects{CRect(0, 16, 128, 32), CRect(128, 32, 256, 48), CRect(0, 48, 64, 64)}})
     {
@@ -538,8 +537,14 @@ TEST_F(ImageCodec, StripsPlacedInOnePassAreThePixelsThatTheLibraryMakes)
             std::memcpy(m_source->GetPixelAddress(x, y), &value, 3);
         }
     }
+    // Kept from one strip to the next, and first made for a wider one.
     CDecodedPlanes kept;
-    kept.Prepare(1024);
+    {
+        const Rects wide{CRect(0, 0, 256, 16), CRect(0, 16, 256, 32)};
+        const auto bitmap = MakeBitmap({256, 64}, 32);
+        DecodedJpeg scratch;
+        ASSERT_TRUE(LoadRectsFromJpeg(*bitmap, wide, SaveRectsAsJpeg(*m_source, wide), scratch, kept));
+    }
     const Rects cases[] = {{CRect(0, 0, 256, 16)},
                            {CRect(0, 32, 256, 48)},
                            {CRect(16, 0, 48, 16), CRect(96, 0, 256, 16), CRect(0, 16, 64, 32), CRect(0, 48, 32, 64)}};
@@ -555,7 +560,7 @@ TEST_F(ImageCodec, StripsPlacedInOnePassAreThePixelsThatTheLibraryMakes)
         EXPECT_TRUE(PixelsOf(*inOnePass) == PixelsOf(*byTheLibrary)) << &rects - cases;
         EXPECT_TRUE(scratch.pixels.size() < decoded.pixels.size()) << "the strip had a buffer of its own";
 
-        // Through samples that a viewer made for a wider strip as it started, and that served other strips before.
+        // Through samples that a viewer's thread keeps, which served other strips before.
         const auto throughKept = MakeBitmap({256, 64}, 32);
         ASSERT_TRUE(LoadRectsFromJpeg(*throughKept, rects, jpeg, scratch, kept));
         EXPECT_TRUE(PixelsOf(*throughKept) == PixelsOf(*byTheLibrary)) << &rects - cases;

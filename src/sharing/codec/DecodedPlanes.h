@@ -30,10 +30,6 @@ public:
     // The rows for the library to fill, for a strip of this width.
     uint8_t*** GetRows(int width);
 
-    // Takes the room of a strip so wide now, and writes its pages, which a first strip would otherwise pay for: the
-    // system gives them as they are first written. Narrower strips take no more room.
-    void Prepare(int widestStrip) { GetRows(widestStrip); }
-
     // Writes the strip into its rectangles, which lie side by side in it.
     void Place(COSBitmap& target, std::span<const CRect> rects);
 

@@ -5,7 +5,6 @@
 #include "foundation/Region.h"
 #include "sharing/codec/BlobRecords.h"
 #include "sharing/codec/EqualBytes.h"
-#include "sharing/codec/JpegStrip.h"
 
 #include <algorithm>
 #include <array>
@@ -20,6 +19,7 @@ namespace
 {
 constexpr int kFallbackTileSize = 84;
 constexpr int kStripCount = 2;
+constexpr int kMaxJpegWidth = 32000;
 // Touched tiles whose rows are asked for ahead, and the size of the pieces in which memory is read.
 constexpr size_t kMostPrefetchedTiles = 32;
 // When more than a sixteenth of the tiles were touched, the next frame clears all their states.
@@ -434,7 +434,7 @@ std::vector<CRect> CDesktopCompressionTileset::GetUnchangedArea() const
 
 std::vector<std::vector<CRect>> CDesktopCompressionTileset::GetJpegStrips() const
 {
-    const int tileLimit = (kWidestJpegStrip - m_current.GetWidth()) / m_tileSize;
+    const int tileLimit = (kMaxJpegWidth - m_current.GetWidth()) / m_tileSize;
     const std::vector<CRect> runs = JoinIntoRuns(GetChangedTiles(true));
 
     std::vector<std::vector<CRect>> strips;
@@ -458,14 +458,6 @@ std::vector<std::vector<CRect>> CDesktopCompressionTileset::GetJpegStrips() cons
             strips.push_back({GetRect(strip)});
     }
     return strips;
-}
-
-int CDesktopCompressionTileset::GetWidestJpegStrip() const
-{
-    // A strip takes bands of tiles until it holds more than the limit, and a band is a row of tiles at most.
-    const int tileLimit = std::max(0, (kWidestJpegStrip - m_current.GetWidth()) / m_tileSize);
-    const int tiles = std::min(GetTileCount(), tileLimit + 1 + m_columns);
-    return std::max({tiles * m_tileSize, m_rightStrip.Width(), m_bottomStrip.Width()});
 }
 
 int CDesktopCompressionTileset::CountScreenCodecTiles() const

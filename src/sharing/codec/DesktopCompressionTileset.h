@@ -53,8 +53,6 @@ public:
     std::vector<CRect> GetUnchangedArea() const;
     // For each JPEG image to be made, its rectangles, which have the same height.
     std::vector<std::vector<CRect>> GetJpegStrips() const;
-    // The width of the widest strip that GetJpegStrips() can make, in pixels.
-    int GetWidestJpegStrip() const;
 
     // These two leave out the strips.
     int GetTileCount() const { return m_columns * m_rows; }

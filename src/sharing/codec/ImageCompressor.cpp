@@ -75,14 +75,6 @@ void CImageCompressor::Start(std::shared_ptr<COSBitmap> bitmap)
     }
     if (m_format == ImageFormat::TiledTsccJpeg || m_format == ImageFormat::JpegOnly)
         m_workers.Prepare();
-    // Each worker's samples of the widest strip, which the first photograph's strips would otherwise make, each
-    // thread's first strip taking a fault for every page of them.
-    if (m_format == ImageFormat::TiledTsccJpeg && m_bitmap->GetBitsPerPixel() == 32)
-    {
-        m_stripSamples.resize(m_workers.GetHelperCount() + 1);
-        for (CYCbCrPlanes& samples : m_stripSamples)
-            samples.Prepare(m_tileset->GetWidestJpegStrip());
-    }
 }
 
 void CImageCompressor::StartScreenCodec(size_t frameBudget)

@@ -67,17 +67,8 @@ void CImageDecompressor::Start(std::shared_ptr<COSBitmap> bitmap)
 {
     Stop();
     SetTarget(std::move(bitmap));
-    // The first frame is a key frame, whose strips the threads decode, each into samples of its own, which take their
-    // room now: each thread's first strip would take a fault for every page of them.
+    // The first frame is a key frame, whose strips the threads decode.
     m_workers.Prepare();
-    if (m_target && m_target->GetBitsPerPixel() == 32)
-    {
-        const int64_t pixels = int64_t{m_target->GetWidth()} * m_target->GetHeight();
-        const int widest = static_cast<int>(std::min<int64_t>(kWidestJpegStrip, pixels / CDecodedPlanes::kRows));
-        m_stripSamples.resize(m_workers.GetHelperCount() + 1);
-        for (CDecodedPlanes& samples : m_stripSamples)
-            samples.Prepare(widest - widest % CDecodedPlanes::kRows);
-    }
 }
 
 void CImageDecompressor::Stop()

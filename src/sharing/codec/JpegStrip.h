@@ -18,10 +18,6 @@ namespace CorvaneClient
 class CDecodedPlanes;
 class CYCbCrPlanes;
 
-// A presenter sets the tiles of a strip side by side up to about so many pixels; the viewers take the room of so wide
-// a strip as they start.
-inline constexpr int kWidestJpegStrip = 32000;
-
 // Baseline JFIF at quality 50, with colour at half the resolution each way. False, with `jpeg` empty, when the
 // rectangles have no area or differ in height, when JPEG cannot hold so wide an image, or when memory runs out.
 // `jpeg` keeps its capacity from one call to the next, and so do the colours that `samples` makes, which a thread that

@@ -266,11 +266,6 @@ void CYCbCrPlanes::Reserve(int width)
         m_components[component] = m_rows[component].data();
 }
 
-void CYCbCrPlanes::Prepare(int widestStrip)
-{
-    Reserve(widestStrip);
-}
-
 void CYCbCrPlanes::Fill(const COSBitmap& source, std::span<const CRect> rects, int width, int first)
 {
     Reserve(width);

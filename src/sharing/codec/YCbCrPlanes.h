@@ -38,10 +38,6 @@ public:
     // The rows of each component as the library's raw input wants them.
     uint8_t*** GetRows() { return m_components.data(); }
 
-    // Takes the room of a strip so wide now, and writes its pages, which a first strip would otherwise pay for: the
-    // system gives them as they are first written. Narrower strips take no more room.
-    void Prepare(int widestStrip);
-
 private:
     void Reserve(int width);
 
