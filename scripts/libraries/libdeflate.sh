@@ -147,6 +147,147 @@ patch -p1 <<'EOF'
   * number of bytes of compressed data that may be produced by compressing any
   * buffer of length less than or equal to 'in_nbytes' using
 EOF
+# A third change: a short input at the fastest level, which the screen codec gives the small frames' streams, is hashed into a
+# sixteenth of the table, and only that part is cleared: clearing the whole of it, 128 KB on every call, cost more than
+# deflating a typed character's stream.
+patch -p1 <<'EOF'
+--- a/lib/deflate_compress.c
++++ b/lib/deflate_compress.c
+@@ -2382,10 +2382,11 @@
+  * splitting algorithm and just uses fixed length blocks.  c->max_search_depth
+  * has no effect with this algorithm, as it is hardcoded in ht_matchfinder.h.
+  */
+-static void
+-deflate_compress_fastest(struct libdeflate_compressor * restrict c,
+-			 const u8 *in, size_t in_nbytes,
+-			 struct deflate_output_bitstream *os)
++static forceinline void
++deflate_compress_fastest_order(struct libdeflate_compressor * restrict c,
++			       const u8 *in, size_t in_nbytes,
++			       struct deflate_output_bitstream *os,
++			       const unsigned order)
+ {
+ 	const u8 *in_next = in;
+ 	const u8 *in_end = in_next + in_nbytes;
+@@ -2394,7 +2395,7 @@
+ 	unsigned nice_len = MIN(c->nice_match_length, max_len);
+ 	u32 next_hash = 0;
+ 
+-	ht_matchfinder_init(&c->p.f.ht_mf);
++	ht_matchfinder_init_order(&c->p.f.ht_mf, order);
+ 
+ 	do {
+ 		/* Starting a new DEFLATE block */
+@@ -2428,7 +2429,8 @@
+ 							      max_len,
+ 							      nice_len,
+ 							      &next_hash,
+-							      &offset);
++							      &offset,
++							      order);
+ 			if (length) {
+ 				/* Match found */
+ 				deflate_choose_match(c, length, offset, false,
+@@ -2438,7 +2440,8 @@
+ 							  in_next + 1,
+ 							  in_end,
+ 							  length - 1,
+-							  &next_hash);
++							  &next_hash,
++							  order);
+ 				in_next += length;
+ 			} else {
+ 				/* No match found */
+@@ -2457,6 +2460,27 @@
+ }
+ 
+ /*
++ * An input of at most this many bytes is hashed into the first 2^12 buckets
++ * only, so that only they are cleared: clearing the whole table, 128 KB, cost
++ * more than compressing a short input.
++ */
++#define FASTEST_SHORT_INPUT	4096
++#define FASTEST_SHORT_HASH_ORDER	12
++
++static void
++deflate_compress_fastest(struct libdeflate_compressor * restrict c,
++			 const u8 *in, size_t in_nbytes,
++			 struct deflate_output_bitstream *os)
++{
++	if (in_nbytes <= FASTEST_SHORT_INPUT)
++		deflate_compress_fastest_order(c, in, in_nbytes, os,
++					       FASTEST_SHORT_HASH_ORDER);
++	else
++		deflate_compress_fastest_order(c, in, in_nbytes, os,
++					       HT_MATCHFINDER_HASH_ORDER);
++}
++
++/*
+  * This is the "greedy" DEFLATE compressor. It always chooses the longest match.
+  */
+ static void
+--- a/lib/ht_matchfinder.h
++++ b/lib/ht_matchfinder.h
+@@ -67,6 +67,18 @@
+ 	matchfinder_init((mf_pos_t *)mf, sizeof(*mf));
+ }
+ 
++/*
++ * Prepare the first 2^order buckets only, for an input that the functions below
++ * are to hash with that order: a short input is done before the whole table
++ * could be cleared.
++ */
++static forceinline void
++ht_matchfinder_init_order(struct ht_matchfinder *mf, unsigned order)
++{
++	matchfinder_init((mf_pos_t *)mf,
++			 sizeof(mf->hash_tab[0]) << order);
++}
++
+ static forceinline void
+ ht_matchfinder_slide_window(struct ht_matchfinder *mf)
+ {
+@@ -81,7 +93,8 @@
+ 			     const u32 max_len,
+ 			     const u32 nice_len,
+ 			     u32 * const next_hash,
+-			     u32 * const offset_ret)
++			     u32 * const offset_ret,
++			     const unsigned order)
+ {
+ 	u32 best_len = 0;
+ 	const u8 *best_matchptr = in_next;
+@@ -113,8 +126,7 @@
+ 
+ 	hash = *next_hash;
+ 	STATIC_ASSERT(HT_MATCHFINDER_REQUIRED_NBYTES == 5);
+-	*next_hash = lz_hash(get_unaligned_le32(in_next + 1),
+-			     HT_MATCHFINDER_HASH_ORDER);
++	*next_hash = lz_hash(get_unaligned_le32(in_next + 1), order);
+ 	seq = load_u32_unaligned(in_next);
+ 	prefetchw(&mf->hash_tab[*next_hash]);
+ #if HT_MATCHFINDER_BUCKET_SIZE == 1
+@@ -200,7 +212,8 @@
+ 			  const u8 *in_next,
+ 			  const u8 * const in_end,
+ 			  const u32 count,
+-			  u32 * const next_hash)
++			  u32 * const next_hash,
++			  const unsigned order)
+ {
+ 	s32 cur_pos = in_next - *in_base_p;
+ 	u32 hash;
+@@ -222,8 +235,7 @@
+ 			mf->hash_tab[hash][i] = mf->hash_tab[hash][i - 1];
+ 		mf->hash_tab[hash][0] = cur_pos;
+ 
+-		hash = lz_hash(get_unaligned_le32(++in_next),
+-			       HT_MATCHFINDER_HASH_ORDER);
++		hash = lz_hash(get_unaligned_le32(++in_next), order);
+ 		cur_pos++;
+ 	} while (--remaining);
+ 
+EOF
 "$TARGET-gcc" $LIBRARY_FLAGS -I. -c lib/*.c lib/x86/*.c
 "$TARGET-ar" rcs "$PREFIX/lib/libdeflate.a" ./*.o
 cp libdeflate.h "$PREFIX/include"

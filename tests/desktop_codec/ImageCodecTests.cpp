@@ -6,6 +6,7 @@
 #include "sharing/codec/ImageDecompressor.h"
 #include "sharing/codec/JpegHeaders.h"
 #include "sharing/codec/JpegStrip.h"
+#include "sharing/codec/DecodedPlanes.h"
 #include "sharing/codec/YCbCrPlanes.h"
 #include "sharing/codec/ZlibStreams.h"
 #include "support/GuardedBuffer.h"
@@ -489,6 +490,15 @@ TEST_F(ImageCodec, StripsAreTheStreamsThatTheLibraryWritesForTheirPixels)
     {
         EXPECT_EQ(SaveRectsAsJpeg(*m_source, rects), SaveAsTheLibraryDoes(*m_source, rects)) << rects.front().left;
     }
+    // A worker's samples, which it keeps from one strip to the next, serve narrower and wider strips in turn.
+    CYCbCrPlanes kept;
+    for (const Rects& rects : {Rects{CRect(0, 0, 256, 32)}, Rects{CRect(16, 0, 48, 16)},
+                               Rects{CRect(0, 16, 128, 32), CRect(128, 32, 256, 48), CRect(0, 48, 64, 64)}})
+    {
+        Bytes jpeg;
+        ASSERT_TRUE(SaveRectsAsJpeg(*m_source, rects, jpeg, kept));
+        EXPECT_EQ(jpeg, SaveAsTheLibraryDoes(*m_source, rects)) << rects.front().right;
+    }
 
     // The processor's wider vectors make the same samples as the narrower ones, which the encoder takes elsewhere.
     const Rects rects{CRect(8, 0, 40, 32), CRect(96, 0, 152, 32), CRect(160, 32, 168, 64)};
@@ -527,6 +537,14 @@ TEST_F(ImageCodec, StripsPlacedInOnePassAreThePixelsThatTheLibraryMakes)
             std::memcpy(m_source->GetPixelAddress(x, y), &value, 3);
         }
     }
+    // Kept from one strip to the next, and first made for a wider one.
+    CDecodedPlanes kept;
+    {
+        const Rects wide{CRect(0, 0, 256, 16), CRect(0, 16, 256, 32)};
+        const auto bitmap = MakeBitmap({256, 64}, 32);
+        DecodedJpeg scratch;
+        ASSERT_TRUE(LoadRectsFromJpeg(*bitmap, wide, SaveRectsAsJpeg(*m_source, wide), scratch, kept));
+    }
     const Rects cases[] = {{CRect(0, 0, 256, 16)},
                            {CRect(0, 32, 256, 48)},
                            {CRect(16, 0, 48, 16), CRect(96, 0, 256, 16), CRect(0, 16, 64, 32), CRect(0, 48, 32, 64)}};
@@ -541,6 +559,11 @@ TEST_F(ImageCodec, StripsPlacedInOnePassAreThePixelsThatTheLibraryMakes)
         ASSERT_TRUE(PlaceDecodedJpeg(*byTheLibrary, rects, decoded));
         EXPECT_TRUE(PixelsOf(*inOnePass) == PixelsOf(*byTheLibrary)) << &rects - cases;
         EXPECT_TRUE(scratch.pixels.size() < decoded.pixels.size()) << "the strip had a buffer of its own";
+
+        // Through samples that a viewer's thread keeps, which served other strips before.
+        const auto throughKept = MakeBitmap({256, 64}, 32);
+        ASSERT_TRUE(LoadRectsFromJpeg(*throughKept, rects, jpeg, scratch, kept));
+        EXPECT_TRUE(PixelsOf(*throughKept) == PixelsOf(*byTheLibrary)) << &rects - cases;
     }
 }
 

@@ -259,6 +259,36 @@ TEST(DeflatedPieces, JoinIntoOneZlibStreamOfTheirDataInOrder)
     EXPECT_FALSE(deflater.DeflateOpen(data[2], std::span(small).first(4)));
 }
 
+// The small frames' streams go to the fastest level, whose short inputs use a part of its table only: short and long
+// inputs in turn, at the sizes where the part ends, each come back whole, and a short one that follows a long one
+// takes nothing of its table.
+TEST(Deflater, ShortAndLongInputsInTurnComeBackWhole)
+{
+    std::mt19937 random(3);
+    const auto words = [&](size_t size) {
+        Bytes data;
+        while (data.size() < size)
+            data.push_back(random() % 9 ? static_cast<uint8_t>('a' + random() % 6) : ' ');
+        return data;
+    };
+    CDeflater deflater(1);
+    CInflater inflater;
+    for (const size_t size : {20'000, 1'348, 4'096, 60'000, 4'097, 30, 4'095, 200'000, 2'000})
+    {
+        const Bytes data = words(size);
+        Bytes bytes(size + 100);
+        const auto stream = deflater.Deflate(data, bytes);
+        ASSERT_TRUE(stream) << size;
+        if (size > 1'000)
+        {
+            EXPECT_LT(stream->size() * 2, size);
+        }
+        const auto inflated = inflater.Inflate(*stream, size);
+        ASSERT_TRUE(inflated) << size;
+        EXPECT_TRUE(std::ranges::equal(*inflated, data)) << size;
+    }
+}
+
 // A stream that inflates to far more than its buffer's first size, and again after a small one: the buffer grows, and
 // what it held before does not show through. Beyond the limit there is nothing.
 TEST(Inflater, GrowsForStreamsThatInflateFarAndKeepsToTheLimit)

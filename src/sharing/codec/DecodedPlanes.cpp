@@ -105,7 +105,10 @@ uint8_t*** CDecodedPlanes::GetRows(int width)
     {
         m_width = width;
         const size_t colorWidth = width / 2;
-        m_samples.resize(kRows * static_cast<size_t>(width) + 2 * kColorRows * colorWidth);
+        // They only grow: grown again after a narrower strip, they would clear what they add.
+        const size_t size = kRows * static_cast<size_t>(width) + 2 * kColorRows * colorWidth;
+        if (size > m_samples.size())
+            m_samples.resize(size);
         m_rows[0].resize(kRows);
         for (int row = 0; row < kRows; ++row)
             m_rows[0][row] = m_samples.data() + row * static_cast<size_t>(width);
@@ -120,7 +123,7 @@ uint8_t*** CDecodedPlanes::GetRows(int width)
             m_components[component] = m_rows[component].data();
         // A sum at either end, and room for a vector beyond.
         for (std::vector<int16_t>& sums : m_sums)
-            sums.resize(colorWidth + 2 + kStep);
+            sums.resize(std::max(sums.size(), colorWidth + 2 + kStep));
     }
     return m_components.data();
 }

@@ -22,6 +22,8 @@ constexpr int kStripCount = 2;
 constexpr int kMaxJpegWidth = 32000;
 // Touched tiles whose rows are asked for ahead, and the size of the pieces in which memory is read.
 constexpr size_t kMostPrefetchedTiles = 32;
+// When more than a sixteenth of the tiles were touched, the next frame clears all their states.
+constexpr size_t kTouchedShareForClearingAll = 16;
 constexpr size_t kCacheLineSize = 64;
 constexpr size_t kSampleCount = CDesktopCompressionTileset::kPhotographSamples;
 constexpr size_t kColorsOfAPhotograph = 10;
@@ -118,7 +120,7 @@ CDesktopCompressionTileset::CDesktopCompressionTileset(const COSBitmap& current,
       m_columns(current.GetWidth() / m_tileSize), m_rows(std::abs(current.GetHeight()) / m_tileSize),
       m_rightStrip(m_columns * m_tileSize, 0, current.GetWidth(), m_rows * m_tileSize),
       m_bottomStrip(0, m_rows * m_tileSize, current.GetWidth(), current.GetHeight()),
-      m_states(GetTileCount() + kStripCount), m_tileSamples(MakeSampleOffsets(GetRect(0))),
+      m_states(GetTileCount() + kStripCount), m_frame(m_states.size()), m_tileSamples(MakeSampleOffsets(GetRect(0))),
       m_rightStripSamples(MakeSampleOffsets(m_rightStrip)), m_bottomStripSamples(MakeSampleOffsets(m_bottomStrip))
 {
     LogTrace(L"Constructed compression tileset. Bitmap %dx%d tiles %dx%d tileset %dx%d", current.GetWidth(),
@@ -141,8 +143,15 @@ CRect CDesktopCompressionTileset::GetRect(int tile) const
 
 void CDesktopCompressionTileset::BeginFrame()
 {
-    for (const int tile : m_touched)
-        m_states[tile].isTouched = m_states[tile].isChanged = m_states[tile].isCopied = false;
+    // After a key frame, which touches every tile, all at once: one by one, from memory that the key frame's pixels
+    // have pushed out of the cache, they cost the first change after it more than the rest of its bookkeeping.
+    if (m_touched.size() * kTouchedShareForClearingAll > m_frame.size())
+        std::ranges::fill(m_frame, FrameState());
+    else
+    {
+        for (const int tile : m_touched)
+            m_frame[tile] = FrameState();
+    }
     m_touched.clear();
     m_changed.clear();
 }
@@ -153,7 +162,7 @@ void CDesktopCompressionTileset::MarkAllChanged()
     Touch(GetBounds(m_current));
     m_changed = m_touched;
     for (const int tile : m_changed)
-        m_states[tile].isChanged = true;
+        m_frame[tile].isChanged = true;
 }
 
 bool CDesktopCompressionTileset::FindChanges(const CRegion& reported)
@@ -173,7 +182,7 @@ bool CDesktopCompressionTileset::FindChanges(const CRegion& reported)
             m_touched.clear();
             for (int tile = 0; tile <= GetBottomStrip(); ++tile)
             {
-                if (m_states[tile].isTouched)
+                if (m_frame[tile].isTouched)
                     m_touched.push_back(tile);
             }
         }
@@ -183,16 +192,16 @@ bool CDesktopCompressionTileset::FindChanges(const CRegion& reported)
     for (const CRect& run : JoinIntoRuns(m_touched))
         CompareTiles(run);
     for (const int strip : {GetRightStrip(), GetBottomStrip()})
-        m_states[strip].isChanged = m_states[strip].isTouched && HasChanged(GetRect(strip));
+        m_frame[strip].isChanged = m_frame[strip].isTouched && HasChanged(GetRect(strip));
 
     std::ranges::copy_if(m_touched, std::back_inserter(m_changed),
-                         [this](int tile) { return m_states[tile].isChanged; });
+                         [this](int tile) { return m_frame[tile].isChanged; });
     return !m_changed.empty();
 }
 
 void CDesktopCompressionTileset::Touch(int tile)
 {
-    if (!std::exchange(m_states[tile].isTouched, true))
+    if (!std::exchange(m_frame[tile].isTouched, true))
         m_touched.push_back(tile);
 }
 
@@ -249,9 +258,9 @@ void CDesktopCompressionTileset::CompareTiles(const CRect& run)
 {
     const size_t tileRowSize = m_tileSize * m_current.GetBytesPerPixel();
     const int tileCount = run.Width() / m_tileSize;
-    TileState* const states = &m_states[run.top / m_tileSize * m_columns + run.left / m_tileSize];
+    FrameState* const states = &m_frame[run.top / m_tileSize * m_columns + run.left / m_tileSize];
     int unchangedCount = static_cast<int>(
-        std::count_if(states, states + tileCount, [](const TileState& state) { return !state.isChanged; }));
+        std::count_if(states, states + tileCount, [](const FrameState& state) { return !state.isChanged; }));
     for (int y = run.top; y < run.bottom && unchangedCount > 0; ++y)
     {
         const BYTE* const current = m_current.GetPixelAddress(run.left, y);
@@ -265,7 +274,7 @@ void CDesktopCompressionTileset::CompareTiles(const CRect& run)
             }
             // The unchanged tiles from here on, compared as one stretch.
             const int end = static_cast<int>(std::find_if(states + tile, states + tileCount,
-                                                          [](const TileState& state) { return state.isChanged; }) -
+                                                          [](const FrameState& state) { return state.isChanged; }) -
                                              states);
             size_t offset = tile * tileRowSize;
             const size_t stop = end * tileRowSize;
@@ -381,13 +390,13 @@ bool CDesktopCompressionTileset::IsMostlyJpeg() const
 void CDesktopCompressionTileset::MarkScreenCodecAreaCopied()
 {
     for (const int tile : m_changed)
-        m_states[tile].isCopied |= !m_states[tile].isJpeg;
+        m_frame[tile].isCopied |= !m_states[tile].isJpeg;
 }
 
 void CDesktopCompressionTileset::MarkJpegAreaCopied()
 {
     for (const int tile : m_changed)
-        m_states[tile].isCopied |= m_states[tile].isJpeg;
+        m_frame[tile].isCopied |= m_states[tile].isJpeg;
 }
 
 void CDesktopCompressionTileset::UpdatePreviousFrame()
@@ -395,7 +404,7 @@ void CDesktopCompressionTileset::UpdatePreviousFrame()
     TileList uncopied;
     for (const int tile : m_changed)
     {
-        if (!std::exchange(m_states[tile].isCopied, false))
+        if (!std::exchange(m_frame[tile].isCopied, false))
             uncopied.push_back(tile);
     }
     for (const CRect& rect : Unite(uncopied))
@@ -417,7 +426,7 @@ std::vector<CRect> CDesktopCompressionTileset::GetUnchangedArea() const
     TileList unchanged;
     for (int tile = 0; tile <= GetBottomStrip(); ++tile)
     {
-        if (!m_states[tile].isChanged && !GetRect(tile).IsRectEmpty())
+        if (!m_frame[tile].isChanged && !GetRect(tile).IsRectEmpty())
             unchanged.push_back(tile);
     }
     return Unite(unchanged);
@@ -445,7 +454,7 @@ std::vector<std::vector<CRect>> CDesktopCompressionTileset::GetJpegStrips() cons
     }
     for (const int strip : {GetRightStrip(), GetBottomStrip()})
     {
-        if (m_states[strip].isChanged && m_states[strip].isJpeg)
+        if (m_frame[strip].isChanged && m_states[strip].isJpeg)
             strips.push_back({GetRect(strip)});
     }
     return strips;

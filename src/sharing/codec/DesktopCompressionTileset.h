@@ -65,12 +65,17 @@ private:
 
     struct TileState
     {
-        bool isTouched = false;
-        bool isChanged = false;
         bool isJpeg = false;
         bool hasMissedBudget = false;    // When it changed last; kept until the classification of its next change.
         bool isSureToMissBudget = false; // It did, and has the same pixels now.
-        bool isCopied = false;           // Into the previous frame, during this frame.
+    };
+    // What holds for one frame only, apart, so that a frame after a key frame, which touched every tile, clears little
+    // memory: the states of a 1080p screen's tiles take 24 KB here, and were twice that with the others.
+    struct FrameState
+    {
+        bool isTouched = false;
+        bool isChanged = false;
+        bool isCopied = false; // Into the previous frame, during this frame.
     };
 
     int GetRightStrip() const { return GetTileCount(); }
@@ -102,6 +107,7 @@ private:
     CRect m_rightStrip;
     CRect m_bottomStrip;
     std::vector<TileState> m_states;
+    std::vector<FrameState> m_frame;
     // In a tile, and in each strip.
     SampleOffsets m_tileSamples;
     SampleOffsets m_rightStripSamples;

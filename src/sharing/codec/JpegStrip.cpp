@@ -352,8 +352,7 @@ bool Decode(std::span<const uint8_t> jpeg, const COSBitmap& target, CSize needed
     info.out_color_space = hasRgbx ? JCS_EXT_BGRX : JCS_EXT_BGR;
     decoded.stride = size_t{info.image_width} * (hasRgbx ? kRgbxSize : kRgbSize);
     const bool placesRows = placeInto && info.image_height <= static_cast<JDIMENSION>(info.max_v_samp_factor * DCTSIZE);
-    const int bufferedRows = placesRows ? 1 : needed.cy;
-    if (!IsPlausible(announced, needed, target) || !Resize(decoded, decoded.stride * bufferedRows))
+    if (!IsPlausible(announced, needed, target))
     {
         jpeg_destroy_decompress(&info);
         return false;
@@ -372,6 +371,13 @@ bool Decode(std::span<const uint8_t> jpeg, const COSBitmap& target, CSize needed
         return true;
     }
 
+    // The planes need no rows of pixels: a fresh viewer's first strips took a cleared row of the strip's width each.
+    const int bufferedRows = placesRows ? 1 : needed.cy;
+    if (!Resize(decoded, decoded.stride * bufferedRows))
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     jpeg_start_decompress(&info);
     while (info.output_scanline < static_cast<JDIMENSION>(needed.cy))
     {

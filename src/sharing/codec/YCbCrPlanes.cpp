@@ -248,7 +248,10 @@ void CYCbCrPlanes::Reserve(int width)
         return;
     m_width = width;
     const size_t colorWidth = width / 2;
-    m_samples.resize(kRows * static_cast<size_t>(width) + 2 * (kRows / 2) * colorWidth);
+    // It only grows: grown again after a narrower strip, it would clear what it adds.
+    const size_t size = kRows * static_cast<size_t>(width) + 2 * (kRows / 2) * colorWidth;
+    if (size > m_samples.size())
+        m_samples.resize(size);
     m_rows[0].resize(kRows);
     for (int row = 0; row < kRows; ++row)
         m_rows[0][row] = m_samples.data() + row * static_cast<size_t>(width);
