@@ -2,11 +2,14 @@
 
 #include "framework/Gdi.h"
 #include "framework/Window.h"
+#include "registrations/LayoutMetrics.h"
 
 namespace
 {
-constexpr CSize kSmallestButton(60, 24);
-constexpr int kCaptionPadding = 16;
+// In pixels of a 96-dpi screen.
+constexpr ScaledMetric kSmallestButtonWidth{60};
+constexpr ScaledMetric kSmallestButtonHeight{24};
+constexpr ScaledMetric kCaptionPadding{16};
 constexpr int kLongestCaption = 1000;
 
 int MeasureCaption(HWND dialog, const std::wstring& caption)
@@ -35,7 +38,7 @@ std::vector<PlacedButton> FormRow(CWindow dialog, std::span<const DialogButton> 
             continue;
         const CWindow control = dialog.GetDlgItem(button.id);
         control.SetText(button.caption);
-        CSize size = keepSize ? control.GetWindowRect().Size() : kSmallestButton;
+        CSize size = keepSize ? control.GetWindowRect().Size() : CSize(kSmallestButtonWidth, kSmallestButtonHeight);
         size.cx = std::max<LONG>(size.cx, MeasureCaption(dialog, button.caption) + kCaptionPadding);
         row.push_back({control, CRect(CPoint(left, 0), size)});
         left += size.cx + size.cy / 2;

@@ -8,16 +8,17 @@
 #include "framework/WinApp.h"
 #include "framework/Window.h"
 #include "localisation/GUILang.h"
+#include "registrations/LayoutMetrics.h"
 
 namespace
 {
-// In pixels.
-constexpr int kBoxWidth = 450;
-constexpr int kMargin = 10;
-constexpr int kIconSize = 32;
-constexpr int kTextLeft = 52;
-constexpr int kTextWidth = 386;
-constexpr int kHeightAroundText = 60;
+// In pixels of a 96-dpi screen: on a finer one the system's icons and fonts grow, and the box with them.
+constexpr ScaledMetric kBoxWidth{450};
+constexpr ScaledMetric kMargin{10};
+constexpr ScaledMetric kIconSize{32};
+constexpr ScaledMetric kTextLeft{52};
+constexpr ScaledMetric kTextWidth{386};
+constexpr ScaledMetric kHeightAroundText{60};
 
 constexpr int kStaticId = -1;
 
@@ -67,7 +68,7 @@ void CreateIconAndText(HWND dialog, const BoxContent& content, int textHeight)
         .Send(STM_SETICON, LoadIconW(nullptr, content.icon));
 
     const int top = kMargin + std::max(kIconSize - textHeight, 0) / 2;
-    const CRect textRect(kTextLeft, top, kTextLeft + kTextWidth, kMargin + std::max(textHeight, kIconSize));
+    const CRect textRect(kTextLeft, top, kTextLeft + kTextWidth, kMargin + std::max(textHeight, kIconSize.Pixels()));
     CreateControl(dialog, L"static", content.text, SS_NOPREFIX, textRect, kStaticId);
 }
 
@@ -93,7 +94,7 @@ void CreateButtons(CWindow dialog, std::span<const DialogButton> buttons)
 void BuildBox(CWindow dialog, const BoxContent& content)
 {
     const int textHeight = MeasureTextHeight(dialog, content.text);
-    const int height = std::max(textHeight, kIconSize) + kHeightAroundText + GetSystemMetrics(SM_CYCAPTION);
+    const int height = std::max(textHeight, kIconSize.Pixels()) + kHeightAroundText + GetSystemMetrics(SM_CYCAPTION);
     dialog.SetText(content.caption);
     ApplyProgramIcons(dialog);
     dialog.SetWindowPos(nullptr, {0, 0, kBoxWidth, height}, SWP_HIDEWINDOW | SWP_NOZORDER);

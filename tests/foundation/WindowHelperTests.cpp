@@ -2,6 +2,7 @@
 #include "foundation/WindowHelpers.h"
 #include "framework/WinApp.h"
 #include "framework/Window.h"
+#include "registrations/LayoutMetrics.h"
 
 namespace
 {
@@ -91,16 +92,37 @@ TEST(MessageBoxes, ButtonsFitTheirCaptionsInACentredRow)
     WhenBoxShows(L"Question", [](CWindow box) {
         const CRect yes = box.GetDlgItem(IDYES).GetRectInParent();
         const CRect no = box.GetDlgItem(IDNO).GetRectInParent();
-        EXPECT_EQ(yes.Size(), CSize(60, 24));
-        EXPECT_GT(no.Width(), 100);
-        EXPECT_EQ(no.left - yes.right, 12);
-        EXPECT_EQ(box.GetClientRect().bottom - no.bottom, 12);
+        const int margin = ScaleToScreenDpi(24) / 2;
+        EXPECT_EQ(yes.Size(), CSize(ScaleToScreenDpi(60), ScaleToScreenDpi(24)));
+        EXPECT_GT(no.Width(), ScaleToScreenDpi(100));
+        EXPECT_EQ(no.left - yes.right, margin);
+        EXPECT_EQ(box.GetClientRect().bottom - no.bottom, margin);
         EXPECT_NEAR(yes.left, box.GetClientRect().right - no.right, 1);
         EXPECT_TRUE(IsTopMostWindow(box));
         box.GetDlgItem(IDNO).Send(BM_CLICK);
     });
     EXPECT_EQ(ShowQuestionMessageBox(nullptr, L"Question", L"Upgrade now?", L"Yes", L"Remind me the next time I start"),
               IDNO);
+}
+
+// The system's icon and font grow on a finer screen: the box's layout must grow with them.
+TEST(MessageBoxes, TheTextStandsClearOfTheIconAndOfTheButtons)
+{
+    WhenBoxShows(L"Invitation", [](CWindow box) {
+        const CWindow icon = FindWindowExW(box, nullptr, L"static", nullptr);
+        const CWindow text = FindWindowExW(box, icon, L"static", nullptr);
+        const CRect client = box.GetClientRect();
+        const CRect iconRect = icon.GetRectInParent();
+        const CRect textRect = text.GetRectInParent();
+        EXPECT_EQ(iconRect.Width(), GetSystemMetrics(SM_CXICON));
+        EXPECT_GE(textRect.left - iconRect.right, iconRect.left);
+        EXPECT_LE(textRect.right, client.right);
+        EXPECT_LE(textRect.bottom, box.GetDlgItem(IDYES).GetRectInParent().top);
+        box.GetDlgItem(IDYES).Send(BM_CLICK);
+    });
+    const std::wstring text = L"We invite you to join a program that collects anonymous figures about the features "
+                              L"that you use most.\n\nIt collects nothing that identifies you.";
+    EXPECT_EQ(ShowQuestionMessageBox(nullptr, L"Invitation", text, L"OK", L"No"), IDYES);
 }
 
 TEST(MessageBoxes, ANestedBoxLeavesTheOuterOneWorking)
