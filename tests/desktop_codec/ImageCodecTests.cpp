@@ -355,6 +355,24 @@ TEST_F(ImageCodec, KeyFramesOfAPictureThatMissedTheBudgetAreTheSameUntilItChange
     EXPECT_EQ(ColorsIn(*m_copy, text), ColorsIn(*m_source, text));
 }
 
+TEST_F(ImageCodec, AKeyFrameBringsThePreviousFrameUpToDateUnderEachOfItsPhotographs)
+{
+    // Two photographs apart, a few tiles each, which the threads copy into the previous frame together.
+    const Rects photographs{CRect(16, 16, 80, 64), CRect(160, 128, 240, 176)};
+    Start({320, 240}, 32);
+    Send(m_bounds);
+    for (const CRect& photograph : photographs)
+        PaintPhotograph(*m_source, photograph, 1);
+    m_compressor.ForceKeyFrame();
+    EXPECT_THAT(TypesIn(Send(CRect())), Contains(JpegStrip));
+    ASSERT_TRUE(m_compressor.WasKeyFrame());
+
+    // The text as it was before the key frame is a change against it.
+    PaintText(*m_source, m_bounds, 0);
+    Send(m_bounds);
+    EXPECT_TRUE(IsExact());
+}
+
 TEST_F(ImageCodec, AKeyFrameFollowsAStripThatCannotBeCoded)
 {
     // The right strip, a pixel wide, is higher than a JPEG image may be.

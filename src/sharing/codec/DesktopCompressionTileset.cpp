@@ -339,10 +339,10 @@ bool CDesktopCompressionTileset::IsPhotographic(int tile) const
     }
 }
 
-bool CDesktopCompressionTileset::ClassifyChanges()
+bool CDesktopCompressionTileset::ClassifyChanges(size_t first, size_t end)
 {
     bool hasReturningTile = false;
-    for (const int tile : m_changed)
+    for (const int tile : std::span(m_changed).subspan(first, end - first))
     {
         TileState& state = m_states[tile];
         const bool isJpeg = IsPhotographic(tile);

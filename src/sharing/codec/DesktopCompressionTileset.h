@@ -30,7 +30,11 @@ public:
     void MarkAllChanged();
     bool FindChanges(const CRegion& reported);
     // Chooses JPEG for the changed tiles that look like a photograph. True when a tile was JPEG and is so no longer.
-    bool ClassifyChanges();
+    bool ClassifyChanges() { return ClassifyChanges(0, CountChanges()); }
+    // The same for the changed tiles and strips from `first` up to `end`, in the order in which they were found. Parts
+    // that do not overlap may be classified on threads of their own at once.
+    bool ClassifyChanges(size_t first, size_t end);
+    size_t CountChanges() const { return m_changed.size(); }
     // For a screen-codec frame that missed its budget.
     void MoveChangesToJpeg();
     // Whether every changed tile for the screen codec went to JPEG by a missed budget when it changed last, and has

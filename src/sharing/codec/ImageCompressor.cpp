@@ -28,17 +28,31 @@ constexpr uint64_t kUntiledPixelsPerByte = 5;
 // coded; but after so many such frames in a row, one is coded all the same.
 constexpr int kMostUncodedMisses = 15;
 
-// Pieces of rows that are worth a thread to copy.
+// Pieces of rows that are worth a thread to copy, and the least pixels of a piece: each piece may wake a thread, which
+// costs more than copying a few tiles (a text screen's JPEG tiles made 35 pieces, which woke every worker).
 constexpr int kRowsPerCopy = 128;
+constexpr int64_t kLeastPixelsPerCopy = 128 * 1024;
+// Below this many changed tiles, the photographic test takes about as long as waking the workers (some 0.15 µs a tile).
+constexpr size_t kLeastChangesForThreads = 2048;
+constexpr size_t kMostClassifyingThreads = 4;
 
-std::vector<CRect> CutIntoRows(std::span<const CRect> rects)
+std::vector<std::vector<CRect>> CutIntoCopies(std::span<const CRect> rects)
 {
-    std::vector<CRect> pieces;
+    std::vector<std::vector<CRect>> pieces;
+    int64_t lastPixels = kLeastPixelsPerCopy;
     for (const CRect& rect : rects)
     {
         for (int top = rect.top; top < rect.bottom; top += kRowsPerCopy)
-            pieces.emplace_back(rect.left, top, rect.right,
-                                std::min(top + kRowsPerCopy, static_cast<int>(rect.bottom)));
+        {
+            const CRect piece(rect.left, top, rect.right, std::min(top + kRowsPerCopy, static_cast<int>(rect.bottom)));
+            if (lastPixels >= kLeastPixelsPerCopy)
+            {
+                pieces.emplace_back();
+                lastPixels = 0;
+            }
+            pieces.back().push_back(piece);
+            lastPixels += int64_t{piece.Width()} * piece.Height();
+        }
     }
     return pieces;
 }
@@ -171,7 +185,7 @@ bool CImageCompressor::CompressTiled(const CRegion& changed, bool isKeyFrame)
     if (m_hasMissedBudget && m_tileset->HasOnlyJpegChanges())
         return CompressTiledAsBefore(isKeyFrame);
 
-    const bool hasReturningTile = m_tileset->ClassifyChanges() && !isKeyFrame;
+    const bool hasReturningTile = ClassifyChanges(isKeyFrame) && !isKeyFrame;
     bool hasScreenCodecPart = false;
     const auto codeScreen = [&] { hasScreenCodecPart = AppendScreenCodecRecords(isKeyFrame, hasReturningTile); };
     std::vector<std::vector<CRect>> strips;
@@ -197,7 +211,8 @@ bool CImageCompressor::CompressTiled(const CRegion& changed, bool isKeyFrame)
         // A key frame does not read the previous frame, so that it is brought up to date meanwhile too: the screen
         // codec copies its area as it codes it, and the threads the JPEG tiles.
         const std::vector<std::vector<CRect>> guessedStrips = m_tileset->GetJpegStrips();
-        const std::vector<CRect> copies = isKeyFrame ? CutIntoRows(m_tileset->GetJpegArea()) : std::vector<CRect>();
+        const std::vector<std::vector<CRect>> copies =
+            isKeyFrame ? CutIntoCopies(m_tileset->GetJpegArea()) : std::vector<std::vector<CRect>>();
         if (isKeyFrame)
             m_tileset->MarkJpegAreaCopied();
         const auto alongside = [&] {
@@ -233,6 +248,21 @@ bool CImageCompressor::CompressTiledAsBefore(bool isKeyFrame)
     if (strips != guessedStrips)
         EncodeChangedJpegStrips(guessedStrips, strips);
     return AppendJpegRecords(strips) && hasScreenCodecPart;
+}
+
+// A key frame's photographic test reads 5 MB of a 1080p frame, a cache line for each of a tile's samples, and took a
+// millisecond on the calling thread before any band began; shared among the workers, it takes a fraction of that.
+bool CImageCompressor::ClassifyChanges(bool isKeyFrame)
+{
+    const size_t changes = m_tileset->CountChanges();
+    if (!isKeyFrame || changes < kLeastChangesForThreads)
+        return m_tileset->ClassifyChanges();
+    const size_t parts = std::min(m_workers.GetHelperCount() + 1, kMostClassifyingThreads);
+    std::vector<uint8_t> hasReturningTile(parts);
+    m_workers.Run(parts, [&](size_t part, size_t) {
+        hasReturningTile[part] = m_tileset->ClassifyChanges(changes * part / parts, changes * (part + 1) / parts);
+    });
+    return std::ranges::find(hasReturningTile, uint8_t{1}) != hasReturningTile.end();
 }
 
 // The flat-looking parts of a photograph cost the screen codec several milliseconds a key frame, only to miss the
@@ -279,7 +309,7 @@ bool CImageCompressor::AppendScreenCodecRecords(bool isKeyFrame, bool hasReturni
 void CImageCompressor::EncodeJpegStrips(std::span<const std::vector<CRect>> strips,
                                         std::vector<std::vector<uint8_t>>& streams,
                                         const std::function<void()>& alongside, std::vector<size_t> which,
-                                        std::span<const CRect> copies)
+                                        std::span<const std::vector<CRect>> copies)
 {
     // Most small frames have no JPEG tile.
     if (strips.empty() && copies.empty())
@@ -304,8 +334,8 @@ void CImageCompressor::EncodeJpegStrips(std::span<const std::vector<CRect>> stri
     const auto encode = [&](size_t job, size_t worker) {
         if (job >= which.size())
         {
-            const CRect& rect = copies[job - which.size()];
-            m_previousFrame->CopyRect(*m_bitmap, rect, rect.TopLeft());
+            for (const CRect& rect : copies[job - which.size()])
+                m_previousFrame->CopyRect(*m_bitmap, rect, rect.TopLeft());
             return;
         }
         const size_t strip = which[job];

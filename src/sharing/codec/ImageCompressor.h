@@ -47,13 +47,15 @@ private:
     bool CompressWholeWithScreenCodec(bool isKeyFrame);
     bool CompressTiled(const CRegion& changed, bool isKeyFrame);
     bool CompressTiledAsBefore(bool isKeyFrame);
+    // The tileset's ClassifyChanges(), on the workers for a key frame of many tiles.
+    bool ClassifyChanges(bool isKeyFrame);
     bool IsBudgetSureToBeMissed();
     bool AppendScreenCodecRecords(bool isKeyFrame, bool hasReturningTile);
     // Codes the strips that `which` lists, or all, into the streams of the same index, and copies the rectangles of
-    // `copies` from the bitmap into the previous frame, while the caller's thread does `alongside`.
+    // `copies` from the bitmap into the previous frame, a list to a thread, while the caller's thread does `alongside`.
     void EncodeJpegStrips(std::span<const std::vector<CRect>> strips, std::vector<std::vector<uint8_t>>& streams,
                           const std::function<void()>& alongside = {}, std::vector<size_t> which = {},
-                          std::span<const CRect> copies = {});
+                          std::span<const std::vector<CRect>> copies = {});
     // Keeps the streams of the strips that were guessed right, and codes the others.
     void EncodeChangedJpegStrips(std::span<const std::vector<CRect>> guessed,
                                  std::span<const std::vector<CRect>> strips);
