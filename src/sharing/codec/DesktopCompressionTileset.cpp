@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstring>
 #include <random>
+#include <type_traits>
 #include <xmmintrin.h>
 
 namespace CorvaneClient
@@ -90,12 +91,12 @@ std::span<const CRect> TakeBand(std::span<const CRect>& rects)
 }
 
 // Joins each band with the next when that continues it exactly.
-std::vector<CRect> JoinBands(std::span<const CRect> runs)
+void JoinBands(std::span<const CRect> runs, std::vector<CRect>& joined)
 {
     const auto isContinuedBy = [](const CRect& rect, const CRect& next) {
         return rect.bottom == next.top && rect.left == next.left && rect.right == next.right;
     };
-    std::vector<CRect> joined;
+    joined.clear();
     joined.reserve(runs.size());
     size_t lastBandSize = 0;
     while (!runs.empty())
@@ -111,7 +112,6 @@ std::vector<CRect> JoinBands(std::span<const CRect> runs)
             joined.insert(joined.end(), band.begin(), band.end());
         lastBandSize = band.size();
     }
-    return joined;
 }
 } // namespace
 
@@ -144,9 +144,12 @@ CRect CDesktopCompressionTileset::GetRect(int tile) const
 void CDesktopCompressionTileset::BeginFrame()
 {
     // After a key frame, which touches every tile, all at once: one by one, from memory that the key frame's pixels
-    // have pushed out of the cache, they cost the first change after it more than the rest of its bookkeeping.
+    // have pushed out of the cache, they cost the first change after it more than the rest of its bookkeeping. The
+    // compiler makes a fill of three-byte states two stores a tile, 8,162 of them at 1080p: cleared as bytes, they are
+    // written as the C library writes a block.
+    static_assert(std::is_trivially_copyable_v<FrameState>);
     if (m_touched.size() * kTouchedShareForClearingAll > m_frame.size())
-        std::ranges::fill(m_frame, FrameState());
+        std::memset(static_cast<void*>(m_frame.data()), 0, m_frame.size() * sizeof(FrameState));
     else
     {
         for (const int tile : m_touched)
@@ -189,7 +192,8 @@ bool CDesktopCompressionTileset::FindChanges(const CRegion& reported)
     }
 
     PrefetchTouchedTiles();
-    for (const CRect& run : JoinIntoRuns(m_touched))
+    JoinIntoRuns(m_touched, m_runs);
+    for (const CRect& run : m_runs)
         CompareTiles(run);
     for (const int strip : {GetRightStrip(), GetBottomStrip()})
         m_frame[strip].isChanged = m_frame[strip].isTouched && HasChanged(GetRect(strip));
@@ -411,9 +415,13 @@ void CDesktopCompressionTileset::UpdatePreviousFrame()
         m_previous.CopyRect(m_current, rect, rect.TopLeft());
 }
 
-std::vector<CRect> CDesktopCompressionTileset::GetScreenCodecArea() const
+std::span<const CRect> CDesktopCompressionTileset::GetScreenCodecArea()
 {
-    return Unite(GetChangedTiles(false));
+    m_screenCodecTiles.clear();
+    std::ranges::copy_if(m_changed, std::back_inserter(m_screenCodecTiles),
+                         [this](int tile) { return !m_states[tile].isJpeg; });
+    Unite(m_screenCodecTiles, m_runs, m_screenCodecArea);
+    return m_screenCodecArea;
 }
 
 std::vector<CRect> CDesktopCompressionTileset::GetJpegArea() const
@@ -485,18 +493,32 @@ CDesktopCompressionTileset::TileList CDesktopCompressionTileset::GetChangedTiles
 std::vector<CRect> CDesktopCompressionTileset::JoinIntoRuns(const TileList& tiles) const
 {
     std::vector<CRect> runs;
+    JoinIntoRuns(tiles, runs);
+    return runs;
+}
+
+void CDesktopCompressionTileset::JoinIntoRuns(const TileList& tiles, std::vector<CRect>& runs) const
+{
+    runs.clear();
     runs.reserve(tiles.size());
     for (const int tile : tiles)
     {
         if (tile < GetTileCount())
             AppendToRuns(runs, GetRect(tile));
     }
-    return runs;
 }
 
 std::vector<CRect> CDesktopCompressionTileset::Unite(const TileList& tiles) const
 {
-    std::vector<CRect> runs = JoinIntoRuns(tiles);
+    std::vector<CRect> runs, joined;
+    Unite(tiles, runs, joined);
+    return joined;
+}
+
+void CDesktopCompressionTileset::Unite(const TileList& tiles, std::vector<CRect>& runs,
+                                       std::vector<CRect>& joined) const
+{
+    JoinIntoRuns(tiles, runs);
     if (std::ranges::binary_search(tiles, GetRightStrip()))
     {
         // The strip adds a piece to the end of every row of tiles.
@@ -511,6 +533,6 @@ std::vector<CRect> CDesktopCompressionTileset::Unite(const TileList& tiles) cons
     }
     if (std::ranges::binary_search(tiles, GetBottomStrip()))
         runs.push_back(m_bottomStrip);
-    return JoinBands(runs);
+    JoinBands(runs, joined);
 }
 } // namespace CorvaneClient

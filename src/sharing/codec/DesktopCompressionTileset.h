@@ -51,8 +51,9 @@ public:
     // Ends the frame.
     void UpdatePreviousFrame();
 
-    // Both list their rectangles as a region does: in bands of increasing rows, each from left to right.
-    std::vector<CRect> GetScreenCodecArea() const;
+    // Both list their rectangles as a region does: in bands of increasing rows, each from left to right. The first is
+    // valid until it is asked for again: a small frame's lists keep their room from frame to frame.
+    std::span<const CRect> GetScreenCodecArea();
     std::vector<CRect> GetJpegArea() const;
     std::vector<CRect> GetUnchangedArea() const;
     // For each JPEG image to be made, its rectangles, which have the same height.
@@ -101,7 +102,9 @@ private:
     TileList GetChangedTiles(bool isJpeg) const;
     // Joins neighbours within each row, and leaves out the strips.
     std::vector<CRect> JoinIntoRuns(const TileList& tiles) const;
+    void JoinIntoRuns(const TileList& tiles, std::vector<CRect>& runs) const;
     std::vector<CRect> Unite(const TileList& tiles) const;
+    void Unite(const TileList& tiles, std::vector<CRect>& runs, std::vector<CRect>& joined) const;
 
     const COSBitmap& m_current;
     COSBitmap& m_previous;
@@ -118,5 +121,9 @@ private:
     SampleOffsets m_bottomStripSamples;
     TileList m_touched;
     TileList m_changed;
+    // An allocation costs some 0.2 us under Wine: the lists that every frame makes keep their room.
+    TileList m_screenCodecTiles;
+    std::vector<CRect> m_runs;
+    std::vector<CRect> m_screenCodecArea;
 };
 } // namespace CorvaneClient

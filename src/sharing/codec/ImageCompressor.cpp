@@ -279,7 +279,7 @@ bool CImageCompressor::IsBudgetSureToBeMissed()
 // reference covers the whole bitmap, however, and the viewers must then preserve all that has not changed.
 bool CImageCompressor::AppendScreenCodecRecords(bool isKeyFrame, bool hasReturningTile)
 {
-    const std::vector<CRect> area = m_tileset->GetScreenCodecArea();
+    const std::span<const CRect> area = m_tileset->GetScreenCodecArea();
     // A key frame is waited for by those who join, and is coded without reference, in bands on several cores. The
     // screen codec brings the previous frame up to date as it codes, which saves reading the area again.
     TsccUseOtherCores(*m_screenCodec, isKeyFrame);
