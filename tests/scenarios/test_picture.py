@@ -222,8 +222,13 @@ class Picture(MeetingScenario):
         holds_for(lambda: self.server.received(SHARING_DATA) == images and self.shown(bob, TEXT_AREA) == seen,
                   "the paused picture", QUIET_SECONDS)
 
-        # Back towards the edge of the screen, onto which the frame snaps, and sharing goes on.
-        self.alice.drag((x + 40, y), (x + 20, y), press=False)
+        # Back towards the edge of the screen, onto which the frame snaps, taking the pointer with it; the button comes
+        # up there, and sharing goes on. Let go before the frame has followed, and X hands the release to what lies
+        # under the pointer, which on this bare screen may be no window of Wine's at all: then no program hears of it.
+        edge = self.shared.left - FRAME_WIDTH
+        self.alice.drag((x + 40, y), (x + 20, y), press=False, release=False)
+        wait_until(lambda: self.alice.mouse_location() == (edge, y), "the pointer on the frame that snapped back")
+        self.alice.drag((edge, y), press=False)
         self.alice.move_mouse(*PRESENTER_POINTER)
         self.wait_for_one_to_one(bob)
         self.assert_viewers_see_the_screen([bob])

@@ -158,6 +158,11 @@ class Desktop(Searchable):
     def move_mouse(self, x, y):
         self.run("xdotool", "mousemove", *self.on_x_screen(x, y))
 
+    def mouse_location(self):
+        """Where the pointer is now, in Windows' coordinates: after a program moved it too."""
+        shown = dict(line.split("=", 1) for line in self.run("xdotool", "getmouselocation", "--shell").decode().split())
+        return int(shown["X"]) - self.origin[0], int(shown["Y"]) - self.origin[1]
+
     def click(self, x, y, button=1):
         self.run("xdotool", "mousemove", *self.on_x_screen(x, y), "click", button)
 
