@@ -563,9 +563,11 @@ TEST_F(ImageCodec, StripsPlacedInOnePassAreThePixelsThatTheLibraryMakes)
         DecodedJpeg scratch;
         ASSERT_TRUE(LoadRectsFromJpeg(*bitmap, wide, SaveRectsAsJpeg(*m_source, wide), scratch, kept));
     }
+    // With rectangles that the wider vectors take whole, and some that leave 16 pixels to the narrower ones.
     const Rects cases[] = {{CRect(0, 0, 256, 16)},
                            {CRect(0, 32, 256, 48)},
-                           {CRect(16, 0, 48, 16), CRect(96, 0, 256, 16), CRect(0, 16, 64, 32), CRect(0, 48, 32, 64)}};
+                           {CRect(16, 0, 48, 16), CRect(96, 0, 256, 16), CRect(0, 16, 64, 32), CRect(0, 48, 32, 64)},
+                           {CRect(0, 0, 48, 16), CRect(64, 0, 80, 16), CRect(96, 0, 256, 16), CRect(0, 32, 16, 48)}};
     for (const Rects& rects : cases)
     {
         const Bytes jpeg = SaveRectsAsJpeg(*m_source, rects);
@@ -582,6 +584,12 @@ TEST_F(ImageCodec, StripsPlacedInOnePassAreThePixelsThatTheLibraryMakes)
         const auto throughKept = MakeBitmap({256, 64}, 32);
         ASSERT_TRUE(LoadRectsFromJpeg(*throughKept, rects, jpeg, scratch, kept));
         EXPECT_TRUE(PixelsOf(*throughKept) == PixelsOf(*byTheLibrary)) << &rects - cases;
+
+        // The narrower vectors, which a processor without the wider ones takes, give the same pixels.
+        CDecodedPlanes narrow(false);
+        const auto throughNarrow = MakeBitmap({256, 64}, 32);
+        ASSERT_TRUE(LoadRectsFromJpeg(*throughNarrow, rects, jpeg, scratch, narrow));
+        EXPECT_TRUE(PixelsOf(*throughNarrow) == PixelsOf(*byTheLibrary)) << &rects - cases;
     }
 }
 

@@ -91,7 +91,109 @@ void StoreSixteen(uint8_t* to, const Colors& first, const Colors& second)
         _mm_storeu_si128(out + 2 * half + 1, _mm_unpackhi_epi16(blueGreen[half], redOpaque[half]));
     }
 }
+
+// The same on 32 pixels at a time, where the processor has 256-bit integer vectors. Their 128-bit halves are unpacked
+// and packed each on its own, which keeps the order of the lanes within each half, so that only the doubled colours,
+// whose two halves come out crossed, and the pixels as they are stored need their halves put in order.
+namespace Wide
+{
+#define CORVANE_WIDE __attribute__((target("avx2")))
+
+CORVANE_WIDE inline __m256i Pair(int first, int second)
+{
+    return _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(second) << 16 | static_cast<uint16_t>(first)));
+}
+
+CORVANE_WIDE inline __m256i Combine(__m256i first, __m256i second, __m256i factors, __m256i offset)
+{
+    const __m256i low = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(first, second), factors), offset);
+    const __m256i high = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(first, second), factors), offset);
+    return _mm256_packs_epi32(_mm256_srai_epi32(low, kScaleBits), _mm256_srai_epi32(high, kScaleBits));
+}
+
+struct Colors
+{
+    __m256i blue, green, red;
+};
+
+CORVANE_WIDE inline Colors Transform(__m256i y, __m256i cb, __m256i cr)
+{
+    const __m256i center = _mm256_set1_epi16(kCenter);
+    const __m256i twos = _mm256_set1_epi16(2);
+    const __m256i zero = _mm256_setzero_si256();
+    cb = _mm256_sub_epi16(cb, center);
+    cr = _mm256_sub_epi16(cr, center);
+    const __m256i red = Combine(cr, twos, Pair(kCrToRedRest, kHalfOfRounding), zero);
+    const __m256i blue = Combine(cb, twos, Pair(kCbToBlueRest, kHalfOfRounding), zero);
+    const __m256i green = Combine(cb, cr, Pair(kCbToGreen, kCrToGreenRest), _mm256_set1_epi32(kRounding));
+    return {_mm256_add_epi16(y, _mm256_add_epi16(blue, _mm256_add_epi16(cb, cb))),
+            _mm256_sub_epi16(_mm256_add_epi16(y, green), cr), _mm256_add_epi16(y, _mm256_add_epi16(red, cr))};
+}
+
+// Sixteen colour samples doubled, as Double() does: the first 16 of the 32 in `first`, the rest in `second`.
+CORVANE_WIDE inline void Double(const int16_t* sums, __m256i& first, __m256i& second)
+{
+    const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sums));
+    const __m256i center = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sums + 1));
+    const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sums + 2));
+    const __m256i three = _mm256_add_epi16(center, _mm256_add_epi16(center, center));
+    const __m256i left = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(three, before), _mm256_set1_epi16(8)), 4);
+    const __m256i right = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(three, after), _mm256_set1_epi16(7)), 4);
+    // Samples 0-3 and 8-11 in the first, 4-7 and 12-15 in the second.
+    const __m256i low = _mm256_unpacklo_epi16(left, right);
+    const __m256i high = _mm256_unpackhi_epi16(left, right);
+    first = _mm256_permute2x128_si256(low, high, 0x20);
+    second = _mm256_permute2x128_si256(low, high, 0x31);
+}
+
+CORVANE_WIDE inline __m256i LimitToByte(__m256i lanes)
+{
+    return _mm256_min_epi16(_mm256_max_epi16(lanes, _mm256_setzero_si256()), _mm256_set1_epi16(0xFF));
+}
+
+// Sixteen pixels, in order.
+CORVANE_WIDE inline void StoreSixteen(uint8_t* to, const Colors& colors)
+{
+    const __m256i blueGreen =
+        _mm256_or_si256(LimitToByte(colors.blue), _mm256_slli_epi16(LimitToByte(colors.green), 8));
+    const __m256i redOpaque = _mm256_or_si256(LimitToByte(colors.red), _mm256_set1_epi16(static_cast<int16_t>(0xFF00)));
+    // Pixels 0-3 and 8-11, and 4-7 and 12-15.
+    const __m256i low = _mm256_unpacklo_epi16(blueGreen, redOpaque);
+    const __m256i high = _mm256_unpackhi_epi16(blueGreen, redOpaque);
+    __m256i* const out = reinterpret_cast<__m256i*>(to);
+    _mm256_storeu_si256(out, _mm256_permute2x128_si256(low, high, 0x20));
+    _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(low, high, 0x31));
+}
+
+// Pixels [x, end) of a row, as many as a multiple of 32; `x` moves on and `out` with it.
+CORVANE_WIDE void PlaceRow(const uint8_t* luminance, const int16_t* cbSums, const int16_t* crSums, int& x, int end,
+                           uint8_t*& out)
+{
+    constexpr int kWideStep = 32;
+    for (; x + kWideStep <= end; x += kWideStep, out += kWideStep * kPixelSize)
+    {
+        const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(luminance + x));
+        __m256i cb[2], cr[2];
+        Double(cbSums + x / 2, cb[0], cb[1]);
+        Double(crSums + x / 2, cr[0], cr[1]);
+        StoreSixteen(out, Transform(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(y)), cb[0], cr[0]));
+        StoreSixteen(out + kWideStep / 2 * kPixelSize,
+                     Transform(_mm256_cvtepu8_epi16(_mm256_extracti128_si256(y, 1)), cb[1], cr[1]));
+    }
+}
+#undef CORVANE_WIDE
+} // namespace Wide
+
+bool HasWideVectors()
+{
+    static const bool hasThem = __builtin_cpu_supports("avx2");
+    return hasThem;
+}
 } // namespace
+
+CDecodedPlanes::CDecodedPlanes() : CDecodedPlanes(HasWideVectors()) {}
+
+CDecodedPlanes::CDecodedPlanes(bool isWide) : m_isWide(isWide) {}
 
 bool CDecodedPlanes::CanPlace(const COSBitmap& target, std::span<const CRect> rects, CSize size)
 {
@@ -165,7 +267,10 @@ void CDecodedPlanes::Place(COSBitmap& target, std::span<const CRect> rects)
         for (const CRect& rect : rects)
         {
             uint8_t* out = target.GetPixelAddress(rect.left, rect.top + row);
-            for (const int end = x + rect.Width(); x < end; x += kStep, out += kStep * kPixelSize)
+            const int end = x + rect.Width();
+            if (m_isWide)
+                Wide::PlaceRow(luminance, m_sums[0].data(), m_sums[1].data(), x, end, out);
+            for (; x < end; x += kStep, out += kStep * kPixelSize)
             {
                 const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(luminance + x));
                 __m128i cb[2], cr[2];

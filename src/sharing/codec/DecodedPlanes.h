@@ -4,6 +4,7 @@
 // The library does the same in two passes over the strip's whole width, through buffers of its own: it doubles the
 // colours with its triangle filter, then transforms them. This gives its pixels to the bit: the filter's rounding,
 // which alternates between 8 and 7 sixteenths, its colour transform in its fixed point, and 255 in the fourth byte.
+// It takes 32 pixels at a time where the processor has 256-bit vectors, and 16 where it has not.
 #pragma once
 
 #include "framework/Geometry.h"
@@ -22,6 +23,10 @@ class CDecodedPlanes
 public:
     // Rows of luminance in a strip; half as many of each colour.
     static constexpr int kRows = 16;
+
+    // With 256-bit vectors where the processor has them, or as said.
+    CDecodedPlanes();
+    explicit CDecodedPlanes(bool isWide);
 
     // Whether a strip of this size can be placed this way: in a 32-bit bitmap, 16 rows high, and as wide as a multiple
     // of 16, in rectangles that are too.
@@ -43,5 +48,6 @@ private:
     // last repeated at either end.
     std::array<std::vector<int16_t>, 2> m_sums;
     int m_width = 0;
+    bool m_isWide;
 };
 } // namespace CorvaneClient

@@ -28,6 +28,9 @@ constexpr uint64_t kUntiledPixelsPerByte = 5;
 // coded; but after so many such frames in a row, one is coded all the same.
 constexpr int kMostUncodedMisses = 15;
 
+// Below a sixteenth of the tiles, a key frame's screen-codec tiles are not worth bands.
+constexpr int kFewScreenCodecTilesShare = 16;
+
 // Pieces of rows that are worth a thread to copy, and the least pixels of a piece: each piece may wake a thread, which
 // costs more than copying a few tiles (a text screen's JPEG tiles made 35 pieces, which woke every worker).
 constexpr int kRowsPerCopy = 128;
@@ -281,8 +284,11 @@ bool CImageCompressor::AppendScreenCodecRecords(bool isKeyFrame, bool hasReturni
 {
     const std::span<const CRect> area = m_tileset->GetScreenCodecArea();
     // A key frame is waited for by those who join, and is coded without reference, in bands on several cores. The
-    // screen codec brings the previous frame up to date as it codes, which saves reading the area again.
-    TsccUseOtherCores(*m_screenCodec, isKeyFrame);
+    // screen codec brings the previous frame up to date as it codes, which saves reading the area again. A key frame
+    // of few screen-codec tiles, a photograph's flat-looking parts, is likely to miss the budget, and takes this thread
+    // alone: each band would deflate into the whole budget before the miss is known.
+    const bool hasFewTiles = m_tileset->CountScreenCodecTiles() * kFewScreenCodecTilesShare < m_tileset->GetTileCount();
+    TsccUseOtherCores(*m_screenCodec, isKeyFrame && !hasFewTiles);
     const bool withReference = !isKeyFrame && !hasReturningTile;
     const TsccResult result = EncodeFrame(area, withReference, GetScreenCodecBudget(), true);
     if (result == TsccResult::Ok || result == TsccResult::DoesNotFit)
