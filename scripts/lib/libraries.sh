@@ -58,14 +58,33 @@ cmake_install() {
     cmake --build cross-build --target install
 }
 
-stamp_of() { echo "$PREFIX/built/$(basename "$1" .sh)-$(sha256sum <"$1" | cut -c1-16)"; }
+# The prefix holds one build of each library, whichever checkout made it: its mark names the recipe that built it, so
+# that a checkout whose recipe differs builds its own again instead of linking another's.
+recipe_hash() { sha256sum <"$1" | cut -c1-16; }
+mark_of() { echo "$PREFIX/built/$(basename "$1" .sh)"; }
+is_installed() {
+    local mark stamp
+    mark=$(mark_of "$1")
+    # Checkouts from before the marks leave a stamp of each recipe that they built, and no mark: the newest stamp
+    # tells what was built last.
+    if [ ! -e "$mark" ]; then
+        [ -e "$mark-$(recipe_hash "$1")" ] || return 1
+        recipe_hash "$1" >"$mark"
+        touch -r "$mark-$(recipe_hash "$1")" "$mark"
+    fi
+    [ "$(cat "$mark")" = "$(recipe_hash "$1")" ] || return 1
+    for stamp in "$mark"-*; do
+        [ ! "$stamp" -nt "$mark" ] || return 1
+    done
+}
 
 build_library() {
     local recipe=$1 name work status
     name=$(basename "$recipe" .sh)
     work=$CACHE/work/$name
-    [ ! -e "$(stamp_of "$recipe")" ] || return 0
+    ! is_installed "$recipe" || return 0
     say "building $name"
+    rm -f "$(mark_of "$recipe")"
     rm -rf "$work"
     mkdir -p "$work" "$PREFIX"/{built,include,lib}
     # Not in a condition, where the recipe would run on after an error.
@@ -82,7 +101,7 @@ build_library() {
         die "$name could not be built; see $work.log"
     fi
     rm -rf "$work"
-    touch "$(stamp_of "$recipe")"
+    recipe_hash "$recipe" >"$(mark_of "$recipe")"
 }
 
 # Most of a recipe's time is its configure script and its download, which use one core: so several recipes run at
@@ -92,7 +111,7 @@ LIBRARIES_AT_ONCE=4
 ensure_libraries() {
     local recipe missing=() failed
     for recipe in "$ROOT"/scripts/libraries/*.sh; do
-        [ -e "$(stamp_of "$recipe")" ] || missing+=("$recipe")
+        is_installed "$recipe" || missing+=("$recipe")
     done
     [ ${#missing[@]} != 0 ] || return 0
     with_lock apt update_source_list >"$CACHE/apt.log" 2>&1 ||
