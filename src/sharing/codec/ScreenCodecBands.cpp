@@ -45,9 +45,9 @@ void CScreenCodecBands::Prepare(const PixelLayout& layout)
     m_workers.Prepare();
     PlaceBands(layout);
     // A first key frame wrote the pages of the bands' streams and of the deflaters' tables for the first time, a fault
-    // each, some 450 at 1080p: here they are written as the codec starts. A screen of text writes a twelfth of its
-    // rows' bytes, a document up to a fifth; the stream keeps the room that it is likely to need, so that a longer one
-    // stays where it began.
+    // each, some 350 of a first text frame's 570 at 1080p: here they are written as the codec starts. A screen of text
+    // writes a twelfth of its rows' bytes, a document up to a fifth; the stream keeps the room that it is likely to
+    // need, so that a longer one stays where it began.
     for (Band& band : m_bands)
     {
         const size_t rowsSize = layout.stride * static_cast<size_t>(band.endRow - band.firstRow);
