@@ -330,17 +330,26 @@ TEST(ScreenCodec, CodesTheSameStreamOnSeveralCores)
     const BITMAPINFOHEADER plain = MakeTsccHeader(*bitmap, BI_RGB);
     const TsccHandle codec = TsccOpen();
     TsccSetQuality(*codec, 4);
-    const auto code = [&](const COSBitmap& picture, bool usesOtherCores, DWORD room) -> std::optional<Bytes> {
-        TsccUseOtherCores(*codec, usesOtherCores);
+    // Bands made ready ahead of their first frame, their room written, code what bands made with it do.
+    const TsccHandle prepared = TsccOpen();
+    TsccSetQuality(*prepared, 4);
+    TsccPrepareOtherCores(*prepared, plain);
+    const auto codeWith = [&](TsccContext& context, const COSBitmap& picture, bool usesOtherCores,
+                              DWORD room) -> std::optional<Bytes> {
+        TsccUseOtherCores(context, usesOtherCores);
         BITMAPINFOHEADER coded = MakeTsccHeader(picture, kTsccFourCc);
         coded.biSizeImage = room;
         Bytes frame(room);
         DWORD flags = 0;
-        if (TsccCompress(*codec, coded, frame.data(), plain, picture.GetBits(), flags, nullptr, area) != TsccResult::Ok)
+        if (TsccCompress(context, coded, frame.data(), plain, picture.GetBits(), flags, nullptr, area) !=
+            TsccResult::Ok)
             return std::nullopt;
         EXPECT_EQ(flags, 0x12u);
         frame.resize(coded.biSizeImage);
         return frame;
+    };
+    const auto code = [&](const COSBitmap& picture, bool usesOtherCores, DWORD room) {
+        return codeWith(*codec, picture, usesOtherCores, room);
     };
     const auto inflate = [](const Bytes& frame) {
         CInflater inflater;
@@ -352,6 +361,7 @@ TEST(ScreenCodec, CodesTheSameStreamOnSeveralCores)
         const std::optional<Bytes> alone = code(*picture, false, picture->GetImageSize());
         const std::optional<Bytes> inBands = code(*picture, true, picture->GetImageSize());
         ASSERT_TRUE(alone && inBands);
+        EXPECT_EQ(codeWith(*prepared, *picture, true, picture->GetImageSize()), inBands);
         EXPECT_NE(*alone, *inBands);
         EXPECT_EQ(inflate(*inBands), inflate(*alone));
         EXPECT_FALSE(code(*picture, true, static_cast<DWORD>(inBands->size() - 1)));
@@ -423,6 +433,42 @@ TEST(ScreenCodec, TakesAFasterLevelForStreamsThatDeflatedFar)
             ASSERT_EQ(TsccDecompress(*codec, coded, second.data(), plain, pixels.data()), TsccResult::Ok);
             EXPECT_TRUE(std::ranges::equal(pixels, std::span(picture->GetBits(), picture->GetImageSize())));
         }
+}
+
+// A key frame's bands take the fast level together where the frame as a whole deflated far, though one of them, of
+// text, did not: its second frame is the one that a coder of the fast level makes.
+TEST(ScreenCodec, TakesTheFastLevelInEveryBandOfAFrameThatDeflatedFar)
+{
+    const auto picture = MakeBitmap({640, 480}, 32);
+    PaintPhotograph(*picture, {0, 0, 640, 1}, 7);
+    for (int y = 1; y < 360; ++y)
+        std::copy_n(picture->GetBits(), picture->GetStride(), picture->GetBits() + y * picture->GetStride());
+    PaintText(*picture, {0, 360, 640, 480}, 11);
+    const CRect area[] = {CRect(0, 0, 640, 480)};
+    const BITMAPINFOHEADER plain = MakeTsccHeader(*picture, BI_RGB);
+    const auto code = [&](TsccContext& codec) {
+        BITMAPINFOHEADER coded = MakeTsccHeader(*picture, kTsccFourCc);
+        coded.biSizeImage = picture->GetImageSize();
+        Bytes frame(coded.biSizeImage);
+        DWORD flags = 0;
+        EXPECT_EQ(TsccCompress(codec, coded, frame.data(), plain, picture->GetBits(), flags, nullptr, area),
+                  TsccResult::Ok);
+        frame.resize(coded.biSizeImage);
+        return frame;
+    };
+    const TsccHandle codec = TsccOpen();
+    TsccSetQuality(*codec, 4);
+    TsccUseOtherCores(*codec, true);
+    const Bytes first = code(*codec);
+    const Bytes second = code(*codec);
+    const TsccHandle fast = TsccOpen();
+    TsccSetQuality(*fast, 1);
+    TsccUseOtherCores(*fast, true);
+    const Bytes expected = code(*fast);
+    // The zlib header tells the level that the coder was made for.
+    constexpr size_t kHeaderSize = 2;
+    ASSERT_GT(second.size(), first.size());
+    EXPECT_TRUE(std::ranges::equal(std::span(second).subspan(kHeaderSize), std::span(expected).subspan(kHeaderSize)));
 }
 } // namespace
 } // namespace CorvaneClient

@@ -171,7 +171,7 @@ void TsccPrepareOtherCores(TsccContext& context, const BITMAPINFOHEADER& input)
     if (!context.bands)
         context.bands = std::make_unique<CScreenCodecBands>(context.quality);
     if (context.bands->IsWorthBands(GetLayout(input)))
-        context.bands->Prepare();
+        context.bands->Prepare(GetLayout(input));
 }
 
 BITMAPINFOHEADER MakeTsccHeader(const COSBitmap& bitmap, DWORD compression)

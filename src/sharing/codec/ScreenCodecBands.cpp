@@ -17,10 +17,15 @@ constexpr size_t kMostBands = 4;
 constexpr size_t kLongestUndeflatedFrame = 10;
 // The end of the bitmap, which only the last band writes, counts for no limit.
 constexpr size_t kEndOfBitmapSize = 2;
+// Of the bytes of a band's rows, the part whose room is written as the bands are prepared.
+constexpr size_t kRowsSizePerWrittenStream = 8;
+// More than libdeflate stores as it is.
+constexpr size_t kWarmUpSize = 1024;
 } // namespace
 
 CScreenCodecBands::CScreenCodecBands(int level)
-    : m_level(level), m_workers(std::min<size_t>(kMostBands, std::max(1u, std::thread::hardware_concurrency())) - 1),
+    : m_level(level), m_frameChoice(level), m_frameLevel(level),
+      m_workers(std::min<size_t>(kMostBands, std::max(1u, std::thread::hardware_concurrency())) - 1),
       m_scratch(m_workers.GetHelperCount() + 1)
 {
 }
@@ -35,29 +40,52 @@ bool CScreenCodecBands::IsWorthBands(const PixelLayout& layout) const
     return CountBands(layout) >= 2;
 }
 
-void CScreenCodecBands::Prepare()
+void CScreenCodecBands::Prepare(const PixelLayout& layout)
 {
     m_workers.Prepare();
+    PlaceBands(layout);
+    // A first key frame wrote the pages of the bands' streams and of the deflaters' tables for the first time, a fault
+    // each, some 350 of a first text frame's 570 at 1080p: here they are written as the codec starts. A screen of text
+    // writes a twelfth of its rows' bytes, a document up to a fifth; the stream keeps the room that it is likely to
+    // need, so that a longer one stays where it began.
+    for (Band& band : m_bands)
+    {
+        const size_t rowsSize = layout.stride * static_cast<size_t>(band.endRow - band.firstRow);
+        band.buffer.reserve(rowsSize / 2);
+        band.buffer.resize(rowsSize / kRowsSizePerWrittenStream);
+    }
+    // libdeflate clears its hash tables on every call, and a short stream does no more.
+    std::vector<uint8_t> warmUp(kWarmUpSize);
+    for (size_t index = 0; index < warmUp.size(); ++index)
+        warmUp[index] = static_cast<uint8_t>(index % 4 == 0 ? index / 4 : 0xFF);
+    std::vector<uint8_t> deflated(kWarmUpSize * 2);
     for (Scratch& scratch : m_scratch)
     {
         if (!scratch.deflater)
             scratch.deflater.emplace(m_level);
+        scratch.deflater->DeflateRaw(warmUp, deflated);
         if (!scratch.fastDeflater && m_level > CDeflationChoice::kFastestLevel)
             scratch.fastDeflater.emplace(CDeflationChoice::kFastestLevel);
     }
 }
 
-TsccResult CScreenCodecBands::Encode(const RunLengthInput& input, size_t limit, std::span<uint8_t>& frame)
+void CScreenCodecBands::PlaceBands(const PixelLayout& layout)
 {
-    const size_t count = CountBands(input.layout);
+    const size_t count = CountBands(layout);
     // Bands of another height hold other rows.
     if (m_bands.size() != count)
         m_bands = std::vector<Band>(count);
     for (size_t index = 0; index < count; ++index)
     {
-        m_bands[index].firstRow = static_cast<int>(input.layout.height * index / count);
-        m_bands[index].endRow = static_cast<int>(input.layout.height * (index + 1) / count);
+        m_bands[index].firstRow = static_cast<int>(layout.height * index / count);
+        m_bands[index].endRow = static_cast<int>(layout.height * (index + 1) / count);
     }
+}
+
+TsccResult CScreenCodecBands::Encode(const RunLengthInput& input, size_t limit, std::span<uint8_t>& frame)
+{
+    PlaceBands(input.layout);
+    m_frameLevel = m_frameChoice.GetLevel();
 
     // Where runs save less than half, they only get in the way of deflation. One thread gives up on the first row past
     // the limit; a band, only past it on its own.
@@ -80,8 +108,15 @@ TsccResult CScreenCodecBands::Encode(const RunLengthInput& input, size_t limit, 
     if (!std::ranges::all_of(m_bands, &Band::isDeflated))
         return TsccResult::DoesNotFit;
     std::vector<DeflatedPiece> pieces;
+    size_t deflatedSize = 0;
+    bool isFast = false;
     for (const Band& band : m_bands)
+    {
         pieces.push_back(band.piece);
+        deflatedSize += band.piece.bytes.size();
+        isFast = isFast || band.level < m_level;
+    }
+    m_frameChoice.Saw(isFast ? CDeflationChoice::kFastestLevel : m_level, GetStreamSize(), deflatedSize);
     const auto joined = JoinDeflatedPieces(pieces, m_level, frame);
     if (!joined)
         return TsccResult::DoesNotFit;
@@ -109,7 +144,7 @@ void CScreenCodecBands::WriteBand(Band& band, const RunLengthInput& input, bool 
 
     if (!band.choice)
         band.choice.emplace(m_level);
-    const int level = band.choice->GetLevel();
+    const int level = std::min(band.choice->GetLevel(), m_frameLevel);
     std::optional<CDeflater>& deflater = level < m_level ? scratch.fastDeflater : scratch.deflater;
     if (!deflater)
         deflater.emplace(level);
@@ -120,6 +155,7 @@ void CScreenCodecBands::WriteBand(Band& band, const RunLengthInput& input, bool 
     if (!deflated)
         return;
     band.choice->Saw(level, band.stream->size(), deflated->size());
+    band.level = level;
     band.piece = {*deflated, Adler32(*band.stream), band.stream->size()};
     band.isDeflated = true;
 }

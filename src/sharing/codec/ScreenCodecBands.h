@@ -24,8 +24,8 @@ public:
 
     // Whether a frame of this layout is high enough for two bands or more.
     bool IsWorthBands(const PixelLayout& layout) const;
-    // Starts the threads and makes their deflaters, ahead of the first frame.
-    void Prepare();
+    // Starts the threads, makes their deflaters and writes the bands' first pages, ahead of a first frame of `layout`.
+    void Prepare(const PixelLayout& layout);
 
     // As the screen codec codes a frame: runs that give up beyond `limit`, else literals; tiny streams undeflated.
     // Shrinks `frame` to the part that was used.
@@ -41,6 +41,7 @@ private:
         CUninitializedBytes deflated;
         DeflatedPiece piece;
         bool isDeflated = false;
+        int level = 0; // That it was deflated at.
         // A band holds much the same rows from one key frame to the next.
         std::optional<CDeflationChoice> choice;
     };
@@ -52,12 +53,16 @@ private:
     };
 
     size_t CountBands(const PixelLayout& layout) const;
+    void PlaceBands(const PixelLayout& layout);
     void WriteBands(const RunLengthInput& input, bool findsRuns, size_t limit, size_t frameRoom);
     void WriteBand(Band& band, const RunLengthInput& input, bool findsRuns, size_t limit, size_t frameRoom,
                    Scratch& scratch) const;
     size_t GetStreamSize() const;
 
     const int m_level;
+    // Of the frame's bands together: where they deflate far, all take the fast level, whatever each of them does.
+    CDeflationChoice m_frameChoice;
+    int m_frameLevel;
     CCodecWorkers m_workers;
     std::vector<Band> m_bands;
     std::vector<Scratch> m_scratch; // By the number of the worker.
