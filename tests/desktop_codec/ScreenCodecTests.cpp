@@ -424,37 +424,5 @@ TEST(ScreenCodec, TakesAFasterLevelForStreamsThatDeflatedFar)
             EXPECT_TRUE(std::ranges::equal(pixels, std::span(picture->GetBits(), picture->GetImageSize())));
         }
 }
-// Preparing runs the codec on the pixels given (here zeros, which deflate far), and must leave no trace in the frames:
-// not even the level, which follows how far the last stream deflated.
-TEST(ScreenCodec, CodesTheSameFramesAfterBeingPrepared)
-{
-    const auto picture = MakeBitmap({640, 480}, 32);
-    PaintFlat(*picture, {0, 0, 640, 480}, RGB(240, 240, 240));
-    for (int top = 0; top < 480; top += 60)
-        PaintText(*picture, {0, top, 640, top + 12}, top);
-    const auto zeros = MakeBitmap({640, 480}, 32);
-    const BITMAPINFOHEADER plain = MakeTsccHeader(*picture, BI_RGB);
-    const CRect area[] = {CRect(0, 0, 640, 480)};
-    const auto codeTwoFrames = [&](bool isPrepared) {
-        const TsccHandle codec = TsccOpen();
-        TsccSetQuality(*codec, 4);
-        if (isPrepared)
-            TsccPrepare(*codec, plain, zeros->GetBits());
-        std::vector<Bytes> frames;
-        for (int index = 0; index < 2; ++index)
-        {
-            BITMAPINFOHEADER coded = MakeTsccHeader(*picture, kTsccFourCc);
-            coded.biSizeImage = picture->GetImageSize();
-            Bytes frame(coded.biSizeImage);
-            DWORD flags = 0;
-            EXPECT_EQ(TsccCompress(*codec, coded, frame.data(), plain, picture->GetBits(), flags, nullptr, area),
-                      TsccResult::Ok);
-            frame.resize(coded.biSizeImage);
-            frames.push_back(std::move(frame));
-        }
-        return frames;
-    };
-    EXPECT_EQ(codeTwoFrames(true), codeTwoFrames(false));
-}
 } // namespace
 } // namespace CorvaneClient

@@ -89,8 +89,6 @@ void CImageCompressor::Start(std::shared_ptr<COSBitmap> bitmap)
         m_tileset.emplace(*m_bitmap, *m_previousFrame, m_tileSize);
         // The first frame is a key frame, which those who join wait for: its threads are ready before it.
         TsccPrepareOtherCores(*m_screenCodec, MakeTsccHeader(*m_bitmap, BI_RGB));
-        // So is the try of the flat-looking tiles of a photograph that appears, on this thread.
-        TsccPrepare(*m_screenCodec, MakeTsccHeader(*m_bitmap, BI_RGB), m_previousFrame->GetBits());
     }
     if (m_format == ImageFormat::TiledTsccJpeg || m_format == ImageFormat::JpegOnly)
         m_workers.Prepare();

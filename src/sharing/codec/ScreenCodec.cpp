@@ -6,7 +6,6 @@
 #include "sharing/codec/ZlibStreams.h"
 
 #include <algorithm>
-#include <array>
 
 namespace CorvaneClient
 {
@@ -27,9 +26,6 @@ constexpr size_t kLongestShortStream = 4096;
 // time, against level 1's 18 to 28 % (a key frame's bands, which come once, take level 1).
 constexpr int kFarDeflatingQuality = 2;
 constexpr int kMaxBitsPerPixel = 32;
-// TsccPrepare() reads so many rows, and deflates them into so much room.
-constexpr int kPreparedRows = 64;
-constexpr size_t kPreparedFrameRoom = 4096;
 } // namespace
 
 struct TsccContext
@@ -176,30 +172,6 @@ void TsccPrepareOtherCores(TsccContext& context, const BITMAPINFOHEADER& input)
         context.bands = std::make_unique<CScreenCodecBands>(context.quality);
     if (context.bands->IsWorthBands(GetLayout(input)))
         context.bands->Prepare();
-}
-
-// A frame without reference of a few rows of the bitmap, as a photograph's first frame tries its flat-looking tiles:
-// the stream of every row, and its deflation. A fresh compressor made its deflater there, and wrote the deflater's
-// tables and the stream's buffer for the first time: the try took 2.4 ms of CPU time instead of 2.0. How far the stream
-// deflated is not kept, since it says nothing of the frames that follow.
-void TsccPrepare(TsccContext& context, const BITMAPINFOHEADER& input, const uint8_t* pixels)
-{
-    if (!IsPlainBitmap(input) || !pixels)
-        return;
-    FailWithoutMemory([&] {
-        const PixelLayout layout = GetLayout(input);
-        const std::array area{CRect(0, 0, layout.width, std::min(layout.height, kPreparedRows))};
-        const RunLengthInput source{layout, pixels, nullptr, area};
-        const auto stream = WriteRuns(source, GetImageSize(layout) / 2, context.workBuffer);
-        if (!context.deflater)
-            context.deflater.emplace(context.quality);
-        if (stream)
-        {
-            std::array<uint8_t, kPreparedFrameRoom> frame;
-            context.deflater->Deflate(*stream, frame);
-        }
-        return TsccResult::Ok;
-    });
 }
 
 BITMAPINFOHEADER MakeTsccHeader(const COSBitmap& bitmap, DWORD compression)

@@ -45,11 +45,6 @@ void TsccUseOtherCores(TsccContext& context, bool usesOtherCores);
 // Makes ready what coding on several cores takes, ahead of the first such frame, for bitmaps of this header.
 void TsccPrepareOtherCores(TsccContext& context, const BITMAPINFOHEADER& input);
 
-// Makes ready, ahead of the first frame, what a frame coded on the caller's thread takes: its deflater, and the memory
-// that the deflater and the run-length stream write first, which the system gives as it is first written, each page at
-// the cost of a fault. `pixels`, of bitmaps of this header, are read in part. Changes no frame that follows.
-void TsccPrepare(TsccContext& context, const BITMAPINFOHEADER& input, const uint8_t* pixels);
-
 // Describes the bitmap's pixels (BI_RGB) or a coded frame of them (kTsccFourCc).
 BITMAPINFOHEADER MakeTsccHeader(const COSBitmap& bitmap, DWORD compression);
 
