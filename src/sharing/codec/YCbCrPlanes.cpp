@@ -234,7 +234,20 @@ bool HasWideVectors()
 
 CYCbCrPlanes::CYCbCrPlanes() : CYCbCrPlanes(HasWideVectors()) {}
 
-CYCbCrPlanes::CYCbCrPlanes(bool isWide) : m_isWide(isWide) {}
+CYCbCrPlanes::CYCbCrPlanes(bool isWide)
+    : m_samples(kRows * size_t{kColumns} + 2 * (kRows / 2) * size_t{kColumns / 2}), m_isWide(isWide)
+{
+    for (int row = 0; row < kRows; ++row)
+        m_rows[0][row] = m_samples.data() + row * size_t{kColumns};
+    uint8_t* colors = m_samples.data() + kRows * size_t{kColumns};
+    for (int component = 1; component < kComponents; ++component)
+    {
+        for (int row = 0; row < kRows / 2; ++row, colors += kColumns / 2)
+            m_rows[component][row] = colors;
+    }
+    for (int component = 0; component < kComponents; ++component)
+        m_components[component] = m_rows[component].data();
+}
 
 bool CYCbCrPlanes::CanMake(const COSBitmap& source, std::span<const CRect> rects, CSize size)
 {
@@ -242,62 +255,49 @@ bool CYCbCrPlanes::CanMake(const COSBitmap& source, std::span<const CRect> rects
            std::ranges::all_of(rects, [](const CRect& rect) { return rect.Width() % kStep == 0; });
 }
 
-void CYCbCrPlanes::Reserve(int width)
+void CYCbCrPlanes::Fill(const COSBitmap& source, std::span<const CRect> rects, int first, int begin, int end)
 {
-    if (width == m_width)
-        return;
-    m_width = width;
-    const size_t colorWidth = width / 2;
-    // It only grows: grown again after a narrower strip, it would clear what it adds.
-    const size_t size = kRows * static_cast<size_t>(width) + 2 * (kRows / 2) * colorWidth;
-    if (size > m_samples.size())
-        m_samples.resize(size);
-    m_rows[0].resize(kRows);
-    for (int row = 0; row < kRows; ++row)
-        m_rows[0][row] = m_samples.data() + row * static_cast<size_t>(width);
-    uint8_t* colors = m_samples.data() + kRows * static_cast<size_t>(width);
-    for (int component = 1; component < kComponents; ++component)
+    int left = 0;
+    for (const CRect& rect : rects)
     {
-        m_rows[component].resize(kRows / 2);
-        for (int row = 0; row < kRows / 2; ++row, colors += colorWidth)
-            m_rows[component][row] = colors;
+        const int from = std::max(begin, left);
+        const int to = std::min(end, left + rect.Width());
+        if (from < to)
+            FillPart(source, rect, first, from - left, to - from, from - begin);
+        left += rect.Width();
+        if (left >= end)
+            return;
     }
-    for (int component = 0; component < kComponents; ++component)
-        m_components[component] = m_rows[component].data();
 }
 
-void CYCbCrPlanes::Fill(const COSBitmap& source, std::span<const CRect> rects, int width, int first)
+void CYCbCrPlanes::FillPart(const COSBitmap& source, const CRect& rect, int first, int x, int width, int to)
 {
-    Reserve(width);
     for (int pair = 0; pair < kRows / 2; ++pair)
     {
-        uint8_t* upperY = m_rows[0][2 * pair];
-        uint8_t* lowerY = m_rows[0][2 * pair + 1];
-        uint8_t* cb = m_rows[1][pair];
-        uint8_t* cr = m_rows[2][pair];
-        for (const CRect& rect : rects)
+        uint8_t* upperY = m_rows[0][2 * pair] + to;
+        uint8_t* lowerY = m_rows[0][2 * pair + 1] + to;
+        uint8_t* cb = m_rows[1][pair] + to / 2;
+        uint8_t* cr = m_rows[2][pair] + to / 2;
+        const uint8_t* upper = source.GetPixelAddress(rect.left + x, rect.top + first + 2 * pair);
+        const uint8_t* lower = source.GetPixelAddress(rect.left + x, rect.top + first + 2 * pair + 1);
+        int done = 0;
+        if (m_isWide)
         {
-            const uint8_t* upper = source.GetPixelAddress(rect.left, rect.top + first + 2 * pair);
-            const uint8_t* lower = source.GetPixelAddress(rect.left, rect.top + first + 2 * pair + 1);
-            int x = 0;
-            if (m_isWide)
-            {
-                x = rect.Width() / (2 * kStep) * (2 * kStep);
-                Wide::FillPair(upper, lower, x, upperY, lowerY, cb, cr);
-            }
-            for (; x < rect.Width(); x += kStep)
-            {
-                const Pixels above = Load(upper + x * kPixelSize);
-                const Pixels below = Load(lower + x * kPixelSize);
-                StoreEight(upperY, GetLuminance(above));
-                StoreEight(lowerY, GetLuminance(below));
-                StoreFour(cb, Downsample(GetCb(above), GetCb(below)));
-                StoreFour(cr, Downsample(GetCr(above), GetCr(below)));
-                upperY += kStep;
-                lowerY += kStep;
-                cb += kStep / 2;
-                cr += kStep / 2;
-            }
+            done = width / (2 * kStep) * (2 * kStep);
+            Wide::FillPair(upper, lower, done, upperY, lowerY, cb, cr);
+        }
+        for (; done < width; done += kStep)
+        {
+            const Pixels above = Load(upper + done * kPixelSize);
+            const Pixels below = Load(lower + done * kPixelSize);
+            StoreEight(upperY, GetLuminance(above));
+            StoreEight(lowerY, GetLuminance(below));
+            StoreFour(cb, Downsample(GetCb(above), GetCb(below)));
+            StoreFour(cr, Downsample(GetCr(above), GetCr(below)));
+            upperY += kStep;
+            lowerY += kStep;
+            cb += kStep / 2;
+            cr += kStep / 2;
         }
     }
 }
