@@ -136,12 +136,12 @@ struct Pixels
 CORVANE_WIDE inline Pixels Split(__m256i bgrx)
 {
     constexpr char kNone = -1;
-    const __m256i toRedGreen = _mm256_setr_epi8(2, kNone, 1, kNone, 6, kNone, 5, kNone, 10, kNone, 9, kNone, 14,
-                                                kNone, 13, kNone, 2, kNone, 1, kNone, 6, kNone, 5, kNone, 10, kNone,
-                                                9, kNone, 14, kNone, 13, kNone);
-    const __m256i toBlueGreen = _mm256_setr_epi8(0, kNone, 1, kNone, 4, kNone, 5, kNone, 8, kNone, 9, kNone, 12,
-                                                 kNone, 13, kNone, 0, kNone, 1, kNone, 4, kNone, 5, kNone, 8, kNone,
-                                                 9, kNone, 12, kNone, 13, kNone);
+    const __m256i toRedGreen =
+        _mm256_setr_epi8(2, kNone, 1, kNone, 6, kNone, 5, kNone, 10, kNone, 9, kNone, 14, kNone, 13, kNone, 2, kNone, 1,
+                         kNone, 6, kNone, 5, kNone, 10, kNone, 9, kNone, 14, kNone, 13, kNone);
+    const __m256i toBlueGreen =
+        _mm256_setr_epi8(0, kNone, 1, kNone, 4, kNone, 5, kNone, 8, kNone, 9, kNone, 12, kNone, 13, kNone, 0, kNone, 1,
+                         kNone, 4, kNone, 5, kNone, 8, kNone, 9, kNone, 12, kNone, 13, kNone);
     return {_mm256_shuffle_epi8(bgrx, toRedGreen), _mm256_shuffle_epi8(bgrx, toBlueGreen)};
 }
 
