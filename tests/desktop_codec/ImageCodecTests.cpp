@@ -502,9 +502,15 @@ TEST_F(ImageCodec, StripsAreTheStreamsThatTheLibraryWritesForTheirPixels)
             std::generate_n(m_source->GetPixelAddress(x, y), 4, [&] { return static_cast<BYTE>(random()); });
     }
     PaintPhotograph(*m_source, CRect(0, 0, 256, 32), 2);
+    // The colours are made a part of the strip's columns at a time: the widest strips here have rectangles that go
+    // across the parts' edges, by a multiple of 16 columns and by one of 8.
+    const Rects acrossParts{CRect(0, 0, 200, 16), CRect(0, 16, 256, 32), CRect(0, 32, 256, 48), CRect(8, 48, 256, 64),
+                            CRect(192, 0, 256, 16)};
+    const Rects endingInAShortPart{CRect(0, 0, 256, 16),  CRect(0, 16, 256, 32),  CRect(0, 32, 256, 48),
+                                   CRect(8, 48, 256, 64), CRect(128, 0, 136, 16), CRect(0, 16, 256, 32)};
     for (const Rects& rects : {Rects{CRect(0, 0, 256, 64)}, Rects{CRect(8, 0, 32, 32), CRect(96, 0, 104, 32)},
                                Rects{CRect(0, 16, 48, 48), CRect(48, 32, 64, 64), CRect(192, 0, 256, 32)},
-                               Rects{CRect(3, 5, 40, 30)}, Rects{CRect(0, 0, 16, 8)}})
+                               Rects{CRect(3, 5, 40, 30)}, Rects{CRect(0, 0, 16, 8)}, acrossParts, endingInAShortPart})
     {
         EXPECT_EQ(SaveRectsAsJpeg(*m_source, rects), SaveAsTheLibraryDoes(*m_source, rects)) << rects.front().left;
     }
@@ -524,8 +530,8 @@ TEST_F(ImageCodec, StripsAreTheStreamsThatTheLibraryWritesForTheirPixels)
     CYCbCrPlanes narrow(false), wide(true);
     for (const int first : {0, 16})
     {
-        narrow.Fill(*m_source, rects, kWidth, first);
-        wide.Fill(*m_source, rects, kWidth, first);
+        narrow.Fill(*m_source, rects, first, 0, kWidth);
+        wide.Fill(*m_source, rects, first, 0, kWidth);
         for (int component = 0; component < 3; ++component)
         {
             const int rows = component == 0 ? CYCbCrPlanes::kRows : CYCbCrPlanes::kRows / 2;

@@ -13,7 +13,10 @@
 #include <optional>
 
 #include <jpeglib.h>
+#include <jpegint.h>
 #include <jerror.h>
+#undef MAX
+#undef MIN
 
 namespace CorvaneClient
 {
@@ -201,10 +204,11 @@ private:
     std::vector<uint8_t> m_row;
 };
 
-// Nothing that needs destroying may live here: a failure jumps straight back to the start. `write` hands the library
-// the rows, and `isRaw` says whether they are ready-made samples.
-template <class Write>
-bool Encode(CSize size, J_COLOR_SPACE colorSpace, int components, bool isRaw, Write&& write, std::vector<uint8_t>& jpeg)
+// Nothing that needs destroying may live here: a failure jumps straight back to the start. `begin` sees the coder
+// once it has started, `write` hands the library the rows, and `isRaw` says whether they are ready-made samples.
+template <class Begin, class Write>
+bool Encode(CSize size, J_COLOR_SPACE colorSpace, int components, bool isRaw, Begin&& begin, Write&& write,
+            std::vector<uint8_t>& jpeg)
 {
     jpeg_compress_struct info{};
     JpegErrors errors;
@@ -233,6 +237,7 @@ bool Encode(CSize size, J_COLOR_SPACE colorSpace, int components, bool isRaw, Wr
     info.dct_method = JDCT_IFAST;
     info.raw_data_in = isRaw;
     jpeg_start_compress(&info, TRUE);
+    begin(info);
     while (info.next_scanline < info.image_height)
         write(info);
     jpeg_finish_compress(&info);
@@ -246,18 +251,62 @@ bool EncodeRows(CStripRows& rows, CSize size, std::vector<uint8_t>& jpeg)
         JSAMPROW row = rows.GetRow(info.next_scanline);
         jpeg_write_scanlines(&info, &row, 1);
     };
-    return Encode(size, rows.GetColorSpace(), rows.GetComponentCount(), false, write, jpeg);
+    return Encode(
+        size, rows.GetColorSpace(), rows.GetComponentCount(), false, [](jpeg_compress_struct&) {}, write, jpeg);
+}
+
+// The library takes raw samples a row of blocks at a time, over the strip's whole width, and then transforms them a
+// block at a time from left to right: the samples of 30,000 columns (720 KB) outgrew a core's cache between the two.
+// So they are made as its transform of each row of blocks reaches them, kColumns at a time, and it reads them from the
+// core's first cache. The library does not offer that, but it calls its transform through a table of its modules, in
+// the order of the blocks in the stream, a row of a component's blocks of one column of blocks at a time: the one
+// entry put in front of it is all that differs, and the stream stays the library's.
+using Transform = void (*)(j_compress_ptr, jpeg_component_info*, JSAMPARRAY, JBLOCKROW, JDIMENSION, JDIMENSION,
+                           JDIMENSION);
+
+struct ColumnsOfSamples
+{
+    Transform transform;
+    CYCbCrPlanes* planes;
+    const COSBitmap* source;
+    std::span<const CRect> rects;
+    int width;
+    int first;      // The row of the strip that the rows of blocks begin at.
+    int begin, end; // The columns of luminance in the planes.
+};
+
+void FillAndTransform(j_compress_ptr info, jpeg_component_info* component, JSAMPARRAY rows, JBLOCKROW blocks,
+                      JDIMENSION row, JDIMENSION column, JDIMENSION blockCount)
+{
+    ColumnsOfSamples& samples = *static_cast<ColumnsOfSamples*>(info->client_data);
+    const int scale = component->component_index == 0 ? 1 : 2;
+    const int left = static_cast<int>(column) * scale;
+    const int right = left + static_cast<int>(blockCount) * DCTSIZE * scale;
+    if (left < samples.begin || right > samples.end)
+    {
+        samples.begin = static_cast<int>(left / kJpegBlockSize * kJpegBlockSize);
+        samples.end = std::min(samples.begin + CYCbCrPlanes::kColumns, samples.width);
+        samples.planes->Fill(*samples.source, samples.rects, samples.first, samples.begin, samples.end);
+    }
+    samples.transform(info, component, rows, blocks, row, column - samples.begin / scale, blockCount);
 }
 
 // The same stream, from colours made in one pass.
 bool EncodePlanes(const COSBitmap& source, std::span<const CRect> rects, CSize size, std::vector<uint8_t>& jpeg,
                   CYCbCrPlanes& planes)
 {
+    ColumnsOfSamples samples{nullptr, &planes, &source, rects, size.cx, 0, 0, 0};
+    const auto begin = [&](jpeg_compress_struct& info) {
+        samples.transform = info.fdct->forward_DCT;
+        info.fdct->forward_DCT = FillAndTransform;
+        info.client_data = &samples;
+    };
     const auto write = [&](jpeg_compress_struct& info) {
-        planes.Fill(source, rects, size.cx, info.next_scanline);
+        samples.first = static_cast<int>(info.next_scanline);
+        samples.begin = samples.end = 0;
         jpeg_write_raw_data(&info, planes.GetRows(), CYCbCrPlanes::kRows);
     };
-    return Encode(size, JCS_YCbCr, kRgbSize, true, write, jpeg);
+    return Encode(size, JCS_YCbCr, kRgbSize, true, begin, write, jpeg);
 }
 
 bool Resize(DecodedJpeg& decoded, size_t size)
