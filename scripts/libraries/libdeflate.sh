@@ -288,6 +288,141 @@ patch -p1 <<'EOF'
  	} while (--remaining);
  
 EOF
+# A fourth: the search of the greedy and lazy levels can be set apart from the level (libdeflate_set_search()), and
+# the greedy levels can leave a long match's positions out of their hash chains, as zlib's fastest levels do.
+patch -p1 <<'EOF'
+--- a/lib/deflate_compress.c
++++ b/lib/deflate_compress.c
+@@ -499,6 +499,12 @@
+ 	 */
+ 	unsigned nice_match_length;
+ 
++	/*
++	 * The greedy compressor inserts the positions inside a match of at most
++	 * this length into its hash chains, and skips those of a longer match.
++	 */
++	unsigned longest_inserted_match;
++
+ 	/* Frequency counters for the current block */
+ 	struct deflate_freqs freqs;
+ 
+@@ -2534,12 +2540,20 @@
+ 				/* Match found */
+ 				deflate_choose_match(c, length, offset, true,
+ 						     &seq);
+-				hc_matchfinder_skip_bytes(&c->p.g.hc_mf,
+-							  &in_cur_base,
+-							  in_next + 1,
+-							  in_end,
+-							  length - 1,
+-							  next_hashes);
++				if (length <= c->longest_inserted_match)
++					hc_matchfinder_skip_bytes(&c->p.g.hc_mf,
++								  &in_cur_base,
++								  in_next + 1,
++								  in_end,
++								  length - 1,
++								  next_hashes);
++				else
++					hc_matchfinder_skip_match(&c->p.g.hc_mf,
++								  &in_cur_base,
++								  in_next + 1,
++								  in_end,
++								  length - 1,
++								  next_hashes);
+ 				in_next += length;
+ 			} else {
+ 				/* No match found */
+@@ -3704,6 +3718,7 @@
+ 	 * compress very small inputs.
+ 	 */
+ 	c->max_passthrough_size = 55 - (compression_level * 4);
++	c->longest_inserted_match = DEFLATE_MAX_MATCH_LEN;
+ 
+ 	switch (compression_level) {
+ 	case 0:
+@@ -3871,6 +3886,20 @@
+ }
+ 
+ LIBDEFLATEEXPORT void LIBDEFLATEAPI
++libdeflate_set_search(struct libdeflate_compressor *c,
++		      unsigned max_search_depth, unsigned nice_match_length,
++		      unsigned longest_inserted_match)
++{
++	if (c->compression_level < 2 || c->compression_level > 9)
++		return;
++	c->max_search_depth = MAX(max_search_depth, 1);
++	c->nice_match_length = MIN(MAX(nice_match_length,
++				       DEFLATE_MIN_MATCH_LEN),
++				   DEFLATE_MAX_MATCH_LEN);
++	c->longest_inserted_match = longest_inserted_match;
++}
++
++LIBDEFLATEEXPORT void LIBDEFLATEAPI
+ libdeflate_free_compressor(struct libdeflate_compressor *c)
+ {
+ 	libdeflate_aligned_free(c);
+--- a/lib/hc_matchfinder.h
++++ b/lib/hc_matchfinder.h
+@@ -399,4 +399,35 @@
+ 	next_hashes[1] = hash4;
+ }
+ 
++/*
++ * Like hc_matchfinder_skip_bytes(), but leaves the positions out of the hash
++ * chains, and only hashes the one after them: a long match's own positions are
++ * copies of earlier ones, which the chains hold already.  Where the window
++ * would slide, they are inserted one by one as before.
++ */
++static forceinline void
++hc_matchfinder_skip_match(struct hc_matchfinder * const mf,
++			  const u8 ** const in_base_p,
++			  const u8 *in_next,
++			  const u8 * const in_end,
++			  const u32 count,
++			  u32 * const next_hashes)
++{
++	u32 next_hashseq;
++
++	if (unlikely(count + 5 > in_end - in_next))
++		return;
++	if (unlikely(in_next - *in_base_p + count >= MATCHFINDER_WINDOW_SIZE)) {
++		hc_matchfinder_skip_bytes(mf, in_base_p, in_next, in_end,
++					  count, next_hashes);
++		return;
++	}
++	next_hashseq = get_unaligned_le32(in_next + count);
++	next_hashes[0] = lz_hash(next_hashseq & 0xFFFFFF,
++				 HC_MATCHFINDER_HASH3_ORDER);
++	next_hashes[1] = lz_hash(next_hashseq, HC_MATCHFINDER_HASH4_ORDER);
++	prefetchw(&mf->hash3_tab[next_hashes[0]]);
++	prefetchw(&mf->hash4_tab[next_hashes[1]]);
++}
++
+ #endif /* LIB_HC_MATCHFINDER_H */
+--- a/libdeflate.h
++++ b/libdeflate.h
+@@ -159,6 +159,19 @@
+ 			       size_t in_nbytes);
+ 
+ /*
++ * libdeflate_set_search() sets how far a compressor of levels 2 to 9 searches
++ * for matches: the most candidates that it looks at for one position, and the
++ * length of a match that it takes at once without looking further.  The greedy
++ * levels (2 to 4) also skip the positions inside a match longer than
++ * 'longest_inserted_match', where they would hash each.  Other levels ignore
++ * it.
++ */
++LIBDEFLATEEXPORT void LIBDEFLATEAPI
++libdeflate_set_search(struct libdeflate_compressor *compressor,
++		      unsigned max_search_depth, unsigned nice_match_length,
++		      unsigned longest_inserted_match);
++
++/*
+  * libdeflate_free_compressor() frees a compressor that was allocated with
+  * libdeflate_alloc_compressor().  If a NULL pointer is passed in, no action is
+  * taken.
+EOF
 "$TARGET-gcc" $LIBRARY_FLAGS -I. -c lib/*.c lib/x86/*.c
 "$TARGET-ar" rcs "$PREFIX/lib/libdeflate.a" ./*.o
 cp libdeflate.h "$PREFIX/include"

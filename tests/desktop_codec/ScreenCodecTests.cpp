@@ -289,6 +289,42 @@ TEST(Deflater, ShortAndLongInputsInTurnComeBackWhole)
     }
 }
 
+// A deflater that leaves the positions inside long repeats out of its hash chains, as the steady frames' does: rows
+// that repeat with a few changes, over many times the window, with repeats across each of its ends, come back whole,
+// and deflate nearly as far as at the level's own search.
+TEST(Deflater, LeavingLongRepeatsUnhashedStillComesBackWhole)
+{
+    std::mt19937 random(5);
+    constexpr size_t kRow = 1'536;
+    Bytes data(kRow);
+    std::ranges::generate(data, [&] { return static_cast<uint8_t>(random() % 4); });
+    while (data.size() < 400'000)
+    {
+        data.insert(data.end(), data.end() - kRow, data.end());
+        if (random() % 16 == 0)
+            std::generate(data.end() - kRow, data.end(), [&] { return static_cast<uint8_t>(random()); });
+        for (int change = 0; change < 6; ++change)
+            data[data.size() - 1 - random() % kRow] = static_cast<uint8_t>(random());
+    }
+    const auto deflatedSize = [&](const DeflationSearch& search) {
+        CDeflater deflater(2, search);
+        Bytes bytes(data.size());
+        const auto stream = deflater.Deflate(data, bytes);
+        if (!stream)
+            return size_t{0};
+        CInflater inflater;
+        const auto inflated = inflater.Inflate(*stream, data.size());
+        EXPECT_TRUE(inflated && std::ranges::equal(*inflated, data)) << search.longestHashedRepeat;
+        return stream->size();
+    };
+    for (const unsigned longestHashedRepeat : {0u, 3u, 8u, 258u})
+    {
+        const size_t size = deflatedSize({.depth = 6, .niceLength = 258, .longestHashedRepeat = longestHashedRepeat});
+        ASSERT_NE(size, 0u);
+        EXPECT_LT(size * 5, data.size()) << longestHashedRepeat;
+    }
+}
+
 // A stream that inflates to far more than its buffer's first size, and again after a small one: the buffer grows, and
 // what it held before does not show through. Beyond the limit there is nothing.
 TEST(Inflater, GrowsForStreamsThatInflateFarAndKeepsToTheLimit)

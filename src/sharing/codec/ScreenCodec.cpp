@@ -25,6 +25,12 @@ constexpr size_t kLongestShortStream = 4096;
 // moves, where the bytes add up: level 2, whose frames are 6 to 11 % longer than level 4's and take 0.7 to 0.9 of its
 // time, against level 1's 18 to 28 % (a key frame's bands, which come once, take level 1).
 constexpr int kFarDeflatingQuality = 2;
+// Level 2 searches 6 deep, as its own level does, but takes the longest repeat of those, where the level took the first
+// of 10 bytes or more, and leaves the positions inside a repeat of more than 8 bytes out of its hash chains: they are
+// copies of earlier ones (a window's rows, a page's lines), which the chains hold already, and hashing each was nearly
+// a third of its time. A dragged window's and a scrolled page's streams deflate in 0.7 of level 2's time, and their
+// frames come out 0.3 to 0.8 % shorter; searching 12 deep took 1.13 to 1.15 of that time for 1.5 to 3 % fewer bytes.
+constexpr DeflationSearch kFarDeflatingSearch{.depth = 6, .niceLength = 258, .longestHashedRepeat = 8};
 constexpr int kMaxBitsPerPixel = 32;
 } // namespace
 
@@ -97,7 +103,7 @@ TsccResult EncodeFrame(TsccContext& context, const RunLengthInput& input, std::s
                                          : isShort                ? context.shortStreamDeflater
                                                                   : context.farDeflatingDeflater;
     if (!deflater)
-        deflater.emplace(level);
+        deflater.emplace(level, &deflater == &context.farDeflatingDeflater ? kFarDeflatingSearch : DeflationSearch());
     const auto deflated = deflater->Deflate(stream, frame);
     if (!deflated)
         return TsccResult::DoesNotFit;

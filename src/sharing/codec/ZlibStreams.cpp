@@ -41,10 +41,12 @@ std::array<uint8_t, kZlibHeaderSize> MakeZlibHeader(int level)
 }
 } // namespace
 
-CDeflater::CDeflater(int level) : m_compressor(libdeflate_alloc_compressor(level))
+CDeflater::CDeflater(int level, const DeflationSearch& search) : m_compressor(libdeflate_alloc_compressor(level))
 {
     if (!m_compressor)
         throw std::bad_alloc();
+    if (search.depth != 0)
+        libdeflate_set_search(m_compressor.get(), search.depth, search.niceLength, search.longestHashedRepeat);
 }
 
 void CDeflater::Free::operator()(libdeflate_compressor* compressor) const

@@ -14,11 +14,20 @@ struct libdeflate_decompressor;
 
 namespace CorvaneClient
 {
+// How far a deflater of levels 2 to 9 looks for repeats, in place of its level's own figures; a depth of 0 keeps them.
+struct DeflationSearch
+{
+    unsigned depth = 0;      // The most earlier positions that one position is compared with.
+    unsigned niceLength = 0; // A repeat of this many bytes is taken without looking further.
+    // The positions inside a longer repeat are not hashed (levels 2 to 4); at most 258, the longest repeat.
+    unsigned longestHashedRepeat = 0;
+};
+
 class CDeflater
 {
 public:
     // Levels run from 1, the fastest, to 12, the smallest.
-    explicit CDeflater(int level);
+    explicit CDeflater(int level, const DeflationSearch& search = {});
 
     // The part of `output` that was used; nothing when the stream does not fit.
     std::optional<std::span<uint8_t>> Deflate(std::span<const uint8_t> input, std::span<uint8_t> output);
