@@ -552,6 +552,7 @@ TEST_F(ImageCodec, StripsPlacedInOnePassAreThePixelsThatTheLibraryMakes)
 {
     Start({256, 64}, 32);
     PaintPhotograph(*m_source, CRect(0, 0, 256, 32), 3);
+    PaintPhotograph(*m_source, CRect(0, 32, 256, 64), 5);
     std::mt19937 random(2);
     for (int y = 0; y < 32; ++y)
     {
@@ -573,7 +574,12 @@ TEST_F(ImageCodec, StripsPlacedInOnePassAreThePixelsThatTheLibraryMakes)
     const Rects cases[] = {{CRect(0, 0, 256, 16)},
                            {CRect(0, 32, 256, 48)},
                            {CRect(16, 0, 48, 16), CRect(96, 0, 256, 16), CRect(0, 16, 64, 32), CRect(0, 48, 32, 64)},
-                           {CRect(0, 0, 48, 16), CRect(64, 0, 80, 16), CRect(96, 0, 256, 16), CRect(0, 32, 16, 48)}};
+                           {CRect(0, 0, 48, 16), CRect(64, 0, 80, 16), CRect(96, 0, 256, 16), CRect(0, 32, 16, 48)},
+                           // Wider than the samples placed at a time: a rectangle across their edge, and an end
+                           // before the next edge, just after one, and on one.
+                           {CRect(16, 0, 256, 16), CRect(0, 16, 256, 32), CRect(0, 32, 256, 48), CRect(0, 48, 208, 64)},
+                           {CRect(0, 0, 256, 16), CRect(0, 16, 256, 32), CRect(0, 48, 16, 64)},
+                           {CRect(0, 0, 256, 16), CRect(0, 16, 256, 32), CRect(0, 32, 256, 48), CRect(0, 48, 256, 64)}};
     for (const Rects& rects : cases)
     {
         const Bytes jpeg = SaveRectsAsJpeg(*m_source, rects);

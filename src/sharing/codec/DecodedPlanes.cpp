@@ -3,6 +3,7 @@
 #include "foundation/OSBitmap.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <immintrin.h>
 
@@ -14,6 +15,10 @@ constexpr int kPixelSize = 4;
 constexpr int kStep = 16; // Pixels at a time.
 constexpr int kComponents = 3;
 constexpr int kColorRows = CDecodedPlanes::kRows / 2;
+// The window: a block of 16 columns on either side of those placed at a time.
+constexpr int kMargin = 16;
+constexpr int kWindow = CDecodedPlanes::kColumns + 2 * kMargin;
+constexpr int kWindowColors = kWindow / 2;
 
 // The library's fixed point: 16 bits of fraction, and the factors of ITU-R BT.601 rounded to it: 91881 for red from
 // Cr, 116130 for blue from Cb, and -22554 and -46802 for green. Those that do not fit a signed 16-bit factor are taken
@@ -201,48 +206,75 @@ bool CDecodedPlanes::CanPlace(const COSBitmap& target, std::span<const CRect> re
            std::ranges::all_of(rects, [](const CRect& rect) { return rect.Width() % kStep == 0; });
 }
 
-uint8_t*** CDecodedPlanes::GetRows(int width)
+uint8_t*** CDecodedPlanes::Begin(COSBitmap& target, std::span<const CRect> rects, int width)
 {
-    if (width != m_width)
+    if (m_samples.empty())
     {
-        m_width = width;
-        const size_t colorWidth = width / 2;
-        // They only grow: grown again after a narrower strip, they would clear what they add.
-        const size_t size = kRows * static_cast<size_t>(width) + 2 * kColorRows * colorWidth;
-        if (size > m_samples.size())
-            m_samples.resize(size);
+        m_samples.resize(kRows * size_t{kWindow} + 2 * kColorRows * size_t{kWindowColors});
         m_rows[0].resize(kRows);
         for (int row = 0; row < kRows; ++row)
-            m_rows[0][row] = m_samples.data() + row * static_cast<size_t>(width);
-        uint8_t* colors = m_samples.data() + kRows * static_cast<size_t>(width);
+            m_rows[0][row] = m_samples.data() + row * size_t{kWindow};
+        uint8_t* colors = m_samples.data() + kRows * size_t{kWindow};
         for (int component = 1; component < kComponents; ++component)
         {
             m_rows[component].resize(kColorRows);
-            for (int row = 0; row < kColorRows; ++row, colors += colorWidth)
+            for (int row = 0; row < kColorRows; ++row, colors += kWindowColors)
                 m_rows[component][row] = colors;
         }
         for (int component = 0; component < kComponents; ++component)
             m_components[component] = m_rows[component].data();
         // A sum at either end, and room for a vector beyond.
         for (std::vector<int16_t>& sums : m_sums)
-            sums.resize(std::max(sums.size(), colorWidth + 2 + kStep));
+            sums.resize(kWindowColors + 2 + kStep);
     }
+    m_target = &target;
+    m_rects = rects;
+    m_stripWidth = width;
+    m_first = -kMargin;
+    m_placed = 0;
+    m_rect = 0;
+    m_rectX = 0;
     return m_components.data();
 }
 
-// For row `row` of pixels: the nearer row of colour is the one that it lies on, the farther the one above or below,
-// and the first or the last where there is none.
-void CDecodedPlanes::SumColumns(int component, int row)
+void CDecodedPlanes::Decoded(int end)
+{
+    if (end - m_first < kWindow)
+        return;
+    // The last block of the window is the right neighbour of the columns placed, and the block before it the left
+    // neighbour of the next.
+    Place(m_placed, end - kMargin);
+    m_placed = end - kMargin;
+    m_first += kColumns;
+    for (int row = 0; row < kRows; ++row)
+        std::memmove(m_rows[0][row], m_rows[0][row] + kColumns, 2 * kMargin);
+    for (int component = 1; component < kComponents; ++component)
+    {
+        for (int row = 0; row < kColorRows; ++row)
+            std::memmove(m_rows[component][row], m_rows[component][row] + kColumns / 2, kMargin);
+    }
+}
+
+void CDecodedPlanes::End()
+{
+    if (m_placed < m_stripWidth)
+        Place(m_placed, m_stripWidth);
+    m_target = nullptr;
+    m_rects = {};
+}
+
+// For row `row` of pixels, columns [begin, end) of colour in the window: the nearer row of colour is the one that it
+// lies on, the farther the one above or below, and the first or the last where there is none. The sum of column c is
+// at c + 1.
+void CDecodedPlanes::SumColumns(int component, int row, int begin, int end)
 {
     const int nearer = row / 2;
     const int farther = std::clamp(row % 2 == 0 ? nearer - 1 : nearer + 1, 0, kColorRows - 1);
     const uint8_t* const nearerRow = m_rows[component][nearer];
     const uint8_t* const fartherRow = m_rows[component][farther];
     int16_t* const sums = m_sums[component - 1].data();
-    const int colorWidth = m_width / 2;
     const __m128i zero = _mm_setzero_si128();
-    // The strip is as wide as a multiple of 16.
-    for (int x = 0; x < colorWidth; x += kStep / 2)
+    for (int x = begin; x < end; x += kStep / 2)
     {
         const __m128i nearer =
             _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(nearerRow + x)), zero);
@@ -251,35 +283,61 @@ void CDecodedPlanes::SumColumns(int component, int row)
         const __m128i sum = _mm_add_epi16(_mm_add_epi16(nearer, _mm_add_epi16(nearer, nearer)), farther);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + x + 1), sum);
     }
-    sums[0] = sums[1];
-    sums[colorWidth + 1] = sums[colorWidth];
 }
 
-void CDecodedPlanes::Place(COSBitmap& target, std::span<const CRect> rects)
+void CDecodedPlanes::Place(int begin, int end)
 {
     const __m128i zero = _mm_setzero_si128();
+    // The colours of the columns, and one on either side, in the window; their columns are multiples of 8.
+    const int windowBegin = begin - m_first;
+    const int windowEnd = end - m_first;
+    const int sumsBegin = std::max(0, windowBegin / 2 - kStep / 2);
+    const int sumsEnd = std::min(kWindowColors, windowEnd / 2 + kStep / 2);
+    // The sums of the strip's first and last colour stand in for those beyond its ends.
+    const int firstSum = -GetFirstColumn(1) + 1;
+    const int lastSum = m_stripWidth / 2 - GetFirstColumn(1);
     for (int row = 0; row < kRows; ++row)
     {
-        SumColumns(1, row);
-        SumColumns(2, row);
-        const uint8_t* luminance = m_rows[0][row];
-        int x = 0;
-        for (const CRect& rect : rects)
+        for (int component = 1; component < kComponents; ++component)
         {
-            uint8_t* out = target.GetPixelAddress(rect.left, rect.top + row);
-            const int end = x + rect.Width();
-            if (m_isWide)
-                Wide::PlaceRow(luminance, m_sums[0].data(), m_sums[1].data(), x, end, out);
-            for (; x < end; x += kStep, out += kStep * kPixelSize)
+            SumColumns(component, row, sumsBegin, sumsEnd);
+            std::vector<int16_t>& sums = m_sums[component - 1];
+            if (begin == 0)
+                sums[firstSum - 1] = sums[firstSum];
+            if (end == m_stripWidth)
+                sums[lastSum + 1] = sums[lastSum];
+        }
+        const uint8_t* luminance = m_rows[0][row];
+        int stripX = m_rectX;
+        for (const CRect& rect : m_rects.subspan(m_rect))
+        {
+            const int width = rect.Width();
+            const int first = std::max(begin, stripX);
+            const int last = std::min(end, stripX + width);
+            if (first < last)
             {
-                const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(luminance + x));
-                __m128i cb[2], cr[2];
-                Double(m_sums[0].data() + x / 2, cb[0], cb[1]);
-                Double(m_sums[1].data() + x / 2, cr[0], cr[1]);
-                StoreSixteen(out, Transform(_mm_unpacklo_epi8(y, zero), cb[0], cr[0]),
-                             Transform(_mm_unpackhi_epi8(y, zero), cb[1], cr[1]));
+                uint8_t* out = m_target->GetPixelAddress(rect.left + first - stripX, rect.top + row);
+                int x = first - m_first;
+                const int stop = last - m_first;
+                if (m_isWide)
+                    Wide::PlaceRow(luminance, m_sums[0].data(), m_sums[1].data(), x, stop, out);
+                for (; x < stop; x += kStep, out += kStep * kPixelSize)
+                {
+                    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(luminance + x));
+                    __m128i cb[2], cr[2];
+                    Double(m_sums[0].data() + x / 2, cb[0], cb[1]);
+                    Double(m_sums[1].data() + x / 2, cr[0], cr[1]);
+                    StoreSixteen(out, Transform(_mm_unpacklo_epi8(y, zero), cb[0], cr[0]),
+                                 Transform(_mm_unpackhi_epi8(y, zero), cb[1], cr[1]));
+                }
             }
+            stripX += width;
+            if (stripX >= end)
+                break;
         }
     }
+    // The next columns begin in the rectangle that these end in, or in a later one.
+    while (m_rect < m_rects.size() && m_rectX + m_rects[m_rect].Width() <= end)
+        m_rectX += m_rects[m_rect++].Width();
 }
 } // namespace CorvaneClient

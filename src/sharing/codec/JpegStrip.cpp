@@ -6,11 +6,13 @@
 #include "sharing/codec/YCbCrPlanes.h"
 
 #include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <optional>
+#include <ranges>
 
 #include <jpeglib.h>
 #include <jpegint.h>
@@ -368,16 +370,47 @@ bool IsStripOfPlanes(const jpeg_decompress_struct& info, const COSBitmap& target
     const auto isSampled = [&](int component, int factor) {
         return info.comp_info[component].h_samp_factor == factor && info.comp_info[component].v_samp_factor == factor;
     };
+    // One scan of the three components in their order, which the library transforms as it decodes.
+    const auto isOneScanInOrder = [&] {
+        return !info.inputctl->has_multiple_scans && info.comps_in_scan == kRgbSize &&
+               std::ranges::all_of(std::views::iota(0, kRgbSize),
+                                   [&](int index) { return info.cur_comp_info[index]->component_index == index; });
+    };
     return CDecodedPlanes::CanPlace(target, rects, needed) && info.num_components == kRgbSize &&
            info.jpeg_color_space == JCS_YCbCr && isSampled(0, 2) && isSampled(1, 1) && isSampled(2, 1) &&
            info.image_height == static_cast<JDIMENSION>(needed.cy) &&
-           info.image_width == static_cast<JDIMENSION>(needed.cx);
+           info.image_width == static_cast<JDIMENSION>(needed.cx) && isOneScanInOrder();
+}
+
+// The library's inverse transform of a single scan goes from left to right a column of blocks at a time, every
+// component's blocks of that column one after the other, through a table of its modules: the one entry put in front of
+// it writes the samples into the window of CDecodedPlanes, which places them as they come. The stream and the samples
+// stay the library's.
+using InverseTransform = void (*)(j_decompress_ptr, jpeg_component_info*, JCOEFPTR, JSAMPARRAY, JDIMENSION);
+
+struct WindowOfSamples
+{
+    std::array<InverseTransform, kRgbSize> transforms;
+    CDecodedPlanes* planes;
+};
+
+void TransformIntoWindow(j_decompress_ptr info, jpeg_component_info* component, JCOEFPTR block, JSAMPARRAY rows,
+                         JDIMENSION column)
+{
+    WindowOfSamples& window = *static_cast<WindowOfSamples*>(info->client_data);
+    const int index = component->component_index;
+    const int first = window.planes->GetFirstColumn(index);
+    window.transforms[index](info, component, block, rows, static_cast<JDIMENSION>(static_cast<int>(column) - first));
+    // The last component of a column of blocks.
+    if (index == kRgbSize - 1)
+        window.planes->Decoded(2 * static_cast<int>(column) + DCTSIZE * 2);
 }
 
 // Decodes only the rows that the rectangles need. As Encode(), it jumps back on failure.
 // With `placeInto`, a stream of one row of blocks is written into its rectangles row by row, through a buffer of one
 // row that stays in the cache: all of its entropy-coded data is read before the first row comes out, so that a stream
-// that fails still changes nothing. False for `isPlaced` means that the rows are in `decoded`.
+// that fails still changes nothing. The samples of one scan are placed as they are decoded: such a stream fails, if
+// it does, before its data begins. False for `isPlaced` means that the rows are in `decoded`.
 bool Decode(std::span<const uint8_t> jpeg, const COSBitmap& target, CSize needed, DecodedJpeg& decoded,
             std::span<const CRect> rects = {}, COSBitmap* placeInto = nullptr, CDecodedPlanes* planes = nullptr,
             bool* isPlaced = nullptr)
@@ -412,9 +445,18 @@ bool Decode(std::span<const uint8_t> jpeg, const COSBitmap& target, CSize needed
         // As the library's colours, made in one pass.
         info.raw_data_out = TRUE;
         jpeg_start_decompress(&info);
-        jpeg_read_raw_data(&info, planes->GetRows(info.image_width), CDecodedPlanes::kRows);
+        WindowOfSamples window{{}, planes};
+        for (int component = 0; component < kRgbSize; ++component)
+        {
+            window.transforms[component] = info.idct->inverse_DCT[component];
+            info.idct->inverse_DCT[component] = TransformIntoWindow;
+        }
+        info.client_data = &window;
+        // A damaged stream of one scan gives warnings, which change nothing, and no error once it has begun.
+        jpeg_read_raw_data(&info, planes->Begin(*placeInto, rects, static_cast<int>(info.image_width)),
+                           CDecodedPlanes::kRows);
         jpeg_destroy_decompress(&info);
-        planes->Place(*placeInto, rects);
+        planes->End();
         if (isPlaced)
             *isPlaced = true;
         return true;
