@@ -603,6 +603,17 @@ TEST_F(ImageCodec, StripsPlacedInOnePassAreThePixelsThatTheLibraryMakes)
         ASSERT_TRUE(LoadRectsFromJpeg(*throughNarrow, rects, jpeg, scratch, narrow));
         EXPECT_TRUE(PixelsOf(*throughNarrow) == PixelsOf(*byTheLibrary)) << &rects - cases;
     }
+
+    // A bitmap too large for the caches, whose pixels are streamed past them.
+    const Rects rects = cases[4];
+    const Bytes jpeg = SaveRectsAsJpeg(*m_source, rects);
+    const auto streamed = MakeBitmap({4096, 1024}, 32);
+    const auto byTheLibrary = MakeBitmap({4096, 1024}, 32);
+    DecodedJpeg scratch, decoded;
+    ASSERT_TRUE(LoadRectsFromJpeg(*streamed, rects, jpeg, scratch, kept));
+    ASSERT_TRUE(DecodeJpeg(*byTheLibrary, rects, jpeg, decoded));
+    ASSERT_TRUE(PlaceDecodedJpeg(*byTheLibrary, rects, decoded));
+    EXPECT_TRUE(PixelsOf(*streamed) == PixelsOf(*byTheLibrary));
 }
 
 // A frame of runs and literals for a picture 16 pixels wide and 6 rows high, in memory order, as another peer may

@@ -19,6 +19,11 @@ constexpr int kColorRows = CDecodedPlanes::kRows / 2;
 constexpr int kMargin = 16;
 constexpr int kWindow = CDecodedPlanes::kColumns + 2 * kMargin;
 constexpr int kWindowColors = kWindow / 2;
+// A bitmap of this size or more (a 2160p screen's is 33 MB) does not stay in a processor's shared cache: its pixels
+// are streamed past the caches, whole lines of 64 bytes at a time, and its stores do not read each line first. A
+// smaller one is read again from the cache when it is painted.
+constexpr size_t kLeastStreamedBitmap = size_t{16} << 20;
+constexpr uintptr_t kLine = 64;
 
 // The library's fixed point: 16 bits of fraction, and the factors of ITU-R BT.601 rounded to it: 91881 for red from
 // Cr, 116130 for blue from Cb, and -22554 and -46802 for green. Those that do not fit a signed 16-bit factor are taken
@@ -156,7 +161,8 @@ CORVANE_WIDE inline __m256i LimitToByte(__m256i lanes)
     return _mm256_min_epi16(_mm256_max_epi16(lanes, _mm256_setzero_si256()), _mm256_set1_epi16(0xFF));
 }
 
-// Sixteen pixels, in order.
+// Sixteen pixels, in order, streamed past the caches or not.
+template <bool isStreamed>
 CORVANE_WIDE inline void StoreSixteen(uint8_t* to, const Colors& colors)
 {
     const __m256i blueGreen =
@@ -166,11 +172,20 @@ CORVANE_WIDE inline void StoreSixteen(uint8_t* to, const Colors& colors)
     const __m256i low = _mm256_unpacklo_epi16(blueGreen, redOpaque);
     const __m256i high = _mm256_unpackhi_epi16(blueGreen, redOpaque);
     __m256i* const out = reinterpret_cast<__m256i*>(to);
-    _mm256_storeu_si256(out, _mm256_permute2x128_si256(low, high, 0x20));
-    _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(low, high, 0x31));
+    if constexpr (isStreamed)
+    {
+        _mm256_stream_si256(out, _mm256_permute2x128_si256(low, high, 0x20));
+        _mm256_stream_si256(out + 1, _mm256_permute2x128_si256(low, high, 0x31));
+    }
+    else
+    {
+        _mm256_storeu_si256(out, _mm256_permute2x128_si256(low, high, 0x20));
+        _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(low, high, 0x31));
+    }
 }
 
 // Pixels [x, end) of a row, as many as a multiple of 32; `x` moves on and `out` with it.
+template <bool isStreamed>
 CORVANE_WIDE void PlaceRow(const uint8_t* luminance, const int16_t* cbSums, const int16_t* crSums, int& x, int end,
                            uint8_t*& out)
 {
@@ -181,9 +196,9 @@ CORVANE_WIDE void PlaceRow(const uint8_t* luminance, const int16_t* cbSums, cons
         __m256i cb[2], cr[2];
         Double(cbSums + x / 2, cb[0], cb[1]);
         Double(crSums + x / 2, cr[0], cr[1]);
-        StoreSixteen(out, Transform(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(y)), cb[0], cr[0]));
-        StoreSixteen(out + kWideStep / 2 * kPixelSize,
-                     Transform(_mm256_cvtepu8_epi16(_mm256_extracti128_si256(y, 1)), cb[1], cr[1]));
+        StoreSixteen<isStreamed>(out, Transform(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(y)), cb[0], cr[0]));
+        StoreSixteen<isStreamed>(out + kWideStep / 2 * kPixelSize,
+                                 Transform(_mm256_cvtepu8_epi16(_mm256_extracti128_si256(y, 1)), cb[1], cr[1]));
     }
 }
 #undef CORVANE_WIDE
@@ -228,6 +243,7 @@ uint8_t*** CDecodedPlanes::Begin(COSBitmap& target, std::span<const CRect> rects
             sums.resize(kWindowColors + 2 + kStep);
     }
     m_target = &target;
+    m_isStreamed = m_isWide && target.GetImageSize() >= kLeastStreamedBitmap;
     m_rects = rects;
     m_stripWidth = width;
     m_first = -kMargin;
@@ -259,6 +275,8 @@ void CDecodedPlanes::End()
 {
     if (m_placed < m_stripWidth)
         Place(m_placed, m_stripWidth);
+    // The streamed pixels are in memory before anything else that this thread writes.
+    _mm_sfence();
     m_target = nullptr;
     m_rects = {};
 }
@@ -319,8 +337,10 @@ void CDecodedPlanes::Place(int begin, int end)
                 uint8_t* out = m_target->GetPixelAddress(rect.left + first - stripX, rect.top + row);
                 int x = first - m_first;
                 const int stop = last - m_first;
-                if (m_isWide)
-                    Wide::PlaceRow(luminance, m_sums[0].data(), m_sums[1].data(), x, stop, out);
+                if (m_isStreamed && reinterpret_cast<uintptr_t>(out) % kLine == 0)
+                    Wide::PlaceRow<true>(luminance, m_sums[0].data(), m_sums[1].data(), x, stop, out);
+                else if (m_isWide)
+                    Wide::PlaceRow<false>(luminance, m_sums[0].data(), m_sums[1].data(), x, stop, out);
                 for (; x < stop; x += kStep, out += kStep * kPixelSize)
                 {
                     const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(luminance + x));

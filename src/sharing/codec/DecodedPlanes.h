@@ -70,5 +70,6 @@ private:
     // last repeated at either end.
     std::array<std::vector<int16_t>, 2> m_sums;
     bool m_isWide;
+    bool m_isStreamed = false; // For the current strip's bitmap.
 };
 } // namespace CorvaneClient
