@@ -373,6 +373,81 @@ TEST_F(ImageCodec, AKeyFrameBringsThePreviousFrameUpToDateUnderEachOfItsPhotogra
     EXPECT_TRUE(IsExact());
 }
 
+// The strips' threads bring the previous frame up to date as they code, on each path of a frame of JPEG tiles. A tile
+// that it missed would be taken for unchanged when its pixels of the frame before come back, and the viewer would keep
+// the frame's: the pictures alternate.
+TEST_F(ImageCodec, EveryFrameOfJpegTilesBringsThePreviousFrameUpToDate)
+{
+    // Large enough that the previous frame's update of all its tiles goes past the caches.
+    const CSize size(1024, 512);
+    const CRect photograph(0, 0, 1024, 288), speckled(0, 288, 640, 512), text(640, 288, 1024, 512);
+    // A photograph, text that stays, and tiles of nine colours, which the screen codec tries and which miss its budget;
+    // or text alone.
+    const auto paint = [&](unsigned picture) {
+        if (picture == 0)
+        {
+            PaintText(*m_source, m_bounds, 0);
+            return;
+        }
+        PaintPhotograph(*m_source, photograph, picture);
+        PaintText(*m_source, text, 1);
+        std::mt19937 random(picture);
+        const CRect rows = FlipRows(speckled, m_source->GetHeight());
+        for (int y = rows.top; y < rows.bottom; ++y)
+        {
+            for (int x = rows.left; x < rows.right; ++x)
+                std::fill_n(m_source->GetPixelAddress(x, y), 3, 100 + random() % 9);
+        }
+    };
+    struct Frame
+    {
+        unsigned picture;
+        bool isKeyFrame;
+        const char* path;
+    };
+    // Each frame after the first is followed by a change back to the picture before it.
+    const Frame frames[] = {
+        {1, false, "a change to JPEG, coded after the screen codec missed"},
+        {2, false, "a change of JPEG tiles, coded while the missed tiles are classified"},
+        {1, false, "the same"},
+        {2, true, "a key frame, coded beside the bands"},
+        {1, false, "a change after it"},
+        {2, true, "a key frame of JPEG tiles"},
+        {1, false, "a change after it"},
+        {1, true, "the same key frame"},
+        {1, true, "a key frame sure to miss the budget"},
+        {2, false, "a change after it"},
+        {0, false, "text in place of JPEG tiles"},
+        {2, false, "JPEG tiles in place of text"},
+        {0, false, "text again"},
+    };
+    Start(size, 32);
+    Send(m_bounds);
+    for (const Frame& frame : frames)
+    {
+        paint(frame.picture);
+        if (frame.isKeyFrame)
+            m_compressor.ForceKeyFrame();
+        Send(frame.isKeyFrame ? CRect() : m_bounds);
+        // The mean error of each square of 16 pixels, in rows of 3 bytes a pixel.
+        const Bytes source = ColorsIn(*m_source, m_bounds), copy = ColorsIn(*m_copy, m_bounds);
+        const size_t rowSize = size.cx * 3;
+        for (int y = 0; y < size.cy; y += 16)
+        {
+            for (int x = 0; x < size.cx; x += 16)
+            {
+                double sum = 0;
+                for (int row = y; row < y + 16; ++row)
+                {
+                    for (size_t byte = row * rowSize + x * 3; byte < row * rowSize + (x + 16) * 3; ++byte)
+                        sum += std::abs(source[byte] - copy[byte]);
+                }
+                ASSERT_LT(sum / (16 * 16 * 3), kJpegError) << frame.path << " " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST_F(ImageCodec, AKeyFrameFollowsAStripThatCannotBeCoded)
 {
     // The right strip, a pixel wide, is higher than a JPEG image may be.
@@ -388,6 +463,35 @@ TEST_F(ImageCodec, AKeyFrameFollowsAStripThatCannotBeCoded)
     Send(CRect());
     EXPECT_TRUE(m_compressor.WasKeyFrame());
     EXPECT_LT(GetError(m_bounds), kJpegError);
+}
+
+// A strip's thread copies the pixels of the rectangles that it is given into the previous frame as it codes them: those
+// and no others, whether the samples are made as the library's transform reaches them (32 bits, whole blocks) or not.
+TEST_F(ImageCodec, AStripCopiesTheRectanglesItIsGivenAsItCodesThem)
+{
+    struct Case
+    {
+        int depth;
+        int height;
+    };
+    for (const auto [depth, height] : {Case{32, 32}, Case{32, 24}, Case{24, 32}, Case{16, 32}})
+    {
+        Start({1200, 64}, depth);
+        PaintPhotograph(*m_source, m_bounds, 1);
+        // Wider than the samples' parts of columns, and the copies of each rectangle in pieces.
+        const Rects rects{CRect(0, 0, 640, height), CRect(656, 8, 1184, 8 + height)};
+        const Rects copies{CRect(0, 0, 16, height), CRect(48, 0, 600, height), CRect(656, 8, 1184, 8 + height)};
+        const auto copy = MakeBitmap(m_bounds.Size(), depth);
+        Bytes jpeg;
+        CYCbCrPlanes samples;
+        ASSERT_TRUE(SaveRectsAsJpeg(*m_source, rects, jpeg, samples, *copy, copies)) << depth << " " << height;
+        EXPECT_EQ(jpeg, SaveRectsAsJpeg(*m_source, rects)) << depth << " " << height;
+
+        const auto expected = MakeBitmap(m_bounds.Size(), depth);
+        for (const CRect& piece : copies)
+            expected->CopyRect(*m_source, piece, piece.TopLeft());
+        EXPECT_TRUE(PixelsOf(*copy) == PixelsOf(*expected)) << depth << " " << height;
+    }
 }
 
 TEST_F(ImageCodec, StripsAreBaselineJfifAtQualityFiftyWithColourAtHalfResolution)

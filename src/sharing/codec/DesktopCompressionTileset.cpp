@@ -5,11 +5,13 @@
 #include "foundation/Region.h"
 #include "sharing/codec/BlobRecords.h"
 #include "sharing/codec/EqualBytes.h"
+#include "sharing/codec/StreamedCopy.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
+#include <numeric>
 #include <random>
 #include <type_traits>
 #include <xmmintrin.h>
@@ -28,6 +30,8 @@ constexpr size_t kTouchedShareForClearingAll = 16;
 constexpr size_t kCacheLineSize = 64;
 constexpr size_t kSampleCount = CDesktopCompressionTileset::kPhotographSamples;
 constexpr size_t kColorsOfAPhotograph = 10;
+// The previous frame's update goes past the caches from this size on.
+constexpr int64_t kLeastStreamedBytes = 1 << 20;
 
 struct Sample
 {
@@ -411,8 +415,20 @@ void CDesktopCompressionTileset::UpdatePreviousFrame()
         if (!std::exchange(m_frame[tile].isCopied, false))
             uncopied.push_back(tile);
     }
-    for (const CRect& rect : Unite(uncopied))
-        m_previous.CopyRect(m_current, rect, rect.TopLeft());
+    const std::vector<CRect> area = Unite(uncopied);
+    const int64_t pixels = std::accumulate(area.begin(), area.end(), int64_t{0},
+                                           [](int64_t sum, const CRect& rect) { return sum + CountPixels(rect); });
+    // Streamed, a photograph's frame took 3 to 6 % less CPU time: what the cache holds of a small change is worth
+    // keeping.
+    if (pixels * m_current.GetBytesPerPixel() < kLeastStreamedBytes)
+    {
+        for (const CRect& rect : area)
+            m_previous.CopyRect(m_current, rect, rect.TopLeft());
+        return;
+    }
+    for (const CRect& rect : area)
+        StreamRect(m_previous, m_current, rect);
+    EndStreamedCopies();
 }
 
 std::span<const CRect> CDesktopCompressionTileset::GetScreenCodecArea()

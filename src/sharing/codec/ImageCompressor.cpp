@@ -31,34 +31,9 @@ constexpr int kMostUncodedMisses = 15;
 // Below a sixteenth of the tiles, a key frame's screen-codec tiles are not worth bands.
 constexpr int kFewScreenCodecTilesShare = 16;
 
-// Pieces of rows that are worth a thread to copy, and the least pixels of a piece: each piece may wake a thread, which
-// costs more than copying a few tiles (a text screen's JPEG tiles made 35 pieces, which woke every worker).
-constexpr int kRowsPerCopy = 128;
-constexpr int64_t kLeastPixelsPerCopy = 128 * 1024;
 // Below this many changed tiles, the photographic test takes about as long as waking the workers (some 0.15 µs a tile).
 constexpr size_t kLeastChangesForThreads = 2048;
 constexpr size_t kMostClassifyingThreads = 4;
-
-std::vector<std::vector<CRect>> CutIntoCopies(std::span<const CRect> rects)
-{
-    std::vector<std::vector<CRect>> pieces;
-    int64_t lastPixels = kLeastPixelsPerCopy;
-    for (const CRect& rect : rects)
-    {
-        for (int top = rect.top; top < rect.bottom; top += kRowsPerCopy)
-        {
-            const CRect piece(rect.left, top, rect.right, std::min(top + kRowsPerCopy, static_cast<int>(rect.bottom)));
-            if (lastPixels >= kLeastPixelsPerCopy)
-            {
-                pieces.emplace_back();
-                lastPixels = 0;
-            }
-            pieces.back().push_back(piece);
-            lastPixels += int64_t{piece.Width()} * piece.Height();
-        }
-    }
-    return pieces;
-}
 
 size_t GetTiledFrameBudget(const COSBitmap& bitmap)
 {
@@ -192,12 +167,16 @@ bool CImageCompressor::CompressTiled(const CRegion& changed, bool isKeyFrame)
     bool hasScreenCodecPart = false;
     const auto codeScreen = [&] { hasScreenCodecPart = AppendScreenCodecRecords(isKeyFrame, hasReturningTile); };
     std::vector<std::vector<CRect>> strips;
+    // The strips' threads copy the JPEG tiles into the previous frame as they read them, once nothing reads it any
+    // more.
     if (IsBudgetSureToBeMissed())
     {
         m_tileset->MoveChangesToJpeg();
         hasScreenCodecPart = true;
         strips = m_tileset->GetJpegStrips();
-        EncodeJpegStrips(strips, m_jpegStreams, [&] { m_tileset->UpdatePreviousFrame(); });
+        m_tileset->MarkJpegAreaCopied();
+        EncodeJpegStrips(
+            strips, m_jpegStreams, [&] { m_tileset->UpdatePreviousFrame(); }, {}, strips);
     }
     else if (m_hasMissedBudget || m_tileset->IsMostlyJpeg())
     {
@@ -205,24 +184,26 @@ bool CImageCompressor::CompressTiled(const CRegion& changed, bool isKeyFrame)
         // are the few flat-looking tiles of a photograph that appears, which a fresh compressor has not seen miss.
         codeScreen();
         strips = m_tileset->GetJpegStrips();
-        EncodeJpegStrips(strips, m_jpegStreams, [&] { m_tileset->UpdatePreviousFrame(); });
+        m_tileset->MarkJpegAreaCopied();
+        EncodeJpegStrips(
+            strips, m_jpegStreams, [&] { m_tileset->UpdatePreviousFrame(); }, {}, strips);
     }
     else
     {
         // The strips are coded on other cores meanwhile. When its frame does miss the budget, the screen codec sends
         // its tiles to JPEG too, and the strips that this changes are coded again.
         // A key frame does not read the previous frame, so that it is brought up to date meanwhile too: the screen
-        // codec copies its area as it codes it, and the threads the JPEG tiles.
+        // codec copies its area as it codes it, and the strips' threads the JPEG tiles.
         const std::vector<std::vector<CRect>> guessedStrips = m_tileset->GetJpegStrips();
-        const std::vector<std::vector<CRect>> copies =
-            isKeyFrame ? CutIntoCopies(m_tileset->GetJpegArea()) : std::vector<std::vector<CRect>>();
         if (isKeyFrame)
             m_tileset->MarkJpegAreaCopied();
         const auto alongside = [&] {
             codeScreen();
             m_tileset->UpdatePreviousFrame();
         };
-        EncodeJpegStrips(guessedStrips, m_jpegStreams, alongside, {}, copies);
+        EncodeJpegStrips(guessedStrips, m_jpegStreams, alongside, {},
+                         isKeyFrame ? std::span<const std::vector<CRect>>(guessedStrips)
+                                    : std::span<const std::vector<CRect>>());
         strips = m_tileset->GetJpegStrips();
         if (strips != guessedStrips)
             EncodeChangedJpegStrips(guessedStrips, strips);
@@ -318,7 +299,7 @@ void CImageCompressor::EncodeJpegStrips(std::span<const std::vector<CRect>> stri
                                         std::span<const std::vector<CRect>> copies)
 {
     // Most small frames have no JPEG tile.
-    if (strips.empty() && copies.empty())
+    if (strips.empty())
     {
         if (alongside)
             alongside();
@@ -338,16 +319,11 @@ void CImageCompressor::EncodeJpegStrips(std::span<const std::vector<CRect>> stri
 
     m_stripSamples.resize(m_workers.GetHelperCount() + 1);
     const auto encode = [&](size_t job, size_t worker) {
-        if (job >= which.size())
-        {
-            for (const CRect& rect : copies[job - which.size()])
-                m_previousFrame->CopyRect(*m_bitmap, rect, rect.TopLeft());
-            return;
-        }
         const size_t strip = which[job];
-        EncodeJpegStrip(strips[strip], streams[strip], worker);
+        EncodeJpegStrip(strips[strip], streams[strip], worker,
+                        copies.empty() ? std::span<const CRect>() : std::span<const CRect>(copies[strip]));
     };
-    m_workers.Run(which.size() + copies.size(), encode, alongside, pixels >= kLeastPixelsForThreads || !copies.empty());
+    m_workers.Run(which.size(), encode, alongside, pixels >= kLeastPixelsForThreads);
 }
 
 void CImageCompressor::EncodeChangedJpegStrips(std::span<const std::vector<CRect>> guessed,
@@ -415,9 +391,13 @@ size_t CImageCompressor::GetScreenCodecBudget() const
 // The strip data of a record: the JPEG stream of the rectangles side by side, its header abbreviated where the viewers
 // allow. Strips are coded on several threads at once, so this reads nothing that changes meanwhile, and writes only the
 // stream and the samples of the worker of that number.
-void CImageCompressor::EncodeJpegStrip(std::span<const CRect> rects, std::vector<uint8_t>& stream, size_t worker)
+void CImageCompressor::EncodeJpegStrip(std::span<const CRect> rects, std::vector<uint8_t>& stream, size_t worker,
+                                       std::span<const CRect> copies)
 {
-    SaveRectsAsJpeg(*m_bitmap, rects, stream, m_stripSamples[worker]);
+    if (copies.empty())
+        SaveRectsAsJpeg(*m_bitmap, rects, stream, m_stripSamples[worker]);
+    else
+        SaveRectsAsJpeg(*m_bitmap, rects, stream, m_stripSamples[worker], *m_previousFrame, copies);
     if (m_abbreviateJpegHeaders)
         AbbreviateJpegHeader(stream);
 }

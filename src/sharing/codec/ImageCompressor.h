@@ -51,8 +51,9 @@ private:
     bool ClassifyChanges(bool isKeyFrame);
     bool IsBudgetSureToBeMissed();
     bool AppendScreenCodecRecords(bool isKeyFrame, bool hasReturningTile);
-    // Codes the strips that `which` lists, or all, into the streams of the same index, and copies the rectangles of
-    // `copies` from the bitmap into the previous frame, a list to a thread, while the caller's thread does `alongside`.
+    // Codes the strips that `which` lists, or all, into the streams of the same index, while the caller's thread does
+    // `alongside`; the thread of each strip copies the rectangles of the strip's `copies`, if any, from the bitmap into
+    // the previous frame as it reads them.
     void EncodeJpegStrips(std::span<const std::vector<CRect>> strips, std::vector<std::vector<uint8_t>>& streams,
                           const std::function<void()>& alongside = {}, std::vector<size_t> which = {},
                           std::span<const std::vector<CRect>> copies = {});
@@ -66,7 +67,8 @@ private:
                            bool copiesIntoPreviousFrame = false);
     std::span<const uint8_t> GetCodedFrame() const;
     size_t GetScreenCodecBudget() const;
-    void EncodeJpegStrip(std::span<const CRect> rects, std::vector<uint8_t>& stream, size_t worker);
+    void EncodeJpegStrip(std::span<const CRect> rects, std::vector<uint8_t>& stream, size_t worker,
+                         std::span<const CRect> copies = {});
 
     ImageFormat m_nextFormat = ImageFormat::RawPixels;
     int m_tileSize = kDefaultTileSize;

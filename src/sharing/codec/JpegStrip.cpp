@@ -3,6 +3,7 @@
 #include "foundation/OSBitmap.h"
 #include "sharing/codec/BlobRecords.h"
 #include "sharing/codec/DecodedPlanes.h"
+#include "sharing/codec/StreamedCopy.h"
 #include "sharing/codec/YCbCrPlanes.h"
 
 #include <algorithm>
@@ -266,6 +267,61 @@ bool EncodeRows(CStripRows& rows, CSize size, std::vector<uint8_t>& jpeg)
 using Transform = void (*)(j_compress_ptr, jpeg_component_info*, JSAMPARRAY, JBLOCKROW, JDIMENSION, JDIMENSION,
                            JDIMENSION);
 
+// The rectangles to copy of each of a strip's rectangles, by their index in the strip.
+struct StripCopies
+{
+    COSBitmap* into = nullptr;
+    std::vector<std::span<const CRect>> byRect;
+
+    StripCopies(COSBitmap& copy, std::span<const CRect> rects, std::span<const CRect> copies) : into(&copy)
+    {
+        byRect.reserve(rects.size());
+        // In the order of the rectangles, as a strip's copies are made: each rectangle's copies follow each other.
+        std::span<const CRect> rest = copies;
+        for (const CRect& rect : rects)
+        {
+            size_t count = 0;
+            while (count < rest.size() && (rest[count] & rect) == rest[count])
+                ++count;
+            byRect.push_back(rest.first(count));
+            rest = rest.subspan(count);
+        }
+        if (!rest.empty())
+            into = nullptr;
+    }
+
+    // Rows `first` to `first + rows` of the strip, from column `begin` to column `end`.
+    void Copy(const COSBitmap& source, std::span<const CRect> rects, int first, int rows, int begin, int end) const
+    {
+        int left = 0;
+        for (size_t index = 0; index < rects.size() && left < end; left += rects[index++].Width())
+        {
+            const CRect& rect = rects[index];
+            const int from = std::max(begin, left);
+            const int to = std::min(end, left + rect.Width());
+            if (from >= to)
+                continue;
+            const CRect part(rect.left + from - left, rect.top + first, rect.left + to - left, rect.top + first + rows);
+            for (const CRect& piece : byRect[index])
+            {
+                const CRect copied = piece & part;
+                if (!copied.IsRectEmpty())
+                    StreamRect(*into, source, copied);
+            }
+        }
+    }
+
+    // All at once, where the samples were not made so.
+    void CopyAll(const COSBitmap& source) const
+    {
+        for (const std::span<const CRect> pieces : byRect)
+        {
+            for (const CRect& piece : pieces)
+                StreamRect(*into, source, piece);
+        }
+    }
+};
+
 struct ColumnsOfSamples
 {
     Transform transform;
@@ -275,6 +331,7 @@ struct ColumnsOfSamples
     int width;
     int first;      // The row of the strip that the rows of blocks begin at.
     int begin, end; // The columns of luminance in the planes.
+    const StripCopies* copies;
 };
 
 void FillAndTransform(j_compress_ptr info, jpeg_component_info* component, JSAMPARRAY rows, JBLOCKROW blocks,
@@ -289,15 +346,19 @@ void FillAndTransform(j_compress_ptr info, jpeg_component_info* component, JSAMP
         samples.begin = static_cast<int>(left / kJpegBlockSize * kJpegBlockSize);
         samples.end = std::min(samples.begin + CYCbCrPlanes::kColumns, samples.width);
         samples.planes->Fill(*samples.source, samples.rects, samples.first, samples.begin, samples.end);
+        // While the pixels that the samples were made of are in the core's cache.
+        if (samples.copies)
+            samples.copies->Copy(*samples.source, samples.rects, samples.first, CYCbCrPlanes::kRows, samples.begin,
+                                 samples.end);
     }
     samples.transform(info, component, rows, blocks, row, column - samples.begin / scale, blockCount);
 }
 
 // The same stream, from colours made in one pass.
 bool EncodePlanes(const COSBitmap& source, std::span<const CRect> rects, CSize size, std::vector<uint8_t>& jpeg,
-                  CYCbCrPlanes& planes)
+                  CYCbCrPlanes& planes, const StripCopies* copies)
 {
-    ColumnsOfSamples samples{nullptr, &planes, &source, rects, size.cx, 0, 0, 0};
+    ColumnsOfSamples samples{nullptr, &planes, &source, rects, size.cx, 0, 0, 0, copies};
     const auto begin = [&](jpeg_compress_struct& info) {
         samples.transform = info.fdct->forward_DCT;
         info.fdct->forward_DCT = FillAndTransform;
@@ -506,8 +567,10 @@ bool DrawWithColorTable(const DecodedJpeg& decoded, COSBitmap& target, std::span
 }
 } // namespace
 
+namespace
+{
 bool SaveRectsAsJpeg(const COSBitmap& source, std::span<const CRect> rects, std::vector<uint8_t>& jpeg,
-                     CYCbCrPlanes& samples)
+                     CYCbCrPlanes& samples, const StripCopies* copies)
 {
     jpeg.clear();
     const std::optional<CSize> size = MeasureStrip(rects);
@@ -515,9 +578,35 @@ bool SaveRectsAsJpeg(const COSBitmap& source, std::span<const CRect> rects, std:
         std::ranges::any_of(rects, [&](const CRect& rect) { return rect.Height() != size->cy; }))
         return false;
     if (CYCbCrPlanes::CanMake(source, rects, *size))
-        return EncodePlanes(source, rects, *size, jpeg, samples);
+        return EncodePlanes(source, rects, *size, jpeg, samples, copies);
     CStripRows rows(source, rects, size->cx);
     return EncodeRows(rows, *size, jpeg);
+}
+} // namespace
+
+bool SaveRectsAsJpeg(const COSBitmap& source, std::span<const CRect> rects, std::vector<uint8_t>& jpeg,
+                     CYCbCrPlanes& samples)
+{
+    return SaveRectsAsJpeg(source, rects, jpeg, samples, nullptr);
+}
+
+bool SaveRectsAsJpeg(const COSBitmap& source, std::span<const CRect> rects, std::vector<uint8_t>& jpeg,
+                     CYCbCrPlanes& samples, COSBitmap& copy, std::span<const CRect> copies)
+{
+    const StripCopies stripCopies(copy, rects, copies);
+    if (!stripCopies.into)
+    {
+        // Copies that lie outside the rectangles, or out of their order.
+        for (const CRect& piece : copies)
+            copy.CopyRect(source, piece, piece.TopLeft());
+        return SaveRectsAsJpeg(source, rects, jpeg, samples, nullptr);
+    }
+    const bool isCoded = SaveRectsAsJpeg(source, rects, jpeg, samples, &stripCopies);
+    // Neither a strip coded from its rows, nor one that failed, has made all its copies.
+    if (!isCoded || !CYCbCrPlanes::CanMake(source, rects, *MeasureStrip(rects)))
+        stripCopies.CopyAll(source);
+    EndStreamedCopies();
+    return isCoded;
 }
 
 bool SaveRectsAsJpeg(const COSBitmap& source, std::span<const CRect> rects, std::vector<uint8_t>& jpeg)

@@ -24,6 +24,11 @@ class CYCbCrPlanes;
 // codes strips keeps for its own use.
 bool SaveRectsAsJpeg(const COSBitmap& source, std::span<const CRect> rects, std::vector<uint8_t>& jpeg,
                      CYCbCrPlanes& samples);
+// The same, and the pixels of `copies` copied into `copy`, a bitmap of the source's layout, past the caches, as the
+// samples are made from them: rectangles that each lie within one of `rects`, in their order. A copy of its own would
+// read them from memory again. They are copied whatever the outcome.
+bool SaveRectsAsJpeg(const COSBitmap& source, std::span<const CRect> rects, std::vector<uint8_t>& jpeg,
+                     CYCbCrPlanes& samples, COSBitmap& copy, std::span<const CRect> copies);
 bool SaveRectsAsJpeg(const COSBitmap& source, std::span<const CRect> rects, std::vector<uint8_t>& jpeg);
 std::vector<uint8_t> SaveRectsAsJpeg(const COSBitmap& source, std::span<const CRect> rects);
 
