@@ -23,8 +23,9 @@ constexpr size_t kRowsSizePerWrittenStream = 8;
 constexpr size_t kWarmUpSize = 1024;
 // The fast level put every position of a repeat into its hash table. A key frame's rows repeat much of the rows above
 // them (a page's background, a window's edges) in repeats of up to 258 bytes, whose positions are copies of earlier
-// ones: left out past the first 8, the office document's and the desktop's key frames took 0.7 to 0.8 of their CPU
-// time, for 2.5 % more bytes. The fast level's search is its own, which the depth and the nice length leave as it is.
+// ones: left out past the first 8, the office document's and the desktop's key frames took 0.93 and 0.90 of their CPU
+// time, for 2.6 and 2.4 % more bytes. The fast level's search is its own, which the depth and the nice length leave as
+// it is.
 constexpr DeflationSearch kFastSearch{.depth = 1, .niceLength = 1, .longestHashedRepeat = 8};
 
 DeflationSearch GetSearch(int level)
