@@ -289,7 +289,9 @@ patch -p1 <<'EOF'
  
 EOF
 # A fourth: the search of the greedy and lazy levels can be set apart from the level (libdeflate_set_search()), and
-# the greedy levels can leave a long match's positions out of their hash chains, as zlib's fastest levels do.
+# the greedy levels can leave a long match's positions out of their hash chains, as zlib's fastest levels do; so can
+# the fastest level, whose hash table took every position of a key frame's long matches (a document's rows repeat the
+# background of the rows above them), most of its time.
 patch -p1 <<'EOF'
 --- a/lib/deflate_compress.c
 +++ b/lib/deflate_compress.c
@@ -306,7 +308,37 @@ patch -p1 <<'EOF'
  	/* Frequency counters for the current block */
  	struct deflate_freqs freqs;
  
-@@ -2534,12 +2540,20 @@
+@@ -2435,13 +2441,22 @@
+ 				/* Match found */
+ 				deflate_choose_match(c, length, offset, false,
+ 						     &seq);
+-				ht_matchfinder_skip_bytes(&c->p.f.ht_mf,
+-							  &in_cur_base,
+-							  in_next + 1,
+-							  in_end,
+-							  length - 1,
+-							  &next_hash,
+-							  order);
++				if (length <= c->longest_inserted_match)
++					ht_matchfinder_skip_bytes(&c->p.f.ht_mf,
++								  &in_cur_base,
++								  in_next + 1,
++								  in_end,
++								  length - 1,
++								  &next_hash,
++								  order);
++				else
++					ht_matchfinder_skip_match(&c->p.f.ht_mf,
++								  &in_cur_base,
++								  in_next + 1,
++								  in_end,
++								  length - 1,
++								  &next_hash,
++								  order);
+ 				in_next += length;
+ 			} else {
+ 				/* No match found */
+@@ -2534,12 +2549,20 @@
  				/* Match found */
  				deflate_choose_match(c, length, offset, true,
  						     &seq);
@@ -333,7 +365,7 @@ patch -p1 <<'EOF'
  				in_next += length;
  			} else {
  				/* No match found */
-@@ -3704,6 +3718,7 @@
+@@ -3704,6 +3727,7 @@
  	 * compress very small inputs.
  	 */
  	c->max_passthrough_size = 55 - (compression_level * 4);
@@ -341,7 +373,7 @@ patch -p1 <<'EOF'
  
  	switch (compression_level) {
  	case 0:
-@@ -3871,6 +3886,20 @@
+@@ -3871,6 +3895,24 @@
  }
  
  LIBDEFLATEEXPORT void LIBDEFLATEAPI
@@ -349,6 +381,10 @@ patch -p1 <<'EOF'
 +		      unsigned max_search_depth, unsigned nice_match_length,
 +		      unsigned longest_inserted_match)
 +{
++	if (c->compression_level == 1) {
++		c->longest_inserted_match = longest_inserted_match;
++		return;
++	}
 +	if (c->compression_level < 2 || c->compression_level > 9)
 +		return;
 +	c->max_search_depth = MAX(max_search_depth, 1);
@@ -400,6 +436,42 @@ patch -p1 <<'EOF'
 +}
 +
  #endif /* LIB_HC_MATCHFINDER_H */
+--- a/lib/ht_matchfinder.h
++++ b/lib/ht_matchfinder.h
+@@ -243,4 +243,33 @@
+ 	*next_hash = hash;
+ }
+ 
++/*
++ * Like ht_matchfinder_skip_bytes(), but leaves the positions out of the hash
++ * table, and only hashes the one after them: a long match's own positions are
++ * copies of earlier ones.  Where the window would slide, they are inserted one
++ * by one as before.
++ */
++static forceinline void
++ht_matchfinder_skip_match(struct ht_matchfinder * const mf,
++			  const u8 ** const in_base_p,
++			  const u8 *in_next,
++			  const u8 * const in_end,
++			  const u32 count,
++			  u32 * const next_hash,
++			  const unsigned order)
++{
++	u32 hash;
++
++	if (unlikely(count + HT_MATCHFINDER_REQUIRED_NBYTES > in_end - in_next))
++		return;
++	if (unlikely(in_next - *in_base_p + count >= MATCHFINDER_WINDOW_SIZE)) {
++		ht_matchfinder_skip_bytes(mf, in_base_p, in_next, in_end,
++					  count, next_hash, order);
++		return;
++	}
++	hash = lz_hash(get_unaligned_le32(in_next + count), order);
++	prefetchw(&mf->hash_tab[hash]);
++	*next_hash = hash;
++}
++
+ #endif /* LIB_HT_MATCHFINDER_H */
 --- a/libdeflate.h
 +++ b/libdeflate.h
 @@ -159,6 +159,19 @@
@@ -410,8 +482,8 @@ patch -p1 <<'EOF'
 + * for matches: the most candidates that it looks at for one position, and the
 + * length of a match that it takes at once without looking further.  The greedy
 + * levels (2 to 4) also skip the positions inside a match longer than
-+ * 'longest_inserted_match', where they would hash each.  Other levels ignore
-+ * it.
++ * 'longest_inserted_match', where they would hash each, and so does level 1,
++ * for which that is all that this sets.  Other levels ignore it.
 + */
 +LIBDEFLATEEXPORT void LIBDEFLATEAPI
 +libdeflate_set_search(struct libdeflate_compressor *compressor,

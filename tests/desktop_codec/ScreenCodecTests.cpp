@@ -289,9 +289,10 @@ TEST(Deflater, ShortAndLongInputsInTurnComeBackWhole)
     }
 }
 
-// A deflater that leaves the positions inside long repeats out of its hash chains, as the steady frames' does: rows
-// that repeat with a few changes, over many times the window, with repeats across each of its ends, come back whole,
-// and deflate nearly as far as at the level's own search.
+// A deflater that leaves the positions inside long repeats out of its hash chains, as the steady frames' does at level
+// 2 and a key frame's bands at level 1: rows that repeat with a few changes, over many times the window, with repeats
+// across each of its ends, come back whole, and deflate nearly as far as at the level's own search, though not to the
+// same stream.
 TEST(Deflater, LeavingLongRepeatsUnhashedStillComesBackWhole)
 {
     std::mt19937 random(5);
@@ -306,22 +307,31 @@ TEST(Deflater, LeavingLongRepeatsUnhashedStillComesBackWhole)
         for (int change = 0; change < 6; ++change)
             data[data.size() - 1 - random() % kRow] = static_cast<uint8_t>(random());
     }
-    const auto deflatedSize = [&](const DeflationSearch& search) {
-        CDeflater deflater(2, search);
+    const auto deflate = [&](int level, const DeflationSearch& search) {
+        CDeflater deflater(level, search);
         Bytes bytes(data.size());
         const auto stream = deflater.Deflate(data, bytes);
-        if (!stream)
-            return size_t{0};
+        bytes.resize(stream ? stream->size() : 0);
         CInflater inflater;
-        const auto inflated = inflater.Inflate(*stream, data.size());
-        EXPECT_TRUE(inflated && std::ranges::equal(*inflated, data)) << search.longestHashedRepeat;
-        return stream->size();
+        const auto inflated = inflater.Inflate(bytes, data.size());
+        EXPECT_TRUE(inflated && std::ranges::equal(*inflated, data)) << level << ", " << search.longestHashedRepeat;
+        return bytes;
     };
-    for (const unsigned longestHashedRepeat : {0u, 3u, 8u, 258u})
+    for (const int level : {1, 2})
     {
-        const size_t size = deflatedSize({.depth = 6, .niceLength = 258, .longestHashedRepeat = longestHashedRepeat});
-        ASSERT_NE(size, 0u);
-        EXPECT_LT(size * 5, data.size()) << longestHashedRepeat;
+        SCOPED_TRACE(level);
+        Bytes hashingAll;
+        for (const unsigned longestHashedRepeat : {258u, 0u, 3u, 8u})
+        {
+            const Bytes stream =
+                deflate(level, {.depth = 6, .niceLength = 258, .longestHashedRepeat = longestHashedRepeat});
+            ASSERT_FALSE(stream.empty());
+            EXPECT_LT(stream.size() * 5, data.size()) << longestHashedRepeat;
+            if (longestHashedRepeat == 258)
+                hashingAll = stream;
+            else
+                EXPECT_TRUE(stream != hashingAll) << longestHashedRepeat;
+        }
     }
 }
 

@@ -21,6 +21,17 @@ constexpr size_t kEndOfBitmapSize = 2;
 constexpr size_t kRowsSizePerWrittenStream = 8;
 // More than libdeflate stores as it is.
 constexpr size_t kWarmUpSize = 1024;
+// The fast level put every position of a repeat into its hash table. A key frame's rows repeat much of the rows above
+// them (a page's background, a window's edges) in repeats of up to 258 bytes, whose positions are copies of earlier
+// ones: left out past the first 8, the office document's and the desktop's key frames took 0.93 and 0.90 of their CPU
+// time, for 2.6 and 2.4 % more bytes. The fast level's search is its own, which the depth and the nice length leave as
+// it is.
+constexpr DeflationSearch kFastSearch{.depth = 1, .niceLength = 1, .longestHashedRepeat = 8};
+
+DeflationSearch GetSearch(int level)
+{
+    return level == CDeflationChoice::kFastestLevel ? kFastSearch : DeflationSearch();
+}
 } // namespace
 
 CScreenCodecBands::CScreenCodecBands(int level)
@@ -62,10 +73,10 @@ void CScreenCodecBands::Prepare(const PixelLayout& layout)
     for (Scratch& scratch : m_scratch)
     {
         if (!scratch.deflater)
-            scratch.deflater.emplace(m_level);
+            scratch.deflater.emplace(m_level, GetSearch(m_level));
         scratch.deflater->DeflateRaw(warmUp, deflated);
         if (!scratch.fastDeflater && m_level > CDeflationChoice::kFastestLevel)
-            scratch.fastDeflater.emplace(CDeflationChoice::kFastestLevel);
+            scratch.fastDeflater.emplace(CDeflationChoice::kFastestLevel, kFastSearch);
     }
 }
 
@@ -147,7 +158,7 @@ void CScreenCodecBands::WriteBand(Band& band, const RunLengthInput& input, bool 
     const int level = std::min(band.choice->GetLevel(), m_frameLevel);
     std::optional<CDeflater>& deflater = level < m_level ? scratch.fastDeflater : scratch.deflater;
     if (!deflater)
-        deflater.emplace(level);
+        deflater.emplace(level, GetSearch(level));
     band.deflated.Resize(frameRoom);
     // The last piece ends the stream.
     const auto deflated = &band == &m_bands.back() ? deflater->DeflateRaw(*band.stream, band.deflated.GetSpan())

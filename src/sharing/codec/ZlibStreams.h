@@ -19,7 +19,8 @@ struct DeflationSearch
 {
     unsigned depth = 0;      // The most earlier positions that one position is compared with.
     unsigned niceLength = 0; // A repeat of this many bytes is taken without looking further.
-    // The positions inside a longer repeat are not hashed (levels 2 to 4); at most 258, the longest repeat.
+    // The positions inside a longer repeat are not hashed (levels 1 to 4, where level 1 takes only this of the three);
+    // at most 258, the longest repeat.
     unsigned longestHashedRepeat = 0;
 };
 
