@@ -495,6 +495,107 @@ patch -p1 <<'EOF'
   * libdeflate_alloc_compressor().  If a NULL pointer is passed in, no action is
   * taken.
 EOF
+# A fifth: a short stream's one block spent more on its codes' fixed work than on its few hundred symbols. The codewords
+# of unused symbols are neither counted nor made, the unused symbols' zero lengths are passed four at a time, and the
+# codewords of the match lengths are made for the length slots that the block used. The output does not change.
+patch -p1 <<'EOF'
+--- a/lib/deflate_compress.c
++++ b/lib/deflate_compress.c
+@@ -854,9 +854,14 @@
+ 
+ 	memset(counters, 0, num_counters * sizeof(counters[0]));
+ 
+-	/* Count the frequencies. */
+-	for (sym = 0; sym < num_syms; sym++)
+-		counters[MIN(freqs[sym], num_counters - 1)]++;
++	/*
++	 * Count the frequencies.  The zero-th counter is not read: the unused
++	 * symbols, most of a short block's, would each wait on the one before.
++	 */
++	for (sym = 0; sym < num_syms; sym++) {
++		if (freqs[sym] != 0)
++			counters[MIN(freqs[sym], num_counters - 1)]++;
++	}
+ 
+ 	/*
+ 	 * Make the counters cumulative, ignoring the zero-th, which counted
+@@ -1197,6 +1202,12 @@
+ 			(next_codewords[len - 1] + len_counts[len - 1]) << 1;
+ 
+ 	for (sym = 0; sym < num_syms; sym++) {
++		/*
++		 * An unused symbol's codeword is never written: a short block
++		 * uses few of the 288, and each would wait on the one before.
++		 */
++		if (lens[sym] == 0)
++			continue;
+ 		/* DEFLATE requires bit-reversed codewords. */
+ 		A[sym] = reverse_codeword(next_codewords[lens[sym]]++,
+ 					  lens[sym]);
+@@ -1474,10 +1485,15 @@
+ 		len = lens[run_start];
+ 
+ 		/* Extend the run. */
+-		run_end = run_start;
+-		do {
++		run_end = run_start + 1;
++		/* The unused symbols' zeros, four at a time. */
++		if (len == 0) {
++			while (run_end + 4 <= num_lens &&
++			       load_u32_unaligned(&lens[run_end]) == 0)
++				run_end += 4;
++		}
++		while (run_end != num_lens && len == lens[run_end])
+ 			run_end++;
+-		} while (run_end != num_lens && len == lens[run_end]);
+ 
+ 		if (len == 0) {
+ 			/* Run of zeroes. */
+@@ -1610,7 +1626,8 @@
+  */
+ static void
+ deflate_compute_full_len_codewords(struct libdeflate_compressor *c,
+-				   const struct deflate_codes *codes)
++				   const struct deflate_codes *codes,
++				   bool used_only)
+ {
+ 	unsigned len;
+ 
+@@ -1619,9 +1636,22 @@
+ 
+ 	for (len = DEFLATE_MIN_MATCH_LEN; len <= DEFLATE_MAX_MATCH_LEN; len++) {
+ 		unsigned slot = deflate_length_slot[len];
+-		unsigned litlen_sym = DEFLATE_FIRST_LEN_SYM + slot;
+-		u32 extra_bits = len - deflate_length_slot_base[slot];
++		unsigned litlen_sym;
++		u32 extra_bits;
+ 
++		/*
++		 * With the block's frequencies at hand, the lengths of an
++		 * unused slot are skipped: no match has them.
++		 */
++		if (used_only &&
++		    c->freqs.litlen[DEFLATE_FIRST_LEN_SYM + slot] == 0) {
++			len = (slot + 1 < ARRAY_LEN(deflate_length_slot_base) ?
++			       deflate_length_slot_base[slot + 1] :
++			       DEFLATE_MAX_MATCH_LEN + 1) - 1;
++			continue;
++		}
++		litlen_sym = DEFLATE_FIRST_LEN_SYM + slot;
++		extra_bits = len - deflate_length_slot_base[slot];
+ 		c->o.length.codewords[len] =
+ 			codes->codewords.litlen[litlen_sym] |
+ 			(extra_bits << codes->lens.litlen[litlen_sym]);
+@@ -1885,7 +1915,7 @@
+ 
+ 	/* Output the literals and matches for a dynamic or static block. */
+ 	ASSERT(bitcount <= 7);
+-	deflate_compute_full_len_codewords(c, codes);
++	deflate_compute_full_len_codewords(c, codes, sequences != NULL);
+ #if SUPPORT_NEAR_OPTIMAL_PARSING
+ 	if (sequences == NULL) {
+ 		/* Output the literals and matches from the minimum-cost path */
+EOF
 "$TARGET-gcc" $LIBRARY_FLAGS -I. -c lib/*.c lib/x86/*.c
 "$TARGET-ar" rcs "$PREFIX/lib/libdeflate.a" ./*.o
 cp libdeflate.h "$PREFIX/include"

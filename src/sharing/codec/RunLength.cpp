@@ -36,7 +36,8 @@ size_t GetMaxRowSize(const PixelLayout& layout)
     return static_cast<size_t>(layout.width) * (layout.bytesPerPixel + kCommandSize) + kCommandSize + kDeltaSize;
 }
 
-// Literals are short: a call of the library's memcpy costs more than the copy.
+// Literals are short: a call of the library's memcpy costs more than the copy. So do copies of up to so many bytes.
+constexpr size_t kLongestShortCopy = 256;
 inline void CopyShort(uint8_t* target, const uint8_t* source, size_t size)
 {
     for (; size >= sizeof(__m128i); size -= sizeof(__m128i), target += sizeof(__m128i), source += sizeof(__m128i))
@@ -250,13 +251,21 @@ private:
         return true;
     }
 
-    // Into the copy, the pixels of the rectangles that cross a row.
+    // Into the copy, the pixels of the rectangles that cross a row. A small change's rows are a few tiles wide, for
+    // which the library's memcpy cost more than the copy.
     void CopyBand(int y, std::span<const CRect> band)
     {
         const size_t offset = y * m_layout.stride;
         for (const CRect& rect : band)
-            std::memcpy(m_input.copy + offset + rect.left * PixelSize, m_input.pixels + offset + rect.left * PixelSize,
-                        rect.Width() * PixelSize);
+        {
+            uint8_t* const target = m_input.copy + offset + rect.left * PixelSize;
+            const uint8_t* const source = m_input.pixels + offset + rect.left * PixelSize;
+            const size_t size = rect.Width() * PixelSize;
+            if (size <= kLongestShortCopy)
+                CopyShort(target, source, size);
+            else
+                std::memcpy(target, source, size);
+        }
     }
 
     // The row, with zeros outside the area.
