@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <chrono>
 #include <set>
 #include <stdexcept>
 
@@ -56,6 +57,38 @@ TEST(CodecWorkers, RunsOnTheOwnersThreadWhenThreadsAreNotWorthIt)
     workers.Run(
         5, [&](size_t, size_t) { threads.push_back(std::this_thread::get_id()); }, {}, false);
     EXPECT_EQ(threads, std::vector<std::thread::id>(5, std::this_thread::get_id()));
+}
+
+TEST(CodecWorkers, TakesNoMoreHelpersThanABatchAllowsAndAllOfThemInTheNext)
+{
+    CCodecWorkers workers(4);
+    std::mutex lock;
+    std::set<size_t> helpers;
+    const auto countHelpers = [&] {
+        const std::lock_guard guard(lock);
+        return helpers.size();
+    };
+    const auto note = [&](size_t worker) {
+        const std::lock_guard guard(lock);
+        if (worker != 0)
+            helpers.insert(worker);
+    };
+    // Each job gives a second helper the time to join, which would take the jobs left meanwhile.
+    const auto job = [&](size_t, size_t worker) {
+        note(worker);
+        (void)WaitUntil([&] { return countHelpers() > 1; }, std::chrono::milliseconds(100));
+    };
+    workers.Run(
+        4, job, [&] { EXPECT_TRUE(WaitUntil([&] { return countHelpers() > 0; })); }, true, 1);
+    EXPECT_EQ(countHelpers(), 1u);
+
+    // The helpers that were left out serve the next batch.
+    helpers.clear();
+    workers.Run(8, [&](size_t, size_t worker) {
+        note(worker);
+        EXPECT_TRUE(WaitUntil([&] { return countHelpers() == 4; }));
+    });
+    EXPECT_EQ(countHelpers(), 4u);
 }
 
 TEST(CodecWorkers, PassesOnAFailureAfterTheOtherJobsEnd)

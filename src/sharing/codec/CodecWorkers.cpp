@@ -32,9 +32,10 @@ CCodecWorkers::~CCodecWorkers()
         helper.join();
 }
 
-void CCodecWorkers::Run(size_t count, const Job& job, const std::function<void()>& alongside, bool isWorthThreads)
+void CCodecWorkers::Run(size_t count, const Job& job, const std::function<void()>& alongside, bool isWorthThreads,
+                        size_t mostHelpers)
 {
-    if (!isWorthThreads || m_helperCount == 0 || count == 0 || (count == 1 && !alongside))
+    if (!isWorthThreads || m_helperCount == 0 || mostHelpers == 0 || count == 0 || (count == 1 && !alongside))
     {
         if (alongside)
             alongside();
@@ -44,15 +45,16 @@ void CCodecWorkers::Run(size_t count, const Job& job, const std::function<void()
     }
 
     StartHelpers();
+    // As many as there are jobs for; the owner takes one too, unless it is busy alongside.
+    const size_t wanted = std::min({alongside ? count : count - 1, m_helperCount, mostHelpers});
     {
         const std::lock_guard lock(m_lock);
         m_job = &job;
         m_jobCount = count;
         m_nextJob = 0;
         ++m_batch;
+        m_helpersWanted = wanted;
     }
-    // As many as there are jobs for; the owner takes one too, unless it is busy alongside.
-    const size_t wanted = std::min(alongside ? count : count - 1, m_helperCount);
     for (size_t helper = 0; helper < wanted; ++helper)
         m_batchBegun.notify_one();
 
@@ -93,10 +95,12 @@ void CCodecWorkers::Help(size_t worker)
     std::unique_lock lock(m_lock);
     while (true)
     {
-        m_batchBegun.wait(lock, [&] { return m_isStopping || m_batch != lastBatch; });
+        // A helper that was not wanted for a batch waits for the next.
+        m_batchBegun.wait(lock, [&] { return m_isStopping || (m_batch != lastBatch && m_helpersWanted > 0); });
         if (m_isStopping)
             return;
         lastBatch = m_batch;
+        --m_helpersWanted;
         TakeJobs(worker, lock);
     }
 }

@@ -35,8 +35,10 @@ public:
 
     // Calls job(index, worker) for every index below `count`, in no set order and on no set thread. The owner first
     // calls `alongside`, if any, and then takes jobs too. The first exception of a job or of `alongside` is thrown
-    // again here, after every job has ended. With `isWorthThreads` false, all runs on the owner's thread.
-    void Run(size_t count, const Job& job, const std::function<void()>& alongside = {}, bool isWorthThreads = true);
+    // again here, after every job has ended. With `isWorthThreads` false, all runs on the owner's thread; at most
+    // `mostHelpers` threads besides the owner's take jobs.
+    void Run(size_t count, const Job& job, const std::function<void()>& alongside = {}, bool isWorthThreads = true,
+             size_t mostHelpers = SIZE_MAX);
 
     size_t GetHelperCount() const { return m_helperCount; }
     // Starts the threads ahead of the first batch, which would otherwise start them: a thread that the system starts
@@ -60,6 +62,7 @@ private:
     size_t m_jobCount = 0;
     size_t m_nextJob = 0;
     size_t m_runningJobs = 0;
+    size_t m_helpersWanted = 0;
     unsigned m_batch = 0;
     bool m_isStopping = false;
     std::exception_ptr m_failure;

@@ -34,6 +34,8 @@ constexpr int kFewScreenCodecTilesShare = 16;
 // Below this many changed tiles, the photographic test takes about as long as waking the workers (some 0.15 µs a tile).
 constexpr size_t kLeastChangesForThreads = 2048;
 constexpr size_t kMostClassifyingThreads = 4;
+// Besides the calling thread, which takes strips too once it is done alongside them.
+constexpr size_t kMostStripHelpersBesidesKeyFrames = 1;
 
 size_t GetTiledFrameBudget(const COSBitmap& bitmap)
 {
@@ -123,6 +125,9 @@ bool CImageCompressor::Compress(const CRegion& changed)
 
 bool CImageCompressor::CompressBody(const CRegion& changed, bool isKeyFrame)
 {
+    // Those who join wait for a key frame, whose strips take all the workers. Another frame's take one besides the
+    // calling thread: the threads slow each other down in the memory that they share, and two cost less CPU time.
+    m_mostStripHelpers = isKeyFrame ? SIZE_MAX : kMostStripHelpersBesidesKeyFrames;
     switch (*m_format)
     {
     case ImageFormat::RawPixels:
@@ -323,7 +328,7 @@ void CImageCompressor::EncodeJpegStrips(std::span<const std::vector<CRect>> stri
         EncodeJpegStrip(strips[strip], streams[strip], worker,
                         copies.empty() ? std::span<const CRect>() : std::span<const CRect>(copies[strip]));
     };
-    m_workers.Run(which.size(), encode, alongside, pixels >= kLeastPixelsForThreads);
+    m_workers.Run(which.size(), encode, alongside, pixels >= kLeastPixelsForThreads, m_mostStripHelpers);
 }
 
 void CImageCompressor::EncodeChangedJpegStrips(std::span<const std::vector<CRect>> guessed,
