@@ -34,8 +34,10 @@ constexpr int kFewScreenCodecTilesShare = 16;
 // Below this many changed tiles, the photographic test takes about as long as waking the workers (some 0.15 µs a tile).
 constexpr size_t kLeastChangesForThreads = 2048;
 constexpr size_t kMostClassifyingThreads = 4;
-// Besides the calling thread, which takes strips too once it is done alongside them.
-constexpr size_t kMostStripHelpersBesidesKeyFrames = 1;
+// A frame that is not a key frame takes a worker for each so many pixels of its strips, one at least, besides the
+// calling thread, which takes strips too once it is done alongside them: a 1080p photograph over text or a video takes
+// one, a frame of 2160p video four, whose wall time stays near that of a 1080p one.
+constexpr int64_t kStripPixelsPerHelper = 2'000'000;
 
 size_t GetTiledFrameBudget(const COSBitmap& bitmap)
 {
@@ -125,9 +127,9 @@ bool CImageCompressor::Compress(const CRegion& changed)
 
 bool CImageCompressor::CompressBody(const CRegion& changed, bool isKeyFrame)
 {
-    // Those who join wait for a key frame, whose strips take all the workers. Another frame's take one besides the
-    // calling thread: the threads slow each other down in the memory that they share, and two cost less CPU time.
-    m_mostStripHelpers = isKeyFrame ? SIZE_MAX : kMostStripHelpersBesidesKeyFrames;
+    // Those who join wait for a key frame, whose strips take all the workers. Another frame's take fewer: the threads
+    // slow each other down in the memory that they share, and fewer cost less CPU time.
+    m_isKeyFrame = isKeyFrame;
     switch (*m_format)
     {
     case ImageFormat::RawPixels:
@@ -328,7 +330,9 @@ void CImageCompressor::EncodeJpegStrips(std::span<const std::vector<CRect>> stri
         EncodeJpegStrip(strips[strip], streams[strip], worker,
                         copies.empty() ? std::span<const CRect>() : std::span<const CRect>(copies[strip]));
     };
-    m_workers.Run(which.size(), encode, alongside, pixels >= kLeastPixelsForThreads, m_mostStripHelpers);
+    const size_t mostHelpers =
+        m_isKeyFrame ? SIZE_MAX : static_cast<size_t>(std::max<int64_t>(1, pixels / kStripPixelsPerHelper));
+    m_workers.Run(which.size(), encode, alongside, pixels >= kLeastPixelsForThreads, mostHelpers);
 }
 
 void CImageCompressor::EncodeChangedJpegStrips(std::span<const std::vector<CRect>> guessed,

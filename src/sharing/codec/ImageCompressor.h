@@ -91,6 +91,6 @@ private:
     CCodecWorkers m_workers;
     std::vector<std::vector<uint8_t>> m_jpegStreams; // One for each strip of the frame, kept for their memory.
     std::vector<CYCbCrPlanes> m_stripSamples;        // One for each of the workers, by number, likewise.
-    size_t m_mostStripHelpers = SIZE_MAX; // The workers that the frame's strips take besides the calling thread.
+    bool m_isKeyFrame = false;                       // The frame's strips take all the workers.
 };
 } // namespace CorvaneClient
