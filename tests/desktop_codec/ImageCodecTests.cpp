@@ -213,6 +213,35 @@ TEST_F(ImageCodec, ALargePhotographIsSplitAndTheUntiledStripsFollow)
     ExpectStripsAsOneThreadCodesThem(blob);
 }
 
+// Text in the tiles, and photographs in the strips beside and below them in memory (painted from the top): the strips
+// are found JPEG after the screen codec has ended the frame, and the frame after that, which changes a few tiles, still
+// knows them.
+TEST_F(ImageCodec, AKeyFrameOfTextSendsThePhotographsOfItsUntiledStrips)
+{
+    constexpr CRect kTiles(0, 11, 320, 251);
+    constexpr CRect kRightStrip(320, 11, 335, 251);
+    constexpr CRect kBottomStrip(0, 0, 335, 11);
+    Start({335, 251}, 32);
+    PaintPhotograph(*m_source, kRightStrip, 1);
+    PaintPhotograph(*m_source, kBottomStrip, 2);
+    m_compressor.ForceKeyFrame();
+    const Bytes blob = Send(m_bounds);
+    ASSERT_TRUE(m_compressor.WasKeyFrame());
+    Rects strips;
+    for (const BlobRecord& record : ReadRecords(std::span(blob).subspan(1), m_bounds))
+    {
+        if (record.type == JpegStrip)
+            strips.insert(strips.end(), record.rects.begin(), record.rects.end());
+    }
+    EXPECT_THAT(strips, testing::UnorderedElementsAre(CRect(320, 0, 335, 240), CRect(0, 240, 335, 251)));
+    EXPECT_LT(GetError(kRightStrip), kJpegError);
+    EXPECT_LT(GetError(kBottomStrip), kJpegError);
+
+    PaintText(*m_source, CRect(16, 16, 64, 48), 3);
+    EXPECT_THAT(TypesIn(Send(CRect(16, 16, 64, 48))), Not(Contains(JpegStrip)));
+    EXPECT_TRUE(ColorsIn(*m_copy, kTiles) == ColorsIn(*m_source, kTiles));
+}
+
 TEST_F(ImageCodec, PlacesStripsAndFramesInTheOrderOfTheirRecords)
 {
     Start({128, 128}, 32);

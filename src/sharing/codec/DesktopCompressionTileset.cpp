@@ -145,15 +145,12 @@ CRect CDesktopCompressionTileset::GetRect(int tile) const
     return {CPoint(tile % m_columns * m_tileSize, tile / m_columns * m_tileSize), CSize(m_tileSize, m_tileSize)};
 }
 
+// A frame that touched many tiles has its states cleared as it ends (see UpdatePreviousFrame()); this clears those of
+// the others, and of a frame that did not end.
 void CDesktopCompressionTileset::BeginFrame()
 {
-    // After a key frame, which touches every tile, all at once: one by one, from memory that the key frame's pixels
-    // have pushed out of the cache, they cost the first change after it more than the rest of its bookkeeping. The
-    // compiler makes a fill of three-byte states two stores a tile, 8,162 of them at 1080p: cleared as bytes, they are
-    // written as the C library writes a block.
-    static_assert(std::is_trivially_copyable_v<FrameState>);
-    if (m_touched.size() * kTouchedShareForClearingAll > m_frame.size())
-        std::memset(static_cast<void*>(m_frame.data()), 0, m_frame.size() * sizeof(FrameState));
+    if (HasTouchedMany())
+        ClearAllFrameStates();
     else
     {
         for (const int tile : m_touched)
@@ -161,6 +158,19 @@ void CDesktopCompressionTileset::BeginFrame()
     }
     m_touched.clear();
     m_changed.clear();
+}
+
+bool CDesktopCompressionTileset::HasTouchedMany() const
+{
+    return m_touched.size() * kTouchedShareForClearingAll > m_frame.size();
+}
+
+// The compiler makes a fill of three-byte states two stores a tile, 8,162 of them at 1080p: cleared as bytes, they are
+// written as the C library writes a block.
+void CDesktopCompressionTileset::ClearAllFrameStates()
+{
+    static_assert(std::is_trivially_copyable_v<FrameState>);
+    std::memset(static_cast<void*>(m_frame.data()), 0, m_frame.size() * sizeof(FrameState));
 }
 
 void CDesktopCompressionTileset::MarkAllChanged()
@@ -415,6 +425,14 @@ void CDesktopCompressionTileset::UpdatePreviousFrame()
         if (!std::exchange(m_frame[tile].isCopied, false))
             uncopied.push_back(tile);
     }
+    // The loop has just brought the states into the cache. Cleared by the next frame instead, after a key frame, they
+    // came from memory that its pixels had pushed out, and cost the first change after it more than the rest of its
+    // bookkeeping.
+    if (HasTouchedMany())
+    {
+        ClearAllFrameStates();
+        m_touched.clear();
+    }
     const std::vector<CRect> area = Unite(uncopied);
     const int64_t pixels = std::accumulate(area.begin(), area.end(), int64_t{0},
                                            [](int64_t sum, const CRect& rect) { return sum + CountPixels(rect); });
@@ -476,9 +494,10 @@ std::vector<std::vector<CRect>> CDesktopCompressionTileset::GetJpegStrips() cons
             tileCount += run.Width() / m_tileSize;
         }
     }
+    // The strips come last in the list of changes, whose frame states may have been cleared already.
     for (const int strip : {GetRightStrip(), GetBottomStrip()})
     {
-        if (m_frame[strip].isChanged && m_states[strip].isJpeg)
+        if (std::ranges::binary_search(m_changed, strip) && m_states[strip].isJpeg)
             strips.push_back({GetRect(strip)});
     }
     return strips;

@@ -48,7 +48,7 @@ public:
     // (the screen codec, before MoveChangesToJpeg(); the strips' threads): UpdatePreviousFrame() leaves them out.
     void MarkScreenCodecAreaCopied();
     void MarkJpegAreaCopied();
-    // Ends the frame.
+    // Ends the frame. The changes and their classification may be asked for after it, but not the unchanged area.
     void UpdatePreviousFrame();
 
     // Both list their rectangles as a region does: in bands of increasing rows, each from left to right. The first is
@@ -88,6 +88,8 @@ private:
     CRect GetRect(int tile) const;
 
     void BeginFrame();
+    bool HasTouchedMany() const;
+    void ClearAllFrameStates();
     void Touch(int tile);
     void Touch(const CRect& rect);
     void PrefetchTouchedTiles() const;
