@@ -42,6 +42,14 @@ TsccResult TsccSetQuality(TsccContext& context, int quality);
 // Whether a frame without reference is coded on several cores: in less time, for more CPU time and a few more bytes.
 // Off at first.
 void TsccUseOtherCores(TsccContext& context, bool usesOtherCores);
+// Whether the next frames are likely to miss their budget. A frame without reference that one thread codes is then
+// written and deflated a piece of rows at a time, and a miss stops at the first piece that leaves no room; a frame that
+// fits comes out a little longer. Off at first.
+void TsccExpectMiss(TsccContext& context, bool expectsMiss);
+// Whether the next frames are likely to miss their budget. They then take the fastest deflation level, and a frame
+// without reference that one thread codes is written and deflated a piece of rows at a time, so that a miss stops at
+// the first piece that leaves no room. A frame that fits comes out a little longer. Off at first.
+void TsccExpectMiss(TsccContext& context, bool expectsMiss);
 // Makes ready what coding on several cores takes, ahead of the first such frame, for bitmaps of this header.
 void TsccPrepareOtherCores(TsccContext& context, const BITMAPINFOHEADER& input);
 
