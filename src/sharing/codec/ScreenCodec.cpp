@@ -39,8 +39,8 @@ constexpr int kMaxBitsPerPixel = 32;
 // On such tiles it deflates 1 to 10 % longer than level 4, in half its time or less.
 constexpr int kLikelyMissQuality = CDeflationChoice::kFastestLevel;
 constexpr DeflationSearch kLikelyMissSearch{.depth = 1, .niceLength = 1, .longestHashedRepeat = 8};
-// Such a frame without reference is written and deflated in pieces of about this many bytes of its stream, a few rows
-// at a time, so that a miss stops at the first piece that leaves no room. No piece refers to another, and each has a
+// Such a frame is deflated in pieces of about this many bytes of its stream (one without reference written a few rows
+// at a time), so that a miss stops at the first piece that leaves no room. No piece refers to another, and each has a
 // block of its own.
 constexpr size_t kPieceSize = 16 * 1024;
 constexpr int kRowsPerWrite = 16;
@@ -101,6 +101,35 @@ CDeflater& GetLikelyMissDeflater(TsccContext& context)
     return *context.likelyMissDeflater;
 }
 
+// A stream that expects a miss, deflated a piece at a time into the room that the pieces before it left: the fastest
+// level's blocks are up to 64 KB of the stream, and deflation stops only as a block ends.
+TsccResult DeflateInPieces(TsccContext& context, std::span<const uint8_t> stream, std::span<uint8_t>& frame)
+{
+    if (frame.size() <= kZlibFrameSize)
+        return TsccResult::DoesNotFit;
+    CDeflater& deflater = GetLikelyMissDeflater(context);
+    context.piecesBuffer.Resize(std::max(context.piecesBuffer.size(), frame.size()));
+    const std::span<uint8_t> room = context.piecesBuffer.GetSpan().first(frame.size() - kZlibFrameSize);
+    std::vector<DeflatedPiece> pieces;
+    size_t deflatedSize = 0;
+    for (size_t offset = 0; offset < stream.size(); offset += kPieceSize)
+    {
+        const std::span<const uint8_t> piece = stream.subspan(offset, std::min(kPieceSize, stream.size() - offset));
+        const std::span<uint8_t> out = room.subspan(deflatedSize);
+        const bool isLast = offset + piece.size() == stream.size();
+        const auto deflated = isLast ? deflater.DeflateRaw(piece, out) : deflater.DeflateOpen(piece, out);
+        if (!deflated)
+            return TsccResult::DoesNotFit;
+        pieces.push_back({*deflated, Adler32(piece), piece.size()});
+        deflatedSize += deflated->size();
+    }
+    const auto joined = JoinDeflatedPieces(pieces, kLikelyMissQuality, frame);
+    if (!joined)
+        return TsccResult::DoesNotFit;
+    frame = *joined;
+    return TsccResult::Ok;
+}
+
 // Shrinks `frame` to the part that was used.
 TsccResult DeflateWhole(TsccContext& context, std::span<const uint8_t> stream, std::span<uint8_t>& frame)
 {
@@ -115,13 +144,7 @@ TsccResult DeflateWhole(TsccContext& context, std::span<const uint8_t> stream, s
     // Short streams say little of the frames that follow, nor do those that expect a miss.
     const bool isShort = stream.size() <= kLongestShortStream;
     if (context.expectsMiss && !isShort)
-    {
-        const auto deflated = GetLikelyMissDeflater(context).Deflate(stream, frame);
-        if (!deflated)
-            return TsccResult::DoesNotFit;
-        frame = *deflated;
-        return TsccResult::Ok;
-    }
+        return DeflateInPieces(context, stream, frame);
     const int level = isShort ? std::min(context.quality, kShortStreamQuality) : context.choice.GetLevel();
     std::optional<CDeflater>& deflater = level == context.quality ? context.deflater
                                          : isShort                ? context.shortStreamDeflater
