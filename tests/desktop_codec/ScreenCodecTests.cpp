@@ -430,6 +430,84 @@ TEST(ScreenCodec, CodesTheSameStreamOnSeveralCores)
     }
 }
 
+// A frame that expects a miss is written and deflated a piece of rows at a time without reference, each piece into the
+// room that those before it left, and whole at the fast level against one: the same stream as a frame coded as usual,
+// runs or literals, that decodes the same, and a byte less room than it takes is a miss. A miss stops at the piece that
+// leaves no room, and still brings the copy up to date over the whole area.
+TEST(ScreenCodec, CodesAFrameThatExpectsAMissIntoTheSameStream)
+{
+    constexpr CSize kSize(640, 480);
+    const auto mixed = MakeBitmap(kSize, 24);
+    PaintText(*mixed, {0, 0, 640, 300}, 3);
+    PaintPhotograph(*mixed, {0, 300, 640, 480}, 2, 60);
+    // Its runs pass the limit, and give way to literals.
+    const auto photograph = MakeBitmap(kSize, 24);
+    PaintPhotograph(*photograph, {0, 0, 640, 480}, 5, 250);
+    const auto reference = MakeBitmap(kSize, 24);
+    PaintText(*reference, {0, 0, 640, 480}, 4);
+    const CRect area[] = {CRect(0, 0, 640, 470), CRect(100, 470, 300, 480)};
+    const struct
+    {
+        const COSBitmap* picture;
+        const COSBitmap* reference;
+    } cases[] = {{mixed.get(), nullptr}, {photograph.get(), nullptr}, {mixed.get(), reference.get()}};
+
+    for (const auto& [picture, against] : cases)
+    {
+        SCOPED_TRACE(testing::Message() << (picture == mixed.get() ? "text and a photograph" : "a photograph")
+                                        << (against ? " against a reference" : ""));
+        const BITMAPINFOHEADER plain = MakeTsccHeader(*picture, BI_RGB);
+        const auto code = [&](bool expectsMiss, size_t room, uint8_t* copy = nullptr) -> std::optional<Bytes> {
+            const TsccHandle codec = TsccOpen();
+            TsccSetQuality(*codec, 4);
+            TsccExpectMiss(*codec, expectsMiss);
+            BITMAPINFOHEADER coded = MakeTsccHeader(*picture, kTsccFourCc);
+            coded.biSizeImage = static_cast<DWORD>(room);
+            Bytes frame(room);
+            DWORD flags = 0;
+            const TsccResult result = TsccCompress(*codec, coded, frame.data(), plain, picture->GetBits(), flags,
+                                                   against ? against->GetBits() : nullptr, area, copy);
+            EXPECT_TRUE(result == TsccResult::Ok || result == TsccResult::DoesNotFit);
+            if (result != TsccResult::Ok)
+                return std::nullopt;
+            frame.resize(coded.biSizeImage);
+            return frame;
+        };
+        const auto decode = [&](const Bytes& frame) {
+            BITMAPINFOHEADER coded = MakeTsccHeader(*picture, kTsccFourCc);
+            coded.biSizeImage = static_cast<DWORD>(frame.size());
+            Bytes pixels = against ? Bytes(against->GetBits(), against->GetBits() + against->GetImageSize())
+                                   : Bytes(picture->GetImageSize());
+            const TsccHandle codec = TsccOpen();
+            EXPECT_EQ(TsccDecompress(*codec, coded, frame.data(), plain, pixels.data()), TsccResult::Ok);
+            return pixels;
+        };
+        const auto inflate = [](const Bytes& frame) {
+            CInflater inflater;
+            const auto stream = inflater.Inflate(frame, 10'000'000);
+            return stream ? Bytes(stream->begin(), stream->end()) : Bytes();
+        };
+
+        const size_t room = 2 * picture->GetImageSize();
+        const std::optional<Bytes> usual = code(false, room);
+        const std::optional<Bytes> expectingMiss = code(true, room);
+        ASSERT_TRUE(usual && expectingMiss);
+        EXPECT_NE(*expectingMiss, *usual);
+        EXPECT_EQ(inflate(*expectingMiss), inflate(*usual));
+        EXPECT_TRUE(decode(*expectingMiss) == decode(*usual));
+        EXPECT_FALSE(code(true, expectingMiss->size() - 1));
+
+        const auto copy = MakeBitmap(kSize, 24);
+        copy->CopyFrom(*reference);
+        EXPECT_FALSE(code(true, 1000, copy->GetBits()));
+        const auto expected = MakeBitmap(kSize, 24);
+        expected->CopyFrom(*reference);
+        for (const CRect& rect : area)
+            expected->CopyRect(*picture, rect, rect.TopLeft());
+        EXPECT_TRUE(std::equal(copy->GetBits(), copy->GetBits() + copy->GetImageSize(), expected->GetBits()));
+    }
+}
+
 // A coder takes a faster level once its streams deflated far, on one thread and in a key frame's bands, and keeps the
 // slower one where they did not: the same picture, coded again, then comes out longer and still inflates to the same
 // stream and decodes exact.

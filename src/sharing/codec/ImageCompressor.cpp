@@ -31,6 +31,11 @@ constexpr int kMostUncodedMisses = 15;
 // Below a sixteenth of the tiles, a key frame's screen-codec tiles are not worth bands.
 constexpr int kFewScreenCodecTilesShare = 16;
 
+// Where the budget was missed before or the changes are mostly JPEG, and fewer than an eighth of the changed tiles are
+// the screen codec's (the flat-looking tiles among a photograph's or a video's), the screen codec's frame is likely to
+// miss its budget too.
+constexpr size_t kLikelyMissShare = 8;
+
 // Below this many changed tiles, the photographic test takes about as long as waking the workers (some 0.15 µs a tile).
 constexpr size_t kLeastChangesForThreads = 2048;
 constexpr size_t kMostClassifyingThreads = 4;
@@ -172,7 +177,9 @@ bool CImageCompressor::CompressTiled(const CRegion& changed, bool isKeyFrame)
 
     const bool hasReturningTile = ClassifyChanges(isKeyFrame) && !isKeyFrame;
     bool hasScreenCodecPart = false;
-    const auto codeScreen = [&] { hasScreenCodecPart = AppendScreenCodecRecords(isKeyFrame, hasReturningTile); };
+    const auto codeScreen = [&](bool mayMiss) {
+        hasScreenCodecPart = AppendScreenCodecRecords(isKeyFrame, hasReturningTile, mayMiss);
+    };
     std::vector<std::vector<CRect>> strips;
     // The strips' threads copy the JPEG tiles into the previous frame as they read them, once nothing reads it any
     // more.
@@ -189,7 +196,7 @@ bool CImageCompressor::CompressTiled(const CRegion& changed, bool isKeyFrame)
     {
         // Its tiles are likely to go to JPEG again, which changes the strips: they are coded once they are known. So
         // are the few flat-looking tiles of a photograph that appears, which a fresh compressor has not seen miss.
-        codeScreen();
+        codeScreen(true);
         strips = m_tileset->GetJpegStrips();
         m_tileset->MarkJpegAreaCopied();
         EncodeJpegStrips(
@@ -205,7 +212,7 @@ bool CImageCompressor::CompressTiled(const CRegion& changed, bool isKeyFrame)
         if (isKeyFrame)
             m_tileset->MarkJpegAreaCopied();
         const auto alongside = [&] {
-            codeScreen();
+            codeScreen(false);
             m_tileset->UpdatePreviousFrame();
         };
         EncodeJpegStrips(guessedStrips, m_jpegStreams, alongside, {},
@@ -230,7 +237,7 @@ bool CImageCompressor::CompressTiledAsBefore(bool isKeyFrame)
         if (IsBudgetSureToBeMissed())
             m_tileset->MoveChangesToJpeg();
         else
-            hasScreenCodecPart = AppendScreenCodecRecords(isKeyFrame, hasReturningTile);
+            hasScreenCodecPart = AppendScreenCodecRecords(isKeyFrame, hasReturningTile, true);
         // Only now: the classification compares tiles with the previous frame.
         m_tileset->UpdatePreviousFrame();
     };
@@ -268,7 +275,7 @@ bool CImageCompressor::IsBudgetSureToBeMissed()
 
 // The viewers' copy of a tile that returns from JPEG is not exact, so it cannot serve as a reference. A frame without
 // reference covers the whole bitmap, however, and the viewers must then preserve all that has not changed.
-bool CImageCompressor::AppendScreenCodecRecords(bool isKeyFrame, bool hasReturningTile)
+bool CImageCompressor::AppendScreenCodecRecords(bool isKeyFrame, bool hasReturningTile, bool mayMiss)
 {
     const std::span<const CRect> area = m_tileset->GetScreenCodecArea();
     // A key frame is waited for by those who join, and is coded without reference, in bands on several cores. The
@@ -277,6 +284,8 @@ bool CImageCompressor::AppendScreenCodecRecords(bool isKeyFrame, bool hasReturni
     // alone: each band would deflate into the whole budget before the miss is known.
     const bool hasFewTiles = m_tileset->CountScreenCodecTiles() * kFewScreenCodecTilesShare < m_tileset->GetTileCount();
     TsccUseOtherCores(*m_screenCodec, isKeyFrame && !hasFewTiles);
+    const size_t screenCodecTiles = m_tileset->CountScreenCodecTiles();
+    TsccExpectMiss(*m_screenCodec, mayMiss && screenCodecTiles * kLikelyMissShare < m_tileset->CountChanges());
     const bool withReference = !isKeyFrame && !hasReturningTile;
     const TsccResult result = EncodeFrame(area, withReference, GetScreenCodecBudget(), true);
     if (result == TsccResult::Ok || result == TsccResult::DoesNotFit)

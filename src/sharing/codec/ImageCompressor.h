@@ -50,7 +50,8 @@ private:
     // The tileset's ClassifyChanges(), on the workers for a key frame of many tiles.
     bool ClassifyChanges(bool isKeyFrame);
     bool IsBudgetSureToBeMissed();
-    bool AppendScreenCodecRecords(bool isKeyFrame, bool hasReturningTile);
+    // `mayMiss` where the frame before missed the budget or the changes are mostly JPEG.
+    bool AppendScreenCodecRecords(bool isKeyFrame, bool hasReturningTile, bool mayMiss);
     // Codes the strips that `which` lists, or all, into the streams of the same index, while the caller's thread does
     // `alongside`; the thread of each strip copies the rectangles of the strip's `copies`, if any, from the bitmap into
     // the previous frame as it reads them.

@@ -3,9 +3,11 @@
 #include "foundation/OSBitmap.h"
 #include "sharing/codec/RunLength.h"
 #include "sharing/codec/ScreenCodecBands.h"
+#include "sharing/codec/UninitializedBytes.h"
 #include "sharing/codec/ZlibStreams.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace CorvaneClient
 {
@@ -32,6 +34,18 @@ constexpr int kFarDeflatingQuality = 2;
 // frames come out 0.3 to 0.8 % shorter; searching 12 deep took 1.13 to 1.15 of that time for 1.5 to 3 % fewer bytes.
 constexpr DeflationSearch kFarDeflatingSearch{.depth = 6, .niceLength = 258, .longestHashedRepeat = 8};
 constexpr int kMaxBitsPerPixel = 32;
+// A frame that is likely to miss its budget, the flat-looking tiles of a photograph or a video, takes the fastest
+// level, whose search leaves the positions inside a repeat of more than 8 bytes unhashed, as a key frame's bands do.
+// On such tiles it deflates 1 to 10 % longer than level 4, in half its time or less.
+constexpr int kLikelyMissQuality = CDeflationChoice::kFastestLevel;
+constexpr DeflationSearch kLikelyMissSearch{.depth = 1, .niceLength = 1, .longestHashedRepeat = 8};
+// Such a frame is deflated in pieces of about this many bytes of its stream (one without reference written a few rows
+// at a time), so that a miss stops at the first piece that leaves no room. No piece refers to another, and each has a
+// block of its own.
+constexpr size_t kPieceSize = 16 * 1024;
+constexpr int kRowsPerWrite = 16;
+// The zlib header and checksum around the pieces.
+constexpr size_t kZlibFrameSize = 6;
 } // namespace
 
 struct TsccContext
@@ -46,6 +60,12 @@ struct TsccContext
     std::optional<CInflater> inflater;
     bool usesOtherCores = false;
     std::unique_ptr<CScreenCodecBands> bands;
+    bool expectsMiss = false;
+    std::optional<CDeflater> likelyMissDeflater;
+    // A frame's pieces, when it expects a miss.
+    std::vector<uint8_t> rowsBuffer;
+    std::vector<uint8_t> pieceBuffer;
+    CUninitializedBytes piecesBuffer;
 };
 
 namespace
@@ -74,20 +94,45 @@ size_t GetImageSize(const PixelLayout& layout)
     return layout.stride * layout.height;
 }
 
-// Shrinks `frame` to the part that was used.
-TsccResult EncodeFrame(TsccContext& context, const RunLengthInput& input, std::span<uint8_t>& frame)
+CDeflater& GetLikelyMissDeflater(TsccContext& context)
 {
-    if (context.usesOtherCores && !input.reference)
-    {
-        if (!context.bands)
-            context.bands = std::make_unique<CScreenCodecBands>(context.quality);
-        if (context.bands->IsWorthBands(input.layout))
-            return context.bands->Encode(input, GetImageSize(input.layout) / 2, frame);
-    }
+    if (!context.likelyMissDeflater)
+        context.likelyMissDeflater.emplace(kLikelyMissQuality, kLikelyMissSearch);
+    return *context.likelyMissDeflater;
+}
 
-    // Where runs save less than half, they only get in the way of deflation.
-    const auto runs = WriteRuns(input, GetImageSize(input.layout) / 2, context.workBuffer);
-    const std::span<const uint8_t> stream = runs ? *runs : WriteLiterals(input, context.workBuffer);
+// A stream that expects a miss, deflated a piece at a time into the room that the pieces before it left: the fastest
+// level's blocks are up to 64 KB of the stream, and deflation stops only as a block ends.
+TsccResult DeflateInPieces(TsccContext& context, std::span<const uint8_t> stream, std::span<uint8_t>& frame)
+{
+    if (frame.size() <= kZlibFrameSize)
+        return TsccResult::DoesNotFit;
+    CDeflater& deflater = GetLikelyMissDeflater(context);
+    context.piecesBuffer.Resize(std::max(context.piecesBuffer.size(), frame.size()));
+    const std::span<uint8_t> room = context.piecesBuffer.GetSpan().first(frame.size() - kZlibFrameSize);
+    std::vector<DeflatedPiece> pieces;
+    size_t deflatedSize = 0;
+    for (size_t offset = 0; offset < stream.size(); offset += kPieceSize)
+    {
+        const std::span<const uint8_t> piece = stream.subspan(offset, std::min(kPieceSize, stream.size() - offset));
+        const std::span<uint8_t> out = room.subspan(deflatedSize);
+        const bool isLast = offset + piece.size() == stream.size();
+        const auto deflated = isLast ? deflater.DeflateRaw(piece, out) : deflater.DeflateOpen(piece, out);
+        if (!deflated)
+            return TsccResult::DoesNotFit;
+        pieces.push_back({*deflated, Adler32(piece), piece.size()});
+        deflatedSize += deflated->size();
+    }
+    const auto joined = JoinDeflatedPieces(pieces, kLikelyMissQuality, frame);
+    if (!joined)
+        return TsccResult::DoesNotFit;
+    frame = *joined;
+    return TsccResult::Ok;
+}
+
+// Shrinks `frame` to the part that was used.
+TsccResult DeflateWhole(TsccContext& context, std::span<const uint8_t> stream, std::span<uint8_t>& frame)
+{
     if (stream.size() <= kLongestUndeflatedFrame)
     {
         if (stream.size() > frame.size())
@@ -96,8 +141,10 @@ TsccResult EncodeFrame(TsccContext& context, const RunLengthInput& input, std::s
         return TsccResult::Ok;
     }
 
-    // Short streams say little of the frames that follow.
+    // Short streams say little of the frames that follow, nor do those that expect a miss.
     const bool isShort = stream.size() <= kLongestShortStream;
+    if (context.expectsMiss && !isShort)
+        return DeflateInPieces(context, stream, frame);
     const int level = isShort ? std::min(context.quality, kShortStreamQuality) : context.choice.GetLevel();
     std::optional<CDeflater>& deflater = level == context.quality ? context.deflater
                                          : isShort                ? context.shortStreamDeflater
@@ -111,6 +158,99 @@ TsccResult EncodeFrame(TsccContext& context, const RunLengthInput& input, std::s
         context.choice.Saw(level, stream.size(), deflated->size());
     frame = *deflated;
     return TsccResult::Ok;
+}
+
+// Into the copy, the area's rows from `firstRow` on, which the stream did not reach.
+void CopyRowsFrom(const RunLengthInput& input, int firstRow)
+{
+    const size_t pixelSize = input.layout.bytesPerPixel;
+    for (const CRect& rect : input.area)
+    {
+        for (int y = std::max<int>(rect.top, firstRow); y < rect.bottom; ++y)
+        {
+            const size_t offset = y * input.layout.stride + rect.left * pixelSize;
+            std::memcpy(input.copy + offset, input.pixels + offset, rect.Width() * pixelSize);
+        }
+    }
+}
+
+// A frame without reference that expects a miss: its rows are written and deflated a piece at a time, each into the
+// room that the pieces before it left, and joined they are the frame. So the first piece that does not fit is a miss,
+// and the rows below it are neither written nor deflated. The run-length stream is the one that is written whole: runs
+// unless they pass `limit`, else literals. A stream of one piece is deflated whole.
+TsccResult EncodeInPieces(TsccContext& context, const RunLengthInput& input, size_t limit, std::span<uint8_t>& frame)
+{
+    if (frame.size() <= kZlibFrameSize)
+        return TsccResult::DoesNotFit;
+    CDeflater& deflater = GetLikelyMissDeflater(context);
+    context.piecesBuffer.Resize(std::max(context.piecesBuffer.size(), frame.size()));
+    const std::span<uint8_t> room = context.piecesBuffer.GetSpan().first(frame.size() - kZlibFrameSize);
+    const int height = input.layout.height;
+    std::vector<uint8_t>& piece = context.pieceBuffer;
+    std::vector<DeflatedPiece> pieces;
+    for (const bool findsRuns : {true, false})
+    {
+        piece.clear();
+        pieces.clear();
+        size_t streamSize = 0;
+        size_t deflatedSize = 0;
+        int first = 0;
+        while (first < height)
+        {
+            const int end = std::min(first + kRowsPerWrite, height);
+            const size_t left = findsRuns ? limit - std::min(limit, streamSize) : SIZE_MAX;
+            const auto rows = WriteRowsAlone(input, first, end, findsRuns, left, context.rowsBuffer);
+            if (!rows)
+                break;
+            piece.insert(piece.end(), rows->begin(), rows->end());
+            streamSize += rows->size();
+            first = end;
+            if (piece.size() < kPieceSize && first < height)
+                continue;
+            if (pieces.empty() && first == height)
+                return DeflateWhole(context, piece, frame);
+            const std::span<uint8_t> out = room.subspan(deflatedSize);
+            // The last piece ends the stream.
+            const auto deflated = first == height ? deflater.DeflateRaw(piece, out) : deflater.DeflateOpen(piece, out);
+            if (!deflated)
+            {
+                if (input.copy)
+                    CopyRowsFrom(input, first);
+                return TsccResult::DoesNotFit;
+            }
+            pieces.push_back({*deflated, Adler32(piece), piece.size()});
+            deflatedSize += deflated->size();
+            piece.clear();
+        }
+        if (first < height)
+            continue;
+        const auto joined = JoinDeflatedPieces(pieces, kLikelyMissQuality, frame);
+        if (!joined)
+            return TsccResult::DoesNotFit;
+        frame = *joined;
+        return TsccResult::Ok;
+    }
+    return TsccResult::Failed;
+}
+
+// Shrinks `frame` to the part that was used.
+TsccResult EncodeFrame(TsccContext& context, const RunLengthInput& input, std::span<uint8_t>& frame)
+{
+    if (context.usesOtherCores && !input.reference)
+    {
+        if (!context.bands)
+            context.bands = std::make_unique<CScreenCodecBands>(context.quality);
+        if (context.bands->IsWorthBands(input.layout))
+            return context.bands->Encode(input, GetImageSize(input.layout) / 2, frame);
+    }
+
+    if (context.expectsMiss && !input.reference && input.layout.height >= kRowsPerWrite)
+        return EncodeInPieces(context, input, GetImageSize(input.layout) / 2, frame);
+
+    // Where runs save less than half, they only get in the way of deflation.
+    const auto runs = WriteRuns(input, GetImageSize(input.layout) / 2, context.workBuffer);
+    const std::span<const uint8_t> stream = runs ? *runs : WriteLiterals(input, context.workBuffer);
+    return DeflateWhole(context, stream, frame);
 }
 
 TsccResult DecodeFrame(TsccContext& context, std::span<const uint8_t> frame, const PixelLayout& layout, uint8_t* pixels,
@@ -170,6 +310,11 @@ void TsccUseOtherCores(TsccContext& context, bool usesOtherCores)
     context.usesOtherCores = usesOtherCores;
 }
 
+void TsccExpectMiss(TsccContext& context, bool expectsMiss)
+{
+    context.expectsMiss = expectsMiss;
+}
+
 void TsccPrepareOtherCores(TsccContext& context, const BITMAPINFOHEADER& input)
 {
     if (!IsPlainBitmap(input))
@@ -201,6 +346,10 @@ TsccResult TsccCompressBegin(TsccContext& context, const BITMAPINFOHEADER& input
 void TsccCompressEnd(TsccContext& context)
 {
     context.workBuffer = std::vector<uint8_t>();
+    context.rowsBuffer = std::vector<uint8_t>();
+    context.pieceBuffer = std::vector<uint8_t>();
+    context.piecesBuffer = CUninitializedBytes();
+    context.likelyMissDeflater.reset();
     context.deflater.reset();
     context.shortStreamDeflater.reset();
     context.farDeflatingDeflater.reset();

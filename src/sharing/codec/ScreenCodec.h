@@ -42,6 +42,11 @@ TsccResult TsccSetQuality(TsccContext& context, int quality);
 // Whether a frame without reference is coded on several cores: in less time, for more CPU time and a few more bytes.
 // Off at first.
 void TsccUseOtherCores(TsccContext& context, bool usesOtherCores);
+// Whether the next frames are likely to miss their budget. They are then deflated at the fastest level, a piece at a
+// time into the room that the pieces before left, so that a miss stops at the first piece that does not fit; a frame
+// without reference that one thread codes is also written a few rows at a time, and a miss writes no row below that
+// piece. A frame that fits comes out a little longer. Off at first.
+void TsccExpectMiss(TsccContext& context, bool expectsMiss);
 // Makes ready what coding on several cores takes, ahead of the first such frame, for bitmaps of this header.
 void TsccPrepareOtherCores(TsccContext& context, const BITMAPINFOHEADER& input);
 
