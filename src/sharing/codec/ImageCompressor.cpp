@@ -282,9 +282,10 @@ bool CImageCompressor::AppendScreenCodecRecords(bool isKeyFrame, bool hasReturni
     // screen codec brings the previous frame up to date as it codes, which saves reading the area again. A key frame
     // of few screen-codec tiles, a photograph's flat-looking parts, is likely to miss the budget, and takes this thread
     // alone: each band would deflate into the whole budget before the miss is known.
-    const bool hasFewTiles = m_tileset->CountScreenCodecTiles() * kFewScreenCodecTilesShare < m_tileset->GetTileCount();
-    TsccUseOtherCores(*m_screenCodec, isKeyFrame && !hasFewTiles);
     const size_t screenCodecTiles = m_tileset->CountScreenCodecTiles();
+    const bool hasFewTiles =
+        screenCodecTiles * kFewScreenCodecTilesShare < static_cast<size_t>(m_tileset->GetTileCount());
+    TsccUseOtherCores(*m_screenCodec, isKeyFrame && !hasFewTiles);
     TsccExpectMiss(*m_screenCodec, mayMiss && screenCodecTiles * kLikelyMissShare < m_tileset->CountChanges());
     const bool withReference = !isKeyFrame && !hasReturningTile;
     const TsccResult result = EncodeFrame(area, withReference, GetScreenCodecBudget(), true);
