@@ -34,6 +34,11 @@ CRect GetBoundingBox(std::span<const CRect> rects)
 
 // More strips than this are placed one after the other, without asking whether they overlap.
 constexpr size_t kMostStripsPlacedAtOnce = 64;
+// A blob's strips take a worker for each so many pixels of them, one at least, besides the calling thread: the threads
+// slow each other down in the memory that they share, and fewer cost less CPU time. A 1080p photograph or video takes
+// one, a 2160p photograph four, whose wall time stays well inside a frame's interval. Key frames take the same: all
+// seven took a tenth more CPU time for 2 ms less wall time of a 1080p photograph's.
+constexpr int64_t kStripPixelsPerHelper = 2'000'000;
 
 // Whether each strip can be placed as soon as it is decoded, on the thread that decoded it: when the strips are the
 // last records, as a presenter writes them, lie apart, and follow no screen-codec frame, which would be applied
@@ -178,7 +183,8 @@ bool CImageDecompressor::DecodeRecords(std::span<const uint8_t> body)
             for (size_t index = 0; index < firstStrip; ++index)
                 isComplete &= DecodeRecord(records[index], preserved, updated);
         },
-        stripPixels >= kLeastPixelsForThreads);
+        stripPixels >= kLeastPixelsForThreads,
+        static_cast<size_t>(std::max<int64_t>(1, stripPixels / kStripPixelsPerHelper)));
     for (size_t index = firstStrip, strip = 0; index < records.size(); ++index)
     {
         const BlobRecord& record = records[index];
