@@ -39,9 +39,11 @@ constexpr size_t kLikelyMissShare = 8;
 // Below this many changed tiles, the photographic test takes about as long as waking the workers (some 0.15 µs a tile).
 constexpr size_t kLeastChangesForThreads = 2048;
 constexpr size_t kMostClassifyingThreads = 4;
-// A frame that is not a key frame takes a worker for each so many pixels of its strips, one at least, besides the
-// calling thread, which takes strips too once it is done alongside them: a 1080p photograph over text or a video takes
-// one, a frame of 2160p video four, whose wall time stays near that of a 1080p one.
+// A frame that is not a key frame takes a worker for each so many pixels of its strips besides the calling thread, and
+// none below: a worker woken for a strip or two codes it more slowly than the calling thread, which has just read its
+// pixels, and a 1080p photograph over text or a video took some 0.8 of the CPU time with its strips on the calling
+// thread alone, once it is done alongside them. A photograph over 2160p text takes one, a frame of 2160p video four,
+// whose wall time stays near that of a 1080p one.
 constexpr int64_t kStripPixelsPerHelper = 2'000'000;
 
 size_t GetTiledFrameBudget(const COSBitmap& bitmap)
@@ -340,8 +342,7 @@ void CImageCompressor::EncodeJpegStrips(std::span<const std::vector<CRect>> stri
         EncodeJpegStrip(strips[strip], streams[strip], worker,
                         copies.empty() ? std::span<const CRect>() : std::span<const CRect>(copies[strip]));
     };
-    const size_t mostHelpers =
-        m_isKeyFrame ? SIZE_MAX : static_cast<size_t>(std::max<int64_t>(1, pixels / kStripPixelsPerHelper));
+    const size_t mostHelpers = m_isKeyFrame ? SIZE_MAX : static_cast<size_t>(pixels / kStripPixelsPerHelper);
     m_workers.Run(which.size(), encode, alongside, pixels >= kLeastPixelsForThreads, mostHelpers);
 }
 
