@@ -559,6 +559,60 @@ TEST(ScreenCodec, TakesAFasterLevelForStreamsThatDeflatedFar)
         }
 }
 
+// Of a coder's frames that deflate far, those that leave most of their room take the fastest level next, and keep it
+// while they leave room; a frame that takes most of its room brings back the slower level. The zlib header tells the
+// level: 1 is the fastest, 2 to 5 are fast.
+TEST(ScreenCodec, TakesTheFastestLevelWhileFramesThatDeflatedFarLeaveRoom)
+{
+    const auto picture = MakeBitmap({640, 480}, 32);
+    PaintFlat(*picture, {0, 0, 640, 480}, RGB(240, 240, 240));
+    for (int top = 0; top < 480; top += 60)
+        PaintText(*picture, {0, top, 640, top + 12}, top);
+    const CRect area[] = {CRect(0, 0, 640, 480)};
+    const BITMAPINFOHEADER plain = MakeTsccHeader(*picture, BI_RGB);
+    const TsccHandle codec = TsccOpen();
+    TsccSetQuality(*codec, 4);
+    const auto code = [&](size_t room) {
+        BITMAPINFOHEADER coded = MakeTsccHeader(*picture, kTsccFourCc);
+        coded.biSizeImage = static_cast<DWORD>(room);
+        Bytes frame(coded.biSizeImage);
+        DWORD flags = 0;
+        EXPECT_EQ(TsccCompress(*codec, coded, frame.data(), plain, picture->GetBits(), flags, nullptr, area),
+                  TsccResult::Ok);
+        frame.resize(coded.biSizeImage);
+        return frame;
+    };
+    constexpr uint8_t kFastestHeader = 0x01, kFastHeader = 0x5E;
+    const size_t whole = picture->GetImageSize();
+
+    // The first frame, at level 4, deflates far and leaves room, so the next takes the fastest level.
+    const Bytes first = code(whole);
+    const Bytes fastest = code(whole);
+    EXPECT_EQ(fastest[1], kFastestHeader);
+    EXPECT_GT(fastest.size(), first.size());
+    // Taking most of its room, a frame at the fastest level makes way for level 2.
+    EXPECT_EQ(code(fastest.size() * 5 / 4), fastest);
+    const Bytes fast = code(whole);
+    EXPECT_EQ(fast[1], kFastHeader);
+    EXPECT_EQ(code(fast.size() * 3 / 2), fastest);
+    // A frame at level 2 that takes most of its room keeps it.
+    EXPECT_EQ(code(fast.size() * 3 / 2), fast);
+    EXPECT_EQ(code(fast.size() * 3 / 2), fast);
+
+    CInflater inflater;
+    const auto expected = inflater.Inflate(first, 10'000'000);
+    ASSERT_TRUE(expected);
+    const Bytes stream(expected->begin(), expected->end());
+    const auto fastestStream = inflater.Inflate(fastest, 10'000'000);
+    ASSERT_TRUE(fastestStream);
+    EXPECT_TRUE(std::ranges::equal(*fastestStream, stream));
+    BITMAPINFOHEADER coded = MakeTsccHeader(*picture, kTsccFourCc);
+    coded.biSizeImage = static_cast<DWORD>(fastest.size());
+    Bytes pixels(picture->GetImageSize());
+    ASSERT_EQ(TsccDecompress(*codec, coded, fastest.data(), plain, pixels.data()), TsccResult::Ok);
+    EXPECT_TRUE(std::ranges::equal(pixels, std::span(picture->GetBits(), picture->GetImageSize())));
+}
+
 // A key frame's bands take the fast level together where the frame as a whole deflated far, though one of them, of
 // text, did not: its second frame is the one that a coder of the fast level makes.
 TEST(ScreenCodec, TakesTheFastLevelInEveryBandOfAFrameThatDeflatedFar)

@@ -33,6 +33,18 @@ constexpr int kFarDeflatingQuality = 2;
 // a third of its time. A dragged window's and a scrolled page's streams deflate in 0.7 of level 2's time, and their
 // frames come out 0.3 to 0.8 % shorter; searching 12 deep took 1.13 to 1.15 of that time for 1.5 to 3 % fewer bytes.
 constexpr DeflationSearch kFarDeflatingSearch{.depth = 6, .niceLength = 258, .longestHashedRepeat = 8};
+// Of those, a frame that took at most 3/5 of its room (the budget) takes the fastest level next, with the positions
+// inside a repeat of more than 8 bytes unhashed, and keeps it while its frames take at most 2/3: they come out a tenth
+// longer than level 2's, in 0.7 to 0.8 of its time. A scrolled page's frames take half of their room; a dragged
+// window's three quarters, which a tenth more would bring close to a miss, and a miss sends their tiles as JPEG.
+constexpr int kRoomyQuality = CDeflationChoice::kFastestLevel;
+constexpr DeflationSearch kRoomySearch{.depth = 1, .niceLength = 1, .longestHashedRepeat = 8};
+
+bool LeavesRoom(int level, size_t deflatedSize, size_t room)
+{
+    return level == kRoomyQuality ? deflatedSize * 3 <= room * 2 : deflatedSize * 5 <= room * 3;
+}
+
 constexpr int kMaxBitsPerPixel = 32;
 // A frame that is likely to miss its budget, the flat-looking tiles of a photograph or a video, takes the fastest
 // level, whose search leaves the positions inside a repeat of more than 8 bytes unhashed, as a key frame's bands do.
@@ -57,6 +69,8 @@ struct TsccContext
     std::optional<CDeflater> shortStreamDeflater;  // When the quality is above kShortStreamQuality.
     std::optional<CDeflater> farDeflatingDeflater; // When the quality is above kFarDeflatingQuality.
     CDeflationChoice choice{kDefaultQuality, kFarDeflatingQuality};
+    bool leavesRoom = false; // Whether the last stream that was not short left room (see kRoomyQuality).
+    std::optional<CDeflater> roomyDeflater;
     std::optional<CInflater> inflater;
     bool usesOtherCores = false;
     std::unique_ptr<CScreenCodecBands> bands;
@@ -145,13 +159,23 @@ TsccResult DeflateWhole(TsccContext& context, std::span<const uint8_t> stream, s
     const bool isShort = stream.size() <= kLongestShortStream;
     if (context.expectsMiss && !isShort)
         return DeflateInPieces(context, stream, frame);
-    const int level = isShort ? std::min(context.quality, kShortStreamQuality) : context.choice.GetLevel();
-    std::optional<CDeflater>& deflater = level == context.quality ? context.deflater
-                                         : isShort                ? context.shortStreamDeflater
-                                                                  : context.farDeflatingDeflater;
+    const int chosen = isShort ? std::min(context.quality, kShortStreamQuality) : context.choice.GetLevel();
+    const bool isRoomy = !isShort && chosen == kFarDeflatingQuality && context.leavesRoom;
+    const int level = isRoomy ? kRoomyQuality : chosen;
+    std::optional<CDeflater>& deflater = isRoomy                    ? context.roomyDeflater
+                                         : level == context.quality ? context.deflater
+                                         : isShort                  ? context.shortStreamDeflater
+                                                                    : context.farDeflatingDeflater;
     if (!deflater)
-        deflater.emplace(level, &deflater == &context.farDeflatingDeflater ? kFarDeflatingSearch : DeflationSearch());
+    {
+        deflater.emplace(level, isRoomy                                      ? kRoomySearch
+                                : &deflater == &context.farDeflatingDeflater ? kFarDeflatingSearch
+                                                                             : DeflationSearch());
+    }
+    const size_t room = frame.size();
     const auto deflated = deflater->Deflate(stream, frame);
+    if (!isShort)
+        context.leavesRoom = deflated && LeavesRoom(level, deflated->size(), room);
     if (!deflated)
         return TsccResult::DoesNotFit;
     if (!isShort)
@@ -300,6 +324,7 @@ TsccResult TsccSetQuality(TsccContext& context, int quality)
         context.shortStreamDeflater.reset();
         context.farDeflatingDeflater.reset();
         context.choice = CDeflationChoice(quality, kFarDeflatingQuality);
+        context.leavesRoom = false;
         context.bands.reset();
     }
     return TsccResult::Ok;
@@ -353,7 +378,9 @@ void TsccCompressEnd(TsccContext& context)
     context.deflater.reset();
     context.shortStreamDeflater.reset();
     context.farDeflatingDeflater.reset();
+    context.roomyDeflater.reset();
     context.choice = CDeflationChoice(context.quality, kFarDeflatingQuality);
+    context.leavesRoom = false;
     context.bands.reset();
 }
 
