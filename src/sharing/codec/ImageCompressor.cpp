@@ -76,6 +76,11 @@ void CImageCompressor::Start(std::shared_ptr<COSBitmap> bitmap)
     }
     if (m_format == ImageFormat::TiledTsccJpeg || m_format == ImageFormat::JpegOnly)
         m_workers.Prepare();
+    // The blob keeps its room from frame to frame. A fresh one grew by doubling through its first photograph, copying
+    // its records and taking fresh pages at each step: 0.8 ms of the frame, where a warm blob's records took 0.2. It
+    // takes the room of a frame's budget now, and its pages are written as it starts, as the previous frame's are.
+    m_blob.resize(GetTiledFrameBudget(*m_bitmap));
+    m_blob.clear();
 }
 
 void CImageCompressor::StartScreenCodec(size_t frameBudget)
