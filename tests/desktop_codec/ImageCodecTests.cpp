@@ -333,25 +333,34 @@ TEST_F(ImageCodec, NineColoursAreNoPhotographButGoToJpegOverBudget)
     };
     speckle(32, 32);
     EXPECT_THAT(TypesIn(Send(m_bounds)), Not(Contains(JpegStrip)));
-    // The second time, the strips are coded once the screen codec has missed its budget again.
-    for (int round = 0; round < 2; ++round)
-    {
-        speckle(320, 240);
-        const Bytes overBudget = Send(m_bounds);
-        EXPECT_THAT(TypesIn(overBudget), ElementsAre(JpegStrip));
-        ExpectStripsAsOneThreadCodesThem(overBudget);
-    }
-    EXPECT_LT(GetError(m_bounds), kJpegError);
-
-    // All that changed is JPEG now, and its strips are coded at once, as if the screen codec missed the budget again.
-    // Where it does not, they are coded again without the tiles that it took.
     const CRect photograph(0, 0, 320, 128), text(0, 128, 320, 240);
-    PaintPhotograph(*m_source, photograph, 1);
-    PaintText(*m_source, text, 1);
-    const Bytes mixed = Send(m_bounds);
-    EXPECT_THAT(TypesIn(mixed), ElementsAre(PreservedRects, ChangedRect, ScreenCodecFrame, JpegStrip));
-    ExpectStripsAsOneThreadCodesThem(mixed);
-    EXPECT_EQ(ColorsIn(*m_copy, text), ColorsIn(*m_source, text));
+    for (const bool isKeyFrame : {false, true})
+    {
+        // The second time, the strips are coded once the screen codec has missed its budget again.
+        for (int round = 0; round < 2; ++round)
+        {
+            speckle(320, 240);
+            const Bytes overBudget = Send(m_bounds);
+            EXPECT_THAT(TypesIn(overBudget), ElementsAre(JpegStrip));
+            ExpectStripsAsOneThreadCodesThem(overBudget);
+        }
+        EXPECT_LT(GetError(m_bounds), kJpegError);
+
+        // All that changed is JPEG now. A key frame's strips are coded at once, as if the screen codec missed the
+        // budget again, and where it does not, coded again without the tiles that it took; another frame's strips are
+        // coded once the screen codec's tiles are known.
+        PaintPhotograph(*m_source, photograph, 1);
+        PaintText(*m_source, text, 1);
+        if (isKeyFrame)
+            m_compressor.ForceKeyFrame();
+        const Bytes mixed = Send(isKeyFrame ? CRect() : m_bounds);
+        const std::vector<RecordType> records =
+            isKeyFrame ? std::vector{ChangedRect, ScreenCodecFrame, JpegStrip}
+                       : std::vector{PreservedRects, ChangedRect, ScreenCodecFrame, JpegStrip};
+        EXPECT_EQ(TypesIn(mixed), records) << isKeyFrame;
+        ExpectStripsAsOneThreadCodesThem(mixed);
+        EXPECT_EQ(ColorsIn(*m_copy, text), ColorsIn(*m_source, text));
+    }
 
     PaintText(*m_source, m_bounds, 1);
     Send(m_bounds);
@@ -437,7 +446,7 @@ TEST_F(ImageCodec, EveryFrameOfJpegTilesBringsThePreviousFrameUpToDate)
     // Each frame after the first is followed by a change back to the picture before it.
     const Frame frames[] = {
         {1, false, "a change to JPEG, coded after the screen codec missed"},
-        {2, false, "a change of JPEG tiles, coded while the missed tiles are classified"},
+        {2, false, "a change of JPEG tiles, coded after the missed tiles are tried again"},
         {1, false, "the same"},
         {2, true, "a key frame, coded beside the bands"},
         {1, false, "a change after it"},
