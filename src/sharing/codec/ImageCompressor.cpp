@@ -38,12 +38,15 @@ constexpr size_t kLikelyMissShare = 8;
 
 // Below this many changed tiles, the photographic test takes about as long as waking the workers (some 0.15 µs a tile).
 constexpr size_t kLeastChangesForThreads = 2048;
-constexpr size_t kMostClassifyingThreads = 4;
-// A frame that is not a key frame takes a worker for each so many pixels of its strips besides the calling thread, and
-// none below: a worker woken for a strip or two codes it more slowly than the calling thread, which has just read its
-// pixels, and a 1080p photograph over text or a video took some 0.8 of the CPU time with its strips on the calling
-// thread alone, once it is done alongside them. A photograph over 2160p text takes one, a frame of 2160p video four,
-// whose wall time stays near that of a 1080p one.
+// A key frame's test in two parts: it waits on the frame's memory, and in four the threads waited on each other's
+// reads. In the replay the text, web page and office key frames took 0.95 to 0.97 of their CPU time in two, and their
+// wall time rose by a tenth to a third of a millisecond.
+constexpr size_t kMostClassifyingThreads = 2;
+// A frame that is not a key frame takes a worker for each so many pixels of its strips besides the calling thread,
+// which takes strips too once its own work is done, and none below: a worker woken for a strip or two codes it more
+// slowly than the calling thread, which has just read its pixels, and a 1080p photograph over text or a video took
+// some 0.8 of the CPU time with its strips on the calling thread alone. A photograph over 2160p text takes one, a
+// frame of 2160p video four, whose wall time stays near that of a 1080p one.
 constexpr int64_t kStripPixelsPerHelper = 2'000'000;
 
 size_t GetTiledFrameBudget(const COSBitmap& bitmap)
