@@ -35,6 +35,24 @@ Bytes WriteChanges(int pixelSize, std::initializer_list<CPoint> changes)
     return WriteStream(kSize, pixelSize, pixels, reference.data());
 }
 
+// A frame coded again, at another level, inflates to the same stream as the first and decodes to the picture exact.
+void ExpectTheSameStreamAndPicture(TsccContext& codec, const COSBitmap& picture, const Bytes& first, const Bytes& again)
+{
+    CInflater inflater;
+    const auto firstStream = inflater.Inflate(first, 10'000'000);
+    ASSERT_TRUE(firstStream);
+    const Bytes expected(firstStream->begin(), firstStream->end());
+    const auto againStream = inflater.Inflate(again, 10'000'000);
+    ASSERT_TRUE(againStream);
+    EXPECT_TRUE(std::ranges::equal(*againStream, expected));
+    BITMAPINFOHEADER coded = MakeTsccHeader(picture, kTsccFourCc);
+    coded.biSizeImage = static_cast<DWORD>(again.size());
+    Bytes pixels(picture.GetImageSize());
+    ASSERT_EQ(TsccDecompress(codec, coded, again.data(), MakeTsccHeader(picture, BI_RGB), pixels.data()),
+              TsccResult::Ok);
+    EXPECT_TRUE(std::ranges::equal(pixels, std::span(picture.GetBits(), picture.GetImageSize())));
+}
+
 TEST(RunLength, CodesRunsAndLiterals)
 {
     EXPECT_EQ(WriteStream({8, 2}, 1, Bytes(16, 7)), (Bytes{8, 7, 0, 0, 8, 7, 0, 1}));
@@ -543,19 +561,7 @@ TEST(ScreenCodec, TakesAFasterLevelForStreamsThatDeflatedFar)
             const Bytes second = code();
             EXPECT_EQ(second.size() > first.size(), becomesLonger) << first.size() << " then " << second.size();
             EXPECT_EQ(code(), second);
-
-            CInflater inflater;
-            const auto firstStream = inflater.Inflate(first, 10'000'000);
-            ASSERT_TRUE(firstStream);
-            const Bytes expected(firstStream->begin(), firstStream->end());
-            const auto secondStream = inflater.Inflate(second, 10'000'000);
-            ASSERT_TRUE(secondStream);
-            EXPECT_TRUE(std::ranges::equal(*secondStream, expected));
-            BITMAPINFOHEADER coded = MakeTsccHeader(*picture, kTsccFourCc);
-            coded.biSizeImage = static_cast<DWORD>(second.size());
-            Bytes pixels(picture->GetImageSize());
-            ASSERT_EQ(TsccDecompress(*codec, coded, second.data(), plain, pixels.data()), TsccResult::Ok);
-            EXPECT_TRUE(std::ranges::equal(pixels, std::span(picture->GetBits(), picture->GetImageSize())));
+            ExpectTheSameStreamAndPicture(*codec, *picture, first, second);
         }
 }
 
@@ -598,19 +604,7 @@ TEST(ScreenCodec, TakesTheFastestLevelWhileFramesThatDeflatedFarLeaveRoom)
     // A frame at level 2 that takes most of its room keeps it.
     EXPECT_EQ(code(fast.size() * 3 / 2), fast);
     EXPECT_EQ(code(fast.size() * 3 / 2), fast);
-
-    CInflater inflater;
-    const auto expected = inflater.Inflate(first, 10'000'000);
-    ASSERT_TRUE(expected);
-    const Bytes stream(expected->begin(), expected->end());
-    const auto fastestStream = inflater.Inflate(fastest, 10'000'000);
-    ASSERT_TRUE(fastestStream);
-    EXPECT_TRUE(std::ranges::equal(*fastestStream, stream));
-    BITMAPINFOHEADER coded = MakeTsccHeader(*picture, kTsccFourCc);
-    coded.biSizeImage = static_cast<DWORD>(fastest.size());
-    Bytes pixels(picture->GetImageSize());
-    ASSERT_EQ(TsccDecompress(*codec, coded, fastest.data(), plain, pixels.data()), TsccResult::Ok);
-    EXPECT_TRUE(std::ranges::equal(pixels, std::span(picture->GetBits(), picture->GetImageSize())));
+    ExpectTheSameStreamAndPicture(*codec, *picture, first, fastest);
 }
 
 // A key frame's bands take the fast level together where the frame as a whole deflated far, though one of them, of
