@@ -100,13 +100,18 @@ class SharedInk(MeetingScenario):
         self.viewer_display = self.bob.wait_for(cls=VIEWER_DISPLAY)
 
     def choose_from_tools_menu(self, letter):
-        """The tab's menu, its Tools and the item with that mnemonic."""
+        """The tab's menu, its Tools and the item with that mnemonic, once the tab's pen button shows the new tool. The
+        menu carries out a tool's item a moment after it closes, and a press before that would still draw with the
+        tool before."""
+        pen_button = self.tab.find(id=PEN_BUTTON).rect
+        before = self.alice.pixels(pen_button)
         self.tab.find("Menu", cls="Button").click()
         self.alice.wait_for(cls="#32768")
         self.alice.press_keys("t")
         wait_until(lambda: len(self.alice.find_all(cls="#32768")) == 2, "the tools menu")
         self.alice.press_keys(letter)
         self.alice.wait_for_no(cls="#32768")
+        wait_until(lambda: self.alice.pixels(pen_button) != before, "the pen button to show the tool chosen")
 
     def acetate(self):
         return self.frame.find(id=ACETATE)
