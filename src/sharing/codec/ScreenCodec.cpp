@@ -47,7 +47,7 @@ bool LeavesRoom(int level, size_t deflatedSize, size_t room)
 
 constexpr int kMaxBitsPerPixel = 32;
 // A frame that is likely to miss its budget, the flat-looking tiles of a photograph or a video, takes the fastest
-// level, whose search leaves the positions inside a repeat of more than 8 bytes unhashed, as a key frame's bands do.
+// level, whose search leaves the positions inside a repeat of more than 8 bytes unhashed, as the steady frames' does.
 // On such tiles it deflates 1 to 10 % longer than level 4, in half its time or less.
 constexpr int kLikelyMissQuality = CDeflationChoice::kFastestLevel;
 constexpr DeflationSearch kLikelyMissSearch{.depth = 1, .niceLength = 1, .longestHashedRepeat = 8};

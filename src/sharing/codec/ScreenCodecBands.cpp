@@ -24,9 +24,12 @@ constexpr size_t kWarmUpSize = 1024;
 // The fast level put every position of a repeat into its hash table. A key frame's rows repeat much of the rows above
 // them (a page's background, a window's edges) in repeats of up to 258 bytes, whose positions are copies of earlier
 // ones: left out past the first 8, the office document's and the desktop's key frames took 0.93 and 0.90 of their CPU
-// time, for 2.6 and 2.4 % more bytes. The fast level's search is its own, which the depth and the nice length leave as
-// it is.
-constexpr DeflationSearch kFastSearch{.depth = 1, .niceLength = 1, .longestHashedRepeat = 8};
+// time, for 2.6 and 2.4 % more bytes. Their streams are nearly all repeats (98 % of the office document's bytes), most
+// of them of one or two pixels, and the short ones' positions were a fifth of the level's time: left out too, only the
+// position after each repeat is hashed, and the office document's and the desktop's key frames took 0.95 to 0.98 of
+// their CPU time (text at 2160p 0.98 to 1.01) for 1.2 to 2.6 % more bytes. The fast level's search is its own, which
+// the depth and the nice length leave as it is.
+constexpr DeflationSearch kFastSearch{.depth = 1, .niceLength = 1, .longestHashedRepeat = 0};
 
 DeflationSearch GetSearch(int level)
 {
