@@ -596,6 +596,257 @@ patch -p1 <<'EOF'
  	if (sequences == NULL) {
  		/* Output the literals and matches from the minimum-cost path */
 EOF
+# A sixth: the greedy levels can search and hash fewer positions (libdeflate_set_sparse_search()). A key frame's band
+# streams at level 4 are mostly literal pixels between repeats of the rows above: hashing every position of a repeat was
+# a fifth of the level's time. The greedy levels can hash only every few positions of a repeat, and search only every
+# few positions of a run of literals, as long as each repeat found is extended backwards over the literals before it:
+# a later repeat of one whose position was left out is found a few positions on, and taken from where it begins.
+patch -p1 <<'EOF'
+--- a/lib/deflate_compress.c
++++ b/lib/deflate_compress.c
+@@ -505,6 +505,21 @@
+ 	 */
+ 	unsigned longest_inserted_match;
+ 
++	/*
++	 * After this many searches in a row that found no match, the greedy
++	 * compressor searches only every 'literal_stride'-th position, and
++	 * inserts the others into the hash chains without a search, until a
++	 * search finds a match; and it inserts only every
++	 * 'match_insert_step'-th position of a match.  A match found is
++	 * extended backwards over the literals before it, as it may begin at a
++	 * position that was not searched, or have its source at one that was
++	 * not inserted.  Strides and steps of 1 search and insert every
++	 * position, as the library does.
++	 */
++	unsigned searches_before_stride;
++	unsigned literal_stride;
++	unsigned match_insert_step;
++
+ 	/* Frequency counters for the current block */
+ 	struct deflate_freqs freqs;
+ 
+@@ -2526,6 +2541,30 @@
+ }
+ 
+ /*
++ * Extend a match found at 'in_next' backwards over the literals that the
++ * current sequence has just taken, and take those back (see
++ * 'literal_stride').  Return how many bytes the match grew by.
++ */
++static forceinline u32
++deflate_extend_match_back(struct libdeflate_compressor *c, const u8 *in,
++			  const u8 *in_next, u32 offset, u32 length,
++			  struct deflate_sequence *seq)
++{
++	u32 most = seq->litrunlen_and_length & SEQ_LITRUNLEN_MASK;
++	u32 back = 0;
++
++	most = MIN(most, DEFLATE_MAX_MATCH_LEN - length);
++	most = MIN(most, (u32)(in_next - offset - in));
++	while (back < most && in_next[-1 - (s32)back] ==
++			      in_next[-1 - (s32)back - (s32)offset]) {
++		back++;
++		c->freqs.litlen[in_next[-(s32)back]]--;
++	}
++	seq->litrunlen_and_length -= back;
++	return back;
++}
++
++/*
+  * This is the "greedy" DEFLATE compressor. It always chooses the longest match.
+  */
+ static void
+@@ -2539,6 +2578,9 @@
+ 	unsigned max_len = DEFLATE_MAX_MATCH_LEN;
+ 	unsigned nice_len = MIN(c->nice_match_length, max_len);
+ 	u32 next_hashes[2] = {0, 0};
++	const u32 stride = c->literal_stride;
++	const u32 insert_step = c->match_insert_step;
++	u32 misses = 0;
+ 
+ 	hc_matchfinder_init(&c->p.g.hc_mf);
+ 
+@@ -2577,17 +2619,32 @@
+ 			    (length > DEFLATE_MIN_MATCH_LEN ||
+ 			     offset <= 4096)) {
+ 				/* Match found */
+-				deflate_choose_match(c, length, offset, true,
+-						     &seq);
+-				if (length <= c->longest_inserted_match)
+-					hc_matchfinder_skip_bytes(&c->p.g.hc_mf,
++				u32 back = 0;
++
++				if (stride > 1 || insert_step > 1)
++					back = deflate_extend_match_back(c, in,
++							in_next, offset,
++							length, seq);
++				deflate_choose_match(c, length + back, offset,
++						     true, &seq);
++				misses = 0;
++				if (length > c->longest_inserted_match)
++					hc_matchfinder_skip_match(&c->p.g.hc_mf,
+ 								  &in_cur_base,
+ 								  in_next + 1,
+ 								  in_end,
+ 								  length - 1,
+ 								  next_hashes);
++				else if (insert_step > 1)
++					hc_matchfinder_skip_sparse(
++							&c->p.g.hc_mf,
++							&in_cur_base,
++							in_next + 1, in_end,
++							length - 1,
++							insert_step,
++							next_hashes);
+ 				else
+-					hc_matchfinder_skip_match(&c->p.g.hc_mf,
++					hc_matchfinder_skip_bytes(&c->p.g.hc_mf,
+ 								  &in_cur_base,
+ 								  in_next + 1,
+ 								  in_end,
+@@ -2598,6 +2655,25 @@
+ 				/* No match found */
+ 				deflate_choose_literal(c, *in_next++, true,
+ 						       seq);
++				if (stride > 1 &&
++				    ++misses > c->searches_before_stride) {
++					u32 count = MIN(stride - 1,
++							in_max_block_end -
++							in_next);
++
++					if (count != 0) {
++						hc_matchfinder_skip_bytes(
++							&c->p.g.hc_mf,
++							&in_cur_base, in_next,
++							in_end, count,
++							next_hashes);
++						do {
++							deflate_choose_literal(
++								c, *in_next++,
++								true, seq);
++						} while (--count);
++					}
++				}
+ 			}
+ 
+ 			/* Check if it's time to output another block. */
+@@ -3758,6 +3834,9 @@
+ 	 */
+ 	c->max_passthrough_size = 55 - (compression_level * 4);
+ 	c->longest_inserted_match = DEFLATE_MAX_MATCH_LEN;
++	c->searches_before_stride = 0;
++	c->literal_stride = 1;
++	c->match_insert_step = 1;
+ 
+ 	switch (compression_level) {
+ 	case 0:
+@@ -3943,6 +4022,19 @@
+ }
+ 
+ LIBDEFLATEEXPORT void LIBDEFLATEAPI
++libdeflate_set_sparse_search(struct libdeflate_compressor *c,
++			     unsigned searches_before_stride,
++			     unsigned literal_stride,
++			     unsigned match_insert_step)
++{
++	if (c->compression_level < 2 || c->compression_level > 4)
++		return;
++	c->searches_before_stride = searches_before_stride;
++	c->literal_stride = MIN(MAX(literal_stride, 1), 8);
++	c->match_insert_step = MIN(MAX(match_insert_step, 1), 8);
++}
++
++LIBDEFLATEEXPORT void LIBDEFLATEAPI
+ libdeflate_free_compressor(struct libdeflate_compressor *c)
+ {
+ 	libdeflate_aligned_free(c);
+--- a/lib/hc_matchfinder.h
++++ b/lib/hc_matchfinder.h
+@@ -430,4 +430,55 @@
+ 	prefetchw(&mf->hash4_tab[next_hashes[1]]);
+ }
+ 
++/*
++ * Like hc_matchfinder_skip_bytes(), but inserts only every 'step'-th of the
++ * positions into the hash chains: a match's positions are copies of earlier
++ * ones, and a later match that begins at one left out is found a few
++ * positions on, at one that was inserted.  Where the window would slide, they
++ * are inserted one by one as before.
++ */
++static forceinline void
++hc_matchfinder_skip_sparse(struct hc_matchfinder * const mf,
++			   const u8 ** const in_base_p,
++			   const u8 *in_next,
++			   const u8 * const in_end,
++			   const u32 count,
++			   const u32 step,
++			   u32 * const next_hashes)
++{
++	u32 cur_pos;
++	u32 hash3, hash4;
++	u32 next_hashseq;
++	u32 done;
++
++	if (unlikely(count + 5 > in_end - in_next))
++		return;
++	if (unlikely(in_next - *in_base_p + count >= MATCHFINDER_WINDOW_SIZE)) {
++		hc_matchfinder_skip_bytes(mf, in_base_p, in_next, in_end,
++					  count, next_hashes);
++		return;
++	}
++	cur_pos = in_next - *in_base_p;
++	hash3 = next_hashes[0];
++	hash4 = next_hashes[1];
++	for (done = 0;;) {
++		mf->hash3_tab[hash3] = cur_pos + done;
++		mf->next_tab[cur_pos + done] = mf->hash4_tab[hash4];
++		mf->hash4_tab[hash4] = cur_pos + done;
++		done += step;
++		if (done >= count)
++			break;
++		next_hashseq = get_unaligned_le32(in_next + done);
++		hash3 = lz_hash(next_hashseq & 0xFFFFFF,
++				HC_MATCHFINDER_HASH3_ORDER);
++		hash4 = lz_hash(next_hashseq, HC_MATCHFINDER_HASH4_ORDER);
++	}
++	next_hashseq = get_unaligned_le32(in_next + count);
++	next_hashes[0] = lz_hash(next_hashseq & 0xFFFFFF,
++				 HC_MATCHFINDER_HASH3_ORDER);
++	next_hashes[1] = lz_hash(next_hashseq, HC_MATCHFINDER_HASH4_ORDER);
++	prefetchw(&mf->hash3_tab[next_hashes[0]]);
++	prefetchw(&mf->hash4_tab[next_hashes[1]]);
++}
++
+ #endif /* LIB_HC_MATCHFINDER_H */
+--- a/libdeflate.h
++++ b/libdeflate.h
+@@ -172,6 +172,24 @@
+ 		      unsigned longest_inserted_match);
+ 
+ /*
++ * libdeflate_set_sparse_search() makes a compressor of levels 2 to 4 search
++ * only every 'literal_stride'-th position (at most 8) once its searches have
++ * found no match at 'searches_before_stride' positions in a row, and insert
++ * only every 'match_insert_step'-th position (at most 8) of the matches that
++ * it takes into its hash chains.  The positions passed over between searches
++ * are still inserted, and a match that a search finds is extended backwards
++ * over the literals before it, so that a match that begins at a position
++ * passed over, or whose source is one left out, is taken from where it
++ * begins.  Strides and steps of 1, the default, search and insert every
++ * position.  Other levels ignore it.
++ */
++LIBDEFLATEEXPORT void LIBDEFLATEAPI
++libdeflate_set_sparse_search(struct libdeflate_compressor *compressor,
++			     unsigned searches_before_stride,
++			     unsigned literal_stride,
++			     unsigned match_insert_step);
++
++/*
+  * libdeflate_free_compressor() frees a compressor that was allocated with
+  * libdeflate_alloc_compressor().  If a NULL pointer is passed in, no action is
+  * taken.
+EOF
 "$TARGET-gcc" $LIBRARY_FLAGS -I. -c lib/*.c lib/x86/*.c
 "$TARGET-ar" rcs "$PREFIX/lib/libdeflate.a" ./*.o
 cp libdeflate.h "$PREFIX/include"

@@ -47,6 +47,11 @@ CDeflater::CDeflater(int level, const DeflationSearch& search) : m_compressor(li
         throw std::bad_alloc();
     if (search.depth != 0)
         libdeflate_set_search(m_compressor.get(), search.depth, search.niceLength, search.longestHashedRepeat);
+    if (search.literalStride > 1 || search.repeatHashStep > 1)
+    {
+        libdeflate_set_sparse_search(m_compressor.get(), search.searchesBeforeStride, search.literalStride,
+                                     search.repeatHashStep);
+    }
 }
 
 void CDeflater::Free::operator()(libdeflate_compressor* compressor) const

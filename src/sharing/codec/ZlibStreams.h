@@ -22,6 +22,13 @@ struct DeflationSearch
     // The positions inside a longer repeat are not hashed (levels 1 to 4, where level 1 takes only this of the three);
     // at most 258, the longest repeat.
     unsigned longestHashedRepeat = 0;
+    // Levels 2 to 4 only, whatever the depth: after this many positions in a row without a repeat, only every
+    // `literalStride`-th position is searched (the others are still hashed), and of a repeat taken only every
+    // `repeatHashStep`-th position is hashed; each repeat found is extended back over the literals before it, so that
+    // one that begins at a position passed over is taken whole. Strides and steps of 1 search and hash them all.
+    unsigned searchesBeforeStride = 0;
+    unsigned literalStride = 1;
+    unsigned repeatHashStep = 1;
 };
 
 class CDeflater
