@@ -596,165 +596,113 @@ patch -p1 <<'EOF'
  	if (sequences == NULL) {
  		/* Output the literals and matches from the minimum-cost path */
 EOF
-# A sixth: the greedy levels can search and hash fewer positions (libdeflate_set_sparse_search()). A key frame's band
-# streams at level 4 are mostly literal pixels between repeats of the rows above: hashing every position of a repeat was
-# a fifth of the level's time. The greedy levels can hash only every few positions of a repeat, and search only every
-# few positions of a run of literals, as long as each repeat found is extended backwards over the literals before it:
-# a later repeat of one whose position was left out is found a few positions on, and taken from where it begins.
+# A sixth: the greedy levels can leave out matches of 3 bytes (libdeflate_set_shortest_match()). The screen codec's
+# streams are mostly 4-byte pixels, where a 3-byte match rarely pays for itself, and the table of 3-byte sequences was
+# read and written at every position: without it, a key frame's bands and the steady frames' streams deflate in 0.86
+# to 0.93 of the time, to as many bytes or a few fewer.
 patch -p1 <<'EOF'
 --- a/lib/deflate_compress.c
 +++ b/lib/deflate_compress.c
-@@ -505,6 +505,21 @@
- 	 */
- 	unsigned longest_inserted_match;
- 
-+	/*
-+	 * After this many searches in a row that found no match, the greedy
-+	 * compressor searches only every 'literal_stride'-th position, and
-+	 * inserts the others into the hash chains without a search, until a
-+	 * search finds a match; and it inserts only every
-+	 * 'match_insert_step'-th position of a match.  A match found is
-+	 * extended backwards over the literals before it, as it may begin at a
-+	 * position that was not searched, or have its source at one that was
-+	 * not inserted.  Strides and steps of 1 search and insert every
-+	 * position, as the library does.
-+	 */
-+	unsigned searches_before_stride;
-+	unsigned literal_stride;
-+	unsigned match_insert_step;
-+
- 	/* Frequency counters for the current block */
- 	struct deflate_freqs freqs;
- 
-@@ -2526,6 +2541,30 @@
- }
+@@ -2527,11 +2527,14 @@
  
  /*
-+ * Extend a match found at 'in_next' backwards over the literals that the
-+ * current sequence has just taken, and take those back (see
-+ * 'literal_stride').  Return how many bytes the match grew by.
-+ */
-+static forceinline u32
-+deflate_extend_match_back(struct libdeflate_compressor *c, const u8 *in,
-+			  const u8 *in_next, u32 offset, u32 length,
-+			  struct deflate_sequence *seq)
-+{
-+	u32 most = seq->litrunlen_and_length & SEQ_LITRUNLEN_MASK;
-+	u32 back = 0;
-+
-+	most = MIN(most, DEFLATE_MAX_MATCH_LEN - length);
-+	most = MIN(most, (u32)(in_next - offset - in));
-+	while (back < most && in_next[-1 - (s32)back] ==
-+			      in_next[-1 - (s32)back - (s32)offset]) {
-+		back++;
-+		c->freqs.litlen[in_next[-(s32)back]]--;
-+	}
-+	seq->litrunlen_and_length -= back;
-+	return back;
-+}
-+
-+/*
   * This is the "greedy" DEFLATE compressor. It always chooses the longest match.
++ * Without 'use_hash3' it takes no match of 3 bytes, and neither reads nor
++ * writes their hash table.
   */
- static void
-@@ -2539,6 +2578,9 @@
- 	unsigned max_len = DEFLATE_MAX_MATCH_LEN;
- 	unsigned nice_len = MIN(c->nice_match_length, max_len);
- 	u32 next_hashes[2] = {0, 0};
-+	const u32 stride = c->literal_stride;
-+	const u32 insert_step = c->match_insert_step;
-+	u32 misses = 0;
+-static void
+-deflate_compress_greedy(struct libdeflate_compressor * restrict c,
+-			const u8 *in, size_t in_nbytes,
+-			struct deflate_output_bitstream *os)
++static forceinline void
++deflate_compress_greedy_generic(struct libdeflate_compressor * restrict c,
++				const u8 *in, size_t in_nbytes,
++				struct deflate_output_bitstream *os,
++				const bool use_hash3)
+ {
+ 	const u8 *in_next = in;
+ 	const u8 *in_end = in_next + in_nbytes;
+@@ -2556,13 +2559,15 @@
+ 		min_len = calculate_min_match_len(in_next,
+ 						  in_max_block_end - in_next,
+ 						  c->max_search_depth);
++		if (!use_hash3)
++			min_len = MAX(min_len, 4);
+ 		do {
+ 			u32 length;
+ 			u32 offset;
  
- 	hc_matchfinder_init(&c->p.g.hc_mf);
+ 			adjust_max_and_nice_len(&max_len, &nice_len,
+ 						in_end - in_next);
+-			length = hc_matchfinder_longest_match(
++			length = hc_matchfinder_longest_match_generic(
+ 						&c->p.g.hc_mf,
+ 						&in_cur_base,
+ 						in_next,
+@@ -2571,7 +2576,8 @@
+ 						nice_len,
+ 						c->max_search_depth,
+ 						next_hashes,
+-						&offset);
++						&offset,
++						use_hash3);
  
-@@ -2577,17 +2619,32 @@
+ 			if (length >= min_len &&
  			    (length > DEFLATE_MIN_MATCH_LEN ||
- 			     offset <= 4096)) {
- 				/* Match found */
--				deflate_choose_match(c, length, offset, true,
--						     &seq);
--				if (length <= c->longest_inserted_match)
+@@ -2580,12 +2586,13 @@
+ 				deflate_choose_match(c, length, offset, true,
+ 						     &seq);
+ 				if (length <= c->longest_inserted_match)
 -					hc_matchfinder_skip_bytes(&c->p.g.hc_mf,
-+				u32 back = 0;
-+
-+				if (stride > 1 || insert_step > 1)
-+					back = deflate_extend_match_back(c, in,
-+							in_next, offset,
-+							length, seq);
-+				deflate_choose_match(c, length + back, offset,
-+						     true, &seq);
-+				misses = 0;
-+				if (length > c->longest_inserted_match)
-+					hc_matchfinder_skip_match(&c->p.g.hc_mf,
- 								  &in_cur_base,
- 								  in_next + 1,
- 								  in_end,
- 								  length - 1,
- 								  next_hashes);
-+				else if (insert_step > 1)
-+					hc_matchfinder_skip_sparse(
+-								  &in_cur_base,
+-								  in_next + 1,
+-								  in_end,
+-								  length - 1,
+-								  next_hashes);
++					hc_matchfinder_skip_bytes_generic(
 +							&c->p.g.hc_mf,
 +							&in_cur_base,
 +							in_next + 1, in_end,
 +							length - 1,
-+							insert_step,
-+							next_hashes);
++							next_hashes,
++							use_hash3);
  				else
--					hc_matchfinder_skip_match(&c->p.g.hc_mf,
-+					hc_matchfinder_skip_bytes(&c->p.g.hc_mf,
+ 					hc_matchfinder_skip_match(&c->p.g.hc_mf,
  								  &in_cur_base,
- 								  in_next + 1,
- 								  in_end,
-@@ -2598,6 +2655,25 @@
- 				/* No match found */
- 				deflate_choose_literal(c, *in_next++, true,
- 						       seq);
-+				if (stride > 1 &&
-+				    ++misses > c->searches_before_stride) {
-+					u32 count = MIN(stride - 1,
-+							in_max_block_end -
-+							in_next);
+@@ -2612,6 +2619,22 @@
+ 	} while (in_next != in_end && os->next < os->end);
+ }
+ 
++static void
++deflate_compress_greedy(struct libdeflate_compressor * restrict c,
++			const u8 *in, size_t in_nbytes,
++			struct deflate_output_bitstream *os)
++{
++	deflate_compress_greedy_generic(c, in, in_nbytes, os, true);
++}
 +
-+					if (count != 0) {
-+						hc_matchfinder_skip_bytes(
-+							&c->p.g.hc_mf,
-+							&in_cur_base, in_next,
-+							in_end, count,
-+							next_hashes);
-+						do {
-+							deflate_choose_literal(
-+								c, *in_next++,
-+								true, seq);
-+						} while (--count);
-+					}
-+				}
- 			}
- 
- 			/* Check if it's time to output another block. */
-@@ -3758,6 +3834,9 @@
- 	 */
- 	c->max_passthrough_size = 55 - (compression_level * 4);
- 	c->longest_inserted_match = DEFLATE_MAX_MATCH_LEN;
-+	c->searches_before_stride = 0;
-+	c->literal_stride = 1;
-+	c->match_insert_step = 1;
- 
- 	switch (compression_level) {
- 	case 0:
-@@ -3943,6 +4022,19 @@
++static void
++deflate_compress_greedy_long(struct libdeflate_compressor * restrict c,
++			     const u8 *in, size_t in_nbytes,
++			     struct deflate_output_bitstream *os)
++{
++	deflate_compress_greedy_generic(c, in, in_nbytes, os, false);
++}
++
+ static forceinline void
+ deflate_compress_lazy_generic(struct libdeflate_compressor * restrict c,
+ 			      const u8 *in, size_t in_nbytes,
+@@ -3943,6 +3966,16 @@
  }
  
  LIBDEFLATEEXPORT void LIBDEFLATEAPI
-+libdeflate_set_sparse_search(struct libdeflate_compressor *c,
-+			     unsigned searches_before_stride,
-+			     unsigned literal_stride,
-+			     unsigned match_insert_step)
++libdeflate_set_shortest_match(struct libdeflate_compressor *c,
++			      unsigned length)
 +{
 +	if (c->compression_level < 2 || c->compression_level > 4)
 +		return;
-+	c->searches_before_stride = searches_before_stride;
-+	c->literal_stride = MIN(MAX(literal_stride, 1), 8);
-+	c->match_insert_step = MIN(MAX(match_insert_step, 1), 8);
++	c->impl = length > DEFLATE_MIN_MATCH_LEN ? deflate_compress_greedy_long :
++						    deflate_compress_greedy;
 +}
 +
 +LIBDEFLATEEXPORT void LIBDEFLATEAPI
@@ -763,84 +711,178 @@ patch -p1 <<'EOF'
  	libdeflate_aligned_free(c);
 --- a/lib/hc_matchfinder.h
 +++ b/lib/hc_matchfinder.h
-@@ -430,4 +430,55 @@
+@@ -181,15 +181,16 @@
+  * 'best_len' was found.
+  */
+ static forceinline u32
+-hc_matchfinder_longest_match(struct hc_matchfinder * const mf,
+-			     const u8 ** const in_base_p,
+-			     const u8 * const in_next,
+-			     u32 best_len,
+-			     const u32 max_len,
+-			     const u32 nice_len,
+-			     const u32 max_search_depth,
+-			     u32 * const next_hashes,
+-			     u32 * const offset_ret)
++hc_matchfinder_longest_match_generic(struct hc_matchfinder * const mf,
++				     const u8 ** const in_base_p,
++				     const u8 * const in_next,
++				     u32 best_len,
++				     const u32 max_len,
++				     const u32 nice_len,
++				     const u32 max_search_depth,
++				     u32 * const next_hashes,
++				     u32 * const offset_ret,
++				     const bool use_hash3)
+ {
+ 	u32 depth_remaining = max_search_depth;
+ 	const u8 *best_matchptr = in_next;
+@@ -220,12 +221,13 @@
+ 	hash4 = next_hashes[1];
+ 
+ 	/* From the hash buckets, get the first node of each linked list.  */
+-	cur_node3 = mf->hash3_tab[hash3];
++	cur_node3 = use_hash3 ? mf->hash3_tab[hash3] : 0;
+ 	cur_node4 = mf->hash4_tab[hash4];
+ 
+ 	/* Update for length 3 matches.  This replaces the singleton node in the
+ 	 * 'hash3' bucket with the node for the current sequence.  */
+-	mf->hash3_tab[hash3] = cur_pos;
++	if (use_hash3)
++		mf->hash3_tab[hash3] = cur_pos;
+ 
+ 	/* Update for length 4 matches.  This prepends the node for the current
+ 	 * sequence to the linked list in the 'hash4' bucket.  */
+@@ -234,21 +236,24 @@
+ 
+ 	/* Compute the next hash codes.  */
+ 	next_hashseq = get_unaligned_le32(in_next + 1);
+-	next_hashes[0] = lz_hash(next_hashseq & 0xFFFFFF, HC_MATCHFINDER_HASH3_ORDER);
++	if (use_hash3) {
++		next_hashes[0] = lz_hash(next_hashseq & 0xFFFFFF,
++					 HC_MATCHFINDER_HASH3_ORDER);
++		prefetchw(&mf->hash3_tab[next_hashes[0]]);
++	}
+ 	next_hashes[1] = lz_hash(next_hashseq, HC_MATCHFINDER_HASH4_ORDER);
+-	prefetchw(&mf->hash3_tab[next_hashes[0]]);
  	prefetchw(&mf->hash4_tab[next_hashes[1]]);
+ 
+ 	if (best_len < 4) {  /* No match of length >= 4 found yet?  */
+ 
+ 		/* Check for a length 3 match if needed.  */
+ 
+-		if (cur_node3 <= cutoff)
++		if (use_hash3 && cur_node3 <= cutoff)
+ 			goto out;
+ 
+ 		seq4 = load_u32_unaligned(in_next);
+ 
+-		if (best_len < 3) {
++		if (use_hash3 && best_len < 3) {
+ 			matchptr = &in_base[cur_node3];
+ 			if (load_u24_unaligned(matchptr) == loaded_u32_to_u24(seq4)) {
+ 				best_len = 3;
+@@ -338,6 +343,24 @@
+ 	return best_len;
  }
  
-+/*
-+ * Like hc_matchfinder_skip_bytes(), but inserts only every 'step'-th of the
-+ * positions into the hash chains: a match's positions are copies of earlier
-+ * ones, and a later match that begins at one left out is found a few
-+ * positions on, at one that was inserted.  Where the window would slide, they
-+ * are inserted one by one as before.
-+ */
-+static forceinline void
-+hc_matchfinder_skip_sparse(struct hc_matchfinder * const mf,
-+			   const u8 ** const in_base_p,
-+			   const u8 *in_next,
-+			   const u8 * const in_end,
-+			   const u32 count,
-+			   const u32 step,
-+			   u32 * const next_hashes)
++static forceinline u32
++hc_matchfinder_longest_match(struct hc_matchfinder * const mf,
++			     const u8 ** const in_base_p,
++			     const u8 * const in_next,
++			     u32 best_len,
++			     const u32 max_len,
++			     const u32 nice_len,
++			     const u32 max_search_depth,
++			     u32 * const next_hashes,
++			     u32 * const offset_ret)
 +{
-+	u32 cur_pos;
-+	u32 hash3, hash4;
-+	u32 next_hashseq;
-+	u32 done;
-+
-+	if (unlikely(count + 5 > in_end - in_next))
-+		return;
-+	if (unlikely(in_next - *in_base_p + count >= MATCHFINDER_WINDOW_SIZE)) {
-+		hc_matchfinder_skip_bytes(mf, in_base_p, in_next, in_end,
-+					  count, next_hashes);
-+		return;
-+	}
-+	cur_pos = in_next - *in_base_p;
-+	hash3 = next_hashes[0];
-+	hash4 = next_hashes[1];
-+	for (done = 0;;) {
-+		mf->hash3_tab[hash3] = cur_pos + done;
-+		mf->next_tab[cur_pos + done] = mf->hash4_tab[hash4];
-+		mf->hash4_tab[hash4] = cur_pos + done;
-+		done += step;
-+		if (done >= count)
-+			break;
-+		next_hashseq = get_unaligned_le32(in_next + done);
-+		hash3 = lz_hash(next_hashseq & 0xFFFFFF,
-+				HC_MATCHFINDER_HASH3_ORDER);
-+		hash4 = lz_hash(next_hashseq, HC_MATCHFINDER_HASH4_ORDER);
-+	}
-+	next_hashseq = get_unaligned_le32(in_next + count);
-+	next_hashes[0] = lz_hash(next_hashseq & 0xFFFFFF,
-+				 HC_MATCHFINDER_HASH3_ORDER);
-+	next_hashes[1] = lz_hash(next_hashseq, HC_MATCHFINDER_HASH4_ORDER);
-+	prefetchw(&mf->hash3_tab[next_hashes[0]]);
-+	prefetchw(&mf->hash4_tab[next_hashes[1]]);
++	return hc_matchfinder_longest_match_generic(mf, in_base_p, in_next,
++						    best_len, max_len,
++						    nice_len, max_search_depth,
++						    next_hashes, offset_ret,
++						    true);
 +}
 +
- #endif /* LIB_HC_MATCHFINDER_H */
+ /*
+  * Advance the matchfinder, but don't search for matches.
+  *
+@@ -359,12 +382,13 @@
+  *	the sequence beginning at @in_next + @count.
+  */
+ static forceinline void
+-hc_matchfinder_skip_bytes(struct hc_matchfinder * const mf,
+-			  const u8 ** const in_base_p,
+-			  const u8 *in_next,
+-			  const u8 * const in_end,
+-			  const u32 count,
+-			  u32 * const next_hashes)
++hc_matchfinder_skip_bytes_generic(struct hc_matchfinder * const mf,
++				  const u8 ** const in_base_p,
++				  const u8 *in_next,
++				  const u8 * const in_end,
++				  const u32 count,
++				  u32 * const next_hashes,
++				  const bool use_hash3)
+ {
+ 	u32 cur_pos;
+ 	u32 hash3, hash4;
+@@ -383,22 +407,38 @@
+ 			*in_base_p += MATCHFINDER_WINDOW_SIZE;
+ 			cur_pos = 0;
+ 		}
+-		mf->hash3_tab[hash3] = cur_pos;
++		if (use_hash3)
++			mf->hash3_tab[hash3] = cur_pos;
+ 		mf->next_tab[cur_pos] = mf->hash4_tab[hash4];
+ 		mf->hash4_tab[hash4] = cur_pos;
+ 
+ 		next_hashseq = get_unaligned_le32(++in_next);
+-		hash3 = lz_hash(next_hashseq & 0xFFFFFF, HC_MATCHFINDER_HASH3_ORDER);
++		if (use_hash3)
++			hash3 = lz_hash(next_hashseq & 0xFFFFFF,
++					HC_MATCHFINDER_HASH3_ORDER);
+ 		hash4 = lz_hash(next_hashseq, HC_MATCHFINDER_HASH4_ORDER);
+ 		cur_pos++;
+ 	} while (--remaining);
+ 
+-	prefetchw(&mf->hash3_tab[hash3]);
++	if (use_hash3)
++		prefetchw(&mf->hash3_tab[hash3]);
+ 	prefetchw(&mf->hash4_tab[hash4]);
+ 	next_hashes[0] = hash3;
+ 	next_hashes[1] = hash4;
+ }
+ 
++static forceinline void
++hc_matchfinder_skip_bytes(struct hc_matchfinder * const mf,
++			  const u8 ** const in_base_p,
++			  const u8 *in_next,
++			  const u8 * const in_end,
++			  const u32 count,
++			  u32 * const next_hashes)
++{
++	hc_matchfinder_skip_bytes_generic(mf, in_base_p, in_next, in_end,
++					  count, next_hashes, true);
++}
++
+ /*
+  * Like hc_matchfinder_skip_bytes(), but leaves the positions out of the hash
+  * chains, and only hashes the one after them: a long match's own positions are
 --- a/libdeflate.h
 +++ b/libdeflate.h
-@@ -172,6 +172,24 @@
+@@ -172,6 +172,16 @@
  		      unsigned longest_inserted_match);
  
  /*
-+ * libdeflate_set_sparse_search() makes a compressor of levels 2 to 4 search
-+ * only every 'literal_stride'-th position (at most 8) once its searches have
-+ * found no match at 'searches_before_stride' positions in a row, and insert
-+ * only every 'match_insert_step'-th position (at most 8) of the matches that
-+ * it takes into its hash chains.  The positions passed over between searches
-+ * are still inserted, and a match that a search finds is extended backwards
-+ * over the literals before it, so that a match that begins at a position
-+ * passed over, or whose source is one left out, is taken from where it
-+ * begins.  Strides and steps of 1, the default, search and insert every
-+ * position.  Other levels ignore it.
++ * libdeflate_set_shortest_match() sets the shortest match that a compressor of
++ * levels 2 to 4 takes: 3 bytes, as the format allows, or 4, which leaves out
++ * the table of 3-byte sequences that it would read and write at every
++ * position.  Longer lengths count as 4.  Other levels ignore it.
 + */
 +LIBDEFLATEEXPORT void LIBDEFLATEAPI
-+libdeflate_set_sparse_search(struct libdeflate_compressor *compressor,
-+			     unsigned searches_before_stride,
-+			     unsigned literal_stride,
-+			     unsigned match_insert_step);
++libdeflate_set_shortest_match(struct libdeflate_compressor *compressor,
++			      unsigned length);
 +
 +/*
   * libdeflate_free_compressor() frees a compressor that was allocated with

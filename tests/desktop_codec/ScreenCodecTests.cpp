@@ -353,70 +353,62 @@ TEST(Deflater, LeavingLongRepeatsUnhashedStillComesBackWhole)
     }
 }
 
-// A deflater that searches only some positions among literals and hashes only some of a repeat's, as a key frame's
-// bands do at level 4: four-byte pixels of noise, with copies of earlier stretches that begin and end at every offset
-// from the searched and the hashed positions, some at the first byte and some at the last bytes of the input, come
-// back whole at each stride and step, and with the bands' search deflate nearly as far as the level's own.
-TEST(Deflater, SearchingAndHashingFewerPositionsStillComesBackWhole)
+// A deflater that takes no repeat of 3 bytes, as a key frame's bands at level 4 and the steady frames at level 2 do:
+// four-byte pixels with copies of earlier stretches, some at the first bytes and some at the last bytes of the input,
+// and words whose only repeats are of 3 bytes, come back whole at each greedy level, the pixels deflate nearly as far
+// as with the repeats of 3 bytes, and the words, whose repeats are all of 3 bytes, not as far.
+TEST(Deflater, LeavingOutRepeatsOfThreeBytesStillComesBackWhole)
 {
     std::mt19937 random(7);
-    Bytes data;
+    Bytes pixels;
     const auto addPixels = [&](size_t count) {
         for (; count > 0; --count)
         {
             const auto grey = static_cast<uint8_t>(random());
-            data.insert(data.end(), {grey, grey, static_cast<uint8_t>(grey + random() % 2), 0});
+            pixels.insert(pixels.end(), {grey, grey, static_cast<uint8_t>(grey + random() % 2), 0});
         }
     };
     const auto copyEarlier = [&](size_t length) {
-        const size_t from = random() % (data.size() - length + 1);
+        const size_t from = random() % (pixels.size() - length + 1);
         for (size_t index = 0; index < length; ++index)
-            data.push_back(data[from + index]);
+            pixels.push_back(pixels[from + index]);
     };
     addPixels(1'000);
-    while (data.size() < 300'000)
+    while (pixels.size() < 300'000)
     {
         addPixels(random() % 24 + 1);
-        data.insert(data.end(), random() % 4, 0x5a);
+        pixels.insert(pixels.end(), random() % 4, 0x5a);
         copyEarlier(random() % 300 + 3);
     }
     copyEarlier(7);
+    Bytes words;
+    while (words.size() < 60'000)
+    {
+        const uint8_t first = static_cast<uint8_t>('a' + random() % 8);
+        words.insert(words.end(), {first, static_cast<uint8_t>(first + 1), static_cast<uint8_t>(first + 2),
+                                   static_cast<uint8_t>(random())});
+    }
 
-    const auto deflate = [&](const DeflationSearch& search) {
-        CDeflater deflater(4, search);
+    const auto deflate = [](const Bytes& data, int level, unsigned shortestRepeat) {
+        CDeflater deflater(level, {.shortestRepeat = shortestRepeat});
         Bytes bytes(data.size() + 1'000);
         const auto stream = deflater.Deflate(data, bytes);
         bytes.resize(stream ? stream->size() : 0);
         CInflater inflater;
         const auto inflated = inflater.Inflate(bytes, data.size());
-        EXPECT_TRUE(inflated && std::ranges::equal(*inflated, data));
+        EXPECT_TRUE(inflated && std::ranges::equal(*inflated, data)) << level << ", " << shortestRepeat;
         return bytes.size();
     };
-    const size_t full = deflate({});
-    ASSERT_GT(full, 0u);
-    struct Case
+    for (const int level : {2, 3, 4})
     {
-        unsigned searchesBeforeStride, literalStride, repeatHashStep;
-    };
-    for (const Case& sparse :
-         {Case{0, 2, 1}, Case{8, 2, 3}, Case{0, 8, 1}, Case{0, 1, 8}, Case{3, 5, 7}, Case{0, 8, 8}})
-    {
-        SCOPED_TRACE(testing::Message() << sparse.searchesBeforeStride << ", " << sparse.literalStride << ", "
-                                        << sparse.repeatHashStep);
-        const size_t size = deflate({.searchesBeforeStride = sparse.searchesBeforeStride,
-                                     .literalStride = sparse.literalStride,
-                                     .repeatHashStep = sparse.repeatHashStep});
-        ASSERT_GT(size, 0u);
-        EXPECT_LT(size * 100, full * 150);
+        SCOPED_TRACE(level);
+        const size_t pixelsWithThrees = deflate(pixels, level, 3), pixelsWithout = deflate(pixels, level, 4);
+        ASSERT_GT(pixelsWithout, 0u);
+        EXPECT_LT(pixelsWithout * 100, pixelsWithThrees * 102);
+        const size_t wordsWithThrees = deflate(words, level, 3), wordsWithout = deflate(words, level, 4);
+        ASSERT_GT(wordsWithout, 0u);
+        EXPECT_GT(wordsWithout, wordsWithThrees);
     }
-    // The bands' own search.
-    const size_t bands = deflate({.depth = 28,
-                                  .niceLength = 64,
-                                  .longestHashedRepeat = 258,
-                                  .searchesBeforeStride = 8,
-                                  .literalStride = 2,
-                                  .repeatHashStep = 3});
-    EXPECT_LT(bands * 100, full * 110);
 }
 
 // A stream that inflates to far more than its buffer's first size, and again after a small one: the buffer grows, and

@@ -29,19 +29,11 @@ constexpr size_t kWarmUpSize = 1024;
 constexpr DeflationSearch kFastSearch{.depth = 1, .niceLength = 1, .longestHashedRepeat = 8};
 
 // A band keeps the codec's level 4 while its streams deflate to more than 2/13 of their length (CDeflationChoice):
-// mostly literal pixels, with repeats of the rows above between them. Level 4 spent a fifth of its time hashing every
-// position of those repeats; its searches among the literals, which most often find nothing, cost little. Hashing every
-// third position of a repeat took the text's and the web page's bands 0.8 of level 4's time, for 2 % more bytes; a
-// search 28 deep that takes a repeat of 64 bytes at once gives those bytes back, and searching every other position
-// after 8 searches in a row without a repeat finds a few more, for 0.87 to 0.92 of level 4's time and 0.1 % fewer
-// bytes.
+// mostly literal pixels, four bytes each, with repeats of the rows above between them. A repeat of 3 bytes rarely pays
+// there, and level 4 read and wrote their table at every position: without them, the text's and the web page's bands
+// deflate in 0.86 of the time, to a few bytes fewer.
 constexpr int kLiteralPixelsLevel = 4;
-constexpr DeflationSearch kLiteralPixelsSearch{.depth = 28,
-                                               .niceLength = 64,
-                                               .longestHashedRepeat = 258,
-                                               .searchesBeforeStride = 8,
-                                               .literalStride = 2,
-                                               .repeatHashStep = 3};
+constexpr DeflationSearch kLiteralPixelsSearch{.shortestRepeat = 4};
 
 DeflationSearch GetSearch(int level)
 {

@@ -22,13 +22,9 @@ struct DeflationSearch
     // The positions inside a longer repeat are not hashed (levels 1 to 4, where level 1 takes only this of the three);
     // at most 258, the longest repeat.
     unsigned longestHashedRepeat = 0;
-    // Levels 2 to 4 only, whatever the depth: after this many positions in a row without a repeat, only every
-    // `literalStride`-th position is searched (the others are still hashed), and of a repeat taken only every
-    // `repeatHashStep`-th position is hashed; each repeat found is extended back over the literals before it, so that
-    // one that begins at a position passed over is taken whole. Strides and steps of 1 search and hash them all.
-    unsigned searchesBeforeStride = 0;
-    unsigned literalStride = 1;
-    unsigned repeatHashStep = 1;
+    // Levels 2 to 4, whatever the depth: 4 takes no repeat of 3 bytes, and leaves out their table, which the deflater
+    // reads and writes at every position; 0 or 3 take them, as the format allows.
+    unsigned shortestRepeat = 0;
 };
 
 class CDeflater
