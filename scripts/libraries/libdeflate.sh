@@ -598,8 +598,8 @@ patch -p1 <<'EOF'
 EOF
 # A sixth: the greedy levels can leave out matches of 3 bytes (libdeflate_set_shortest_match()). The screen codec's
 # streams are mostly 4-byte pixels, where a 3-byte match rarely pays for itself, and the table of 3-byte sequences was
-# read and written at every position: without it, a key frame's bands and the steady frames' streams deflate in 0.86
-# to 0.93 of the time, to as many bytes or a few fewer.
+# read and written at every position: without it, a key frame's bands of text or a web page deflate in 0.86 of the
+# time, to a few bytes fewer.
 patch -p1 <<'EOF'
 --- a/lib/deflate_compress.c
 +++ b/lib/deflate_compress.c

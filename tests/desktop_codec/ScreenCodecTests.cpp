@@ -353,10 +353,10 @@ TEST(Deflater, LeavingLongRepeatsUnhashedStillComesBackWhole)
     }
 }
 
-// A deflater that takes no repeat of 3 bytes, as a key frame's bands at level 4 and the steady frames at level 2 do:
-// four-byte pixels with copies of earlier stretches, some at the first bytes and some at the last bytes of the input,
-// and words whose only repeats are of 3 bytes, come back whole at each greedy level, the pixels deflate nearly as far
-// as with the repeats of 3 bytes, and the words, whose repeats are all of 3 bytes, not as far.
+// A deflater that takes no repeat of 3 bytes, as a key frame's bands do at level 4: four-byte pixels with copies of
+// earlier stretches, some at the first bytes and some at the last bytes of the input, and words whose repeats are
+// mostly of 3 bytes, come back whole at each greedy level; the pixels deflate nearly as far as with the repeats of 3
+// bytes, and the words not as far.
 TEST(Deflater, LeavingOutRepeatsOfThreeBytesStillComesBackWhole)
 {
     std::mt19937 random(7);

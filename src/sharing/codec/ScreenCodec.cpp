@@ -32,10 +32,7 @@ constexpr int kFarDeflatingQuality = 2;
 // copies of earlier ones (a window's rows, a page's lines), which the chains hold already, and hashing each was nearly
 // a third of its time. A dragged window's and a scrolled page's streams deflate in 0.7 of level 2's time, and their
 // frames come out 0.3 to 0.8 % shorter; searching 12 deep took 1.13 to 1.15 of that time for 1.5 to 3 % fewer bytes.
-// It takes no repeat of 3 bytes, which rarely pays among four-byte pixels, and leaves out their table, which it read
-// and wrote at every position: the dragged window's streams deflate in 0.92 of the time, to 0.07 % fewer bytes.
-constexpr DeflationSearch kFarDeflatingSearch{
-    .depth = 6, .niceLength = 258, .longestHashedRepeat = 8, .shortestRepeat = 4};
+constexpr DeflationSearch kFarDeflatingSearch{.depth = 6, .niceLength = 258, .longestHashedRepeat = 8};
 // Of those, a frame that took at most 3/5 of its room (the budget) takes the fastest level next, with the positions
 // inside a repeat of more than 8 bytes unhashed, and keeps it while its frames take at most 2/3: they come out a tenth
 // longer than level 2's, in 0.7 to 0.8 of its time. A scrolled page's frames take half of their room; a dragged
