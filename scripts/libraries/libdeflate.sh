@@ -596,6 +596,299 @@ patch -p1 <<'EOF'
  	if (sequences == NULL) {
  		/* Output the literals and matches from the minimum-cost path */
 EOF
+# A sixth: the greedy levels can leave out matches of 3 bytes (libdeflate_set_shortest_match()). The screen codec's
+# streams are mostly 4-byte pixels, where a 3-byte match rarely pays for itself, and the table of 3-byte sequences was
+# read and written at every position: without it, a key frame's bands of text or a web page deflate in 0.86 of the
+# time, to a few bytes fewer.
+patch -p1 <<'EOF'
+--- a/lib/deflate_compress.c
++++ b/lib/deflate_compress.c
+@@ -2527,11 +2527,14 @@
+ 
+ /*
+  * This is the "greedy" DEFLATE compressor. It always chooses the longest match.
++ * Without 'use_hash3' it takes no match of 3 bytes, and neither reads nor
++ * writes their hash table.
+  */
+-static void
+-deflate_compress_greedy(struct libdeflate_compressor * restrict c,
+-			const u8 *in, size_t in_nbytes,
+-			struct deflate_output_bitstream *os)
++static forceinline void
++deflate_compress_greedy_generic(struct libdeflate_compressor * restrict c,
++				const u8 *in, size_t in_nbytes,
++				struct deflate_output_bitstream *os,
++				const bool use_hash3)
+ {
+ 	const u8 *in_next = in;
+ 	const u8 *in_end = in_next + in_nbytes;
+@@ -2556,13 +2559,15 @@
+ 		min_len = calculate_min_match_len(in_next,
+ 						  in_max_block_end - in_next,
+ 						  c->max_search_depth);
++		if (!use_hash3)
++			min_len = MAX(min_len, 4);
+ 		do {
+ 			u32 length;
+ 			u32 offset;
+ 
+ 			adjust_max_and_nice_len(&max_len, &nice_len,
+ 						in_end - in_next);
+-			length = hc_matchfinder_longest_match(
++			length = hc_matchfinder_longest_match_generic(
+ 						&c->p.g.hc_mf,
+ 						&in_cur_base,
+ 						in_next,
+@@ -2571,7 +2576,8 @@
+ 						nice_len,
+ 						c->max_search_depth,
+ 						next_hashes,
+-						&offset);
++						&offset,
++						use_hash3);
+ 
+ 			if (length >= min_len &&
+ 			    (length > DEFLATE_MIN_MATCH_LEN ||
+@@ -2580,12 +2586,13 @@
+ 				deflate_choose_match(c, length, offset, true,
+ 						     &seq);
+ 				if (length <= c->longest_inserted_match)
+-					hc_matchfinder_skip_bytes(&c->p.g.hc_mf,
+-								  &in_cur_base,
+-								  in_next + 1,
+-								  in_end,
+-								  length - 1,
+-								  next_hashes);
++					hc_matchfinder_skip_bytes_generic(
++							&c->p.g.hc_mf,
++							&in_cur_base,
++							in_next + 1, in_end,
++							length - 1,
++							next_hashes,
++							use_hash3);
+ 				else
+ 					hc_matchfinder_skip_match(&c->p.g.hc_mf,
+ 								  &in_cur_base,
+@@ -2612,6 +2619,22 @@
+ 	} while (in_next != in_end && os->next < os->end);
+ }
+ 
++static void
++deflate_compress_greedy(struct libdeflate_compressor * restrict c,
++			const u8 *in, size_t in_nbytes,
++			struct deflate_output_bitstream *os)
++{
++	deflate_compress_greedy_generic(c, in, in_nbytes, os, true);
++}
++
++static void
++deflate_compress_greedy_long(struct libdeflate_compressor * restrict c,
++			     const u8 *in, size_t in_nbytes,
++			     struct deflate_output_bitstream *os)
++{
++	deflate_compress_greedy_generic(c, in, in_nbytes, os, false);
++}
++
+ static forceinline void
+ deflate_compress_lazy_generic(struct libdeflate_compressor * restrict c,
+ 			      const u8 *in, size_t in_nbytes,
+@@ -3943,6 +3966,16 @@
+ }
+ 
+ LIBDEFLATEEXPORT void LIBDEFLATEAPI
++libdeflate_set_shortest_match(struct libdeflate_compressor *c,
++			      unsigned length)
++{
++	if (c->compression_level < 2 || c->compression_level > 4)
++		return;
++	c->impl = length > DEFLATE_MIN_MATCH_LEN ? deflate_compress_greedy_long :
++						    deflate_compress_greedy;
++}
++
++LIBDEFLATEEXPORT void LIBDEFLATEAPI
+ libdeflate_free_compressor(struct libdeflate_compressor *c)
+ {
+ 	libdeflate_aligned_free(c);
+--- a/lib/hc_matchfinder.h
++++ b/lib/hc_matchfinder.h
+@@ -181,15 +181,16 @@
+  * 'best_len' was found.
+  */
+ static forceinline u32
+-hc_matchfinder_longest_match(struct hc_matchfinder * const mf,
+-			     const u8 ** const in_base_p,
+-			     const u8 * const in_next,
+-			     u32 best_len,
+-			     const u32 max_len,
+-			     const u32 nice_len,
+-			     const u32 max_search_depth,
+-			     u32 * const next_hashes,
+-			     u32 * const offset_ret)
++hc_matchfinder_longest_match_generic(struct hc_matchfinder * const mf,
++				     const u8 ** const in_base_p,
++				     const u8 * const in_next,
++				     u32 best_len,
++				     const u32 max_len,
++				     const u32 nice_len,
++				     const u32 max_search_depth,
++				     u32 * const next_hashes,
++				     u32 * const offset_ret,
++				     const bool use_hash3)
+ {
+ 	u32 depth_remaining = max_search_depth;
+ 	const u8 *best_matchptr = in_next;
+@@ -220,12 +221,13 @@
+ 	hash4 = next_hashes[1];
+ 
+ 	/* From the hash buckets, get the first node of each linked list.  */
+-	cur_node3 = mf->hash3_tab[hash3];
++	cur_node3 = use_hash3 ? mf->hash3_tab[hash3] : 0;
+ 	cur_node4 = mf->hash4_tab[hash4];
+ 
+ 	/* Update for length 3 matches.  This replaces the singleton node in the
+ 	 * 'hash3' bucket with the node for the current sequence.  */
+-	mf->hash3_tab[hash3] = cur_pos;
++	if (use_hash3)
++		mf->hash3_tab[hash3] = cur_pos;
+ 
+ 	/* Update for length 4 matches.  This prepends the node for the current
+ 	 * sequence to the linked list in the 'hash4' bucket.  */
+@@ -234,21 +236,24 @@
+ 
+ 	/* Compute the next hash codes.  */
+ 	next_hashseq = get_unaligned_le32(in_next + 1);
+-	next_hashes[0] = lz_hash(next_hashseq & 0xFFFFFF, HC_MATCHFINDER_HASH3_ORDER);
++	if (use_hash3) {
++		next_hashes[0] = lz_hash(next_hashseq & 0xFFFFFF,
++					 HC_MATCHFINDER_HASH3_ORDER);
++		prefetchw(&mf->hash3_tab[next_hashes[0]]);
++	}
+ 	next_hashes[1] = lz_hash(next_hashseq, HC_MATCHFINDER_HASH4_ORDER);
+-	prefetchw(&mf->hash3_tab[next_hashes[0]]);
+ 	prefetchw(&mf->hash4_tab[next_hashes[1]]);
+ 
+ 	if (best_len < 4) {  /* No match of length >= 4 found yet?  */
+ 
+ 		/* Check for a length 3 match if needed.  */
+ 
+-		if (cur_node3 <= cutoff)
++		if (use_hash3 && cur_node3 <= cutoff)
+ 			goto out;
+ 
+ 		seq4 = load_u32_unaligned(in_next);
+ 
+-		if (best_len < 3) {
++		if (use_hash3 && best_len < 3) {
+ 			matchptr = &in_base[cur_node3];
+ 			if (load_u24_unaligned(matchptr) == loaded_u32_to_u24(seq4)) {
+ 				best_len = 3;
+@@ -338,6 +343,24 @@
+ 	return best_len;
+ }
+ 
++static forceinline u32
++hc_matchfinder_longest_match(struct hc_matchfinder * const mf,
++			     const u8 ** const in_base_p,
++			     const u8 * const in_next,
++			     u32 best_len,
++			     const u32 max_len,
++			     const u32 nice_len,
++			     const u32 max_search_depth,
++			     u32 * const next_hashes,
++			     u32 * const offset_ret)
++{
++	return hc_matchfinder_longest_match_generic(mf, in_base_p, in_next,
++						    best_len, max_len,
++						    nice_len, max_search_depth,
++						    next_hashes, offset_ret,
++						    true);
++}
++
+ /*
+  * Advance the matchfinder, but don't search for matches.
+  *
+@@ -359,12 +382,13 @@
+  *	the sequence beginning at @in_next + @count.
+  */
+ static forceinline void
+-hc_matchfinder_skip_bytes(struct hc_matchfinder * const mf,
+-			  const u8 ** const in_base_p,
+-			  const u8 *in_next,
+-			  const u8 * const in_end,
+-			  const u32 count,
+-			  u32 * const next_hashes)
++hc_matchfinder_skip_bytes_generic(struct hc_matchfinder * const mf,
++				  const u8 ** const in_base_p,
++				  const u8 *in_next,
++				  const u8 * const in_end,
++				  const u32 count,
++				  u32 * const next_hashes,
++				  const bool use_hash3)
+ {
+ 	u32 cur_pos;
+ 	u32 hash3, hash4;
+@@ -383,22 +407,38 @@
+ 			*in_base_p += MATCHFINDER_WINDOW_SIZE;
+ 			cur_pos = 0;
+ 		}
+-		mf->hash3_tab[hash3] = cur_pos;
++		if (use_hash3)
++			mf->hash3_tab[hash3] = cur_pos;
+ 		mf->next_tab[cur_pos] = mf->hash4_tab[hash4];
+ 		mf->hash4_tab[hash4] = cur_pos;
+ 
+ 		next_hashseq = get_unaligned_le32(++in_next);
+-		hash3 = lz_hash(next_hashseq & 0xFFFFFF, HC_MATCHFINDER_HASH3_ORDER);
++		if (use_hash3)
++			hash3 = lz_hash(next_hashseq & 0xFFFFFF,
++					HC_MATCHFINDER_HASH3_ORDER);
+ 		hash4 = lz_hash(next_hashseq, HC_MATCHFINDER_HASH4_ORDER);
+ 		cur_pos++;
+ 	} while (--remaining);
+ 
+-	prefetchw(&mf->hash3_tab[hash3]);
++	if (use_hash3)
++		prefetchw(&mf->hash3_tab[hash3]);
+ 	prefetchw(&mf->hash4_tab[hash4]);
+ 	next_hashes[0] = hash3;
+ 	next_hashes[1] = hash4;
+ }
+ 
++static forceinline void
++hc_matchfinder_skip_bytes(struct hc_matchfinder * const mf,
++			  const u8 ** const in_base_p,
++			  const u8 *in_next,
++			  const u8 * const in_end,
++			  const u32 count,
++			  u32 * const next_hashes)
++{
++	hc_matchfinder_skip_bytes_generic(mf, in_base_p, in_next, in_end,
++					  count, next_hashes, true);
++}
++
+ /*
+  * Like hc_matchfinder_skip_bytes(), but leaves the positions out of the hash
+  * chains, and only hashes the one after them: a long match's own positions are
+--- a/libdeflate.h
++++ b/libdeflate.h
+@@ -172,6 +172,16 @@
+ 		      unsigned longest_inserted_match);
+ 
+ /*
++ * libdeflate_set_shortest_match() sets the shortest match that a compressor of
++ * levels 2 to 4 takes: 3 bytes, as the format allows, or 4, which leaves out
++ * the table of 3-byte sequences that it would read and write at every
++ * position.  Longer lengths count as 4.  Other levels ignore it.
++ */
++LIBDEFLATEEXPORT void LIBDEFLATEAPI
++libdeflate_set_shortest_match(struct libdeflate_compressor *compressor,
++			      unsigned length);
++
++/*
+  * libdeflate_free_compressor() frees a compressor that was allocated with
+  * libdeflate_alloc_compressor().  If a NULL pointer is passed in, no action is
+  * taken.
+EOF
 "$TARGET-gcc" $LIBRARY_FLAGS -I. -c lib/*.c lib/x86/*.c
 "$TARGET-ar" rcs "$PREFIX/lib/libdeflate.a" ./*.o
 cp libdeflate.h "$PREFIX/include"

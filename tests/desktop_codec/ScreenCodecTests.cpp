@@ -353,6 +353,64 @@ TEST(Deflater, LeavingLongRepeatsUnhashedStillComesBackWhole)
     }
 }
 
+// A deflater that takes no repeat of 3 bytes, as a key frame's bands do at level 4: four-byte pixels with copies of
+// earlier stretches, some at the first bytes and some at the last bytes of the input, and words whose repeats are
+// mostly of 3 bytes, come back whole at each greedy level; the pixels deflate nearly as far as with the repeats of 3
+// bytes, and the words not as far.
+TEST(Deflater, LeavingOutRepeatsOfThreeBytesStillComesBackWhole)
+{
+    std::mt19937 random(7);
+    Bytes pixels;
+    const auto addPixels = [&](size_t count) {
+        for (; count > 0; --count)
+        {
+            const auto grey = static_cast<uint8_t>(random());
+            pixels.insert(pixels.end(), {grey, grey, static_cast<uint8_t>(grey + random() % 2), 0});
+        }
+    };
+    const auto copyEarlier = [&](size_t length) {
+        const size_t from = random() % (pixels.size() - length + 1);
+        for (size_t index = 0; index < length; ++index)
+            pixels.push_back(pixels[from + index]);
+    };
+    addPixels(1'000);
+    while (pixels.size() < 300'000)
+    {
+        addPixels(random() % 24 + 1);
+        pixels.insert(pixels.end(), random() % 4, 0x5a);
+        copyEarlier(random() % 300 + 3);
+    }
+    copyEarlier(7);
+    Bytes words;
+    while (words.size() < 60'000)
+    {
+        const uint8_t first = static_cast<uint8_t>('a' + random() % 8);
+        words.insert(words.end(), {first, static_cast<uint8_t>(first + 1), static_cast<uint8_t>(first + 2),
+                                   static_cast<uint8_t>(random())});
+    }
+
+    const auto deflate = [](const Bytes& data, int level, unsigned shortestRepeat) {
+        CDeflater deflater(level, {.shortestRepeat = shortestRepeat});
+        Bytes bytes(data.size() + 1'000);
+        const auto stream = deflater.Deflate(data, bytes);
+        bytes.resize(stream ? stream->size() : 0);
+        CInflater inflater;
+        const auto inflated = inflater.Inflate(bytes, data.size());
+        EXPECT_TRUE(inflated && std::ranges::equal(*inflated, data)) << level << ", " << shortestRepeat;
+        return bytes.size();
+    };
+    for (const int level : {2, 3, 4})
+    {
+        SCOPED_TRACE(level);
+        const size_t pixelsWithThrees = deflate(pixels, level, 3), pixelsWithout = deflate(pixels, level, 4);
+        ASSERT_GT(pixelsWithout, 0u);
+        EXPECT_LT(pixelsWithout * 100, pixelsWithThrees * 102);
+        const size_t wordsWithThrees = deflate(words, level, 3), wordsWithout = deflate(words, level, 4);
+        ASSERT_GT(wordsWithout, 0u);
+        EXPECT_GT(wordsWithout, wordsWithThrees);
+    }
+}
+
 // A stream that inflates to far more than its buffer's first size, and again after a small one: the buffer grows, and
 // what it held before does not show through. Beyond the limit there is nothing.
 TEST(Inflater, GrowsForStreamsThatInflateFarAndKeepsToTheLimit)

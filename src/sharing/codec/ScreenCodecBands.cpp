@@ -31,9 +31,18 @@ constexpr size_t kWarmUpSize = 1024;
 // the depth and the nice length leave as it is.
 constexpr DeflationSearch kFastSearch{.depth = 1, .niceLength = 1, .longestHashedRepeat = 0};
 
+// A band keeps the codec's level 4 while its streams deflate to more than 2/13 of their length (CDeflationChoice):
+// mostly literal pixels, four bytes each, with repeats of the rows above between them. A repeat of 3 bytes rarely pays
+// there, and level 4 read and wrote their table at every position: without them, the text's and the web page's bands
+// deflate in 0.86 of the time, to a few bytes fewer.
+constexpr int kLiteralPixelsLevel = 4;
+constexpr DeflationSearch kLiteralPixelsSearch{.shortestRepeat = 4};
+
 DeflationSearch GetSearch(int level)
 {
-    return level == CDeflationChoice::kFastestLevel ? kFastSearch : DeflationSearch();
+    return level == CDeflationChoice::kFastestLevel ? kFastSearch
+           : level == kLiteralPixelsLevel           ? kLiteralPixelsSearch
+                                                    : DeflationSearch();
 }
 } // namespace
 
