@@ -222,7 +222,7 @@ def main():
             met &= report(f"{row['name']}: the viewer's decoding CPU / TigerVNC's", row["decoding_ratio"],
                           MOST_PHOTO_DECODING)
     met &= report("frames whose picture differs outside the JPEG tiles", sum(row["inexact"] for row in rows), 0)
-    # The bounds are the goals, which the benchmark shows, not a test that fails the run.
+    # The bounds are goals that the benchmark shows, not tests that fail the run.
     return 0
 
 
