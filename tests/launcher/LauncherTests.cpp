@@ -191,6 +191,20 @@ TEST(Launcher, StartsThroughTheShellAndOnTheInputDesktop)
     EXPECT_NE(launcher.LaunchOnInputDesktop(SiblingTool::kBoardTools, false, {}, L"SYSTEM"), 0u);
 }
 
+// The worker on the input desktop waits for a new tool to take input when its caller asks, and only then.
+TEST(Launcher, WaitsOnTheInputDesktopOnlyWhenAsked)
+{
+    std::vector<bool> waits;
+    const auto worker = [&](const SiblingLaunchRequest& request) {
+        waits.push_back(request.start.waitForIdle);
+        return DWORD{ERROR_SUCCESS};
+    };
+    const CSiblingAppLauncher launcher;
+    for (const bool wait : {false, true})
+        EXPECT_EQ(launcher.LaunchOnInputDesktop(SiblingTool::kKeyboard, false, {.wait = wait}, L"SYSTEM", worker), 0u);
+    EXPECT_EQ(waits, (std::vector<bool>{false, true}));
+}
+
 TEST(ToolWindows, AsksEachWindowToCloseOnceEvenIfItStays)
 {
     CToolWindow first(SiblingTool::kSnapshot), second(SiblingTool::kSnapshot);
