@@ -295,6 +295,19 @@ TEST_F(MeetingList, HelpStandsLevelWithTheTopOfTheServerButton)
     EXPECT_EQ(server.Height(), ScaleToScreenDpi(25) + ScaleToScreenDpi(3));
 }
 
+// An installation that names no help host gets a word from Help, rather than nothing.
+TEST_F(MeetingList, HelpSaysSoWhenNoHelpIsSetUp)
+{
+    Open();
+    CModalScript script;
+    script.When(L"Quelm Corvane", [](CWindow box) {
+        SaveScreenshot(box, L"no-help");
+        EXPECT_THAT(FindLayoutFaults(box), IsEmpty());
+        Dismiss("No online help is set up for this installation.")(box);
+    });
+    ClickControl(*dialog, IDC_SELECT_HELP);
+}
+
 // The window's size counts the caption but no frame: a margin and a half right of the tabs, a gap below the server
 // button, and the system's caption height, scaled to the screen.
 TEST_F(MeetingList, TheWindowIsSizedFromTheTabsTheServerButtonAndTheCaption)
