@@ -109,3 +109,36 @@ class ScriptsOnAFreshMachine(unittest.TestCase):
         self.assertEqual((len(set_up), set_up[-1]), (11, "== packages: [20/20] set up, the last p20"))
         self.assertIn("Unpacking p7 (1.0) ...", (self.cache / "packages.log").read_text())
 
+    def test_run_starts_the_board_service_beside_the_server_and_keeps_sound_errors_in_the_log(self):
+        (self.root / "scripts/build").write_text("#!/bin/bash\n")
+        run = subprocess.Popen([str(self.root / "scripts/run")], stderr=subprocess.PIPE, text=True,
+                               env=self.environment)
+        self.addCleanup(run.kill)
+        wait_until(lambda: (self.fake / "board-commands").exists(), "the board service")
+        (self.root / "build/run/board").write_text("tool\t1\t<polyline />\n")
+        wait_until(lambda: (self.fake / "board-commands").read_text(), "the board service's command")
+        (self.fake / "quit").touch()
+        _, errors = run.communicate(timeout=60)
+        self.assertEqual(run.returncode, 0, errors)
+
+        # The board service's input ends with the last participant, as the server's does.
+        wait_until(lambda: "ended" in (self.root / "build/run/board.log").read_text(), "the board service's end")
+        self.assertEqual((self.fake / "board-commands").read_text(), "tool\t1\t<polyline />\n")
+        arguments = (self.fake / "board-arguments").read_text().splitlines()
+        self.assertIn("--open=0,0,1280,1024", arguments)
+        identifier = next(argument.split("=")[1] for argument in arguments if argument.startswith("--identifier="))
+
+        settings = (self.fake / "settings.reg").read_text()
+        self.assertIn('"SupportServiceHost"="localhost:8080"', settings)
+        self.assertIn('"HostedServiceHost"="localhost:8080"', settings)
+        self.assertIn(f'"ServiceQBSDKUseMulticasting"=dword:00000001\n"ServiceQBSDKIdentifier"="{identifier}"',
+                      settings)
+        for profile in ("3.0]", "3.0 Tenvora]", "3.0 DoroduzIrivadu]"):
+            self.assertIn(f'{profile}\n"TrustedCertificatesFile"="Z:\\\\', settings)
+
+        self.assertIn("the client's own complaint", errors)
+        self.assertNotIn("ALSA", errors)
+        self.assertIn("== connect to the server localhost:8080; the board service takes commands in build/run/board",
+                      errors)
+        log = next((self.cache / "participants").glob("*.log")).read_text()
+        self.assertIn("ALSA lib pcm.c:2666", log)
