@@ -46,7 +46,7 @@ STAND_INS = {
             echo "ALSA lib confmisc.c:767:(parse_card) cannot find card '0'" >&2
             echo "ALSA lib pcm.c:2666:(snd_pcm_open_noupdate) Unknown PCM default" >&2
             echo "the client's own complaint" >&2
-            until [ -e "$FAKE/quit" ]; do sleep 0.1; done ;;
+            for n in $(seq 600); do [ ! -e "$FAKE/quit" ] || break; sleep 0.1; done ;;
         esac""",
 }
 
@@ -114,6 +114,7 @@ class ScriptsOnAFreshMachine(unittest.TestCase):
         run = subprocess.Popen([str(self.root / "scripts/run")], stderr=subprocess.PIPE, text=True,
                                env=self.environment)
         self.addCleanup(run.kill)
+        self.addCleanup((self.fake / "quit").touch)
         wait_until(lambda: (self.fake / "board-commands").exists(), "the board service")
         (self.root / "build/run/board").write_text("tool\t1\t<polyline />\n")
         wait_until(lambda: (self.fake / "board-commands").read_text(), "the board service's command")
