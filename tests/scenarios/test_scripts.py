@@ -137,6 +137,7 @@ class ScriptsOnAFreshMachine(unittest.TestCase):
         for profile in ("3.0]", "3.0 Tenvora]", "3.0 DoroduzIrivadu]"):
             self.assertIn(f'{profile}\n"TrustedCertificatesFile"="Z:\\\\', settings)
 
+        self.assertIn("== making the Wine prefix", errors)
         self.assertIn("the client's own complaint", errors)
         self.assertNotIn("ALSA", errors)
         self.assertIn("== connect to the server localhost:8080; the board service takes commands in build/run/board",
