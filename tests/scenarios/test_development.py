@@ -1,6 +1,7 @@
 """A client set up as scripts/run sets up its participants: the development server is the hosted services' server, on
 a port of its own, and the board service runs in another Wine prefix."""
 import subprocess
+import uuid
 
 from harness.boardservice import WINDOW_REGISTRATION, BoardService
 from harness.client import CLIENT, confirm_monitor_choice, decline_usage_statistics
@@ -12,7 +13,8 @@ from harness.waiting import wait_until
 SUPPORT_DIALOG = "Starting Quelm Corvane Support Session"
 SUPPORT_MEETING_NAME = 1006
 PRESENTER_WINDOW = "CorvaneHostClass"
-BOARD_IDENTIFIER = "0123456789ABCDEF0123456789ABCDEF"
+# Every board service of the machine answers on one multicast group: another run of this test must not answer ours.
+BOARD_IDENTIFIER = uuid.uuid4().hex.upper()
 
 
 def development_settings(port, authority):
