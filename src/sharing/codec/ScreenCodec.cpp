@@ -263,7 +263,7 @@ TsccResult EncodeFrame(TsccContext& context, const RunLengthInput& input, std::s
     if (context.usesOtherCores && !input.reference)
     {
         if (!context.bands)
-            context.bands = std::make_unique<CScreenCodecBands>(context.quality);
+            context.bands = std::make_unique<CScreenCodecBands>();
         if (context.bands->IsWorthBands(input.layout))
             return context.bands->Encode(input, GetImageSize(input.layout) / 2, frame);
     }
@@ -345,7 +345,7 @@ void TsccPrepareOtherCores(TsccContext& context, const BITMAPINFOHEADER& input)
     if (!IsPlainBitmap(input))
         return;
     if (!context.bands)
-        context.bands = std::make_unique<CScreenCodecBands>(context.quality);
+        context.bands = std::make_unique<CScreenCodecBands>();
     if (context.bands->IsWorthBands(GetLayout(input)))
         context.bands->Prepare(GetLayout(input));
 }
