@@ -115,8 +115,8 @@ CDeflater& GetLikelyMissDeflater(TsccContext& context)
     return *context.likelyMissDeflater;
 }
 
-// A stream that expects a miss, deflated a piece at a time into the room that the pieces before it left: the fastest
-// level's blocks are up to 64 KB of the stream, and deflation stops only as a block ends.
+// A stream that expects a miss, deflated a piece at a time into the room that the pieces before it left: libdeflate
+// deflates the whole of its input before it tells that the output was too small.
 TsccResult DeflateInPieces(TsccContext& context, std::span<const uint8_t> stream, std::span<uint8_t>& frame)
 {
     if (frame.size() <= kZlibFrameSize)
