@@ -465,6 +465,17 @@ double Median(std::vector<double> values)
 }
 
 // Returns the number of frames whose picture was not exact outside the JPEG tiles.
+// Ms a frame, or "<E" for a time within the clocks' error E of zero, which says nothing.
+std::string FormatMilliseconds(double seconds, double error)
+{
+    char text[32];
+    if (std::abs(seconds) <= error)
+        std::snprintf(text, sizeof text, "<%.3f", error * 1000);
+    else
+        std::snprintf(text, sizeof text, "%.3f", seconds * 1000);
+    return text;
+}
+
 int Report(const Replay& replay)
 {
     const Workload& workload = replay.workload;
@@ -474,9 +485,12 @@ int Report(const Replay& replay)
     char quality[16] = "exact";
     if (std::isfinite(psnr))
         std::snprintf(quality, sizeof quality, "%.2f dB", psnr);
-    std::printf("%-28s %7.3f %7.3f %8.3f %7.3f %10.0f %6.1f %% %10s %8.2f %6.2f %6d\n", workload.name.c_str(),
-                Median(figures.roundCodingCpu) * 1000, Median(figures.roundCodingWall) * 1000,
-                figures.decoding.cpu / figures.frames * 1000, figures.decoding.wall / figures.frames * 1000,
+    const TimingCost& cost = GetTimingCost();
+    std::printf("%-28s %7s %7s %8s %7s %10.0f %6.1f %% %10s %8.2f %6.2f %6d\n", workload.name.c_str(),
+                FormatMilliseconds(Median(figures.roundCodingCpu), cost.cpuError).c_str(),
+                FormatMilliseconds(Median(figures.roundCodingWall), cost.wallError).c_str(),
+                FormatMilliseconds(figures.decoding.cpu / figures.frames, cost.cpuError).c_str(),
+                FormatMilliseconds(figures.decoding.wall / figures.frames, cost.wallError).c_str(),
                 figures.bytes / checkedFrames, 100 * figures.jpegBytes / std::max(figures.bytes, 1.0), quality,
                 figures.coding.cpu / figures.reference.cpu, figures.bytes / figures.referenceBytes, figures.rounds);
     return figures.inexactFrames;
@@ -682,7 +696,7 @@ int main(int argc, char** argv)
 
     const Times& timingCost = GetTimingCost().mean;
     std::printf("Per frame; CPU time is the whole process's, %s; timing costs %.1f us CPU, %.1f us wall, which is "
-                "taken off\n",
+                "taken off, and '<E' is a time within the clocks' error E of zero\n",
                 GetClocks().IsPrecise() ? "to the nanosecond, from Linux's clock of the process"
                                         : "from a coarse clock",
                 timingCost.cpu * 1e6, timingCost.wall * 1e6);
