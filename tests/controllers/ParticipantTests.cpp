@@ -128,7 +128,7 @@ TEST(ParticipantList, ARecordSentAgainReplacesTheParticipantAndKeepsTheNameWhole
 
     EXPECT_EQ(bob.People().GetModel().GetParticipantCount(), 3);
     const CParticipantEntry cy = bob.People().GetModel().FindParticipant(kCy);
-    EXPECT_EQ(cy.name, longName);
+    EXPECT_TRUE(cy.name == longName) << "the whole name, not a copy of what is shown";
     EXPECT_EQ(cy.shownName, std::wstring(kShownName.characters - 1, L'x') + kCutMark);
     EXPECT_EQ(bob.People().GetModel().FindParticipant(kAnn).shownName, L"Ann");
     EXPECT_EQ(hints.Take(),
