@@ -1,5 +1,6 @@
 """A server that sends damaged and absurd messages of every type: clients at the meeting list, viewing and presenting
-neither crash nor hang, and still take part afterwards.
+neither crash nor hang, and still take part afterwards. And one that sends the longest texts that a message carries
+to every place that a window shows: the clients answer its next message in time.
 
 CORVANE_HOSTILE_COUNT sets how many messages each client is sent (5,000 by default), CORVANE_HOSTILE_SEED the seed
 of the messages (1 by default); the same seed sends the same messages."""
