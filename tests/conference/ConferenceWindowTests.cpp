@@ -1,5 +1,7 @@
 #include "client/conference/ConferenceWindow.h"
 #include "client/conference/CorvaneToolbar.h"
+#include "client/conference/CorvaneTab.h"
+#include "client/controls/TextIconButton.h"
 #include "client/conference/ConfirmExitDialog.h"
 #include "client/chat/ChatWnd.h"
 #include "client/participants/ParticipantButton.h"
@@ -959,4 +961,33 @@ TEST_F(ConferenceWindow, TheRemoteControlNoticeGoesWhenThePresenterLeaves)
 
     HostInfo().HandleHostInfo(0);
     EXPECT_FALSE(window->GetRemoteControlBubble()->IsVisible());
+}
+
+// A participant who joins while remote control is on hears of it before the presenter's picture has come and the tab
+// has its place; the notice then goes with the tab, to where those already in the meeting see it.
+TEST_F(ConferenceWindow, AJoinersNoticeThatControlIsOfferedStandsWhereTheOthersSeeIt)
+{
+    const auto window = Open();
+    CCorvaneTab tab(window->GetTabHolder(), window->GetDisplayInfo());
+    tab.SetButton(TabElement::MenuButton, std::make_unique<CTextIconButton>());
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    HostInfo().HandleHostInfo(kPresenter, {{0, 0, 800, 600}, 32, 0});
+    CRemoteControlController& remote = *client.manager.GetRemoteControlController();
+    remote.ProcessRemoteControlStartMessage();
+    PumpMessages();
+    const CWindow notices(::FindWindowExW(nullptr, nullptr, L"CorvaneStatusNotices", nullptr));
+    ASSERT_TRUE(notices.IsVisible());
+
+    ShowPresentersDesktop(*window);
+    const CRect joiners = notices.GetWindowRect();
+    remote.ProcessRemoteControlStopMessage();
+    remote.ProcessRemoteControlStartMessage();
+    PumpMessages();
+    ASSERT_TRUE(notices.IsVisible());
+    EXPECT_EQ(joiners, notices.GetWindowRect());
+    const ICorvaneTabModel& tabs = client.manager.GetCorvaneTabController()->GetModel();
+    const CRect at = window->GetTabHolder().ClientToScreen(tabs.GetTabRect(TabFrame::Parent, 0));
+    EXPECT_FALSE(joiners.Intersects(at)) << PrintToString(joiners) << " " << PrintToString(at);
+    EXPECT_GT(joiners.right, at.left) << PrintToString(joiners) << " " << PrintToString(at);
+    SaveScreenshot(*window, L"conference-window-joiners-remote-control-notice");
 }
