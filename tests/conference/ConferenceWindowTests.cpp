@@ -780,8 +780,8 @@ TEST_F(ConferenceWindow, ThePanelIsWideEnoughForTheKnockingButtonBesideTheInvita
 
 // With chat, a long meeting's name and a long participant's name, the panel at 144 dpi asks for more than a screen 1280
 // pixels wide: the window's least size then fits the monitor, close button and all, and the panel inside it still
-// holds its list, chat, buttons and help link apart and whole. On 1152 pixels the panel itself must narrow. The
-// monitors are as narrow at any dpi.
+// holds its list, chat, Send button, buttons and help link apart and whole. On 1152 pixels the panel itself must
+// narrow, and on 1024 its chat too. The monitors are as narrow at any dpi.
 TEST_F(ConferenceWindow, OnANarrowMonitorTheLeastWindowStaysOnItWithThePanelWhole)
 {
     client.manager.GetConversationDataController()->SetChatEnabledOnServer(true);
@@ -789,7 +789,7 @@ TEST_F(ConferenceWindow, OnANarrowMonitorTheLeastWindowStaysOnItWithThePanelWhol
         L"Quarterly review of the accounts department, with the figures of every region");
     client.AnnounceParticipant(3, L"Ярослава Ωmega 李小龍, the accounts department's representative");
     client.manager.GetUserInfoController()->SetInitialConnectComplete();
-    for (const int widthAt144Dpi : {1280, 1152})
+    for (const int widthAt144Dpi : {1280, 1152, 1024})
     {
         SCOPED_TRACE(widthAt144Dpi);
         client.monitors.list.clear();
@@ -817,6 +817,10 @@ TEST_F(ConferenceWindow, OnANarrowMonitorTheLeastWindowStaysOnItWithThePanelWhol
                     << testing::PrintToString(rect) << " " << testing::PrintToString(other);
             parts.push_back(rect);
         }
+        const CWindow send = FindControlByText(*window->GetChatWindow(), L"Send");
+        ASSERT_TRUE(send.IsVisible());
+        EXPECT_TRUE(parts[1].Contains(window->ScreenToClient(send.GetWindowRect())))
+            << testing::PrintToString(send.GetWindowRect());
         const CRect list = parts[0];
         const CRect invite = parts[2];
         const int knockingWidth = FindControl(*window, IDC_CONFERENCE_KNOCKING).GetWindowRect().Width();
