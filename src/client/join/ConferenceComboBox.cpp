@@ -1,6 +1,7 @@
 #include "client/join/ConferenceComboBox.h"
 
 #include "foundation/Log.h"
+#include "foundation/WindowHelpers.h"
 #include "framework/Gdi.h"
 
 #include <numeric>
@@ -28,6 +29,30 @@ bool IsHeaderCell(const std::wstring& text)
 CConferenceComboBox::CConferenceComboBox() : m_columnWidths(kInitialColumnCount, kDefaultColumnWidth)
 {
     OnControlColors([this](CDC dc, HWND) { return OnControlColor(dc); });
+}
+
+CConferenceComboBox::CListOnScreen::CListOnScreen(CConferenceComboBox& box) : m_box(box)
+{
+    On<WM_WINDOWPOSCHANGING>([this](WINDOWPOS& position) {
+        if (!(position.flags & SWP_NOMOVE))
+        {
+            const int width = position.flags & SWP_NOSIZE ? GetWindowRect().Width() : position.cx;
+            const CRect work = GetWorkAreaOfPoint({position.x, position.y});
+            position.x = std::max<int>(work.left, std::min<int>(position.x, work.right - width));
+        }
+        Default();
+    });
+}
+
+// The list exists with the combo box, which a dialog may have made from its template.
+void CConferenceComboBox::KeepListOnScreen()
+{
+    if (m_list.Handle() || !m_hWnd)
+        return;
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (::GetComboBoxInfo(m_hWnd, &info) && info.hwndList)
+        m_list.SubclassWindow(info.hwndList);
 }
 
 void CConferenceComboBox::SetColumnCount(int count)
@@ -119,6 +144,7 @@ void CConferenceComboBox::AutoSizeColumns()
         m_columnWidths[column] = widest + kColumnPadding;
     }
     SetDroppedWidth(std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), 0));
+    KeepListOnScreen();
 }
 
 bool CConferenceComboBox::PreTranslateMessage(MSG& message)
