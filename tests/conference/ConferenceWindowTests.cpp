@@ -1,6 +1,7 @@
 #include "client/conference/ConferenceWindow.h"
 #include "client/conference/CorvaneToolbar.h"
 #include "client/conference/CorvaneTab.h"
+#include "client/controls/Icons.h"
 #include "client/controls/TextIconButton.h"
 #include "client/conference/ConfirmExitDialog.h"
 #include "client/chat/ChatWnd.h"
@@ -124,6 +125,9 @@ TEST_F(ConferenceWindow, ShowsTheMeetingPanelWithTheMeetingsNameInItsTitle)
     EXPECT_EQ(link.GetText(), L"What's in Quelm Corvane?");
     EXPECT_TRUE(window->GetClientRect().Contains(link.GetRectInParent()));
     EXPECT_FALSE(window->GetTabHolder().IsVisible());
+    // The envelope is as tall as the caption: 24 pixels at 144 dpi.
+    const auto envelope = reinterpret_cast<HICON>(FindControl(*window, IDC_POPUP_INVITE).Send(BM_GETIMAGE, IMAGE_ICON));
+    EXPECT_EQ(GetIconSize(envelope), CSize(ScaleToScreenDpi(16), ScaleToScreenDpi(16)));
     SaveScreenshot(*window, L"conference-window-meeting-panel");
 
     client.manager.GetConferenceInfoController()->SetConferenceName(L"Weekly review");

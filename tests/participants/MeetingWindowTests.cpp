@@ -109,7 +109,9 @@ TEST_F(Meeting, ListShowsParticipantsInOrderAndDropsThoseWhoLeave)
     Join(8, L"Anna");
     PumpMessages();
     EXPECT_THAT(list.GetDisplayOrder(), ElementsAre(8, 7, kLocal, kOwner));
-    EXPECT_NE(list.FindChatButton(8), nullptr);
+    ASSERT_NE(list.FindChatButton(8), nullptr);
+    // As tall as the names beside it: 24 pixels at 144 dpi.
+    EXPECT_EQ(list.FindChatButton(8)->GetIconWidth(), ScaleToScreenDpiY(16));
 
     Join(8, L"Anna", false);
     PumpMessages();
