@@ -36,8 +36,10 @@ CConferenceComboBox::CListOnScreen::CListOnScreen(CConferenceComboBox& box) : m_
     On<WM_WINDOWPOSCHANGING>([this](WINDOWPOS& position) {
         if (!(position.flags & SWP_NOMOVE))
         {
-            const int width = position.flags & SWP_NOSIZE ? GetWindowRect().Width() : position.cx;
             const CRect work = GetWorkAreaOfPoint({position.x, position.y});
+            int width = GetWindowRect().Width();
+            if (!(position.flags & SWP_NOSIZE))
+                width = position.cx = std::min<int>(position.cx, work.Width());
             position.x = std::max<int>(work.left, std::min<int>(position.x, work.right - width));
         }
         Default();
@@ -246,7 +248,8 @@ void CConferenceComboBox::DrawCells(CDC dc, const CRect& textRect, const std::ws
                 shown.remove_prefix(kHeaderPrefix.size());
                 SetTextColor(dc, kHeaderColour);
             }
-            dc.DrawText(shown, cell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+            // The list is no wider than the screen, so a long owner's name may end early.
+            dc.DrawText(shown, cell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
         }
         offset += width;
     }
