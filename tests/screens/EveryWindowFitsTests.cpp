@@ -6,12 +6,15 @@
 #include "client/conference/ConfigureToolDlg.h"
 #include "client/controls/CorvaneAutoHatchedAlert.h"
 #include "client/join/ChangeConferenceNamePasswordDlg.h"
+#include "client/join/OneTouchShareSupportDlg.h"
 #include "client/join/ConferenceSelectionDlg.h"
 #include "client/join/InviteDlg.h"
 #include "client/join/JoinDlg.h"
 #include "client/join/KnockToJoinDlg.h"
 #include "client/join/PasswordDlg.h"
 #include "client/resources/join/JoinIds.h"
+#include "client/participants/ParticipantPopup.h"
+#include "client/shell/AboutDlg.h"
 #include "client/shell/StartupDialogs.h"
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/display/MonitorController.h"
@@ -153,6 +156,21 @@ TEST_F(EveryWindow, TheConferenceWindowAndWhatOpensFromIt)
     ExpectOnTheWorkArea(leave, L"leave-meeting");
     leave.DestroyWindow();
 
+    // The presenter's list of participants, opened from the tab.
+    CParticipantPopup participants(&window.GetDisplayInfo());
+    ASSERT_TRUE(participants.Create(window, ClientMode::Normal));
+    client.manager.GetWindowPositionController()->HandleSetWindowVisible(WindowKind::ParticipantPopup, true);
+    PumpMessages();
+    ExpectOnTheWorkArea(participants, L"participant-window");
+    participants.DestroyWindow();
+
+    CAboutDlg about;
+    ASSERT_TRUE(about.Create(nullptr));
+    client.manager.GetWindowPositionController()->HandleSetWindowVisible(WindowKind::About, true);
+    PumpMessages();
+    ExpectOnTheWorkArea(about, L"about");
+    about.DestroyWindow();
+
     CInviteDlg invite;
     ASSERT_TRUE(invite.Create(nullptr));
     client.manager.GetWindowPositionController()->HandleSetWindowVisible(WindowKind::Invite, true);
@@ -176,6 +194,7 @@ TEST_F(EveryWindow, TheDialogs)
                              [] { CPasswordDlg(CPasswordDlg::Form::CreationPassword, nullptr).DoModal(); });
     ExpectModalOnTheWorkArea(L"Join Meeting", [] { CJoinDlg().DoModal(); });
     ExpectModalOnTheWorkArea(L"Knock", [] { CKnockToJoinDlg(kLongName).DoModal(); });
+    ExpectModalOnTheWorkArea(L"Starting Quelm Corvane Support Session", [] { COneTouchShareSupportDlg().DoModal(); });
 
     client.JoinMeeting(kMe, kMe);
     ExpectModalOnTheWorkArea(L"Change Meeting Name and Password",
