@@ -154,9 +154,8 @@ void CConferenceWindow::LayOutPanel()
     // Two margins on either side while the panel fits between them; then the margins shrink to one before the panel
     // narrows.
     const int room = client.Width() - 4 * kMargin;
-    PanelWidths widths = GetPanelWidths(room);
-    if (widths.panel > room)
-        widths = GetPanelWidths(room + 2 * kMargin);
+    const bool fits = GetPanelWidths(std::numeric_limits<int>::max()).panel <= room;
+    const PanelWidths widths = GetPanelWidths(fits ? room : room + 2 * kMargin);
     const int width = widths.panel;
     const int height = GetPanelHeight();
     PanelLayout& layout = m_layout;
