@@ -5,12 +5,14 @@
 #include "client/controls/ControlSizing.h"
 #include "client/participants/ParticipantListWnd.h"
 #include "client/participants/ParticipantOrder.h"
+#include "client/participants/RaiseHandIconButton.h"
 #include "client/participants/ToolTipWindow.h"
 #include "controllers/application/SimpleMessageController.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/ParticipantListController.h"
+#include "controllers/participants/RaiseHandController.h"
 #include "framework/Format.h"
 #include "protocol/ChatMessages.h"
 #include "protocol/LifecycleMessages.h"
@@ -109,7 +111,13 @@ TEST_F(Meeting, ListShowsParticipantsInOrderAndDropsThoseWhoLeave)
     Join(8, L"Anna");
     PumpMessages();
     EXPECT_THAT(list.GetDisplayOrder(), ElementsAre(8, 7, kLocal, kOwner));
-    EXPECT_NE(list.FindChatButton(8), nullptr);
+    ASSERT_NE(list.FindChatButton(8), nullptr);
+    // As tall as the names beside it: 24 pixels at 144 dpi.
+    EXPECT_EQ(list.FindChatButton(8)->GetIconWidth(), ScaleToScreenDpiY(16));
+    client.manager.GetRaiseHandController()->HandleRaiseHandMessage(RaiseHandType::Raised, 7);
+    PumpMessages();
+    ASSERT_NE(list.FindHandButton(7), nullptr);
+    EXPECT_EQ(list.FindHandButton(7)->GetIconWidth(), ScaleToScreenDpiY(16));
 
     Join(8, L"Anna", false);
     PumpMessages();
