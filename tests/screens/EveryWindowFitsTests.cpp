@@ -8,6 +8,7 @@
 #include "client/audio/StopOtherPersonTalkingDlg.h"
 #include "client/chat/ChatConversationListDlg.h"
 #include "client/conference/ConferenceWindow.h"
+#include "client/video/VideoWindowHighRes.h"
 #include "client/connection/HostConnectionLostDlg.h"
 #include "client/connection/ProxyWarningDlg.h"
 #include "client/connection/ServerSelectionDlg.h"
@@ -33,10 +34,12 @@
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/ConferenceListController.h"
 #include "controllers/meeting/UserInfoController.h"
+#include "controllers/video/VideoDecompressorController.h"
 #include "controllers/meeting/KnockToJoinController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/windows/ConferenceWindowUIController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "foundation/Dib.h"
 #include "framework/Format.h"
 #include "models/display/MonitorList.h"
 #include "sharing/dialogs/MultiMonitorDlg.h"
@@ -264,6 +267,35 @@ TEST_F(EveryWindow, TheConnectionAndSharingDialogs)
     ExpectModelessOnTheWorkArea<COwnerTakeOverSharingDlg>(L"owner-take-over");
     ExpectModalOnTheWorkArea(L"Already Presenting", [] { CCorvaneAlreadyRunningDlg(true, nullptr).DoModal(); });
     ExpectModalOnTheWorkArea(L"Color Depth Warning", [] { CColorDepthWarningDlg(8, nullptr).DoModal(); });
+}
+
+// The webcam window with a picture from each participant, and the chat's list of conversations.
+TEST_F(EveryWindow, TheWebcamAndChatWindows)
+{
+    CWnd owner;
+    owner.CreateEx(0, nullptr, L"Meeting", WS_OVERLAPPEDWINDOW, {0, 0, 400, 300}, nullptr);
+    client.mainWindow = owner;
+    client.JoinMeeting(kMe, kOwner);
+    client.AnnounceParticipant(kMe, kLongName);
+    client.AnnounceParticipant(kOwner, kLongName);
+    CVideoWindowHighRes video;
+    ASSERT_TRUE(video.Create(owner, false));
+    client.manager.GetWindowPositionController()->HandleSetWindowVisible(WindowKind::VideoPopup, true);
+    for (const std::uint32_t id : {kMe, kOwner})
+        client.manager.GetVideoDecompressorController()->SetupStream(id, CreateBitmapInfoHeader(160, 120, 24).bmiHeader,
+                                                                     VideoCodecType::QuarterSize, {});
+    PumpMessages();
+    ExpectOnTheWorkArea(video, L"webcam-window");
+    video.DestroyWindow();
+
+    CChatConversationListDlg conversations(owner);
+    ASSERT_TRUE(conversations.Create(owner));
+    conversations.Show();
+    PumpMessages();
+    ExpectOnTheWorkArea(conversations, L"chat-conversation-list");
+    conversations.DestroyWindow();
+
+    owner.DestroyWindow();
 }
 
 } // namespace
