@@ -290,13 +290,7 @@ void CChatTabCtrl::UpdateTabText(std::uint32_t conversationId)
     std::wstring label = chat ? chat->GetConversationUserNames(conversationId) : std::wstring();
     if (label.empty())
         label = LoadLocalizedString(L"No Users");
-    {
-        const CAutoDC dc(*this);
-        const CAutoSelectObject font(dc, DEFAULT_GUI_FONT);
-        const int limit = GetClientRect().Width() * 3 / 4;
-        if (dc.GetTextExtent(label).cx + kLabelAllowance > limit && label.size() > kLabelCut)
-            label = label.substr(0, kLabelCut) + L"...";
-    }
+    label = FitLabel(label);
     if (!page)
     {
         LogMissingPage(conversationId);
@@ -305,6 +299,30 @@ void CChatTabCtrl::UpdateTabText(std::uint32_t conversationId)
     SetItemText(page->tabIndex, label + kCloseRoom);
     SetItemImage(page->tabIndex, kReadImage);
     PlaceCloseButton(conversationId);
+}
+
+// A tab as wide as the control would have its icon and its close mark drawn over its text, so a label takes three
+// quarters of the width at most, measured in the tabs' own font with the room for the mark: longer, it is cut to 25
+// characters and "...", and a name of wide letters to fewer.
+std::wstring CChatTabCtrl::FitLabel(const std::wstring& label) const
+{
+    const CAutoDC dc(*this);
+    const CAutoSelectObject font(dc, m_labelFont.Get());
+    const int limit = GetClientRect().Width() * 3 / 4;
+    const auto fits = [&](const std::wstring& text) {
+        return dc.GetTextExtent(text + kCloseRoom).cx + kLabelAllowance <= limit;
+    };
+    if (fits(label))
+        return label;
+    size_t keep = std::min(label.size(), kLabelCut);
+    const auto cut = [&] {
+        // Never between the two halves of one character.
+        const size_t whole = keep > 1 && IS_HIGH_SURROGATE(label[keep - 1]) ? keep - 1 : keep;
+        return label.substr(0, whole) + L"...";
+    };
+    while (keep > 1 && !fits(cut()))
+        --keep;
+    return cut();
 }
 
 // On the right end of the selected private tab, kept inside the control. The meeting's own chat cannot be left, so

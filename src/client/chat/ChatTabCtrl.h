@@ -1,7 +1,7 @@
 // The conversations of the chat window: a tab and a read-only page for each conversation of the model, "All Users"
 // first. Pages follow the model: a page for each new conversation, a line when someone joins or leaves, each message
 // that the server delivers, and a line when the owner switches chat on or off. Text from others goes in as plain
-// text, and a page holds any amount of it.
+// text, each post cut to the longest that a client sends.
 #pragma once
 
 #include "client/chat/ChatCloseButton.h"
@@ -62,7 +62,7 @@ private:
     static constexpr int kScrollTimer = 1;
     static constexpr UINT kScrollDelayMs = 10;
     static constexpr int kFlashSteps = 7;
-    static constexpr int kLabelCut = 25;
+    static constexpr size_t kLabelCut = 25;
     static constexpr LONG kHeightTwips = 192;
     static constexpr LONG kSpaceBefore = 100;
     static constexpr LONG kSpaceAfter = 50;
@@ -74,6 +74,7 @@ private:
     void CreatePage(std::uint32_t conversationId, int tabIndex);
     void FillPage(CChatTabPage& page);
     void UpdateTabText(std::uint32_t conversationId);
+    std::wstring FitLabel(const std::wstring& label) const;
     void LayoutPages();
     void FitTabRows();
     void ClearPage(std::uint32_t conversationId);
