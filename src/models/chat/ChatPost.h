@@ -10,8 +10,10 @@
 namespace CorvaneClient
 {
 
-// Characters, that is UTF-16 units. A page shows this many in a tenth of a second.
-inline constexpr size_t kLongestChatPost = 4000;
+// Characters, that is UTF-16 units. Under Wine the time and the memory that a page spends on a paragraph grow with the
+// square of its length: on the narrow page of the conference window, a post of this many costs some 45 ms and 1.5 MB,
+// one of 4,000 some 430 ms and 21 MB, which a flood of them would never give back.
+inline constexpr size_t kLongestChatPost = 1000;
 
 // What the user typed, in posts of kLongestChatPost characters at most, which put together give the text again. A
 // post ends after a space or a line break where one is near its end, and never inside a character's two halves.

@@ -7,6 +7,7 @@
 #include "foundation/TempFiles.h"
 #include "foundation/ZipArchive.h"
 #include "framework/Format.h"
+#include "server/roles/HostileChat.h"
 #include "server/roles/MeetingServer.h"
 #include "settings/Version.h"
 
@@ -184,6 +185,14 @@ void TakeCommands(CMeetingServer& server)
          [&](auto& words) { SendHostile(server, words, false); }},
         {L"farewells", L"COUNT SEED: the same, of only the types that may end a meeting",
          [&](auto& words) { SendHostile(server, words, true); }},
+        {L"chat",
+         L"SHAPE LENGTH: a post of that many characters to every meeting, of a shape that is costly to show: "
+         L"plain, unbroken, scripts, cjk, rtl or broken",
+         [&](auto& words) {
+             const std::optional<std::wstring> text = MakeHostileChatText(words[0], ParseNumber(words[1]));
+             Require(text.has_value(), L"no such shape");
+             server.SendChat(*text);
+         }},
         {L"delay", L"MILLISECONDS: holds back all TCP output, in place of any fault",
          [&](auto& words) { server.SetFaults({.delayMs = ParseNumber(words[0])}); }},
         {L"received", L"TYPE: how many messages of that type number clients have sent to meetings",

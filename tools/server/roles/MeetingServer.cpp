@@ -1,6 +1,7 @@
 #include "server/roles/MeetingServer.h"
 
 #include "framework/Format.h"
+#include "protocol/ChatMessages.h"
 #include "server/roles/ConferenceRole.h"
 #include "server/roles/HostileMessages.h"
 #include "server/roles/MasterRole.h"
@@ -65,6 +66,13 @@ std::size_t CMeetingServer::SendHostileMessages(std::uint32_t count, std::uint32
             Push(client, farewells ? messages.NextFarewell() : messages.Next());
     }
     return clients.size();
+}
+
+void CMeetingServer::SendChat(const std::wstring& text)
+{
+    const auto lock = Lock();
+    const CSendChatMessageMessage post(kMeetingConversationId, 0, text);
+    m_roles->meetings.ForEach([&](CMeeting& meeting) { meeting.SendToAll(post); });
 }
 
 void CMeetingServer::CutLinksOf(const std::wstring& userName)

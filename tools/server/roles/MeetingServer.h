@@ -28,6 +28,9 @@ public:
 
     // --- For tests. ---
 
+    // A post to the conversation with all users of every meeting, as from nobody present.
+    void SendChat(const std::wstring& text);
+
     // Breaks the links of the participants of that name, in every meeting.
     void CutLinksOf(const std::wstring& userName);
     // Each meeting's secrets: its id, the owner key and the audio key.
