@@ -247,6 +247,42 @@ TEST_F(Meeting, APageScrolledBackStaysWhereItIsAndOneAtItsEndFollowsNewLines)
     EXPECT_TRUE(tabs.IsEndVisible(kMeetingConversationId));
 }
 
+// While someone shares, the conference window has no meeting panel; after the share it makes a new chat window, which
+// takes the earlier lines and is placed afterwards, perhaps more than once. A line that arrives then shows.
+TEST_F(Meeting, AChatWindowMadeAfterLinesArrivedShowsTheEndAndFollowsNewLines)
+{
+    for (int i = 0; i < 60; ++i)
+        Chat().ReceiveMessage(kMeetingConversationId, kOwner, Format(L"Line %d before the share ended", i));
+    CChatWnd chat;
+    chat.SetEmbedded(true);
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, {}, host));
+    CChatTabCtrl& tabs = chat.GetTabs();
+    const CRect place = ChatPlace();
+    for (const CRect& step : {CRect(0, 0, place.Width() / 2, place.Height()), place})
+    {
+        chat.MoveWindow(step);
+        PumpMessages();
+    }
+    const CChatTabPage& page = *tabs.FindPage(kMeetingConversationId);
+    EXPECT_TRUE(WaitUntil([&] { return !page.scrollPending && tabs.IsEndVisible(kMeetingConversationId); }));
+    const int end = page.edit.GetScrollPosition().y;
+    Chat().ReceiveMessage(kMeetingConversationId, kOwner, L"The first line after the share");
+    PumpMessages();
+    EXPECT_TRUE(WaitUntil([&] { return page.edit.GetScrollPosition().y > end; }));
+    EXPECT_TRUE(WaitUntil([&] { return tabs.IsEndVisible(kMeetingConversationId); }));
+
+    // The presenter's conference window hides while the presenter shares, and lines arrive meanwhile.
+    host.ShowWindow(SW_HIDE);
+    for (int i = 0; i < 30; ++i)
+        Chat().ReceiveMessage(kMeetingConversationId, kOwner, Format(L"Line %d during the share", i));
+    PumpMessages();
+    host.ShowWindow(SW_SHOW);
+    PumpMessages();
+    Chat().ReceiveMessage(kMeetingConversationId, kOwner, L"The second line after the share");
+    PumpMessages();
+    EXPECT_TRUE(WaitUntil([&] { return !page.scrollPending && tabs.IsEndVisible(kMeetingConversationId); }));
+}
+
 TEST_F(Meeting, OnlyTheSelectedPrivateTabHasACloseMarkAndItCoversNoLabel)
 {
     CChatWnd chat;
