@@ -500,8 +500,11 @@ TEST_F(Meeting, ATextThatChangesScriptAtEveryCharacterGoesIntoThePageInAFewSteps
 // A long name, or one of wide letters, fits its tab beside the icon and the close mark.
 TEST_F(Meeting, APrivateTabHoldsItsIconItsNameAndItsCloseMark)
 {
+    // Tall enough for the tabs to stand in rows at any dpi.
+    const CRect place(0, 0, ScaleToScreenDpi(400), ScaleToScreenDpiY(420));
+    host.MoveWindow({0, 0, place.right + ScaleToScreenDpi(20), place.bottom + ScaleToScreenDpiY(40)});
     CChatWnd chat;
-    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, ChatPlace(), host));
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, place, host));
     CChatTabCtrl& tabs = chat.GetTabs();
     const std::wstring names[] = {L"Maximilian Alexander Featherstonehaugh",
                                   L"\u674e\u5c0f\u9f8d \u738b\u83f2 \u5f35\u5b78\u53cb \u5468\u6770\u502b",
@@ -536,6 +539,12 @@ TEST_F(Meeting, APrivateTabHoldsItsIconItsNameAndItsCloseMark)
         ASSERT_TRUE(tabs.GetCloseButton().IsVisible());
         EXPECT_TRUE(PtInRect(&tab, GetWindowRectInParent(tabs.GetCloseButton(), tabs).CenterPoint()));
     }
+    // All labels stand in one font. Under Wine the page's Arial has no Arabic, which the tabs then take from a face
+    // that has it and the Latin letters; the system links Chinese to any of them.
+    const std::wstring tabFace = GetLogFont(reinterpret_cast<HFONT>(tabs.Send(WM_GETFONT))).lfFaceName;
+    const std::wstring arabic =
+        L"\u0639\u0628\u062f\u0627\u0644\u0631\u062d\u0645\u0646\u0628\u0646\u0645\u062d\u0645\u062f";
+    EXPECT_TRUE(FaceHasAll(tabFace, arabic + L"MaximilanAUsers")) << std::string(tabFace.begin(), tabFace.end());
     SaveScreenshot(host, L"chat-private-tabs-and-right-to-left");
 }
 

@@ -70,7 +70,7 @@ void LogMissingPage(std::uint32_t conversationId)
 
 CChatTabCtrl::CChatTabCtrl()
     : m_pageFont(MakeArial(kTabFontHeight, FW_NORMAL)), m_labelFont(MakeArial(kTabFontHeight, kBold)),
-      m_linkedFonts(m_pageFont.Get())
+      m_linkedFonts(m_pageFont.Get()), m_labelFaces(m_labelFont.Get())
 {
     On<WM_SIZE>(&CChatTabCtrl::OnSize);
     On<WM_PAINT>(&CChatTabCtrl::OnPaint);
@@ -290,6 +290,13 @@ void CChatTabCtrl::UpdateTabText(std::uint32_t conversationId)
     std::wstring label = chat ? chat->GetConversationUserNames(conversationId) : std::wstring();
     if (label.empty())
         label = LoadLocalizedString(L"No Users");
+    if (ChooseLabelFont())
+    {
+        // Every label is measured again in the new font.
+        for (const auto& each : m_pages)
+            UpdateTabText(each->conversationId);
+        return;
+    }
     label = FitLabel(label);
     if (!page)
     {
@@ -307,7 +314,7 @@ void CChatTabCtrl::UpdateTabText(std::uint32_t conversationId)
 std::wstring CChatTabCtrl::FitLabel(const std::wstring& label) const
 {
     const CAutoDC dc(*this);
-    const CAutoSelectObject font(dc, m_labelFont.Get());
+    const CAutoSelectObject font(dc, reinterpret_cast<HFONT>(Send(WM_GETFONT)));
     const int limit = GetClientRect().Width() * 3 / 4;
     const auto fits = [&](const std::wstring& text) {
         return dc.GetTextExtent(text + kCloseRoom).cx + kLabelAllowance <= limit;
@@ -323,6 +330,37 @@ std::wstring CChatTabCtrl::FitLabel(const std::wstring& label) const
     while (keep > 1 && !fits(cut()))
         --keep;
     return cut();
+}
+
+// A tab control draws all its labels in one font. Windows' Arial has the scripts that the system reads; where the
+// system substitutes a face that lacks some, as Wine does, the tabs take a face that has every character of every name.
+bool CChatTabCtrl::ChooseLabelFont()
+{
+    const auto* chat = Chat();
+    if (!chat)
+        return false;
+    std::wstring names = LoadLocalizedString(L"All Users") + LoadLocalizedString(L"No Users");
+    for (const auto& page : m_pages)
+    {
+        if (page->conversationId != kMeetingConversationId)
+            names += chat->GetConversationUserNames(page->conversationId);
+    }
+    const std::wstring face = m_labelFaces.FindFaceWithAll(names).value_or(std::wstring());
+    if (face == m_otherLabelFace)
+        return false;
+    m_otherLabelFace = face;
+    if (face.empty())
+        SetFont(m_labelFont, true);
+    else
+    {
+        LOGFONTW description = GetLogFont(m_labelFont.Get());
+        lstrcpynW(description.lfFaceName, face.c_str(), LF_FACESIZE);
+        description.lfCharSet = DEFAULT_CHARSET;
+        CFont font(CreateFontIndirectW(&description));
+        SetFont(font, true);
+        m_otherLabelFont = std::move(font);
+    }
+    return true;
 }
 
 // On the right end of the selected private tab, kept inside the control. The meeting's own chat cannot be left, so

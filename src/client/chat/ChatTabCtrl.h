@@ -75,6 +75,8 @@ private:
     void FillPage(CChatTabPage& page);
     void UpdateTabText(std::uint32_t conversationId);
     std::wstring FitLabel(const std::wstring& label) const;
+    // Whether the tabs' font changed.
+    bool ChooseLabelFont();
     void LayoutPages();
     void FitTabRows();
     void ClearPage(std::uint32_t conversationId);
@@ -105,6 +107,10 @@ private:
     CFont m_labelFont;
     // For the characters of the pages that their font lacks.
     CLinkedFonts m_linkedFonts;
+    // For a label font that has the characters of every label, where the label font lacks some.
+    CLinkedFonts m_labelFaces;
+    CFont m_otherLabelFont;
+    std::wstring m_otherLabelFace; // empty while the tabs have the label font
     bool m_embedded = false;
     bool m_sized = false;
     // The number of tabs and the size of the control when the tabs last went into one row.

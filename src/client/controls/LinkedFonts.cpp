@@ -174,6 +174,52 @@ HFONT CLinkedFonts::FontOf(SFace& face)
     return face.font.Get();
 }
 
+std::vector<CLinkedFonts::SFace>& CLinkedFonts::Faces()
+{
+    if (!m_faces)
+    {
+        m_faces.emplace();
+        for (std::wstring& name : GetCandidateFaces(m_dc, m_font))
+            m_faces->push_back({std::move(name)});
+    }
+    return *m_faces;
+}
+
+std::optional<std::wstring> CLinkedFonts::FindFaceWithAll(const std::wstring& text)
+{
+    // Windows draws what the faces linked to a font have, whatever the control: those characters need no other face.
+    const std::vector<bool> ownLacks = FindMissing(m_dc, m_font, text);
+    std::vector<bool> needed = ownLacks;
+    if (std::ranges::none_of(needed, std::identity()))
+        return std::nullopt;
+    for (const std::wstring& name : GetLinkedFaces(GetFaceOf(m_dc, m_font)))
+    {
+        LOGFONTW description = m_description;
+        lstrcpynW(description.lfFaceName, name.c_str(), LF_FACESIZE);
+        description.lfCharSet = DEFAULT_CHARSET;
+        const CFont linked(::CreateFontIndirectW(&description));
+        const std::vector<bool> lacking = linked ? FindMissing(m_dc, linked.Get(), text) : needed;
+        for (size_t i = 0; i < text.size(); ++i)
+            needed[i] = needed[i] && lacking[i];
+    }
+    if (std::ranges::none_of(needed, std::identity()))
+        return std::nullopt;
+    // What the other face is to draw itself: the font's own characters too, but not those that the links bring.
+    std::wstring drawn;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (!ownLacks[i] || needed[i])
+            drawn += text[i];
+    }
+    for (SFace& face : Faces())
+    {
+        if (const HFONT font = FontOf(face);
+            font && std::ranges::none_of(FindMissing(m_dc, font, drawn), std::identity()))
+            return face.name;
+    }
+    return std::nullopt;
+}
+
 std::vector<int> CLinkedFonts::ChooseFaces(const std::wstring& text)
 {
     std::vector<int> chosen(text.size(), kOwnFont);
@@ -186,12 +232,7 @@ std::vector<int> CLinkedFonts::ChooseFaces(const std::wstring& text)
     }
     if (lacking.empty())
         return chosen;
-    if (!m_faces)
-    {
-        m_faces.emplace();
-        for (std::wstring& name : GetCandidateFaces(m_dc, m_font))
-            m_faces->push_back({std::move(name)});
-    }
+    Faces();
     // Each face is asked once for all the characters still without one.
     for (size_t index = 0; index < m_faces->size() && !lacking.empty(); ++index)
     {

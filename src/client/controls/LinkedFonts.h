@@ -28,6 +28,10 @@ public:
     // changes face, it goes in at once, so that the control lays its paragraph out once.
     void ReplaceSel(const CRichEditCtrl& edit, const std::wstring& text);
 
+    // For a control that draws all its text in one font: the first of those faces that has every character of
+    // `text`. Nothing when the font has them all, or when no face does.
+    std::optional<std::wstring> FindFaceWithAll(const std::wstring& text);
+
 private:
     struct SFace
     {
@@ -38,6 +42,7 @@ private:
     };
     static constexpr int kOwnFont = -1;
 
+    std::vector<SFace>& Faces();
     // For each character, the index of the face that it takes, or kOwnFont.
     std::vector<int> ChooseFaces(const std::wstring& text);
     HFONT FontOf(SFace& face);
