@@ -7,7 +7,7 @@ of the messages (1 by default); the same seed sends the same messages."""
 import os
 
 from harness.client import CONFERENCE_WINDOW, USER_NAME, create_meeting, decline_usage_statistics, open_client
-from harness.conference import pages
+from harness.conference import chat
 from harness.paths import BUILD
 from harness.scenario import Scenario
 from harness.server import SETTINGS, SUPPORT_PROFILE, DevelopmentServer
@@ -35,8 +35,8 @@ COSTLY_POSTS = (("plain", 20_000), ("unbroken", 57_666), ("scripts", 40_000), ("
                 ("broken", 20_002), ("plain", 990_000))
 # Ten megabytes: more than a frame carries, which the client's transport refuses.
 HUGE_POST = ("plain", 5_000_000)
-# Seconds of a quiet machine from the server's sending to the post on the page, its transport and the conference
-# view's turn of 50 ms included; and what the client may grow by for one post.
+# Seconds of a quiet machine from the server's sending to the post on the page, its transport, the conference view's
+# turn of 50 ms and the test's look at the page every 0.1 s included; and what the client may grow by for one post.
 SHOWN_WITHIN_SECONDS = 1
 MOST_GROWTH_BYTES = 50 * 1024 * 1024
 
@@ -152,7 +152,9 @@ class HostileServer(Scenario):
     def test_chat_posts_of_every_costly_shape_show_at_once_and_cost_the_client_little_memory(self):
         pc = self.browser("Alice")
         create_meeting(pc, self.server, "Costly posts")
-        wait_until(lambda: pages(pc), "Alice's chat")
+        # The page of "All Users", found once: each look at it is then one message to it.
+        page = next(window for window in wait_until(lambda: chat(pc), "Alice's chat").walk()
+                    if window.cls == "RichEdit20W")
 
         def private_bytes():
             return sum(process["private"] for process in pc.memory("Corvane.exe"))
@@ -163,7 +165,7 @@ class HostileServer(Scenario):
                 before = private_bytes()
                 clock = LoadClock()
                 self.server.command("chat", shape, str(length))
-                wait_until(lambda: mark in pages(pc)[0], f"the {shape} post of {length} characters on the page")
+                wait_until(lambda: mark in page.text(), f"the {shape} post of {length} characters on the page")
                 quiet_seconds = clock.tick()
                 grown = private_bytes() - before
                 print(f"{shape} of {length}: shown in {quiet_seconds:.3f} s of a quiet machine, {grown / 2**20:+.1f} MB")
