@@ -385,7 +385,8 @@ TEST_F(TwoAttendees, AReceivedPostIsKeptAtMostAsLongAsTheLongestPostWithHalvesAn
         if (test.cut)
             EXPECT_NE(rest.find(std::to_wstring(test.sent.size() - test.shownStart.size()) + L" more characters"),
                       std::wstring::npos)
-                << std::string(rest.begin(), rest.end());
+                << std::string(rest.begin(),
+                               rest.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(rest.size(), 80)));
         else
             EXPECT_EQ(rest, L"");
     }

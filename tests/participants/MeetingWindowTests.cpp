@@ -501,7 +501,7 @@ TEST_F(Meeting, ATextThatChangesScriptAtEveryCharacterGoesIntoThePageInAFewSteps
 TEST_F(Meeting, APrivateTabHoldsItsIconItsNameAndItsCloseMark)
 {
     // Tall enough for the tabs to stand in rows at any dpi.
-    const CRect place(0, 0, ScaleToScreenDpi(400), ScaleToScreenDpiY(420));
+    const CRect place(0, 0, ScaleToScreenDpi(300), ScaleToScreenDpiY(420));
     host.MoveWindow({0, 0, place.right + ScaleToScreenDpi(20), place.bottom + ScaleToScreenDpiY(40)});
     CChatWnd chat;
     ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, place, host));
