@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace CorvaneClient
 {
@@ -73,7 +74,9 @@ int CALLBACK AddInstalledFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD ty
 // A face's name goes into the text's font table as it is, which takes plain letters only.
 bool IsPlainName(const std::wstring& face)
 {
-    return std::ranges::all_of(face, [](wchar_t c) { return c >= 0x20 && c < 0x7F && !wcschr(L";{}\\", c); });
+    constexpr std::wstring_view kRtfSpecials = L";{}\\";
+    return std::ranges::all_of(
+        face, [&](wchar_t c) { return c >= 0x20 && c < 0x7F && kRtfSpecials.find(c) == std::wstring_view::npos; });
 }
 
 // The faces to try for what `font` lacks: those linked to the face that the system chose for it; the message font's
