@@ -5,7 +5,11 @@ microphone straight back to its speakers through each API: the floor, which no c
 
 Words of the test speech, each after a silence, are played into the talker's line. Two recorders of this machine, on
 its one clock, take what the talker's microphone records and what the listener's speakers play; each word's delay is
-the lag at which the loudness of the two matches best."""
+the lag at which the loudness of the two matches best.
+
+With CORVANE_SPEECH_MINUTES set, the words go on for so many minutes in both meetings at once, and the median of each
+minute is given beside its bound, so that a delay that creeps shows: `CORVANE_SPEECH_MINUTES=30 scripts/bench
+mouth_to_ear`. The floors are measured as in the short run."""
 import array
 import math
 import os
@@ -38,6 +42,8 @@ HEARD = 0.6
 PIECE_SECONDS, GAP_SECONDS, ROUNDS = 0.8, 1.5, 3
 # What the core audio API may add to its own floor, in ms: the 60 ms of a packet and 30 ms for the rest.
 PACKET_MS, ALLOWANCE_MS = 60, 30
+# The long run's length, in minutes of speech; none for the short run.
+MINUTES = float(os.environ.get("CORVANE_SPEECH_MINUTES", 0))
 LOOPBACK = BUILD / "benchmarks/sound_loopback.exe"
 APIS = (("core audio API", "coreaudio", ""), ("wave functions", "wave", "winxp"))
 
@@ -63,8 +69,8 @@ def percentile(values, share):
     return ordered[min(len(ordered) - 1, math.ceil(share * len(ordered)) - 1)]
 
 
-def stimulus():
-    """The speech cut into words, each followed by silence, said ROUNDS times, and its first word alone: WAVE files
+def stimulus(rounds=ROUNDS, name="words"):
+    """The speech cut into words, each followed by silence, said `rounds` times, and its first word alone: WAVE files
     beside the benchmarks."""
     with wave.open(str(SPEECH)) as speech:
         samples = array.array("h", speech.readframes(speech.getnframes()))
@@ -83,10 +89,17 @@ def stimulus():
         start = next((i * STEP for i in range(end // STEP, len(loudness)) if loudness[i] > AUDIBLE), len(samples))
     silence = array.array("h", bytes(2 * int(GAP_SECONDS * RATE)))
     said = array.array("h")
-    for _ in range(ROUNDS):
+    for _ in range(rounds):
         for piece in pieces:
             said += piece + silence
-    return write(said, "words"), write(pieces[0] + silence, "probe"), len(pieces) * ROUNDS, len(said) / RATE
+    return write(said, name), write(pieces[0] + silence, "probe"), len(pieces) * rounds, len(said) / RATE
+
+
+def long_stimulus(minutes):
+    """The words said for as many rounds as fill so many minutes."""
+    _, _, count, seconds = stimulus()
+    rounds = math.ceil(minutes * 60 / (seconds / ROUNDS))
+    return stimulus(rounds, "long-words")
 
 
 def write(samples, name):
@@ -138,6 +151,12 @@ class TimedRecorder:
 
 def word_delays(mouth, ear):
     """The delay of each word that the mouth's recording holds in the ear's, in seconds; None for a word not heard."""
+    return [delay for _, delay in timed_word_delays(mouth, ear)]
+
+
+def timed_word_delays(mouth, ear):
+    """For each word that the mouth's recording holds: when it was said, in seconds into the recording, and its delay
+    in the ear's, in seconds (None when not heard)."""
     mouth_samples, mouth_start = mouth.samples()
     ear_samples, ear_start = ear.samples()
     said, heard = envelope(mouth_samples), envelope(ear_samples)
@@ -160,7 +179,8 @@ def word_delays(mouth, ear):
                 match = correlation(word, heard[at:at + len(word)])
                 if match > best:
                     best, best_lag = match, lag
-            delays.append(best_lag / steps_per_second if best >= HEARD and best_lag is not None else None)
+            delays.append((first / steps_per_second,
+                           best_lag / steps_per_second if best >= HEARD and best_lag is not None else None))
         quiet_for = 0 if value > AUDIBLE else quiet_for + 1
     return delays
 
@@ -182,14 +202,26 @@ class MouthToEar(MeetingScenario):
 
     def delays_through(self, talker, listener, words):
         """Says the words into the talker's line; what the listener's speakers played of them, delay by delay."""
-        mouth, ear = self.timed(talker, "microphone"), self.timed(listener, "speakers.monitor")
-        wait_until(lambda: mouth.samples()[0] and ear.samples()[0], "the recorders to start")
+        return [delay for _, delay in self.timed_delays_through([(talker, listener)], words)[0]]
+
+    def timed_delays_through(self, calls, words):
+        """Says the words into each talker's line at once; for each call, what its listener's speakers played of them,
+        as timed_word_delays gives it."""
+        recorders = [(self.timed(talker, "microphone"), self.timed(listener, "speakers.monitor"))
+                     for talker, listener in calls]
+        wait_until(lambda: all(mouth.samples()[0] and ear.samples()[0] for mouth, ear in recorders),
+                   "the recorders to start")
         time.sleep(1)
-        say(talker, words)
+        speakers = [threading.Thread(target=say, args=(talker, words)) for talker, _ in calls]
+        for speaker in speakers:
+            speaker.start()
+        for speaker in speakers:
+            speaker.join()
         time.sleep(LONGEST_SECONDS + 1)
-        delays = word_delays(mouth, ear)
-        mouth.close()
-        ear.close()
+        delays = [timed_word_delays(mouth, ear) for mouth, ear in recorders]
+        for mouth, ear in recorders:
+            mouth.close()
+            ear.close()
         return delays
 
     def loopback(self, api, words):
@@ -201,6 +233,13 @@ class MouthToEar(MeetingScenario):
         return delays
 
     def meeting(self, version, index, words):
+        talker, listener = self.enter_meeting(version, index)
+        delays = self.delays_through(talker, listener, words)
+        self.report_ways(version, talker, listener)
+        return delays
+
+    def enter_meeting(self, version, index):
+        """A talker and a listener in a meeting of their own, the talker heard at the listener's."""
         meeting_name = f"Voice {index}"
 
         def prepare(pc):
@@ -218,15 +257,27 @@ class MouthToEar(MeetingScenario):
         # The talker's microphone is open when the listener hears the first words.
         wait_until(lambda: any(d is not None for d in self.delays_through(talker, listener, self.probe)),
                    "the talker heard at the listener's")
-        delays = self.delays_through(talker, listener, words)
-        for pc in (talker, listener):
+        return talker, listener
+
+    @staticmethod
+    def report_ways(version, *pcs):
+        for pc in pcs:
             way = next((line for line in log(pc).splitlines() if "Voice goes through" in line), "nothing logged")
             print(f"{pc.name} ({version or 'win7'}): {way.split(' -- ')[-1]}", flush=True)
-        return delays
+
+    @staticmethod
+    def report_depths(pc):
+        """The queues' depths that the client logged once a minute."""
+        for line in log(pc).splitlines():
+            if "on the median of the last minute" in line:
+                print(f"  {pc.name}: {line.split(' -- ')[-1]}", flush=True)
 
     def measure(self):
         words, self.probe, count, seconds = stimulus()
         print(f"{count} words, each after {GAP_SECONDS} s of silence, {seconds:.0f} s in all", flush=True)
+        if MINUTES:
+            self.measure_long()
+            return
         results = {}
         for index, (name, api, version) in enumerate(APIS):
             results[("floor", name)] = self.loopback(api, words)
@@ -248,6 +299,41 @@ class MouthToEar(MeetingScenario):
             verdict = "met" if figure <= target else "MISSED"
             print(f"{'mouth to ear through the core audio API, median, ms':<72} {figure:9.0f}  (at most {target:.0f}, "
                   f"its floor + {PACKET_MS} + {ALLOWANCE_MS}: {verdict})", flush=True)
+
+    def measure_long(self):
+        """Both meetings at once, for MINUTES of speech; the median of every minute beside its bound."""
+        words, _, count, seconds = long_stimulus(MINUTES)
+        floors = {}
+        for name, api, _ in APIS:
+            heard = [d * 1000 for d in self.loopback(api, stimulus()[0]) if d is not None]
+            floors[name] = statistics.median(heard) if heard else math.nan
+            print(f"the floor through the {name}: median {floors[name]:.0f} ms of {len(heard)} words", flush=True)
+        calls = [self.enter_meeting(version, index) for index, (_, _, version) in enumerate(APIS)]
+        print(f"{count} words, each after {GAP_SECONDS} s of silence, {seconds / 60:.1f} minutes in all, said in both "
+              f"meetings at once", flush=True)
+        results = self.timed_delays_through(calls, words)
+        for (name, _, version), (talker, listener), delays in zip(APIS, calls, results):
+            bound = floors[name] + PACKET_MS + ALLOWANCE_MS
+            print(f"from one client to another, through the {name}, at most {bound:.0f} ms a minute (its floor + "
+                  f"{PACKET_MS} + {ALLOWANCE_MS}):", flush=True)
+            minutes, missed = {}, 0
+            for said_at, delay in delays:
+                minutes.setdefault(int(said_at // 60), []).append(delay)
+            for minute, each in sorted(minutes.items()):
+                heard = [d * 1000 for d in each if d is not None]
+                if not heard:
+                    print(f"  minute {minute + 1:2}: nothing heard of {len(each)} words", flush=True)
+                    missed += 1
+                    continue
+                figure = statistics.median(heard)
+                missed += figure > bound
+                print(f"  minute {minute + 1:2}: median {figure:4.0f} ms, {percentile(heard, 0.9):4.0f} ms at the 90th "
+                      f"percentile, {len(heard)} of {len(each)} words heard: "
+                      f"{'met' if figure <= bound else 'MISSED'}", flush=True)
+            print(f"  {len(minutes) - missed} of {len(minutes)} minutes within {bound:.0f} ms", flush=True)
+            self.report_ways(version, talker, listener)
+            for pc in (talker, listener):
+                self.report_depths(pc)
 
 
 if __name__ == "__main__":
