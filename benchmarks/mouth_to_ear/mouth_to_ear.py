@@ -13,6 +13,7 @@ mouth_to_ear`. The floors are measured as in the short run."""
 import array
 import math
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -147,6 +148,41 @@ class TimedRecorder:
     def close(self):
         self._process.kill()
         self._process.communicate()
+
+
+class ServerQueues:
+    """What the desktop's sound server held of the client's streams, sampled every few seconds: beyond what the
+    client's own devices count, the server buffers the sound that Wine gives it, and a queue that grows there shows
+    only here."""
+
+    PERIOD = 5
+
+    def __init__(self, desktop):
+        self._desktop, self.samples, self._stop = desktop, [], threading.Event()
+        self._started = time.monotonic()
+        threading.Thread(target=self._sample, daemon=True).start()
+
+    def _sample(self):
+        while not self._stop.wait(self.PERIOD):
+            held = {}
+            for kind in ("sink-inputs", "source-outputs"):
+                listing = subprocess.run(["pactl", "list", kind], env=self._desktop.environment, text=True,
+                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+                for stream in listing.split("\n\n"):
+                    latency = re.search(r"Buffer Latency: (\d+) usec", stream)
+                    if latency and 'application.name = "Corvane"' in stream:
+                        held[kind] = int(latency.group(1)) / 1000
+            self.samples.append((time.monotonic() - self._started, held))
+
+    def close(self):
+        self._stop.set()
+
+    def by_minute(self, kind):
+        minutes = {}
+        for at, held in self.samples:
+            if kind in held:
+                minutes.setdefault(int(at // 60), []).append(held[kind])
+        return {minute: statistics.median(each) for minute, each in minutes.items()}
 
 
 def word_delays(mouth, ear):
@@ -311,8 +347,13 @@ class MouthToEar(MeetingScenario):
         calls = [self.enter_meeting(version, index) for index, (_, _, version) in enumerate(APIS)]
         print(f"{count} words, each after {GAP_SECONDS} s of silence, {seconds / 60:.1f} minutes in all, said in both "
               f"meetings at once", flush=True)
+        queues = [(ServerQueues(talker), ServerQueues(listener)) for talker, listener in calls]
         results = self.timed_delays_through(calls, words)
-        for (name, _, version), (talker, listener), delays in zip(APIS, calls, results):
+        for mouth, ear in queues:
+            mouth.close()
+            ear.close()
+        for (name, _, version), (talker, listener), delays, (mouth, ear) in zip(APIS, calls, results, queues):
+            recording, playing = mouth.by_minute("source-outputs"), ear.by_minute("sink-inputs")
             bound = floors[name] + PACKET_MS + ALLOWANCE_MS
             print(f"from one client to another, through the {name}, at most {bound:.0f} ms a minute (its floor + "
                   f"{PACKET_MS} + {ALLOWANCE_MS}):", flush=True)
@@ -329,7 +370,9 @@ class MouthToEar(MeetingScenario):
                 missed += figure > bound
                 print(f"  minute {minute + 1:2}: median {figure:4.0f} ms, {percentile(heard, 0.9):4.0f} ms at the 90th "
                       f"percentile, {len(heard)} of {len(each)} words heard: "
-                      f"{'met' if figure <= bound else 'MISSED'}", flush=True)
+                      f"{'met' if figure <= bound else 'MISSED'}; the sound server held "
+                      f"{recording.get(minute, math.nan):.0f} ms of the talker's recording, "
+                      f"{playing.get(minute, math.nan):.0f} ms of the listener's playing", flush=True)
             print(f"  {len(minutes) - missed} of {len(minutes)} minutes within {bound:.0f} ms", flush=True)
             self.report_ways(version, talker, listener)
             for pc in (talker, listener):

@@ -39,11 +39,11 @@ constexpr spx_int32_t kBufferMarginSamples = 0;
 constexpr int kResyncReads = 20;
 // The delay comes down again when the network allows it: where the sound in hand, decoded or waiting in the jitter
 // buffer, never fell below one frame over the speaker's last 40 packets, as after a burst of lateness has ended or
-// while the speaker plays a little slower than the talker records, that many frames are left out. The jitter buffer
-// itself would take as long as its memory of the burst, some 1000 packets, and a slow speaker would pile the packets
-// up to the backlog's limit.
+// while the speaker plays a little slower than the talker records, that many frames are left out. By itself the jitter
+// buffer kept the 150 ms that a burst of late packets had cost for as long as the talker went on talking (45 s in the
+// test), and let the packets of a speaker 1 % slow pile up to the backlog's limit.
 constexpr int kSpareWindowFrames = 40 * kFramesPerPacket;
-// A frame is left out where the talker is quiet, below some -40 dB; in speech that gives none for a while, the next one
+// A frame is left out where the talker is quiet, below some -50 dB; in speech that gives none for a while, the next one
 // is, blended into the frame after it.
 constexpr int kQuietLevel = 100;
 constexpr int kLongestWaitForQuietFrames = 50;

@@ -3,7 +3,9 @@
 //
 // The jitter buffer is read whenever the sound decoded so far runs out, and told every 10 ms how much is left, so that
 // a packet that comes a little late costs only the 10 ms in which it was missing, and is played from there on; the
-// buffer's delay grows and shrinks in steps of 10 ms. Missing sound is concealed for up to 120 ms.
+// buffer's delay grows and shrinks in steps of 10 ms. Missing sound is concealed for up to 120 ms. What the delay grew
+// by and the network no longer needs, after a burst of lateness or while the speaker plays slower than the talker
+// records, is given back a frame at a time, where the talker is quiet.
 #pragma once
 
 #include "voice/Concealment.h"
