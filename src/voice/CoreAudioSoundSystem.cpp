@@ -523,6 +523,7 @@ private:
 
     void Call(Frame& frame)
     {
+        m_depth.CountFrame();
         try
         {
             m_handler(frame);

@@ -298,6 +298,7 @@ private:
         buffer.header.dwBytesRecorded = 0;
         Wave::Queue(m_device, &buffer.header);
         m_passed += kFrameSamples;
+        m_depth.CountFrame();
         MMTIME position{};
         position.wType = TIME_SAMPLES;
         if (Wave::Position(m_device, &position) == MMSYSERR_NOERROR && position.wType == TIME_SAMPLES)
