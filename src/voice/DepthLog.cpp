@@ -4,6 +4,7 @@
 #include "voice/VoiceTypes.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Voice
 {
