@@ -11,6 +11,7 @@ With CORVANE_SPEECH_MINUTES set, the words go on for so many minutes in both mee
 minute is given beside its bound, so that a delay that creeps shows: `CORVANE_SPEECH_MINUTES=30 scripts/bench
 mouth_to_ear`. The floors are measured as in the short run."""
 import array
+import bisect
 import math
 import os
 import re
@@ -113,18 +114,60 @@ def write(samples, name):
     return path
 
 
+# A recording's samples are placed on the machine's clock window by window, so long.
+CLOCK_WINDOW_SECONDS = 10
+
+
+class RecorderClock:
+    """Where the samples of a recording lie on this machine's monotonic clock. A chunk can arrive late, never early, so
+    within each window of samples the earliest that a chunk came, against the samples recorded up to it, gives when
+    the first sample was recorded (plus the recorder's least latency, the same for every recorder); between the
+    windows' middles, linearly. A sound server's samples do not keep the machine's time: those of this machine's
+    null sinks ran up to 12 ms a minute ahead of it, and one start for a whole recording would have moved the words of
+    a long run by as much."""
+
+    def __init__(self, lows):
+        window = CLOCK_WINDOW_SECONDS * RATE
+        self._points = [((index + 0.5) * window, low) for index, low in sorted(lows.items())]
+
+    def _offset(self, sample):
+        points = self._points
+        if sample <= points[0][0] or len(points) == 1:
+            return points[0][1]
+        if sample >= points[-1][0]:
+            return points[-1][1]
+        at = bisect.bisect_right([n for n, _ in points], sample)
+        (n0, t0), (n1, t1) = points[at - 1], points[at]
+        return t0 + (t1 - t0) * (sample - n0) / (n1 - n0)
+
+    def time(self, sample):
+        """When the sample was recorded."""
+        return sample / RATE + self._offset(sample)
+
+    def sample(self, when):
+        """The sample recorded at that time."""
+        sample = (when - self._points[0][1]) * RATE
+        for _ in range(3):
+            sample = (when - self._offset(sample)) * RATE
+        return sample
+
+    def drift(self):
+        """How far the samples ran ahead of the machine's clock, in ms a minute."""
+        (n0, t0), (n1, t1) = self._points[0], self._points[-1]
+        return (t0 - t1) * 1000 / ((n1 - n0) / RATE / 60) if n1 > n0 else 0.0
+
+
 class TimedRecorder:
     """Records a source of a desktop's sound server as 16 kHz mono, and places each sample on this machine's
-    monotonic clock: a chunk can arrive late, never early, so the earliest that any chunk came, against the samples
-    recorded up to it, gives when the first sample was recorded (plus the recorder's least latency, the same for
-    every recorder)."""
+    monotonic clock, as RecorderClock says."""
 
     def __init__(self, desktop, device):
         self._process = subprocess.Popen(
             ["pacat", "--record", "--raw", f"--device={device}", f"--rate={RATE}", "--channels=1", "--format=s16le",
              "--latency-msec=5"], env=desktop.environment, stdout=subprocess.PIPE, bufsize=0)
         self._data = bytearray()
-        self._start = math.inf
+        # For each window of samples, the earliest that its first sample can have been recorded.
+        self._lows = {}
         self._lock = threading.Lock()
         threading.Thread(target=self._collect, daemon=True).start()
 
@@ -135,15 +178,17 @@ class TimedRecorder:
                 now = time.monotonic()
                 with self._lock:
                     self._data += chunk
-                    self._start = min(self._start, now - len(self._data) // 2 / RATE)
+                    recorded = len(self._data) // 2
+                    window = recorded // (CLOCK_WINDOW_SECONDS * RATE)
+                    self._lows[window] = min(self._lows.get(window, math.inf), now - recorded / RATE)
         except OSError:
             pass
 
     def samples(self):
-        """All recorded so far, and the time of the first."""
+        """All recorded so far, and their clock; no clock before the first chunk."""
         with self._lock:
-            data, start = bytes(self._data), self._start
-        return array.array("h", data[:len(data) // 2 * 2]), start
+            data, lows = bytes(self._data), dict(self._lows)
+        return array.array("h", data[:len(data) // 2 * 2]), RecorderClock(lows) if lows else None
 
     def close(self):
         self._process.kill()
@@ -193,8 +238,8 @@ def word_delays(mouth, ear):
 def timed_word_delays(mouth, ear):
     """For each word that the mouth's recording holds: when it was said, in seconds into the recording, and its delay
     in the ear's, in seconds (None when not heard)."""
-    mouth_samples, mouth_start = mouth.samples()
-    ear_samples, ear_start = ear.samples()
+    mouth_samples, mouth_clock = mouth.samples()
+    ear_samples, ear_clock = ear.samples()
     said, heard = envelope(mouth_samples), envelope(ear_samples)
     quiet_steps, word_steps = int(QUIET_SECONDS * RATE / STEP), int(WORD_SECONDS * RATE / STEP)
     steps_per_second = RATE / STEP
@@ -204,10 +249,11 @@ def timed_word_delays(mouth, ear):
             # From a little before the word begins.
             first = max(0, index - 10)
             word = said[first:first + word_steps]
-            said_at = mouth_start + first / steps_per_second
+            said_at = mouth_clock.time(first * STEP)
+            heard_from = ear_clock.sample(said_at) / STEP
             best, best_lag = 0.0, None
             for lag in range(int(LONGEST_SECONDS * steps_per_second)):
-                at = round((said_at - ear_start) * steps_per_second) + lag
+                at = round(heard_from) + lag
                 if at < 0:
                     continue
                 if at + len(word) > len(heard):
@@ -245,7 +291,7 @@ class MouthToEar(MeetingScenario):
         as timed_word_delays gives it."""
         recorders = [(self.timed(talker, "microphone"), self.timed(listener, "speakers.monitor"))
                      for talker, listener in calls]
-        wait_until(lambda: all(mouth.samples()[0] and ear.samples()[0] for mouth, ear in recorders),
+        wait_until(lambda: all(mouth.samples()[1] and ear.samples()[1] for mouth, ear in recorders),
                    "the recorders to start")
         time.sleep(1)
         speakers = [threading.Thread(target=say, args=(talker, words)) for talker, _ in calls]
@@ -255,6 +301,11 @@ class MouthToEar(MeetingScenario):
             speaker.join()
         time.sleep(LONGEST_SECONDS + 1)
         delays = [timed_word_delays(mouth, ear) for mouth, ear in recorders]
+        if MINUTES:
+            for (talker, listener), (mouth, ear) in zip(calls, recorders):
+                print(f"the samples ran ahead of the machine's clock by {mouth.samples()[1].drift():.0f} ms a minute "
+                      f"at {talker.name}'s microphone, by {ear.samples()[1].drift():.0f} ms a minute at "
+                      f"{listener.name}'s speakers", flush=True)
         for mouth, ear in recorders:
             mouth.close()
             ear.close()
