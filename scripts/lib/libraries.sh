@@ -78,12 +78,12 @@ is_installed() {
     done
 }
 
+# build_library RECIPE: builds it unless another run has meanwhile.
 build_library() {
     local recipe=$1 name work status
     name=$(basename "$recipe" .sh)
     work=$CACHE/work/$name
     ! is_installed "$recipe" || return 0
-    say "building $name"
     rm -f "$(mark_of "$recipe")"
     rm -rf "$work"
     mkdir -p "$work" "$PREFIX"/{built,include,lib}
@@ -108,17 +108,21 @@ build_library() {
 # once, each with all the jobs. Their compiles are small, so that the memory that the jobs are counted for holds them.
 LIBRARIES_AT_ONCE=4
 
+# A first run takes minutes here, so it tells which library it is at; a run that finds them all built says nothing.
 ensure_libraries() {
-    local recipe missing=() failed
+    local recipe missing=() failed number=0 started=$SECONDS
     for recipe in "$ROOT"/scripts/libraries/*.sh; do
         is_installed "$recipe" || missing+=("$recipe")
     done
     [ ${#missing[@]} != 0 ] || return 0
+    say "building ${#missing[@]} libraries from Debian's source packages, into $PREFIX; first the lists of sources"
     with_lock apt update_source_list >"$CACHE/apt.log" 2>&1 ||
         die "the lists of source packages could not be fetched; see $CACHE/apt.log"
     failed=$(mktemp)
     for recipe in "${missing[@]}"; do
         while [ "$(jobs -rp | wc -l)" -ge $LIBRARIES_AT_ONCE ]; do wait -n || true; done
+        number=$((number + 1))
+        say "[$number/${#missing[@]}] building $(basename "$recipe" .sh)"
         { with_lock "library-$(basename "$recipe" .sh)" build_library "$recipe" || echo "$recipe" >>"$failed"; } &
     done
     wait
@@ -127,4 +131,5 @@ ensure_libraries() {
         die "some libraries could not be built"
     fi
     rm -f "$failed"
+    say "the libraries are built, in $((SECONDS - started)) s"
 }

@@ -1,5 +1,6 @@
 #include "registrations/DeploymentSettings.h"
 
+#include "foundation/ServerAddress.h"
 #include "framework/Format.h"
 #include "registrations/RegistryNames.h"
 #include "settings/Registry.h"
@@ -88,6 +89,17 @@ std::wstring GetDeploymentSetting(DeploymentSetting setting)
     if (RegReadString(HKEY_CURRENT_USER, RegistryKey::kProduct, ValueName(setting), value) != ERROR_SUCCESS)
         RegReadString(HKEY_LOCAL_MACHINE, RegistryKey::kProduct, ValueName(setting), value);
     return value.empty() ? DefaultValue(setting) : value;
+}
+
+DeploymentServer GetDeploymentServer(DeploymentSetting setting)
+{
+    static_assert(kOneTouchSharePort == kDefaultServerPort, "an address without a port names the services' port");
+    DeploymentServer server;
+    bool numeric = false;
+    std::wstring error;
+    if (FAILED(ParseServerAddress(GetDeploymentSetting(setting), server.host, server.port, numeric, error)))
+        return {{}, kOneTouchSharePort};
+    return server;
 }
 
 std::wstring GetProductWebPageUrl(ProductWebPage page)

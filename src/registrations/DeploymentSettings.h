@@ -9,9 +9,9 @@
 
 enum class DeploymentSetting
 {
-    HostedServiceHost,      // master server of one-touch share's "create" and "join"
+    HostedServiceHost,      // master server of one-touch share's "create" and "join"; see GetDeploymentServer
     HostedServiceAccount,   // the service account used there
-    SupportServiceHost,     // master server of support sessions, and one-touch share's default
+    SupportServiceHost,     // master server of support sessions, and one-touch share's default; likewise
     SupportAccessPhrase,    // what a support session gives as that server's access password
     SupportCreationPhrase,  // and as its creation password
     HelpHost,               // online help
@@ -31,7 +31,16 @@ enum class DeploymentSetting
 // Empty when there is neither a value nor a default.
 std::wstring GetDeploymentSetting(DeploymentSetting setting);
 
+// A master server that a host setting names. The hosted services listen on port 80; a setting may name another port
+// after a colon, as a server of one's own on another port needs ("localhost:8080").
+struct DeploymentServer
+{
+    std::wstring host;
+    int port = 0;
+};
 inline constexpr int kOneTouchSharePort = 80;
+// The host is empty while the setting is unset.
+DeploymentServer GetDeploymentServer(DeploymentSetting setting);
 
 enum class ProductWebPage
 {

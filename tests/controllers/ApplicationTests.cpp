@@ -8,6 +8,8 @@
 #include "controllers/application/VardelIntegrationController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/server/ServiceInfoController.h"
+#include "registrations/RegistryNames.h"
+#include "settings/Registry.h"
 #include "support/LogCapture.h"
 #include "support/controllers/HintRecorder.h"
 #include "support/controllers/TestClient.h"
@@ -94,6 +96,36 @@ TEST(OneTouchShare, TakesTheHostedServiceUnlessAServerWasChosen)
 
         EXPECT_EQ(master.GetCommandModel().GetServerPort(), chosen ? 8080 : 80);
         EXPECT_EQ(client.manager.GetServiceInfoController()->GetModel().GetAccountPassword(), chosen ? L"stored" : L"");
+    }
+}
+
+TEST(OneTouchShare, ConnectsToThePortThatTheServicesHostNamesAndElseTo80)
+{
+    struct Case
+    {
+        OneTouchShareMode mode;
+        const wchar_t* setting;
+        const wchar_t* configured;
+        const wchar_t* host;
+        int port;
+    };
+    for (const Case& each : {
+             Case{OneTouchShareMode::Support, L"SupportServiceHost", L"localhost:8080", L"localhost", 8080},
+             Case{OneTouchShareMode::Support, L"SupportServiceHost", L"support.example", L"support.example", 80},
+             Case{OneTouchShareMode::Create, L"HostedServiceHost", L"127.0.0.1:8443", L"127.0.0.1", 8443},
+             Case{OneTouchShareMode::Join, L"HostedServiceHost", L"hosted.example", L"hosted.example", 80},
+         })
+    {
+        ASSERT_EQ(RegWriteString(HKEY_CURRENT_USER, RegistryKey::kProduct, each.setting, each.configured),
+                  ERROR_SUCCESS);
+        CTestClient client;
+        client.manager.GetOneTouchShareController()->SetOneTouchShare(each.mode, L"");
+        client.manager.GetOneTouchShareController()->StartOneTouchShare();
+        RegDeleteNamedValue(HKEY_CURRENT_USER, RegistryKey::kProduct, each.setting);
+
+        const auto& command = client.manager.GetMasterServerConnectionController()->GetCommandModel();
+        EXPECT_EQ(command.GetServerName(), each.host) << each.configured;
+        EXPECT_EQ(command.GetServerPort(), each.port) << each.configured;
     }
 }
 

@@ -15,15 +15,20 @@ void COneTouchShareController::StartOneTouchShare()
     if (!IsOneTouchShare() || !master.GetCommandModel().GetServerName().empty())
         return;
     if (GetOneTouchShareMode() == OneTouchShareMode::Support)
-        master.SetMasterServer(GetSupportServiceHost(), kOneTouchSharePort);
+    {
+        const DeploymentServer support = GetDeploymentServer(DeploymentSetting::SupportServiceHost);
+        master.SetMasterServer(support.host, support.port);
+    }
     else
+    {
         ChooseHostedService();
+    }
 }
 
 void COneTouchShareController::ChooseHostedService()
 {
-    const std::wstring host = GetDeploymentSetting(DeploymentSetting::HostedServiceHost);
-    m_manager.GetMasterServerConnectionController()->SetMasterServer(host, kOneTouchSharePort);
+    const auto [host, port] = GetDeploymentServer(DeploymentSetting::HostedServiceHost);
+    m_manager.GetMasterServerConnectionController()->SetMasterServer(host, port);
 
     CServiceInfoController& service = *m_manager.GetServiceInfoController();
     service.SetAccountName(GetDeploymentSetting(DeploymentSetting::HostedServiceAccount));
@@ -32,7 +37,7 @@ void COneTouchShareController::ChooseHostedService()
     if (GetOneTouchShareMode() == OneTouchShareMode::Join)
     {
         CMasterServerUserDataController& userData = *m_manager.GetMasterServerUserDataController();
-        userData.SetCurrentServerEntry({host, kOneTouchSharePort}, userData.GetModel().FindServerAddress(host));
+        userData.SetCurrentServerEntry({host, port}, userData.GetModel().FindServerAddress(host));
     }
 }
 

@@ -7,7 +7,7 @@ namespace CorvaneClient
 
 std::wstring COneTouchShare::GetSupportServiceHost()
 {
-    return GetDeploymentSetting(DeploymentSetting::SupportServiceHost);
+    return GetDeploymentServer(DeploymentSetting::SupportServiceHost).host;
 }
 
 void COneTouchShare::SetOneTouchShare(OneTouchShareMode mode, const std::wstring& word)

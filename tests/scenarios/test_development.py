@@ -1,0 +1,49 @@
+"""A client set up as scripts/run sets up its participants: the development server is the hosted services' server, on
+a port of its own, and the board service runs in another Wine prefix."""
+import subprocess
+import uuid
+
+from harness.boardservice import WINDOW_REGISTRATION, BoardService
+from harness.client import CLIENT, confirm_monitor_choice, decline_usage_statistics
+from harness.paths import ROOT
+from harness.scenario import Scenario
+from harness.server import DevelopmentServer
+from harness.waiting import wait_until
+
+SUPPORT_DIALOG = "Starting Quelm Corvane Support Session"
+SUPPORT_MEETING_NAME = 1006
+PRESENTER_WINDOW = "CorvaneHostClass"
+# Every board service of the machine answers on one multicast group: another run of this test must not answer ours.
+BOARD_IDENTIFIER = uuid.uuid4().hex.upper()
+
+
+def development_settings(port, authority):
+    """The registry file that scripts/run imports into each participant's prefix."""
+    return subprocess.run(["bash", "-c", '. "$0"; development_settings "$@"', ROOT / "scripts/lib/development.sh",
+                           str(port), str(authority), BOARD_IDENTIFIER], check=True, capture_output=True,
+                          text=True).stdout
+
+
+class DevelopmentSetup(Scenario):
+    def setUp(self):
+        super().setUp()
+        servers = self.new_desktop("server")
+        self.server = DevelopmentServer(servers)
+        self.board = BoardService(servers, f"--identifier={BOARD_IDENTIFIER}", "--boards=1", "--open=0,0,1280,1024")
+
+    def test_a_support_link_without_a_server_reaches_the_development_server_and_the_board_of_another_prefix(self):
+        alice = self.new_desktop("Alice")
+        (alice.drive_c / "development.reg").write_text(development_settings(self.server.port, self.server.authority))
+        alice.run("wine", "regedit", "/S", r"C:\development.reg")
+        alice.start(CLIENT, "ONETOUCHSHARE:support", "USERNAME:Alice")
+        decline_usage_statistics(alice)
+
+        dialog = alice.wait_for(SUPPORT_DIALOG, cls="#32770")
+        meeting_name = dialog.find(id=SUPPORT_MEETING_NAME).text()
+        dialog.find(id=1).press()
+        confirm_monitor_choice(alice)
+        alice.wait_for(cls=PRESENTER_WINDOW)
+        wait_until(lambda: self.server.participants(meeting_name) == 1, "Alice in her support meeting")
+        wait_until(lambda: self.board.frames(WINDOW_REGISTRATION), "the board view's registration with the service")
+        alice.screenshot("development-support-and-board")
+
