@@ -301,7 +301,7 @@ class MouthToEar(MeetingScenario):
             speaker.join()
         time.sleep(LONGEST_SECONDS + 1)
         delays = [timed_word_delays(mouth, ear) for mouth, ear in recorders]
-        if len(mouth.samples()[0]) > 60 * RATE:
+        if len(recorders[0][0].samples()[0]) > 60 * RATE:
             for (talker, listener), (mouth, ear) in zip(calls, recorders):
                 print(f"the samples ran ahead of the machine's clock by {mouth.samples()[1].drift():.0f} ms a minute "
                       f"at {talker.name}'s microphone, by {ear.samples()[1].drift():.0f} ms a minute at "
