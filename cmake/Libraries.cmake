@@ -50,6 +50,4 @@ function(corvane_delay_load target name)
     add_dependencies(${target} delayed_${name}_for_${target})
     target_link_directories(${target} BEFORE PRIVATE ${folder})
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${library})
-    # Which of the delayed functions the program calls shows only in the link map; scripts/check-imports reads it.
-    target_link_options(${target} PRIVATE -Wl,-Map=${PROJECT_BINARY_DIR}/delayed/${target}.map,--cref)
 endfunction()

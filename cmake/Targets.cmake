@@ -112,6 +112,9 @@ endfunction()
 # corvane_ship(TARGET FILE): the binary is part of the product, signed, in the folder to copy to a Windows PC.
 function(corvane_ship target file)
     corvane_sign(${target} ${CORVANE_DIST}/${file})
+    # scripts/check-imports reads in the link map which delayed functions the binary calls and what runs at its start.
+    file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/maps)
+    target_link_options(${target} PRIVATE -Wl,-Map=${PROJECT_BINARY_DIR}/maps/${file}.map,--cref)
 endfunction()
 
 # corvane_test_library(NAME LINKS ...): fakes and drivers that several suites share.

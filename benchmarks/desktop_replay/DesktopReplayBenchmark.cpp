@@ -181,31 +181,6 @@ Times TimeWithCost(Work&& work)
     return {cpuEnd - cpu, wallEnd - wall, GetClocks().GetServerSeconds() - server};
 }
 
-// What timing an empty piece of work costs, on the average.
-Times MeasureTimingCost()
-{
-    constexpr int kCalls = 20000;
-    Times sum;
-    for (int call = 0; call < kCalls; ++call)
-        sum += TimeWithCost([] {});
-    return {sum.cpu / kCalls, sum.wall / kCalls, sum.server / kCalls};
-}
-
-const Times& GetTimingCost()
-{
-    static const Times cost = MeasureTimingCost();
-    return cost;
-}
-
-// Without the cost of timing, which small frames would feel.
-template <class Work>
-Times Time(Work&& work)
-{
-    const Times& cost = GetTimingCost();
-    const Times times = TimeWithCost(work);
-    return {times.cpu - cost.cpu, times.wall - cost.wall, times.server - cost.server};
-}
-
 // The smallest step of the process's CPU clock, which may be coarse: sums over many frames are what count.
 double MeasureCpuClockStep()
 {
@@ -218,6 +193,52 @@ double MeasureCpuClockStep()
     };
     const double first = waitForStep();
     return waitForStep() - first;
+}
+
+// What timing an empty piece of work costs, on the average, which small frames would feel; and the clocks' error of a
+// timed frame, within which a figure says nothing: the 90th percentile of the empty timings, since what is taken off
+// is off by up to as much, and the step of the clock. benchmarks/desktop_tigervnc's comparator measures its own so.
+struct TimingCost
+{
+    Times mean;
+    double cpuError = 0, wallError = 0;
+};
+
+TimingCost MeasureTimingCost()
+{
+    constexpr int kCalls = 20000;
+    std::vector<Times> calls(kCalls);
+    Times sum;
+    for (Times& call : calls)
+        sum += call = TimeWithCost([] {});
+    const Times mean{sum.cpu / kCalls, sum.wall / kCalls, sum.server / kCalls};
+    const auto percentile90 = [&](double Times::*figure) {
+        std::vector<double> values;
+        for (const Times& call : calls)
+            values.push_back(call.*figure);
+        std::ranges::nth_element(values, values.begin() + kCalls * 9 / 10);
+        return values[kCalls * 9 / 10];
+    };
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    const double cpuStep = GetClocks().IsPrecise() ? 1e-9 : MeasureCpuClockStep();
+    return {mean, std::max(percentile90(&Times::cpu), mean.cpu) + cpuStep,
+            std::max(percentile90(&Times::wall), mean.wall) + 1.0 / frequency.QuadPart};
+}
+
+const TimingCost& GetTimingCost()
+{
+    static const TimingCost cost = MeasureTimingCost();
+    return cost;
+}
+
+// Without the cost of timing.
+template <class Work>
+Times Time(Work&& work)
+{
+    const Times& cost = GetTimingCost().mean;
+    const Times times = TimeWithCost(work);
+    return {times.cpu - cost.cpu, times.wall - cost.wall, times.server - cost.server};
 }
 
 // The squared error of blue, green and red over the rectangles, which are top-down.
@@ -444,6 +465,17 @@ double Median(std::vector<double> values)
 }
 
 // Returns the number of frames whose picture was not exact outside the JPEG tiles.
+// Ms a frame, or "<E" for a time within the clocks' error E of zero, which says nothing.
+std::string FormatMilliseconds(double seconds, double error)
+{
+    char text[32];
+    if (std::abs(seconds) <= error)
+        std::snprintf(text, sizeof text, "<%.3f", error * 1000);
+    else
+        std::snprintf(text, sizeof text, "%.3f", seconds * 1000);
+    return text;
+}
+
 int Report(const Replay& replay)
 {
     const Workload& workload = replay.workload;
@@ -453,9 +485,12 @@ int Report(const Replay& replay)
     char quality[16] = "exact";
     if (std::isfinite(psnr))
         std::snprintf(quality, sizeof quality, "%.2f dB", psnr);
-    std::printf("%-28s %7.3f %7.3f %8.3f %7.3f %10.0f %6.1f %% %10s %8.2f %6.2f %6d\n", workload.name.c_str(),
-                Median(figures.roundCodingCpu) * 1000, Median(figures.roundCodingWall) * 1000,
-                figures.decoding.cpu / figures.frames * 1000, figures.decoding.wall / figures.frames * 1000,
+    const TimingCost& cost = GetTimingCost();
+    std::printf("%-28s %7s %7s %8s %7s %10.0f %6.1f %% %10s %8.2f %6.2f %6d\n", workload.name.c_str(),
+                FormatMilliseconds(Median(figures.roundCodingCpu), cost.cpuError).c_str(),
+                FormatMilliseconds(Median(figures.roundCodingWall), cost.wallError).c_str(),
+                FormatMilliseconds(figures.decoding.cpu / figures.frames, cost.cpuError).c_str(),
+                FormatMilliseconds(figures.decoding.wall / figures.frames, cost.wallError).c_str(),
                 figures.bytes / checkedFrames, 100 * figures.jpegBytes / std::max(figures.bytes, 1.0), quality,
                 figures.coding.cpu / figures.reference.cpu, figures.bytes / figures.referenceBytes, figures.rounds);
     return figures.inexactFrames;
@@ -479,14 +514,14 @@ void Serve(const Replay& replay, double seconds)
     const double psnr = figures.error.GetPsnr();
     std::printf("result %s cpu=%.6f wall=%.6f server=%.6f bytes=%.1f psnr=%.3f decoding_cpu=%.6f "
                 "decoding_wall=%.6f decoding_server=%.6f reference_cpu=%.6f reference_bytes=%.1f jpeg_bytes=%.1f "
-                "starting_cpu=%.6f rounds=%d inexact=%d\n",
+                "starting_cpu=%.6f rounds=%d inexact=%d clock_error_cpu=%.6f clock_error_wall=%.6f\n",
                 GetId(replay.workload.name).c_str(), Median(figures.roundCodingCpu) * 1000,
                 Median(figures.roundCodingWall) * 1000, figures.coding.server / frames * 1000,
                 figures.bytes / checkedFrames, std::isfinite(psnr) ? psnr : 999.0, figures.decoding.cpu / frames * 1000,
                 figures.decoding.wall / frames * 1000, figures.decoding.server / frames * 1000,
                 figures.reference.cpu / frames * 1000, figures.referenceBytes / checkedFrames,
                 figures.jpegBytes / checkedFrames, figures.starting.cpu / figures.rounds * 1000, figures.rounds,
-                figures.inexactFrames);
+                figures.inexactFrames, GetTimingCost().cpuError * 1000, GetTimingCost().wallError * 1000);
     std::fflush(stdout);
 }
 
@@ -636,7 +671,8 @@ int main(int argc, char** argv)
                 }
             }
         }
-        std::printf("ready precise=%d server=%d\n", GetClocks().IsPrecise(), GetClocks().HasServer());
+        std::printf("ready precise=%d server=%d timing_cpu=%.6f timing_wall=%.6f\n", GetClocks().IsPrecise(),
+                    GetClocks().HasServer(), GetTimingCost().mean.cpu * 1000, GetTimingCost().mean.wall * 1000);
         std::fflush(stdout);
         for (std::string line; std::getline(std::cin, line);)
         {
@@ -658,11 +694,11 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    const Times& timingCost = GetTimingCost();
+    const Times& timingCost = GetTimingCost().mean;
     std::printf("Per frame; CPU time is the whole process's, %s; timing costs %.1f us CPU, %.1f us wall, which is "
-                "taken off\n",
+                "taken off, and '<E' is a time within the clocks' error E of zero\n",
                 GetClocks().IsPrecise() ? "to the nanosecond, from Linux's clock of the process"
-                                        : "its clock steps by %.1f ms",
+                                        : "from a coarse clock",
                 timingCost.cpu * 1e6, timingCost.wall * 1e6);
     if (!GetClocks().IsPrecise())
         std::printf("(the process's clock steps by %.1f ms)\n", MeasureCpuClockStep() * 1000);

@@ -1,9 +1,14 @@
 """The desktop codec beside TigerVNC, in one run, workload by workload.
 
 The client's replay (desktop_replay_bench.exe, under Wine) writes out every workload's pictures and change rectangles,
-and TigerVNC's encoder pipeline replays the same ones natively (scripts/tigervnc builds it: native/TigerVncReplay.cpp).
-Both stay running and answer one workload at a time, taken in turn, the client first in one run and TigerVNC first in
-the next, so that a change in the machine's load falls on both; each figure is the median of the runs.
+and TigerVNC's encoder pipeline replays the same ones natively (scripts/tigervnc builds it: native/TigerVncReplay.cpp),
+twice: with the client's JPEG (quality 75, 4:2:0), and as TigerVNC's viewer asks on a LAN (quality level 8: JPEG at 92
+without subsampling). All stay running and answer one workload at a time, taken in turn, each first in some runs, so
+that a change in the machine's load falls on all; each figure is the median of the runs.
+
+Each side takes the mean cost of its own timing off its figures, and gives the clocks' error of a frame, the 90th
+percentile of an empty timing: a figure within it of zero is printed as such, and a ratio of it is neither met nor
+missed.
 
 CORVANE_BENCH_RUNS sets the runs (6), CORVANE_BENCH_SECONDS the coding time a workload takes at least in each (0.3 s),
 CORVANE_BENCH_WORKLOADS a few workloads by their names, separated by commas. CORVANE_BENCH_BEFORE names the build folder
@@ -11,6 +16,7 @@ of another version of the client, which then takes its turn in each run too, for
 """
 
 import os
+import shlex
 import shutil
 import statistics
 import subprocess
@@ -41,12 +47,13 @@ WORKLOADS = [
     ("one_pixel", "one changed pixel", "screen small"),
 ]
 
-# The targets (docs/benchmarks.md): CPU against TigerVNC's, a first frame's, a key frame's wall against
-# TigerVNC's CPU, lossless bytes against TigerVNC's, and the viewer's decoding against TigerVNC's viewer.
+# The targets (docs/benchmarks.md): CPU against TigerVNC's (both ways), a first frame's, a key frame's wall against
+# TigerVNC's CPU, lossless bytes against those of TigerVNC's default on a LAN, and the viewer's decoding against
+# TigerVNC's viewer.
 MOST_CPU = 1.0
 MOST_FIRST_FRAME_CPU = 1.3
 MOST_KEY_FRAME_WALL = 0.5
-MOST_SCREEN_BYTES = 0.6
+MOST_SCREEN_BYTES_LAN = 0.5
 MOST_SCREEN_DECODING = 0.5
 MOST_PHOTO_DECODING = 1.0
 
@@ -61,7 +68,7 @@ class Side:
         line = self.read()
         if not line.startswith("ready"):
             raise RuntimeError(f"{name} did not start: {line}")
-        self.ready = line
+        self.ready = dict(word.split("=", 1) for word in shlex.split(line)[1:])
 
     def read(self):
         while True:
@@ -101,10 +108,43 @@ def median(runs, key):
     return statistics.median(run[key] for run in runs)
 
 
-def report(what, figure, target, most=True):
-    met = figure <= target if most else figure >= target
-    print(f"{what:<72} {figure:9.3f}  (at {'most' if most else 'least'} {target:g}: {'met' if met else 'MISSED'})")
-    return met
+def is_within_error(runs, key, error_key="clock_error_cpu"):
+    """Whether a side's time lies within its clocks' error of zero, so that no ratio of it says anything."""
+    return abs(median(runs, key)) <= median(runs, error_key)
+
+
+def show_time(runs, key, width, error_key="clock_error_cpu"):
+    if is_within_error(runs, key, error_key):
+        return f"<{median(runs, error_key):.3f}".rjust(width)
+    return f"{median(runs, key):{width}.3f}"
+
+
+def ratio(ours, theirs, key, their_key=None):
+    """The median of the runs' ratios, or None where either side's time lies within its clocks' error."""
+    their_key = their_key or key
+    if is_within_error(ours, key) or is_within_error(theirs, their_key):
+        return None
+    return statistics.median(a[key] / b[their_key] for a, b in zip(ours, theirs))
+
+
+def show_ratio(figure, width):
+    return ("clock" if figure is None else f"{figure:.2f}").rjust(width)
+
+
+class Verdicts:
+    def __init__(self):
+        self.met = self.missed = self.unknown = 0
+
+    def report(self, what, figure, target):
+        """Prints a figure against its bound (at most); None is a figure within the clocks' error."""
+        if figure is None:
+            self.unknown += 1
+            print(f"{what:<76} {'-':>9}  (at most {target:g}: within the clocks' error)")
+            return
+        met = figure <= target
+        self.met += met
+        self.missed += not met
+        print(f"{what:<76} {figure:9.3f}  (at most {target:g}: {'met' if met else 'MISSED'})")
 
 
 def main():
@@ -125,6 +165,8 @@ def main():
         sides.append(client)
         tigervnc = Side("TigerVNC", [comparator, folder])
         sides.append(tigervnc)
+        lan = Side("TigerVNC on a LAN", [comparator, "--lan", folder])
+        sides.append(lan)
         before = None
         if os.environ.get("CORVANE_BENCH_BEFORE"):
             before = Side("before", [os.path.join(ROOT, "scripts", "desktop"), "wine", "desktop_replay_bench.exe",
@@ -133,16 +175,13 @@ def main():
             sides.append(before)
 
         loads = [load()]
-        figures = {name: ([], []) for name, _, _ in workloads}
-        earlier = {name: [] for name, _, _ in workloads}
+        figures = {name: {side: [] for side in sides} for name, _, _ in workloads}
         for run in range(runs):
             for name, _, _ in workloads:
-                ours, theirs = figures[name]
-                turns = [(client, ours), (tigervnc, theirs)] + ([(before, earlier[name])] if before else [])
                 # Each takes the first turn in some runs.
-                turns = turns[run % len(turns):] + turns[:run % len(turns)]
-                for side, results in turns:
-                    results.append(side.run(name, seconds))
+                turns = sides[run % len(sides):] + sides[:run % len(sides)]
+                for side in turns:
+                    figures[name][side].append(side.run(name, seconds))
             loads.append(load())
             print(f"  run {run + 1} of {runs} done, load {loads[-1]:.1f}", flush=True)
     finally:
@@ -150,78 +189,91 @@ def main():
             side.close()
         shutil.rmtree(folder, ignore_errors=True)
 
-    print(f"The client (32-bit, Wine; {client.ready}) beside TigerVNC {os.path.basename(os.path.dirname(comparator))}"
-          f" (native 64-bit: ComparingUpdateTracker, EncodeManager with Tight, JPEG quality 75, 4:2:0), medians of "
-          f"{runs} interleaved runs, load {min(loads):.1f} to {max(loads):.1f} on {os.cpu_count()} cores.")
-    print("Per frame: CPU ms of all the process's threads (Linux's clocks; the Wine server's CPU for the client "
-          "apart), wall ms, bytes, PSNR over the changed area; 'JPEG' is the CPU of one libjpeg-turbo JPEG of the "
-          "changed pixels at quality 50 in each process, client / TigerVNC: the Wine and 32-bit factor.")
-    header = (f"{'workload':<30} {'CPU':>8} {'TigerVNC':>8} {'ratio':>6} {'wall':>7} {'server':>7} {'bytes':>9} "
-              f"{'TigerVNC':>9} {'ratio':>6} {'PSNR':>6} {'TigerVNC':>8} {'decode':>7} {'TigerVNC':>8} {'ratio':>6} "
-              f"{'JPEG':>5}")
+    comparator_name = f"TigerVNC {tigervnc.ready['version']} ({tigervnc.ready['flags']})"
+    print(f"The client (32-bit, Wine; Linux's clock of the process: {client.ready['precise']}) beside {comparator_name}, "
+          f"native 64-bit: ComparingUpdateTracker, EncodeManager with Tight at compression level 2, with the client's "
+          f"JPEG (quality 75, 4:2:0) and on a LAN (quality level 8: JPEG 92, no subsampling). Medians of {runs} "
+          f"interleaved runs, load {min(loads):.1f} to {max(loads):.1f} on {os.cpu_count()} cores.")
+    errors = [1000 * statistics.median(run["clock_error_cpu"] for runs in figures.values() for run in runs[side])
+              for side in (client, tigervnc)]
+    print(f"Timing costs the client {float(client.ready['timing_cpu']) * 1000:.1f} us CPU and TigerVNC "
+          f"{float(tigervnc.ready['timing_cpu']) * 1000:.2f} us, which each takes off its figures; the clocks' error of "
+          f"a frame, the 90th percentile of an empty timing, is {errors[0]:.1f} and {errors[1]:.2f} us: '<E' is a "
+          f"time within E ms of zero, and 'clock' a ratio of such a time, neither met nor missed.")
+    print("Per frame: CPU ms of all the process's threads (the Wine server's CPU for the client apart), wall ms, bytes, "
+          "PSNR over the changed area; 'JPEG' is the CPU of one libjpeg-turbo JPEG of the changed pixels at quality 50 "
+          "in each process, client / TigerVNC: the Wine and 32-bit factor. 'LAN' columns: TigerVNC on a LAN.")
+    header = (f"{'workload':<30} {'CPU':>8} {'TigerVNC':>8} {'ratio':>6} {'LAN':>8} {'ratio':>6} {'wall':>7} "
+              f"{'server':>7} {'bytes':>9} {'TigerVNC':>9} {'ratio':>6} {'LAN':>9} {'ratio':>6} {'PSNR':>6} "
+              f"{'TigerVNC':>8} {'LAN':>6} {'decode':>7} {'TigerVNC':>8} {'ratio':>6} {'JPEG':>5}")
     print(header)
     rows = []
     for name, _, kind in workloads:
-        ours, theirs = figures[name]
+        ours, theirs, lans = figures[name][client], figures[name][tigervnc], figures[name][lan]
         row = {
-            "name": name, "kind": kind,
-            "cpu": median(ours, "cpu"), "wall": median(ours, "wall"), "server": median(ours, "server"),
-            "bytes": median(ours, "bytes"), "psnr": median(ours, "psnr"),
-            "decoding": median(ours, "decoding_cpu"), "inexact": max(run["inexact"] for run in ours),
-            "their_cpu": median(theirs, "cpu"), "their_bytes": median(theirs, "bytes"),
-            "their_psnr": median(theirs, "psnr"), "their_decoding": median(theirs, "decoding_cpu"),
-            "jpeg": statistics.median(a["reference_cpu"] / b["reference_cpu"] for a, b in zip(ours, theirs)),
+            "name": name, "kind": kind, "inexact": max(run["inexact"] for run in ours),
             # The ratios are those of each run's pair, taken together.
-            "ratio": statistics.median(a["cpu"] / b["cpu"] for a, b in zip(ours, theirs)),
+            "ratio": ratio(ours, theirs, "cpu"), "lan_ratio": ratio(ours, lans, "cpu"),
+            "wall_ratio": ratio(ours, theirs, "wall", "cpu")
+            if not is_within_error(ours, "wall", "clock_error_wall") else None,
             "byte_ratio": median(ours, "bytes") / max(median(theirs, "bytes"), 1),
-            "decoding_ratio": statistics.median(a["decoding_cpu"] / b["decoding_cpu"] for a, b in zip(ours, theirs)),
+            "lan_byte_ratio": median(ours, "bytes") / max(median(lans, "bytes"), 1),
+            "decoding_ratio": ratio(ours, theirs, "decoding_cpu"),
         }
         rows.append(row)
-        psnr = "exact" if row["psnr"] >= 999 else f"{row['psnr']:.1f}"
-        their_psnr = "exact" if row["their_psnr"] >= 999 else f"{row['their_psnr']:.1f}"
-        print(f"{name:<30} {row['cpu']:8.3f} {row['their_cpu']:8.3f} {row['ratio']:6.2f} {row['wall']:7.3f} "
-              f"{row['server']:7.3f} {row['bytes']:9.0f} {row['their_bytes']:9.0f} {row['byte_ratio']:6.2f} "
-              f"{psnr:>6} {their_psnr:>8} {row['decoding']:7.3f} {row['their_decoding']:8.3f} "
-              f"{row['decoding_ratio']:6.2f} {row['jpeg']:5.2f}")
+
+        def psnr(runs):
+            return "exact" if median(runs, "psnr") >= 999 else f"{median(runs, 'psnr'):.1f}"
+
+        jpeg = statistics.median(a["reference_cpu"] / b["reference_cpu"] for a, b in zip(ours, theirs))
+        print(f"{name:<30} {show_time(ours, 'cpu', 8)} {show_time(theirs, 'cpu', 8)} {show_ratio(row['ratio'], 6)} "
+              f"{show_time(lans, 'cpu', 8)} {show_ratio(row['lan_ratio'], 6)} "
+              f"{show_time(ours, 'wall', 7, 'clock_error_wall')} {show_time(ours, 'server', 7)} "
+              f"{median(ours, 'bytes'):9.0f} {median(theirs, 'bytes'):9.0f} {row['byte_ratio']:6.2f} "
+              f"{median(lans, 'bytes'):9.0f} {row['lan_byte_ratio']:6.2f} {psnr(ours):>6} {psnr(theirs):>8} "
+              f"{psnr(lans):>6} {show_time(ours, 'decoding_cpu', 7)} {show_time(theirs, 'decoding_cpu', 8)} "
+              f"{show_ratio(row['decoding_ratio'], 6)} {jpeg:5.2f}")
 
     if before:
         print()
         print("Against the client before (CORVANE_BENCH_BEFORE), in the same runs: CPU and wall ms a frame, before and "
               "now, and the median of the runs' ratios of CPU, now / before; bytes before and now")
         for name, _, _ in workloads:
-            ours, then = figures[name][0], earlier[name]
-            print(f"{name:<30} {median(then, 'cpu'):8.3f} {median(ours, 'cpu'):8.3f}  {median(then, 'wall'):8.3f} "
-                  f"{median(ours, 'wall'):8.3f}  "
-                  f"{statistics.median(a['cpu'] / b['cpu'] for a, b in zip(ours, then)):6.2f}  "
-                  f"{median(then, 'bytes'):9.0f} {median(ours, 'bytes'):9.0f}  decoding "
-                  f"{median(then, 'decoding_cpu'):7.3f} {median(ours, 'decoding_cpu'):7.3f}")
-        starts = [(name, median(figures[name][0], "starting_cpu"), median(earlier[name], "starting_cpu"))
-                  for name, _, kind in workloads if "first" in kind]
-        for name, now, then in starts:
-            print(f"{name}: starting the compressor and the decompressor, CPU ms: before {then:.3f}, now {now:.3f}")
+            ours, then = figures[name][client], figures[name][before]
+            print(f"{name:<30} {show_time(then, 'cpu', 8)} {show_time(ours, 'cpu', 8)}  "
+                  f"{show_time(then, 'wall', 8, 'clock_error_wall')} {show_time(ours, 'wall', 8, 'clock_error_wall')}  "
+                  f"{show_ratio(ratio(ours, then, 'cpu'), 6)}  {median(then, 'bytes'):9.0f} {median(ours, 'bytes'):9.0f}"
+                  f"  decoding {show_time(then, 'decoding_cpu', 7)} {show_time(ours, 'decoding_cpu', 7)}")
+        for name, _, kind in workloads:
+            if "first" in kind:
+                print(f"{name}: starting the compressor and the decompressor, CPU ms: before "
+                      f"{median(figures[name][before], 'starting_cpu'):.3f}, now "
+                      f"{median(figures[name][client], 'starting_cpu'):.3f}")
     else:
         for name, _, kind in workloads:
             if "first" in kind:
                 print(f"{name}: starting the compressor and the decompressor, CPU ms: "
-                      f"{median(figures[name][0], 'starting_cpu'):.3f}")
+                      f"{median(figures[name][client], 'starting_cpu'):.3f}")
 
     print()
-    met = True
+    print(f"Against {comparator_name}:")
+    verdicts = Verdicts()
     for row in rows:
         first = "first" in row["kind"]
-        met &= report(f"{row['name']}: CPU / TigerVNC's", row["ratio"], MOST_FIRST_FRAME_CPU if first else MOST_CPU)
+        most_cpu = MOST_FIRST_FRAME_CPU if first else MOST_CPU
+        verdicts.report(f"{row['name']}: CPU / TigerVNC's with the client's JPEG", row["ratio"], most_cpu)
+        verdicts.report(f"{row['name']}: CPU / TigerVNC's on a LAN", row["lan_ratio"], most_cpu)
         if "key" in row["kind"]:
-            met &= report(f"{row['name']}: wall / TigerVNC's CPU", row["wall"] / row["their_cpu"],
-                          MOST_KEY_FRAME_WALL)
+            verdicts.report(f"{row['name']}: wall / TigerVNC's CPU", row["wall_ratio"], MOST_KEY_FRAME_WALL)
         if "screen" in row["kind"] and "small" not in row["kind"]:
-            met &= report(f"{row['name']}: bytes / TigerVNC's", row["byte_ratio"], MOST_SCREEN_BYTES)
-        if "screen" in row["kind"]:
-            met &= report(f"{row['name']}: the viewer's decoding CPU / TigerVNC's", row["decoding_ratio"],
-                          MOST_SCREEN_DECODING)
-        else:
-            met &= report(f"{row['name']}: the viewer's decoding CPU / TigerVNC's", row["decoding_ratio"],
-                          MOST_PHOTO_DECODING)
-    met &= report("frames whose picture differs outside the JPEG tiles", sum(row["inexact"] for row in rows), 0)
+            print(f"{row['name'] + ': bytes / TigerVNC with the client' + chr(39) + 's JPEG':<76} "
+                  f"{row['byte_ratio']:9.3f}")
+            verdicts.report(f"{row['name']}: bytes / TigerVNC's on a LAN", row["lan_byte_ratio"],
+                            MOST_SCREEN_BYTES_LAN)
+        verdicts.report(f"{row['name']}: the viewer's decoding CPU / TigerVNC's", row["decoding_ratio"],
+                        MOST_SCREEN_DECODING if "screen" in row["kind"] else MOST_PHOTO_DECODING)
+    verdicts.report("frames whose picture differs outside the JPEG tiles", sum(row["inexact"] for row in rows), 0)
+    print(f"{verdicts.met} met, {verdicts.missed} missed, {verdicts.unknown} within the clocks' error")
     # The bounds are goals that the benchmark shows, not tests that fail the run.
     return 0
 

@@ -59,8 +59,14 @@ cmake_install() {
 }
 
 # The prefix holds one build of each library, whichever checkout made it: its mark names the recipe that built it, so
-# that a checkout whose recipe differs builds its own again instead of linking another's.
-recipe_hash() { sha256sum <"$1" | cut -c1-16; }
+# that a checkout whose recipe differs builds its own again instead of linking another's. A recipe's folder of the
+# same name, where it has one, holds its patches, which count as part of it.
+recipe_hash() {
+    {
+        cat "$1"
+        [ ! -d "${1%.sh}" ] || cat "${1%.sh}"/*
+    } | sha256sum | cut -c1-16
+}
 mark_of() { echo "$PREFIX/built/$(basename "$1" .sh)"; }
 is_installed() {
     local mark stamp

@@ -14,6 +14,7 @@
 #include "controllers/server/MasterServerUserDataController.h"
 #include "controllers/server/ProtocolDefinitionController.h"
 #include "foundation/Log.h"
+#include "foundation/ShownText.h"
 #include "foundation/StatCollector.h"
 #include "foundation/StringUtils.h"
 #include "localisation/LocalizedString.h"
@@ -192,8 +193,10 @@ bool CMasterServerView::ShowMessageOfTheDay(MasterServerAddress& record)
         return true;
 
     m_master.SetShowingMessageOfTheDay(true);
-    MessageBoxW(CClientApp::GetMessageBoxParent(), ReplaceAll(message.messageText, L"\\n", L"\n").c_str(),
-                LoadLocalizedString(L"Message of the Day").c_str(), MB_ICONINFORMATION);
+    const std::wstring text =
+        BoundShownText(ReplaceAll(message.messageText, L"\\n", L"\n"), kShownMessage, L"the message of the day");
+    MessageBoxW(CClientApp::GetMessageBoxParent(), text.c_str(), LoadLocalizedString(L"Message of the Day").c_str(),
+                MB_ICONINFORMATION);
     m_master.SetShowingMessageOfTheDay(false);
     return true;
 }

@@ -1,7 +1,6 @@
 #include "launcher/ProcessStart.h"
 
 #include "foundation/Launch.h"
-#include "foundation/StringUtils.h"
 #include "foundation/SystemLibraries.h"
 #include "framework/Format.h"
 #include "framework/Handles.h"
@@ -105,11 +104,50 @@ class CSystemAccountLogon : public IAccountLogon
     }
 };
 
-// "domain\user" becomes "user@domain".
-std::wstring ToPrincipalName(const std::wstring& name)
+// The pieces of the text between separators, as views of it, so that no copy of an entered account is left unwiped.
+std::vector<std::wstring_view> Pieces(std::wstring_view text, wchar_t separator)
 {
-    const std::vector<std::wstring> parts = Tokenize(name, L"\\");
-    return parts.size() >= 2 ? Format(L"%s@%s", parts[1], parts[0]) : name;
+    std::vector<std::wstring_view> pieces;
+    for (std::size_t start = 0; start <= text.size();)
+    {
+        const std::size_t end = std::min(text.find(separator, start), text.size());
+        if (end > start)
+            pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
+// "domain\user" becomes "user@domain"; any other name stays as it is.
+void WritePrincipalName(const std::wstring& name, std::wstring& principal)
+{
+    const std::vector<std::wstring_view> parts = Pieces(name, L'\\');
+    if (parts.size() < 2)
+    {
+        principal.assign(name);
+        return;
+    }
+    principal.reserve(parts[1].size() + 1 + parts[0].size());
+    principal.append(parts[1]).append(1, L'@').append(parts[0]);
+}
+
+// The user and the domain of "user@domain"; of any other name, the name and no domain.
+void SplitPrincipalName(const std::wstring& principal, std::wstring& user, std::wstring& domain)
+{
+    const std::vector<std::wstring_view> parts = Pieces(principal, L'@');
+    if (parts.size() < 2)
+    {
+        user.assign(principal);
+        return;
+    }
+    user.assign(parts[0]);
+    domain.assign(parts[1]);
+}
+
+// Its characters, before the memory goes back to the heap; a short text lives inside the string itself.
+void Wipe(std::wstring& text)
+{
+    SecureZeroMemory(text.data(), text.capacity() * sizeof(wchar_t));
 }
 
 struct Attempt
@@ -120,28 +158,31 @@ struct Attempt
 
 Attempt StartUnderEnteredAccount(const ProcessStart& start, IAccountLogon& logon)
 {
+    // Every text that holds the account or a part of it, each written once, in place, and wiped at the end.
     std::wstring name;
     std::wstring password;
+    std::wstring principal;
+    std::wstring user;
+    std::wstring domain;
     const CScopeExit wipe([&] {
-        SecureZeroMemory(name.data(), name.capacity() * sizeof(wchar_t));
-        SecureZeroMemory(password.data(), password.capacity() * sizeof(wchar_t));
+        for (std::wstring* text : {&name, &password, &principal, &user, &domain})
+            Wipe(*text);
     });
 
     DWORD result = logon.Prompt(name, password);
     if (result != ERROR_SUCCESS)
         return {result, false};
 
-    name = ToPrincipalName(name);
-    result = logon.LogOn(name, password);
+    WritePrincipalName(name, principal);
+    result = logon.LogOn(principal, password);
     if (result != ERROR_SUCCESS)
     {
         logon.ShowLogonFailure(result);
         return {result, true};
     }
 
-    const std::vector<std::wstring> parts = Tokenize(name, L"@");
-    result = parts.size() >= 2 ? logon.StartAs(parts[0], parts[1], password, start)
-                               : logon.StartAs(name, {}, password, start);
+    SplitPrincipalName(principal, user, domain);
+    result = logon.StartAs(user, domain, password, start);
     const bool refused =
         result == ERROR_LOGON_FAILURE || result == ERROR_ACCESS_DENIED || result == ERROR_INVALID_PARAMETER;
     if (refused)

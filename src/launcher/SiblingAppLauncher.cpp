@@ -153,12 +153,13 @@ DWORD CSiblingAppLauncher::ActivateOrShellLaunch(HWND window, const SiblingToolE
 }
 
 DWORD CSiblingAppLauncher::LaunchOnInputDesktop(const SiblingToolEntry& tool, bool throughShell,
-                                                const LaunchOptions& options, const std::wstring& account) const
+                                                const LaunchOptions& options, const std::wstring& account,
+                                                const InputDesktopWorker& worker) const
 {
     if (IsWindowsNT4OrLater() && account == L"SYSTEM")
     {
-        SiblingLaunchRequest request{tool, DescribeStart(ResolveToolFolder(tool.folder), tool, options)};
-        if (const DWORD result = ActivateOrLaunchOnInputDesktop(request); result != ERROR_MAX_THRDS_REACHED)
+        const SiblingLaunchRequest request{tool, DescribeStart(ResolveToolFolder(tool.folder), tool, options)};
+        if (const DWORD result = worker(request); result != ERROR_MAX_THRDS_REACHED)
             return result;
     }
     return throughShell ? ActivateOrShellLaunch(FindToolWindow(tool), tool, options) : LaunchTool(tool, options);

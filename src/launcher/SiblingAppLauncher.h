@@ -6,6 +6,7 @@
 #pragma once
 
 #include "foundation/Identifiers.h"
+#include "launcher/InputDesktop.h"
 #include "launcher/ProcessStart.h"
 #include "launcher/ToolTable.h"
 
@@ -62,9 +63,11 @@ public:
     DWORD ActivateOrLaunch(HWND window, const SiblingToolEntry& tool, const LaunchOptions& options = {}) const;
     DWORD ActivateOrShellLaunch(HWND window, const SiblingToolEntry& tool, const LaunchOptions& options = {}) const;
 
-    // Under the system account the tool comes up on the input desktop; under any other, as with LaunchTool.
+    // Under the system account the tool comes up on the input desktop, by the worker; under any other, as with
+    // LaunchTool.
     DWORD LaunchOnInputDesktop(const SiblingToolEntry& tool, bool throughShell, const LaunchOptions& options = {},
-                               const std::wstring& account = GetLoggedOnUserName()) const;
+                               const std::wstring& account = GetLoggedOnUserName(),
+                               const InputDesktopWorker& worker = ActivateOrLaunchOnInputDesktop) const;
 
     // The tools of the ink gestures. Repeating the magnifier's toggles it.
     DWORD StartBeamora(bool wait) const;

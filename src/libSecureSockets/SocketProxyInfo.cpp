@@ -42,6 +42,23 @@ int ToNumber(const std::wstring& text)
     return ::_wtoi(text.c_str());
 }
 
+// The value of the digits that the text begins with; 0, which no proxy listens on, when that is no port (above 65535,
+// or signed) or there are no digits.
+int ToPortNumber(const std::wstring& text)
+{
+    constexpr int kHighestPort = 65535;
+    int port = 0;
+    for (const wchar_t digit : text)
+    {
+        if (digit < L'0' || digit > L'9')
+            break;
+        port = port * 10 + (digit - L'0');
+        if (port > kHighestPort)
+            return 0;
+    }
+    return port;
+}
+
 std::wstring StripHttpPrefix(std::wstring text)
 {
     for (const std::wstring_view prefix : {L"HTTP://", L"HTTP:"})
@@ -223,7 +240,7 @@ std::optional<ProxyServer> ParseOneProxy(const std::wstring& asRead)
     }
 
     const auto [host, portText] = SplitOnce(text, L":");
-    const ProxyServer proxy{Trim(host), ToNumber(SplitOnce(portText, L" ").first)};
+    const ProxyServer proxy{Trim(host), ToPortNumber(SplitOnce(portText, L" ").first)};
     if (!proxy.host.empty() && proxy.port != 0)
         return proxy;
     LogTrace(L"Got implausible string: `%s' has no server/port is 0: `%s', %d finally", asRead, proxy.host, proxy.port);

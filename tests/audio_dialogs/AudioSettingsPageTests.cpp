@@ -104,6 +104,23 @@ TEST_F(AudioSettingsOfOwner, ChoosesTheTuning)
     EXPECT_EQ(model.GetAudioOptType(), AudioOptType::Bandwidth);
 }
 
+// A computer without sound devices has each list say so, and the page counts that as no change.
+TEST_F(AudioSettings, SaysWhenTheComputerHasNoSoundDevice)
+{
+    client.audio.SetDeviceLists({}, {});
+    const CWindow page = Open();
+    SaveScreenshot(*sheet, L"audio-settings-no-device");
+    EXPECT_THAT(FindLayoutFaults(page), IsEmpty());
+    EXPECT_EQ(FindControl(page, IDC_AUDIO_SPEAKERS).GetText(), L"No speaker found");
+    EXPECT_EQ(FindControl(page, IDC_AUDIO_MICROPHONES).GetText(), L"No microphone found");
+    EXPECT_FALSE(IsApplyEnabled());
+
+    ClickControl(page, IDC_AUDIO_JOIN_LEAVE_SOUNDS);
+    ClickControl(*sheet, IDOK);
+    EXPECT_EQ(model.GetDeviceIndex(AudioSide::Input), -1);
+    EXPECT_EQ(model.GetDeviceIndex(AudioSide::Output), -1);
+}
+
 // Audio off, a telephone bridge, or joining without audio leave only the sounds' box; applying then keeps the devices.
 TEST_F(AudioSettings, WithoutComputerAudioOnlyTheSoundsRemainAndTheDevicesStay)
 {

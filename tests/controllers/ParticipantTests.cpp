@@ -6,6 +6,7 @@
 #include "controllers/participants/NotificationController.h"
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/participants/RaiseHandController.h"
+#include "foundation/ShownText.h"
 #include "protocol/AudioMessages.h"
 #include "protocol/KnockMessages.h"
 #include "protocol/LifecycleMessages.h"
@@ -115,6 +116,24 @@ TEST(ParticipantList, KeepsTheConferenceInfoInStepAndIsForgottenAfterTheMeeting)
 
     bob.ChangeState(AppState::MeetingList);
     EXPECT_EQ(bob.People().GetModel().GetParticipantCount(), 0);
+}
+
+TEST(ParticipantList, ARecordSentAgainReplacesTheParticipantAndKeepsTheNameWholeWhereOnlyWindowsCutIt)
+{
+    CAttendee bob(kBob);
+    CHintRecorder hints(bob.People().GetModel());
+    const std::wstring longName(1'000'000, L'x');
+    for (const std::wstring& name : {std::wstring(L"Cy"), longName, longName})
+        bob.People().HandleParticipantMessage(Presence(kCy, name));
+
+    EXPECT_EQ(bob.People().GetModel().GetParticipantCount(), 3);
+    const CParticipantEntry cy = bob.People().GetModel().FindParticipant(kCy);
+    EXPECT_TRUE(cy.name == longName) << "the whole name, not a copy of what is shown";
+    EXPECT_EQ(cy.shownName, std::wstring(kShownName.characters - 1, L'x') + kCutMark);
+    EXPECT_EQ(bob.People().GetModel().FindParticipant(kAnn).shownName, L"Ann");
+    EXPECT_EQ(hints.Take(),
+              (std::vector{ParticipantListHint::Added, ParticipantListHint::Removed, ParticipantListHint::Added,
+                           ParticipantListHint::Removed, ParticipantListHint::Added}));
 }
 
 TEST(ParticipantList, ReportsOneChangeOfTalkStateAndDelaysInWholeSeconds)

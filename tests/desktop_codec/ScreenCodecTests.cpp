@@ -353,64 +353,6 @@ TEST(Deflater, LeavingLongRepeatsUnhashedStillComesBackWhole)
     }
 }
 
-// A deflater that takes no repeat of 3 bytes, as a key frame's bands do at level 4: four-byte pixels with copies of
-// earlier stretches, some at the first bytes and some at the last bytes of the input, and words whose repeats are
-// mostly of 3 bytes, come back whole at each greedy level; the pixels deflate nearly as far as with the repeats of 3
-// bytes, and the words not as far.
-TEST(Deflater, LeavingOutRepeatsOfThreeBytesStillComesBackWhole)
-{
-    std::mt19937 random(7);
-    Bytes pixels;
-    const auto addPixels = [&](size_t count) {
-        for (; count > 0; --count)
-        {
-            const auto grey = static_cast<uint8_t>(random());
-            pixels.insert(pixels.end(), {grey, grey, static_cast<uint8_t>(grey + random() % 2), 0});
-        }
-    };
-    const auto copyEarlier = [&](size_t length) {
-        const size_t from = random() % (pixels.size() - length + 1);
-        for (size_t index = 0; index < length; ++index)
-            pixels.push_back(pixels[from + index]);
-    };
-    addPixels(1'000);
-    while (pixels.size() < 300'000)
-    {
-        addPixels(random() % 24 + 1);
-        pixels.insert(pixels.end(), random() % 4, 0x5a);
-        copyEarlier(random() % 300 + 3);
-    }
-    copyEarlier(7);
-    Bytes words;
-    while (words.size() < 60'000)
-    {
-        const uint8_t first = static_cast<uint8_t>('a' + random() % 8);
-        words.insert(words.end(), {first, static_cast<uint8_t>(first + 1), static_cast<uint8_t>(first + 2),
-                                   static_cast<uint8_t>(random())});
-    }
-
-    const auto deflate = [](const Bytes& data, int level, unsigned shortestRepeat) {
-        CDeflater deflater(level, {.shortestRepeat = shortestRepeat});
-        Bytes bytes(data.size() + 1'000);
-        const auto stream = deflater.Deflate(data, bytes);
-        bytes.resize(stream ? stream->size() : 0);
-        CInflater inflater;
-        const auto inflated = inflater.Inflate(bytes, data.size());
-        EXPECT_TRUE(inflated && std::ranges::equal(*inflated, data)) << level << ", " << shortestRepeat;
-        return bytes.size();
-    };
-    for (const int level : {2, 3, 4})
-    {
-        SCOPED_TRACE(level);
-        const size_t pixelsWithThrees = deflate(pixels, level, 3), pixelsWithout = deflate(pixels, level, 4);
-        ASSERT_GT(pixelsWithout, 0u);
-        EXPECT_LT(pixelsWithout * 100, pixelsWithThrees * 102);
-        const size_t wordsWithThrees = deflate(words, level, 3), wordsWithout = deflate(words, level, 4);
-        ASSERT_GT(wordsWithout, 0u);
-        EXPECT_GT(wordsWithout, wordsWithThrees);
-    }
-}
-
 // A stream that inflates to far more than its buffer's first size, and again after a small one: the buffer grows, and
 // what it held before does not show through. Beyond the limit there is nothing.
 TEST(Inflater, GrowsForStreamsThatInflateFarAndKeepsToTheLimit)
@@ -584,9 +526,8 @@ TEST(ScreenCodec, CodesAFrameThatExpectsAMissIntoTheSameStream)
     }
 }
 
-// A coder takes a faster level once its streams deflated far, on one thread and in a key frame's bands, and keeps the
-// slower one where they did not: the same picture, coded again, then comes out longer and still inflates to the same
-// stream and decodes exact.
+// A coder takes a faster level once its streams deflated far, and keeps the slower one where they did not: the same
+// picture, coded again, then comes out longer and still inflates to the same stream and decodes exact.
 TEST(ScreenCodec, TakesAFasterLevelForStreamsThatDeflatedFar)
 {
     const auto flat = MakeBitmap({640, 480}, 32);
@@ -598,29 +539,26 @@ TEST(ScreenCodec, TakesAFasterLevelForStreamsThatDeflatedFar)
     const CRect area[] = {CRect(0, 0, 640, 480)};
 
     for (const auto& [picture, becomesLonger] : {std::pair{flat.get(), true}, std::pair{photograph.get(), false}})
-        for (const bool usesOtherCores : {false, true})
-        {
-            SCOPED_TRACE(usesOtherCores ? "in bands" : "on one thread");
-            const BITMAPINFOHEADER plain = MakeTsccHeader(*picture, BI_RGB);
-            const TsccHandle codec = TsccOpen();
-            TsccSetQuality(*codec, 4);
-            TsccUseOtherCores(*codec, usesOtherCores);
-            const auto code = [&] {
-                BITMAPINFOHEADER coded = MakeTsccHeader(*picture, kTsccFourCc);
-                coded.biSizeImage = picture->GetImageSize();
-                Bytes frame(coded.biSizeImage);
-                DWORD flags = 0;
-                EXPECT_EQ(TsccCompress(*codec, coded, frame.data(), plain, picture->GetBits(), flags, nullptr, area),
-                          TsccResult::Ok);
-                frame.resize(coded.biSizeImage);
-                return frame;
-            };
-            const Bytes first = code();
-            const Bytes second = code();
-            EXPECT_EQ(second.size() > first.size(), becomesLonger) << first.size() << " then " << second.size();
-            EXPECT_EQ(code(), second);
-            ExpectTheSameStreamAndPicture(*codec, *picture, first, second);
-        }
+    {
+        const BITMAPINFOHEADER plain = MakeTsccHeader(*picture, BI_RGB);
+        const TsccHandle codec = TsccOpen();
+        TsccSetQuality(*codec, 4);
+        const auto code = [&] {
+            BITMAPINFOHEADER coded = MakeTsccHeader(*picture, kTsccFourCc);
+            coded.biSizeImage = picture->GetImageSize();
+            Bytes frame(coded.biSizeImage);
+            DWORD flags = 0;
+            EXPECT_EQ(TsccCompress(*codec, coded, frame.data(), plain, picture->GetBits(), flags, nullptr, area),
+                      TsccResult::Ok);
+            frame.resize(coded.biSizeImage);
+            return frame;
+        };
+        const Bytes first = code();
+        const Bytes second = code();
+        EXPECT_EQ(second.size() > first.size(), becomesLonger) << first.size() << " then " << second.size();
+        EXPECT_EQ(code(), second);
+        ExpectTheSameStreamAndPicture(*codec, *picture, first, second);
+    }
 }
 
 // Of a coder's frames that deflate far, those that leave most of their room take the fastest level next, and keep it
@@ -665,15 +603,16 @@ TEST(ScreenCodec, TakesTheFastestLevelWhileFramesThatDeflatedFarLeaveRoom)
     ExpectTheSameStreamAndPicture(*codec, *picture, first, fastest);
 }
 
-// A key frame's bands take the fast level together where the frame as a whole deflated far, though one of them, of
-// text, did not: its second frame is the one that a coder of the fast level makes.
-TEST(ScreenCodec, TakesTheFastLevelInEveryBandOfAFrameThatDeflatedFar)
+// A key frame's bands take the fastest level from the first frame on, whatever the coder's level and whether their
+// streams deflate far (a photograph's rows) or not (text): each frame is the one that a coder of the fastest level
+// makes, to its zlib header, and it inflates to the same stream and decodes exact.
+TEST(ScreenCodec, DeflatesAKeyFramesBandsAtTheFastestLevel)
 {
     const auto picture = MakeBitmap({640, 480}, 32);
-    PaintPhotograph(*picture, {0, 0, 640, 1}, 7);
-    for (int y = 1; y < 360; ++y)
-        std::copy_n(picture->GetBits(), picture->GetStride(), picture->GetBits() + y * picture->GetStride());
-    PaintText(*picture, {0, 360, 640, 480}, 11);
+    PaintPhotograph(*picture, {0, 0, 640, 240}, 7);
+    PaintFlat(*picture, {0, 240, 640, 480}, RGB(250, 250, 250));
+    for (int top = 240; top < 480; top += 16)
+        PaintText(*picture, {0, top, 640, top + 12}, top);
     const CRect area[] = {CRect(0, 0, 640, 480)};
     const BITMAPINFOHEADER plain = MakeTsccHeader(*picture, BI_RGB);
     const auto code = [&](TsccContext& codec) {
@@ -686,19 +625,23 @@ TEST(ScreenCodec, TakesTheFastLevelInEveryBandOfAFrameThatDeflatedFar)
         frame.resize(coded.biSizeImage);
         return frame;
     };
-    const TsccHandle codec = TsccOpen();
-    TsccSetQuality(*codec, 4);
-    TsccUseOtherCores(*codec, true);
-    const Bytes first = code(*codec);
-    const Bytes second = code(*codec);
-    const TsccHandle fast = TsccOpen();
-    TsccSetQuality(*fast, 1);
-    TsccUseOtherCores(*fast, true);
-    const Bytes expected = code(*fast);
-    // The zlib header tells the level that the coder was made for.
-    constexpr size_t kHeaderSize = 2;
-    ASSERT_GT(second.size(), first.size());
-    EXPECT_TRUE(std::ranges::equal(std::span(second).subspan(kHeaderSize), std::span(expected).subspan(kHeaderSize)));
+    const TsccHandle fastest = TsccOpen();
+    TsccSetQuality(*fastest, 1);
+    TsccUseOtherCores(*fastest, true);
+    const Bytes expected = code(*fastest);
+    constexpr uint8_t kFastestHeader = 0x01;
+    ASSERT_EQ(expected[1], kFastestHeader);
+    for (const int quality : {4, 9})
+    {
+        SCOPED_TRACE(quality);
+        const TsccHandle codec = TsccOpen();
+        TsccSetQuality(*codec, quality);
+        TsccUseOtherCores(*codec, true);
+        const Bytes first = code(*codec);
+        EXPECT_EQ(first, expected);
+        EXPECT_EQ(code(*codec), expected);
+        ExpectTheSameStreamAndPicture(*codec, *picture, first, expected);
+    }
 }
 } // namespace
 } // namespace CorvaneClient

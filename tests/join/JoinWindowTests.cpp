@@ -254,6 +254,35 @@ TEST_F(MeetingList, APasswordTypedIntoTheEmptyFieldIsExactlyWhatWasTyped)
     }
 }
 
+// With the password left empty, Tab and Shift+Tab still go round every control of the create page, and the field
+// hands its place back to "<no password>" as the focus leaves it.
+TEST_F(MeetingList, TabAndShiftTabGoRoundTheCreatePageOverAnEmptyPassword)
+{
+    Open();
+    dialog->Show();
+    dialog->GetDlgItem(IDC_SELECT_TABS).Send(TCM_SETCURFOCUS, 1);
+    ASSERT_EQ(dialog->GetPageShown(), CConferenceSelectionDlg::Page::Create);
+    const auto round = [&](UINT modifier) {
+        ClickWithTheMouse(Item(IDC_SELECT_NAME));
+        std::vector<int> visited;
+        for (int step = 0; step < 20 && (visited.empty() || visited.back() != IDC_SELECT_NAME); ++step)
+        {
+            PressOnTheKeyboard(VK_TAB, modifier);
+            visited.push_back(::GetDlgCtrlID(::GetFocus()));
+        }
+        return visited;
+    };
+    const std::vector<int> forward = {IDC_SELECT_WHATS_NEW, IDC_CREATE_NAME,   IDC_CREATE_PASSWORD, IDC_CREATE_BUTTON,
+                                      IDC_SELECT_TABS,      IDC_SELECT_SERVER, IDC_SELECT_HELP,     IDC_SELECT_NAME};
+    EXPECT_EQ(round(0), forward);
+    EXPECT_TRUE(Item(IDC_CREATE_NO_PASSWORD).IsVisible());
+    EXPECT_FALSE(Item(IDC_CREATE_PASSWORD).IsVisible());
+
+    std::vector<int> backward(forward.rbegin() + 1, forward.rend());
+    backward.push_back(IDC_SELECT_NAME);
+    EXPECT_EQ(round(VK_SHIFT), backward);
+}
+
 TEST_F(MeetingList, BothPagesAreTidyAlsoWithLongerTexts)
 {
     manager.GetAudioInfoController()->SetAudioEnabledOnServer(true, AudioMode::Computer);
@@ -293,6 +322,19 @@ TEST_F(MeetingList, HelpStandsLevelWithTheTopOfTheServerButton)
     EXPECT_EQ(help.top, server.top);
     EXPECT_EQ(help.Height(), ScaleToScreenDpi(25));
     EXPECT_EQ(server.Height(), ScaleToScreenDpi(25) + ScaleToScreenDpi(3));
+}
+
+// An installation that names no help host gets a word from Help, rather than nothing.
+TEST_F(MeetingList, HelpSaysSoWhenNoHelpIsSetUp)
+{
+    Open();
+    CModalScript script;
+    script.When(L"Quelm Corvane", [](CWindow box) {
+        SaveScreenshot(box, L"no-help");
+        EXPECT_THAT(FindLayoutFaults(box), IsEmpty());
+        Dismiss("No online help is set up for this installation.")(box);
+    });
+    ClickControl(*dialog, IDC_SELECT_HELP);
 }
 
 // The window's size counts the caption but no frame: a margin and a half right of the tabs, a gap below the server

@@ -16,6 +16,32 @@ namespace fs = std::filesystem;
 
 namespace
 {
+// Texts that no memory given back to the heap may hold while a test watches for them.
+std::atomic<const std::vector<std::wstring_view>*> g_secrets = nullptr;
+std::atomic<bool> g_secretFreed = false;
+
+bool HoldsAny(const void* block, std::size_t size, const std::vector<std::wstring_view>& texts)
+{
+    const std::wstring_view memory(static_cast<const wchar_t*>(block), size / sizeof(wchar_t));
+    return std::ranges::any_of(texts, [&](std::wstring_view text) { return memory.find(text) != memory.npos; });
+}
+} // namespace
+
+// Every block that the tests' code frees passes here, at any alignment that the heap gives it.
+void operator delete(void* block) noexcept
+{
+    if (const auto* secrets = g_secrets.load(); secrets && block && HoldsAny(block, _msize(block), *secrets))
+        g_secretFreed = true;
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    ::operator delete(block);
+}
+
+namespace
+{
 const fs::path kDummyTool = fs::absolute("dummy_tool.exe");
 
 void Record(const wchar_t* key, const wchar_t* name, const std::wstring& folder)
@@ -165,6 +191,20 @@ TEST(Launcher, StartsThroughTheShellAndOnTheInputDesktop)
     EXPECT_NE(launcher.LaunchOnInputDesktop(SiblingTool::kBoardTools, false, {}, L"SYSTEM"), 0u);
 }
 
+// The worker on the input desktop waits for a new tool to take input when its caller asks, and only then.
+TEST(Launcher, WaitsOnTheInputDesktopOnlyWhenAsked)
+{
+    std::vector<bool> waits;
+    const auto worker = [&](const SiblingLaunchRequest& request) {
+        waits.push_back(request.start.waitForIdle);
+        return DWORD{ERROR_SUCCESS};
+    };
+    const CSiblingAppLauncher launcher;
+    for (const bool wait : {false, true})
+        EXPECT_EQ(launcher.LaunchOnInputDesktop(SiblingTool::kKeyboard, false, {.wait = wait}, L"SYSTEM", worker), 0u);
+    EXPECT_EQ(waits, (std::vector<bool>{false, true}));
+}
+
 TEST(ToolWindows, AsksEachWindowToCloseOnceEvenIfItStays)
 {
     CToolWindow first(SiblingTool::kSnapshot), second(SiblingTool::kSnapshot);
@@ -193,6 +233,28 @@ TEST(RunAsUser, AsksAgainAfterAWrongPasswordAndStartsUnderThePrincipalName)
     EXPECT_CALL(logon, ShowLogonFailure(1326));
     EXPECT_CALL(logon, StartAs(Text(L"ann"), Text(L"office"), Text(L"secret"), testing::_));
     EXPECT_EQ(LaunchProcessAsUser({L"C:\\Tool.exe"}, logon), 0u);
+}
+
+// The account that the user enters is wiped, each of its parts, before its memory goes back to the heap.
+TEST(RunAsUser, LeavesNoCopyOfTheEnteredAccountBehind)
+{
+    using testing::_;
+    using testing::Return;
+    testing::NiceMock<CMockLogon> logon;
+    ON_CALL(logon, Prompt)
+        .WillByDefault(testing::DoAll(testing::SetArgReferee<0>(L"quelmoffice\\annikaberg"),
+                                      testing::SetArgReferee<1>(L"s3cr3t-passw0rd"), Return(0)));
+    ON_CALL(logon, LogOn).WillByDefault(Return(0));
+    ON_CALL(logon, StartAs).WillByDefault(Return(0));
+    EXPECT_CALL(logon, StartAs(_, _, _, _));
+
+    const std::vector<std::wstring_view> secrets = {L"quelmoffice", L"annikaberg", L"s3cr3t-passw0rd"};
+    g_secretFreed = false;
+    g_secrets = &secrets;
+    const DWORD result = LaunchProcessAsUser({L"C:\\Tool.exe"}, logon);
+    g_secrets = nullptr;
+    EXPECT_EQ(result, 0u);
+    EXPECT_FALSE(g_secretFreed);
 }
 
 TEST(RunAsUser, GivesUpWhenCancelledOrAlwaysRefused)

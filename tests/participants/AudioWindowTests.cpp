@@ -205,14 +205,38 @@ TEST_F(AudioWindows, TheMicrophoneButtonFollowsTheLocalAudioState)
     EXPECT_EQ(client.manager.GetCorvaneTabController()->GetModel().GetPanelContentWidth(kWindowKey) > 0, true);
 }
 
-TEST_F(AudioWindows, WithoutAMicrophoneTheButtonIsDisabled)
+// The visible tip of this thread that says the text; null while there is none.
+CWindow FindShownTip(const std::wstring& text)
+{
+    for (HWND tip = ::FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); tip;
+         tip = ::FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr))
+    {
+        if (CWindow(tip).IsVisible() && CWindow(tip).GetText() == text)
+            return tip;
+    }
+    return {};
+}
+
+// A disabled button gets no mouse messages, yet its tip has to say why it is disabled.
+TEST_F(AudioWindows, WithoutAMicrophoneTheButtonIsDisabledAndItsTipSaysSo)
 {
     audio.SelectInputDevice(kNoAudioDevice);
-    const auto window = MakeWindow({0, 0, 300, 40});
+    const auto window = MakeWindow({0, 0, 224 * 2, LayoutMetrics::kAudioBandHeight});
     window->UpdateControls();
     EXPECT_FALSE(window->GetMicButton().IsEnabled());
+    EXPECT_EQ(window->GetToolTipText(window->GetMicButton()), L"No microphone found");
+
+    const CPoint middle = window->GetMicButton().ClientToScreen(window->GetMicButton().GetClientRect().CenterPoint());
+    ::SetForegroundWindow(host);
+    ::SetCursorPos(middle.x - 1, middle.y);
+    PumpMessages();
+    ::SetCursorPos(middle.x, middle.y);
+    EXPECT_TRUE(WaitUntil([] { return FindShownTip(L"No microphone found"); }));
+    SaveScreenshot(host, L"audio-window-no-microphone");
+
     audio.SelectInputDevice(1);
     EXPECT_TRUE(window->GetMicButton().IsEnabled());
+    EXPECT_EQ(window->GetToolTipText(window->GetMicButton()), L"Alt+M");
 }
 
 TEST_F(AudioWindows, TheMicrophoneSliderWorksOnlyWhileTheLocalUserTalks)

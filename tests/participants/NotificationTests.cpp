@@ -16,6 +16,7 @@
 #include "controllers/windows/ConferenceWindowUIController.h"
 #include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "foundation/ShownText.h"
 #include "framework/Format.h"
 #include "protocol/AudioMessages.h"
 #include "protocol/KnockMessages.h"
@@ -134,6 +135,43 @@ TEST_F(Notifications, AKnockersNameWithACarriageReturnKeepsTheMessageAboveTheBut
     const CSize drawn = dc.MeasureText(cell.GetText(), cell.MeasureText().cx - kTextMargin, DT_WORDBREAK | DT_NOPREFIX);
     EXPECT_LE(kTextMargin + drawn.cy, cell.GetDlgItem(IDC_KNOCK_ALLOW).GetRectInParent().top);
     SaveScreenshot(Balloon(), L"knock-cell-carriage-return");
+}
+
+// A server may send names and messages of a million characters, and names of one unbroken word: the cells show their
+// start, marked as cut, wrapped within a width that leaves the balloon on the screen.
+TEST_F(Notifications, TextsOfAMillionCharactersShowCutAndWrappedAboveTheButtons)
+{
+    constexpr std::uint32_t kLong = 3;
+    Join(kLong, std::wstring(1'000'000, L'x'));
+    client.manager.GetRaiseHandController()->HandleRaiseHandMessage(RaiseHandType::Raised, kLong);
+    Knock(kKnocker, std::wstring(1'000'000, L'\u4E2D'), false, std::wstring(1'000'000, L'y'));
+    PumpMessages();
+
+    const auto knocks = FindCells<CKnockNotificationCell>(Balloon());
+    const auto hands = FindCells<CRaiseHandNotificationCell>(Balloon());
+    ASSERT_EQ(knocks.size(), 1u);
+    ASSERT_EQ(hands.size(), 1u);
+    EXPECT_TRUE(hands[0]->GetText().starts_with(std::wstring(kShownName.characters - 1, L'x') + kCutMark));
+    const std::wstring& knock = knocks[0]->GetText();
+    EXPECT_LT(knock.size(), 2 * kShownName.characters + kShownNote.characters + 100);
+    EXPECT_TRUE(knock.ends_with(std::wstring(kShownNote.characters - 1, L'y') + kCutMark));
+
+    CRect workArea;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+    EXPECT_LE(Balloon().GetWindowRect().Width(), workArea.Width());
+    for (const CNotificationCell* cell :
+         {static_cast<CNotificationCell*>(knocks[0]), static_cast<CNotificationCell*>(hands[0])})
+    {
+        CAutoDC dc(cell->Handle());
+        CAutoSelectObject font(dc, reinterpret_cast<HFONT>(cell->Send(WM_GETFONT)));
+        constexpr int kTextMargin = 2;
+        const CSize drawn = dc.MeasureText(cell->GetText(), cell->MeasureText().cx - 2 * kTextMargin,
+                                           DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+        EXPECT_LE(drawn.cx, cell->MeasureText().cx);
+        const UINT button = cell == knocks[0] ? IDC_KNOCK_ALLOW : IDC_LOWER_HAND;
+        EXPECT_LE(kTextMargin + drawn.cy, cell->GetDlgItem(button).GetRectInParent().top);
+    }
+    SaveScreenshot(Balloon(), L"long-texts");
 }
 
 // A cell creates its buttons in its top left corner and moves them to their row as it paints: what they leave behind

@@ -1,11 +1,13 @@
 """A server that sends damaged and absurd messages of every type: clients at the meeting list, viewing and presenting
-neither crash nor hang, and still take part afterwards.
+neither crash nor hang, and still take part afterwards. And one that sends the longest texts that a message carries
+to every place that a window shows: the clients answer its next message in time.
 
 CORVANE_HOSTILE_COUNT sets how many messages each client is sent (5,000 by default), CORVANE_HOSTILE_SEED the seed
 of the messages (1 by default); the same seed sends the same messages."""
 import os
 
-from harness.client import CONFERENCE_WINDOW, USER_NAME, decline_usage_statistics, open_client
+from harness.client import (CONFERENCE_WINDOW, USER_NAME, create_meeting, decline_usage_statistics, join_from_list,
+                            open_client)
 from harness.paths import BUILD
 from harness.scenario import Scenario
 from harness.server import SETTINGS, SUPPORT_PROFILE, DevelopmentServer
@@ -24,6 +26,13 @@ CRASH_LOG = "CorvaneCrashLog.txt"
 # How long a client may take over each thousand messages before it counts as hung.
 SECONDS_PER_THOUSAND = 20
 IDCANCEL = 2
+# The longest text that a message of one long field carries: a frame holds 2,000,000 bytes, at two bytes a character.
+LONG_TEXT = 990_000
+LONG_TEXT_SHAPES = ("plain", "cjk", "scripts", "broken")
+LONG_TEXT_MEETING = "Long texts"
+# What a client may grow by over all the shapes: the texts are kept whole where they are data (a participant's name,
+# the meeting's), some 2 MB each.
+LONG_TEXT_MEMORY = 50 * 2**20
 
 
 class HostileServer(Scenario):
@@ -133,3 +142,32 @@ class HostileServer(Scenario):
         self.flood("farewells", FAREWELLS, "The farewells are over", (alice, vic))
         for pc in (alice, vic, pat):
             self.assert_unharmed(pc)
+
+    def test_the_longest_texts_in_every_window_that_shows_the_servers_text_stall_no_client(self):
+        alice = self.browser("Alice")
+        create_meeting(alice, self.server, LONG_TEXT_MEETING)
+        vic = self.browser("Vic")
+        join_from_list(vic, self.server, LONG_TEXT_MEETING)
+        pat = self.browser("Pat")
+        clients = (alice, vic, pat)
+        memory_before = {pc.name: self.private_memory(pc) for pc in clients}
+
+        for shape in LONG_TEXT_SHAPES:
+            self.assertIn("meetings\t1", self.server.command("long-texts", str(LONG_TEXT), shape))
+            # The administrator's next text reaches the meeting's windows only once those before it have been shown.
+            marker = f"The {shape} texts are over"
+            self.server.command("announce", marker)
+            for pc in (alice, vic):
+                wait_until(lambda: self.read_to(pc, marker), f"{pc.name}'s client to show the {shape} texts")
+            for pc in clients:
+                self.assert_unharmed(pc)
+                pc.screenshot(f"long-{shape}-texts")
+        # Pat's list shows the meeting under its new name, cut.
+        wait_until(lambda: pat.logged("Showing a meeting's name cut, 255 of its 990000"), "Pat's list to show the name")
+        for pc in clients:
+            grown = self.private_memory(pc) - memory_before[pc.name]
+            self.assertLess(grown, LONG_TEXT_MEMORY, f"{pc.name}'s client grew by {grown // 2**20} MB")
+
+    @staticmethod
+    def private_memory(pc):
+        return sum(process["private"] for process in pc.memory("Corvane.exe"))

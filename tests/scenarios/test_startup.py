@@ -61,11 +61,12 @@ class Startup(Scenario):
 
     def test_loads_no_system_library_from_its_own_folder(self):
         # Windows looks in the program's folder first for the libraries that are not KnownDLLs; Wine does so only
-        # when told to.
+        # when told to. A cryptographic provider asks for crypt32 and bcrypt by name, so even the code that runs
+        # before the client's first line must leave providers alone.
         folder = self.pc.drive_c / "Downloads"
         folder.mkdir()
         shutil.copy(CLIENT, folder / "Corvane.exe")
-        planted = ["msimg32.dll", "dbghelp.dll", "gdiplus.dll"]
+        planted = ["msimg32.dll", "dbghelp.dll", "gdiplus.dll", "crypt32.dll", "bcrypt.dll"]
         for name in planted:
             shutil.copy(PLANTED, folder / name)
         self.pc.environment["WINEDLLOVERRIDES"] += ";" + ",".join(name[:-4] for name in planted) + "=n,b"
@@ -74,7 +75,8 @@ class Startup(Scenario):
             return [mark.name for mark in folder.glob("*.loaded")]
 
         client = self.pc.start(r"C:\Downloads\Corvane.exe")
-        self.pc.wait_for("usage-statistics")
+        # A planted library that the process takes may also keep it from ever showing a window.
+        wait_until(lambda: marks() or self.pc.find("usage-statistics"), "the first question or a planted library")
         self.assertEqual(marks(), [])
         self.press("No")
         self.pc.wait_for(re.compile(f"^{MEETING_LIST}$"), cls="#32770", visible=True)

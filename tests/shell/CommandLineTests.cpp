@@ -117,6 +117,16 @@ TEST(Relaunch, HandsThePasswordOverOffTheCommandLineToAClientThatReadsIt)
     EXPECT_EQ(arguments.at(1), Argument::kPasswordHandle + std::to_wstring(HandleToLong(mapping.Get())));
     EXPECT_EQ(Parse({arguments.at(1)}).password, L"s\u00E9cret \"x\"");
 
+    // Longer than a command line could ever carry, and still whole.
+    std::wstring longPassword(40'000, L'\0');
+    for (std::size_t index = 0; index < longPassword.size(); ++index)
+        longPassword[index] = static_cast<wchar_t>(L'a' + index % 26);
+    ArgumentList whole = {Argument::kPassword + longPassword};
+    const CHandle longMapping(HandOverPassword(standIn(L"current"), whole));
+    const std::wstring handedOver = Parse({whole.at(0)}).password;
+    EXPECT_EQ(handedOver.size(), longPassword.size());
+    EXPECT_TRUE(handedOver == longPassword);
+
     ArgumentList older = {L"PASSWORD:secret"};
     EXPECT_FALSE(HandOverPassword(standIn(L"older"), older));
     EXPECT_EQ(older, ArgumentList{L"PASSWORD:secret"});

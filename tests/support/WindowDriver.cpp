@@ -162,10 +162,19 @@ void TypeOnTheKeyboard(const std::wstring& text)
     SendKeys(inputs);
 }
 
-void PressOnTheKeyboard(UINT key)
+void PressOnTheKeyboard(UINT key, UINT modifier)
 {
     std::vector<INPUT> inputs;
     AddKeyStroke(inputs, static_cast<WORD>(key), 0);
+    if (modifier)
+    {
+        INPUT press{.type = INPUT_KEYBOARD};
+        press.ki.wVk = static_cast<WORD>(modifier);
+        INPUT release = press;
+        release.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.insert(inputs.begin(), press);
+        inputs.push_back(release);
+    }
     SendKeys(inputs);
 }
 

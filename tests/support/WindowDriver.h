@@ -32,7 +32,8 @@ void ClickControl(CWindow parent, int id);
 void ClickWithTheMouse(CWindow window);
 void ClickWithTheMouse(CWindow window, CPoint client);
 void TypeOnTheKeyboard(const std::wstring& text);
-void PressOnTheKeyboard(UINT key);
+// With the modifier (VK_SHIFT, VK_CONTROL, VK_MENU) held down around the key, if one is given.
+void PressOnTheKeyboard(UINT key, UINT modifier = 0);
 
 // Both give the window the focus. ReplaceText first empties an edit control.
 void Type(CWindow window, const std::wstring& text);

@@ -123,8 +123,9 @@ private:
 TEST(ProxyStrings, TakeEveryFormAndDropRepeatsAndNonsense)
 {
     EXPECT_EQ(ParseProxyString({L"ftp=f:21;http=10.1.2.3:8080;https=10.1.2.4:443", L"10.1.2.3", L"10.1.2.3:0", L"",
-                                L"HTTP://a:3128 ", L":80", L"a:3128", L"http=b;https=c:443"}),
-              (Proxies{{L"10.1.2.3", 8080}, {L"10.1.2.3", 80}, {L"a", 3128}, {L"b", 80}}));
+                                L"HTTP://a:3128 ", L":80", L"a:3128", L"http=b;https=c:443", L"d:655363128",
+                                L"d:-13128", L"d:65536", L"d:99999999999999999999", L"e:65535"}),
+              (Proxies{{L"10.1.2.3", 8080}, {L"10.1.2.3", 80}, {L"a", 3128}, {L"b", 80}, {L"e", 65535}}));
 }
 
 TEST_F(ProxyDiscovery, FindsProfilesWhereverTheyAre)

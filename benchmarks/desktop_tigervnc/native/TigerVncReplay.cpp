@@ -4,12 +4,14 @@
 // source package; it is a measuring tool, never linked into nor shipped with the client.
 //
 // The pipeline: the rectangles go into a ComparingUpdateTracker, which compares them with its copy of the screen, and
-// what changed goes to an EncodeManager with Tight, JPEG at quality 75 with colour at half the resolution each way
-// (4:2:0), and TigerVNC's default compression level, 2. A key frame that is coded again is what the server sends
-// for a viewer's request of the whole screen, which no comparison precedes. A viewer's CConnection decodes each
-// update, as TigerVNC's viewer does, into a picture of its own.
+// what changed goes to an EncodeManager with Tight at TigerVNC's default compression level, 2. Its JPEG is the
+// client's (quality 75 with colour at half the resolution each way, 4:2:0), or with --lan what TigerVNC's viewer asks
+// for on a fast network: quality level 8, which is JPEG at quality 92 without subsampling. A key frame that is coded
+// again is what the server sends for a viewer's request of the whole screen, which no comparison precedes. A viewer's
+// CConnection decodes each update, as TigerVNC's viewer does, into a picture of its own.
 //
-// Reads commands from its standard input, one a line, and answers each with one line:
+// Its first line says "ready", TigerVNC's version and the flags that it was built with. Then it reads commands from
+// its standard input, one a line, and answers each with one line:
 //   run NAME SECONDS   replays the workload until the coding took so many seconds (and at least three rounds)
 //   quit
 #include <rdr/InStream.h>
@@ -46,15 +48,24 @@ namespace
 // Blue, green, red and a spare byte, as the client's 32-bit bitmaps hold them.
 const rfb::PixelFormat kFormat(32, 24, false, true, 255, 255, 255, 16, 8, 0);
 
-const int32_t kEncodings[] = {rfb::encodingTight,
-                              rfb::encodingCopyRect,
-                              rfb::encodingRRE,
-                              rfb::encodingHextile,
-                              rfb::encodingZRLE,
-                              rfb::pseudoEncodingLastRect,
-                              rfb::pseudoEncodingFineQualityLevel0 + 75,
-                              rfb::pseudoEncodingSubsamp4X,
-                              rfb::pseudoEncodingCompressLevel0 + 2};
+const std::vector<int32_t> kClientJpegEncodings = {rfb::encodingTight,
+                                                   rfb::encodingCopyRect,
+                                                   rfb::encodingRRE,
+                                                   rfb::encodingHextile,
+                                                   rfb::encodingZRLE,
+                                                   rfb::pseudoEncodingLastRect,
+                                                   rfb::pseudoEncodingFineQualityLevel0 + 75,
+                                                   rfb::pseudoEncodingSubsamp4X,
+                                                   rfb::pseudoEncodingCompressLevel0 + 2};
+// What TigerVNC's viewer asks for when it measures more than 16 Mbit/s, as on a LAN.
+const std::vector<int32_t> kLanEncodings = {rfb::encodingTight,
+                                            rfb::encodingCopyRect,
+                                            rfb::encodingRRE,
+                                            rfb::encodingHextile,
+                                            rfb::encodingZRLE,
+                                            rfb::pseudoEncodingLastRect,
+                                            rfb::pseudoEncodingQualityLevel0 + 8,
+                                            rfb::pseudoEncodingCompressLevel0 + 2};
 
 constexpr int kLeastRounds = 3;
 constexpr int kMostRounds = 300;
@@ -73,12 +84,61 @@ struct Times
 };
 
 template <class Work>
-Times Time(Work&& work)
+Times TimeWithCost(Work&& work)
 {
     const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID), wall = Seconds(CLOCK_MONOTONIC);
     work();
     const double wallEnd = Seconds(CLOCK_MONOTONIC);
     return {Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu, wallEnd - wall};
+}
+
+// What timing an empty piece of work costs, on the average, which is taken off every figure, as the client's replay
+// does; and the clocks' error of a timed frame, within which a figure says nothing: the 90th percentile of the empty
+// timings, since what is taken off is off by up to as much, and the clock's resolution.
+struct TimingCost
+{
+    Times mean, error;
+};
+
+TimingCost MeasureTimingCost()
+{
+    constexpr int kCalls = 20000;
+    std::vector<double> cpu(kCalls), wall(kCalls);
+    for (int call = 0; call < kCalls; ++call)
+    {
+        const Times times = TimeWithCost([] {});
+        cpu[call] = times.cpu;
+        wall[call] = times.wall;
+    }
+    const auto mean = [](const std::vector<double>& values) {
+        double sum = 0;
+        for (const double value : values)
+            sum += value;
+        return sum / values.size();
+    };
+    const auto error = [](std::vector<double> values, double mean, clockid_t clock) {
+        std::sort(values.begin(), values.end());
+        timespec resolution{};
+        clock_getres(clock, &resolution);
+        return std::max(values[values.size() * 9 / 10], mean) + resolution.tv_sec + resolution.tv_nsec * 1e-9;
+    };
+    const double meanCpu = mean(cpu), meanWall = mean(wall);
+    return {{meanCpu, meanWall},
+            {error(cpu, meanCpu, CLOCK_PROCESS_CPUTIME_ID), error(wall, meanWall, CLOCK_MONOTONIC)}};
+}
+
+const TimingCost& GetTimingCost()
+{
+    static const TimingCost cost = MeasureTimingCost();
+    return cost;
+}
+
+template <class Work>
+Times Time(Work&& work)
+{
+    const Times& cost = GetTimingCost().mean;
+    const Times times = TimeWithCost(work);
+    return {times.cpu - cost.cpu, times.wall - cost.wall};
 }
 
 struct Rect
@@ -162,12 +222,12 @@ rfb::Rect ToRfb(const Rect& rect)
 class CServerConnection : public rfb::SConnection
 {
 public:
-    CServerConnection()
+    explicit CServerConnection(const std::vector<int32_t>& encodings)
     {
         setStreams(nullptr, &m_out);
         setWriter(new rfb::SMsgWriter(&client, &m_out));
         client.setPF(kFormat);
-        setEncodings(sizeof kEncodings / sizeof *kEncodings, kEncodings);
+        setEncodings(static_cast<int>(encodings.size()), encodings.data());
         m_manager = std::make_unique<rfb::EncodeManager>(this);
     }
 
@@ -328,8 +388,8 @@ double Median(std::vector<double> values)
 class CReplay
 {
 public:
-    explicit CReplay(const Workload& workload)
-        : m_workload(workload), m_screen(kFormat, workload.width, workload.height)
+    CReplay(const Workload& workload, const std::vector<int32_t>& encodings)
+        : m_workload(workload), m_encodings(encodings), m_screen(kFormat, workload.width, workload.height)
     {
         Paint(0);
         Restart();
@@ -365,7 +425,7 @@ private:
         m_server.reset();
         m_tracker.reset();
         m_tracker = std::make_unique<rfb::ComparingUpdateTracker>(&m_screen);
-        m_server = std::make_unique<CServerConnection>();
+        m_server = std::make_unique<CServerConnection>(m_encodings);
         m_viewer = std::make_unique<CViewerConnection>(m_workload.width, m_workload.height);
     }
 
@@ -514,6 +574,7 @@ private:
     }
 
     const Workload& m_workload;
+    const std::vector<int32_t>& m_encodings;
     rfb::ManagedPixelBuffer m_screen;
     std::unique_ptr<rfb::ComparingUpdateTracker> m_tracker;
     std::unique_ptr<CServerConnection> m_server;
@@ -522,34 +583,41 @@ private:
     bool m_isFirstRound = true;
 };
 
-void Report(const Workload& workload, double seconds)
+void Report(const Workload& workload, const std::vector<int32_t>& encodings, double seconds)
 {
-    const Figures figures = CReplay(workload).Run(seconds);
+    const Figures figures = CReplay(workload, encodings).Run(seconds);
     const double frames = figures.frames;
     const double checkedFrames = frames / figures.rounds;
     const double psnr = 10 * std::log10(255.0 * 255.0 / (figures.errorSum / std::max(figures.errorCount, 1.0)));
     std::printf("result %s cpu=%.6f wall=%.6f bytes=%.1f psnr=%.3f decoding_cpu=%.6f decoding_wall=%.6f "
-                "reference_cpu=%.6f reference_bytes=%.1f rounds=%d inexact=0\n",
+                "reference_cpu=%.6f reference_bytes=%.1f rounds=%d inexact=0 clock_error_cpu=%.6f "
+                "clock_error_wall=%.6f\n",
                 workload.name.c_str(), Median(figures.roundCpu) * 1000, Median(figures.roundWall) * 1000,
                 figures.bytes / checkedFrames, std::isfinite(psnr) ? psnr : 999.0, figures.decodingCpu / frames * 1000,
                 figures.decodingWall / frames * 1000, figures.referenceCpu / frames * 1000,
-                figures.referenceBytes / checkedFrames, figures.rounds);
+                figures.referenceBytes / checkedFrames, figures.rounds, GetTimingCost().error.cpu * 1000,
+                GetTimingCost().error.wall * 1000);
     std::fflush(stdout);
 }
 } // namespace
 
-// The folder of the workloads' files.
+// [--lan] FOLDER: the folder of the workloads' files.
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    const bool isLan = argc == 3 && std::string(argv[1]) == "--lan";
+    if (argc != 2 && !isLan)
     {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--lan] FOLDER\n", argv[0]);
         return 2;
     }
+    const char* folder = argv[argc - 1];
+    const std::vector<int32_t>& encodings = isLan ? kLanEncodings : kClientJpegEncodings;
     rfb::initStdIOLoggers();
     rfb::LogWriter::setLogParams("*:stderr:0");
     std::map<std::string, Workload> workloads;
-    std::printf("ready\n");
+    GetTimingCost();
+    std::printf("ready version=%s flags=\"%s\" timing_cpu=%.6f timing_wall=%.6f\n", TIGERVNC_VERSION, TIGERVNC_FLAGS,
+                GetTimingCost().mean.cpu * 1000, GetTimingCost().mean.wall * 1000);
     std::fflush(stdout);
     for (std::string line; std::getline(std::cin, line);)
     {
@@ -563,8 +631,8 @@ int main(int argc, char** argv)
         {
             auto found = workloads.find(name);
             if (found == workloads.end())
-                found = workloads.emplace(name, LoadWorkload(argv[1], name)).first;
-            Report(found->second, seconds);
+                found = workloads.emplace(name, LoadWorkload(folder, name)).first;
+            Report(found->second, encodings, seconds);
         }
         catch (const std::exception& error)
         {

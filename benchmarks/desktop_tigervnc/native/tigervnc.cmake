@@ -1,5 +1,5 @@
 # Builds TigerVNC's common/ libraries and the replay against them, natively; scripts/tigervnc writes a CMakeLists.txt
-# that includes this file, with TIGERVNC_SOURCE the unpacked source package.
+# that includes this file, with TIGERVNC_SOURCE the unpacked source package and TigerVNC's own release flags.
 cmake_minimum_required(VERSION 3.16)
 project(tigervnc_replay C CXX)
 
@@ -40,4 +40,8 @@ target_link_libraries(tigervnc_common PUBLIC ZLIB::ZLIB JPEG::JPEG ${PIXMAN_LIBR
 
 add_executable(tigervnc_replay ${CMAKE_CURRENT_LIST_DIR}/TigerVncReplay.cpp)
 target_compile_features(tigervnc_replay PRIVATE cxx_std_17)
+# What the replay says of the comparator that it measures.
+string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
+string(STRIP "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}}" flags)
+target_compile_definitions(tigervnc_replay PRIVATE TIGERVNC_VERSION="${TIGERVNC_VERSION}" TIGERVNC_FLAGS="${flags}")
 target_link_libraries(tigervnc_replay PRIVATE tigervnc_common)

@@ -27,6 +27,12 @@ constexpr ScaledMetric kIconSize{16};
 // The speakers come first: Apply stores them first.
 constexpr AudioSide kSides[] = {AudioSide::Output, AudioSide::Input};
 
+// The one entry of a side's list when the computer has no such device, as the wizard and the device menus say it.
+const wchar_t* NoDeviceText(AudioSide side)
+{
+    return side == AudioSide::Input ? L"No microphone found" : L"No speaker found";
+}
+
 CAudioInfoController& AudioInfo()
 {
     return *g_pControllerManager->GetAudioInfoController();
@@ -121,9 +127,14 @@ const CComboBox& CAudioSettingsPage::DeviceList(AudioSide side) const
     return side == AudioSide::Input ? m_microphones : m_speakers;
 }
 
+int CAudioSettingsPage::GetChosenDeviceIndex(AudioSide side) const
+{
+    return AudioInfo().GetModel().GetDevices(side).empty() ? -1 : DeviceList(side).GetCurSel();
+}
+
 bool CAudioSettingsPage::IsDeviceChosen(AudioSide side) const
 {
-    return DeviceList(side).GetCurSel() == AudioInfo().GetModel().GetDeviceIndex(side);
+    return GetChosenDeviceIndex(side) == AudioInfo().GetModel().GetDeviceIndex(side);
 }
 
 void CAudioSettingsPage::ShowDevices()
@@ -135,7 +146,9 @@ void CAudioSettingsPage::ShowDevices()
         list.ResetContent();
         for (const AudioDevice& device : audio.GetDevices(side))
             list.AddString(device.name);
-        list.SetCurSel(audio.GetDeviceIndex(side));
+        if (audio.GetDevices(side).empty())
+            list.AddString(LoadLocalizedString(NoDeviceText(side)));
+        ShowChosenDevice(side);
     }
 
     m_speakerIcon.SetImageId(IDB_SETTINGS_SPEAKER);
@@ -149,6 +162,12 @@ void CAudioSettingsPage::ShowDevices()
     const bool owner = g_pControllerManager->IsLocalUserConferenceOwner();
     for (CWindow control : {CWindow(m_optimizationGroup), CWindow(m_lowBandwidth), CWindow(m_highQuality)})
         control.Enable(owner);
+}
+
+void CAudioSettingsPage::ShowChosenDevice(AudioSide side)
+{
+    const IAudioInfoModel& audio = AudioInfo().GetModel();
+    DeviceList(side).SetCurSel(audio.GetDevices(side).empty() ? 0 : audio.GetDeviceIndex(side));
 }
 
 void CAudioSettingsPage::ShowDeviceControls(bool shown)
@@ -220,7 +239,7 @@ bool CAudioSettingsPage::OnApply()
     if (AreDevicesShown())
     {
         for (const AudioSide side : kSides)
-            audio.SelectDeviceByIndex(side, DeviceList(side).GetCurSel());
+            audio.SelectDeviceByIndex(side, GetChosenDeviceIndex(side));
         audio.SetAudioOptType(IsLowBandwidthChosen() ? AudioOptType::Bandwidth : AudioOptType::SoundQuality);
     }
     audio.SetMakeSoundForParticipantEvents(m_joinLeaveSounds.IsChecked());
@@ -231,10 +250,7 @@ void CAudioSettingsPage::OnAudioInfoUpdate(AudioHint hint)
 {
     const IAudioInfoModel& audio = AudioInfo().GetModel();
     if (hint == AudioHint::Device)
-    {
-        const AudioSide side = audio.GetLastChangedSide();
-        DeviceList(side).SetCurSel(audio.GetDeviceIndex(side));
-    }
+        ShowChosenDevice(audio.GetLastChangedSide());
     else if (hint == AudioHint::OptType)
     {
         const bool lowBandwidth = audio.GetAudioOptType() != AudioOptType::SoundQuality;

@@ -29,9 +29,12 @@ private:
     void InitControls();
     void SetTexts();
     const CComboBox& DeviceList(AudioSide side) const;
+    // The position of the device chosen in the side's list; -1 when the side has none, and the list only says so.
+    int GetChosenDeviceIndex(AudioSide side) const;
     // Whether the list shows the side's device as the model holds it.
     bool IsDeviceChosen(AudioSide side) const;
     void ShowDevices();
+    void ShowChosenDevice(AudioSide side);
     void ShowDeviceControls(bool shown);
     void PlaceControls();
     // Whether the device and tuning controls show: voice over IP, which the user joined.

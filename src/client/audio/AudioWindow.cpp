@@ -27,6 +27,8 @@ constexpr ScaledMetric kIconCell{18};
 constexpr ScaledMetric kMicButtonIcon{24};
 constexpr ScaledMetric kDeviceIcon{16};
 constexpr int kMinimumLayoutSize = 10;
+// The tip of this window's area under the microphone button, while the button is disabled.
+constexpr UINT kDisabledMicButtonTip = 1;
 constexpr int kVerticalFontHeight = -11;
 constexpr int kVerticalEscapement = 2700; // tenths of a degree: the caption runs downwards
 constexpr int kDesignDpi = 96;
@@ -222,6 +224,7 @@ void CAudioWindow::OnSize(UINT, CSize client)
     const CAudioInfo& audio = *GetAudioModel();
     for (const AudioSide side : {AudioSide::Input, AudioSide::Output})
         SetSliderVolume(VolumeSlider(side), audio.GetVolume(side));
+    SetMicButtonToolTip();
     Invalidate();
     UpdateWindow();
     RedrawControls();
@@ -335,6 +338,7 @@ void CAudioWindow::UpdateControls()
 
     const bool mayTalk = (Manager().GetMasterServerRights() & kRightSendAudio) != 0;
     m_btnMic.Enable(audio.GetInputDeviceId() != kNoAudioDevice && mayTalk);
+    SetMicButtonToolTip();
     MeasureButtonTexts();
 }
 
@@ -364,17 +368,31 @@ void CAudioWindow::AddToolTips()
     SetMicButtonToolTip();
 }
 
-// While presenting, the shortcut would go to the shared application, so the button names none.
+// A disabled button gets no mouse messages: they come to this window, whose area under the button then carries the
+// tip that says why.
 void CAudioWindow::SetMicButtonToolTip()
 {
     m_toolTip.DelTool(m_btnMic);
-    const std::wstring warning = IsVoiceUnprotected() ? GetUnprotectedText() : std::wstring();
+    m_toolTip.DelTool(*this, kDisabledMicButtonTip);
+    const std::wstring tip = GetMicButtonToolTip();
+    if (tip.empty())
+        return;
+    m_toolTip.AddTool(m_btnMic, tip);
+    if (!m_btnMic.IsEnabled())
+        m_toolTip.AddTool(*this, tip, m_btnMic.GetRectInParent(), kDisabledMicButtonTip);
+}
+
+// While presenting, the shortcut would go to the shared application, so the button names none.
+std::wstring CAudioWindow::GetMicButtonToolTip() const
+{
     if ((Manager().GetMasterServerRights() & kRightSendAudio) == 0)
-        m_toolTip.AddTool(m_btnMic, LoadLocalizedString(L"You do not have permission to send audio."));
-    else if (Manager().GetApplicationState() != AppState::Presenter)
-        m_toolTip.AddTool(m_btnMic, warning.empty() ? std::wstring(L"Alt+M") : warning + L" Alt+M");
-    else if (!warning.empty())
-        m_toolTip.AddTool(m_btnMic, warning);
+        return LoadLocalizedString(L"You do not have permission to send audio.");
+    if (const CAudioInfo* const audio = GetAudioModel(); audio && audio->GetInputDeviceId() == kNoAudioDevice)
+        return LoadLocalizedString(L"No microphone found");
+    const std::wstring warning = IsVoiceUnprotected() ? GetUnprotectedText() : std::wstring();
+    if (Manager().GetApplicationState() != AppState::Presenter)
+        return warning.empty() ? std::wstring(L"Alt+M") : warning + L" Alt+M";
+    return warning;
 }
 
 // Without the meeting's key the voice is still encrypted, but with a key of zeros that anybody can apply.

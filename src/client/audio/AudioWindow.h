@@ -76,6 +76,7 @@ private:
     void OnPaint();
     void AddToolTips();
     void SetMicButtonToolTip();
+    std::wstring GetMicButtonToolTip() const;
     static bool IsVoiceUnprotected();
     static std::wstring GetUnprotectedText();
     void RefreshTexts();

@@ -5,6 +5,7 @@
 #include "controllers/ControllerManager.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/participants/ParticipantListController.h"
+#include "foundation/ShownText.h"
 #include "localisation/LocalizedString.h"
 
 namespace CorvaneClient
@@ -38,7 +39,8 @@ CMenu CCiscoAudioIconButton::BuildMenu() const
 
     const std::wstring number = participants->GetModel().FindParticipant(m_participantId).phoneNumber;
     if (!number.empty())
-        menu.AppendItem(ID_DIAL_PARTICIPANT_NUMBER, FormatLocalized(L"Dial %s", number));
+        menu.AppendItem(ID_DIAL_PARTICIPANT_NUMBER,
+                        FormatLocalized(L"Dial %s", BoundShownText(number, kShownName, L"a participant's number")));
     else if (!IsLocalUsersRow())
         menu.AppendItem(ID_DIAL_PARTICIPANT_NUMBER, LoadLocalizedString(L"Unknown phone number"), MF_GRAYED);
     menu.AppendItem(ID_PROMPT_FOR_NUMBER, IsLocalUsersRow() ? LoadLocalizedString(L"Set your phone number and dial")

@@ -8,6 +8,7 @@
 #include "controllers/application/LanguageController.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "foundation/Log.h"
+#include "foundation/ShownText.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/LayoutMetrics.h"
 
@@ -179,15 +180,18 @@ void CPhoneConferenceAudioWindow::OnDial()
 void CPhoneConferenceAudioWindow::ShowBridgeDetails()
 {
     const IAudioInfoModel& audio = AudioInfo();
+    const auto show = [](CRotatableStatic& control, const std::wstring& text, const wchar_t* what) {
+        control.SetText(BoundShownText(text, kShownName, what));
+    };
     if (audio.GetAudioMode() == AudioMode::GenericPhone && audio.IsConferenceGenericPhoneSet())
     {
-        m_numberValue.SetText(audio.GetConferenceGenericPhoneNumber());
-        m_codeValue.SetText(audio.GetConferenceGenericPasscode());
+        show(m_numberValue, audio.GetConferenceGenericPhoneNumber(), L"the bridge's number");
+        show(m_codeValue, audio.GetConferenceGenericPasscode(), L"the bridge's passcode");
     }
     else if (audio.GetAudioMode() == AudioMode::VoiceBridge)
     {
-        m_numberValue.SetText(audio.GetVoiceBridgeNumber());
-        m_codeValue.SetText(audio.GetVoiceBridgeCode());
+        show(m_numberValue, audio.GetVoiceBridgeNumber(), L"the bridge's number");
+        show(m_codeValue, audio.GetVoiceBridgeCode(), L"the bridge's passcode");
     }
 }
 

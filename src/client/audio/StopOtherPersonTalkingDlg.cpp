@@ -57,7 +57,7 @@ bool CStopOtherPersonTalkingDlg::OnInitDialog()
     PlaceControls();
     // A participant who has left since is an empty line, and can still be chosen.
     for (const std::uint32_t id : m_talkerIds)
-        m_talkers.AddString(Participants().FindParticipant(id).name);
+        m_talkers.AddString(Participants().FindParticipant(id).shownName);
     m_icon.SetImageId(IDB_MICROPHONE_TO_CLOSE);
     return true;
 }
@@ -71,7 +71,8 @@ void CStopOtherPersonTalkingDlg::SetTexts()
     else
         m_message.SetText(FormatLocalized(L"Only %d participants can speak at the same time. You must close one of the "
                                           L"opened microphones before %s can speak.",
-                                          kMaxSimultaneousTalkers, Participants().FindParticipant(m_requesterId).name));
+                                          kMaxSimultaneousTalkers,
+                                          Participants().FindParticipant(m_requesterId).shownName));
     m_closeMic.SetText(LoadLocalizedString(L"Close Mic", L"context:  Button text for closing someone else's mic, hence "
                                                          L"the shortening to 'Mic'. Different from 'You have a closed "
                                                          L"mic'."));

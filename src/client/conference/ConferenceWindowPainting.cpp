@@ -231,7 +231,7 @@ void CConferenceWindow::PaintMeetingName(CDC dc)
     const bool chat = IsChatEnabled();
     const bool audio = IsAudioAvailable();
     const std::wstring label = LoadLocalizedString(L"Meeting: ", L"context: end space is deliberate");
-    const std::wstring name = g_pControllerManager->GetConferenceInfoController()->GetModel().GetConferenceName();
+    const std::wstring name = g_pControllerManager->GetConferenceInfoController()->GetModel().GetShownConferenceName();
 
     int labelWidth = 0;
     int lineHeight = 0;
@@ -365,7 +365,7 @@ void CConferenceWindow::PaintWaitingBox(CDC dc)
     const CParticipantListController* participants = g_pControllerManager->GetParticipantListController(false);
     std::wstring name;
     if (participants)
-        name = participants->GetModel().FindParticipant(presenter).name;
+        name = participants->GetModel().FindParticipant(presenter).shownName;
     const CAutoSelectObject font(dc, m_largeBoldFont);
     inside.InflateRect(-kMargin, 0);
     dc.DrawText(FormatLocalized(L"Waiting to view %s's desktop...", name), inside,

@@ -344,7 +344,7 @@ void CConferenceWindow::UpdateParticipantList(ParticipantListHint hint, const Pa
         GetClientMode() != ClientMode::MeetingRoom || !g_pControllerManager->IsLocalUserOwnerOrPresenter() ||
         change.participantId == g_pControllerManager->GetMyUserId() || !IsMainWindow())
         return;
-    const std::wstring name = m_participants->FindParticipant(change.participantId).name;
+    const std::wstring name = m_participants->FindParticipant(change.participantId).shownName;
     RaiseMeetingRoomNotice(
         NotificationBubbleKind::MicrophoneRequest,
         FormatLocalized({L"%s requested a microphone.",
@@ -468,7 +468,7 @@ void CConferenceWindow::UpdateRemoteControl(RemoteControlHint hint)
             return FollowRemoteControlChange(mine);
         }
         return ShowRemoteControlNotice(FormatLocalized(L"%s has remote control of the presenter's desktop.",
-                                                       m_participants->FindParticipant(controller).name));
+                                                       m_participants->FindParticipant(controller).shownName));
     default:
         break;
     }
@@ -535,7 +535,8 @@ void CConferenceWindow::ApplyLanguage()
     m_helpLink.SetText(GetHelpLinkText());
     m_toolTips.UpdateTipText(GetLearnAboutMenuText(), m_helpLink);
 
-    const std::wstring meeting = g_pControllerManager->GetConferenceInfoController()->GetModel().GetConferenceName();
+    const std::wstring meeting =
+        g_pControllerManager->GetConferenceInfoController()->GetModel().GetShownConferenceName();
     SetText(std::wstring(kProductSoftwareName) + L" - " + meeting);
     RecomputeLayout(false);
     Invalidate(false);

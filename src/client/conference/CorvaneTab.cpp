@@ -396,7 +396,7 @@ void CCorvaneTab::AddToolTips()
         return;
     std::wstring meeting;
     if (const CConferenceInfoController* const info = Manager().GetConferenceInfoController(false))
-        meeting = info->GetModel().GetConferenceName();
+        meeting = info->GetModel().GetShownConferenceName();
     m_toolTips.AddTool(*this, LoadLocalizedString(L"Meeting: ", L"context: end space is deliberate") + L" " + meeting,
                        GetElementRect(TabElement::Icon), kLogoTipId);
     SetButtonTip(TabElement::MenuButton, LoadLocalizedString(L"Show Menu"));

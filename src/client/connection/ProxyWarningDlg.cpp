@@ -5,6 +5,7 @@
 #include "controllers/ControllerManager.h"
 #include "controllers/application/LanguageController.h"
 #include "controllers/server/ConferenceServerConnectionController.h"
+#include "foundation/ShownText.h"
 #include "foundation/WindowHelpers.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/ProductConstants.h"
@@ -23,7 +24,10 @@ void CProxyWarningDlg::Open(std::optional<std::wstring> participantName)
 }
 
 CProxyWarningDlg::CProxyWarningDlg(std::optional<std::wstring> participantName)
-    : CDialog(IDD_PROXY_WARNING), m_participantName(std::move(participantName))
+    : CDialog(IDD_PROXY_WARNING),
+      m_participantName(participantName
+                            ? std::optional(BoundShownText(*participantName, kShownName, L"a participant's name"))
+                            : std::nullopt)
 {
     On<WM_DESTROY>([this] { m_language.Unsubscribe(); });
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/DialogButtons.h"
 #include "foundation/MessageBoxes.h"
+#include "foundation/ShownText.h"
 #include "localisation/GUILang.h"
 #include "registrations/LayoutMetrics.h"
 
@@ -46,8 +47,9 @@ CCorvaneAutoHatchedAlert::CCorvaneAutoHatchedAlert(CWindow parent) : CAutoHatchi
 
 void CCorvaneAutoHatchedAlert::SetContent(std::wstring caption, std::wstring text, AlertIcon icon, AlertButtons buttons)
 {
-    m_caption = std::move(caption);
-    m_text = std::move(text);
+    // Callers put servers' and peers' texts into both.
+    m_caption = BoundShownText(caption, kShownName, L"a message box's caption");
+    m_text = BoundShownText(text, kShownMessage, L"a message box's text");
     m_icon = icon;
     m_buttonTexts = std::move(buttons);
 }

@@ -733,6 +733,9 @@ void CConferenceSelectionDlg::OnCreatePasswordChanged()
     m_confirmPassword.Enable(typed);
 }
 
+// Left empty, the field hands its place back to the placeholder. The focus stays where Tab, Shift+Tab or a click took
+// it, so that the keyboard goes on round the dialog; only when it left the dialog does it go to the user's name, as
+// the hidden field must not be what the dialog gives it back to.
 void CConferenceSelectionDlg::OnCreatePasswordLostFocus()
 {
     if (m_createPassword.GetTextLength() > 0)
@@ -743,7 +746,8 @@ void CConferenceSelectionDlg::OnCreatePasswordLostFocus()
     m_confirmPassword.SetText({});
     GetDlgItem(IDC_CREATE_CONFIRM_LABEL).Enable(false);
     m_confirmPassword.Enable(false);
-    m_userName.SetFocus();
+    if (const HWND focus = ::GetFocus(); !focus || !::IsChild(*this, focus))
+        m_userName.SetFocus();
 }
 
 void CConferenceSelectionDlg::OnWindowPositionUpdate(WindowKind kind)

@@ -11,6 +11,7 @@
 #include "controllers/meeting/KnockToJoinController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "foundation/Log.h"
+#include "foundation/ShownText.h"
 #include "localisation/LocalizedString.h"
 
 #include <map>
@@ -89,9 +90,13 @@ void CConferenceSelectionDlg::AddInformationRow(const std::wstring& text)
 // Rows that stay as they were keep their place, and the selection with it.
 void CConferenceSelectionDlg::ReplaceRows(const std::vector<CConferenceListEntry>& matches)
 {
+    std::vector<std::wstring> shownNames;
     std::map<std::wstring, std::wstring> nameById;
     for (const CConferenceListEntry& entry : matches)
-        nameById.emplace(entry.conferenceId, entry.conferenceName);
+    {
+        shownNames.push_back(BoundShownText(entry.conferenceName, kShownName, L"a meeting's name"));
+        nameById.emplace(entry.conferenceId, shownNames.back());
+    }
 
     std::map<std::wstring, std::wstring> listed;
     for (int index = 0; index < m_meetings.GetCount();)
@@ -107,11 +112,13 @@ void CConferenceSelectionDlg::ReplaceRows(const std::vector<CConferenceListEntry
         ++index;
     }
 
-    for (const CConferenceListEntry& entry : matches)
+    for (std::size_t index = 0; index < matches.size(); ++index)
     {
+        const CConferenceListEntry& entry = matches[index];
         const auto row = listed.find(entry.conferenceId);
-        if (row == listed.end() || row->second != entry.conferenceName)
-            m_meetings.AddItem(entry.conferenceId, entry.conferenceName, entry.ownerName, true);
+        if (row == listed.end() || row->second != shownNames[index])
+            m_meetings.AddItem(entry.conferenceId, shownNames[index],
+                               BoundShownText(entry.ownerName, kShownName, L"a meeting's owner"), true);
     }
 
     const std::wstring prefix(CConferenceComboBox::kHeaderPrefix);

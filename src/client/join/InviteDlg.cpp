@@ -128,7 +128,7 @@ bool CInviteDlg::OnInitDialog()
 
     SetDlgItemText(IDC_INVITE_SERVER, GetServerText());
     SetDlgItemText(IDC_INVITE_URL, Meeting().GetJoinLink());
-    SetDlgItemText(IDC_INVITE_NAME, Meeting().GetConferenceName());
+    SetDlgItemText(IDC_INVITE_NAME, Meeting().GetShownConferenceName());
     UpdateOwnerName();
     UpdatePasswordChoice(true);
     m_meetingPicture.SetImageId(IDB_LOGO);
@@ -218,7 +218,7 @@ void CInviteDlg::UpdateOwnerName() const
 {
     const CParticipantEntry owner =
         Manager().GetParticipantListController()->GetModel().FindParticipant(Meeting().GetOwnerID());
-    SetDlgItemText(IDC_INVITE_OWNER, owner.name);
+    SetDlgItemText(IDC_INVITE_OWNER, owner.shownName);
 }
 
 // The bridge's rows show while its details are shared: the service's telephone conference's number, or the one that
@@ -312,7 +312,7 @@ void CInviteDlg::OnConferenceInfoUpdate(ConferenceInfoHint hint)
         break;
     default:
         UpdatePasswordChoice(true);
-        SetDlgItemText(IDC_INVITE_NAME, Meeting().GetConferenceName());
+        SetDlgItemText(IDC_INVITE_NAME, Meeting().GetShownConferenceName());
         SetDlgItemText(IDC_INVITE_URL, Meeting().GetJoinLink());
         break;
     }

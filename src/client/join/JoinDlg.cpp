@@ -21,6 +21,7 @@
 #include "controllers/windows/WindowPositionController.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBoxes.h"
+#include "foundation/ShownText.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/LayoutMetrics.h"
 #include "registrations/ProductConstants.h"
@@ -165,7 +166,7 @@ void CJoinDlg::FillFixedFields()
     m_meetingNameFont = CFont(CreateFontIndirectW(&bold));
     const CWindow meetingName = GetDlgItem(IDC_JOIN_MEETING_NAME);
     meetingName.SetFont(m_meetingNameFont);
-    meetingName.SetText(Meeting().GetConferenceName());
+    meetingName.SetText(Meeting().GetShownConferenceName());
     m_nameEdit.LimitText(kMaxFieldLength);
     m_passwordEdit.LimitText(kMaxFieldLength);
 }
@@ -275,13 +276,17 @@ void CJoinDlg::CreateExtraRows()
     for (std::size_t index = 0; index < conferenceNames.size(); ++index)
     {
         ConferenceField& field = m_conferenceFields.emplace_back();
-        CreateStatic(field.label, FieldLabel(conferenceNames[index]), id++);
-        CreateStatic(field.value, index < values.size() ? values[index] : std::wstring(), id++);
+        CreateStatic(field.label, FieldLabel(BoundShownText(conferenceNames[index], kShownName, L"a field's name")),
+                     id++);
+        CreateStatic(field.value,
+                     index < values.size() ? BoundShownText(values[index], kShownName, L"a meeting's field")
+                                           : std::wstring(),
+                     id++);
     }
     for (const std::wstring& name : MasterData().GetExtraOwnerFieldNames())
     {
         UserField& field = m_userFields.emplace_back();
-        CreateStatic(field.label, FieldLabel(name), id++);
+        CreateStatic(field.label, FieldLabel(BoundShownText(name, kShownName, L"a field's name")), id++);
         CreateStatic(field.portalValue, {}, id++);
         field.portalValue.Show(false);
         CreateEdit(field.edit, id++);

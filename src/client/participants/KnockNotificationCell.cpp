@@ -5,6 +5,7 @@
 #include "client/resources/participants/ParticipantsIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/participants/KnockController.h"
+#include "foundation/ShownText.h"
 #include "framework/ScopedWindowDisabler.h"
 #include "localisation/LocalizedString.h"
 
@@ -119,8 +120,9 @@ void CKnockNotificationCell::UpdateText()
          L"context: The first '%s' is the participant's chosen name, and the second '%s' is their computer login id. "
          L"This string appears in a notification to in-meeting participants to let them know who wants to join the "
          L"meeting by knocking."},
-        request->userName, request->loginName);
-    SetText(line + L"\n   " + request->knockMessage);
+        BoundShownText(request->userName, kShownName, L"a knocker's name"),
+        BoundShownText(request->loginName, kShownName, L"a knocker's login name"));
+    SetText(line + L"\n   " + BoundShownText(request->knockMessage, kShownNote, L"a knock's message"));
 }
 
 CSize CKnockNotificationCell::GetExtraSize() const

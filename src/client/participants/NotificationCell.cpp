@@ -13,10 +13,13 @@ namespace
 {
 
 constexpr ScaledMetric kIconSize{32};
-constexpr UINT kFirstLineFormat = DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX;
-constexpr UINT kWrappedTextFormat = DT_WORDBREAK | DT_NOPREFIX;
+// As an edit control does, a word longer than the line breaks where the line ends.
+constexpr UINT kFirstLineFormat = DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
+constexpr UINT kWrappedTextFormat = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
 constexpr UINT kOneLineFormat = DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr const wchar_t* kLineBreaks = L"\r\n";
+// A first line wider than this wraps, so that a long name does not carry the balloon past the screen's edge.
+constexpr ScaledMetric kMaxFirstLineWidth{560};
 
 CFont MakeGuiFont(int height, int weight)
 {
@@ -97,6 +100,8 @@ CSize CNotificationCell::MeasureText() const
     if (!firstLine.empty())
     {
         size = dc.GetTextExtent(firstLine);
+        if (size.cx > kMaxFirstLineWidth)
+            size = dc.MeasureText(firstLine, kMaxFirstLineWidth, kFirstLineFormat);
         if (lineEnd != std::wstring::npos)
         {
             const std::size_t restStart = m_text.compare(lineEnd, 2, L"\r\n") == 0 ? lineEnd + 2 : lineEnd + 1;
@@ -187,7 +192,8 @@ void CNotificationCell::DrawCellText(CDC dc, int x, int y) const
     CAutoSelectObject font(dc, m_titleFont.Get());
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(COLOR_INFOTEXT));
-    const bool multiline = m_text.find_first_of(kLineBreaks) != std::wstring::npos;
+    const bool multiline =
+        m_text.find_first_of(kLineBreaks) != std::wstring::npos || dc.GetTextExtent(m_text).cx > kMaxFirstLineWidth;
     dc.DrawText(m_text, {x + kTextMargin, y + kTextMargin, x + size.cx, y + size.cy},
                 multiline ? kWrappedTextFormat : kOneLineFormat);
 }

@@ -3,6 +3,7 @@
 #include "client/participants/KnockNotificationCell.h"
 #include "client/participants/KnockResponseNotificationCell.h"
 #include "client/participants/RaiseHandNotificationCell.h"
+#include "foundation/ShownText.h"
 
 namespace CorvaneClient
 {
@@ -12,8 +13,9 @@ std::unique_ptr<CBubbleCell> CNotificationCellFactory::CreateNotificationCell(co
 {
     if (const auto* hand = notification.As<CRaiseHandNotificationItem>())
     {
-        auto cell =
-            std::make_unique<CRaiseHandNotificationCell>(parent, notification.notificationId, hand->participantName);
+        auto cell = std::make_unique<CRaiseHandNotificationCell>(
+            parent, notification.notificationId,
+            BoundShownText(hand->participantName, kShownName, L"a participant's name"));
         cell->UpdateText();
         cell->SetShowLowerButton(hand->canLower);
         return cell;
@@ -27,7 +29,9 @@ std::unique_ptr<CBubbleCell> CNotificationCellFactory::CreateNotificationCell(co
     if (const auto* answer = notification.As<CKnockResponseNotificationItem>())
     {
         auto cell = std::make_unique<CKnockResponseNotificationCell>(parent);
-        cell->SetResponse(answer->request.requestId, answer->request.userName, answer->request.response);
+        cell->SetResponse(answer->request.requestId,
+                          BoundShownText(answer->request.userName, kShownName, L"a knocker's name"),
+                          answer->request.response);
         return cell;
     }
     return nullptr;

@@ -153,7 +153,7 @@ void CParticipantListWnd::PaintRow(CDC dc, const Row& row, const CParticipantEnt
             text.right -= dc.GetTextExtent(delayText).cx;
         }
     }
-    dc.DrawText(participant.name, text, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    dc.DrawText(participant.shownName, text, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
     if (participant.handRaised)
         PlaceHandButton(participant, {width - kButtonSize - kRowMargin, top});
 

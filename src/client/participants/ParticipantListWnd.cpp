@@ -600,7 +600,7 @@ void CParticipantListWnd::OnRButtonUp(UINT keys, CPoint point)
         return;
     const CParticipantEntry participant = m_participantList->FindParticipant(*id);
     const std::wstring text = Format(
-        L"%s\n%s %s\n%s %s\n%s %s", participant.name,
+        L"%s\n%s %s\n%s %s\n%s %s", participant.shownName,
         LoadLocalizedString(L"Starting server:", L"context: the server that was initially connected to by the user"),
         participant.startingServer,
         LoadLocalizedString(L"Fastest server:", L"context: the server that will provide the best performance"),

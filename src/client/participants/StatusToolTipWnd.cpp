@@ -45,7 +45,7 @@ bool IsInitialConnectComplete()
 std::wstring FindParticipantName(std::uint32_t participantId)
 {
     const CParticipantListController* participants = Manager().GetParticipantListController(false);
-    return participants ? participants->GetModel().FindParticipant(participantId).name : std::wstring();
+    return participants ? participants->GetModel().FindParticipant(participantId).shownName : std::wstring();
 }
 
 // A translated format with one name in it; the translation is used only if it has the same placeholder.
@@ -314,7 +314,7 @@ void CStatusToolTipWnd::OnParticipantListUpdate(ParticipantListHint hint, const 
             return;
         format =
             hint == ParticipantListHint::Added ? LoadLocalizedFormat(L"%s joined") : LoadLocalizedFormat(L"%s left");
-        name = change.entry->name;
+        name = change.entry->shownName;
         joinOrLeave = true;
         break;
     case ParticipantListHint::TalkState:

@@ -151,7 +151,7 @@ void CPresenterWindow::UpdateRemoteControl(RemoteControlHint hint)
     const std::uint32_t controller = m_remoteControl->GetRemoteId();
     std::wstring name;
     if (const CParticipantListController* participants = Manager().GetParticipantListController(false))
-        name = participants->GetModel().FindParticipant(controller).name;
+        name = participants->GetModel().FindParticipant(controller).shownName;
     if (IsMainWindow() && (!m_telePointer || !m_telePointer->IsWindow()))
         CreateTelePointer();
     EnsureBalloon(m_remoteControlNotice, BubbleType::RemoteControlNotice, CBubbleWindowBase::NONE,
@@ -370,7 +370,7 @@ void CPresenterWindow::UpdateParticipantList(ParticipantListHint hint, const Par
         CClientApp::GetClientMode() != ClientMode::MeetingRoom || change.participantId == Manager().GetMyUserId() ||
         !IsMainWindow())
         return;
-    const std::wstring name = m_participants->FindParticipant(change.participantId).name;
+    const std::wstring name = m_participants->FindParticipant(change.participantId).shownName;
     RaiseMeetingRoomBalloon(NotificationBubbleKind::MicrophoneRequest,
                             FormatLocalized({L"%s requested a microphone.",
                                              L"context: a participant (%s) has requested to activate(open) his "

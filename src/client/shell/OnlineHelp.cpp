@@ -1,20 +1,28 @@
 #include "client/shell/OnlineHelp.h"
 
+#include "client/shell/ClientApp.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/ExternalCommandController.h"
 #include "controllers/application/LanguageController.h"
 #include "controllers/server/MasterServerConnectionController.h"
+#include "foundation/MessageBoxes.h"
 #include "localisation/LocaleNames.h"
+#include "localisation/LocalizedString.h"
 #include "registrations/ProductConstants.h"
 
 namespace CorvaneClient
 {
 namespace
 {
+// An installation may leave the help host unset: the user is told so, rather than that nothing happens.
 void OpenPage(const std::wstring& url)
 {
     if (!url.empty())
         g_pControllerManager->GetExternalCommandController()->Help(url);
+    else
+        ShowInformationMessageBox(CClientApp::GetMessageBoxParent(), kProductName,
+                                  LoadLocalizedString(L"No online help is set up for this installation."),
+                                  LoadLocalizedString(L"OK"));
 }
 } // namespace
 

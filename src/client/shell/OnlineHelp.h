@@ -15,7 +15,7 @@ public:
     std::wstring GetSystem() const override;
 };
 
-// These do nothing while no help host is configured.
+// While no help host is configured, these say so in a message box.
 void OpenHelp();
 void OpenWhatsNew();
 

@@ -15,9 +15,8 @@ namespace CorvaneClient
 namespace
 {
 
-// The mapping holds the number of characters, then the characters.
+// The mapping holds the number of characters, then the characters: the whole password, however long.
 using Length = std::uint32_t;
-constexpr Length kMaximumLength = 4096;
 
 bool ReadsHandedOverPassword(const std::wstring& path)
 {
@@ -42,7 +41,7 @@ HANDLE HandOverPassword(const std::wstring& path, std::vector<std::wstring>& arg
     if (found == arguments.end() || !ReadsHandedOverPassword(path))
         return nullptr;
     const std::wstring password = found->substr(std::size(Argument::kPassword) - 1);
-    const Length length = static_cast<Length>(std::min<std::size_t>(password.size(), kMaximumLength));
+    const Length length = static_cast<Length>(password.size());
     const DWORD size = sizeof(Length) + length * sizeof(wchar_t);
 
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
@@ -74,8 +73,7 @@ std::wstring TakeHandedOverPassword(const std::wstring& handle)
     }
     Length length = 0;
     std::memcpy(&length, view.Get(), sizeof length);
-    length = std::min<Length>(
-        {length, kMaximumLength, static_cast<Length>((region.RegionSize - sizeof(Length)) / sizeof(wchar_t))});
+    length = std::min<Length>(length, static_cast<Length>((region.RegionSize - sizeof(Length)) / sizeof(wchar_t)));
     std::wstring password(length, L'\0');
     std::memcpy(password.data(), static_cast<const char*>(view.Get()) + sizeof(Length), length * sizeof(wchar_t));
     return password;

@@ -28,7 +28,9 @@ std::wstring WrapLongWords(std::wstring_view text)
     std::wstring wrapped;
     while (!text.empty())
     {
-        const std::size_t wordLength = std::min(text.find_first_of(L" \n\t"), text.size());
+        // Only as far as a word may reach, so that a text without a break costs what its length does.
+        const std::wstring_view reach = text.substr(0, kLongestWord + 1);
+        const std::size_t wordLength = std::min(reach.find_first_of(L" \n\t"), reach.size());
         const bool tooLong = wordLength > kLongestWord;
         const std::wstring_view piece = text.substr(0, tooLong ? kLongestWord - 1 : wordLength + 1);
         wrapped += piece;

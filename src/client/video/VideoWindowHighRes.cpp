@@ -57,7 +57,7 @@ int ScaledSystemMetric(int index)
 std::wstring GetParticipantName(std::uint32_t participantId)
 {
     const auto* participants = Manager().GetParticipantListController(false);
-    return participants ? participants->GetModel().FindParticipant(participantId).name : std::wstring();
+    return participants ? participants->GetModel().FindParticipant(participantId).shownName : std::wstring();
 }
 
 } // namespace

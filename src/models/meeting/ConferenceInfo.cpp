@@ -1,11 +1,19 @@
 #include "models/meeting/ConferenceInfo.h"
 
 #include "foundation/Log.h"
+#include "foundation/ShownText.h"
 
 #include <algorithm>
 
 namespace CorvaneClient
 {
+
+void CConferenceInfo::SetConferenceName(const std::wstring& name)
+{
+    if (name != m_info.name)
+        m_info.shownName = BoundShownText(name, kShownName, L"the meeting's name");
+    SetIfChanged(m_info.name, name);
+}
 
 bool CConferenceInfo::IsAdministrator(std::uint32_t id) const
 {

@@ -22,6 +22,8 @@ class CConferenceInfo : public CObservable<ConferenceInfoHint>
 {
 public:
     const std::wstring& GetConferenceName() const { return m_info.name; }
+    // What windows show of it (ShownText.h).
+    const std::wstring& GetShownConferenceName() const { return m_info.shownName; }
     const std::wstring& GetConferenceId() const { return m_info.id; }
     const std::vector<std::wstring>& GetExtraFieldValues() const { return m_info.extraFieldValues; }
     const std::wstring& GetPassword() const { return m_info.password; }
@@ -46,7 +48,7 @@ public:
     void Reset() { m_info = {}; }
     void SetServerName(const std::wstring& name) { m_info.serverName = name; }
 
-    void SetConferenceName(const std::wstring& name) { SetIfChanged(m_info.name, name); }
+    void SetConferenceName(const std::wstring& name);
     void SetConferenceId(const std::wstring& id) { SetIfChanged(m_info.id, id); }
     void SetExtraFieldValues(const std::vector<std::wstring>& values) { SetIfChanged(m_info.extraFieldValues, values); }
     void SetPassword(const std::wstring& password) { SetIfChanged(m_info.password, password); }
@@ -64,6 +66,7 @@ private:
     struct Info
     {
         std::wstring name;
+        std::wstring shownName;
         std::wstring id;
         std::vector<std::wstring> extraFieldValues;
         std::wstring password;

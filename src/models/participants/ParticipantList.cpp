@@ -1,5 +1,6 @@
 #include "models/participants/ParticipantList.h"
 
+#include "foundation/ShownText.h"
 #include "foundation/StatCollector.h"
 
 namespace CorvaneClient
@@ -87,6 +88,9 @@ std::vector<std::uint32_t> CParticipantList::GetNoAudioVideoClientIds(std::uint3
 
 void CParticipantList::AddParticipant(CParticipantEntry entry)
 {
+    entry.shownName = BoundShownText(entry.name, kShownName, L"a participant's name");
+    // A record that the server sends again takes the place of the one before: an id stands for one participant.
+    RemoveParticipant(entry.id);
     m_participants.push_back(entry);
     NotifyObservers(Hint::Added, {.participantId = entry.id, .entry = &entry});
 }

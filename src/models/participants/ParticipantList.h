@@ -14,6 +14,7 @@ namespace CorvaneClient
 struct CParticipantEntry
 {
     std::wstring name;
+    std::wstring shownName;               // what windows show of it (ShownText.h); the list sets it
     std::vector<std::wstring> stringList; // what else the participant told the server about themselves
     std::uint32_t id = 0;                 // 0 is nobody
     std::uint32_t penColor = 0;           // 0x00BBGGRR
@@ -79,6 +80,7 @@ public:
     // Those who receive neither audio nor video.
     std::vector<std::uint32_t> GetNoAudioVideoClientIds(std::uint32_t excludedId = 0) const;
 
+    // Sets the entry's shownName from its name.
     void AddParticipant(CParticipantEntry entry);
 
     // These ignore an id that is not listed.

@@ -115,8 +115,8 @@ CDeflater& GetLikelyMissDeflater(TsccContext& context)
     return *context.likelyMissDeflater;
 }
 
-// A stream that expects a miss, deflated a piece at a time into the room that the pieces before it left: the fastest
-// level's blocks are up to 64 KB of the stream, and deflation stops only as a block ends.
+// A stream that expects a miss, deflated a piece at a time into the room that the pieces before it left: libdeflate
+// deflates the whole of its input before it tells that the output was too small.
 TsccResult DeflateInPieces(TsccContext& context, std::span<const uint8_t> stream, std::span<uint8_t>& frame)
 {
     if (frame.size() <= kZlibFrameSize)
@@ -263,7 +263,7 @@ TsccResult EncodeFrame(TsccContext& context, const RunLengthInput& input, std::s
     if (context.usesOtherCores && !input.reference)
     {
         if (!context.bands)
-            context.bands = std::make_unique<CScreenCodecBands>(context.quality);
+            context.bands = std::make_unique<CScreenCodecBands>();
         if (context.bands->IsWorthBands(input.layout))
             return context.bands->Encode(input, GetImageSize(input.layout) / 2, frame);
     }
@@ -345,7 +345,7 @@ void TsccPrepareOtherCores(TsccContext& context, const BITMAPINFOHEADER& input)
     if (!IsPlainBitmap(input))
         return;
     if (!context.bands)
-        context.bands = std::make_unique<CScreenCodecBands>(context.quality);
+        context.bands = std::make_unique<CScreenCodecBands>();
     if (context.bands->IsWorthBands(GetLayout(input)))
         context.bands->Prepare(GetLayout(input));
 }

@@ -31,24 +31,14 @@ constexpr size_t kWarmUpSize = 1024;
 // the depth and the nice length leave as it is.
 constexpr DeflationSearch kFastSearch{.depth = 1, .niceLength = 1, .longestHashedRepeat = 0};
 
-// A band keeps the codec's level 4 while its streams deflate to more than 2/13 of their length (CDeflationChoice):
-// mostly literal pixels, four bytes each, with repeats of the rows above between them. A repeat of 3 bytes rarely pays
-// there, and level 4 read and wrote their table at every position: without them, the text's and the web page's bands
-// deflate in 0.86 of the time, to a few bytes fewer.
-constexpr int kLiteralPixelsLevel = 4;
-constexpr DeflationSearch kLiteralPixelsSearch{.shortestRepeat = 4};
-
-DeflationSearch GetSearch(int level)
-{
-    return level == CDeflationChoice::kFastestLevel ? kFastSearch
-           : level == kLiteralPixelsLevel           ? kLiteralPixelsSearch
-                                                    : DeflationSearch();
-}
+// The bands deflate at the fast level whatever their streams. Level 4, which the bands of text and of a web page kept
+// where their streams did not deflate far, made the text's key frame 14 % shorter (132,483 bytes against 154,185) for
+// 1.45 times its CPU time; at the fast level it is a third of what TigerVNC's default on a LAN sends for the screen.
+constexpr int kLevel = CDeflationChoice::kFastestLevel;
 } // namespace
 
-CScreenCodecBands::CScreenCodecBands(int level)
-    : m_level(level), m_frameChoice(level), m_frameLevel(level),
-      m_workers(std::min<size_t>(kMostBands, std::max(1u, std::thread::hardware_concurrency())) - 1),
+CScreenCodecBands::CScreenCodecBands()
+    : m_workers(std::min<size_t>(kMostBands, std::max(1u, std::thread::hardware_concurrency())) - 1),
       m_scratch(m_workers.GetHelperCount() + 1)
 {
 }
@@ -85,10 +75,8 @@ void CScreenCodecBands::Prepare(const PixelLayout& layout)
     for (Scratch& scratch : m_scratch)
     {
         if (!scratch.deflater)
-            scratch.deflater.emplace(m_level, GetSearch(m_level));
+            scratch.deflater.emplace(kLevel, kFastSearch);
         scratch.deflater->DeflateRaw(warmUp, deflated);
-        if (!scratch.fastDeflater && m_level > CDeflationChoice::kFastestLevel)
-            scratch.fastDeflater.emplace(CDeflationChoice::kFastestLevel, kFastSearch);
     }
 }
 
@@ -108,7 +96,6 @@ void CScreenCodecBands::PlaceBands(const PixelLayout& layout)
 TsccResult CScreenCodecBands::Encode(const RunLengthInput& input, size_t limit, std::span<uint8_t>& frame)
 {
     PlaceBands(input.layout);
-    m_frameLevel = m_frameChoice.GetLevel();
 
     // Where runs save less than half, they only get in the way of deflation. One thread gives up on the first row past
     // the limit; a band, only past it on its own.
@@ -131,16 +118,9 @@ TsccResult CScreenCodecBands::Encode(const RunLengthInput& input, size_t limit, 
     if (!std::ranges::all_of(m_bands, &Band::isDeflated))
         return TsccResult::DoesNotFit;
     std::vector<DeflatedPiece> pieces;
-    size_t deflatedSize = 0;
-    bool isFast = false;
     for (const Band& band : m_bands)
-    {
         pieces.push_back(band.piece);
-        deflatedSize += band.piece.bytes.size();
-        isFast = isFast || band.level < m_level;
-    }
-    m_frameChoice.Saw(isFast ? CDeflationChoice::kFastestLevel : m_level, GetStreamSize(), deflatedSize);
-    const auto joined = JoinDeflatedPieces(pieces, m_level, frame);
+    const auto joined = JoinDeflatedPieces(pieces, kLevel, frame);
     if (!joined)
         return TsccResult::DoesNotFit;
     frame = *joined;
@@ -165,20 +145,15 @@ void CScreenCodecBands::WriteBand(Band& band, const RunLengthInput& input, bool 
     if (!band.stream || band.stream->size() > limit)
         return;
 
-    if (!band.choice)
-        band.choice.emplace(m_level);
-    const int level = std::min(band.choice->GetLevel(), m_frameLevel);
-    std::optional<CDeflater>& deflater = level < m_level ? scratch.fastDeflater : scratch.deflater;
+    std::optional<CDeflater>& deflater = scratch.deflater;
     if (!deflater)
-        deflater.emplace(level, GetSearch(level));
+        deflater.emplace(kLevel, kFastSearch);
     band.deflated.Resize(frameRoom);
     // The last piece ends the stream.
     const auto deflated = &band == &m_bands.back() ? deflater->DeflateRaw(*band.stream, band.deflated.GetSpan())
                                                    : deflater->DeflateOpen(*band.stream, band.deflated.GetSpan());
     if (!deflated)
         return;
-    band.choice->Saw(level, band.stream->size(), deflated->size());
-    band.level = level;
     band.piece = {*deflated, Adler32(*band.stream), band.stream->size()};
     band.isDeflated = true;
 }

@@ -19,8 +19,7 @@ namespace CorvaneClient
 class CScreenCodecBands
 {
 public:
-    // At the deflation level given.
-    explicit CScreenCodecBands(int level);
+    CScreenCodecBands();
 
     // Whether a frame of this layout is high enough for two bands or more.
     bool IsWorthBands(const PixelLayout& layout) const;
@@ -41,15 +40,11 @@ private:
         CUninitializedBytes deflated;
         DeflatedPiece piece;
         bool isDeflated = false;
-        int level = 0; // That it was deflated at.
-        // A band holds much the same rows from one key frame to the next.
-        std::optional<CDeflationChoice> choice;
     };
     // Kept by each thread.
     struct Scratch
     {
         std::optional<CDeflater> deflater;
-        std::optional<CDeflater> fastDeflater; // When the level is above the fast one.
     };
 
     size_t CountBands(const PixelLayout& layout) const;
@@ -59,10 +54,6 @@ private:
                    Scratch& scratch) const;
     size_t GetStreamSize() const;
 
-    const int m_level;
-    // Of the frame's bands together: where they deflate far, all take the fast level, whatever each of them does.
-    CDeflationChoice m_frameChoice;
-    int m_frameLevel;
     CCodecWorkers m_workers;
     std::vector<Band> m_bands;
     std::vector<Scratch> m_scratch; // By the number of the worker.

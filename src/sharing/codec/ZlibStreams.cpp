@@ -19,8 +19,6 @@ constexpr uint64_t kLikelyInflation = 16;
 constexpr unsigned kDeflateWithLargestWindow = 0x78;
 constexpr int kFastestHint = 0, kFastHint = 1, kDefaultHint = 2, kSmallestHint = 3;
 constexpr int kDefaultLevel = 6;
-// The shortest repeat that the format has.
-constexpr unsigned kShortestRepeat = 3;
 constexpr unsigned kHeaderCheckDivisor = 31;
 constexpr unsigned kLevelHintShift = 6;
 constexpr size_t kZlibHeaderSize = 2;
@@ -49,8 +47,6 @@ CDeflater::CDeflater(int level, const DeflationSearch& search) : m_compressor(li
         throw std::bad_alloc();
     if (search.depth != 0)
         libdeflate_set_search(m_compressor.get(), search.depth, search.niceLength, search.longestHashedRepeat);
-    if (search.shortestRepeat > kShortestRepeat)
-        libdeflate_set_shortest_match(m_compressor.get(), search.shortestRepeat);
 }
 
 void CDeflater::Free::operator()(libdeflate_compressor* compressor) const

@@ -22,9 +22,6 @@ struct DeflationSearch
     // The positions inside a longer repeat are not hashed (levels 1 to 4, where level 1 takes only this of the three);
     // at most 258, the longest repeat.
     unsigned longestHashedRepeat = 0;
-    // Levels 2 to 4, whatever the depth: 4 takes no repeat of 3 bytes, and leaves out their table, which the deflater
-    // reads and writes at every position (a key frame's bands at level 4); 0 or 3 take them, as the format allows.
-    unsigned shortestRepeat = 0;
 };
 
 class CDeflater

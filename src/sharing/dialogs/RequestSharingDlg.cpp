@@ -160,7 +160,7 @@ void CHostAcceptTakeoverSharingRequestDlg::OnHostInfoUpdate(HostInfoHint hint)
     CenterDialogOnVardelMonitor(*this);
     const auto* participants = g_pControllerManager->GetParticipantListController(false);
     const std::wstring name =
-        participants ? participants->GetModel().FindParticipant(requesterId).name : std::wstring();
+        participants ? participants->GetModel().FindParticipant(requesterId).shownName : std::wstring();
     SetDlgItemText(IDC_ACCEPT_TAKEOVER_TEXT,
                    name + LoadLocalizedString(L" is requesting to take over sharing. Grant the request?",
                                               L"context: name of a person goes in front of this; space at beginning is "

@@ -76,7 +76,7 @@ private:
 std::wstring GetParticipantName(std::uint32_t participantId)
 {
     const CParticipantListController* participants = g_pControllerManager->GetParticipantListController(false);
-    return participants ? participants->GetModel().FindParticipant(participantId).name : std::wstring();
+    return participants ? participants->GetModel().FindParticipant(participantId).shownName : std::wstring();
 }
 
 } // namespace

@@ -29,7 +29,7 @@ constexpr UINT kPlaceAndShow = SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWIND
 std::wstring GetOwnerName(std::uint32_t ownerId)
 {
     const CParticipantListController* participants = g_pControllerManager->GetParticipantListController(false);
-    return participants ? participants->GetModel().FindParticipant(ownerId).name : std::wstring();
+    return participants ? participants->GetModel().FindParticipant(ownerId).shownName : std::wstring();
 }
 
 // A canvas whose pixels can be read without a call for each.

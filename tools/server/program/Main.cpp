@@ -165,6 +165,16 @@ void SendHostile(CMeetingServer& server, const CWords& words, bool farewells)
     PrintLine(Format(L"clients\t%d", static_cast<int>(clients)));
 }
 
+void SendLongTexts(CMeetingServer& server, const CWords& words)
+{
+    using enum CMeetingServer::LongText;
+    const std::map<std::wstring, CMeetingServer::LongText> shapes = {
+        {L"plain", Plain}, {L"cjk", Cjk}, {L"scripts", Scripts}, {L"broken", Broken}};
+    Require(shapes.contains(words[1]), L"no such shape");
+    const std::size_t meetings = server.SendLongTexts(ParseNumber(words[0]), shapes.at(words[1]));
+    PrintLine(Format(L"meetings\t%d", static_cast<int>(meetings)));
+}
+
 void TakeCommands(CMeetingServer& server)
 {
     const Command commands[] = {
@@ -184,6 +194,10 @@ void TakeCommands(CMeetingServer& server)
          [&](auto& words) { SendHostile(server, words, false); }},
         {L"farewells", L"COUNT SEED: the same, of only the types that may end a meeting",
          [&](auto& words) { SendHostile(server, words, true); }},
+        {L"long-texts",
+         L"CHARACTERS SHAPE: plain, cjk, scripts or broken; a text of that shape in every place that a "
+         L"window of the client shows",
+         [&](auto& words) { SendLongTexts(server, words); }},
         {L"delay", L"MILLISECONDS: holds back all TCP output, in place of any fault",
          [&](auto& words) { server.SetFaults({.delayMs = ParseNumber(words[0])}); }},
         {L"received", L"TYPE: how many messages of that type number clients have sent to meetings",

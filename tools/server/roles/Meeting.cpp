@@ -3,6 +3,8 @@
 #include "foundation/Url.h"
 #include "framework/Format.h"
 #include "libSecureSockets/SocketCrypto.h"
+#include "protocol/RaiseHandMessages.h"
+#include "protocol/SessionMessages.h"
 #include "server/roles/Annotations.h"
 #include "server/roles/Chat.h"
 #include "server/roles/Controls.h"
@@ -25,6 +27,8 @@ namespace
 {
 
 constexpr wchar_t kJoinPage[] = L"join";
+// The user id of the stranger of SendLongTexts, which no connection has.
+constexpr std::uint32_t kStrangerId = 0x7FFF'FFF0;
 constexpr COLORREF kPenColors[] = {RGB(211, 47, 47), RGB(25, 118, 210), RGB(56, 142, 60),
                                    RGB(245, 124, 0), RGB(123, 31, 162), RGB(0, 151, 167)};
 
@@ -240,6 +244,27 @@ void CMeeting::OnRename(const Participant& sender, const CSetConferenceNamePassw
     m_entry.conferenceName = change.conferenceName;
     m_password = change.password;
     m_room.SendToAll(change);
+}
+
+void CMeeting::SendLongTexts(const std::wstring& text)
+{
+    m_entry.conferenceName = text;
+    m_room.SendToAll(CSetConferenceNamePasswordMessage(text, m_password));
+
+    Participant stranger;
+    stranger.conferenceId = GetId();
+    stranger.userName = text;
+    stranger.userId = kStrangerId;
+    stranger.present = true;
+    stranger.resultCode = ConferenceResult::Success;
+    m_room.SendToAll(stranger);
+    m_room.SendToAll(CRaiseHandMessage(kStrangerId, RaiseHandType::Raised));
+
+    // Two texts share the knock, whose frame holds no more than the others'.
+    const std::wstring half = text.substr(0, text.size() / 2);
+    const CKnockToJoinRequestMessage knock(GetId(), kStrangerId, half, {}, half, {}, {}, KnockKind::Knock, true);
+    m_room.Send(m_room.ownerId, knock);
+    m_room.SendToAll(CAdminTextMessage({}, 0, text));
 }
 
 void CMeeting::OnExpel(const Participant& sender, const CExpelledFromConferenceMessage& expulsion)

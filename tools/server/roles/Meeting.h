@@ -37,6 +37,9 @@ public:
     const std::wstring& GetAudioKey() const { return m_audioKey; }
     CKnocks& GetKnocks() { return *m_knocks; }
     void SendToAll(const CConferenceMessage& message) const { m_room.SendToAll(message); }
+    // What a hostile server would send: the text as the meeting's name, as the name of a stranger who joins, raises a
+    // hand and knocks, and as an administrator's message.
+    void SendLongTexts(const std::wstring& text);
 
 private:
     void AddTopics(bool autoOpenMics);

@@ -28,6 +28,18 @@ public:
 
     // --- For tests. ---
 
+    // The shapes of a text that no person writes.
+    enum class LongText
+    {
+        Plain,   // one Latin line without a break
+        Cjk,     // Han characters
+        Scripts, // a change of script at every character, among five
+        Broken,  // halves of surrogate pairs, most of them alone
+    };
+    // Sends that text, of `characters` code units, to every meeting in each place where a window shows the server's
+    // text (CMeeting::SendLongTexts). Returns the number of meetings.
+    std::size_t SendLongTexts(std::size_t characters, LongText shape);
+
     // Breaks the links of the participants of that name, in every meeting.
     void CutLinksOf(const std::wstring& userName);
     // Each meeting's secrets: its id, the owner key and the audio key.
