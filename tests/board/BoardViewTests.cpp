@@ -7,6 +7,7 @@
 #include "registrations/RegisteredMessages.h"
 #include "settings/Registry.h"
 #include "support/Waiting.h"
+#include "support/LayoutCheck.h"
 #include "support/WindowDriver.h"
 #include "support/boardservice/BoardServiceStandIn.h"
 #include "support/controllers/TestClient.h"
@@ -129,8 +130,23 @@ TEST_F(BoardService, TellsOfAServiceTooOldForItAndRegistersNothingWithIt)
     HWND owner = nullptr;
     CModalScript script;
     script.When(L"Incompatible Quelm Board Software Version", [&](CWindow dialog) {
-        text = FindControl(dialog, IDC_STARTUP_TEXT).GetText();
+        const CWindow label = FindControl(dialog, IDC_STARTUP_TEXT);
+        text = label.GetText();
         owner = GetWindow(dialog, GW_OWNER);
+        // Without an address to download from, OK follows the text's last line, and no blank stands for the link.
+        const HDC dc = ::GetDC(label.Handle());
+        const HGDIOBJ font = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(label.Send(WM_GETFONT)));
+        RECT lines{0, 0, label.GetWindowRect().Width(), 0};
+        ::DrawTextW(dc, text.c_str(), -1, &lines, DT_CALCRECT | DT_WORDBREAK);
+        ::SelectObject(dc, font);
+        ::ReleaseDC(label.Handle(), dc);
+        RECT gap{0, 0, 0, 14};
+        ::MapDialogRect(dialog.Handle(), &gap);
+        const int blank = dialog.ScreenToClient(FindControl(dialog, IDOK).GetWindowRect()).top -
+                          (dialog.ScreenToClient(label.GetWindowRect()).top + lines.bottom);
+        EXPECT_GT(blank, 0);
+        EXPECT_LE(blank, gap.bottom);
+        EXPECT_THAT(FindLayoutFaults(dialog), testing::IsEmpty());
         SaveScreenshot(dialog, L"board-version-dialog");
         ClickControl(dialog, IDOK);
     });

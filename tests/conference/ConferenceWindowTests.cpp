@@ -1,5 +1,8 @@
 #include "client/conference/ConferenceWindow.h"
 #include "client/conference/CorvaneToolbar.h"
+#include "client/conference/CorvaneTab.h"
+#include "client/controls/Icons.h"
+#include "client/controls/TextIconButton.h"
 #include "client/conference/ConfirmExitDialog.h"
 #include "client/chat/ChatWnd.h"
 #include "client/participants/ParticipantButton.h"
@@ -122,6 +125,9 @@ TEST_F(ConferenceWindow, ShowsTheMeetingPanelWithTheMeetingsNameInItsTitle)
     EXPECT_EQ(link.GetText(), L"What's in Quelm Corvane?");
     EXPECT_TRUE(window->GetClientRect().Contains(link.GetRectInParent()));
     EXPECT_FALSE(window->GetTabHolder().IsVisible());
+    // The envelope is as tall as the caption: 24 pixels at 144 dpi.
+    const auto envelope = reinterpret_cast<HICON>(FindControl(*window, IDC_POPUP_INVITE).Send(BM_GETIMAGE, IMAGE_ICON));
+    EXPECT_EQ(GetIconSize(envelope), CSize(ScaleToScreenDpi(16), ScaleToScreenDpi(16)));
     SaveScreenshot(*window, L"conference-window-meeting-panel");
 
     client.manager.GetConferenceInfoController()->SetConferenceName(L"Weekly review");
@@ -778,8 +784,8 @@ TEST_F(ConferenceWindow, ThePanelIsWideEnoughForTheKnockingButtonBesideTheInvita
 
 // With chat, a long meeting's name and a long participant's name, the panel at 144 dpi asks for more than a screen 1280
 // pixels wide: the window's least size then fits the monitor, close button and all, and the panel inside it still
-// holds its list, chat, buttons and help link apart and whole. On 1152 pixels the panel itself must narrow. The
-// monitors are as narrow at any dpi.
+// holds its list, chat, Send button, buttons and help link apart and whole. On 1152 pixels the panel itself must
+// narrow, and on 1024 its chat too. The monitors are as narrow at any dpi.
 TEST_F(ConferenceWindow, OnANarrowMonitorTheLeastWindowStaysOnItWithThePanelWhole)
 {
     client.manager.GetConversationDataController()->SetChatEnabledOnServer(true);
@@ -787,7 +793,7 @@ TEST_F(ConferenceWindow, OnANarrowMonitorTheLeastWindowStaysOnItWithThePanelWhol
         L"Quarterly review of the accounts department, with the figures of every region");
     client.AnnounceParticipant(3, L"Ярослава Ωmega 李小龍, the accounts department's representative");
     client.manager.GetUserInfoController()->SetInitialConnectComplete();
-    for (const int widthAt144Dpi : {1280, 1152})
+    for (const int widthAt144Dpi : {1280, 1152, 1024})
     {
         SCOPED_TRACE(widthAt144Dpi);
         client.monitors.list.clear();
@@ -815,6 +821,10 @@ TEST_F(ConferenceWindow, OnANarrowMonitorTheLeastWindowStaysOnItWithThePanelWhol
                     << testing::PrintToString(rect) << " " << testing::PrintToString(other);
             parts.push_back(rect);
         }
+        const CWindow send = FindControlByText(*window->GetChatWindow(), L"Send");
+        ASSERT_TRUE(send.IsVisible());
+        EXPECT_TRUE(parts[1].Contains(window->ScreenToClient(send.GetWindowRect())))
+            << testing::PrintToString(send.GetWindowRect());
         const CRect list = parts[0];
         const CRect invite = parts[2];
         const int knockingWidth = FindControl(*window, IDC_CONFERENCE_KNOCKING).GetWindowRect().Width();
@@ -959,4 +969,33 @@ TEST_F(ConferenceWindow, TheRemoteControlNoticeGoesWhenThePresenterLeaves)
 
     HostInfo().HandleHostInfo(0);
     EXPECT_FALSE(window->GetRemoteControlBubble()->IsVisible());
+}
+
+// A participant who joins while remote control is on hears of it before the presenter's picture has come and the tab
+// has its place; the notice then goes with the tab, to where those already in the meeting see it.
+TEST_F(ConferenceWindow, AJoinersNoticeThatControlIsOfferedStandsWhereTheOthersSeeIt)
+{
+    const auto window = Open();
+    CCorvaneTab tab(window->GetTabHolder(), window->GetDisplayInfo());
+    tab.SetButton(TabElement::MenuButton, std::make_unique<CTextIconButton>());
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    HostInfo().HandleHostInfo(kPresenter, {{0, 0, 800, 600}, 32, 0});
+    CRemoteControlController& remote = *client.manager.GetRemoteControlController();
+    remote.ProcessRemoteControlStartMessage();
+    PumpMessages();
+    const CWindow notices(::FindWindowExW(nullptr, nullptr, L"CorvaneStatusNotices", nullptr));
+    ASSERT_TRUE(notices.IsVisible());
+
+    ShowPresentersDesktop(*window);
+    const CRect joiners = notices.GetWindowRect();
+    remote.ProcessRemoteControlStopMessage();
+    remote.ProcessRemoteControlStartMessage();
+    PumpMessages();
+    ASSERT_TRUE(notices.IsVisible());
+    EXPECT_EQ(joiners, notices.GetWindowRect());
+    const ICorvaneTabModel& tabs = client.manager.GetCorvaneTabController()->GetModel();
+    const CRect at = window->GetTabHolder().ClientToScreen(tabs.GetTabRect(TabFrame::Parent, 0));
+    EXPECT_FALSE(joiners.Intersects(at)) << PrintToString(joiners) << " " << PrintToString(at);
+    EXPECT_GT(joiners.right, at.left) << PrintToString(joiners) << " " << PrintToString(at);
+    SaveScreenshot(*window, L"conference-window-joiners-remote-control-notice");
 }

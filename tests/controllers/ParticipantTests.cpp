@@ -7,6 +7,7 @@
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/participants/RaiseHandController.h"
 #include "foundation/ShownText.h"
+#include "models/chat/ChatPost.h"
 #include "protocol/AudioMessages.h"
 #include "protocol/KnockMessages.h"
 #include "protocol/LifecycleMessages.h"
@@ -344,6 +345,69 @@ TEST_F(TwoAttendees, AChatMessageIsStoredWhenTheServerRelaysIt)
         const auto messages = attendee->Chat().GetModel().GetMessages(kMeetingConversationId);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].senderName + L": " + messages[0].text, L"Bob: Grüße");
+    }
+}
+
+// A pasted document goes whole, in posts that every client can show; each post ends after a word where one is near.
+TEST_F(TwoAttendees, ALongTextGoesWholeInPostsOfTheLongestAPostMayBe)
+{
+    std::wstring text;
+    for (int i = 0; text.size() < 3 * kLongestChatPost; ++i)
+        text += L"word" + std::to_wstring(i) + (i % 50 == 49 ? L"\r\n" : L" ");
+    text += L"\U0001F600"; // a character of two halves, at the very end
+    bob.Chat().SendChatMessage(text);
+    bob.server.Deliver();
+    const auto messages = ann.Chat().GetModel().GetMessages(kMeetingConversationId);
+    ASSERT_EQ(messages.size(), 4u);
+    std::wstring joined;
+    for (const CChatMessageEntry& message : messages)
+    {
+        EXPECT_LE(message.text.size(), kLongestChatPost);
+        EXPECT_TRUE(message.text.ends_with(L" ") || message.text.ends_with(L"\r\n") || &message == &messages.back());
+        joined += message.text;
+    }
+    EXPECT_EQ(joined, text);
+}
+
+// What a hostile server or peer may send: each is kept and shown as at most the longest post, with a mark of the cut.
+TEST_F(TwoAttendees, AReceivedPostIsKeptAtMostAsLongAsTheLongestPostWithHalvesAndNullsShownAsReplacements)
+{
+    const std::wstring bound(kLongestChatPost, L'a');
+    const std::wstring pair = L"\U0001F600";
+    const struct
+    {
+        const char* what;
+        std::wstring sent;
+        std::wstring shownStart;
+        bool cut;
+    } cases[] = {
+        {"ten megabytes", std::wstring(5'000'000, L'x'), std::wstring(kLongestChatPost, L'x'), true},
+        {"just the bound", bound, bound, false},
+        {"a pair across the bound", bound.substr(1) + pair, bound.substr(1), true},
+        {"lone halves",
+         {L'a', wchar_t{0xD800}, L'b', wchar_t{0xDC00}, wchar_t{0xD83D}},
+         L"a\uFFFDb\uFFFD\uFFFD",
+         false},
+        {"a null and a bell", std::wstring(L"up\0to\a here\tand\r\nthere", 22), L"up\uFFFDto\uFFFD here\tand\r\nthere",
+         false},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        ann.Chat().ClearMessages(kMeetingConversationId);
+        ann.Chat().ReceiveMessage(kMeetingConversationId, kBob, test.sent);
+        const auto messages = ann.Chat().GetModel().GetMessages(kMeetingConversationId);
+        ASSERT_EQ(messages.size(), 1u);
+        const std::wstring& shown = messages[0].text;
+        EXPECT_TRUE(shown.starts_with(test.shownStart));
+        const std::wstring rest = shown.substr(std::min(shown.size(), test.shownStart.size()));
+        if (test.cut)
+            EXPECT_NE(rest.find(std::to_wstring(test.sent.size() - test.shownStart.size()) + L" more characters"),
+                      std::wstring::npos)
+                << std::string(rest.begin(),
+                               rest.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(rest.size(), 80)));
+        else
+            EXPECT_EQ(rest, L"");
     }
 }
 

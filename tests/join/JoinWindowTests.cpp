@@ -9,6 +9,7 @@
 #include "controllers/meeting/ConferenceListController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/server/MasterServerConnectionController.h"
+#include "foundation/WindowHelpers.h"
 #include "localisation/PseudoTranslation.h"
 #include "registrations/LayoutMetrics.h"
 #include "registrations/RegistryNames.h"
@@ -152,6 +153,36 @@ TEST_F(MeetingList, KeepsWhatWasTypedWhenTheListIsLaidOutAnew)
         dialog.reset();
         List({});
     }
+}
+
+// The list of meetings and their owners is wider than the box; on a dialog at the screen's right edge it starts
+// further left, so that a long owner's name stays on the screen.
+TEST_F(MeetingList, TheDropDownListStaysOnTheScreen)
+{
+    Open();
+    CConferenceListEntry meeting = Meeting(L"m1", L"Quarterly planning review", false);
+    meeting.ownerName = L"Maximilian Alexander Featherstonehaugh-Wolfeschlegelsteinhausen";
+    List({meeting});
+    const CRect work = GetWorkAreaOfPoint(dialog->GetWindowRect().CenterPoint());
+    dialog->SetPosition({work.right - dialog->GetWindowRect().Width(), work.top});
+    const CWindow box = Item(IDC_JOIN_MEETINGS);
+    box.Send(CB_SHOWDROPDOWN, TRUE);
+    PumpMessages();
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(::GetComboBoxInfo(box.Handle(), &info));
+    const CWindow list(info.hwndList);
+    ASSERT_TRUE(list.IsVisible());
+    EXPECT_GT(list.GetWindowRect().Width(), box.GetWindowRect().Width());
+    EXPECT_TRUE(work.Contains(list.GetWindowRect())) << PrintToString(list.GetWindowRect());
+    // The only meeting's row is drawn as chosen.
+    list.UpdateWindow();
+    const HDC screen = ::GetDC(nullptr);
+    const CRect shown = list.GetWindowRect();
+    EXPECT_EQ(::GetPixel(screen, shown.left + 3, shown.bottom - 4), ::GetSysColor(COLOR_HIGHLIGHT));
+    ::ReleaseDC(nullptr, screen);
+    SaveScreenshot(*dialog, L"meeting-list-drop-down-at-the-screens-edge");
+    box.Send(CB_SHOWDROPDOWN, FALSE);
 }
 
 TEST_F(MeetingList, JoiningNeedsANameAndAMeeting)

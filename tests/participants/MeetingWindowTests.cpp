@@ -5,13 +5,16 @@
 #include "client/controls/ControlSizing.h"
 #include "client/participants/ParticipantListWnd.h"
 #include "client/participants/ParticipantOrder.h"
+#include "client/participants/RaiseHandIconButton.h"
 #include "client/participants/ToolTipWindow.h"
 #include "controllers/application/SimpleMessageController.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/ParticipantListController.h"
+#include "controllers/participants/RaiseHandController.h"
 #include "framework/Format.h"
+#include "models/chat/ChatPost.h"
 #include "protocol/ChatMessages.h"
 #include "protocol/LifecycleMessages.h"
 #include "registrations/LayoutMetrics.h"
@@ -109,7 +112,13 @@ TEST_F(Meeting, ListShowsParticipantsInOrderAndDropsThoseWhoLeave)
     Join(8, L"Anna");
     PumpMessages();
     EXPECT_THAT(list.GetDisplayOrder(), ElementsAre(8, 7, kLocal, kOwner));
-    EXPECT_NE(list.FindChatButton(8), nullptr);
+    ASSERT_NE(list.FindChatButton(8), nullptr);
+    // As tall as the names beside it: 24 pixels at 144 dpi.
+    EXPECT_EQ(list.FindChatButton(8)->GetIconWidth(), ScaleToScreenDpiY(16));
+    client.manager.GetRaiseHandController()->HandleRaiseHandMessage(RaiseHandType::Raised, 7);
+    PumpMessages();
+    ASSERT_NE(list.FindHandButton(7), nullptr);
+    EXPECT_EQ(list.FindHandButton(7)->GetIconWidth(), ScaleToScreenDpiY(16));
 
     Join(8, L"Anna", false);
     PumpMessages();
@@ -246,6 +255,42 @@ TEST_F(Meeting, APageScrolledBackStaysWhereItIsAndOneAtItsEndFollowsNewLines)
     EXPECT_TRUE(tabs.IsEndVisible(kMeetingConversationId));
 }
 
+// While someone shares, the conference window has no meeting panel; after the share it makes a new chat window, which
+// takes the earlier lines and is placed afterwards, perhaps more than once. A line that arrives then shows.
+TEST_F(Meeting, AChatWindowMadeAfterLinesArrivedShowsTheEndAndFollowsNewLines)
+{
+    for (int i = 0; i < 60; ++i)
+        Chat().ReceiveMessage(kMeetingConversationId, kOwner, Format(L"Line %d before the share ended", i));
+    CChatWnd chat;
+    chat.SetEmbedded(true);
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, {}, host));
+    CChatTabCtrl& tabs = chat.GetTabs();
+    const CRect place = ChatPlace();
+    for (const CRect& step : {CRect(0, 0, place.Width() / 2, place.Height()), place})
+    {
+        chat.MoveWindow(step);
+        PumpMessages();
+    }
+    const CChatTabPage& page = *tabs.FindPage(kMeetingConversationId);
+    EXPECT_TRUE(WaitUntil([&] { return !page.scrollPending && tabs.IsEndVisible(kMeetingConversationId); }));
+    const int end = page.edit.GetScrollPosition().y;
+    Chat().ReceiveMessage(kMeetingConversationId, kOwner, L"The first line after the share");
+    PumpMessages();
+    EXPECT_TRUE(WaitUntil([&] { return page.edit.GetScrollPosition().y > end; }));
+    EXPECT_TRUE(WaitUntil([&] { return tabs.IsEndVisible(kMeetingConversationId); }));
+
+    // The presenter's conference window hides while the presenter shares, and lines arrive meanwhile.
+    host.ShowWindow(SW_HIDE);
+    for (int i = 0; i < 30; ++i)
+        Chat().ReceiveMessage(kMeetingConversationId, kOwner, Format(L"Line %d during the share", i));
+    PumpMessages();
+    host.ShowWindow(SW_SHOW);
+    PumpMessages();
+    Chat().ReceiveMessage(kMeetingConversationId, kOwner, L"The second line after the share");
+    PumpMessages();
+    EXPECT_TRUE(WaitUntil([&] { return !page.scrollPending && tabs.IsEndVisible(kMeetingConversationId); }));
+}
+
 TEST_F(Meeting, OnlyTheSelectedPrivateTabHasACloseMarkAndItCoversNoLabel)
 {
     CChatWnd chat;
@@ -365,44 +410,150 @@ TEST_F(Meeting, EnterSendsOnceAndEmptiesTheBoxButShiftEnterStartsALine)
     EXPECT_TRUE(client.server.Take<CSendChatMessageMessage>().empty());
 }
 
-// The page's font has no Chinese: those characters take a face that the system links to it and that has them, and the
-// rest keeps the page's face.
-TEST_F(Meeting, ChineseInANameOrALineIsShownInALinkedFaceThatHasIt)
+bool FaceHasAll(const std::wstring& face, const std::wstring& characters)
+{
+    LOGFONTW description = GetLogFont(nullptr);
+    lstrcpynW(description.lfFaceName, face.c_str(), LF_FACESIZE);
+    const CFont font(CreateFontIndirectW(&description));
+    const CAutoCompatibleDC dc;
+    const CAutoSelectObject selection(dc, font.Get());
+    std::vector<WORD> glyphs(characters.size());
+    GetGlyphIndicesW(dc, characters.c_str(), static_cast<int>(characters.size()), glyphs.data(),
+                     GGI_MARK_NONEXISTING_GLYPHS);
+    return std::ranges::find(glyphs, WORD{0xFFFF}) == glyphs.end();
+}
+
+// The face of the first place where `part` stands on the page.
+std::wstring FaceOf(const CRichEditCtrl& page, const std::wstring& part)
+{
+    const std::wstring text = page.GetTextRange(0, page.GetEndPosition());
+    const size_t at = text.find(part);
+    EXPECT_NE(at, std::wstring::npos);
+    page.SetSel(static_cast<int>(at), static_cast<int>(at + part.size()));
+    const std::wstring face = page.GetSelectionCharFormat().szFaceName;
+    page.SetSel(-1, -1);
+    return face;
+}
+
+const std::wstring kChineseName = L"\u674e\u5c0f\u9f8d";
+const std::wstring kArabic = L"\u0645\u0631\u062d\u0628\u0627";
+const std::wstring kHebrew = L"\u05e9\u05dc\u05d5\u05dd";
+
+// The page's font has no Chinese, and under Wine neither Arabic nor Hebrew: those characters take a face that has
+// them, and the rest keeps the page's face.
+TEST_F(Meeting, CharactersThatThePageFontLacksAreShownInAFaceThatHasThem)
 {
     CChatWnd chat;
-    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, {0, 0, 400, 300}, host));
-    Join(7, L"\u042f\u0440\u043e\u0441\u043b\u0430\u0432\u0430 \u03a9mega \u674e\u5c0f\u9f8d");
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, ChatPlace(), host));
+    Join(7, L"\u042f\u0440\u043e\u0441\u043b\u0430\u0432\u0430 \u03a9mega " + kChineseName);
     Chat().ReceiveMessage(kMeetingConversationId, 7, L"\u4f60\u597d everyone");
+    Chat().ReceiveMessage(kMeetingConversationId, kOwner, kArabic + L" Welcome all");
+    Chat().ReceiveMessage(kMeetingConversationId, kOwner, L"and " + kHebrew);
     PumpMessages();
     const CRichEditCtrl& page = chat.GetTabs().FindPage(kMeetingConversationId)->edit;
-    const std::wstring text = page.GetTextRange(0, page.GetEndPosition());
-    const auto faceOf = [&](const std::wstring& part) {
-        const size_t at = text.find(part);
-        EXPECT_NE(at, std::wstring::npos);
-        page.SetSel(static_cast<int>(at), static_cast<int>(at + part.size()));
-        return std::wstring(page.GetSelectionCharFormat().szFaceName);
-    };
-    const auto hasAll = [](const std::wstring& face, const std::wstring& characters) {
-        LOGFONTW description = GetLogFont(nullptr);
-        lstrcpynW(description.lfFaceName, face.c_str(), LF_FACESIZE);
-        const CFont font(CreateFontIndirectW(&description));
-        const CAutoCompatibleDC dc;
-        const CAutoSelectObject selection(dc, font.Get());
-        std::vector<WORD> glyphs(characters.size());
-        GetGlyphIndicesW(dc, characters.c_str(), static_cast<int>(characters.size()), glyphs.data(),
-                         GGI_MARK_NONEXISTING_GLYPHS);
-        return std::ranges::find(glyphs, WORD{0xFFFF}) == glyphs.end();
-    };
-    const std::wstring pageFace = faceOf(L"everyone");
-    EXPECT_EQ(faceOf(L"\u042f\u0440\u043e\u0441\u043b\u0430\u0432\u0430 \u03a9mega"), pageFace);
-    for (const std::wstring chinese : {L"\u674e\u5c0f\u9f8d", L"\u4f60\u597d"})
+    const std::wstring pageFace = FaceOf(page, L"everyone");
+    EXPECT_EQ(FaceOf(page, L"\u042f\u0440\u043e\u0441\u043b\u0430\u0432\u0430 \u03a9mega"), pageFace);
+    EXPECT_EQ(FaceOf(page, L"Welcome all"), pageFace);
+    for (const std::wstring& lacking : {kChineseName, std::wstring(L"\u4f60\u597d"), kArabic, kHebrew})
     {
-        const std::wstring face = faceOf(chinese);
+        const std::wstring face = FaceOf(page, lacking);
+        SCOPED_TRACE(std::string(face.begin(), face.end()));
+        EXPECT_FALSE(FaceHasAll(pageFace, lacking));
         EXPECT_NE(face, pageFace);
-        EXPECT_TRUE(hasAll(face, chinese)) << std::string(face.begin(), face.end());
+        EXPECT_TRUE(FaceHasAll(face, lacking));
     }
-    page.SetSel(-1, -1);
-    SaveScreenshot(chat, L"chat-chinese-name");
+    SaveScreenshot(chat, L"chat-scripts");
+}
+
+HWND g_watchedPage;
+int g_pageChanges;
+
+// Counts the messages that change a page's text or its formats.
+LRESULT CALLBACK CountPageChanges(int code, WPARAM sent, LPARAM call)
+{
+    const auto& message = *reinterpret_cast<const CWPSTRUCT*>(call);
+    constexpr UINT kChanges[] = {EM_REPLACESEL, EM_STREAMIN, EM_SETCHARFORMAT, EM_SETPARAFORMAT};
+    if (code == HC_ACTION && message.hwnd == g_watchedPage && std::ranges::count(kChanges, message.message) > 0)
+        ++g_pageChanges;
+    return CallNextHookEx(nullptr, code, sent, call);
+}
+
+// The control lays the paragraph out again after each change, so a text that changes script at every character goes
+// in at once: the changes to the page stay as few as for a line of one script.
+TEST_F(Meeting, ATextThatChangesScriptAtEveryCharacterGoesIntoThePageInAFewSteps)
+{
+    CChatWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, ChatPlace(), host));
+    PumpMessages();
+    const CRichEditCtrl& page = chat.GetTabs().FindPage(kMeetingConversationId)->edit;
+    const std::wstring scripts = L"a\u4f60\u0645\u05e9\u0416";
+    std::wstring text;
+    while (text.size() < kLongestChatPost)
+        text += scripts;
+
+    g_watchedPage = page;
+    const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountPageChanges, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    Chat().ReceiveMessage(kMeetingConversationId, kOwner, L"one script");
+    const int plainChanges = std::exchange(g_pageChanges, 0);
+    Chat().ReceiveMessage(kMeetingConversationId, kOwner, text);
+    UnhookWindowsHookEx(hook);
+
+    EXPECT_LE(g_pageChanges, plainChanges + 6);
+    EXPECT_TRUE(page.GetText().ends_with(text.substr(text.size() - 20)));
+    for (const std::wstring lacking : {L"\u4f60", L"\u0645", L"\u05e9"})
+        EXPECT_TRUE(FaceHasAll(FaceOf(page, lacking), lacking));
+}
+
+// A long name, or one of wide letters, fits its tab beside the icon and the close mark.
+TEST_F(Meeting, APrivateTabHoldsItsIconItsNameAndItsCloseMark)
+{
+    // Tall enough for the tabs to stand in rows at any dpi.
+    const CRect place(0, 0, ScaleToScreenDpi(300), ScaleToScreenDpiY(420));
+    host.MoveWindow({0, 0, place.right + ScaleToScreenDpi(20), place.bottom + ScaleToScreenDpiY(40)});
+    CChatWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, place, host));
+    CChatTabCtrl& tabs = chat.GetTabs();
+    const std::wstring names[] = {L"Maximilian Alexander Featherstonehaugh",
+                                  L"\u674e\u5c0f\u9f8d \u738b\u83f2 \u5f35\u5b78\u53cb \u5468\u6770\u502b",
+                                  L"\u0639\u0628\u062f \u0627\u0644\u0631\u062d\u0645\u0646 \u0628\u0646 "
+                                  L"\u0645\u062d\u0645\u062f"};
+    std::uint32_t id = 40;
+    for (const std::wstring& name : names)
+    {
+        Join(id, name);
+        Chat().AddConversation(id);
+        Chat().AddUser(id, id, true);
+        Chat().AddUser(id, kLocal, true);
+        ++id;
+    }
+    // Lines in right-to-left scripts on the page of the last tab, which the screenshot shows.
+    Chat().ReceiveMessage(id - 1, id - 1, kArabic + L" \u0628\u0627\u0644\u062c\u0645\u064a\u0639");
+    Chat().ReceiveMessage(id - 1, kLocal, kHebrew + L" \u05dc\u05db\u05d5\u05dc\u05dd, and hello");
+    PumpMessages();
+
+    const CAutoDC dc(tabs);
+    const CAutoSelectObject font(dc, reinterpret_cast<HFONT>(tabs.Send(WM_GETFONT)));
+    for (int index = 1; index <= static_cast<int>(std::size(names)); ++index)
+    {
+        SCOPED_TRACE(index);
+        Click(tabs, tabs.GetItemRect(index).CenterPoint());
+        PumpMessages();
+        const std::wstring label = tabs.GetItemText(index);
+        const CRect tab = tabs.GetItemRect(index);
+        // The icon, the label and the room for the mark, side by side.
+        EXPECT_LE(dc.GetTextExtent(label).cx + ScaleToScreenDpi(16), tab.Width());
+        EXPECT_LT(tab.Width(), tabs.GetClientRect().Width());
+        ASSERT_TRUE(tabs.GetCloseButton().IsVisible());
+        EXPECT_TRUE(PtInRect(&tab, GetWindowRectInParent(tabs.GetCloseButton(), tabs).CenterPoint()));
+    }
+    // All labels stand in one font. Under Wine the page's Arial has no Arabic, which the tabs then take from a face
+    // that has it and the Latin letters; the system links Chinese to any of them.
+    const std::wstring tabFace = GetLogFont(reinterpret_cast<HFONT>(tabs.Send(WM_GETFONT))).lfFaceName;
+    const std::wstring arabic =
+        L"\u0639\u0628\u062f\u0627\u0644\u0631\u062d\u0645\u0646\u0628\u0646\u0645\u062d\u0645\u062f";
+    EXPECT_TRUE(FaceHasAll(tabFace, arabic + L"MaximilanAUsers")) << std::string(tabFace.begin(), tabFace.end());
+    SaveScreenshot(host, L"chat-private-tabs-and-right-to-left");
 }
 
 TEST_F(Meeting, OwnLineAppearsOnlyWhenTheServerEchoesIt)

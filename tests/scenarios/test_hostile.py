@@ -1,6 +1,7 @@
 """A server that sends damaged and absurd messages of every type: clients at the meeting list, viewing and presenting
 neither crash nor hang, and still take part afterwards. And one that sends the longest texts that a message carries
-to every place that a window shows: the clients answer its next message in time.
+to every place that a window shows: the clients answer its next message in time. And chat posts of the shapes that are
+costly to show: each shows at once, and costs the client little memory.
 
 CORVANE_HOSTILE_COUNT sets how many messages each client is sent (5,000 by default), CORVANE_HOSTILE_SEED the seed
 of the messages (1 by default); the same seed sends the same messages."""
@@ -8,10 +9,11 @@ import os
 
 from harness.client import (CONFERENCE_WINDOW, USER_NAME, create_meeting, decline_usage_statistics, join_from_list,
                             open_client)
+from harness.conference import chat
 from harness.paths import BUILD
 from harness.scenario import Scenario
 from harness.server import SETTINGS, SUPPORT_PROFILE, DevelopmentServer
-from harness.waiting import DEFAULT_SECONDS, wait_until
+from harness.waiting import DEFAULT_SECONDS, LoadClock, wait_until
 from harness.window import WM_COMMAND
 
 CLIENT = BUILD / "dist/Corvane.exe"
@@ -28,11 +30,24 @@ SECONDS_PER_THOUSAND = 20
 IDCANCEL = 2
 # The longest text that a message of one long field carries: a frame holds 2,000,000 bytes, at two bytes a character.
 LONG_TEXT = 990_000
-LONG_TEXT_SHAPES = ("plain", "cjk", "scripts", "broken")
+LONG_TEXT_SHAPES = ("unbroken", "cjk", "scripts", "broken")
 LONG_TEXT_MEETING = "Long texts"
 # What a client may grow by over all the shapes: the texts are kept whole where they are data (a participant's name,
 # the meeting's), some 2 MB each.
 LONG_TEXT_MEMORY = 50 * 2**20
+# The longest chat post that a client shows, and how it marks the rest.
+LONGEST_POST = 1000
+CUT_MARK = "[{} more characters of this message are not shown]"
+# Each post as the client tells it from the others: by the characters that it leaves out. The last is as long as a
+# frame of the transport carries (2,000,000 bytes).
+COSTLY_POSTS = (("plain", 20_000), ("unbroken", 57_666), ("scripts", 40_000), ("cjk", 100_000), ("rtl", 20_001),
+                ("broken", 20_002), ("plain", 990_000))
+# Ten megabytes: more than a frame carries, which the client's transport refuses.
+HUGE_POST = ("plain", 5_000_000)
+# Seconds of a quiet machine from the server's sending to the post on the page, its transport, the conference view's
+# turn of 50 ms and the test's look at the page every 0.1 s included; and what the client may grow by for one post.
+SHOWN_WITHIN_SECONDS = 1
+MOST_GROWTH_BYTES = 50 * 1024 * 1024
 
 
 class HostileServer(Scenario):
@@ -171,3 +186,28 @@ class HostileServer(Scenario):
     @staticmethod
     def private_memory(pc):
         return sum(process["private"] for process in pc.memory("Corvane.exe"))
+    def test_chat_posts_of_every_costly_shape_show_at_once_and_cost_the_client_little_memory(self):
+        pc = self.browser("Alice")
+        create_meeting(pc, self.server, "Costly posts")
+        # The page of "All Users", found once: each look at it is then one message to it.
+        page = next(window for window in wait_until(lambda: chat(pc), "Alice's chat").walk()
+                    if window.cls == "RichEdit20W")
+
+        def private_bytes():
+            return sum(process["private"] for process in pc.memory("Corvane.exe"))
+
+        for shape, length in COSTLY_POSTS:
+            with self.subTest(shape=shape, length=length):
+                mark = CUT_MARK.format(length - LONGEST_POST)
+                before = private_bytes()
+                clock = LoadClock()
+                self.server.command("chat", shape, str(length))
+                wait_until(lambda: mark in page.text(), f"the {shape} post of {length} characters on the page")
+                quiet_seconds = clock.tick()
+                grown = private_bytes() - before
+                print(f"{shape} of {length}: shown in {quiet_seconds:.3f} s of a quiet machine, {grown / 2**20:+.1f} MB")
+                self.assertLess(quiet_seconds, SHOWN_WITHIN_SECONDS)
+                self.assertLess(grown, MOST_GROWTH_BYTES)
+        self.server.command("chat", *map(str, HUGE_POST))
+        self.assert_unharmed(pc)
+        pc.screenshot("hostile-chat-posts")

@@ -70,7 +70,7 @@ void LogMissingPage(std::uint32_t conversationId)
 
 CChatTabCtrl::CChatTabCtrl()
     : m_pageFont(MakeArial(kTabFontHeight, FW_NORMAL)), m_labelFont(MakeArial(kTabFontHeight, kBold)),
-      m_linkedFonts(m_pageFont.Get())
+      m_linkedFonts(m_pageFont.Get()), m_labelFaces(m_labelFont.Get())
 {
     On<WM_SIZE>(&CChatTabCtrl::OnSize);
     On<WM_PAINT>(&CChatTabCtrl::OnPaint);
@@ -290,13 +290,14 @@ void CChatTabCtrl::UpdateTabText(std::uint32_t conversationId)
     std::wstring label = chat ? chat->GetConversationUserNames(conversationId) : std::wstring();
     if (label.empty())
         label = LoadLocalizedString(L"No Users");
+    if (ChooseLabelFont())
     {
-        const CAutoDC dc(*this);
-        const CAutoSelectObject font(dc, DEFAULT_GUI_FONT);
-        const int limit = GetClientRect().Width() * 3 / 4;
-        if (dc.GetTextExtent(label).cx + kLabelAllowance > limit && label.size() > kLabelCut)
-            label = label.substr(0, kLabelCut) + L"...";
+        // Every label is measured again in the new font.
+        for (const auto& each : m_pages)
+            UpdateTabText(each->conversationId);
+        return;
     }
+    label = FitLabel(label);
     if (!page)
     {
         LogMissingPage(conversationId);
@@ -305,6 +306,61 @@ void CChatTabCtrl::UpdateTabText(std::uint32_t conversationId)
     SetItemText(page->tabIndex, label + kCloseRoom);
     SetItemImage(page->tabIndex, kReadImage);
     PlaceCloseButton(conversationId);
+}
+
+// A tab as wide as the control would have its icon and its close mark drawn over its text, so a label takes three
+// quarters of the width at most, measured in the tabs' own font with the room for the mark: longer, it is cut to 25
+// characters and "...", and a name of wide letters to fewer.
+std::wstring CChatTabCtrl::FitLabel(const std::wstring& label) const
+{
+    const CAutoDC dc(*this);
+    const CAutoSelectObject font(dc, reinterpret_cast<HFONT>(Send(WM_GETFONT)));
+    const int limit = GetClientRect().Width() * 3 / 4;
+    const auto fits = [&](const std::wstring& text) {
+        return dc.GetTextExtent(text + kCloseRoom).cx + kLabelAllowance <= limit;
+    };
+    if (fits(label))
+        return label;
+    size_t keep = std::min(label.size(), kLabelCut);
+    const auto cut = [&] {
+        // Never between the two halves of one character.
+        const size_t whole = keep > 1 && IS_HIGH_SURROGATE(label[keep - 1]) ? keep - 1 : keep;
+        return label.substr(0, whole) + L"...";
+    };
+    while (keep > 1 && !fits(cut()))
+        --keep;
+    return cut();
+}
+
+// A tab control draws all its labels in one font. Windows' Arial has the scripts that the system reads; where the
+// system substitutes a face that lacks some, as Wine does, the tabs take a face that has every character of every name.
+bool CChatTabCtrl::ChooseLabelFont()
+{
+    const auto* chat = Chat();
+    if (!chat)
+        return false;
+    std::wstring names = LoadLocalizedString(L"All Users") + LoadLocalizedString(L"No Users");
+    for (const auto& page : m_pages)
+    {
+        if (page->conversationId != kMeetingConversationId)
+            names += chat->GetConversationUserNames(page->conversationId);
+    }
+    const std::wstring face = m_labelFaces.FindFaceWithAll(names).value_or(std::wstring());
+    if (face == m_otherLabelFace)
+        return false;
+    m_otherLabelFace = face;
+    if (face.empty())
+        SetFont(m_labelFont, true);
+    else
+    {
+        LOGFONTW description = GetLogFont(m_labelFont.Get());
+        lstrcpynW(description.lfFaceName, face.c_str(), LF_FACESIZE);
+        description.lfCharSet = DEFAULT_CHARSET;
+        CFont font(CreateFontIndirectW(&description));
+        SetFont(font, true);
+        m_otherLabelFont = std::move(font);
+    }
+    return true;
 }
 
 // On the right end of the selected private tab, kept inside the control. The meeting's own chat cannot be left, so

@@ -1,7 +1,7 @@
 // The conversations of the chat window: a tab and a read-only page for each conversation of the model, "All Users"
 // first. Pages follow the model: a page for each new conversation, a line when someone joins or leaves, each message
 // that the server delivers, and a line when the owner switches chat on or off. Text from others goes in as plain
-// text, and a page holds any amount of it.
+// text, each post cut to the longest that a client sends.
 #pragma once
 
 #include "client/chat/ChatCloseButton.h"
@@ -62,7 +62,7 @@ private:
     static constexpr int kScrollTimer = 1;
     static constexpr UINT kScrollDelayMs = 10;
     static constexpr int kFlashSteps = 7;
-    static constexpr int kLabelCut = 25;
+    static constexpr size_t kLabelCut = 25;
     static constexpr LONG kHeightTwips = 192;
     static constexpr LONG kSpaceBefore = 100;
     static constexpr LONG kSpaceAfter = 50;
@@ -74,6 +74,9 @@ private:
     void CreatePage(std::uint32_t conversationId, int tabIndex);
     void FillPage(CChatTabPage& page);
     void UpdateTabText(std::uint32_t conversationId);
+    std::wstring FitLabel(const std::wstring& label) const;
+    // Whether the tabs' font changed.
+    bool ChooseLabelFont();
     void LayoutPages();
     void FitTabRows();
     void ClearPage(std::uint32_t conversationId);
@@ -104,6 +107,10 @@ private:
     CFont m_labelFont;
     // For the characters of the pages that their font lacks.
     CLinkedFonts m_linkedFonts;
+    // For a label font that has the characters of every label, where the label font lacks some.
+    CLinkedFonts m_labelFaces;
+    CFont m_otherLabelFont;
+    std::wstring m_otherLabelFace; // empty while the tabs have the label font
     bool m_embedded = false;
     bool m_sized = false;
     // The number of tabs and the size of the control when the tabs last went into one row.

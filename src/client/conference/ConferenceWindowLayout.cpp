@@ -89,8 +89,10 @@ void CConferenceWindow::SetThumbnailSize(bool collapsed)
 
 // The bottom row is the E-mail Invitation button, the knocking button and the help link. The knocking button shows only
 // while knocks wait, but its place is kept, so that the panel does not change its width when one comes. The row sizes
-// the participant column, which holds the two buttons; the help link stands below the logo. So where the client leaves
-// the panel less room than the row asks for, the column gives up the help link's share, and no more.
+// the participant column, which holds the two buttons; the help link stands below the logo. Where the client leaves
+// the panel less room than it asks for, the participant column first gives up the help link's share, and then the
+// column beside it (the chat, or without chat the meeting's name, Share button and hint) narrows down to its least
+// width: with chat at 144 dpi the panel is wider than a screen 1024 pixels wide.
 CConferenceWindow::PanelWidths CConferenceWindow::GetPanelWidths(int room) const
 {
     const CAutoScreenDC dc;
@@ -99,13 +101,17 @@ CConferenceWindow::PanelWidths CConferenceWindow::GetPanelWidths(int room) const
     const int widest = std::max<int>(kParticipantsWidth, bottomRow + kMargin);
     const int narrowest = std::max<int>(kParticipantsWidth, buttons + kMargin);
     const int full = bottomRow + LayoutMetrics::kMeetingPanelExtraWidth + m_logoSize.cx;
-    const int given = std::clamp(full - room, 0, widest - narrowest);
-    return {full - given, widest - given};
+    const int margins = (IsChatEnabled() ? 5 : 4) * kMargin;
+    const int column = full - m_logoSize.cx - widest - margins;
+    const int fromParticipants = widest - narrowest;
+    const int fromColumn = std::max(0, column - static_cast<int>(kLeastColumnWidth));
+    const int given = std::clamp(full - room, 0, fromParticipants + fromColumn);
+    return {full - given, widest - std::min(given, fromParticipants)};
 }
 
 // The client width of the meeting panel's face: the panel and two margins on either side. Where that would reach past
-// the work area of the window's monitor, and so put the close button off the screen (a long bottom row at 144 dpi on
-// a screen 1280 pixels wide), the panel narrows to fit the monitor, as far as its participant column allows.
+// the work area of the window's monitor, and so put the close button off the screen, the panel narrows to fit the
+// monitor: the margins beside it shrink to one, and then its columns narrow as far as they allow.
 int CConferenceWindow::GetLeastPanelFaceWidth(int frameWidth) const
 {
     const int full = GetPanelWidths(std::numeric_limits<int>::max()).panel + 4 * kMargin;
@@ -115,7 +121,7 @@ int CConferenceWindow::GetLeastPanelFaceWidth(int frameWidth) const
         work = monitors.GetMonitorWorkRect(monitors.GetPrimaryMonitor());
     if (work.IsRectEmpty() || full + frameWidth <= work.Width())
         return full;
-    return std::max(work.Width() - frameWidth, GetPanelWidths(0).panel + 4 * kMargin);
+    return std::max(work.Width() - frameWidth, GetPanelWidths(0).panel + 2 * kMargin);
 }
 
 int CConferenceWindow::GetPanelHeight() const
@@ -145,7 +151,11 @@ void CConferenceWindow::RecomputeLayout(bool panelRefresh)
 void CConferenceWindow::LayOutPanel()
 {
     const CRect client = GetClientRect();
-    const PanelWidths widths = GetPanelWidths(client.Width() - 4 * kMargin);
+    // Two margins on either side while the panel fits between them; then the margins shrink to one before the panel
+    // narrows.
+    const int room = client.Width() - 4 * kMargin;
+    const bool fits = GetPanelWidths(std::numeric_limits<int>::max()).panel <= room;
+    const PanelWidths widths = GetPanelWidths(fits ? room : room + 2 * kMargin);
     const int width = widths.panel;
     const int height = GetPanelHeight();
     PanelLayout& layout = m_layout;

@@ -15,6 +15,8 @@ inline constexpr ScaledMetric kTopBand{44};
 inline constexpr VerticalMetric kPanelHeight{235};
 inline constexpr VerticalMetric kPanelHeightWithChatOrAudio{360};
 inline constexpr ScaledMetric kParticipantsWidth{250};
+// Of the chat beside the participants, or of the meeting's name and hint without it, where the panel must narrow.
+inline constexpr ScaledMetric kLeastColumnWidth{160};
 inline constexpr VerticalMetric kTextHeight{16};
 inline constexpr VerticalMetric kLargeTextHeight{21};
 inline constexpr ScaledMetric kButtonHeight{24};

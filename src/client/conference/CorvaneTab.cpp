@@ -501,6 +501,8 @@ void CCorvaneTab::OnTabLayoutChanged()
     Invalidate();
     UpdateWindow();
     SetZOrder(HWND_TOP);
+    if (m_statusNotices)
+        m_statusNotices->FollowTab();
 }
 
 void CCorvaneTab::OnTabEdgeChanged()

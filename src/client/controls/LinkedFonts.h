@@ -7,7 +7,6 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 class CRichEditCtrl;
@@ -15,30 +14,45 @@ class CRichEditCtrl;
 namespace CorvaneClient
 {
 
-// Puts text into a rich edit control in its font and, where that font lacks characters, in the faces linked to it.
-// What it learns of the font and of the faces is kept for the next text.
+// Puts text into a rich edit control in its font and, where that font lacks characters, in other faces that have
+// them. What it learns of the font and of the faces is kept for the next text.
 class CLinkedFonts
 {
 public:
     // The font stays the caller's and must outlive this. It is the font in which the control shows the text.
     explicit CLinkedFonts(HFONT font);
 
-    // As EM_REPLACESEL with an empty selection, in the selection's character format. Each run of characters that the
-    // font lacks takes the first face linked to it, or to the system's message font, that has the whole run; a run
-    // that no linked face has stays in the font.
+    // As EM_REPLACESEL with an empty selection, in the selection's character and paragraph format. A character that
+    // the font lacks takes the first face that has it: those linked to the font, the system's message font and those
+    // linked to it, then the other faces installed. One that no face has stays in the font. However often the text
+    // changes face, it goes in at once, so that the control lays its paragraph out once.
     void ReplaceSel(const CRichEditCtrl& edit, const std::wstring& text);
 
+    // For a control that draws all its text in one font: the first of those faces that has every character of
+    // `text`. Nothing when the font has them all, or when no face does.
+    std::optional<std::wstring> FindFaceWithAll(const std::wstring& text);
+
 private:
-    HFONT CandidateFont(size_t index);
-    // The first linked face that has all of `run`, with its character set.
-    std::optional<std::pair<std::wstring, BYTE>> FindFace(const std::wstring& run);
+    struct SFace
+    {
+        std::wstring name;
+        CFont font;       // made when first tried
+        BYTE charset = 0; // known once the font is made
+        bool madeOnce = false;
+    };
+    static constexpr int kOwnFont = -1;
+
+    std::vector<SFace>& Faces();
+    // For each character, the index of the face that it takes, or kOwnFont.
+    std::vector<int> ChooseFaces(const std::wstring& text);
+    HFONT FontOf(SFace& face);
+    std::string MakeRtf(const std::wstring& text, const std::vector<int>& faces);
 
     HFONT m_font;
     LOGFONTW m_description;
     CAutoCompatibleDC m_dc;
     // Read at the first text that the font lacks.
-    std::optional<std::vector<std::wstring>> m_faces;
-    std::vector<CFont> m_candidates;
+    std::optional<std::vector<SFace>> m_faces;
 };
 
 } // namespace CorvaneClient

@@ -1,6 +1,7 @@
 #include "client/join/ConferenceComboBox.h"
 
 #include "foundation/Log.h"
+#include "foundation/WindowHelpers.h"
 #include "framework/Gdi.h"
 
 #include <numeric>
@@ -28,6 +29,32 @@ bool IsHeaderCell(const std::wstring& text)
 CConferenceComboBox::CConferenceComboBox() : m_columnWidths(kInitialColumnCount, kDefaultColumnWidth)
 {
     OnControlColors([this](CDC dc, HWND) { return OnControlColor(dc); });
+}
+
+CConferenceComboBox::CListOnScreen::CListOnScreen(CConferenceComboBox& box) : m_box(box)
+{
+    On<WM_WINDOWPOSCHANGING>([this](WINDOWPOS& position) {
+        if (!(position.flags & SWP_NOMOVE))
+        {
+            const CRect work = GetWorkAreaOfPoint({position.x, position.y});
+            int width = GetWindowRect().Width();
+            if (!(position.flags & SWP_NOSIZE))
+                width = position.cx = std::min<int>(position.cx, work.Width());
+            position.x = std::max<int>(work.left, std::min<int>(position.x, work.right - width));
+        }
+        Default();
+    });
+}
+
+// The list exists with the combo box, which a dialog may have made from its template.
+void CConferenceComboBox::KeepListOnScreen()
+{
+    if (m_list.Handle() || !m_hWnd)
+        return;
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (::GetComboBoxInfo(m_hWnd, &info) && info.hwndList)
+        m_list.SubclassWindow(info.hwndList);
 }
 
 void CConferenceComboBox::SetColumnCount(int count)
@@ -119,6 +146,7 @@ void CConferenceComboBox::AutoSizeColumns()
         m_columnWidths[column] = widest + kColumnPadding;
     }
     SetDroppedWidth(std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), 0));
+    KeepListOnScreen();
 }
 
 bool CConferenceComboBox::PreTranslateMessage(MSG& message)
@@ -220,7 +248,8 @@ void CConferenceComboBox::DrawCells(CDC dc, const CRect& textRect, const std::ws
                 shown.remove_prefix(kHeaderPrefix.size());
                 SetTextColor(dc, kHeaderColour);
             }
-            dc.DrawText(shown, cell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+            // The list is no wider than the screen, so a long owner's name may end early.
+            dc.DrawText(shown, cell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
         }
         offset += width;
     }

@@ -54,6 +54,23 @@ private:
     void OnItemDeleted(const DELETEITEMSTRUCT& item) override { m_rows.erase(static_cast<LPARAM>(item.itemData)); }
     HBRUSH OnControlColor(CDC dc);
 
+    // The drop-down list, kept on the work area of its monitor: Windows starts it at the combo box's left edge, where
+    // a list of long owners' names wider than the room to the screen's right edge ran off the screen. The box draws
+    // and forgets the list's rows, which the framework now hands to the list.
+    class CListOnScreen : public CWnd
+    {
+    public:
+        explicit CListOnScreen(CConferenceComboBox& box);
+
+    private:
+        void DrawItem(const DRAWITEMSTRUCT& item) override { m_box.DrawItem(item); }
+        void OnItemDeleted(const DELETEITEMSTRUCT& item) override { m_box.OnItemDeleted(item); }
+
+        CConferenceComboBox& m_box;
+    };
+    void KeepListOnScreen();
+
+    CListOnScreen m_list{*this};
     std::vector<int> m_columnWidths;
     std::map<LPARAM, Row> m_rows; // by item data
     LPARAM m_lastItemData = 0;

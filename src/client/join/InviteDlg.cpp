@@ -18,6 +18,7 @@
 #include "foundation/ServerAddress.h"
 #include "foundation/StringUtils.h"
 #include "foundation/Url.h"
+#include "foundation/WindowHelpers.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/ProductConstants.h"
 
@@ -186,7 +187,17 @@ void CInviteDlg::LocalizeAndLayout()
     for (const int id : kValues)
         MoveLeftEdgeTo(GetDlgItem(id), valueLeft);
 
-    const int right = std::max(RightOf(GetDlgItem(IDC_INVITE_URL)), RightOf(description));
+    int right = std::max(RightOf(GetDlgItem(IDC_INVITE_URL)), RightOf(description));
+    // On a small screen at a high resolution the template is wider than the monitor: the values, which scroll, and
+    // the description, which wraps, give up the width that the monitor lacks.
+    const int frame = GetWindowRect().Width() - GetClientRect().Width();
+    const int widest = GetWorkAreaOfPoint(GetWindowRect().CenterPoint()).Width() - frame - 2 * kGroupMargin;
+    if (right > widest)
+    {
+        right = std::max(widest, valueLeft + kLabelToValueGap);
+        for (const int id : kValues)
+            StretchTo(GetDlgItem(id), right);
+    }
     StretchTo(description, right);
     for (const int group : {IDC_INVITE_GROUP, IDC_INVITE_MEETING_GROUP})
         StretchTo(GetDlgItem(group), right + kGroupMargin);

@@ -258,6 +258,7 @@ void CParticipantListWnd::PlaceChatButton(const CParticipantEntry& participant, 
         if (!created->Create(WS_VISIBLE | BS_OWNERDRAW, {}, *this, IDC_CHAT_ICON_BUTTON))
             return;
         created->SetImageResource(IDB_CHAT_ROW);
+        created->SetIconSize(kIconSize, kIconSize);
         created->SetShowTextAndIcon(true, false);
         created->SetDrawFocusRect(false);
         created->SetParticipantId(participant.id);
@@ -278,6 +279,7 @@ void CParticipantListWnd::PlaceHandButton(const CParticipantEntry& participant, 
         if (!created->Create(WS_VISIBLE | BS_OWNERDRAW, {}, *this, IDC_HAND_ICON_BUTTON))
             return;
         created->SetImageResource(IDB_HAND_ROW);
+        created->SetIconSize(kIconSize, kIconSize);
         created->SetShowTextAndIcon(true, false);
         created->SetDrawFocusRect(false);
         created->SetUserId(participant.id);

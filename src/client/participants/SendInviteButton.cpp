@@ -8,13 +8,15 @@
 #include "foundation/Log.h"
 #include "framework/WinApp.h"
 #include "localisation/LocalizedString.h"
+#include "registrations/LayoutMetrics.h"
 
 namespace CorvaneClient
 {
 
 namespace
 {
-constexpr int kIconSize = 16; // not scaled
+// As tall as the caption, which grows with the screen's resolution.
+constexpr ScaledMetric kIconSize{16};
 } // namespace
 
 CSendInviteButton::CSendInviteButton()
@@ -32,6 +34,7 @@ int CSendInviteButton::OnCreate()
     }
     m_icon = static_cast<HICON>(
         ::LoadImageW(GetProgramModule(), MAKEINTRESOURCEW(IDI_INVITE), IMAGE_ICON, kIconSize, kIconSize, LR_SHARED));
+    SetIconSize(kIconSize, kIconSize);
     SetShowTextAndIcon(true, true);
     UpdateTexts();
     SetDrawFocusRect(false);

@@ -207,14 +207,26 @@ std::vector<std::wstring> CStatusToolTipWnd::GetPendingNotices() const
 // thumbnails; the toolbar's, in the meeting window itself.
 void CStatusToolTipWnd::ShowNotice(const std::wstring& text, ToolTipIcon icon, int subject)
 {
-    if (m_tabParent.IsWindow())
-    {
-        const CRect tab = GetShownTabRect();
-        SetClientCoordinates(true, tab.IsRectEmpty() ? CWindow() : m_tabParent);
-        SetKeepClear(tab);
-        SetKeepWindowClear(GetShownParticipantWindowRect());
-    }
+    StandByTheTab();
     ShowTip(GetAnchorPoint(), ToolTipAdd::Always, icon, text, false, subject);
+}
+
+void CStatusToolTipWnd::FollowTab()
+{
+    if (!IsWindow() || IsEmpty())
+        return;
+    StandByTheTab();
+    MoveAnchor(GetAnchorPoint());
+}
+
+void CStatusToolTipWnd::StandByTheTab()
+{
+    if (!m_tabParent.IsWindow())
+        return;
+    const CRect tab = GetShownTabRect();
+    SetClientCoordinates(true, tab.IsRectEmpty() ? CWindow() : m_tabParent);
+    SetKeepClear(tab);
+    SetKeepWindowClear(GetShownParticipantWindowRect());
 }
 
 // The participant window opens beside the tab's participant button, where a long notice would stand below the tab

@@ -43,6 +43,9 @@ public:
     // The window in whose client area the tab model places the tab: the notices stand beside the tab, leave it
     // uncovered and stay on its meeting window.
     void SetTabParent(CWindow parent) { m_tabParent = parent; }
+    // The tab has moved, or been placed for the first time: the notices shown go along with it. A participant who
+    // joins while remote control is on hears of it before the presenter's picture has come and the tab has its place.
+    void FollowTab();
 
     // True when it sounded: at most once in two seconds, and never in the first two after creation.
     bool BeepForParticipantEvent();
@@ -61,6 +64,7 @@ private:
     CRect GetShownParticipantWindowRect() const;
     CRect GetShownTabRect() const;
     void ShowNotice(const std::wstring& text, ToolTipIcon icon, int subject);
+    void StandByTheTab();
     void Unsubscribe();
 
     void OnParticipantListUpdate(ParticipantListHint hint, const ParticipantChange& change);

@@ -74,6 +74,12 @@ public:
     ToolTipIcon GetIcon() const { return m_icon; }
     void Clear();
     void Reposition();
+    // The shown lines move to another anchor, in the coordinates that ShowTip's would be in.
+    void MoveAnchor(CPoint anchor)
+    {
+        m_anchor = anchor;
+        Reposition();
+    }
 
 protected:
     int OnCreate();

@@ -1,5 +1,6 @@
 #include "client/shell/StartupDialogs.h"
 
+#include "client/controls/ControlPlacement.h"
 #include "client/controls/ControlSizing.h"
 #include "client/resources/shell/ShellIds.h"
 #include "client/shell/ShellExecute.h"
@@ -113,7 +114,28 @@ bool CBoardVersionDlg::OnInitDialog()
     m_link.SetText(m_downloadPage);
     m_link.Show(!m_downloadPage.empty());
     SetCenteredButtons(this, {{IDOK, LoadLocalizedString(L"OK")}});
+    FitToText();
     return true;
+}
+
+// The text is as tall as its lines, the link follows it when there is an address to show, and OK follows the last of
+// them, with the template's gaps between: without the link its place stood empty above OK.
+void CBoardVersionDlg::FitToText()
+{
+    const CWindow text = GetDlgItem(IDC_STARTUP_TEXT);
+    const CWindow ok = GetDlgItem(IDOK);
+    const int gapBelowText = m_link.GetRectInParent().top - BottomOf(text);
+    const int gapAboveButton = ok.GetRectInParent().top - BottomOf(m_link);
+    const int bottomMargin = GetClientRect().bottom - BottomOf(ok);
+    SizeWindowToText(text, true);
+    CWindow last = text;
+    if (!m_downloadPage.empty())
+    {
+        MoveTopEdgeTo(m_link, BottomOf(text) + gapBelowText);
+        last = m_link;
+    }
+    MoveTopEdgeTo(ok, BottomOf(last) + gapAboveButton);
+    SetClientSize(*this, {GetClientRect().Width(), BottomOf(ok) + bottomMargin});
 }
 
 void CBoardVersionDlg::OnCancel()

@@ -45,6 +45,7 @@ protected:
 
 private:
     void OnLinkClicked();
+    void FitToText();
 
     std::wstring m_downloadPage;
     CHyperLink m_link;

@@ -10,6 +10,7 @@
 #include "foundation/Log.h"
 #include "foundation/StatCollector.h"
 #include "foundation/StringUtils.h"
+#include "models/chat/ChatPost.h"
 
 namespace CorvaneClient
 {
@@ -74,7 +75,9 @@ void CConversationDataController::RemoveUser(std::uint32_t conversationId, std::
 
 void CConversationDataController::SendChatMessage(const std::wstring& text)
 {
-    Post(CSendChatMessageMessage(GetCurrentConversationId(), m_manager.GetMyUserId(), text));
+    // A long text goes whole, in as many posts as it takes, so that every client can show each of them.
+    for (std::wstring& post : SplitChatPost(text))
+        Post(CSendChatMessageMessage(GetCurrentConversationId(), m_manager.GetMyUserId(), std::move(post)));
     const bool isPrivate = GetCurrentConversationId() != kMeetingConversationId;
     GetStatCollector()->Record(StatCategory::Chat, "si", "ReceiveMessage", isPrivate);
 }
@@ -82,8 +85,12 @@ void CConversationDataController::SendChatMessage(const std::wstring& text)
 void CConversationDataController::ReceiveMessage(std::uint32_t conversationId, std::uint32_t senderId,
                                                  const std::wstring& text)
 {
-    NotifyMessage(conversationId, senderId, text);
-    AddMessage(conversationId, {GetParticipantName(senderId), text, m_manager.GetClock().Now()});
+    const SShownChatPost shown = MakeShownChatPost(text);
+    if (shown.leftOut > 0)
+        LogWarning(L"A chat message of %d characters from %u was shown cut to its first %d",
+                   static_cast<int>(text.size()), senderId, static_cast<int>(text.size() - shown.leftOut));
+    NotifyMessage(conversationId, senderId, shown.text);
+    AddMessage(conversationId, {GetParticipantName(senderId), shown.text, m_manager.GetClock().Now()});
 }
 
 void CConversationDataController::SetMinimized(bool minimized)

@@ -7,6 +7,7 @@
 #include "foundation/TempFiles.h"
 #include "foundation/ZipArchive.h"
 #include "framework/Format.h"
+#include "server/roles/CostlyText.h"
 #include "server/roles/MeetingServer.h"
 #include "settings/Version.h"
 
@@ -167,11 +168,9 @@ void SendHostile(CMeetingServer& server, const CWords& words, bool farewells)
 
 void SendLongTexts(CMeetingServer& server, const CWords& words)
 {
-    using enum CMeetingServer::LongText;
-    const std::map<std::wstring, CMeetingServer::LongText> shapes = {
-        {L"plain", Plain}, {L"cjk", Cjk}, {L"scripts", Scripts}, {L"broken", Broken}};
-    Require(shapes.contains(words[1]), L"no such shape");
-    const std::size_t meetings = server.SendLongTexts(ParseNumber(words[0]), shapes.at(words[1]));
+    const std::optional<std::wstring> text = MakeCostlyText(words[1], ParseNumber(words[0]));
+    Require(text.has_value(), L"no such shape");
+    const std::size_t meetings = server.SendLongTexts(*text);
     PrintLine(Format(L"meetings\t%d", static_cast<int>(meetings)));
 }
 
@@ -195,9 +194,17 @@ void TakeCommands(CMeetingServer& server)
         {L"farewells", L"COUNT SEED: the same, of only the types that may end a meeting",
          [&](auto& words) { SendHostile(server, words, true); }},
         {L"long-texts",
-         L"CHARACTERS SHAPE: plain, cjk, scripts or broken; a text of that shape in every place that a "
+         L"CHARACTERS SHAPE: plain, unbroken, scripts, cjk, rtl or broken; a text of that shape in every place that a "
          L"window of the client shows",
          [&](auto& words) { SendLongTexts(server, words); }},
+        {L"chat",
+         L"SHAPE LENGTH: a post of that many characters to every meeting, of a shape that is costly to show: "
+         L"plain, unbroken, scripts, cjk, rtl or broken",
+         [&](auto& words) {
+             const std::optional<std::wstring> text = MakeCostlyText(words[0], ParseNumber(words[1]));
+             Require(text.has_value(), L"no such shape");
+             server.SendChat(*text);
+         }},
         {L"delay", L"MILLISECONDS: holds back all TCP output, in place of any fault",
          [&](auto& words) { server.SetFaults({.delayMs = ParseNumber(words[0])}); }},
         {L"received", L"TYPE: how many messages of that type number clients have sent to meetings",

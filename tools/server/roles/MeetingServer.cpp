@@ -1,6 +1,7 @@
 #include "server/roles/MeetingServer.h"
 
 #include "framework/Format.h"
+#include "protocol/ChatMessages.h"
 #include "server/roles/ConferenceRole.h"
 #include "server/roles/HostileMessages.h"
 #include "server/roles/MasterRole.h"
@@ -8,29 +9,6 @@
 
 namespace CorvaneServer
 {
-
-namespace
-{
-
-std::wstring MakeLongText(std::size_t characters, CMeetingServer::LongText shape)
-{
-    using enum CMeetingServer::LongText;
-    static constexpr wchar_t kScripts[] = {L'a', L'\u4E2D', L'\u0416', L'\u05D0', L'\u0E01'};
-    std::wstring text(characters, L'x');
-    for (std::size_t index = 0; index < characters; ++index)
-    {
-        if (shape == Cjk)
-            text[index] = static_cast<wchar_t>(0x4E00 + index % 0x5000);
-        else if (shape == Scripts)
-            text[index] =
-                static_cast<wchar_t>(kScripts[index % std::size(kScripts)] + index / std::size(kScripts) % 20);
-        else if (shape == Broken)
-            text[index] = static_cast<wchar_t>(index % 3 == 0 ? 0xDC00 : index % 3 == 1 ? 0xD83D : 0xDE00);
-    }
-    return text;
-}
-
-} // namespace
 
 struct CMeetingServer::Roles
 {
@@ -90,9 +68,8 @@ std::size_t CMeetingServer::SendHostileMessages(std::uint32_t count, std::uint32
     return clients.size();
 }
 
-std::size_t CMeetingServer::SendLongTexts(std::size_t characters, LongText shape)
+std::size_t CMeetingServer::SendLongTexts(const std::wstring& text)
 {
-    const std::wstring text = MakeLongText(characters, shape);
     const auto lock = Lock();
     std::size_t meetings = 0;
     m_roles->meetings.ForEach([&](CMeeting& meeting) {
@@ -100,6 +77,13 @@ std::size_t CMeetingServer::SendLongTexts(std::size_t characters, LongText shape
         ++meetings;
     });
     return meetings;
+}
+
+void CMeetingServer::SendChat(const std::wstring& text)
+{
+    const auto lock = Lock();
+    const CSendChatMessageMessage post(kMeetingConversationId, 0, text);
+    m_roles->meetings.ForEach([&](CMeeting& meeting) { meeting.SendToAll(post); });
 }
 
 void CMeetingServer::CutLinksOf(const std::wstring& userName)

@@ -28,17 +28,11 @@ public:
 
     // --- For tests. ---
 
-    // The shapes of a text that no person writes.
-    enum class LongText
-    {
-        Plain,   // one Latin line without a break
-        Cjk,     // Han characters
-        Scripts, // a change of script at every character, among five
-        Broken,  // halves of surrogate pairs, most of them alone
-    };
-    // Sends that text, of `characters` code units, to every meeting in each place where a window shows the server's
-    // text (CMeeting::SendLongTexts). Returns the number of meetings.
-    std::size_t SendLongTexts(std::size_t characters, LongText shape);
+    // Sends a text to every meeting in each place where a window shows the server's text (CMeeting::SendLongTexts).
+    // Returns the number of meetings.
+    std::size_t SendLongTexts(const std::wstring& text);
+    // A post to the conversation with all users of every meeting, as from nobody present.
+    void SendChat(const std::wstring& text);
 
     // Breaks the links of the participants of that name, in every meeting.
     void CutLinksOf(const std::wstring& userName);

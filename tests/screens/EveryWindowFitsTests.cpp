@@ -1,0 +1,213 @@
+// Every top-level window of the client stays on the work area of the monitor, down to a screen of 1024 by 768 and up
+// to 144 dpi: CI runs this suite on such a desktop at 96 and at 144 dpi. The client's monitor list is the machine's,
+// so that what the client places by its own list and what Windows places agree.
+#include "client/conference/ConferenceWindow.h"
+#include "client/conference/ConfirmExitDialog.h"
+#include "client/conference/ConfigureToolDlg.h"
+#include "client/controls/CorvaneAutoHatchedAlert.h"
+#include "client/join/ChangeConferenceNamePasswordDlg.h"
+#include "client/join/OneTouchShareSupportDlg.h"
+#include "client/join/ConferenceSelectionDlg.h"
+#include "client/join/InviteDlg.h"
+#include "client/join/JoinDlg.h"
+#include "client/join/KnockToJoinDlg.h"
+#include "client/join/PasswordDlg.h"
+#include "client/resources/join/JoinIds.h"
+#include "client/participants/ParticipantPopup.h"
+#include "client/shell/AboutDlg.h"
+#include "client/shell/StartupDialogs.h"
+#include "controllers/chat/ConversationDataController.h"
+#include "controllers/display/MonitorController.h"
+#include "controllers/application/ExitController.h"
+#include "controllers/meeting/ConferenceInfoController.h"
+#include "controllers/meeting/ConferenceListController.h"
+#include "controllers/meeting/UserInfoController.h"
+#include "controllers/meeting/KnockToJoinController.h"
+#include "controllers/server/MasterServerConnectionController.h"
+#include "controllers/windows/ConferenceWindowUIController.h"
+#include "controllers/windows/WindowPositionController.h"
+#include "framework/Format.h"
+#include "models/display/MonitorList.h"
+#include "support/GraphicsEnvironment.h"
+#include "support/WindowDriver.h"
+#include "support/controllers/TestClient.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace CorvaneClient;
+using namespace testing;
+
+namespace
+{
+constexpr std::uint32_t kMe = 1;
+constexpr std::uint32_t kOwner = 2;
+const std::wstring kLongName = L"Maximilian Alexander Featherstonehaugh-Wolfeschlegelsteinhausen";
+const std::wstring kLongMeeting = L"Quarterly review of the accounts department, with the figures of every region";
+
+CFakeMonitors TheMachinesMonitors()
+{
+    CFakeMonitors monitors;
+    monitors.list = CSystemMonitorList().EnumerateMonitors();
+    return monitors;
+}
+
+class CHost : public IConferenceSelectionHost
+{
+public:
+    bool LoadGdiplus() override { return true; }
+    std::wstring GetRemovedConferenceId() const override { return {}; }
+    void SetCurrentServerName(const std::wstring&) override {}
+};
+
+class EveryWindow : public Test
+{
+protected:
+    EveryWindow()
+    {
+        client.manager.GetUserInfoController()->SetUserName(kLongName);
+        client.manager.GetConferenceInfoController()->SetConferenceName(kLongMeeting);
+    }
+
+    CRect WorkArea() const
+    {
+        const IMonitorModel& monitors = client.manager.GetMonitorController()->GetModel();
+        return monitors.GetMonitorWorkRect(monitors.GetPrimaryMonitor());
+    }
+
+    void ExpectOnTheWorkArea(CWindow window, const std::wstring& name) const
+    {
+        ASSERT_TRUE(window.IsVisible()) << testing::PrintToString(name);
+        const CRect rect = window.GetWindowRect();
+        EXPECT_TRUE(WorkArea().Contains(rect))
+            << testing::PrintToString(name) << " at " << rect.left << "," << rect.top << " to " << rect.right << ","
+            << rect.bottom << " on a work area of " << WorkArea().Width() << " by " << WorkArea().Height();
+        SaveScreenshot(window, L"fits-" + name);
+    }
+
+    // Runs a modal window, checks it once it shows with `title`, and closes it.
+    void ExpectModalOnTheWorkArea(const std::wstring& title, const std::function<void()>& run) const
+    {
+        CModalScript script;
+        script.When(title, [&](CWindow window) {
+            ExpectOnTheWorkArea(window, title);
+            PostMessageW(window, WM_CLOSE, 0, 0);
+        });
+        run();
+    }
+
+    CTestClient client{TheMachinesMonitors()};
+    bool current = (client.MakeCurrent(), true);
+};
+
+TEST_F(EveryWindow, TheMeetingListAndItsDropDown)
+{
+    CHost host;
+    client.manager.GetMasterServerConnectionController()->SetMasterServer(L"localhost", 8080);
+    CConferenceSelectionDlg dialog(host);
+    ASSERT_TRUE(dialog.Create());
+    client.manager.GetMasterServerConnectionController()->HandleSetConnectionState(MasterServerState::LoggedIn);
+    CConferenceListEntry meeting;
+    meeting.conferenceId = L"m1";
+    meeting.conferenceName = kLongMeeting;
+    meeting.ownerName = kLongName;
+    meeting.serverName = L"localhost";
+    client.manager.GetConferenceListController()->SetConferencesForServer({meeting}, L"localhost");
+    PumpMessages();
+    ExpectOnTheWorkArea(dialog, L"meeting-list");
+
+    const CWindow box = dialog.GetDlgItem(IDC_JOIN_MEETINGS);
+    box.Send(CB_SHOWDROPDOWN, TRUE);
+    PumpMessages();
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(::GetComboBoxInfo(box.Handle(), &info));
+    ExpectOnTheWorkArea(info.hwndList, L"meeting-list-drop-down");
+    box.Send(CB_SHOWDROPDOWN, FALSE);
+}
+
+// At its least size, with chat, which is the widest face of the meeting panel; and the windows opened from it.
+TEST_F(EveryWindow, TheConferenceWindowAndWhatOpensFromIt)
+{
+    client.JoinMeeting(kMe, kOwner);
+    client.manager.GetConversationDataController()->SetChatEnabledOnServer(true);
+    client.AnnounceParticipant(kMe, kLongName);
+    client.AnnounceParticipant(kOwner, L"李小龍 王菲 張學友 周杰倫");
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    CConferenceWindowUIController& windows = *client.manager.GetConferenceWindowUIController();
+    windows.HandleCreateConferenceWindowAtRect({WorkArea().TopLeft(), CSize(1, 1)});
+    CConferenceWindow window(0);
+    ASSERT_TRUE(window.Create(windows.GetModel().GetWindowRect(0), ClientMode::Normal));
+    windows.SetDisplayViewFlag(0, true);
+    MINMAXINFO least{};
+    window.Send(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&least));
+    window.SetSize({least.ptMinTrackSize.x, least.ptMinTrackSize.y});
+    window.CenterWindow();
+    PumpMessages();
+    ExpectOnTheWorkArea(window, L"conference-window");
+
+    ExpectModalOnTheWorkArea(L"Options", [&] { window.Send(WM_COMMAND, 32834); });
+
+    CConfirmExitDialog leave(CConfirmExitDialog::Use::Modeless, window);
+    ASSERT_TRUE(leave.Create(window));
+    client.manager.GetExitController()->SetExitState(ExitCode::WindowClosed);
+    PumpMessages();
+    ExpectOnTheWorkArea(leave, L"leave-meeting");
+    leave.DestroyWindow();
+
+    // The presenter's list of participants, opened from the tab.
+    CParticipantPopup participants(&window.GetDisplayInfo());
+    ASSERT_TRUE(participants.Create(window, ClientMode::Normal));
+    client.manager.GetWindowPositionController()->HandleSetWindowVisible(WindowKind::ParticipantPopup, true);
+    PumpMessages();
+    ExpectOnTheWorkArea(participants, L"participant-window");
+    participants.DestroyWindow();
+
+    CAboutDlg about;
+    ASSERT_TRUE(about.Create(nullptr));
+    client.manager.GetWindowPositionController()->HandleSetWindowVisible(WindowKind::About, true);
+    PumpMessages();
+    ExpectOnTheWorkArea(about, L"about");
+    about.DestroyWindow();
+
+    CInviteDlg invite;
+    ASSERT_TRUE(invite.Create(nullptr));
+    client.manager.GetWindowPositionController()->HandleSetWindowVisible(WindowKind::Invite, true);
+    PumpMessages();
+    ExpectOnTheWorkArea(invite, L"invitation");
+    invite.DestroyWindow();
+}
+
+TEST_F(EveryWindow, TheDialogs)
+{
+    CConferenceListEntry meeting;
+    meeting.conferenceId = L"m1";
+    meeting.conferenceName = kLongMeeting;
+    meeting.hasPassword = true;
+    meeting.knockEnabled = true;
+    client.manager.GetConferenceListController()->SetConferencesForServer({meeting}, L"localhost");
+    client.manager.GetKnockToJoinController()->SetKnockEnabled(true);
+    client.manager.GetConferenceInfoController()->SetConferenceId(L"m1");
+    client.manager.GetConferenceInfoController()->SetPasswordProtected(true);
+    ExpectModalOnTheWorkArea(L"Password Required",
+                             [] { CPasswordDlg(CPasswordDlg::Form::CreationPassword, nullptr).DoModal(); });
+    ExpectModalOnTheWorkArea(L"Join Meeting", [] { CJoinDlg().DoModal(); });
+    ExpectModalOnTheWorkArea(L"Knock", [] { CKnockToJoinDlg(kLongName).DoModal(); });
+    ExpectModalOnTheWorkArea(L"Starting Quelm Corvane Support Session", [] { COneTouchShareSupportDlg().DoModal(); });
+
+    client.JoinMeeting(kMe, kMe);
+    ExpectModalOnTheWorkArea(L"Change Meeting Name and Password",
+                             [] { CChangeConferenceNamePasswordDlg(nullptr).DoModal(); });
+    ExpectModalOnTheWorkArea(L"Configure Tool Settings",
+                             [] { CConfigureToolDlg(3, false, RGB(255, 0, 0), nullptr, 0).DoModal(); });
+    ExpectModalOnTheWorkArea(L"Incompatible Quelm Board Software Version", [] { CBoardVersionDlg(nullptr).DoModal(); });
+    // A message box as wide as a long unbroken server name makes it.
+    ExpectModalOnTheWorkArea(L"Quelm Corvane", [] {
+        DoAutoHatchedAlert(nullptr, L"Quelm Corvane",
+                           Format(L"The '%s' server is not available.", std::wstring(90, L'w').c_str()),
+                           AlertIcon::Error, {L"OK"});
+    });
+}
+
+} // namespace
