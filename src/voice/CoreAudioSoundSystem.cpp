@@ -8,6 +8,7 @@
 
 #include "foundation/Log.h"
 #include "framework/Com.h"
+#include "voice/DepthLog.h"
 #include "voice/DeviceNames.h"
 #include "voice/SampleFormat.h"
 
@@ -216,6 +217,15 @@ private:
     HANDLE m_task = nullptr;
 };
 
+// The performance counter, in the unit of the capture client's time stamps.
+double Now100ns()
+{
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(now.QuadPart) * 1e7 / static_cast<double>(frequency.QuadPart);
+}
+
 std::optional<int> ToVolume(float level)
 {
     return static_cast<int>(std::lround(std::clamp(level, 0.0f, 1.0f) * kMaxVolume));
@@ -284,7 +294,9 @@ private:
           m_event(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
           m_requestEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
           m_requestDone(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
-          m_ended(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+          m_ended(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+          m_depth(flow == eCapture ? L"The microphone's sound waited before the engine had it"
+                                   : L"The speaker held sound not yet played")
     {
     }
 
@@ -363,6 +375,7 @@ private:
         m_render.Reset();
         m_endpointVolume.Reset();
         m_programVolume.Reset();
+        m_clock.Reset();
         m_client.Reset();
     }
 
@@ -398,6 +411,9 @@ private:
             m_converter = std::make_unique<CRateConverter>(kSampleRate, m_format.rate);
             hr = m_client->GetService(__uuidof(IAudioRenderClient), m_render.PutVoid());
             m_client->GetService(__uuidof(ISimpleAudioVolume), m_programVolume.PutVoid());
+            m_client->GetService(__uuidof(IAudioClock), m_clock.PutVoid());
+            if (m_clock && FAILED(m_clock->GetFrequency(&m_clockFrequency)))
+                m_clock.Reset();
             // The buffer starts empty; what the engine has comes with the first period.
         }
         if (FAILED(hr))
@@ -419,8 +435,12 @@ private:
                 BYTE* data = nullptr;
                 UINT32 frames = 0;
                 DWORD flags = 0;
-                if (FAILED(hr = m_capture->GetBuffer(&data, &frames, &flags, nullptr, nullptr)))
+                UINT64 recordedAt = 0;
+                if (FAILED(hr = m_capture->GetBuffer(&data, &frames, &flags, nullptr, &recordedAt)))
                     return hr;
+                if (recordedAt)
+                    m_depth.Add((Now100ns() - static_cast<double>(recordedAt)) / 1e4 +
+                                1000.0 * converted.size() / kSampleRate);
                 mono.assign(frames, 0.0f);
                 if (!(flags & AUDCLNT_BUFFERFLAGS_SILENT))
                     for (UINT32 frame = 0; frame < frames; ++frame)
@@ -493,12 +513,17 @@ private:
             if (FAILED(hr = m_render->ReleaseBuffer(wanted, 0)))
                 return hr;
             queued.erase(queued.begin(), queued.begin() + wanted);
+            m_written += wanted;
+            UINT64 played = 0;
+            if (m_clock && SUCCEEDED(m_clock->GetPosition(&played, nullptr)))
+                m_depth.Add(1000.0 * m_written / m_format.rate - 1000.0 * played / m_clockFrequency);
         }
         return S_OK;
     }
 
     void Call(Frame& frame)
     {
+        m_depth.CountFrame();
         try
         {
             m_handler(frame);
@@ -527,6 +552,11 @@ private:
     CComPtr<IAudioRenderClient> m_render;
     CComPtr<IAudioEndpointVolume> m_endpointVolume;
     CComPtr<ISimpleAudioVolume> m_programVolume;
+    CComPtr<IAudioClock> m_clock;
+    UINT64 m_clockFrequency = 0;
+    // Frames handed to the device, played or not.
+    UINT64 m_written = 0;
+    CDepthLog m_depth;
     SampleFormat m_format;
     UINT32 m_bufferFrames = 0;
     std::unique_ptr<CRateConverter> m_converter;

@@ -5,6 +5,9 @@
 #include <speex/speex_jitter.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
 
 namespace Voice
 {
@@ -34,6 +37,16 @@ constexpr spx_int32_t kBufferMarginSamples = 0;
 // After this many reads in a row without a packet, the jitter buffer would take the next packet as a new start by
 // itself, without the hold; it is restarted here first.
 constexpr int kResyncReads = 20;
+// The delay comes down again when the network allows it: where the sound in hand, decoded or waiting in the jitter
+// buffer, never fell below one frame over the speaker's last 40 packets, as after a burst of lateness has ended or
+// while the speaker plays a little slower than the talker records, that many frames are left out. By itself the jitter
+// buffer kept the 150 ms that a burst of late packets had cost for as long as the talker went on talking (45 s in the
+// test), and let the packets of a speaker 1 % slow pile up to the backlog's limit.
+constexpr int kSpareWindowFrames = 40 * kFramesPerPacket;
+// A frame is left out where the talker is quiet, below some -50 dB; in speech that gives none for a while, the next one
+// is, blended into the frame after it.
+constexpr int kQuietLevel = 100;
+constexpr int kLongestWaitForQuietFrames = 50;
 
 } // namespace
 
@@ -103,6 +116,7 @@ void CReceiveChannel::Reset()
     m_concealment.Reset();
     m_concealed = 0;
     m_talking = false;
+    m_waitedMs = 0;
     Restart();
 }
 
@@ -117,6 +131,10 @@ void CReceiveChannel::Restart()
     }
     jitter_buffer_reset(m_jitter);
     m_emptyReads = 0;
+    m_leastSpare = std::numeric_limits<int>::max();
+    m_spareFrames = 0;
+    m_framesToLeaveOut = 0;
+    m_waitedForQuiet = 0;
     m_starting = true;
     m_startArrived = false;
     m_holdFrames = StartHoldFrames();
@@ -173,6 +191,7 @@ Error CReceiveChannel::Receive(Bytes bytes)
     entry.timestamp = header->timestamp;
     entry.span = kPacketSamples;
     entry.sequence = header->sequence;
+    entry.user_data = m_playoutFrames;
     jitter_buffer_put(m_jitter, &entry);
     return Error::None;
 }
@@ -187,10 +206,46 @@ bool CReceiveChannel::MixInto(std::array<std::int32_t, kFrameSamples>& mix)
         jitter_buffer_remaining_span(m_jitter, Buffered() - kFrameSamples);
     else
         Read();
+    LeaveOutFrame();
     for (int i = 0; i < kFrameSamples; ++i)
         mix[i] += m_decoded[m_next + i];
     m_next += kFrameSamples;
+    MeasureSpare();
     return true;
+}
+
+void CReceiveChannel::MeasureSpare()
+{
+    if (m_starting || !m_talking)
+        return;
+    m_leastSpare = std::min(m_leastSpare, Buffered() + Waiting() * kPacketSamples);
+    if (++m_spareFrames < kSpareWindowFrames)
+        return;
+    m_framesToLeaveOut = m_leastSpare / kFrameSamples;
+    m_leastSpare = std::numeric_limits<int>::max();
+    m_spareFrames = 0;
+}
+
+void CReceiveChannel::LeaveOutFrame()
+{
+    if (m_framesToLeaveOut == 0 || Buffered() < 2 * kFrameSamples)
+        return;
+    const auto frame = m_decoded.begin() + static_cast<std::ptrdiff_t>(m_next);
+    const int level = std::accumulate(frame, frame + kFrameSamples, 0,
+                                      [](int sum, std::int16_t sample) { return sum + std::abs(sample); }) /
+                      kFrameSamples;
+    if (level >= kQuietLevel && ++m_waitedForQuiet < kLongestWaitForQuietFrames)
+        return;
+    // The frame left out fades into the next, which takes its place.
+    for (int i = 0; i < kFrameSamples; ++i)
+    {
+        const double weight = double(i + 1) / double(kFrameSamples + 1);
+        std::int16_t& next = frame[kFrameSamples + i];
+        next = static_cast<std::int16_t>(std::lround((1 - weight) * frame[i] + weight * next));
+    }
+    m_next += kFrameSamples;
+    --m_framesToLeaveOut;
+    m_waitedForQuiet = 0;
 }
 
 int CReceiveChannel::Buffered() const
@@ -228,6 +283,7 @@ void CReceiveChannel::Read()
     else
     {
         m_emptyReads = 0;
+        NoteWait(entry.user_data, offset);
         // A positive offset: the packet starts that far after the point reached; a negative one, that far before it,
         // because it came late or the buffer shortened its delay, and that much of it is not played.
         AppendMissing(offset);
@@ -242,6 +298,20 @@ void CReceiveChannel::Read()
             AppendMissing(static_cast<int>(entry.span) - skipped);
     }
     AppendMissing(kFrameSamples - Buffered());
+}
+
+void CReceiveChannel::NoteWait(std::uint32_t arrival, int offset)
+{
+    const int samples =
+        static_cast<int>(m_playoutFrames - 1 - arrival) * kFrameSamples + Buffered() + std::max(0, offset);
+    m_waitedMs = samples * 1000 / kSampleRate;
+    m_waits.Add(m_waitedMs);
+}
+
+int CReceiveChannel::GetWaitedMs() const
+{
+    std::scoped_lock held(m_lock);
+    return m_waitedMs;
 }
 
 void CReceiveChannel::AppendDecoded(std::span<std::int16_t> samples)

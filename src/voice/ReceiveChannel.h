@@ -3,14 +3,18 @@
 //
 // The jitter buffer is read whenever the sound decoded so far runs out, and told every 10 ms how much is left, so that
 // a packet that comes a little late costs only the 10 ms in which it was missing, and is played from there on; the
-// buffer's delay grows and shrinks in steps of 10 ms. Missing sound is concealed for up to 120 ms.
+// buffer's delay grows and shrinks in steps of 10 ms. Missing sound is concealed for up to 120 ms. What the delay grew
+// by and the network no longer needs, after a burst of lateness or while the speaker plays slower than the talker
+// records, is given back a frame at a time, where the talker is quiet.
 #pragma once
 
 #include "voice/Concealment.h"
+#include "voice/DepthLog.h"
 #include "voice/Rtp.h"
 #include "voice/SrtpSession.h"
 
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -41,6 +45,9 @@ public:
     Error Receive(Bytes packet);
     // Adds the next 10 ms to the mix. False when the channel has no stream to play.
     bool MixInto(std::array<std::int32_t, kFrameSamples>& mix);
+    // How long the packet played last waited after it came, in ms: the receiver's share of the delay, which stays
+    // near the start hold and the network's jitter of the last seconds.
+    int GetWaitedMs() const;
 
 private:
     void Reset();
@@ -55,6 +62,12 @@ private:
     // Lets the oldest waiting packets go while more wait than the speaker can play without falling behind.
     void DropBacklog();
     int Waiting() const;
+    // The least sound in hand over a window of frames, and the frames that it shows can be left out.
+    void MeasureSpare();
+    // Leaves out the next frame, where the delay is to come down and the talker is quiet or has been long enough.
+    void LeaveOutFrame();
+    // How long the sound of a packet that came at the speaker's frame `arrival` waits before it is played.
+    void NoteWait(std::uint32_t arrival, int offset);
     void AppendDecoded(std::span<std::int16_t> samples);
     // Concealment while the talker talks, silence once the concealment has run out.
     void AppendMissing(int samples);
@@ -87,9 +100,15 @@ private:
         int latestFrames = 0;
     };
     std::optional<SpurtTiming> m_spurt;
+    int m_leastSpare = std::numeric_limits<int>::max();
+    int m_spareFrames = 0;
+    int m_framesToLeaveOut = 0;
+    int m_waitedForQuiet = 0;
     // The latest packet of each of the last talk spurts of this talker, in frames after its turn had the spurt not
     // been held back.
     std::deque<int> m_recentLateness;
+    int m_waitedMs = 0;
+    CDepthLog m_waits{L"A talker's sound waited after its packet came"};
 };
 
 } // namespace Voice

@@ -2,6 +2,7 @@
 // device served by a thread of its own that waits for the driver's event.
 #include "voice/SoundSystem.h"
 
+#include "voice/DepthLog.h"
 #include "voice/DeviceNames.h"
 
 #include "foundation/Log.h"
@@ -60,6 +61,8 @@ struct WaveIn
     static MMRESULT Start(Handle h) { return waveInStart(h); }
     static void Reset(Handle h) { waveInReset(h); }
     static void Close(Handle h) { waveInClose(h); }
+    static MMRESULT Position(Handle h, MMTIME* time) { return waveInGetPosition(h, time, sizeof *time); }
+    static constexpr const wchar_t* kDepth = L"The microphone's sound waited before the engine had it";
 };
 
 struct WaveOut
@@ -86,6 +89,8 @@ struct WaveOut
     static MMRESULT Start(Handle) { return MMSYSERR_NOERROR; }
     static void Reset(Handle h) { waveOutReset(h); }
     static void Close(Handle h) { waveOutClose(h); }
+    static MMRESULT Position(Handle h, MMTIME* time) { return waveOutGetPosition(h, time, sizeof *time); }
+    static constexpr const wchar_t* kDepth = L"The speaker held sound not yet played";
 };
 
 // The volume of a recording device is its mixer line's.
@@ -292,6 +297,17 @@ private:
         }
         buffer.header.dwBytesRecorded = 0;
         Wave::Queue(m_device, &buffer.header);
+        m_passed += kFrameSamples;
+        m_depth.CountFrame();
+        MMTIME position{};
+        position.wType = TIME_SAMPLES;
+        if (Wave::Position(m_device, &position) == MMSYSERR_NOERROR && position.wType == TIME_SAMPLES)
+        {
+            // Recorded and not yet handed over; handed over for playing and not yet played.
+            const double samples = Wave::kRecording ? static_cast<double>(position.u.sample) - m_passed
+                                                    : static_cast<double>(m_passed) - position.u.sample;
+            m_depth.Add(samples * 1000 / kSampleRate);
+        }
     }
 
     const ISoundDevices::FrameHandler m_handler;
@@ -299,6 +315,9 @@ private:
     typename Wave::Handle m_device = nullptr;
     std::unique_ptr<CMixerVolume> m_mixer;
     std::array<Buffer, Wave::kBuffers> m_buffers;
+    // Samples recorded and handed to the engine, or taken from it and queued for playing.
+    std::uint64_t m_passed = 0;
+    CDepthLog m_depth{Wave::kDepth};
     std::atomic<bool> m_stopping = false;
     std::thread m_thread;
 };
