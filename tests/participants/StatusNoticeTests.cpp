@@ -1,4 +1,5 @@
 // The notices beside the tab of who comes and goes, of microphones and of the permissions that the owner switches.
+#include "client/controls/Icons.h"
 #include "client/participants/StatusToolTipWnd.h"
 #include "client/participants/ToolTipWindow.h"
 #include "controllers/application/VardelIntegrationController.h"
@@ -13,6 +14,7 @@
 #include "protocol/RaiseHandMessages.h"
 #include "protocol/SharingMessages.h"
 #include "protocol/VideoMessages.h"
+#include "registrations/LayoutMetrics.h"
 #include "support/Waiting.h"
 #include "support/WindowDriver.h"
 
@@ -80,6 +82,8 @@ TEST_F(StatusNotices, JoinsAndLeavesOfOthersAreAnnouncedOnlyOnceTheMeetingIsEnte
     Join(kLocal, L"Lena");
     EXPECT_THAT(Shown(), ElementsAre(L"Ruth joined", L"Ruth left"));
     EXPECT_EQ(notices.GetIcon(), ToolTipIcon::Information);
+    // As tall as the text: 24 pixels at 144 dpi, from the picture's own art.
+    EXPECT_EQ(GetIconSize(notices.GetIconHandle()), CSize(ScaleToScreenDpi(16), ScaleToScreenDpi(16)));
     EXPECT_TRUE(notices.IsVisible());
 }
 

@@ -1,7 +1,18 @@
 // Every top-level window of the client stays on the work area of the monitor, down to a screen of 1024 by 768 and up
 // to 144 dpi: CI runs this suite on such a desktop at 96 and at 144 dpi. The client's monitor list is the machine's,
 // so that what the client places by its own list and what Windows places agree.
+#include "client/audio/ChangeGenericAudioDetailsDlg.h"
+#include "client/audio/OpenMicDlg.h"
+#include "client/audio/PSTNTestDlg.h"
+#include "client/audio/PromptToDialOutDlg.h"
+#include "client/audio/StopOtherPersonTalkingDlg.h"
+#include "client/chat/ChatConversationListDlg.h"
 #include "client/conference/ConferenceWindow.h"
+#include "client/video/VideoWindowHighRes.h"
+#include "client/connection/HostConnectionLostDlg.h"
+#include "client/connection/ProxyWarningDlg.h"
+#include "client/connection/ServerSelectionDlg.h"
+#include "client/connection/TroubleShootDlg.h"
 #include "client/conference/ConfirmExitDialog.h"
 #include "client/conference/ConfigureToolDlg.h"
 #include "client/controls/CorvaneAutoHatchedAlert.h"
@@ -15,6 +26,7 @@
 #include "client/resources/join/JoinIds.h"
 #include "client/participants/ParticipantPopup.h"
 #include "client/shell/AboutDlg.h"
+#include "client/shell/DownloadingFileDlg.h"
 #include "client/shell/StartupDialogs.h"
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/display/MonitorController.h"
@@ -22,12 +34,16 @@
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/ConferenceListController.h"
 #include "controllers/meeting/UserInfoController.h"
+#include "controllers/video/VideoDecompressorController.h"
 #include "controllers/meeting/KnockToJoinController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/windows/ConferenceWindowUIController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "foundation/Dib.h"
 #include "framework/Format.h"
 #include "models/display/MonitorList.h"
+#include "sharing/dialogs/MultiMonitorDlg.h"
+#include "sharing/dialogs/RequestSharingDlg.h"
 #include "support/GraphicsEnvironment.h"
 #include "support/WindowDriver.h"
 #include "support/controllers/TestClient.h"
@@ -95,6 +111,19 @@ protected:
             PostMessageW(window, WM_CLOSE, 0, 0);
         });
         run();
+    }
+
+    // Creates a modeless window, shows it as its owner would, checks it and destroys it.
+    template <class Window, class... Arguments>
+    void ExpectModelessOnTheWorkArea(const std::wstring& name, Arguments&&... arguments) const
+    {
+        Window window(std::forward<Arguments>(arguments)...);
+        ASSERT_TRUE(window.Create()) << testing::PrintToString(name);
+        if (!window.IsVisible())
+            window.Show();
+        PumpMessages();
+        ExpectOnTheWorkArea(window, name);
+        window.DestroyWindow();
     }
 
     CTestClient client{TheMachinesMonitors()};
@@ -208,6 +237,65 @@ TEST_F(EveryWindow, TheDialogs)
                            Format(L"The '%s' server is not available.", std::wstring(90, L'w').c_str()),
                            AlertIcon::Error, {L"OK"});
     });
+}
+
+// The telephone bridge's dialogs and the questions about microphones.
+TEST_F(EveryWindow, TheAudioDialogs)
+{
+    client.JoinMeeting(kMe, kOwner);
+    client.AnnounceParticipant(kOwner, kLongName);
+    ExpectModalOnTheWorkArea(L"Join Audio Conference",
+                             [] { CPromptToDialOutDlg({}, DialOutMode::ExternalParticipant).DoModal(); });
+    ExpectModalOnTheWorkArea(L"PSTN Test", [] { CPSTNTestDlg().DoModal(); });
+    ExpectModalOnTheWorkArea(L"Set Voice Bridge Details", [] { CChangeGenericAudioDetailsDlg().DoModal(); });
+    ExpectModalOnTheWorkArea(L"Open Microphone", [] { COpenMicDlg({}).DoModal(); });
+    ExpectModalOnTheWorkArea(L"Close a microphone", [] { CStopOtherPersonTalkingDlg(kOwner).DoModal(); });
+}
+
+TEST_F(EveryWindow, TheConnectionAndSharingDialogs)
+{
+    client.JoinMeeting(kMe, kOwner);
+    client.AnnounceParticipant(kOwner, kLongName);
+    ExpectModelessOnTheWorkArea<CServerSelectionDlg>(L"server-selection");
+    ExpectModelessOnTheWorkArea<CTroubleShootDlg>(L"troubleshoot");
+    ExpectModelessOnTheWorkArea<CHostConnectionLostDlg>(L"host-connection-lost");
+    ExpectModelessOnTheWorkArea<CProxyWarningDlg>(L"proxy-warning", std::optional<std::wstring>(kLongName));
+    ExpectModelessOnTheWorkArea<CDownloadingFileDlg>(L"upgrade-download");
+    ExpectModelessOnTheWorkArea<CMultiMonitorDlg>(L"select-sharing-monitor", CWindow{});
+    ExpectModelessOnTheWorkArea<CRequestSharingDlg>(L"request-sharing");
+    ExpectModelessOnTheWorkArea<CHostAcceptTakeoverSharingRequestDlg>(L"accept-take-over");
+    ExpectModelessOnTheWorkArea<COwnerTakeOverSharingDlg>(L"owner-take-over");
+    ExpectModalOnTheWorkArea(L"Already Presenting", [] { CCorvaneAlreadyRunningDlg(true, nullptr).DoModal(); });
+    ExpectModalOnTheWorkArea(L"Color Depth Warning", [] { CColorDepthWarningDlg(8, nullptr).DoModal(); });
+}
+
+// The webcam window with a picture from each participant, and the chat's list of conversations.
+TEST_F(EveryWindow, TheWebcamAndChatWindows)
+{
+    CWnd owner;
+    owner.CreateEx(0, nullptr, L"Meeting", WS_OVERLAPPEDWINDOW, {0, 0, 400, 300}, nullptr);
+    client.mainWindow = owner;
+    client.JoinMeeting(kMe, kOwner);
+    client.AnnounceParticipant(kMe, kLongName);
+    client.AnnounceParticipant(kOwner, kLongName);
+    CVideoWindowHighRes video;
+    ASSERT_TRUE(video.Create(owner, false));
+    client.manager.GetWindowPositionController()->HandleSetWindowVisible(WindowKind::VideoPopup, true);
+    for (const std::uint32_t id : {kMe, kOwner})
+        client.manager.GetVideoDecompressorController()->SetupStream(id, CreateBitmapInfoHeader(160, 120, 24).bmiHeader,
+                                                                     VideoCodecType::QuarterSize, {});
+    PumpMessages();
+    ExpectOnTheWorkArea(video, L"webcam-window");
+    video.DestroyWindow();
+
+    CChatConversationListDlg conversations(owner);
+    ASSERT_TRUE(conversations.Create(owner));
+    conversations.Show();
+    PumpMessages();
+    ExpectOnTheWorkArea(conversations, L"chat-conversation-list");
+    conversations.DestroyWindow();
+
+    owner.DestroyWindow();
 }
 
 } // namespace

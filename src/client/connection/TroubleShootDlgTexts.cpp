@@ -10,9 +10,13 @@
 #include "controllers/sharing/HostInfoPresenterController.h"
 #include "foundation/Log.h"
 #include "foundation/StringUtils.h"
+#include "foundation/WindowHelpers.h"
 #include "localisation/LocalizedString.h"
 #include "models/sharing/MirrorDriverState.h"
 #include "registrations/LayoutMetrics.h"
+
+#include <algorithm>
+#include <span>
 
 namespace CorvaneClient
 {
@@ -179,6 +183,18 @@ int PlaceGroup(CWindow dialog, const Group& group, CPoint origin, int contentWid
     dialog.GetDlgItem(group.box).MoveWindow(box);
     return box.bottom;
 }
+
+// Stacks the groups from `top` down; returns the bottom of the last.
+int PlaceGroups(CWindow dialog, std::span<const Group> groups, CPoint origin, int contentWidth)
+{
+    int bottom = origin.y;
+    for (const Group& group : groups)
+        bottom = PlaceGroup(dialog, group, {origin.x, bottom + kGap}, contentWidth);
+    return bottom;
+}
+
+// The groups that stand in the second column when one column is taller than the monitor.
+constexpr std::size_t kFirstOfSecondColumn = 2;
 } // namespace
 
 void CTroubleShootDlg::SetTextsAndLayout()
@@ -265,26 +281,48 @@ std::wstring CTroubleShootDlg::GetMirrorDriverText() const
 void CTroubleShootDlg::LayOut() const
 {
     int contentWidth = kMinimumContentWidth;
+    int widestGroup = 0;
     for (const Group& group : kGroups)
-        contentWidth = std::max(contentWidth, MeasureGroup(this, group));
-    const int width = contentWidth + 2 * kMargin;
+        widestGroup = std::max(widestGroup, MeasureGroup(this, group));
+    contentWidth = std::max(contentWidth, widestGroup);
+    int width = contentWidth + 2 * kMargin;
 
     const CWindow icon = GetDlgItem(IDC_TROUBLE_ICON);
     icon.SetPosition({kMargin, kMargin});
-    const int left = icon.GetRectInParent().right + kMargin;
+    int left = icon.GetRectInParent().right + kMargin;
 
     const CWindow warning = GetDlgItem(IDC_TROUBLE_WARNING);
     warning.SetPosition({left, kMargin});
     WrapLabel(warning, width);
-    int bottom = warning.GetRectInParent().bottom;
-    for (const Group& group : kGroups)
-        bottom = PlaceGroup(this, group, {left, bottom + kGap}, contentWidth);
+    const int top = warning.GetRectInParent().bottom;
+    int bottom = PlaceGroups(this, kGroups, {left, top}, contentWidth);
 
     CLayoutRow buttons;
     buttons.AddWindow(GetDlgItem(IDOK), kGap, false, AutoSize::Button);
     buttons.AddWindow(GetDlgItem(IDCANCEL), kMargin, false, AutoSize::Button);
     CLayoutColumn corner;
     corner.AddLayout(buttons, kMargin, true);
+
+    // On a small screen at a high resolution the groups in one column are taller than the monitor: they then stand
+    // in two, from under the icon, each as wide as the widest group needs where the monitor has the room.
+    const CRect work = GetWorkAreaOfPoint(GetWindowRect().CenterPoint());
+    const CSize frame = GetWindowRect().Size() - GetClientRect().Size();
+    if (bottom + 2 * kMargin + corner.GetSize().cy > work.Height() - frame.cy)
+    {
+        const int roomForTwo = (work.Width() - frame.cx - 3 * kMargin - kGap) / 2 - 2 * kMargin;
+        contentWidth = std::max(std::min(contentWidth, roomForTwo), widestGroup);
+        left = kMargin;
+        const int secondLeft = left + contentWidth + 2 * kMargin + kGap;
+        WrapLabel(warning, secondLeft + contentWidth + 2 * kMargin - warning.GetRectInParent().left);
+        const int belowWarning = std::max(warning.GetRectInParent().bottom, icon.GetRectInParent().bottom);
+        const std::span<const Group> groups(kGroups);
+        const int firstBottom =
+            PlaceGroups(this, groups.first(kFirstOfSecondColumn), {left, belowWarning}, contentWidth);
+        const int secondBottom =
+            PlaceGroups(this, groups.subspan(kFirstOfSecondColumn), {secondLeft, belowWarning}, contentWidth);
+        bottom = std::max(firstBottom, secondBottom);
+        width = secondLeft + contentWidth + 2 * kMargin - left;
+    }
     corner.SetOrigin(left + width + kMargin - corner.GetSize().cx, bottom + kMargin, true);
     corner.FitDialogToLayout(this);
     Invalidate();

@@ -5,6 +5,7 @@
 #include "foundation/Log.h"
 #include "foundation/WindowHelpers.h"
 #include "framework/Gdi.h"
+#include "registrations/LayoutMetrics.h"
 #include "controllers/application/VardelIntegrationController.h"
 
 #include <algorithm>
@@ -19,6 +20,17 @@ constexpr const wchar_t* kTopBarClass = L"QuelmTopBarWindow";
 constexpr int kTopBarAnchorInset = 270;
 constexpr int kTopBarAnchorGap = 2;
 constexpr CVersion kTopBarVersion(2, 0, 0, 0);
+
+// The picture before the lines is as tall as their text, which grows with the screen's resolution.
+constexpr ScaledMetric kIconSize{16};
+constexpr ScaledMetric kIconWidth{20};
+constexpr ScaledMetric kIconExtraHeight{4};
+
+// The system's own picture, loaded from its art at `size` rather than shrunk from the default size.
+CIconHandle LoadSystemIconAtSize(const wchar_t* id, int size)
+{
+    return CIconHandle(static_cast<HICON>(::LoadImageW(nullptr, id, IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+}
 
 struct TopBarSearch
 {
@@ -69,6 +81,20 @@ CToolTipWindow::CToolTipWindow(const CDisplayInfo* owner) : m_owner(owner)
     On<WM_TIMER>(&CToolTipWindow::OnTimer);
 }
 
+HICON CToolTipWindow::GetIconHandle() const
+{
+    switch (m_icon)
+    {
+    case ToolTipIcon::Information:
+        return m_informationIcon.Get();
+    case ToolTipIcon::Warning:
+        return m_warningIcon.Get();
+    case ToolTipIcon::None:
+        break;
+    }
+    return nullptr;
+}
+
 int CToolTipWindow::OnCreate()
 {
     if (CAutoHatchingWnd::OnCreate() == -1)
@@ -78,9 +104,9 @@ int CToolTipWindow::OnCreate()
     }
     SetTimer(kExpiryTimer, kExpiryCheckMs);
     if (!m_informationIcon)
-        m_informationIcon = LoadIconW(nullptr, IDI_INFORMATION);
+        m_informationIcon = LoadSystemIconAtSize(IDI_INFORMATION, kIconSize);
     if (!m_warningIcon)
-        m_warningIcon = LoadIconW(nullptr, IDI_WARNING);
+        m_warningIcon = LoadSystemIconAtSize(IDI_WARNING, kIconSize);
     return 0;
 }
 
@@ -227,8 +253,7 @@ void CToolTipWindow::OnPaint()
     text.DeflateRect(kMarginY, kMarginY);
     if (m_icon != ToolTipIcon::None)
     {
-        const HICON icon = m_icon == ToolTipIcon::Information ? m_informationIcon : m_warningIcon;
-        DrawIconEx(dc, text.left, text.top, icon, kIconSize, kIconSize, 0, nullptr, DI_NORMAL);
+        DrawIconEx(dc, text.left, text.top, GetIconHandle(), kIconSize, kIconSize, 0, nullptr, DI_NORMAL);
         text.left += kIconWidth;
     }
     for (const Line& line : m_lines)

@@ -72,6 +72,8 @@ public:
     std::vector<std::wstring> GetLineTexts() const;
     // Of the last line shown.
     ToolTipIcon GetIcon() const { return m_icon; }
+    // The picture drawn before the lines, at the size drawn; null for ToolTipIcon::None.
+    HICON GetIconHandle() const;
     void Clear();
     void Reposition();
     // The shown lines move to another anchor, in the coordinates that ShowTip's would be in.
@@ -102,9 +104,6 @@ private:
     static constexpr UINT kExpiryCheckMs = 500;
     static constexpr int kMarginX = 8;
     static constexpr int kMarginY = 3;
-    static constexpr int kIconWidth = 20;
-    static constexpr int kIconExtraHeight = 4;
-    static constexpr int kIconSize = 16;
     static constexpr int kMeasureWidth = 100;
 
     void OnPaint();
@@ -116,8 +115,8 @@ private:
     CPoint m_anchor;
     ToolTipAdd m_add = ToolTipAdd::WhenEmpty;
     ToolTipIcon m_icon = ToolTipIcon::None;
-    HICON m_informationIcon = nullptr;
-    HICON m_warningIcon = nullptr;
+    CIconHandle m_informationIcon;
+    CIconHandle m_warningIcon;
     bool m_clientCoordinates = false;
     CWindow m_reference;
     CRect m_keepClear;
