@@ -8,14 +8,6 @@
 
 namespace libSecureSockets
 {
-namespace
-{
-
-// Leaves room in a frame for the update's own fields and for the headers and padding of the SSL records.
-constexpr std::size_t kMaxMessageSize = kMaxPayloadSize - 16'000;
-
-} // namespace
-
 CSocketClientInterface::CSocketClientInterface(Route route, const ISystemFunctions& clock)
     : m_route(std::move(route)), m_clock(clock)
 {

@@ -56,6 +56,9 @@ enum class DataType : std::int16_t
 inline constexpr std::uint32_t kNoMessageId = 0xFFFFFFFF;
 inline constexpr std::size_t kFrameHeaderSize = 12;
 inline constexpr std::int32_t kMaxPayloadSize = 2'000'000;
+// The longest message that one frame carries: room is left for the update's own fields and for the headers and
+// padding of the SSL records.
+inline constexpr std::size_t kMaxMessageSize = kMaxPayloadSize - 16'000;
 
 // Wire format: little-endian and never encrypted.
 struct FrameHeader

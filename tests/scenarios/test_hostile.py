@@ -42,8 +42,11 @@ CUT_MARK = "[{} more characters of this message are not shown]"
 # frame of the transport carries (2,000,000 bytes).
 COSTLY_POSTS = (("plain", 20_000), ("unbroken", 57_666), ("scripts", 40_000), ("cjk", 100_000), ("rtl", 20_001),
                 ("broken", 20_002), ("plain", 990_000))
-# Ten megabytes: more than a frame carries, which the client's transport refuses.
+# Ten megabytes: more than a frame carries. The client's transport refuses the frame and drops the link, and its
+# recovery brings the link back, so that the post after it, told from the others by what it leaves out, is shown.
 HUGE_POST = ("plain", 5_000_000)
+POST_AFTER_HUGE = ("plain", 20_003)
+RECOVERED_WITHIN_SECONDS = 10
 # Seconds of a quiet machine from the server's sending to the post on the page, its transport, the conference view's
 # turn of 50 ms and the test's look at the page every 0.1 s included; and what the client may grow by for one post.
 SHOWN_WITHIN_SECONDS = 1
@@ -210,4 +213,11 @@ class HostileServer(Scenario):
                 self.assertLess(grown, MOST_GROWTH_BYTES)
         self.server.command("chat", *map(str, HUGE_POST))
         self.assert_unharmed(pc)
+        shape, length = POST_AFTER_HUGE
+        self.server.command("chat", shape, str(length))
+        mark = CUT_MARK.format(length - LONGEST_POST)
+        clock = LoadClock()
+        wait_until(lambda: mark in page.text(), "the post after the huge one on the page", RECOVERED_WITHIN_SECONDS)
+        print(f"the post after the huge one: shown in {clock.tick():.3f} s of a quiet machine")
+        self.assertEqual(pc.logged("Invalid data size= "), 1, "the huge frame refused once in the client's log")
         pc.screenshot("hostile-chat-posts")

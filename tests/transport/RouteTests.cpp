@@ -211,6 +211,18 @@ TEST_F(Direct, DropsAGarbledLinkAndRecovers)
     EXPECT_EQ(m_log.Count(L"Attempting connection recovery"), 3);
 }
 
+// A real server sends no such frame, and the development server neither: were it sent honestly, it would stay in what
+// the server sends again after every recovery, and the client would drop each new link over it.
+TEST_F(Direct, SendsNoMessageThatAFrameCannotCarryAndGoesOn)
+{
+    ASSERT_TRUE(Connect(MakeOptions()));
+    m_server->Push(SocketClientGetClientID(*m_client), Bytes(5'000'000, 'x'));
+    Post("after");
+    ASSERT_EQ(m_received.WaitFor(1), Texts{"after"});
+    EXPECT_EQ(m_log.Count(L"cannot be sent"), 1);
+    EXPECT_EQ(m_log.Count(L"Attempting connection recovery"), 0);
+}
+
 TEST_F(Direct, GoesOnWithAnOldServerButDoesNotRecover)
 {
     StartServer({.oldLibrary = true});

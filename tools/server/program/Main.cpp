@@ -199,7 +199,8 @@ void TakeCommands(CMeetingServer& server)
          [&](auto& words) { SendLongTexts(server, words); }},
         {L"chat",
          L"SHAPE LENGTH: a post of that many characters to every meeting, of a shape that is costly to show: "
-         L"plain, unbroken, scripts, cjk, rtl or broken",
+         L"plain, unbroken, scripts, cjk, rtl or broken; one longer than a frame carries goes raw, as a hostile "
+         L"server's",
          [&](auto& words) {
              const std::optional<std::wstring> text = MakeCostlyText(words[0], ParseNumber(words[1]));
              Require(text.has_value(), L"no such shape");

@@ -1,11 +1,14 @@
 #include "server/roles/MeetingServer.h"
 
 #include "framework/Format.h"
+#include "libSecureSockets/SocketMessage.h"
 #include "protocol/ChatMessages.h"
 #include "server/roles/ConferenceRole.h"
 #include "server/roles/HostileMessages.h"
 #include "server/roles/MasterRole.h"
 #include "server/roles/MeetingDirectory.h"
+
+#include <cstring>
 
 namespace CorvaneServer
 {
@@ -83,7 +86,29 @@ void CMeetingServer::SendChat(const std::wstring& text)
 {
     const auto lock = Lock();
     const CSendChatMessageMessage post(kMeetingConversationId, 0, text);
-    m_roles->meetings.ForEach([&](CMeeting& meeting) { meeting.SendToAll(post); });
+    const Bytes message = post.Encode();
+    if (message.size() <= libSecureSockets::kMaxMessageSize)
+    {
+        m_roles->meetings.ForEach([&](CMeeting& meeting) { meeting.SendToAll(post); });
+        return;
+    }
+
+    // No frame may carry it, so it goes as a hostile server would send it: a header that announces it whole, then its
+    // bytes, beside the pushes, which a recovery would carry again.
+    using namespace libSecureSockets;
+    const FrameHeader header{.kind = FrameKind::Post,
+                             .dataType = DataType::ClientUpdate2,
+                             .payloadSize = static_cast<std::int32_t>(message.size())};
+    Bytes frame(sizeof header);
+    std::memcpy(frame.data(), &header, sizeof header);
+    frame.insert(frame.end(), message.begin(), message.end());
+    m_roles->meetings.ForEach([&](CMeeting& meeting) {
+        for (const ClientId client : ListConnectedClients())
+        {
+            if (meeting.Has(client))
+                Garble(client, frame);
+        }
+    });
 }
 
 void CMeetingServer::CutLinksOf(const std::wstring& userName)

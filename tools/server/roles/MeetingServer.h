@@ -31,7 +31,8 @@ public:
     // Sends a text to every meeting in each place where a window shows the server's text (CMeeting::SendLongTexts).
     // Returns the number of meetings.
     std::size_t SendLongTexts(const std::wstring& text);
-    // A post to the conversation with all users of every meeting, as from nobody present.
+    // A post to the conversation with all users of every meeting, as from nobody present. One longer than a frame
+    // carries goes raw to each participant's direct link, which the client drops.
     void SendChat(const std::wstring& text);
 
     // Breaks the links of the participants of that name, in every meeting.

@@ -1,5 +1,7 @@
 #include "server/transport/RemoteClient.h"
 
+#include "foundation/Log.h"
+
 namespace CorvaneServer
 {
 namespace
@@ -39,6 +41,12 @@ Bytes CRemoteClient::DeliverRequest(ByteView message) const
 
 void CRemoteClient::Push(ByteView message, bool priority)
 {
+    // The client would drop the link over its frame, and every recovery would carry it again.
+    if (!tunnel && message.size() > kMaxMessageSize)
+    {
+        LogError(L"A message of %u bytes cannot be sent to client %u.", message.size(), id);
+        return;
+    }
     m_pushes.push_back({0, priority, Bytes(message.begin(), message.end())});
     m_pushedBytes += message.size();
     if (m_carrier)
