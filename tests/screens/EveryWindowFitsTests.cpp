@@ -97,6 +97,13 @@ void ExpectWithin(const CRect& area, CWindow window, const std::wstring& name)
     SaveScreenshot(window, L"fits-" + name);
 }
 
+BOOL CALLBACK AddShownBalloon(HWND candidate, LPARAM balloons)
+{
+    if (dynamic_cast<CBubbleWindowBase*>(CWnd::FromHandle(candidate)) && ::IsWindowVisible(candidate))
+        reinterpret_cast<std::vector<HWND>*>(balloons)->push_back(candidate);
+    return TRUE;
+}
+
 class CHost : public IConferenceSelectionHost
 {
 public:
@@ -374,6 +381,13 @@ TEST(EveryPresenterWindow, TheFrameAndItsTab)
     PumpMessages();
     ExpectWithin(area, *display.window, L"presenter-frame");
     ExpectWithin(area, tab, L"presenter-tab");
+
+    // The notice that points at the tab's tools.
+    std::vector<HWND> balloons;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &AddShownBalloon, reinterpret_cast<LPARAM>(&balloons));
+    ASSERT_FALSE(balloons.empty());
+    for (const HWND balloon : balloons)
+        ExpectWithin(area, balloon, L"presenter-tab-notice");
 }
 
 } // namespace
