@@ -1,6 +1,8 @@
 // Every top-level window of the client stays on the work area of the monitor, down to a screen of 1024 by 768 and up
 // to 144 dpi: CI runs this suite on such a desktop at 96 and at 144 dpi. The client's monitor list is the machine's,
-// so that what the client places by its own list and what Windows places agree.
+// so that what the client places by its own list and what Windows places agree. The audio set-up wizard is checked in
+// its own suite, which has the sound devices that it needs; popup menus are left out, as Windows itself keeps them on
+// the screen.
 #include "client/audio/AudioButton.h"
 #include "client/audio/ChangeGenericAudioDetailsDlg.h"
 #include "client/audio/OpenMicDlg.h"
