@@ -164,6 +164,37 @@ TEST_F(Wizard, CancellingChangesNothingInTheModel)
     EXPECT_FALSE(wrapper().IsPlayingFile());
 }
 
+// Every page stays on the work area of the monitor that shows it; CI runs this suite on a small screen at 96 and 144
+// dpi too.
+TEST_F(Wizard, EveryPageFitsTheWorkArea)
+{
+    std::vector<std::wstring> seen;
+    CModalScript script;
+    script.When(kTitle, [&](CWindow sheet) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        ASSERT_TRUE(::GetMonitorInfoW(::MonitorFromWindow(sheet.Handle(), MONITOR_DEFAULTTONEAREST), &monitor));
+        const CRect area(monitor.rcWork);
+        while (Page(sheet) && seen.size() < 10)
+        {
+            const std::wstring name = L"wizard-fits-" + std::to_wstring(seen.size() + 1);
+            seen.push_back(name);
+            const CRect rect = sheet.GetWindowRect();
+            EXPECT_TRUE(area.Contains(rect))
+                << "page " << seen.size() << " at " << rect.left << "," << rect.top << " to " << rect.right << ","
+                << rect.bottom << " on a work area of " << area.Width() << " by " << area.Height();
+            SaveScreenshot(sheet, name);
+            const CWindow next = sheet.GetDlgItem(CPropertySheet::kNextButton);
+            if (!next.IsVisible() || !next.IsEnabled())
+                break;
+            Next(sheet);
+        }
+        ClickControl(sheet, IDCANCEL);
+    });
+    CAudioSetupWizard(*view, AudioWizardType::Full).Run();
+    EXPECT_GE(seen.size(), 4u);
+}
+
 struct WizardWithoutDevices : Wizard
 {
     WizardWithoutDevices()

@@ -21,6 +21,7 @@
 #include "registrations/LayoutMetrics.h"
 #include "support/Waiting.h"
 #include "support/WindowDriver.h"
+#include "support/presenter/PresentingDisplay.h"
 #include "support/controllers/TestClient.h"
 
 #include <gtest/gtest.h>
@@ -34,44 +35,6 @@ namespace
 {
 
 constexpr int kBorder = 3;
-
-// A presenter with the first display shared, and the window over it.
-struct PresentingDisplay
-{
-    explicit PresentingDisplay(std::optional<CRect> recorded = {})
-    {
-        client.JoinMeeting(1, 2, AppState::Presenter);
-        client.manager.GetMonitorController()->SetSharedMonitor(0);
-        if (recorded)
-            Host().StartSharingDisplay({*recorded, 32, 0});
-        window = std::make_unique<CPresenterWindow>(0, CPresenterWindow::Services{});
-        EXPECT_TRUE(window->Create());
-        client.mainWindow = *window;
-    }
-    ~PresentingDisplay() { window.reset(); }
-
-    CHostInfoPresenterController& Host() { return *client.manager.GetHostInfoPresenterController(); }
-    CRect Shared() { return Host().GetModel().GetSharedRect(0); }
-
-    void Press(CPoint screen) { window->Send(WM_LBUTTONDOWN, MK_LBUTTON, ToClient(screen)); }
-    void MoveTo(CPoint screen) { window->Send(WM_MOUSEMOVE, MK_LBUTTON, ToClient(screen)); }
-    void Release(CPoint screen) { window->Send(WM_LBUTTONUP, 0, ToClient(screen)); }
-    LPARAM ToClient(CPoint screen)
-    {
-        const CPoint client = window->ScreenToClient(screen);
-        return MAKELPARAM(client.x, client.y);
-    }
-    void Drag(CPoint from, CPoint to)
-    {
-        Press(from);
-        MoveTo(to);
-        Release(to);
-    }
-
-    CTestClient client;
-    bool current = (client.MakeCurrent(), true);
-    std::unique_ptr<CPresenterWindow> window;
-};
 
 TEST(PresenterWindow, StartsSharingTheWholeDisplayInsideItsFrameAndEndsThePreparationAtAClick)
 {

@@ -1,6 +1,9 @@
 // Every top-level window of the client stays on the work area of the monitor, down to a screen of 1024 by 768 and up
 // to 144 dpi: CI runs this suite on such a desktop at 96 and at 144 dpi. The client's monitor list is the machine's,
-// so that what the client places by its own list and what Windows places agree.
+// so that what the client places by its own list and what Windows places agree. The audio set-up wizard is checked in
+// its own suite, which has the sound devices that it needs; popup menus are left out, as Windows itself keeps them on
+// the screen.
+#include "client/audio/AudioButton.h"
 #include "client/audio/ChangeGenericAudioDetailsDlg.h"
 #include "client/audio/OpenMicDlg.h"
 #include "client/audio/PSTNTestDlg.h"
@@ -15,6 +18,9 @@
 #include "client/connection/TroubleShootDlg.h"
 #include "client/conference/ConfirmExitDialog.h"
 #include "client/conference/ConfigureToolDlg.h"
+#include "client/conference/CorvaneTab.h"
+#include "client/conference/MenuButton.h"
+#include "client/conference/ToolButton.h"
 #include "client/controls/CorvaneAutoHatchedAlert.h"
 #include "client/join/ChangeConferenceNamePasswordDlg.h"
 #include "client/join/OneTouchShareSupportDlg.h"
@@ -24,7 +30,10 @@
 #include "client/join/KnockToJoinDlg.h"
 #include "client/join/PasswordDlg.h"
 #include "client/resources/join/JoinIds.h"
+#include "client/resources/sharing/SharingIds.h"
+#include "client/participants/ParticipantButton.h"
 #include "client/participants/ParticipantPopup.h"
+#include "client/participants/RaiseHandButton.h"
 #include "client/shell/AboutDlg.h"
 #include "client/shell/DownloadingFileDlg.h"
 #include "client/shell/StartupDialogs.h"
@@ -38,16 +47,21 @@
 #include "controllers/meeting/KnockToJoinController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/windows/ConferenceWindowUIController.h"
+#include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/WindowPositionController.h"
 #include "foundation/Dib.h"
 #include "framework/Format.h"
 #include "models/display/MonitorList.h"
 #include "sharing/dialogs/MultiMonitorDlg.h"
+#include "sharing/dialogs/RegionSelectionWindow.h"
 #include "sharing/dialogs/RequestSharingDlg.h"
+#include "sharing/dialogs/ShareButtons.h"
 #include "support/GraphicsEnvironment.h"
 #include "support/WindowDriver.h"
+#include "support/presenter/PresentingDisplay.h"
 #include "support/controllers/TestClient.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -69,6 +83,29 @@ CFakeMonitors TheMachinesMonitors()
     return monitors;
 }
 
+CRect PrimaryWorkArea(CTestClient& client)
+{
+    const IMonitorModel& monitors = client.manager.GetMonitorController()->GetModel();
+    return monitors.GetMonitorWorkRect(monitors.GetPrimaryMonitor());
+}
+
+void ExpectWithin(const CRect& area, CWindow window, const std::wstring& name)
+{
+    ASSERT_TRUE(window.IsVisible()) << testing::PrintToString(name);
+    const CRect rect = window.GetWindowRect();
+    EXPECT_TRUE(area.Contains(rect)) << testing::PrintToString(name) << " at " << rect.left << "," << rect.top << " to "
+                                     << rect.right << "," << rect.bottom << " on an area of " << area.Width() << " by "
+                                     << area.Height();
+    SaveScreenshot(window, L"fits-" + name);
+}
+
+BOOL CALLBACK AddShownBalloon(HWND candidate, LPARAM balloons)
+{
+    if (dynamic_cast<CBubbleWindowBase*>(CWnd::FromHandle(candidate)) && ::IsWindowVisible(candidate))
+        reinterpret_cast<std::vector<HWND>*>(balloons)->push_back(candidate);
+    return TRUE;
+}
+
 class CHost : public IConferenceSelectionHost
 {
 public:
@@ -86,24 +123,12 @@ protected:
         client.manager.GetConferenceInfoController()->SetConferenceName(kLongMeeting);
     }
 
-    CRect WorkArea() const
-    {
-        const IMonitorModel& monitors = client.manager.GetMonitorController()->GetModel();
-        return monitors.GetMonitorWorkRect(monitors.GetPrimaryMonitor());
-    }
+    CRect WorkArea() { return PrimaryWorkArea(client); }
 
-    void ExpectOnTheWorkArea(CWindow window, const std::wstring& name) const
-    {
-        ASSERT_TRUE(window.IsVisible()) << testing::PrintToString(name);
-        const CRect rect = window.GetWindowRect();
-        EXPECT_TRUE(WorkArea().Contains(rect))
-            << testing::PrintToString(name) << " at " << rect.left << "," << rect.top << " to " << rect.right << ","
-            << rect.bottom << " on a work area of " << WorkArea().Width() << " by " << WorkArea().Height();
-        SaveScreenshot(window, L"fits-" + name);
-    }
+    void ExpectOnTheWorkArea(CWindow window, const std::wstring& name) { ExpectWithin(WorkArea(), window, name); }
 
     // Runs a modal window, checks it once it shows with `title`, and closes it.
-    void ExpectModalOnTheWorkArea(const std::wstring& title, const std::function<void()>& run) const
+    void ExpectModalOnTheWorkArea(const std::wstring& title, const std::function<void()>& run)
     {
         CModalScript script;
         script.When(title, [&](CWindow window) {
@@ -115,7 +140,7 @@ protected:
 
     // Creates a modeless window, shows it as its owner would, checks it and destroys it.
     template <class Window, class... Arguments>
-    void ExpectModelessOnTheWorkArea(const std::wstring& name, Arguments&&... arguments) const
+    void ExpectModelessOnTheWorkArea(const std::wstring& name, Arguments&&... arguments)
     {
         Window window(std::forward<Arguments>(arguments)...);
         ASSERT_TRUE(window.Create()) << testing::PrintToString(name);
@@ -263,7 +288,6 @@ TEST_F(EveryWindow, TheConnectionAndSharingDialogs)
     ExpectModelessOnTheWorkArea<CDownloadingFileDlg>(L"upgrade-download");
     ExpectModelessOnTheWorkArea<CMultiMonitorDlg>(L"select-sharing-monitor", CWindow{});
     ExpectModelessOnTheWorkArea<CRequestSharingDlg>(L"request-sharing");
-    ExpectModelessOnTheWorkArea<CHostAcceptTakeoverSharingRequestDlg>(L"accept-take-over");
     ExpectModelessOnTheWorkArea<COwnerTakeOverSharingDlg>(L"owner-take-over");
     ExpectModalOnTheWorkArea(L"Already Presenting", [] { CCorvaneAlreadyRunningDlg(true, nullptr).DoModal(); });
     ExpectModalOnTheWorkArea(L"Color Depth Warning", [] { CColorDepthWarningDlg(8, nullptr).DoModal(); });
@@ -296,6 +320,76 @@ TEST_F(EveryWindow, TheWebcamAndChatWindows)
     conversations.DestroyWindow();
 
     owner.DestroyWindow();
+}
+
+// The presenter's question shows once another participant asks to take over, with that participant's name.
+TEST_F(EveryWindow, TheQuestionWhetherToHandOverSharing)
+{
+    client.JoinMeeting(kMe, kMe, AppState::Presenter);
+    client.AnnounceParticipant(kOwner, kLongName);
+    CHostAcceptTakeoverSharingRequestDlg question;
+    ASSERT_TRUE(question.Create());
+    client.manager.GetHostInfoPresenterController()->HandleSharingRequest(kOwner, false, false);
+    PumpMessages();
+    EXPECT_THAT(question.GetDlgItem(IDC_ACCEPT_TAKEOVER_TEXT).GetText(), StartsWith(kLongName + L" is requesting"));
+    ExpectOnTheWorkArea(question, L"accept-take-over");
+    question.DestroyWindow();
+}
+
+// The balloon of instructions over the dark layer on which the presenter drags out a region.
+TEST_F(EveryWindow, TheRegionSelectionLayer)
+{
+    client.JoinMeeting(kMe, kMe, AppState::Presenter);
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, L"Presenter", WS_POPUP | WS_VISIBLE, {0, 0, 200, 100}, nullptr));
+    CRegionSelectionWindow layer(0, owner);
+    ASSERT_TRUE(layer.Create());
+    const IMonitorModel& monitors = client.manager.GetMonitorController()->GetModel();
+    layer.ShowOnMonitor(monitors.GetMonitorRect(monitors.GetPrimaryMonitor()));
+    PumpMessages();
+    // The layer covers the whole display, under a task bar too; what it shows has to stay on the work area.
+    ExpectWithin(monitors.GetMonitorRect(monitors.GetPrimaryMonitor()), layer, L"region-selection");
+    HWND balloon = nullptr;
+    for (HWND candidate = ::GetTopWindow(nullptr); candidate; candidate = ::GetWindow(candidate, GW_HWNDNEXT))
+        if (::GetWindow(candidate, GW_OWNER) == layer.Handle() && ::IsWindowVisible(candidate))
+            balloon = candidate;
+    ASSERT_NE(balloon, nullptr);
+    ExpectOnTheWorkArea(balloon, L"region-selection-instructions");
+    layer.DestroyWindow();
+    owner.DestroyWindow();
+}
+
+// The presenter's frame round the shared display, with the tab and all its buttons on it, as the application puts it.
+TEST(EveryPresenterWindow, TheFrameAndItsTab)
+{
+    PresentingDisplay display({}, TheMachinesMonitors());
+    const CRect area = PrimaryWorkArea(display.client);
+    CCorvaneTabController& tabs = *display.client.manager.GetCorvaneTabController();
+    display.client.manager.GetUserInfoController()->SetUserName(kLongName);
+    display.client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    tabs.SetTabShown(true);
+    const CDisplayInfo& info = display.window->GetDisplayInfo();
+    CCorvaneTab tab(display.window->GetTabHolder(), info);
+    tab.SetButton(TabElement::MenuButton, std::make_unique<CMenuButton>(info));
+    tab.SetButton(TabElement::RaiseHandButton, std::make_unique<CRaiseHandButton>(&info));
+    tab.SetButton(TabElement::ParticipantsButton, std::make_unique<CParticipantButton>(&info));
+    tab.SetButton(TabElement::PointerButton, std::make_unique<CToolButton>(info, CToolButton::Kind::Pointer));
+    tab.SetButton(TabElement::ToolButton, std::make_unique<CToolButton>(info, CToolButton::Kind::Pen));
+    tab.SetButton(TabElement::AudioButton, std::make_unique<CAudioButton>(info));
+    tab.SetButton(TabElement::ShareDesktopButton, std::make_unique<CShareDesktopButton>(info));
+    tab.SetButton(TabElement::ShareRegionButton, std::make_unique<CShareDesktopRegionButton>(info));
+    display.window->ShowTab(true);
+    display.Press(display.window->GetFrameRect().CenterPoint()); // ends the preparation
+    PumpMessages();
+    ExpectWithin(area, *display.window, L"presenter-frame");
+    ExpectWithin(area, tab, L"presenter-tab");
+
+    // The notice that points at the tab's tools.
+    std::vector<HWND> balloons;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &AddShownBalloon, reinterpret_cast<LPARAM>(&balloons));
+    ASSERT_FALSE(balloons.empty());
+    for (const HWND balloon : balloons)
+        ExpectWithin(area, balloon, L"presenter-tab-notice");
 }
 
 } // namespace
