@@ -1,8 +1,8 @@
 #include "SharedViewCode/MasterServerView.h"
 
 #include "SharedViewCode/ClientConnectionManager.h"
-#include "client/shell/ClientApp.h"
 #include "SharedViewCode/PingAnalyzer.h"
+#include "client/controls/ClientMessageBoxes.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/AutoJoinController.h"
 #include "controllers/application/ExitController.h"
@@ -206,7 +206,7 @@ std::wstring CMasterServerView::GetServerNotAvailableText(const CServerListEntry
 
 void CMasterServerView::ShowWarning(const std::wstring& text, UINT extraStyle)
 {
-    MessageBoxW(CClientApp::GetMessageBoxParent(), text.c_str(), kProductName, MB_ICONWARNING | extraStyle);
+    MessageBoxW(GetMessageBoxParent(), text.c_str(), kProductName, MB_ICONWARNING | extraStyle);
 }
 
 void CMasterServerView::OnTimer(int)

@@ -1,7 +1,7 @@
 // The questions that the view asks a master server.
 #include "SharedViewCode/ClientConnection.h"
-#include "client/shell/ClientApp.h"
 #include "SharedViewCode/MasterServerView.h"
+#include "client/controls/ClientMessageBoxes.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/AutoJoinController.h"
 #include "controllers/application/ExitController.h"
@@ -195,7 +195,7 @@ bool CMasterServerView::ShowMessageOfTheDay(MasterServerAddress& record)
     m_master.SetShowingMessageOfTheDay(true);
     const std::wstring text =
         BoundShownText(ReplaceAll(message.messageText, L"\\n", L"\n"), kShownMessage, L"the message of the day");
-    MessageBoxW(CClientApp::GetMessageBoxParent(), text.c_str(), LoadLocalizedString(L"Message of the Day").c_str(),
+    MessageBoxW(GetMessageBoxParent(), text.c_str(), LoadLocalizedString(L"Message of the Day").c_str(),
                 MB_ICONINFORMATION);
     m_master.SetShowingMessageOfTheDay(false);
     return true;

@@ -1,6 +1,7 @@
 // What the conference window's keys and links do.
 #include "client/conference/ConferenceWindow.h"
 
+#include "client/controls/ClientMessageBoxes.h"
 #include "client/controls/CorvaneModal.h"
 #include "client/audio/AudioSettingsPage.h"
 #include "client/options/ConferenceSettingsPage.h"
@@ -67,7 +68,7 @@ void CConferenceWindow::OnShareDesktop()
 void CConferenceWindow::OnOptions()
 {
     g_openOptionsSheet = nullptr;
-    CCorvaneModalPropertySheet sheet(LoadLocalizedString(L"Options"), CClientApp::GetMessageBoxParent());
+    CCorvaneModalPropertySheet sheet(LoadLocalizedString(L"Options"), GetMessageBoxParent());
     CConferenceSettingsPage meetingSettings;
     CAudioSettingsPage audio;
     CViewingOptionsPage viewing;

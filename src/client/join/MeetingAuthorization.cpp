@@ -1,5 +1,6 @@
 #include "client/join/MeetingAuthorization.h"
 
+#include "client/controls/ClientMessageBoxes.h"
 #include "client/join/PasswordDlg.h"
 #include "client/shell/ClientApp.h"
 #include "controllers/application/OneTouchShareController.h"
@@ -93,7 +94,7 @@ bool AskForCreationPassword()
     for (;;)
     {
         CPasswordDlg dialog(MasterServer().IsAccountMode() ? Form::AccountPassword : Form::CreationPassword,
-                            CClientApp::GetMessageBoxParent());
+                            GetMessageBoxParent());
         if (dialog.DoModal() != IDOK)
             return false;
 

@@ -1,6 +1,7 @@
 #include "client/shell/AutoUpgradeHelpers.h"
 
 #include "SharedViewCode/ClientConnection.h"
+#include "client/controls/ClientMessageBoxes.h"
 #include "client/resources/shell/ShellIds.h"
 #include "client/shell/ClientApp.h"
 #include "client/shell/ProgressWnd.h"
@@ -346,8 +347,8 @@ bool DownloadAutoUpgradeFile(CClientConnection& connection, const std::wstring& 
     // The socket library needs a window to own its proxy questions, also before the first one of the client's.
     const HWND mainWindow = Controllers().GetMainWindowHandle();
     const bool opened = download.ConnectForDownload(
-        mainWindow ? mainWindow : CClientApp::GetMessageBoxParent(), connection.GetServerName(),
-        connection.GetServerPort(), kClientFileName, ProductSettingsKey(), size, error, !connection.IsHTTPTunneling());
+        mainWindow ? mainWindow : GetMessageBoxParent(), connection.GetServerName(), connection.GetServerPort(),
+        kClientFileName, ProductSettingsKey(), size, error, !connection.IsHTTPTunneling());
     // An empty file is no client.
     if (!opened || size == 0)
     {
@@ -469,7 +470,7 @@ void HandOverServerToNewClient(CClientConnection& connection, int majorToChange,
 void ShowServerTooOldMessage(CClientConnection& connection)
 {
     ShowWarningMessageBox(
-        CClientApp::GetMessageBoxParent(), kProductName,
+        GetMessageBoxParent(), kProductName,
         LoadLocalizedString(L"You cannot connect to a server that is running a version earlier than 3.3"),
         LoadLocalizedString(L"OK"));
     connection.Close();
@@ -483,7 +484,7 @@ void ExitWithServerConnectionProblem(CClientConnection& connection, const std::w
         L"issue persists, contact the %s Server administrator.",
         kProductName, kProductName);
     LogError(L"%s", error);
-    ShowWarningMessageBox(CClientApp::GetMessageBoxParent(), kProductName, text, LoadLocalizedString(L"OK"));
+    ShowWarningMessageBox(GetMessageBoxParent(), kProductName, text, LoadLocalizedString(L"OK"));
     connection.Close();
     SetMasterServerNotConnected();
     Controllers().TriggerPossibleMajorStateChangeSafe();

@@ -9,11 +9,8 @@
 #include "controllers/application/VardelIntegrationController.h"
 #include "controllers/windows/CorvaneTabController.h"
 #include "foundation/Clock.h"
-#include "foundation/MessageBoxes.h"
 #include "graphics/Pen.h"
 #include "graphics/Startup.h"
-#include "localisation/LocalizedString.h"
-#include "registrations/ProductConstants.h"
 #include "sharing/capture/MirrorDriverController.h"
 #include "sharing/capture/OverlayCapture.h"
 #include "sharing/capture/SharingDownloadController.h"
@@ -53,14 +50,6 @@ CClientApp::~CClientApp()
     DestroyCaptureControllers();
     g_pControllerManager = nullptr;
     g_clientApp = nullptr;
-}
-
-HWND CClientApp::GetMessageBoxParent()
-{
-    if (const HWND focus = GetFocus())
-        return focus;
-    const HWND mainWindow = g_pControllerManager ? g_pControllerManager->GetMainWindowHandle() : nullptr;
-    return mainWindow ? mainWindow : GetDesktopWindow();
 }
 
 ClientMode CClientApp::GetClientMode()
@@ -163,16 +152,6 @@ void CClientApp::ShowPopupAgain(WindowKind kind)
 bool CClientApp::IsCommunicationWindowExiting() const
 {
     return m_communicationWindow && m_communicationWindow->IsExiting();
-}
-
-void ShowClientError(const std::wstring& text)
-{
-    ShowErrorMessageBox(CClientApp::GetMessageBoxParent(), kProductName, text, LoadLocalizedString(L"OK"));
-}
-
-void ShowClientWarning(const std::wstring& text)
-{
-    ShowWarningMessageBox(CClientApp::GetMessageBoxParent(), kProductName, text, LoadLocalizedString(L"OK"));
 }
 
 } // namespace CorvaneClient

@@ -61,8 +61,7 @@ public:
 
     HWND GetMainWindowHandle() const override { return CWindow(GetMainWnd()); }
 
-    // These four need only the controller manager, so they also serve a window that is tested on its own.
-    static HWND GetMessageBoxParent();
+    // These three need only the controller manager, so they also serve a window that is tested on its own.
     static ClientMode GetClientMode();
     static void SetClientMode(ClientMode mode);
     // Starts GDI+ unless it runs already.
@@ -307,9 +306,5 @@ private:
 
 // Set for the life of the application object. Null in a test that has none.
 extern CClientApp* g_clientApp;
-
-// A message box with the product's name and "OK", owned by CClientApp::GetMessageBoxParent. The text is translated.
-void ShowClientError(const std::wstring& text);
-void ShowClientWarning(const std::wstring& text);
 
 } // namespace CorvaneClient

@@ -1,6 +1,7 @@
 // The change from one application state to the next, and the views that each state has.
 #include "client/shell/ClientApp.h"
 
+#include "client/controls/ClientMessageBoxes.h"
 #include "client/connection/ProxyWarningDlg.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "client/controls/CorvaneAutoHatchedAlert.h"

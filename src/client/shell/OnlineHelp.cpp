@@ -1,6 +1,6 @@
 #include "client/shell/OnlineHelp.h"
 
-#include "client/shell/ClientApp.h"
+#include "client/controls/ClientMessageBoxes.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/ExternalCommandController.h"
 #include "controllers/application/LanguageController.h"
@@ -20,7 +20,7 @@ void OpenPage(const std::wstring& url)
     if (!url.empty())
         g_pControllerManager->GetExternalCommandController()->Help(url);
     else
-        ShowInformationMessageBox(CClientApp::GetMessageBoxParent(), kProductName,
+        ShowInformationMessageBox(GetMessageBoxParent(), kProductName,
                                   LoadLocalizedString(L"No online help is set up for this installation."),
                                   LoadLocalizedString(L"OK"));
 }

@@ -1,5 +1,6 @@
 #include "client/shell/Relaunch.h"
 
+#include "client/controls/ClientMessageBoxes.h"
 #include "client/shell/ClientApp.h"
 #include "client/shell/PasswordHandOver.h"
 #include "client/shell/Retry.h"

@@ -1,6 +1,7 @@
 #include "client/shell/SharingStart.h"
 
-#include "client/shell/ClientApp.h"
+#include "client/controls/ClientMessageBoxes.h"
+#include "controllers/ControllerManager.h"
 #include "controllers/display/MonitorController.h"
 #include "sharing/dialogs/MultiMonitorDlg.h"
 #include "foundation/Log.h"
