@@ -2,7 +2,6 @@
 #pragma once
 
 #include "SharedViewCode/ClientConnection.h"
-#include "client/shell/Relaunch.h"
 
 namespace CorvaneClient
 {
@@ -16,12 +15,13 @@ struct ConferenceViewServices
     std::function<void()> hideConferenceWindows{};
     std::function<void()> sendDisableCollaborateMenu{};
     std::function<bool()> isCommunicationWindowExiting{}; // called on the voice engine's thread
+    // Starts another client, without waiting for it; after a failure GetLastError says why.
+    std::function<bool(const std::wstring& path, const std::vector<std::wstring>& arguments)> startProgram{};
 
     // The machine's; only tests replace them. The main connection is created first, then the audio connection.
     ConnectionFactory createConnection = std::make_unique<CClientConnection>;
     std::function<void(DWORD milliseconds)> sleep = ::Sleep;
     std::function<int(HWND owner, const wchar_t* text, const wchar_t* caption, UINT style)> messageBox = ::MessageBoxW;
-    std::function<bool(const std::wstring& path, const ArgumentList& arguments)> startProgram = SpawnProcess;
 };
 
 } // namespace CorvaneClient

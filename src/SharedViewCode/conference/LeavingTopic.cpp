@@ -186,7 +186,10 @@ void CLeavingTopic::RelaunchForRoomMeeting() const
 
 void CLeavingTopic::StartClient(const std::wstring& path, const std::vector<std::wstring>& arguments) const
 {
-    if (!m_link.GetServices().startProgram(path, arguments))
+    const auto& startProgram = m_link.GetServices().startProgram;
+    if (!startProgram)
+        LogError(L"Could not start %s: the application starts no programs", path);
+    else if (!startProgram(path, arguments))
         LogError(L"Could not start %s (error %u)", path, GetLastError());
 }
 

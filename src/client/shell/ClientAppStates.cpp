@@ -11,6 +11,7 @@
 #include "client/shell/ClientAppViews.h"
 #include "client/shell/CrashHandlerFunctions.h"
 #include "client/shell/OperatingSystem.h"
+#include "client/shell/Relaunch.h"
 #include "controllers/annotation/AnnotationsController.h"
 #include "controllers/application/ExitController.h"
 #include "controllers/annotation/CurrentToolController.h"
@@ -207,6 +208,7 @@ void CClientApp::CreateConferenceServerView()
     services.getMessageBoxParent = GetMessageBoxParent;
     services.hideConferenceWindows = [this] { HideConferenceWindows(); };
     services.isCommunicationWindowExiting = [this] { return IsCommunicationWindowExiting(); };
+    services.startProgram = SpawnProcess;
     m_views->conferenceServer = std::make_unique<CConferenceServerView>(*m_manager, std::move(services));
 }
 
