@@ -12,7 +12,6 @@
 #include "foundation/WindowHelpers.h"
 #include "registrations/PartnerWindows.h"
 #include "registrations/RegisteredMessages.h"
-#include "settings/NamedPreferences.h"
 
 namespace CorvaneClient
 {
@@ -24,8 +23,6 @@ constexpr UINT kHeartbeatMs = 250;
 // Tells the service that this client presents; wParam is the board view.
 constexpr UINT kHeartbeatMessage = WM_USER + 68;
 constexpr LPARAM kPenActivity = 2; // of "CORVANE_KeyHooksMonitorMsg"
-constexpr int32_t kOpenBoard = 0;
-constexpr int32_t kOpenVirtualBoard = 12;
 constexpr int kInkwoldFrameMargin = 5;
 constexpr wchar_t kInkwoldWindowClass[] = L"InkwoldUniqueClass";
 constexpr wchar_t kFloatingToolsMeta[] = L" <meta source=\"ZodadadiRarav\" /><!-- CORVANE4.5-INKWOLD10.7 FIX --> ";
@@ -49,19 +46,6 @@ bool IsPresenting()
     return g_pControllerManager && Manager().GetApplicationState() == AppState::Presenter;
 }
 } // namespace
-
-bool IsVirtualBoardsEnabled()
-{
-    if (CClientApp::GetClientMode() != ClientMode::MeetingRoom)
-        return false;
-    const CPreferenceZorbelEnableVirtualBoards preference;
-    return preference.Exists() && preference.Get();
-}
-
-bool IsBoardStatusOpen(int32_t status)
-{
-    return status == kOpenBoard || (status == kOpenVirtualBoard && IsVirtualBoardsEnabled());
-}
 
 std::wstring AddFloatingToolsMeta(const std::wstring& xml)
 {

@@ -25,10 +25,6 @@
 namespace CorvaneClient
 {
 
-// Virtual boards count only for the meeting-room client whose product allows them.
-bool IsVirtualBoardsEnabled();
-bool IsBoardStatusOpen(int32_t status);
-
 // Inserts the floating tools' mark after the first "/>" of a tool.
 std::wstring AddFloatingToolsMeta(const std::wstring& xml);
 

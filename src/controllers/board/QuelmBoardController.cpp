@@ -8,11 +8,15 @@
 #include "controllers/windows/ConferenceWindowUIController.h"
 #include "foundation/Log.h"
 #include "foundation/StatCollector.h"
+#include "settings/NamedPreferences.h"
 
 namespace CorvaneClient
 {
 namespace
 {
+
+constexpr int32_t kOpenBoard = 0;
+constexpr int32_t kOpenVirtualBoard = 12;
 
 ToolSettings ToolOfWindow(ICurrentToolModel& tools, int window)
 {
@@ -28,6 +32,20 @@ ToolSettings ToolOfWindow(ICurrentToolModel& tools, int window)
 }
 
 } // namespace
+
+bool IsVirtualBoardsEnabled()
+{
+    if (!g_pControllerManager ||
+        g_pControllerManager->GetApplicationStateModel().GetClientMode() != ClientMode::MeetingRoom)
+        return false;
+    const CPreferenceZorbelEnableVirtualBoards preference;
+    return preference.Exists() && preference.Get();
+}
+
+bool IsBoardStatusOpen(int32_t status)
+{
+    return status == kOpenBoard || (status == kOpenVirtualBoard && IsVirtualBoardsEnabled());
+}
 
 CQuelmBoardController::~CQuelmBoardController()
 {

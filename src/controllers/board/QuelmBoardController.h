@@ -9,6 +9,11 @@
 namespace CorvaneClient
 {
 
+// Virtual boards count only for the meeting-room client whose product allows them.
+bool IsVirtualBoardsEnabled();
+// A status of the board SDK's.
+bool IsBoardStatusOpen(int32_t status);
+
 struct BoardToolText
 {
     int boardId = 0;

@@ -4,7 +4,6 @@
 #include "sharing/viewer/LayeredDisplayWindow.h"
 
 #include "annotation/layers/LayeredDisplay.h"
-#include "client/board/QuelmBoardView.h"
 #include "client/resources/viewer/ViewerIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/annotation/AnnotationsController.h"
