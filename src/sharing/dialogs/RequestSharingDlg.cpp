@@ -3,7 +3,6 @@
 #include "client/controls/ControlPlacement.h"
 #include "client/controls/ControlSizing.h"
 #include "client/resources/sharing/SharingIds.h"
-#include "client/shell/ClientApp.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/LanguageController.h"
 #include "controllers/application/VardelIntegrationController.h"
@@ -146,7 +145,7 @@ void CHostAcceptTakeoverSharingRequestDlg::OnHostInfoUpdate(HostInfoHint hint)
     if (requesterId == 0 || g_pControllerManager->GetApplicationState() != AppState::Presenter)
         return Show(false);
 
-    if (CClientApp::GetClientMode() == ClientMode::MeetingRoom)
+    if (g_pControllerManager->GetApplicationStateModel().GetClientMode() == ClientMode::MeetingRoom)
     {
         const auto* integration = g_pControllerManager->GetVardelIntegrationController(false);
         const bool moving = integration && integration->GetModel().IsMovedFromOtherInstance();
