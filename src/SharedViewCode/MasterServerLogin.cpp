@@ -1,6 +1,5 @@
 #include "SharedViewCode/MasterServerLogin.h"
 
-#include "client/controls/ClientMessageBoxes.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/OneTouchShareController.h"
 #include "controllers/application/SimpleMessageController.h"
@@ -8,6 +7,7 @@
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/server/MasterServerUserDataController.h"
 #include "controllers/server/ServiceInfoController.h"
+#include "controls/ClientMessageBoxes.h"
 #include "foundation/Clock.h"
 #include "foundation/Log.h"
 #include "foundation/StatCollector.h"

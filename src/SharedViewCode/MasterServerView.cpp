@@ -2,7 +2,6 @@
 
 #include "SharedViewCode/ClientConnectionManager.h"
 #include "SharedViewCode/PingAnalyzer.h"
-#include "client/controls/ClientMessageBoxes.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/AutoJoinController.h"
 #include "controllers/application/ExitController.h"
@@ -12,6 +11,7 @@
 #include "controllers/server/LogToServerController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/server/PostMessageToServerController.h"
+#include "controls/ClientMessageBoxes.h"
 #include "foundation/Log.h"
 #include "foundation/ServerAddress.h"
 #include "framework/Handles.h"

@@ -1,7 +1,6 @@
 // The questions that the view asks a master server.
 #include "SharedViewCode/ClientConnection.h"
 #include "SharedViewCode/MasterServerView.h"
-#include "client/controls/ClientMessageBoxes.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/AutoJoinController.h"
 #include "controllers/application/ExitController.h"
@@ -13,6 +12,7 @@
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/server/MasterServerUserDataController.h"
 #include "controllers/server/ProtocolDefinitionController.h"
+#include "controls/ClientMessageBoxes.h"
 #include "foundation/Log.h"
 #include "foundation/ShownText.h"
 #include "foundation/StatCollector.h"

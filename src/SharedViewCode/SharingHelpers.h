@@ -1,5 +1,5 @@
 // Small questions and steps of desktop sharing that several views and windows have in common. User-interface thread
-// only. The request to present begins in client/shell/SharingStart.h.
+// only. The request to present begins in sharing/dialogs/SharingStart.h.
 #pragma once
 
 #include "foundation/WindowsVersion.h"

@@ -1,8 +1,8 @@
 // The audio page of the options, as the meeting's options sheet shows it.
 #include "audio_dialogs/AudioDialogsClient.h"
 #include "client/options/PreferencesDialog.h"
-#include "client/resources/audio/AudioSetupIds.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "resources/audio/AudioSetupIds.h"
 #include "support/GraphicsEnvironment.h"
 #include "support/LayoutCheck.h"
 #include "support/WindowDriver.h"

@@ -6,13 +6,13 @@
 #include "client/audio/PSTNTestDlg.h"
 #include "client/audio/PhoneConferenceAudioWindow.h"
 #include "client/audio/PromptToDialOutDlg.h"
-#include "client/resources/telephone/TelephoneIds.h"
 #include "framework/Format.h"
+#include "registrations/LayoutMetrics.h"
+#include "registrations/ProductConstants.h"
+#include "resources/telephone/TelephoneIds.h"
 #include "support/GraphicsEnvironment.h"
 #include "support/LayoutCheck.h"
 #include "support/WindowDriver.h"
-#include "registrations/LayoutMetrics.h"
-#include "registrations/ProductConstants.h"
 #include "support/controllers/HintRecorder.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "client/controls/TabbedColorBorderStyle.h"
+#include "controls/TabbedColorBorderStyle.h"
 #include "controls/ControlTest.h"
 #include "support/GdiObjectCount.h"
 

@@ -1,12 +1,12 @@
-#include "client/controls/ControlDrawing.h"
-#include "client/controls/ControlSizing.h"
-#include "client/controls/Icons.h"
-#include "client/controls/ScreenArt.h"
-#include "client/controls/TextIconButton.h"
-#include "client/resources/common/CommonIds.h"
+#include "controls/ControlDrawing.h"
+#include "controls/ControlSizing.h"
 #include "controls/ControlTest.h"
+#include "controls/Icons.h"
+#include "controls/ScreenArt.h"
+#include "controls/TextIconButton.h"
 #include "graphics/Bitmap.h"
 #include "registrations/LayoutMetrics.h"
+#include "resources/common/CommonIds.h"
 #include "support/GdiObjectCount.h"
 
 namespace CorvaneClient

@@ -1,6 +1,6 @@
-#include "client/controls/ControlSizing.h"
-#include "client/controls/Layout.h"
+#include "controls/ControlSizing.h"
 #include "controls/ControlTest.h"
+#include "controls/Layout.h"
 #include "framework/Controls.h"
 #include "registrations/LayoutMetrics.h"
 #include "support/LayoutCheck.h"

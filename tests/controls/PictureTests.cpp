@@ -1,4 +1,4 @@
-#include "client/controls/PictureEx.h"
+#include "controls/PictureEx.h"
 #include "controls/ControlTest.h"
 
 namespace CorvaneClient

@@ -1,13 +1,13 @@
-#include "client/controls/ColorStatic.h"
-#include "client/controls/HyperLink.h"
-#include "client/controls/LanguageNames.h"
-#include "client/controls/PictureEx.h"
-#include "client/controls/PngAwareStatic.h"
-#include "client/controls/RotatableStatic.h"
-#include "client/controls/ToolTipRelay.h"
-#include "client/resources/common/CommonIds.h"
+#include "controls/ColorStatic.h"
 #include "controls/ControlTest.h"
+#include "controls/HyperLink.h"
+#include "controls/LanguageNames.h"
+#include "controls/PictureEx.h"
+#include "controls/PngAwareStatic.h"
+#include "controls/RotatableStatic.h"
+#include "controls/ToolTipRelay.h"
 #include "framework/ScopedWindowDisabler.h"
+#include "resources/common/CommonIds.h"
 
 namespace CorvaneClient
 {

@@ -1,4 +1,4 @@
-#include "client/conference/BubbleWindow.h"
+#include "controls/BubbleWindow.h"
 #include "frame/DisplayWindow.h"
 #include "registrations/LayoutMetrics.h"
 #include "support/WindowDriver.h"

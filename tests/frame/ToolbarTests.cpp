@@ -1,5 +1,4 @@
 #include "client/conference/CorvaneToolbar.h"
-#include "client/resources/common/CommonIds.h"
 #include "controllers/application/LanguageController.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/meeting/UserInfoController.h"
@@ -8,6 +7,7 @@
 #include "controllers/windows/CorvaneToolbarController.h"
 #include "controllers/windows/WindowPositionController.h"
 #include "frame/DisplayWindow.h"
+#include "resources/common/CommonIds.h"
 #include "support/WindowDriver.h"
 #include "support/controllers/TestClient.h"
 

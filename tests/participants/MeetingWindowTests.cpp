@@ -1,18 +1,19 @@
 // The participant list and the chat window in a meeting of scripted participants.
 #include "client/audio/CiscoAudioIconButtonPool.h"
+#include "MeetingFixture.h"
 #include "client/chat/ChatIconButton.h"
 #include "client/chat/ChatWnd.h"
-#include "client/controls/ControlSizing.h"
 #include "client/participants/ParticipantListWnd.h"
 #include "client/participants/ParticipantOrder.h"
 #include "client/participants/RaiseHandIconButton.h"
-#include "client/participants/ToolTipWindow.h"
 #include "controllers/application/SimpleMessageController.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/participants/RaiseHandController.h"
+#include "controls/ControlSizing.h"
+#include "controls/ToolTipWindow.h"
 #include "framework/Format.h"
 #include "models/chat/ChatPost.h"
 #include "protocol/ChatMessages.h"
@@ -21,7 +22,6 @@
 #include "support/GraphicsEnvironment.h"
 #include "support/Waiting.h"
 #include "support/WindowDriver.h"
-#include "MeetingFixture.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,6 @@
 // The notices beside the tab of who comes and goes, of microphones and of the permissions that the owner switches.
-#include "client/controls/Icons.h"
+#include "controls/Icons.h"
 #include "client/participants/StatusToolTipWnd.h"
-#include "client/participants/ToolTipWindow.h"
 #include "controllers/application/VardelIntegrationController.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
@@ -9,6 +8,7 @@
 #include "controllers/participants/KnockController.h"
 #include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/CorvaneToolbarController.h"
+#include "controls/ToolTipWindow.h"
 #include "protocol/AudioMessages.h"
 #include "protocol/KnockMessages.h"
 #include "protocol/RaiseHandMessages.h"

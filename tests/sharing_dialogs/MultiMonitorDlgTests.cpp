@@ -1,7 +1,7 @@
 #include "sharing/dialogs/MultiMonitorDlg.h"
 
-#include "client/shell/SharingStart.h"
 #include "controllers/display/MonitorController.h"
+#include "sharing/dialogs/SharingStart.h"
 #include "support/LogCapture.h"
 #include "support/WindowDriver.h"
 #include "support/controllers/HintRecorder.h"

@@ -1,4 +1,4 @@
-#include "client/resources/sharing/SharingIds.h"
+#include "resources/sharing/SharingIds.h"
 #include "client/shell/ClientApp.h"
 #include "controllers/annotation/PointerDataController.h"
 #include "controllers/application/ExitController.h"

@@ -1,4 +1,4 @@
-#include "client/resources/shell/ShellIds.h"
+#include "resources/shell/ShellIds.h"
 #include "client/shell/SaveShortcutDialog.h"
 #include "controllers/application/AutoJoinController.h"
 #include "controllers/application/ExitController.h"

@@ -1,4 +1,4 @@
-#include "client/resources/shell/ShellIds.h"
+#include "resources/shell/ShellIds.h"
 #include "client/shell/DebugDlg.h"
 #include "client/shell/ExternalCommandView.h"
 #include "client/shell/SimpleMessageView.h"

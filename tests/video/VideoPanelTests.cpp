@@ -1,4 +1,4 @@
-#include "client/resources/video/VideoIds.h"
+#include "resources/video/VideoIds.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/video/VideoInfoController.h"
 #include "models/server/MasterServerConnection.h"

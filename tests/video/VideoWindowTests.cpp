@@ -1,4 +1,4 @@
-#include "client/resources/video/VideoIds.h"
+#include "resources/video/VideoIds.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
 #include "registrations/LayoutMetrics.h"
 #include "video/VideoWindowFixture.h"

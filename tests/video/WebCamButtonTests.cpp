@@ -1,4 +1,4 @@
-#include "client/resources/video/VideoIds.h"
+#include "resources/video/VideoIds.h"
 #include "client/video/WebCamButton.h"
 #include "controllers/windows/CorvaneTabController.h"
 #include "registrations/LayoutMetrics.h"

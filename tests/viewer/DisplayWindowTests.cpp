@@ -1,5 +1,4 @@
 #include "annotation/layers/LayeredDisplay.h"
-#include "client/resources/viewer/ViewerIds.h"
 #include "controllers/annotation/CurrentToolController.h"
 #include "controllers/board/QuelmBoardController.h"
 #include "controllers/meeting/UserInfoController.h"
@@ -8,6 +7,7 @@
 #include "controllers/sharing/HatchingController.h"
 #include "controllers/sharing/HostInfoClientController.h"
 #include "framework/WinApp.h"
+#include "resources/viewer/ViewerIds.h"
 #include "sharing/viewer/LayeredDisplayWindow.h"
 #include "support/GraphicsEnvironment.h"
 #include "support/LogCapture.h"

@@ -4,7 +4,6 @@
 #include "SharedViewCode/SharingHelpers.h"
 #include "SharedViewCode/conference/AnnotationTopic.h"
 #include "SharedViewCode/conference/RemoteControlTopic.h"
-#include "client/controls/CorvaneModal.h"
 #include "controllers/annotation/AnnotationsController.h"
 #include "controllers/annotation/CursorController.h"
 #include "controllers/display/MonitorController.h"
@@ -19,6 +18,7 @@
 #include "controllers/sharing/SharingSettingsController.h"
 #include "controllers/video/VideoCompressorController.h"
 #include "controllers/windows/CorvaneTabController.h"
+#include "controls/CorvaneModal.h"
 #include "protocol/SessionMessages.h"
 
 namespace CorvaneClient

@@ -1,6 +1,5 @@
 #include "client/audio/AudioButton.h"
 
-#include "client/resources/audio/AudioIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/participants/ParticipantListController.h"
@@ -8,6 +7,7 @@
 #include "foundation/Log.h"
 #include "models/InputStreamId.h"
 #include "models/display/DisplayInfo.h"
+#include "resources/audio/AudioIds.h"
 
 namespace CorvaneClient
 {

@@ -3,7 +3,7 @@
 // display, and the button stays down while the panel shows. User-interface thread only.
 #pragma once
 
-#include "client/controls/TextIconButton.h"
+#include "controls/TextIconButton.h"
 #include "models/participants/ParticipantList.h"
 #include "models/windows/CorvaneTabData.h"
 

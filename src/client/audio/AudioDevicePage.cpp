@@ -1,13 +1,13 @@
 #include "client/audio/AudioDevicePage.h"
 
 #include "SharedViewCode/audio/AudioAPIWrapper.h"
-#include "client/controls/ControlSizing.h"
-#include "client/controls/Layout.h"
-#include "client/resources/audio/AudioSetupIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/audio/AudioInfoController.h"
+#include "controls/ControlSizing.h"
+#include "controls/Layout.h"
 #include "framework/PropertySheet.h"
 #include "localisation/LocalizedString.h"
+#include "resources/audio/AudioSetupIds.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 
 #include "client/audio/AudioSetupWizardContext.h"
 #include "client/audio/AudioVolumeSlider.h"
-#include "client/controls/PngAwareStatic.h"
+#include "controls/PngAwareStatic.h"
 #include "framework/CommonControls.h"
 #include "framework/Controls.h"
 #include "framework/Gdi.h"

@@ -1,7 +1,6 @@
 #include "client/audio/AudioIconButton.h"
 
 #include "client/audio/StopOtherPersonTalkingDlg.h"
-#include "client/resources/audio/AudioIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/server/PostMessageToServerController.h"
@@ -9,6 +8,7 @@
 #include "foundation/StatCollector.h"
 #include "protocol/AudioMessages.h"
 #include "registrations/ProductConstants.h"
+#include "resources/audio/AudioIds.h"
 
 namespace CorvaneClient
 {

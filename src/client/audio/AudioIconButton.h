@@ -4,7 +4,7 @@
 // User-interface thread only.
 #pragma once
 
-#include "client/controls/TextIconButton.h"
+#include "controls/TextIconButton.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "client/audio/AudioWindow.h"
-#include "client/controls/AutoHatching.h"
+#include "controls/AutoHatching.h"
 #include "models/windows/WindowPosition.h"
 
 namespace CorvaneClient

@@ -1,15 +1,15 @@
 #include "client/audio/AudioSettingsPage.h"
 
-#include "client/controls/ControlPlacement.h"
-#include "client/controls/ControlSizing.h"
 #include "SharedViewCode/audio/AudioView.h"
-#include "client/resources/audio/AudioSetupIds.h"
+#include "client/shell/ClientApp.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/LanguageController.h"
 #include "controllers/audio/AudioInfoController.h"
-#include "client/shell/ClientApp.h"
+#include "controls/ControlPlacement.h"
+#include "controls/ControlSizing.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/LayoutMetrics.h"
+#include "resources/audio/AudioSetupIds.h"
 
 #include <algorithm>
 

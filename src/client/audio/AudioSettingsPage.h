@@ -3,8 +3,8 @@
 // its controller on Apply. What the meeting's audio does not offer (no voice over IP, joined without audio) it hides.
 #pragma once
 
-#include "client/controls/PngAwareStatic.h"
-#include "client/options/OptionsPage.h"
+#include "controls/OptionsPage.h"
+#include "controls/PngAwareStatic.h"
 #include "framework/Controls.h"
 #include "models/application/LanguageInfo.h"
 #include "models/audio/AudioInfo.h"

@@ -7,7 +7,7 @@
 #include "client/audio/AudioSetupWizard2.h"
 #include "client/audio/AudioSetupWizard3.h"
 #include "client/audio/AudioSetupWizard4.h"
-#include "client/controls/CorvaneModal.h"
+#include "controls/CorvaneModal.h"
 
 #include <optional>
 

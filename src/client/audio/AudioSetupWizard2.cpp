@@ -2,11 +2,11 @@
 
 #include "SharedViewCode/audio/AudioAPIWrapper.h"
 #include "SharedViewCode/audio/AudioView.h"
-#include "client/controls/Layout.h"
-#include "client/resources/audio/AudioSetupIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/participants/ParticipantListController.h"
+#include "controls/Layout.h"
 #include "localisation/LocalizedString.h"
+#include "resources/audio/AudioSetupIds.h"
 
 namespace CorvaneClient
 {

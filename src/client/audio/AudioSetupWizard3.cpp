@@ -2,9 +2,9 @@
 
 #include "SharedViewCode/audio/AudioAPIWrapper.h"
 #include "client/audio/TestSound.h"
-#include "client/controls/Layout.h"
-#include "client/resources/audio/AudioSetupIds.h"
+#include "controls/Layout.h"
 #include "localisation/LocalizedString.h"
+#include "resources/audio/AudioSetupIds.h"
 
 namespace CorvaneClient
 {

@@ -1,10 +1,10 @@
 #include "client/audio/AudioSetupWizard4.h"
 
-#include "client/controls/Layout.h"
-#include "client/resources/audio/AudioSetupIds.h"
+#include "controls/Layout.h"
 #include "framework/PropertySheet.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/ProductConstants.h"
+#include "resources/audio/AudioSetupIds.h"
 
 namespace CorvaneClient
 {

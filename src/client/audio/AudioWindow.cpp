@@ -1,8 +1,6 @@
 // The audio window's construction, layouts and texts; AudioWindowReactions.cpp has what it does.
 #include "client/audio/AudioWindow.h"
 
-#include "client/participants/ToolTipWindow.h"
-#include "client/resources/audio/AudioIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/LanguageController.h"
 #include "controllers/audio/AudioInfoController.h"
@@ -10,12 +8,14 @@
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/CorvaneToolbarController.h"
+#include "controls/ToolTipWindow.h"
 #include "foundation/Log.h"
 #include "foundation/WindowsVersion.h"
 #include "localisation/LocaleNames.h"
 #include "localisation/LocalizedString.h"
 #include "models/server/MasterServerConnection.h"
 #include "registrations/LayoutMetrics.h"
+#include "resources/audio/AudioIds.h"
 
 namespace CorvaneClient
 {

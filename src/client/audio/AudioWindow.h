@@ -7,7 +7,7 @@
 #pragma once
 
 #include "client/audio/AudioVolumeSlider.h"
-#include "client/controls/TextIconButton.h"
+#include "controls/TextIconButton.h"
 #include "framework/Menu.h"
 #include "framework/ToolTipCtrl.h"
 #include "models/application/LanguageInfo.h"

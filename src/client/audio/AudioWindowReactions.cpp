@@ -2,8 +2,6 @@
 #include "client/audio/AudioWindow.h"
 
 #include "SharedViewCode/audio/AudioView.h"
-#include "client/participants/ToolTipWindow.h"
-#include "client/resources/audio/AudioIds.h"
 #include "client/shell/ClientApp.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/OneTouchShareController.h"
@@ -12,8 +10,10 @@
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/windows/CorvaneTabController.h"
+#include "controls/ToolTipWindow.h"
 #include "localisation/LocalizedString.h"
 #include "models/display/DisplayInfo.h"
+#include "resources/audio/AudioIds.h"
 
 namespace CorvaneClient
 {

@@ -3,7 +3,7 @@
 // off the server gets empty details.
 #pragma once
 
-#include "client/controls/CorvaneModal.h"
+#include "controls/CorvaneModal.h"
 #include "framework/Controls.h"
 
 namespace CorvaneClient

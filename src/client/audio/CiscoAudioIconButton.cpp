@@ -1,12 +1,12 @@
 #include "client/audio/CiscoAudioIconButton.h"
 
 #include "client/audio/PromptToDialOutDlg.h"
-#include "client/resources/telephone/TelephoneIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/participants/ParticipantListController.h"
 #include "foundation/ShownText.h"
 #include "localisation/LocalizedString.h"
+#include "resources/telephone/TelephoneIds.h"
 
 namespace CorvaneClient
 {

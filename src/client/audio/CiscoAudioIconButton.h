@@ -3,7 +3,7 @@
 // asks that participant's client to prompt its user.
 #pragma once
 
-#include "client/controls/TextIconButton.h"
+#include "controls/TextIconButton.h"
 #include "framework/Menu.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "client/audio/CiscoAudioIconButtonPool.h"
 
-#include "client/resources/telephone/TelephoneIds.h"
+#include "resources/telephone/TelephoneIds.h"
 
 namespace CorvaneClient
 {

@@ -1,8 +1,8 @@
 #include "client/audio/OpenMicDlg.h"
 
-#include "client/controls/ControlSizing.h"
-#include "client/resources/audio/AudioSetupIds.h"
+#include "controls/ControlSizing.h"
 #include "localisation/LocalizedString.h"
+#include "resources/audio/AudioSetupIds.h"
 
 namespace CorvaneClient
 {

@@ -2,7 +2,7 @@
 // IDCANCEL for No or for closing; the caller opens the microphone.
 #pragma once
 
-#include "client/controls/CorvaneModal.h"
+#include "controls/CorvaneModal.h"
 #include "framework/Controls.h"
 
 namespace CorvaneClient

@@ -1,9 +1,9 @@
 #include "client/audio/PSTNTestDlg.h"
 
-#include "client/resources/telephone/TelephoneIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "registrations/ProductConstants.h"
+#include "resources/telephone/TelephoneIds.h"
 
 namespace CorvaneClient
 {

@@ -3,7 +3,7 @@
 // comes as a message box.
 #pragma once
 
-#include "client/controls/CorvaneModal.h"
+#include "controls/CorvaneModal.h"
 #include "framework/Controls.h"
 
 namespace CorvaneClient

@@ -1,16 +1,16 @@
 #include "client/audio/PhoneConferenceAudioWindow.h"
 
 #include "client/audio/PromptToDialOutDlg.h"
-#include "client/controls/ControlSizing.h"
-#include "client/resources/frame/FrameIds.h"
-#include "client/resources/telephone/TelephoneIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/LanguageController.h"
 #include "controllers/audio/AudioInfoController.h"
+#include "controls/ControlSizing.h"
 #include "foundation/Log.h"
 #include "foundation/ShownText.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/LayoutMetrics.h"
+#include "resources/frame/FrameIds.h"
+#include "resources/telephone/TelephoneIds.h"
 
 #include <algorithm>
 

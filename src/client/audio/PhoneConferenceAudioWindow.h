@@ -4,9 +4,9 @@
 // and hides it; the numbers shown are user data.
 #pragma once
 
-#include "client/controls/PngAwareStatic.h"
-#include "client/controls/RotatableStatic.h"
-#include "client/controls/TextIconButton.h"
+#include "controls/PngAwareStatic.h"
+#include "controls/RotatableStatic.h"
+#include "controls/TextIconButton.h"
 #include "framework/Gdi.h"
 #include "framework/Wnd.h"
 #include "models/application/LanguageInfo.h"

@@ -1,12 +1,12 @@
 #include "client/audio/PromptToDialOutDlg.h"
 
-#include "client/controls/ControlPlacement.h"
-#include "client/controls/ControlSizing.h"
-#include "client/resources/telephone/TelephoneIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/participants/ParticipantListController.h"
+#include "controls/ControlPlacement.h"
+#include "controls/ControlSizing.h"
 #include "localisation/LocalizedString.h"
+#include "resources/telephone/TelephoneIds.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // the number are kept, and one of fewer than ten is never dialled. The recent numbers of each kind are offered first.
 #pragma once
 
-#include "client/controls/CorvaneModal.h"
+#include "controls/CorvaneModal.h"
 #include "framework/Controls.h"
 
 namespace CorvaneClient

@@ -1,14 +1,14 @@
 #include "client/audio/StopOtherPersonTalkingDlg.h"
 
-#include "client/controls/ControlPlacement.h"
-#include "client/controls/ControlSizing.h"
-#include "client/resources/audio/AudioSetupIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/SimpleMessageController.h"
 #include "controllers/participants/ParticipantListController.h"
+#include "controls/ControlPlacement.h"
+#include "controls/ControlSizing.h"
 #include "foundation/Log.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/ProductConstants.h"
+#include "resources/audio/AudioSetupIds.h"
 
 namespace CorvaneClient
 {

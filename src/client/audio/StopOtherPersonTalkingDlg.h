@@ -2,8 +2,8 @@
 // reached. It lists who was talking when it was built, and gives the one whose microphone the user chose to close.
 #pragma once
 
-#include "client/controls/CorvaneModal.h"
-#include "client/controls/PngAwareStatic.h"
+#include "controls/CorvaneModal.h"
+#include "controls/PngAwareStatic.h"
 #include "framework/Controls.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // conversation.
 #pragma once
 
-#include "client/controls/TextIconButton.h"
+#include "controls/TextIconButton.h"
 
 namespace CorvaneClient
 {

@@ -1,10 +1,10 @@
 #include "client/chat/ChatConversationListDlg.h"
 
-#include "client/resources/chat/ChatIds.h"
-#include "client/controls/ControlSizing.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/chat/ConversationDataController.h"
+#include "controls/ControlSizing.h"
 #include "localisation/LocalizedString.h"
+#include "resources/chat/ChatIds.h"
 
 namespace CorvaneClient
 {

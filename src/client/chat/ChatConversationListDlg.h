@@ -2,7 +2,7 @@
 // modeless, hidden until asked for, and filled afresh each time it is shown.
 #pragma once
 
-#include "client/controls/AutoHatching.h"
+#include "controls/AutoHatching.h"
 #include "framework/CommonControls.h"
 #include "framework/Controls.h"
 

@@ -1,11 +1,11 @@
 #include "client/chat/ChatIconButton.h"
 
-#include "client/resources/chat/ChatIds.h"
 #include "client/chat/ChatPermission.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/meeting/ControlSettingsController.h"
 #include "localisation/LocalizedString.h"
+#include "resources/chat/ChatIds.h"
 
 namespace CorvaneClient
 {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "client/chat/ChatConversationListDlg.h"
-#include "client/controls/TextIconButton.h"
+#include "controls/TextIconButton.h"
 #include "framework/Menu.h"
 
 #include <cstdint>

@@ -1,16 +1,16 @@
 #include "client/chat/ChatTabCtrl.h"
 
-#include "client/controls/Icons.h"
-#include "client/controls/LinkedFonts.h"
-#include "client/resources/chat/ChatIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/LanguageController.h"
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/meeting/ControlSettingsController.h"
 #include "controllers/participants/ParticipantListController.h"
+#include "controls/Icons.h"
+#include "controls/LinkedFonts.h"
 #include "foundation/Log.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/LayoutMetrics.h"
+#include "resources/chat/ChatIds.h"
 
 #include <algorithm>
 #include <utility>

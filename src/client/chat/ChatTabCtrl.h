@@ -5,7 +5,7 @@
 #pragma once
 
 #include "client/chat/ChatCloseButton.h"
-#include "client/controls/LinkedFonts.h"
+#include "controls/LinkedFonts.h"
 
 #include "foundation/Timerable.h"
 #include "framework/CommonControls.h"

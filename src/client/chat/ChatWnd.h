@@ -3,7 +3,7 @@
 #pragma once
 
 #include "client/chat/ChatTabCtrl.h"
-#include "client/controls/TextIconButton.h"
+#include "controls/TextIconButton.h"
 #include "framework/Controls.h"
 #include "framework/ToolTipCtrl.h"
 

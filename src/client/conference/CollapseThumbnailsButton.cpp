@@ -1,11 +1,11 @@
 #include "client/conference/CollapseThumbnailsButton.h"
 
-#include "client/resources/conference/ConferenceWindowIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/windows/ConferenceWindowUIController.h"
 #include "foundation/Log.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/LayoutMetrics.h"
+#include "resources/conference/ConferenceWindowIds.h"
 
 namespace CorvaneClient
 {

@@ -2,7 +2,7 @@
 // conference window. It follows the window's collapse flag in the conference-window UI model.
 #pragma once
 
-#include "client/controls/TextIconButton.h"
+#include "controls/TextIconButton.h"
 #include "models/windows/ConferenceWindowUI.h"
 
 namespace CorvaneClient

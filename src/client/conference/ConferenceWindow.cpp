@@ -4,13 +4,8 @@
 #include "client/conference/ConferenceWindowMetrics.h"
 #include "client/conference/MenuButton.h"
 
-#include "client/resources/common/CommonIds.h"
-#include "client/resources/conference/ConferenceWindowIds.h"
-#include "client/resources/participants/ParticipantsIds.h"
 #include "client/shell/ClientApp.h"
-#include "client/shell/SharingStart.h"
 #include "client/video/WebCamButton.h"
-#include "sharing/dialogs/ShareButtons.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/EnableUIController.h"
 #include "controllers/application/ExitController.h"
@@ -37,6 +32,11 @@
 #include "framework/WinApp.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/LayoutMetrics.h"
+#include "resources/common/CommonIds.h"
+#include "resources/conference/ConferenceWindowIds.h"
+#include "resources/participants/ParticipantsIds.h"
+#include "sharing/dialogs/ShareButtons.h"
+#include "sharing/dialogs/SharingStart.h"
 
 namespace CorvaneClient
 {

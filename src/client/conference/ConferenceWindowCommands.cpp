@@ -1,23 +1,23 @@
 // What the conference window's keys and links do.
 #include "client/conference/ConferenceWindow.h"
 
-#include "client/controls/ClientMessageBoxes.h"
-#include "client/controls/CorvaneModal.h"
 #include "client/audio/AudioSettingsPage.h"
 #include "client/options/ConferenceSettingsPage.h"
 #include "client/options/LanguagesPage.h"
-#include "client/resources/conference/ConferenceWindowIds.h"
 #include "client/shell/ClientApp.h"
 #include "client/shell/OnlineHelp.h"
-#include "client/shell/SharingStart.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/annotation/CurrentToolController.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/sharing/HostInfoClientController.h"
 #include "controllers/windows/ConferenceWindowUIController.h"
 #include "controllers/windows/CorvaneTabController.h"
+#include "controls/ClientMessageBoxes.h"
+#include "controls/CorvaneModal.h"
 #include "framework/WinApp.h"
 #include "localisation/LocalizedString.h"
+#include "resources/conference/ConferenceWindowIds.h"
+#include "sharing/dialogs/SharingStart.h"
 #include "sharing/dialogs/ViewingOptionsPage.h"
 
 namespace CorvaneClient

@@ -2,7 +2,6 @@
 #include "client/conference/ConferenceWindow.h"
 #include "client/conference/ConferenceWindowMetrics.h"
 
-#include "client/resources/common/CommonIds.h"
 #include "client/shell/ClientApp.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/OneTouchShareController.h"
@@ -19,6 +18,7 @@
 #include "localisation/LocalizedString.h"
 #include "registrations/LayoutMetrics.h"
 #include "registrations/ProductConstants.h"
+#include "resources/common/CommonIds.h"
 
 #include <algorithm>
 #include <limits>

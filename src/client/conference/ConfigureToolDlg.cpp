@@ -1,18 +1,18 @@
 #include "client/conference/ConfigureToolDlg.h"
 
-#include "client/controls/ControlPlacement.h"
-#include "client/controls/ControlSizing.h"
-#include "client/controls/CorvaneAutoHatchedAlert.h"
-#include "client/resources/tools/ToolsIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/display/MonitorController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "controls/ControlPlacement.h"
+#include "controls/ControlSizing.h"
+#include "controls/CorvaneAutoHatchedAlert.h"
 #include "foundation/WindowHelpers.h"
 #include "framework/Format.h"
 #include "framework/Gdi.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/LayoutMetrics.h"
 #include "registrations/PenColors.h"
+#include "resources/tools/ToolsIds.h"
 
 #include <algorithm>
 #include <cwctype>

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "client/conference/SampleStatic.h"
-#include "client/controls/AutoHatching.h"
-#include "client/controls/ColorStatic.h"
 #include "controllers/server/KeepAliveSender.h"
+#include "controls/AutoHatching.h"
+#include "controls/ColorStatic.h"
 #include "foundation/Timerable.h"
 #include "framework/Controls.h"
 

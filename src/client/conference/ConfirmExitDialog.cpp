@@ -1,16 +1,16 @@
 #include "client/conference/ConfirmExitDialog.h"
 
-#include "client/controls/ControlPlacement.h"
-#include "client/controls/Layout.h"
-#include "client/resources/conference/ConferenceWindowIds.h"
 #include "client/shell/ClientApp.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/AutoJoinController.h"
 #include "controllers/application/ExitController.h"
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "controls/ControlPlacement.h"
+#include "controls/Layout.h"
 #include "foundation/Log.h"
 #include "localisation/LocalizedString.h"
+#include "resources/conference/ConferenceWindowIds.h"
 
 namespace CorvaneClient
 {

@@ -3,7 +3,7 @@
 // answered; the conference window runs a modal one when Windows wants to end the session.
 #pragma once
 
-#include "client/controls/AutoHatching.h"
+#include "controls/AutoHatching.h"
 #include "framework/Controls.h"
 #include "models/application/ExitState.h"
 #include "models/windows/WindowPosition.h"

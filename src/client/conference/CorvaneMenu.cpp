@@ -3,9 +3,7 @@
 #include "client/conference/ConfigureToolDlg.h"
 
 #include "client/participants/HandTexts.h"
-#include "client/resources/frame/FrameIds.h"
 #include "client/shell/OnlineHelp.h"
-#include "client/shell/SharingStart.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/annotation/CurrentToolController.h"
 #include "controllers/annotation/PointerDataController.h"
@@ -26,6 +24,8 @@
 #include "localisation/MenuMnemonics.h"
 #include "models/server/MasterServerConnection.h"
 #include "registrations/ProductConstants.h"
+#include "resources/frame/FrameIds.h"
+#include "sharing/dialogs/SharingStart.h"
 
 #include <utility>
 

@@ -1,9 +1,6 @@
 #include "client/conference/CorvaneTab.h"
 
-#include "client/controls/ToolTipRelay.h"
-#include "client/resources/common/CommonIds.h"
 #include "client/participants/HandTexts.h"
-#include "client/resources/frame/FrameIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/annotation/CurrentToolController.h"
 #include "controllers/application/ExitController.h"
@@ -16,6 +13,7 @@
 #include "controllers/video/VideoCompressorController.h"
 #include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "controls/ToolTipRelay.h"
 #include "foundation/Log.h"
 #include "localisation/LocalizedString.h"
 #include "models/InputStreamId.h"
@@ -23,6 +21,8 @@
 #include "models/sharing/HostInfo.h"
 #include "registrations/LayoutMetrics.h"
 #include "registrations/ProductConstants.h"
+#include "resources/common/CommonIds.h"
+#include "resources/frame/FrameIds.h"
 
 namespace CorvaneClient
 {

@@ -8,9 +8,9 @@
 
 #include "client/audio/AudioWindow.h"
 #include "client/conference/CorvaneMenu.h"
-#include "client/controls/AutoHatching.h"
-#include "client/controls/TextIconButton.h"
 #include "client/participants/StatusToolTipWnd.h"
+#include "controls/AutoHatching.h"
+#include "controls/TextIconButton.h"
 #include "framework/Gdi.h"
 #include "framework/ToolTipCtrl.h"
 #include "models/annotation/CurrentTool.h"

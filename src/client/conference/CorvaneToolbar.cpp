@@ -1,8 +1,6 @@
 #include "client/conference/CorvaneToolbar.h"
 
 #include "client/audio/PromptToDialOutDlg.h"
-#include "client/controls/ToolTipRelay.h"
-#include "client/resources/frame/FrameIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/LanguageController.h"
 #include "controllers/audio/AudioInfoController.h"
@@ -11,11 +9,13 @@
 #include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/CorvaneToolbarController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "controls/ToolTipRelay.h"
 #include "foundation/Log.h"
 #include "foundation/WindowHelpers.h"
 #include "localisation/LocalizedString.h"
 #include "models/server/MasterServerConnection.h"
 #include "registrations/LayoutMetrics.h"
+#include "resources/frame/FrameIds.h"
 
 namespace CorvaneClient
 {

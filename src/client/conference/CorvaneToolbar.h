@@ -7,7 +7,7 @@
 // SetAudioWindow; the toolbar makes the dial button itself.
 #pragma once
 
-#include "client/controls/TextIconButton.h"
+#include "controls/TextIconButton.h"
 #include "framework/ToolTipCtrl.h"
 #include "framework/Wnd.h"
 #include "models/application/LanguageInfo.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "client/conference/CorvaneMenu.h"
-#include "client/controls/TextIconButton.h"
+#include "controls/TextIconButton.h"
 
 namespace CorvaneClient
 {

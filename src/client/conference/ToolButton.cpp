@@ -3,8 +3,6 @@
 #include "annotation/AnnProp.h"
 #include "annotation/PageFormat.h"
 #include "client/conference/ConfigureToolDlg.h"
-#include "client/resources/common/CommonIds.h"
-#include "client/resources/tools/ToolsIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/annotation/CurrentToolController.h"
 #include "controllers/meeting/ControlSettingsController.h"
@@ -12,6 +10,8 @@
 #include "graphics/GraphicsContext.h"
 #include "models/InputStreamId.h"
 #include "models/display/DisplayInfo.h"
+#include "resources/common/CommonIds.h"
+#include "resources/tools/ToolsIds.h"
 
 namespace CorvaneClient
 {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "annotation/Annotation4Base.h"
-#include "client/controls/TextIconButton.h"
+#include "controls/TextIconButton.h"
 #include "models/annotation/CurrentTool.h"
 #include "models/meeting/ControlSettings.h"
 

@@ -1,10 +1,10 @@
 #include "client/connection/HostConnectionLostDlg.h"
 
 #include "client/connection/NoticeLayout.h"
-#include "client/resources/connection/ConnectionIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/LanguageController.h"
 #include "localisation/LocalizedString.h"
+#include "resources/connection/ConnectionIds.h"
 
 namespace CorvaneClient
 {

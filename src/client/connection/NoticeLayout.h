@@ -1,7 +1,7 @@
 // The shape of a notice: its content, and a centred OK button below.
 #pragma once
 
-#include "client/controls/Layout.h"
+#include "controls/Layout.h"
 #include "registrations/LayoutMetrics.h"
 
 namespace CorvaneClient

@@ -1,7 +1,6 @@
 #include "client/connection/ProxyWarningDlg.h"
 
 #include "client/connection/NoticeLayout.h"
-#include "client/resources/connection/ConnectionIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/LanguageController.h"
 #include "controllers/server/ConferenceServerConnectionController.h"
@@ -9,6 +8,7 @@
 #include "foundation/WindowHelpers.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/ProductConstants.h"
+#include "resources/connection/ConnectionIds.h"
 
 namespace CorvaneClient
 {

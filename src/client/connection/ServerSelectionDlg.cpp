@@ -1,14 +1,13 @@
 #include "client/connection/ServerSelectionDlg.h"
 
-#include "client/controls/ControlSizing.h"
-#include "client/controls/Layout.h"
-#include "client/resources/connection/ConnectionIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/LanguageController.h"
 #include "controllers/application/VardelIntegrationController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/server/MasterServerUserDataController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "controls/ControlSizing.h"
+#include "controls/Layout.h"
 #include "foundation/LogSinks.h"
 #include "foundation/ServerAddress.h"
 #include "foundation/StringUtils.h"
@@ -16,6 +15,7 @@
 #include "localisation/LocalizedString.h"
 #include "registrations/LayoutMetrics.h"
 #include "registrations/ProductConstants.h"
+#include "resources/connection/ConnectionIds.h"
 
 namespace CorvaneClient
 {

@@ -4,8 +4,8 @@
 // Its owner creates it hidden and shows it. Closing only hides it.
 #pragma once
 
-#include "client/controls/EnterTrapping.h"
-#include "client/controls/TextIconButton.h"
+#include "controls/EnterTrapping.h"
+#include "controls/TextIconButton.h"
 #include "foundation/Clock.h"
 #include "foundation/Timerable.h"
 #include "framework/CommonControls.h"

@@ -1,7 +1,6 @@
 #include "client/connection/TroubleShootDlg.h"
 
 #include "SharedViewCode/SharingHelpers.h"
-#include "client/resources/connection/ConnectionIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/LanguageController.h"
 #include "controllers/audio/AudioInfoController.h"
@@ -15,6 +14,7 @@
 #include "foundation/Log.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/ProductConstants.h"
+#include "resources/connection/ConnectionIds.h"
 
 namespace CorvaneClient
 {

@@ -4,7 +4,7 @@
 // The application creates it hidden. It is placed, shown and hidden only through WindowKind::Troubleshooting.
 #pragma once
 
-#include "client/controls/AutoHatching.h"
+#include "controls/AutoHatching.h"
 #include "foundation/WindowsVersion.h"
 #include "models/application/LanguageInfo.h"
 #include "models/server/ConferenceServerConnection.h"

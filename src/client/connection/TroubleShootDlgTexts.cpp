@@ -1,19 +1,19 @@
 // What the troubleshooting window says, and where.
 #include "SharedViewCode/SharingHelpers.h"
 #include "client/connection/TroubleShootDlg.h"
-#include "client/controls/ControlSizing.h"
-#include "client/controls/Layout.h"
-#include "client/resources/connection/ConnectionIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/server/ConferenceServerConnectionController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
+#include "controls/ControlSizing.h"
+#include "controls/Layout.h"
 #include "foundation/Log.h"
 #include "foundation/StringUtils.h"
 #include "foundation/WindowHelpers.h"
 #include "localisation/LocalizedString.h"
 #include "models/sharing/MirrorDriverState.h"
 #include "registrations/LayoutMetrics.h"
+#include "resources/connection/ConnectionIds.h"
 
 #include <algorithm>
 #include <span>

@@ -1,15 +1,15 @@
 #include "client/join/AccountInfoDlg.h"
 
-#include "client/controls/ControlPlacement.h"
-#include "client/controls/ControlSizing.h"
-#include "client/resources/options/OptionsIds.h"
 #include "client/shell/ShellExecute.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/SimpleMessageController.h"
+#include "controls/ControlPlacement.h"
+#include "controls/ControlSizing.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/DeploymentSettings.h"
 #include "registrations/LayoutMetrics.h"
 #include "registrations/ProductConstants.h"
+#include "resources/options/OptionsIds.h"
 
 namespace CorvaneClient
 {

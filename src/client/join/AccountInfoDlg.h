@@ -1,7 +1,7 @@
 // Asks, modally, for the name of the account with which to log in to a master server. It stores nothing.
 #pragma once
 
-#include "client/controls/HyperLink.h"
+#include "controls/HyperLink.h"
 #include "framework/Dialog.h"
 
 namespace CorvaneClient

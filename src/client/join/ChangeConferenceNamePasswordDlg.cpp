@@ -1,19 +1,19 @@
 #include "client/join/ChangeConferenceNamePasswordDlg.h"
 
-#include "client/controls/ControlPlacement.h"
-#include "client/controls/ControlSizing.h"
-#include "client/resources/join/JoinIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/LanguageController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/server/PostMessageToServerController.h"
+#include "controls/ControlPlacement.h"
+#include "controls/ControlSizing.h"
 #include "foundation/StringUtils.h"
 #include "localisation/LocalizedString.h"
 #include "protocol/ControlMessages.h"
 #include "registrations/LayoutMetrics.h"
 #include "registrations/ProductConstants.h"
+#include "resources/join/JoinIds.h"
 
 namespace CorvaneClient
 {

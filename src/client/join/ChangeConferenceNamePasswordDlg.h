@@ -2,7 +2,7 @@
 // or presenter changes anything: for anyone else the server is not told.
 #pragma once
 
-#include "client/controls/AutoHatching.h"
+#include "controls/AutoHatching.h"
 #include "models/application/LanguageInfo.h"
 
 namespace CorvaneClient

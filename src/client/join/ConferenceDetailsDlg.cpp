@@ -1,9 +1,9 @@
 #include "client/join/ConferenceDetailsDlg.h"
 
-#include "client/controls/ControlSizing.h"
-#include "client/controls/Layout.h"
-#include "client/resources/join/JoinIds.h"
+#include "controls/ControlSizing.h"
+#include "controls/Layout.h"
 #include "localisation/LocalizedString.h"
+#include "resources/join/JoinIds.h"
 
 namespace CorvaneClient
 {

@@ -1,12 +1,10 @@
 // The master server's connection state, and the commands that join and create meetings.
 #include "client/join/ConferenceSelectionDlg.h"
 
-#include "client/meetingroom/CorvaneCommunicationWnd.h"
-#include "client/controls/ControlSizing.h"
 #include "client/join/JoinDlg.h"
 #include "client/join/MeetingAuthorization.h"
 #include "client/join/OneTouchShareSupportDlg.h"
-#include "client/resources/join/JoinIds.h"
+#include "client/meetingroom/CorvaneCommunicationWnd.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/AutoJoinController.h"
 #include "controllers/application/ExitController.h"
@@ -21,11 +19,13 @@
 #include "controllers/server/ConferenceServerConnectionController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "controls/ControlSizing.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/StringUtils.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/ProductConstants.h"
+#include "resources/join/JoinIds.h"
 
 namespace CorvaneClient
 {

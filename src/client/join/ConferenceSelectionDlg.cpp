@@ -1,10 +1,7 @@
 // The window, its start modes, its pages and the models that it follows.
 #include "client/join/ConferenceSelectionDlg.h"
 
-#include "client/controls/Icons.h"
 #include "client/join/ConferenceDetailsDlg.h"
-#include "client/resources/common/CommonIds.h"
-#include "client/resources/join/JoinIds.h"
 #include "client/shell/OnlineHelp.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/AutoJoinController.h"
@@ -20,12 +17,15 @@
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "controls/Icons.h"
 #include "foundation/Log.h"
 #include "libSecureSockets/SocketCrypto.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/DeploymentSettings.h"
 #include "registrations/LayoutMetrics.h"
 #include "registrations/RegistryNames.h"
+#include "resources/common/CommonIds.h"
+#include "resources/join/JoinIds.h"
 #include "settings/Registry.h"
 
 #include <algorithm>

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "client/connection/ServerSelectionDlg.h"
-#include "client/conference/BubbleWindow.h"
-#include "client/controls/EnterTrapping.h"
-#include "client/controls/HyperLink.h"
-#include "client/controls/PngAwareStatic.h"
-#include "client/controls/TextIconButton.h"
 #include "client/join/ConferenceComboBox.h"
+#include "controls/BubbleWindow.h"
+#include "controls/EnterTrapping.h"
+#include "controls/HyperLink.h"
+#include "controls/PngAwareStatic.h"
+#include "controls/TextIconButton.h"
 #include "foundation/Timerable.h"
 #include "framework/CommonControls.h"
 #include "framework/Dialog.h"

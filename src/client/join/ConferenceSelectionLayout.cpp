@@ -1,10 +1,6 @@
 // The texts, the system menu, the layout and the background of the meeting list. Pixels, in the client area.
 #include "client/join/ConferenceSelectionDlg.h"
 
-#include "client/controls/ControlPlacement.h"
-#include "client/controls/ControlSizing.h"
-#include "client/controls/LanguageNames.h"
-#include "client/resources/join/JoinIds.h"
 #include "client/shell/OnlineHelp.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/AutoJoinController.h"
@@ -16,6 +12,9 @@
 #include "controllers/files/FileVersionController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "controls/ControlPlacement.h"
+#include "controls/ControlSizing.h"
+#include "controls/LanguageNames.h"
 #include "foundation/Log.h"
 #include "framework/Handles.h"
 #include "framework/WinApp.h"
@@ -23,6 +22,7 @@
 #include "localisation/MenuMnemonics.h"
 #include "registrations/LayoutMetrics.h"
 #include "registrations/ProductConstants.h"
+#include "resources/join/JoinIds.h"
 
 namespace CorvaneClient
 {

@@ -1,18 +1,18 @@
 // The meeting list of the join page: its rows, the search as the user types, the selected meeting, and knocking.
 #include "client/join/ConferenceSelectionDlg.h"
 
-#include "client/controls/ControlSizing.h"
 #include "client/join/KnockToJoinDlg.h"
-#include "client/resources/join/JoinIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/SimpleMessageController.h"
 #include "controllers/application/VardelIntegrationController.h"
 #include "controllers/meeting/ConferenceListController.h"
 #include "controllers/meeting/KnockToJoinController.h"
 #include "controllers/meeting/UserInfoController.h"
+#include "controls/ControlSizing.h"
 #include "foundation/Log.h"
 #include "foundation/ShownText.h"
 #include "localisation/LocalizedString.h"
+#include "resources/join/JoinIds.h"
 
 #include <map>
 

@@ -1,11 +1,6 @@
 #include "client/join/InviteDlg.h"
 
-#include "client/controls/ControlPlacement.h"
-#include "client/controls/ControlSizing.h"
-#include "client/controls/CorvaneAutoHatchedAlert.h"
 #include "client/join/InvitationEmail.h"
-#include "client/resources/common/CommonIds.h"
-#include "client/resources/join/JoinIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/ExternalCommandController.h"
 #include "controllers/application/LanguageController.h"
@@ -15,12 +10,17 @@
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "controls/ControlPlacement.h"
+#include "controls/ControlSizing.h"
+#include "controls/CorvaneAutoHatchedAlert.h"
 #include "foundation/ServerAddress.h"
 #include "foundation/StringUtils.h"
 #include "foundation/Url.h"
 #include "foundation/WindowHelpers.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/ProductConstants.h"
+#include "resources/common/CommonIds.h"
+#include "resources/join/JoinIds.h"
 
 namespace CorvaneClient
 {

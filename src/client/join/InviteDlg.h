@@ -2,9 +2,9 @@
 // e-mail. After Create it is hidden; the window-position model (WindowKind::Invite) places and shows it.
 #pragma once
 
-#include "client/controls/AutoHatching.h"
-#include "client/controls/HyperLink.h"
-#include "client/controls/PngAwareStatic.h"
+#include "controls/AutoHatching.h"
+#include "controls/HyperLink.h"
+#include "controls/PngAwareStatic.h"
 #include "models/application/LanguageInfo.h"
 #include "models/audio/AudioInfo.h"
 #include "models/meeting/ConferenceInfo.h"

@@ -1,9 +1,6 @@
 #include "client/join/JoinDlg.h"
 
 #include "client/meetingroom/CorvaneCommunicationWnd.h"
-#include "client/controls/ControlPlacement.h"
-#include "client/controls/ControlSizing.h"
-#include "client/resources/join/JoinIds.h"
 #include "client/shell/ClientApp.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/AutoJoinController.h"
@@ -19,12 +16,15 @@
 #include "controllers/server/ConferenceServerConnectionController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "controls/ControlPlacement.h"
+#include "controls/ControlSizing.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ShownText.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/LayoutMetrics.h"
 #include "registrations/ProductConstants.h"
+#include "resources/join/JoinIds.h"
 
 namespace CorvaneClient
 {

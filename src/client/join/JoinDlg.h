@@ -3,9 +3,9 @@
 // dropped the connection.
 #pragma once
 
-#include "client/controls/HyperLink.h"
-#include "client/controls/PngAwareStatic.h"
 #include "controllers/server/KeepAliveSender.h"
+#include "controls/HyperLink.h"
+#include "controls/PngAwareStatic.h"
 #include "framework/Dialog.h"
 #include "framework/Gdi.h"
 #include "models/application/LanguageInfo.h"

@@ -1,20 +1,20 @@
 #include "client/join/KnockToJoinDlg.h"
 
-#include "client/controls/ControlPlacement.h"
-#include "client/controls/ControlSizing.h"
-#include "client/resources/common/CommonIds.h"
-#include "client/resources/join/JoinIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/OneTouchShareController.h"
 #include "controllers/application/SimpleMessageController.h"
 #include "controllers/meeting/KnockToJoinController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/server/MasterServerConnectionController.h"
+#include "controls/ControlPlacement.h"
+#include "controls/ControlSizing.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/StringUtils.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/LayoutMetrics.h"
 #include "registrations/ProductConstants.h"
+#include "resources/common/CommonIds.h"
+#include "resources/join/JoinIds.h"
 
 #define SECURITY_WIN32
 #include <secext.h>

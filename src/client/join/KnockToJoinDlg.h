@@ -3,8 +3,8 @@
 // ends with IDCANCEL. Knocks on the meeting of the conference info model.
 #pragma once
 
-#include "client/controls/EnterTrapping.h"
-#include "client/controls/PictureEx.h"
+#include "controls/EnterTrapping.h"
+#include "controls/PictureEx.h"
 #include "framework/Dialog.h"
 #include "models/meeting/KnockToJoinData.h"
 

@@ -1,6 +1,5 @@
 #include "client/join/MeetingAuthorization.h"
 
-#include "client/controls/ClientMessageBoxes.h"
 #include "client/join/PasswordDlg.h"
 #include "client/shell/ClientApp.h"
 #include "controllers/application/OneTouchShareController.h"
@@ -9,6 +8,7 @@
 #include "controllers/server/MasterServerUserDataController.h"
 #include "controllers/server/SendMessageToServerController.h"
 #include "controllers/server/ServiceInfoController.h"
+#include "controls/ClientMessageBoxes.h"
 #include "foundation/StringUtils.h"
 #include "libSecureSockets/SocketCrypto.h"
 #include "localisation/LocalizedString.h"

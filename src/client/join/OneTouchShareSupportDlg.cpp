@@ -1,21 +1,21 @@
 #include "client/join/OneTouchShareSupportDlg.h"
 
-#include "client/controls/ControlPlacement.h"
-#include "client/controls/ControlSizing.h"
-#include "client/resources/frame/FrameIds.h"
-#include "client/resources/join/JoinIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/OneTouchShareController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/server/ConferenceServerConnectionController.h"
 #include "controllers/server/MasterServerConnectionController.h"
+#include "controls/ControlPlacement.h"
+#include "controls/ControlSizing.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBoxes.h"
 #include "libSecureSockets/SocketCrypto.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/DeploymentSettings.h"
 #include "registrations/ProductConstants.h"
+#include "resources/frame/FrameIds.h"
+#include "resources/join/JoinIds.h"
 
 #include <algorithm>
 

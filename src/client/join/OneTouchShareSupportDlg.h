@@ -4,7 +4,7 @@
 // gave up.
 #pragma once
 
-#include "client/controls/PngAwareStatic.h"
+#include "controls/PngAwareStatic.h"
 #include "foundation/Timerable.h"
 #include "framework/Dialog.h"
 

@@ -1,16 +1,16 @@
 #include "client/join/PasswordDlg.h"
 
-#include "client/controls/ControlSizing.h"
-#include "client/controls/ControlPlacement.h"
-#include "client/resources/join/JoinIds.h"
 #include "client/shell/ClientApp.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/VardelIntegrationController.h"
 #include "controllers/server/MasterServerConnectionController.h"
+#include "controls/ControlPlacement.h"
+#include "controls/ControlSizing.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBoxes.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/ProductConstants.h"
+#include "resources/join/JoinIds.h"
 #include "settings/Version.h"
 
 namespace CorvaneClient

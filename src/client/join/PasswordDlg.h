@@ -2,8 +2,8 @@
 // top, and is cancelled when the meeting-room product tells the client to quit. Make a new one for each attempt.
 #pragma once
 
-#include "client/controls/PngAwareStatic.h"
 #include "controllers/server/KeepAliveSender.h"
+#include "controls/PngAwareStatic.h"
 #include "foundation/Timerable.h"
 #include "framework/Dialog.h"
 #include "models/application/VardelIntegration.h"

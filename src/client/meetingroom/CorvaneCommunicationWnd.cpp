@@ -2,7 +2,6 @@
 // the control of other client instances.
 #include "client/meetingroom/CorvaneCommunicationWnd.h"
 
-#include "client/participants/ToolTipWindow.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/annotation/AnnotationsController.h"
 #include "controllers/application/ExitController.h"
@@ -19,6 +18,7 @@
 #include "controllers/video/VideoDecompressorController.h"
 #include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "controls/ToolTipWindow.h"
 #include "foundation/Log.h"
 #include "models/display/DisplayInfo.h"
 #include "registrations/LayoutMetrics.h"

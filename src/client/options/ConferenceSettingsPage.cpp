@@ -1,9 +1,5 @@
 #include "client/options/ConferenceSettingsPage.h"
 
-#include "client/controls/ControlPlacement.h"
-#include "client/controls/ControlSizing.h"
-#include "client/controls/ToolTipRelay.h"
-#include "client/resources/options/OptionsIds.h"
 #include "client/shell/ClientApp.h"
 #include "controllers/application/LanguageController.h"
 #include "controllers/application/SimpleMessageController.h"
@@ -17,15 +13,19 @@
 #include "controllers/remotecontrol/RemoteControlController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
 #include "controllers/video/VideoDecompressorController.h"
-#include "foundation/WindowHelpers.h"
-#include "sharing/dialogs/MultiMonitorDlg.h"
+#include "controls/ControlPlacement.h"
+#include "controls/ControlSizing.h"
+#include "controls/ToolTipRelay.h"
 #include "foundation/Log.h"
+#include "foundation/WindowHelpers.h"
 #include "localisation/LocalizedString.h"
 #include "models/server/MasterServerConnection.h"
 #include "registrations/LayoutMetrics.h"
 #include "registrations/ProductConstants.h"
 #include "registrations/RegistryNames.h"
+#include "resources/options/OptionsIds.h"
 #include "settings/Registry.h"
+#include "sharing/dialogs/MultiMonitorDlg.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // the server offers, enables what the local user may change, and follows the models while it is open.
 #pragma once
 
-#include "client/options/OptionsPage.h"
+#include "controls/OptionsPage.h"
 #include "framework/ToolTipCtrl.h"
 #include "models/application/LanguageInfo.h"
 #include "models/meeting/ConferenceInfo.h"

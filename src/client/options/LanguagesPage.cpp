@@ -1,13 +1,13 @@
 #include "client/options/LanguagesPage.h"
 
-#include "client/controls/ControlPlacement.h"
-#include "client/controls/ControlSizing.h"
-#include "client/controls/LanguageNames.h"
-#include "client/resources/options/OptionsIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/LanguageController.h"
+#include "controls/ControlPlacement.h"
+#include "controls/ControlSizing.h"
+#include "controls/LanguageNames.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/LayoutMetrics.h"
+#include "resources/options/OptionsIds.h"
 
 namespace CorvaneClient
 {

@@ -2,7 +2,7 @@
 // applied.
 #pragma once
 
-#include "client/options/OptionsPage.h"
+#include "controls/OptionsPage.h"
 #include "framework/Controls.h"
 #include "models/application/LanguageInfo.h"
 

@@ -1,15 +1,15 @@
 #include "client/options/PreferencesDialog.h"
 
 #include "client/audio/AudioSettingsPage.h"
-#include "client/controls/CorvaneModal.h"
 #include "client/options/ConferenceSettingsPage.h"
 #include "client/options/LanguagesPage.h"
-#include "sharing/dialogs/ViewingOptionsPage.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/LanguageController.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "controls/CorvaneModal.h"
 #include "localisation/LocalizedString.h"
+#include "sharing/dialogs/ViewingOptionsPage.h"
 
 namespace CorvaneClient
 {

@@ -2,8 +2,8 @@
 // through WindowKind::Preferences of the window-position model, never directly.
 #pragma once
 
-#include "client/controls/AutoHatching.h"
-#include "client/options/OptionsPage.h"
+#include "controls/AutoHatching.h"
+#include "controls/OptionsPage.h"
 #include "models/application/LanguageInfo.h"
 #include "models/windows/WindowPosition.h"
 

@@ -1,13 +1,13 @@
 #include "client/participants/KnockNotificationCell.h"
 
-#include "client/conference/BubbleWindowBase.h"
-#include "client/resources/common/CommonIds.h"
-#include "client/resources/participants/ParticipantsIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/participants/KnockController.h"
+#include "controls/BubbleWindowBase.h"
 #include "foundation/ShownText.h"
 #include "framework/ScopedWindowDisabler.h"
 #include "localisation/LocalizedString.h"
+#include "resources/common/CommonIds.h"
+#include "resources/participants/ParticipantsIds.h"
 
 #include <algorithm>
 

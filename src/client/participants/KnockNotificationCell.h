@@ -2,8 +2,8 @@
 // them. After a click the buttons give way to a spinner until the notification changes.
 #pragma once
 
-#include "client/controls/PictureEx.h"
 #include "client/participants/NotificationCell.h"
+#include "controls/PictureEx.h"
 #include "protocol/ProtocolCodes.h"
 
 #include <cstdint>

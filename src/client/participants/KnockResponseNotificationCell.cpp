@@ -1,7 +1,7 @@
 #include "client/participants/KnockResponseNotificationCell.h"
 
-#include "client/resources/participants/ParticipantsIds.h"
 #include "localisation/LocalizedString.h"
+#include "resources/participants/ParticipantsIds.h"
 
 namespace CorvaneClient
 {

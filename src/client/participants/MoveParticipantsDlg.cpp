@@ -1,9 +1,9 @@
 #include "client/participants/MoveParticipantsDlg.h"
 
-#include "client/controls/ControlPlacement.h"
-#include "client/controls/ControlSizing.h"
-#include "client/resources/participants/ParticipantsIds.h"
+#include "controls/ControlPlacement.h"
+#include "controls/ControlSizing.h"
 #include "localisation/LocalizedString.h"
+#include "resources/participants/ParticipantsIds.h"
 
 namespace CorvaneClient
 {

@@ -2,8 +2,8 @@
 // dialog with IDYES, No with IDNO.
 #pragma once
 
-#include "client/controls/AutoHatching.h"
 #include "controllers/server/KeepAliveSender.h"
+#include "controls/AutoHatching.h"
 #include "framework/Controls.h"
 
 namespace CorvaneClient

@@ -1,7 +1,6 @@
 #include "client/participants/NotificationBubble.h"
 #include "client/meetingroom/CorvaneCommunicationWnd.h"
 
-#include "client/resources/frame/FrameIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/VardelIntegrationController.h"
 #include "controllers/windows/CorvaneTabController.h"
@@ -9,6 +8,7 @@
 #include "framework/WinApp.h"
 #include "models/display/DisplayInfo.h"
 #include "registrations/LayoutMetrics.h"
+#include "resources/frame/FrameIds.h"
 
 namespace CorvaneClient
 {

@@ -4,7 +4,7 @@
 // User-interface thread only.
 #pragma once
 
-#include "client/controls/AutoHatching.h"
+#include "controls/AutoHatching.h"
 #include "framework/Gdi.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "client/participants/NotificationCell.h"
 
-#include "client/conference/BubbleWindowBase.h"
-#include "client/controls/Icons.h"
-#include "client/resources/common/CommonIds.h"
+#include "controls/BubbleWindowBase.h"
+#include "controls/Icons.h"
+#include "resources/common/CommonIds.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // the balloon's close button. User-interface thread only.
 #pragma once
 
-#include "client/conference/BubbleCell.h"
+#include "controls/BubbleCell.h"
 #include "framework/Controls.h"
 #include "framework/Gdi.h"
 #include "framework/Handles.h"

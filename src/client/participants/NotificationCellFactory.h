@@ -1,7 +1,7 @@
 // Makes the cell of each kind of notification: a raised hand, a knock, and the answer to a knock.
 #pragma once
 
-#include "client/conference/BubbleCell.h"
+#include "controls/BubbleCell.h"
 
 namespace CorvaneClient
 {

@@ -1,6 +1,5 @@
 #include "client/participants/ParticipantButton.h"
 
-#include "client/resources/participants/ParticipantsIds.h"
 #include "client/shell/ClientApp.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/chat/ConversationDataController.h"
@@ -13,6 +12,7 @@
 #include "models/display/DisplayInfo.h"
 #include "models/sharing/HostInfo.h"
 #include "registrations/LayoutMetrics.h"
+#include "resources/participants/ParticipantsIds.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // viewer lags behind; a viewer's button gets a yellow or red frame when the viewer is 6 or 11 seconds behind.
 #pragma once
 
-#include "client/controls/TextIconButton.h"
+#include "controls/TextIconButton.h"
 #include "foundation/Timerable.h"
 #include "models/chat/ConversationData.h"
 #include "models/participants/ParticipantList.h"

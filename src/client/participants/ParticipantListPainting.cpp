@@ -2,19 +2,19 @@
 #include "client/audio/AudioIconButton.h"
 #include "client/audio/CiscoAudioIconButtonPool.h"
 #include "client/chat/ChatIconButton.h"
-#include "client/controls/ControlDrawing.h"
 #include "client/participants/ParticipantListWnd.h"
 #include "client/participants/RaiseHandIconButton.h"
-#include "client/resources/audio/AudioIds.h"
-#include "client/resources/chat/ChatIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/sharing/DelayController.h"
+#include "controls/ControlDrawing.h"
 #include "graphics/Bitmap.h"
 #include "localisation/LocalizedString.h"
-#include "client/resources/participants/ParticipantsIds.h"
 #include "registrations/LayoutMetrics.h"
+#include "resources/audio/AudioIds.h"
+#include "resources/chat/ChatIds.h"
+#include "resources/participants/ParticipantsIds.h"
 
 #include <algorithm>
 #include <optional>

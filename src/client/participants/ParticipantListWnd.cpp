@@ -3,10 +3,8 @@
 #include "client/audio/AudioIconButton.h"
 #include "client/audio/CiscoAudioIconButtonPool.h"
 #include "client/chat/ChatIconButton.h"
-#include "client/controls/ToolTipRelay.h"
 #include "client/participants/KnockNotificationCell.h"
 #include "client/participants/RaiseHandIconButton.h"
-#include "client/participants/ToolTipWindow.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/LanguageController.h"
 #include "controllers/application/SimpleMessageController.h"
@@ -18,11 +16,13 @@
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/remotecontrol/RemoteControlController.h"
 #include "controllers/sharing/HostInfoClientController.h"
+#include "controls/ToolTipRelay.h"
+#include "controls/ToolTipWindow.h"
 #include "foundation/Log.h"
 #include "foundation/WindowHelpers.h"
 #include "localisation/LocalizedString.h"
-#include "client/resources/participants/ParticipantsIds.h"
 #include "registrations/LayoutMetrics.h"
+#include "resources/participants/ParticipantsIds.h"
 
 #include <algorithm>
 

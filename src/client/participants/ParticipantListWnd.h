@@ -7,9 +7,9 @@
 // costs about the same in a large meeting as in a small one.
 #pragma once
 
-#include "client/conference/BubbleWindow.h"
-#include "client/controls/ButtonImages.h"
 #include "client/participants/ParticipantOrder.h"
+#include "controls/BubbleWindow.h"
+#include "controls/ButtonImages.h"
 #include "foundation/Timerable.h"
 #include "framework/Gdi.h"
 #include "framework/ToolTipCtrl.h"

@@ -1,7 +1,5 @@
 #include "client/participants/ParticipantPopup.h"
 
-#include "client/controls/ControlDrawing.h"
-#include "client/resources/participants/ParticipantsIds.h"
 #include "client/shell/ClientApp.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/LanguageController.h"
@@ -12,6 +10,7 @@
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "controls/ControlDrawing.h"
 #include "foundation/Log.h"
 #include "foundation/WindowHelpers.h"
 #include "framework/Gdi.h"
@@ -19,6 +18,7 @@
 #include "localisation/LocalizedString.h"
 #include "registrations/LayoutMetrics.h"
 #include "registrations/PartnerWindows.h"
+#include "resources/participants/ParticipantsIds.h"
 
 #include <algorithm>
 

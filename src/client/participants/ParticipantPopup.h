@@ -7,10 +7,10 @@
 
 #include "client/audio/PhoneConferenceAudioWindow.h"
 #include "client/chat/ChatWnd.h"
-#include "client/controls/AutoHatching.h"
-#include "client/controls/ButtonImages.h"
 #include "client/participants/ParticipantListWnd.h"
 #include "client/participants/SendInviteButton.h"
+#include "controls/AutoHatching.h"
+#include "controls/ButtonImages.h"
 #include "framework/Controls.h"
 #include "models/application/LanguageInfo.h"
 #include "models/audio/AudioInfo.h"

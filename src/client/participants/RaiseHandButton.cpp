@@ -4,7 +4,7 @@
 #include "controllers/meeting/ControlSettingsController.h"
 #include "controllers/participants/RaiseHandController.h"
 #include "foundation/Log.h"
-#include "client/resources/participants/ParticipantsIds.h"
+#include "resources/participants/ParticipantsIds.h"
 
 namespace CorvaneClient
 {

@@ -2,7 +2,7 @@
 // hands is not allowed.
 #pragma once
 
-#include "client/controls/TextIconButton.h"
+#include "controls/TextIconButton.h"
 #include "models/meeting/ControlSettings.h"
 #include "models/participants/RaiseHand.h"
 

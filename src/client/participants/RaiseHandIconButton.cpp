@@ -3,7 +3,7 @@
 #include "client/participants/HandTexts.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/participants/RaiseHandController.h"
-#include "client/resources/participants/ParticipantsIds.h"
+#include "resources/participants/ParticipantsIds.h"
 
 namespace CorvaneClient
 {

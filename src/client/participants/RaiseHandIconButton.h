@@ -2,7 +2,7 @@
 // owner and presenter, anybody's.
 #pragma once
 
-#include "client/controls/TextIconButton.h"
+#include "controls/TextIconButton.h"
 #include "framework/Menu.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "client/participants/RaiseHandNotificationCell.h"
 
-#include "client/participants/RaiseHandIconButton.h"
 #include "client/participants/HandTexts.h"
-#include "client/resources/participants/ParticipantsIds.h"
+#include "client/participants/RaiseHandIconButton.h"
 #include "framework/ScopedWindowDisabler.h"
 #include "localisation/LocalizedString.h"
+#include "resources/participants/ParticipantsIds.h"
 
 namespace CorvaneClient
 {

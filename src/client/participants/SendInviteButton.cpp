@@ -1,6 +1,5 @@
 #include "client/participants/SendInviteButton.h"
 
-#include "client/resources/participants/ParticipantsIds.h"
 #include "client/shell/ClientApp.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/VardelIntegrationController.h"
@@ -9,6 +8,7 @@
 #include "framework/WinApp.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/LayoutMetrics.h"
+#include "resources/participants/ParticipantsIds.h"
 
 namespace CorvaneClient
 {

@@ -2,7 +2,7 @@
 // the meeting room of a partner that sends invitations itself, leaves the invitation to the partner.
 #pragma once
 
-#include "client/controls/TextIconButton.h"
+#include "controls/TextIconButton.h"
 
 namespace CorvaneClient
 {

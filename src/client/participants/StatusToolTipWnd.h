@@ -5,7 +5,7 @@
 // User-interface thread only.
 #pragma once
 
-#include "client/participants/ToolTipWindow.h"
+#include "controls/ToolTipWindow.h"
 #include "framework/OleDateTime.h"
 #include "models/audio/AudioInfo.h"
 #include "models/meeting/ControlSettings.h"

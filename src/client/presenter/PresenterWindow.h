@@ -9,13 +9,11 @@
 // PresenterWindowReactions.cpp (the models and the notices) and PresenterWindowDrag.cpp (the frame under the pointer).
 #pragma once
 
-#include "client/conference/BubbleWindow.h"
 #include "client/conference/ConferenceWindowBase.h"
-#include "client/controls/TabbedColorBorderStyle.h"
 #include "client/presenter/PreparingToShareWindow.h"
+#include "controls/BubbleWindow.h"
+#include "controls/TabbedColorBorderStyle.h"
 #include "foundation/Timerable.h"
-#include "sharing/viewer/LayeredDisplayWindow.h"
-#include "sharing/viewer/TelePointer.h"
 #include "framework/Gdi.h"
 #include "models/annotation/Annotations.h"
 #include "models/application/EnableUIData.h"
@@ -30,6 +28,8 @@
 #include "models/sharing/SharingDownloadData.h"
 #include "models/windows/CorvaneTabData.h"
 #include "models/windows/WindowPosition.h"
+#include "sharing/viewer/LayeredDisplayWindow.h"
+#include "sharing/viewer/TelePointer.h"
 
 #include <memory>
 #include <optional>

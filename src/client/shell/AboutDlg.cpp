@@ -1,8 +1,5 @@
 #include "client/shell/AboutDlg.h"
 
-#include "client/controls/ControlPlacement.h"
-#include "client/controls/ControlSizing.h"
-#include "client/resources/options/OptionsIds.h"
 #include "client/shell/OnlineHelp.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/AboutBoxController.h"
@@ -10,6 +7,8 @@
 #include "controllers/application/LanguageController.h"
 #include "controllers/display/MonitorController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "controls/ControlPlacement.h"
+#include "controls/ControlSizing.h"
 #include "foundation/Log.h"
 #include "foundation/StatCollector.h"
 #include "foundation/StringUtils.h"
@@ -18,6 +17,7 @@
 #include "registrations/DeploymentSettings.h"
 #include "registrations/LayoutMetrics.h"
 #include "registrations/ProductConstants.h"
+#include "resources/options/OptionsIds.h"
 #include "settings/Version.h"
 
 namespace CorvaneClient

@@ -2,8 +2,8 @@
 // through WindowKind::About of the window-position model, never directly.
 #pragma once
 
-#include "client/controls/AutoHatching.h"
-#include "client/controls/HyperLink.h"
+#include "controls/AutoHatching.h"
+#include "controls/HyperLink.h"
 #include "framework/CommonControls.h"
 #include "framework/Gdi.h"
 #include "models/application/LanguageInfo.h"

@@ -1,8 +1,6 @@
 #include "client/shell/AutoUpgradeHelpers.h"
 
 #include "SharedViewCode/ClientConnection.h"
-#include "client/controls/ClientMessageBoxes.h"
-#include "client/resources/shell/ShellIds.h"
 #include "client/shell/ClientApp.h"
 #include "client/shell/ProgressWnd.h"
 #include "controllers/ControllerManager.h"
@@ -13,6 +11,7 @@
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/server/MasterServerUserDataController.h"
 #include "controllers/server/ProtocolDefinitionController.h"
+#include "controls/ClientMessageBoxes.h"
 #include "foundation/FileVersionInfo.h"
 #include "foundation/Files.h"
 #include "foundation/Log.h"
@@ -28,6 +27,7 @@
 #include "registrations/ProductConstants.h"
 #include "registrations/ProductSettingsKey.h"
 #include "registrations/RegistryNames.h"
+#include "resources/shell/ShellIds.h"
 #include "settings/NamedPreferences.h"
 #include "settings/Registry.h"
 

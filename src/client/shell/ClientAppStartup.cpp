@@ -1,7 +1,7 @@
 // From the start of the process to the message loop.
 #include "client/shell/ClientApp.h"
-#include "client/controls/ClientMessageBoxes.h"
-#include "client/resources/common/CommonIds.h"
+#include "controls/ClientMessageBoxes.h"
+#include "resources/common/CommonIds.h"
 
 #include "client/shell/CrashHandlerFunctions.h"
 #include "client/audio/ChangeGenericAudioDetailsDlg.h"

@@ -1,16 +1,16 @@
 #include "client/shell/CrashHandlerFunctions.h"
 
-#include "foundation/LibrarySearch.h"
 #include "SharedViewCode/DesktopAppearance.h"
-#include "client/resources/shell/ShellIds.h"
 #include "client/shell/CrashHandlerKit.h"
 #include "foundation/FileStreams.h"
+#include "foundation/LibrarySearch.h"
 #include "foundation/Log.h"
 #include "foundation/LogSinks.h"
 #include "foundation/Timerable.h"
 #include "foundation/UserFolders.h"
 #include "framework/Handles.h"
 #include "registrations/ProductConstants.h"
+#include "resources/shell/ShellIds.h"
 #include "settings/Version.h"
 
 #include <cstdio>

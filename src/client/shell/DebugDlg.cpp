@@ -1,10 +1,10 @@
 #include "client/shell/DebugDlg.h"
 
-#include "client/resources/shell/ShellIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/CommandLineInterpreterController.h"
 #include "foundation/MessageTrace.h"
 #include "framework/Handles.h"
+#include "resources/shell/ShellIds.h"
 
 #include <oleauto.h>
 

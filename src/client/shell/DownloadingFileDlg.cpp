@@ -1,14 +1,14 @@
 #include "client/shell/DownloadingFileDlg.h"
 
-#include "client/controls/ControlPlacement.h"
-#include "client/resources/options/OptionsIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/files/FileTransferController.h"
 #include "controllers/files/FileVersionController.h"
+#include "controls/ControlPlacement.h"
 #include "foundation/Log.h"
 #include "localisation/LocalizedString.h"
 #include "models/application/LanguageInfo.h"
 #include "registrations/ProductConstants.h"
+#include "resources/options/OptionsIds.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // modeless, and appears only once a download has lasted a second.
 #pragma once
 
-#include "client/controls/AutoHatching.h"
+#include "controls/AutoHatching.h"
 #include "foundation/Timerable.h"
 #include "framework/CommonControls.h"
 #include "models/files/FileTransferData.h"

@@ -1,9 +1,9 @@
 #include "client/shell/ExternalCommandView.h"
 
-#include "client/controls/CorvaneAutoHatchedAlert.h"
 #include "client/shell/ShellExecute.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/ExternalCommandController.h"
+#include "controls/CorvaneAutoHatchedAlert.h"
 #include "foundation/Log.h"
 #include "foundation/StringUtils.h"
 #include "localisation/LocalizedString.h"

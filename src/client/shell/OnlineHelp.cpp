@@ -1,10 +1,10 @@
 #include "client/shell/OnlineHelp.h"
 
-#include "client/controls/ClientMessageBoxes.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/ExternalCommandController.h"
 #include "controllers/application/LanguageController.h"
 #include "controllers/server/MasterServerConnectionController.h"
+#include "controls/ClientMessageBoxes.h"
 #include "foundation/MessageBoxes.h"
 #include "localisation/LocaleNames.h"
 #include "localisation/LocalizedString.h"

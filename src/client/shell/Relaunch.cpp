@@ -1,9 +1,9 @@
 #include "client/shell/Relaunch.h"
 
-#include "client/controls/ClientMessageBoxes.h"
 #include "client/shell/ClientApp.h"
 #include "client/shell/PasswordHandOver.h"
 #include "client/shell/Retry.h"
+#include "controls/ClientMessageBoxes.h"
 #include "foundation/Files.h"
 #include "foundation/Log.h"
 #include "foundation/ModulePaths.h"

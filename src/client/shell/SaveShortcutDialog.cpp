@@ -1,16 +1,16 @@
 #include "client/shell/SaveShortcutDialog.h"
 
-#include "client/controls/ControlSizing.h"
-#include "client/resources/shell/ShellIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/AutoJoinController.h"
 #include "controllers/application/ExitController.h"
 #include "controllers/application/LanguageController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "controls/ControlSizing.h"
 #include "foundation/Log.h"
 #include "foundation/UserFolders.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/ProductConstants.h"
+#include "resources/shell/ShellIds.h"
 
 namespace CorvaneClient
 {

@@ -2,7 +2,7 @@
 // loop. User-interface thread only.
 #pragma once
 
-#include "client/controls/CorvaneAutoHatchedAlert.h"
+#include "controls/CorvaneAutoHatchedAlert.h"
 #include "foundation/Timerable.h"
 #include "models/application/SimpleMessage.h"
 

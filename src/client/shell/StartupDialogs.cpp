@@ -1,12 +1,12 @@
 #include "client/shell/StartupDialogs.h"
 
-#include "client/controls/ControlPlacement.h"
-#include "client/controls/ControlSizing.h"
-#include "client/resources/shell/ShellIds.h"
 #include "client/shell/ShellExecute.h"
+#include "controls/ControlPlacement.h"
+#include "controls/ControlSizing.h"
 #include "localisation/LocalizedString.h"
 #include "registrations/DeploymentSettings.h"
 #include "registrations/ProductConstants.h"
+#include "resources/shell/ShellIds.h"
 
 namespace CorvaneClient
 {

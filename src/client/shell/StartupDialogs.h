@@ -1,7 +1,7 @@
 // The modal dialogs that stop or warn the user before the client settles into its work.
 #pragma once
 
-#include "client/controls/HyperLink.h"
+#include "controls/HyperLink.h"
 #include "framework/Dialog.h"
 
 namespace CorvaneClient

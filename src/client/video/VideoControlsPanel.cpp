@@ -1,19 +1,19 @@
 #include "client/video/VideoControlsPanel.h"
 
-#include "client/controls/ToolTipRelay.h"
-#include "client/resources/video/VideoIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/LanguageController.h"
 #include "controllers/video/VideoCompressorController.h"
 #include "controllers/video/VideoInfoController.h"
 #include "controllers/video/VideoWindowLayoutHighResController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "controls/ToolTipRelay.h"
 #include "foundation/Log.h"
 #include "foundation/StringUtils.h"
 #include "framework/Gdi.h"
 #include "localisation/LocalizedString.h"
 #include "models/server/MasterServerConnection.h"
 #include "registrations/LayoutMetrics.h"
+#include "resources/video/VideoIds.h"
 
 namespace CorvaneClient
 {

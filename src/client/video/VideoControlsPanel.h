@@ -4,7 +4,7 @@
 // controller, which keeps the tiles clear of it. Its tool tips say why sharing is not possible.
 #pragma once
 
-#include "client/controls/TextIconButton.h"
+#include "controls/TextIconButton.h"
 #include "framework/Menu.h"
 #include "framework/ToolTipCtrl.h"
 #include "framework/Wnd.h"

@@ -1,6 +1,5 @@
 #include "client/video/VideoTileHighRes.h"
 
-#include "client/resources/video/VideoIds.h"
 #include "client/video/VideoControlsPanel.h"
 #include "client/video/VideoWindowHighRes.h"
 #include "controllers/ControllerManager.h"
@@ -15,6 +14,7 @@
 #include "graphics/GraphicsContext.h"
 #include "registrations/LayoutMetrics.h"
 #include "registrations/RegisteredMessages.h"
+#include "resources/video/VideoIds.h"
 
 namespace CorvaneClient
 {

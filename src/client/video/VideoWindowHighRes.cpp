@@ -1,7 +1,6 @@
 // The video window's life, its tiles and what it does for each model.
 #include "client/video/VideoWindowHighRes.h"
 
-#include "client/resources/video/VideoIds.h"
 #include "client/video/VideoControlsPanel.h"
 #include "client/video/VideoTileHighRes.h"
 #include "controllers/ControllerManager.h"
@@ -21,6 +20,7 @@
 #include "models/server/MasterServerConnection.h"
 #include "registrations/LayoutMetrics.h"
 #include "registrations/PartnerWindows.h"
+#include "resources/video/VideoIds.h"
 
 namespace CorvaneClient
 {

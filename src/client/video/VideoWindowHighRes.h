@@ -6,7 +6,7 @@
 // The application creates it for each meeting with Create and destroys it when the meeting ends.
 #pragma once
 
-#include "client/controls/AutoHatching.h"
+#include "controls/AutoHatching.h"
 #include "models/application/LanguageInfo.h"
 #include "models/meeting/ControlSettings.h"
 #include "models/video/VideoCompressor.h"

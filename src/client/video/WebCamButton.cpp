@@ -1,6 +1,5 @@
 #include "client/video/WebCamButton.h"
 
-#include "client/resources/video/VideoIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/video/VideoCompressorController.h"
 #include "controllers/video/VideoDecompressorController.h"
@@ -10,6 +9,7 @@
 #include "foundation/Log.h"
 #include "models/sharing/HostInfo.h"
 #include "registrations/LayoutMetrics.h"
+#include "resources/video/VideoIds.h"
 
 namespace CorvaneClient
 {

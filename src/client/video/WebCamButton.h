@@ -6,7 +6,7 @@
 // it again when the last one stops while the local webcam is not shared.
 #pragma once
 
-#include "client/controls/TextIconButton.h"
+#include "controls/TextIconButton.h"
 #include "models/video/VideoCompressor.h"
 #include "models/video/VideoDecompressor.h"
 #include "models/windows/CorvaneTabData.h"

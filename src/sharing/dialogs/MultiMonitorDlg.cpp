@@ -1,16 +1,16 @@
 #include "sharing/dialogs/MultiMonitorDlg.h"
 
-#include "client/controls/ControlSizing.h"
-#include "client/resources/sharing/SharingIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/ExitController.h"
 #include "controllers/application/OneTouchShareController.h"
 #include "controllers/display/MonitorController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "controls/ControlSizing.h"
 #include "foundation/Log.h"
 #include "foundation/StringUtils.h"
 #include "framework/Gdi.h"
 #include "localisation/LocalizedString.h"
+#include "resources/sharing/SharingIds.h"
 
 #include <algorithm>
 #include <functional>

@@ -3,8 +3,8 @@
 // confirms. Identify shows each display's number big on the display itself.
 #pragma once
 
-#include "client/controls/AutoHatching.h"
 #include "controllers/server/KeepAliveSender.h"
+#include "controls/AutoHatching.h"
 #include "foundation/Timerable.h"
 #include "framework/Wnd.h"
 

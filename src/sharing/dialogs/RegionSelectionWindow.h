@@ -3,7 +3,7 @@
 // region option off, and the application then takes the selection of the display where it was made.
 #pragma once
 
-#include "client/conference/BubbleWindow.h"
+#include "controls/BubbleWindow.h"
 #include "framework/Wnd.h"
 #include "sharing/dialogs/RegionSelectionShape.h"
 

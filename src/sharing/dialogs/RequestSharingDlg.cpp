@@ -1,8 +1,5 @@
 #include "sharing/dialogs/RequestSharingDlg.h"
 
-#include "client/controls/ControlPlacement.h"
-#include "client/controls/ControlSizing.h"
-#include "client/resources/sharing/SharingIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/LanguageController.h"
 #include "controllers/application/VardelIntegrationController.h"
@@ -10,8 +7,11 @@
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/sharing/HostInfoClientController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
+#include "controls/ControlPlacement.h"
+#include "controls/ControlSizing.h"
 #include "foundation/StatCollector.h"
 #include "localisation/LocalizedString.h"
+#include "resources/sharing/SharingIds.h"
 
 namespace CorvaneClient
 {

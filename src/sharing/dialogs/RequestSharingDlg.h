@@ -4,7 +4,7 @@
 // creates each hidden when the state that needs it begins. User-interface thread only.
 #pragma once
 
-#include "client/controls/AutoHatching.h"
+#include "controls/AutoHatching.h"
 #include "models/application/LanguageInfo.h"
 #include "models/sharing/HostInfo.h"
 

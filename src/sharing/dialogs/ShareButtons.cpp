@@ -1,8 +1,6 @@
 #include "sharing/dialogs/ShareButtons.h"
 
 #include "SharedViewCode/SharingHelpers.h"
-#include "client/resources/sharing/SharingIds.h"
-#include "client/shell/SharingStart.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/meeting/ControlSettingsController.h"
 #include "controllers/sharing/HostInfoClientController.h"
@@ -10,6 +8,8 @@
 #include "foundation/Log.h"
 #include "foundation/StatCollector.h"
 #include "models/display/DisplayInfo.h"
+#include "resources/sharing/SharingIds.h"
+#include "sharing/dialogs/SharingStart.h"
 
 namespace CorvaneClient
 {

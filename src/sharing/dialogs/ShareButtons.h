@@ -2,7 +2,7 @@
 // control settings and the host information to enable or grey themselves. User-interface thread only.
 #pragma once
 
-#include "client/controls/TextIconButton.h"
+#include "controls/TextIconButton.h"
 #include "foundation/Timerable.h"
 #include "models/meeting/ControlSettings.h"
 #include "models/sharing/HostInfo.h"

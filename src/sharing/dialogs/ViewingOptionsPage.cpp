@@ -1,16 +1,16 @@
 #include "sharing/dialogs/ViewingOptionsPage.h"
 
-#include "client/controls/ControlPlacement.h"
-#include "client/controls/ControlSizing.h"
-#include "client/resources/sharing/SharingIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/LanguageController.h"
 #include "controllers/windows/ConferenceWindowUIController.h"
+#include "controls/ControlPlacement.h"
+#include "controls/ControlSizing.h"
 #include "localisation/LocalizedString.h"
 #include "models/display/DisplayInfo.h"
 #include "models/sharing/HostInfo.h"
 #include "registrations/LayoutMetrics.h"
 #include "registrations/ProductConstants.h"
+#include "resources/sharing/SharingIds.h"
 
 namespace CorvaneClient
 {

@@ -2,7 +2,7 @@
 // and, when applied, toggles each flag that the user changed on every display. Grey while the local user presents.
 #pragma once
 
-#include "client/options/OptionsPage.h"
+#include "controls/OptionsPage.h"
 #include "framework/Controls.h"
 #include "models/application/LanguageInfo.h"
 

@@ -1,12 +1,12 @@
 #include "sharing/viewer/AnnotationIconRenderer.h"
 
 #include "annotation/PageGeometry.h"
-#include "client/resources/annotation/AnnotationIds.h"
 #include "foundation/Log.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Brush.h"
 #include "graphics/GraphicsContext.h"
 #include "graphics/Matrix.h"
+#include "resources/annotation/AnnotationIds.h"
 
 #include <cmath>
 

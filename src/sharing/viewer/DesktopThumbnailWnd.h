@@ -3,8 +3,8 @@
 // there, unless ink is being drawn or erased. User-interface thread only.
 #pragma once
 
-#include "client/controls/ColorBorderStyle.h"
 #include "controllers/windows/ViewerDisplayInfo.h"
+#include "controls/ColorBorderStyle.h"
 #include "framework/Wnd.h"
 #include "models/sharing/HostInfo.h"
 #include "sharing/viewer/LayeredDisplayWindow.h"

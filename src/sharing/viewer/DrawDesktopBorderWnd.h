@@ -4,7 +4,7 @@
 // User-interface thread only.
 #pragma once
 
-#include "client/controls/TabbedColorBorderStyle.h"
+#include "controls/TabbedColorBorderStyle.h"
 #include "foundation/Timerable.h"
 #include "framework/Wnd.h"
 #include "models/display/DisplayInfo.h"

@@ -14,7 +14,8 @@
 #pragma once
 
 #include "annotation/layers/PageParent.h"
-#include "client/participants/ToolTipWindow.h"
+#include "boardsdk/QBSDKFacades.h"
+#include "controls/ToolTipWindow.h"
 #include "foundation/Region.h"
 #include "framework/Gdi.h"
 #include "framework/Wnd.h"
@@ -23,7 +24,6 @@
 #include "models/annotation/CursorData.h"
 #include "models/annotation/PointerData.h"
 #include "models/application/LanguageInfo.h"
-#include "boardsdk/QBSDKFacades.h"
 #include "models/board/QuelmBoard.h"
 #include "models/display/DisplayInfo.h"
 #include "models/remotecontrol/RemoteControl.h"

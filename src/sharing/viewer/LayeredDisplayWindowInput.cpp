@@ -4,7 +4,6 @@
 #include "sharing/viewer/LayeredDisplayWindow.h"
 
 #include "annotation/layers/LayeredDisplay.h"
-#include "client/resources/viewer/ViewerIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/annotation/AnnotationsController.h"
 #include "controllers/annotation/CurrentToolController.h"
@@ -18,6 +17,7 @@
 #include "localisation/LocalizedString.h"
 #include "models/server/MasterServerConnection.h"
 #include "registrations/RegisteredMessages.h"
+#include "resources/viewer/ViewerIds.h"
 #include "sharing/remotecontrol/KeyHooks.h"
 #include "sharing/viewer/DrawablePoints.h"
 

@@ -1,9 +1,9 @@
 #include "sharing/viewer/PointerDrawing.h"
 
-#include "client/resources/viewer/ViewerIds.h"
 #include "framework/Gdi.h"
 #include "framework/WinApp.h"
 #include "registrations/LayoutMetrics.h"
+#include "resources/viewer/ViewerIds.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,5 @@
 #include "sharing/viewer/PointerWnd.h"
 
-#include "client/resources/viewer/ViewerIds.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/annotation/PointerDataController.h"
 #include "controllers/participants/ParticipantListController.h"
@@ -9,6 +8,7 @@
 #include "framework/WinApp.h"
 #include "models/sharing/HostInfo.h"
 #include "registrations/LayoutMetrics.h"
+#include "resources/viewer/ViewerIds.h"
 #include "sharing/viewer/PointerDrawing.h"
 
 #include <algorithm>

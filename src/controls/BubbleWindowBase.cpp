@@ -1,0 +1,692 @@
+#include "controls/BubbleWindowBase.h"
+
+#include "controllers/ControllerManager.h"
+#include "controllers/application/LanguageController.h"
+#include "controllers/participants/NotificationController.h"
+#include "controls/Icons.h"
+#include "foundation/Log.h"
+#include "foundation/WindowHelpers.h"
+#include "registrations/LayoutMetrics.h"
+#include "resources/frame/FrameIds.h"
+
+#include <algorithm>
+#include <iterator>
+#include <stdexcept>
+
+namespace CorvaneClient
+{
+
+namespace
+{
+
+constexpr ScaledMetric kTailHeight{20};
+constexpr ScaledMetric kTailWidth{20};
+constexpr ScaledMetric kCornerSize{10};
+constexpr ScaledMetric kTailOffset{20};
+constexpr ScaledMetric kHorizontalMargin{8};
+constexpr ScaledMetric kVerticalMargin{5};
+constexpr ScaledMetric kTitleFontHeight{16};
+constexpr ScaledMetric kCloseIconSize{16};
+constexpr ScaledMetric kRoundedCloseInset{4};
+constexpr DerivedMetric kMinimumWidth{[] { return kTailWidth + 2 * kHorizontalMargin + kTailOffset; }};
+constexpr DerivedMetric kMinimumHeight{[] { return kTitleFontHeight + 2 * kVerticalMargin; }};
+
+constexpr int kSquareCloseInset = 1;
+constexpr int kTextInset = 5;   // not scaled
+constexpr int kPlainBorder = 1; // the border of a balloon without a tail, not scaled
+constexpr COLORREF kBorderColour = RGB(0, 0, 0);
+constexpr COLORREF kSquareFill = RGB(255, 255, 255);
+constexpr UINT kScrollBarId = 2066;
+constexpr int kCellsPerScrollLine = 1;
+constexpr const wchar_t* kLineBreaks = L"\r\n";
+
+int GetBorderWidth()
+{
+    return std::max(1, GetScreenDpiX() / kDesignDpi);
+}
+
+CFont CreateTitleFont()
+{
+    LOGFONTW font = GetLogFont(nullptr);
+    font.lfHeight = kTitleFontHeight;
+    font.lfWeight = FW_BOLD;
+    return CFont(::CreateFontIndirectW(&font));
+}
+
+} // namespace
+
+CBubbleWindowBase::CBubbleWindowBase() : m_titleFont(CreateTitleFont())
+{
+    On<WM_CREATE>(&CBubbleWindowBase::OnCreate);
+    On<WM_DESTROY>(&CBubbleWindowBase::OnDestroy);
+    On<WM_SHOWWINDOW>(&CBubbleWindowBase::OnShowWindow);
+    On<WM_PAINT>(&CBubbleWindowBase::OnPaint);
+    On<WM_ERASEBKGND>(&CBubbleWindowBase::OnEraseBkgnd);
+    On<WM_LBUTTONUP>(&CBubbleWindowBase::OnLButtonUp);
+    On<WM_VSCROLL>(&CBubbleWindowBase::OnVScroll);
+    OnCommand(kCloseButtonId, &CBubbleWindowBase::OnCloseButton);
+}
+
+CBubbleWindowBase::~CBubbleWindowBase()
+{
+    m_language.Unsubscribe();
+}
+
+bool CBubbleWindowBase::Create(CWindow parent)
+{
+    if (!IsWindow())
+    {
+        const DWORD exStyle = parent.Handle() ? WS_EX_TOOLWINDOW : WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+        // The notice is also the window's text, for screen readers.
+        if (!CreateEx(exStyle, RegisterWindowClass(L"CorvaneBubbleWindow", 0, ::LoadCursorW(nullptr, IDC_ARROW)),
+                      m_text, WS_POPUP | WS_CLIPCHILDREN, {}, parent))
+            return false;
+    }
+    SetFont(m_titleFont, true);
+    return true;
+}
+
+int CBubbleWindowBase::OnCreate()
+{
+    if (CAutoHatchingWnd::OnCreate() == -1)
+        return -1;
+    if (g_pControllerManager)
+        m_language.Subscribe(g_pControllerManager->GetLanguageController(false), NotifyNow::Yes);
+    return 0;
+}
+
+void CBubbleWindowBase::OnDestroy()
+{
+    m_language.Unsubscribe();
+    CAutoHatchingWnd::OnDestroy();
+}
+
+void CBubbleWindowBase::OnLanguageUpdate(LanguageHint hint)
+{
+    if (hint == LanguageHint::Loaded)
+        Retranslate();
+}
+
+void CBubbleWindowBase::SetText(const std::wstring& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    CAutoHatchingWnd::SetText(text);
+    if (IsVisible())
+    {
+        Resize();
+        UpdateRegion();
+    }
+}
+
+void CBubbleWindowBase::SetAnchor(TailPosition tail)
+{
+    if (tail == m_tail)
+        return;
+    m_tail = tail;
+    if (IsVisible())
+    {
+        Resize();
+        UpdateRegion();
+    }
+}
+
+void CBubbleWindowBase::SetHeightLimit(int pixels)
+{
+    if (pixels == m_heightLimit)
+        return;
+    m_heightLimit = pixels;
+    if (IsVisible())
+    {
+        Resize();
+        UpdateRegion();
+    }
+}
+
+void CBubbleWindowBase::MoveTo(int x, int y)
+{
+    SetWindowPos(nullptr, {x, y, 0, 0}, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int CBubbleWindowBase::GetTailHeight() const
+{
+    return m_tail == NONE ? 0 : kTailHeight.Pixels();
+}
+
+int CBubbleWindowBase::GetHeight() const
+{
+    return ComputeSize().cy + GetTailHeight();
+}
+
+CRect CBubbleWindowBase::GetDesiredRect() const
+{
+    const CRect window = GetWindowRect();
+    return {window.left, window.top, window.left + GetWidth(), window.top + GetHeight()};
+}
+
+COLORREF CBubbleWindowBase::GetFillColor() const
+{
+    return m_shape == Shape::Rounded ? ::GetSysColor(COLOR_INFOBK) : kSquareFill;
+}
+
+CSize CBubbleWindowBase::MeasureText() const
+{
+    if (m_text.empty())
+        return {};
+    CAutoDC dc(Handle());
+    CAutoSelectObject font(dc, m_titleFont.Get());
+    CSize size;
+    // The lines break where drawing breaks them: at a line feed, a carriage return, or both together. A text from
+    // the network may hold a lone carriage return; counted as part of a line, it would draw a line more than was
+    // measured, over the cells below.
+    std::size_t start = 0;
+    while (start <= m_text.size())
+    {
+        const std::size_t end = std::min(m_text.find_first_of(kLineBreaks, start), m_text.size());
+        const std::wstring_view line(m_text.data() + start, end - start);
+        // An empty line is as high as any other.
+        const CSize extent = dc.GetTextExtent(line.empty() ? std::wstring_view(L" ") : line);
+        size.cx = std::max(size.cx, line.empty() ? 0 : extent.cx);
+        size.cy += extent.cy;
+        start = m_text.compare(end, 2, L"\r\n") == 0 ? end + 2 : end + 1;
+    }
+    return size;
+}
+
+std::vector<CBubbleCell*> CBubbleWindowBase::GetPresentCells() const
+{
+    std::vector<CBubbleCell*> cells;
+    for (const auto& cell : m_cells)
+        if (cell)
+            cells.push_back(cell.get());
+    return cells;
+}
+
+CSize CBubbleWindowBase::MeasureCells() const
+{
+    CSize cells;
+    for (const CBubbleCell* cell : GetPresentCells())
+    {
+        const CRect client = cell->GetClientRect();
+        cells.cx = std::max<int>(cells.cx, client.Width());
+        cells.cy += client.Height();
+    }
+    return cells;
+}
+
+int CBubbleWindowBase::MeasureNaturalHeight() const
+{
+    return std::max<int>(MeasureText().cy + 2 * kVerticalMargin + MeasureCells().cy, kMinimumHeight);
+}
+
+int CBubbleWindowBase::GetHeightLimit() const
+{
+    if (m_heightLimit > 0)
+        return m_heightLimit;
+    return GetWorkAreaOfPoint(IsWindow() ? GetWindowRect().CenterPoint() : CPoint()).Height();
+}
+
+// A balloon of many cells, say the knocks of a crowd at the door, would run off the screen: beyond the limit it keeps
+// its height and scrolls its cells instead, with a scroll bar to their right.
+CSize CBubbleWindowBase::ComputeSize() const
+{
+    const CSize text = MeasureText();
+    const CSize cells = MeasureCells();
+    int width = std::max(cells.cx, text.cx) + 2 * kHorizontalMargin;
+    int height = text.cy + 2 * kVerticalMargin + cells.cy;
+    const int limit = GetHeightLimit() - GetTailHeight();
+    if (cells.cy > 0 && height > limit)
+    {
+        height = limit;
+        width = std::max<int>(cells.cx + ::GetSystemMetrics(SM_CXVSCROLL), text.cx) + 2 * kHorizontalMargin;
+    }
+    return {std::max<int>(width, kMinimumWidth), std::max<int>(height, kMinimumHeight)};
+}
+
+// Each cell fits itself to this width as the cells are laid out, so measuring them all each time would make a change
+// cost the square of their number.
+int CBubbleWindowBase::GetMaxChildWidth() const
+{
+    if (!m_maxChildWidth)
+    {
+        int width = 0;
+        for (const auto& cell : m_cells)
+            if (cell)
+                width = std::max<int>(width, cell->GetDesiredSize().cx);
+        m_maxChildWidth = width;
+    }
+    return *m_maxChildWidth;
+}
+
+bool CBubbleWindowBase::HasChildren() const
+{
+    return std::ranges::any_of(m_cells, [](const auto& cell) { return cell != nullptr; });
+}
+
+int CBubbleWindowBase::GetChildCount() const
+{
+    return static_cast<int>(std::ranges::count_if(m_cells, [](const auto& cell) { return cell != nullptr; }));
+}
+
+void CBubbleWindowBase::Resize()
+{
+    const CSize size = ComputeSize();
+    SetSize({size.cx, size.cy + GetTailHeight()});
+}
+
+CRgn CBubbleWindowBase::BuildRegion(int inset, CSize window, CSize body) const
+{
+    const int d = inset;
+    if (m_tail == NONE)
+    {
+        const int b = d == 0 ? 0 : kPlainBorder;
+        return CRgn(m_shape == Shape::Rounded
+                        ? ::CreateRoundRectRgn(b, b, window.cx - b, window.cy - b, kCornerSize, kCornerSize)
+                        : ::CreateRectRgn(b, b, window.cx - b, window.cy - b));
+    }
+    const int t = kTailHeight;
+    const CRect rect =
+        IsTailOnTop() ? CRect(d, t + d, body.cx - d, t + body.cy - d) : CRect(d, d, body.cx - d, body.cy - d);
+    CRgn region(m_shape == Shape::Rounded
+                    ? ::CreateRoundRectRgn(rect.left, rect.top, rect.right, rect.bottom, kCornerSize, kCornerSize)
+                    : ::CreateRectRgn(rect.left, rect.top, rect.right, rect.bottom));
+    const int o = kTailOffset;
+    const int tw = kTailWidth;
+    const int w = window.cx;
+    const int h = body.cy;
+    for (int i = 0; i < t; ++i)
+    {
+        CRect row;
+        switch (m_tail)
+        {
+        case TOP_LEFT:
+            row = {o + d, d + i, o + i, d + i + 1};
+            break;
+        case TOP_RIGHT:
+            row = {w - o - i, d + i, w - o - d, d + i + 1};
+            break;
+        case BOTTOM_LEFT:
+            row = {o + d, h - d - 1 + i, o + tw - i, h - d + i};
+            break;
+        default:
+            row = {w - o - tw + i, h - d - 1 + i, w - o - d, h - d + i};
+            break;
+        }
+        if (row.left >= row.right)
+            continue;
+        const CRgn rowRegion(::CreateRectRgn(row.left, row.top, row.right, row.bottom));
+        ::CombineRgn(region, region, rowRegion, RGN_OR);
+    }
+    return region;
+}
+
+// The new shape is built before anything paints: a paint without a body region would fill the whole balloon with the
+// border's black until the region came.
+void CBubbleWindowBase::UpdateRegion()
+{
+    const CRect client = GetWindowRect();
+    const CSize window(client.Width(), client.Height());
+    const CSize body = ComputeSize();
+    CRgn windowRegion = BuildRegion(0, window, body);
+    m_bodyRegion = BuildRegion(GetBorderWidth(), window, body);
+    ::SetWindowRgn(Handle(), windowRegion.Release(), TRUE); // the window owns the region from here on
+    RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CBubbleWindowBase::FillBackground(CDC dc) const
+{
+    dc.FillSolidRect(GetClientRect(), kBorderColour);
+    if (m_bodyRegion)
+    {
+        const CBrush fill(::CreateSolidBrush(GetFillColor()));
+        ::FillRgn(dc, m_bodyRegion, fill);
+    }
+}
+
+bool CBubbleWindowBase::OnEraseBkgnd(CDC dc)
+{
+    FillBackground(dc);
+    return true;
+}
+
+void CBubbleWindowBase::OnPaint()
+{
+    CPaintDC dc(Handle());
+    FillBackground(dc);
+    DrawText(dc);
+    PlaceCells(MeasureText());
+    PlaceCloseButton();
+}
+
+void CBubbleWindowBase::DrawText(CDC dc) const
+{
+    if (m_text.empty())
+        return;
+    CRect rect = GetClientRect();
+    if (IsTailOnTop())
+        rect.top += GetTailHeight();
+    rect.DeflateRect(kTextInset, kTextInset);
+    CAutoSelectObject font(dc, m_titleFont.Get());
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ::GetSysColor(COLOR_INFOTEXT));
+    const bool multiline = m_text.find_first_of(kLineBreaks) != std::wstring::npos;
+    dc.DrawText(m_text, rect,
+                multiline ? DT_CENTER | DT_WORDBREAK | DT_NOPREFIX
+                          : DT_CENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+
+int CBubbleWindowBase::GetCellsTop(CSize text) const
+{
+    return kVerticalMargin + (IsTailOnTop() ? GetTailHeight() : 0) + text.cy;
+}
+
+int CBubbleWindowBase::GetLastFirstCell(int cellsHeight) const
+{
+    const std::vector<CBubbleCell*> cells = GetPresentCells();
+    int first = static_cast<int>(cells.size());
+    for (int height = 0; first > 0; --first)
+    {
+        height += cells[first - 1]->GetDesiredSize().cy;
+        if (height > cellsHeight)
+            break;
+    }
+    return std::min(first, std::max(0, static_cast<int>(cells.size()) - 1));
+}
+
+void CBubbleWindowBase::PlaceCells(CSize text)
+{
+    const std::vector<CBubbleCell*> cells = GetPresentCells();
+    const CSize body = ComputeSize();
+    const bool scrolled = body.cy < MeasureNaturalHeight();
+    const int top = GetCellsTop(text);
+    const int bottom = top + body.cy - 2 * kVerticalMargin - text.cy;
+    m_firstCell = scrolled ? std::clamp(m_firstCell, 0, GetLastFirstCell(bottom - top)) : 0;
+
+    int y = top;
+    int shown = 0;
+    // The balloon clips its cells, so only those that move paint again, each in its own turn: a balloon of many
+    // cells is not held up moving and painting them all whenever one comes or goes.
+    for (int i = 0; i < static_cast<int>(cells.size()); ++i)
+    {
+        CBubbleCell* const cell = cells[i];
+        const int height = cell->GetDesiredSize().cy;
+        // A scrolled balloon shows only the cells that it holds whole, from the first one scrolled to.
+        const bool show = !scrolled || (i >= m_firstCell && y + height <= bottom);
+        if (!show)
+        {
+            if (cell->GetStyle() & WS_VISIBLE)
+                cell->Show(false);
+            continue;
+        }
+        const CPoint place(kHorizontalMargin, y);
+        if (cell->GetRectInParent().TopLeft() != place)
+        {
+            cell->MoveTo(place);
+            cell->Invalidate();
+        }
+        if (!(cell->GetStyle() & WS_VISIBLE))
+            cell->Show();
+        y += height;
+        ++shown;
+    }
+    PlaceScrollBar(text, scrolled ? shown : 0);
+}
+
+void CBubbleWindowBase::PlaceScrollBar(CSize text, int shown)
+{
+    if (shown == 0)
+    {
+        if (m_scrollBar.IsWindow())
+            m_scrollBar.Show(false);
+        return;
+    }
+    const CSize body = ComputeSize();
+    const int width = ::GetSystemMetrics(SM_CXVSCROLL);
+    const int cellsTop = GetCellsTop(text);
+    // Below the close button, which stands in the top right corner.
+    const int inset = GetCloseButtonMargin();
+    const int closeBottom = inset + (IsTailOnTop() ? GetTailHeight() : 0) + GetCloseButtonSize().cy + inset;
+    const CRect rect(body.cx - kHorizontalMargin - width, std::max(cellsTop, closeBottom), body.cx - kHorizontalMargin,
+                     cellsTop + body.cy - 2 * kVerticalMargin - text.cy);
+    if (!m_scrollBar.IsWindow())
+        m_scrollBar.Create(WS_CHILD | SBS_VERT, rect, *this, kScrollBarId);
+    else if (m_scrollBar.GetRectInParent() != rect)
+        m_scrollBar.MoveWindow(rect);
+    m_scrollBar.SetScrollRange(0, static_cast<int>(GetPresentCells().size()) - 1, shown);
+    m_scrollBar.SetScrollPos(m_firstCell);
+    if (!m_scrollBar.IsVisible())
+        m_scrollBar.Show();
+}
+
+void CBubbleWindowBase::OnVScroll(UINT code, int, HWND control)
+{
+    if (!m_scrollBar.IsWindow() || control != m_scrollBar.Handle())
+        return;
+    ScrollCellsTo(GetRequestedScrollPos(m_scrollBar, SB_CTL, code, kCellsPerScrollLine));
+}
+
+void CBubbleWindowBase::ScrollCellsTo(int first)
+{
+    if (first == m_firstCell)
+        return;
+    m_firstCell = std::max(0, first);
+    // Painting places the cells, and keeps the first one within what can be scrolled to.
+    RedrawWindow(RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+CSize CBubbleWindowBase::GetCloseButtonSize() const
+{
+    return {kCloseIconSize, kCloseIconSize};
+}
+
+int CBubbleWindowBase::GetCloseButtonMargin() const
+{
+    return m_shape == Shape::Square ? kSquareCloseInset
+                                    : std::max<int>(kRoundedCloseInset, 4 * GetScreenDpiX() / kDesignDpi);
+}
+
+void CBubbleWindowBase::PlaceCloseButton()
+{
+    if (!HasChildren())
+        return;
+    const CSize icon = GetCloseButtonSize();
+    const int inset = GetCloseButtonMargin();
+    const int top = inset + (IsTailOnTop() ? GetTailHeight() : 0);
+    const int width = ComputeSize().cx;
+    const CRect rect(width - icon.cx - inset, top, width - inset, top + icon.cy + inset - 1);
+    if (m_closeButton.IsWindow())
+    {
+        m_closeButton.MoveWindow(rect);
+        return;
+    }
+    m_closeButton.Create({}, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | BS_FLAT | BS_ICON, rect, this, kCloseButtonId);
+    m_closeButton.Send(BM_SETIMAGE, IMAGE_ICON,
+                       ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_BALLOON_CLOSE), IMAGE_ICON,
+                                    kCloseIconSize, kCloseIconSize, LR_SHARED));
+}
+
+void CBubbleWindowBase::OnShowWindow(bool shown, UINT)
+{
+    Default();
+    if (!shown)
+        return;
+    Resize();
+    UpdateRegion();
+    constexpr UINT flags = SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE;
+    if (const HWND parent = ::GetWindow(Handle(), GW_OWNER))
+        ::SetWindowPos(parent, Handle(), 0, 0, 0, 0, flags);
+    else if (GetExStyle() & WS_EX_TOPMOST)
+        ::SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, flags);
+}
+
+void CBubbleWindowBase::OnLButtonUp(UINT, CPoint)
+{
+    if (!HasChildren())
+        Show(false);
+}
+
+void CBubbleWindowBase::OnCloseButton()
+{
+    if (!m_closeHidesNotifications)
+        return Show(false);
+    if (CNotificationController* const notifications = g_pControllerManager->GetNotificationController())
+        notifications->SetNotificationsShown(false);
+}
+
+void CBubbleWindowBase::CellsChanged()
+{
+    ForgetChildWidths();
+    // A cell paints again when its size or its place changes; the others keep what they show.
+    for (const auto& cell : m_cells)
+        if (cell)
+            cell->Relayout();
+    Resize();
+    UpdateRegion();
+}
+
+void CBubbleWindowBase::DeleteCell(std::unique_ptr<CBubbleCell> cell)
+{
+    if (!cell)
+        return;
+    cell->Show(false);
+    cell->Enable(false);
+    // Deleting a cell whose own handler is running waits for that handler to return (see CWnd).
+}
+
+void CBubbleWindowBase::CheckIndex(int index, bool end) const
+{
+    const int size = static_cast<int>(m_cells.size());
+    if (index < 0 || index > size || (index == size && !end))
+        throw std::out_of_range("balloon cell index");
+}
+
+void CBubbleWindowBase::AddChild(std::unique_ptr<CBubbleCell> cell)
+{
+    InsertChildAt(static_cast<int>(m_cells.size()), std::move(cell));
+}
+
+void CBubbleWindowBase::AddChildren(std::vector<std::unique_ptr<CBubbleCell>> cells)
+{
+    if (cells.empty())
+        return;
+    CScopedWindowDisabler disabled(*this, &m_changing);
+    std::ranges::move(cells, std::back_inserter(m_cells));
+    CellsChanged();
+}
+
+void CBubbleWindowBase::InsertChildAt(int index, std::unique_ptr<CBubbleCell> cell)
+{
+    CheckIndex(index, true);
+    CScopedWindowDisabler disabled(*this, &m_changing);
+    m_cells.insert(m_cells.begin() + index, std::move(cell));
+    CellsChanged();
+}
+
+void CBubbleWindowBase::ReplaceChildAt(int index, std::unique_ptr<CBubbleCell> cell)
+{
+    CheckIndex(index, false);
+    CScopedWindowDisabler disabled(*this, &m_changing);
+    DeleteCell(std::exchange(m_cells[index], std::move(cell)));
+    CellsChanged();
+}
+
+void CBubbleWindowBase::RemoveChildAt(int index)
+{
+    CheckIndex(index, false);
+    CScopedWindowDisabler disabled(*this, &m_changing);
+    std::unique_ptr<CBubbleCell> removed = std::move(m_cells[index]);
+    m_cells.erase(m_cells.begin() + index);
+    DeleteCell(std::move(removed));
+    ForgetChildWidths();
+    if (HasChildren())
+        CellsChanged();
+    else
+        Show(false);
+}
+
+void CBubbleWindowBase::RemoveChild(const CBubbleCell* cell)
+{
+    const auto found = std::ranges::find_if(m_cells, [cell](const auto& held) { return held.get() == cell; });
+    if (cell && found != m_cells.end())
+        RemoveChildAt(static_cast<int>(found - m_cells.begin()));
+}
+
+void CBubbleWindowBase::RemoveAllChildren()
+{
+    CScopedWindowDisabler disabled(*this, &m_changing);
+    for (auto& cell : std::exchange(m_cells, {}))
+        DeleteCell(std::move(cell));
+    ForgetChildWidths();
+}
+
+void CBubbleWindowBase::SetCellFactory(IBubbleCellFactory* factory, const CDisplayInfo* owner)
+{
+    m_cellFactory = factory;
+    m_cellOwner = owner;
+}
+
+std::unique_ptr<CBubbleCell> CBubbleWindowBase::CreateNotificationCell(const CNotificationItem& notification)
+{
+    if (!m_cellFactory)
+        return nullptr;
+    return m_cellFactory->CreateNotificationCell(notification, m_cellOwner, *this);
+}
+
+void CBubbleWindowBase::LoadNotifications(const CNotificationData& model)
+{
+    RemoveAllChildren();
+    const std::vector<CNotificationItem> notifications = model.GetNotifications();
+    CScopedWindowDisabler disabled(*this, &m_changing);
+    for (const CNotificationItem& notification : notifications)
+        m_cells.push_back(CreateNotificationCell(notification));
+    if (HasChildren())
+        CellsChanged();
+}
+
+void CBubbleWindowBase::OnNotificationDataUpdate(const CNotificationData& model, NotificationHint hint, int index)
+{
+    if (hint == NotificationHint::Subscribed || hint == NotificationHint::ShownSet)
+        return;
+    const int cells = static_cast<int>(m_cells.size());
+    if (index < 0 || index > model.GetNotificationCount() || index > cells)
+    {
+        LogError(L"Notification %d is not among the %d cells of the balloon.", index, cells);
+        return;
+    }
+    if (hint == NotificationHint::Removing)
+    {
+        if (index < cells)
+            RemoveChildAt(index);
+        return;
+    }
+    if (index >= model.GetNotificationCount())
+        return;
+    std::unique_ptr<CBubbleCell> cell = CreateNotificationCell(model.GetNotificationAt(index));
+    switch (hint)
+    {
+    case NotificationHint::Appended:
+        return AddChild(std::move(cell));
+    case NotificationHint::Inserted:
+        return InsertChildAt(index, std::move(cell));
+    case NotificationHint::Replaced:
+        if (index < cells)
+            ReplaceChildAt(index, std::move(cell));
+        return;
+    default:
+        return;
+    }
+}
+
+void CBubbleWindowBase::Retranslate()
+{
+    const std::wstring text = m_text;
+    m_text.clear();
+    SetText(text);
+    for (std::size_t i = 0; i < m_cells.size(); ++i)
+        if (CBubbleCell* const cell = m_cells[i].get())
+            cell->Retranslate();
+    ForgetChildWidths();
+}
+
+} // namespace CorvaneClient

@@ -1,0 +1,162 @@
+// The client's speech balloon: a borderless pop-up shaped as a rounded or square body with an optional tail on one of
+// its corners, with a bold centred text and, below it, a stack of cells with a close button. It sizes itself to its
+// content whenever the text, the tail or the cells change while it is shown, and whenever it is shown.
+// User-interface thread only.
+#pragma once
+
+#include "controls/AutoHatching.h"
+#include "controls/BubbleCell.h"
+#include "framework/Controls.h"
+#include "framework/Gdi.h"
+#include "framework/ScopedWindowDisabler.h"
+#include "models/application/LanguageInfo.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace CorvaneClient
+{
+
+class CBubbleWindowBase : public CAutoHatchingWnd
+{
+public:
+    // Where the tail sits: above the body at its left or right end, below it, or nowhere.
+    enum TailPosition
+    {
+        TOP_LEFT = 0,
+        TOP_RIGHT = 1,
+        BOTTOM_LEFT = 2,
+        BOTTOM_RIGHT = 3,
+        NONE = 4
+    };
+
+    enum class Shape
+    {
+        Square = 0,
+        Rounded = 1
+    };
+
+    static constexpr UINT kCloseButtonId = 2065;
+
+    CBubbleWindowBase();
+    ~CBubbleWindowBase() override;
+
+    // A balloon without a parent stays on top of all windows. Creating it twice only sets the font again. Show it with
+    // SW_SHOWNOACTIVATE: a balloon must not take the keyboard from the window that the user is typing in, and a window
+    // that is activated is also placed by the window manager, which may move it.
+    virtual bool Create(CWindow parent = {});
+
+    void SetText(const std::wstring& text);
+    const std::wstring& GetText() const { return m_text; }
+    void SetAnchor(TailPosition tail);
+    TailPosition GetAnchor() const { return m_tail; }
+    void SetShape(Shape shape) { m_shape = shape; }
+    void SetCloseHidesNotifications(bool hides) { m_closeHidesNotifications = hides; }
+
+    // Moves the window, in screen coordinates, keeping its size.
+    void MoveTo(int x, int y);
+
+    // The most that the balloon may be high, tail included, in pixels; 0 is the height of the work area of its
+    // monitor. Cells that do not fit scroll, a whole cell at a time, with a scroll bar beside them. A shown balloon
+    // takes its new size at once.
+    void SetHeightLimit(int pixels);
+    int GetHeightLimit() const;
+    // Whether the cells are more than the balloon shows at once, and the first one shown.
+    bool AreCellsScrolled() const { return ComputeSize().cy < MeasureNaturalHeight(); }
+    int GetFirstShownCell() const { return m_firstCell; }
+    void ScrollCellsTo(int first);
+
+    // The body's size without the tail.
+    CSize ComputeSize() const;
+    int GetWidth() const { return ComputeSize().cx; }
+    int GetHeight() const;
+    CRect GetDesiredRect() const;
+    // The widest that a cell would like to be. It is measured once for each change of the cells, and a cell whose
+    // own size changed outside of such a change says so through ForgetChildWidths().
+    int GetMaxChildWidth() const;
+    void ForgetChildWidths() { m_maxChildWidth.reset(); }
+    COLORREF GetFillColor() const;
+    CSize GetCloseButtonSize() const;
+    int GetCloseButtonMargin() const;
+
+    bool HasChildren() const;
+    int GetChildCount() const;
+
+    // The balloon owns its cells, whose windows must be its children. A removed cell is hidden, disabled and deleted;
+    // removing the last one hides the balloon. An index out of range throws std::out_of_range.
+    void AddChild(std::unique_ptr<CBubbleCell> cell);
+    // Appends them all and lays the balloon out once.
+    void AddChildren(std::vector<std::unique_ptr<CBubbleCell>> cells);
+    void InsertChildAt(int index, std::unique_ptr<CBubbleCell> cell);
+    void ReplaceChildAt(int index, std::unique_ptr<CBubbleCell> cell);
+    void RemoveChildAt(int index);
+    void RemoveChild(const CBubbleCell* cell);
+    void RemoveAllChildren();
+
+    // The notification balloons keep one entry for each notification of the model, in its order, so that the model's
+    // indexes address them; a notification without a cell keeps an empty entry. The factory must outlive the balloon.
+    void SetCellFactory(IBubbleCellFactory* factory, const CDisplayInfo* owner);
+    void LoadNotifications(const CNotificationData& model);
+    void OnNotificationDataUpdate(const CNotificationData& model, NotificationHint hint, int index);
+    std::unique_ptr<CBubbleCell> CreateNotificationCell(const CNotificationItem& notification);
+
+    void Retranslate();
+
+protected:
+    int OnCreate();
+    void OnDestroy();
+    void OnShowWindow(bool shown, UINT reason);
+    void OnPaint();
+    bool OnEraseBkgnd(CDC dc);
+    void OnLButtonUp(UINT keys, CPoint point);
+    void OnCloseButton();
+    void OnVScroll(UINT code, int position, HWND control);
+
+    void Resize();
+    void UpdateRegion();
+
+private:
+    using Cells = std::vector<std::unique_ptr<CBubbleCell>>;
+
+    CSize MeasureText() const;
+    CSize MeasureCells() const;
+    int MeasureNaturalHeight() const;
+    // The cells that are there, in order, leaving out the empty entries.
+    std::vector<CBubbleCell*> GetPresentCells() const;
+    // The first cell from which all the rest fit into the height.
+    int GetLastFirstCell(int cellsHeight) const;
+    int GetCellsTop(CSize text) const;
+    void PlaceScrollBar(CSize text, int shown);
+    int GetTailHeight() const;
+    bool IsTailOnTop() const { return m_tail == TOP_LEFT || m_tail == TOP_RIGHT; }
+    CRgn BuildRegion(int inset, CSize window, CSize body) const;
+    void FillBackground(CDC dc) const;
+    void DrawText(CDC dc) const;
+    void PlaceCells(CSize text);
+    void PlaceCloseButton();
+    void CellsChanged();
+    void DeleteCell(std::unique_ptr<CBubbleCell> cell);
+    void CheckIndex(int index, bool end) const;
+    void OnLanguageUpdate(LanguageHint hint);
+
+    TailPosition m_tail = NONE;
+    std::wstring m_text;
+    CFont m_titleFont;
+    CRgn m_bodyRegion;
+    Cells m_cells;
+    Shape m_shape = Shape::Rounded;
+    CButton m_closeButton;
+    CScrollBar m_scrollBar;
+    int m_heightLimit = 0;
+    int m_firstCell = 0;
+    bool m_closeHidesNotifications = false;
+    IBubbleCellFactory* m_cellFactory = nullptr;
+    const CDisplayInfo* m_cellOwner = nullptr;
+    CScopedWindowDisabler::Owner m_changing;
+    mutable std::optional<int> m_maxChildWidth;
+    ILanguageObserver m_language{this, &CBubbleWindowBase::OnLanguageUpdate};
+};
+
+} // namespace CorvaneClient
