@@ -41,6 +41,9 @@ TEST(CommandLine, DecidesHowTheRunGoes)
         {{L"COPY:C:\\a.exe", L"--wait"}, StartupAction::CopySelf},
         {{L"--delete-copy-and-end", L"--copy"}, StartupAction::DeleteLeftovers},
         {{L"SERVERNAME:", L"--copy"}, StartupAction::RefuseServerName},
+        {{L"SERVERNAME:localhost:8080"}, StartupAction::Run},
+        {{L"SERVERNAME:localhost:100239"}, StartupAction::RefuseServerName},
+        {{L"SERVERNAME:[::1]:0"}, StartupAction::RefuseServerName},
         {{L"ONETOUCHSHARE:Create"}, StartupAction::RefuseOneTouchShare}};
     for (const auto& [arguments, action] : cases)
         EXPECT_EQ(Parse(arguments).action, action) << arguments[0];
