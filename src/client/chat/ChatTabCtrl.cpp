@@ -36,6 +36,9 @@ constexpr int kBold = 700;
 constexpr const wchar_t* kCloseRoom = L"      "; // room for the close mark on the selected tab
 // The control's own default would stop taking text after 32,767 characters, short of the lines that a page keeps.
 constexpr LPARAM kPageTextLimit = 0x7FFFFFFE;
+// What a page puts on in one turn: under Wine, on the conference window's page, some 450 ms of text that changes
+// script at every character.
+constexpr size_t kMostCharactersPerTurn = 10'000;
 
 CConversationDataController* Chat()
 {
@@ -191,13 +194,22 @@ void CChatTabCtrl::ShowLines(CChatTabPage& page)
         edit.SetSel(page.noticeLength, page.noticeLength + length);
         edit.ReplaceSel({});
     }
-    for (size_t i = staying; i < page.lines.size(); ++i)
+    // A page-full of the costliest text takes the control seconds; the window answers between turns of it.
+    size_t characters = 0;
+    size_t next = staying;
+    for (; next < page.lines.size() && (next == staying || characters < kMostCharactersPerTurn); ++next)
     {
         const int before = edit.GetEndPosition();
-        AppendLine(edit, page.lines[i]);
+        AppendLine(edit, page.lines[next]);
         page.shownLengths.push_back(edit.GetEndPosition() - before);
+        characters += page.lines[next].text.size();
     }
-    page.unshown = 0;
+    page.unshown = page.lines.size() - next;
+    if (page.unshown > 0)
+    {
+        page.showPending = true;
+        StartTimer(kShowTimer, kShowDelayMs, false);
+    }
     if (page.lines.HasDropped())
         ShowEarlierLinesNotice(page);
     edit.SetRedraw(true);
