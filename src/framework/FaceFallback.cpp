@@ -95,8 +95,8 @@ public:
     }
 
 private:
-    std::optional<std::wstring> ChooseAnew(const LOGFONTW& description, const std::wstring& own,
-                                           std::wstring_view text, const std::vector<bool>& ownLacks)
+    std::optional<std::wstring> ChooseAnew(const LOGFONTW& description, const std::wstring& own, std::wstring_view text,
+                                           const std::vector<bool>& ownLacks)
     {
         // The system draws what the faces linked to the font have, whatever the control: those need no other face.
         std::vector<bool> needed = ownLacks;
