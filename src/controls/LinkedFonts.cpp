@@ -1,5 +1,6 @@
 #include "controls/LinkedFonts.h"
 
+#include "framework/FaceFallback.h"
 #include "framework/RichEditCtrl.h"
 
 #include <algorithm>
@@ -11,65 +12,7 @@ namespace CorvaneClient
 namespace
 {
 
-constexpr wchar_t kSystemLinks[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink";
-constexpr WORD kMissingGlyph = 0xFFFF;
-
-void AddFace(std::vector<std::wstring>& faces, std::wstring face)
-{
-    if (!face.empty() && std::ranges::find(faces, face) == faces.end())
-        faces.push_back(std::move(face));
-}
-
-// Each entry is "FILE,FACE" and may go on with scaling factors; an entry of a file alone names no face.
-std::vector<std::wstring> ParseLinks(const std::vector<wchar_t>& value)
-{
-    std::vector<std::wstring> faces;
-    for (const wchar_t* entry = value.data(); *entry; entry += wcslen(entry) + 1)
-    {
-        const std::wstring text(entry);
-        const size_t comma = text.find(L',');
-        if (comma != std::wstring::npos)
-            AddFace(faces, text.substr(comma + 1, text.find(L',', comma + 1) - comma - 1));
-    }
-    return faces;
-}
-
-// The faces that the system links to a face, in their order of preference.
-std::vector<std::wstring> GetLinkedFaces(const std::wstring& face)
-{
-    HKEY key = nullptr;
-    if (face.empty() || ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSystemLinks, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-        return {};
-    DWORD type = 0;
-    DWORD bytes = 0;
-    std::vector<wchar_t> value;
-    if (::RegQueryValueExW(key, face.c_str(), nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS && type == REG_MULTI_SZ)
-    {
-        // Two terminators more, should the stored list lack its own.
-        value.assign(bytes / sizeof(wchar_t) + 2, L'\0');
-        if (::RegQueryValueExW(key, face.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(value.data()), &bytes) !=
-            ERROR_SUCCESS)
-            value.assign(2, L'\0');
-    }
-    ::RegCloseKey(key);
-    return value.empty() ? std::vector<std::wstring>{} : ParseLinks(value);
-}
-
-std::wstring GetFaceOf(CDC dc, HFONT font)
-{
-    const CAutoSelectObject selection(dc, font);
-    wchar_t face[LF_FACESIZE] = {};
-    ::GetTextFaceW(dc, LF_FACESIZE, face);
-    return face;
-}
-
-int CALLBACK AddInstalledFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM faces)
-{
-    // Vertical faces, bitmap faces and faces of symbols draw no script's letters.
-    if ((type & TRUETYPE_FONTTYPE) && font->lfFaceName[0] != L'@' && font->lfCharSet != SYMBOL_CHARSET)
-        AddFace(*reinterpret_cast<std::vector<std::wstring>*>(faces), font->lfFaceName);
-    return TRUE;
-}
+using FaceFallback::GetCandidateFaces;
 
 // A face's name goes into the text's font table as it is, which takes plain letters only.
 bool IsPlainName(const std::wstring& face)
@@ -79,41 +22,18 @@ bool IsPlainName(const std::wstring& face)
         face, [&](wchar_t c) { return c >= 0x20 && c < 0x7F && kRtfSpecials.find(c) == std::wstring_view::npos; });
 }
 
-// The faces to try for what `font` lacks: those linked to the face that the system chose for it; the message font's
-// face, which is what the dialogs draw with, and those linked to it; then every other face installed. Windows' own
-// faces have the scripts that the system reads, right-to-left ones among them; a system that substitutes other faces
-// for them may have a script only in some face of its own.
-std::vector<std::wstring> GetCandidateFaces(CDC dc, HFONT font)
+// The faces to try for what the font lacks, of those whose names the font table takes.
+std::vector<std::wstring> GetTableFaces(CDC dc, HFONT font)
 {
-    const std::wstring own = GetFaceOf(dc, font);
-    std::vector<std::wstring> faces = GetLinkedFaces(own);
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof(metrics);
-    if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
-    {
-        AddFace(faces, metrics.lfMessageFont.lfFaceName);
-        for (std::wstring& face : GetLinkedFaces(metrics.lfMessageFont.lfFaceName))
-            AddFace(faces, std::move(face));
-    }
-    LOGFONTW all{};
-    all.lfCharSet = DEFAULT_CHARSET;
-    ::EnumFontFamiliesExW(dc, &all, &AddInstalledFace, reinterpret_cast<LPARAM>(&faces), 0);
-    std::erase_if(faces, [&](const std::wstring& face) { return face == own || !IsPlainName(face); });
+    std::vector<std::wstring> faces = GetCandidateFaces(dc, font);
+    std::erase_if(faces, [](const std::wstring& face) { return !IsPlainName(face); });
     return faces;
 }
 
-// Whether each character of `text` lacks a glyph in `font`. Spaces and line breaks need none.
 std::vector<bool> FindMissing(CDC dc, HFONT font, const std::wstring& text)
 {
     const CAutoSelectObject selection(dc, font);
-    std::vector<WORD> glyphs(text.size());
-    if (::GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
-                           GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
-        return std::vector<bool>(text.size(), false);
-    std::vector<bool> missing(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
-        missing[i] = glyphs[i] == kMissingGlyph && !iswspace(text[i]);
-    return missing;
+    return FaceFallback::FindMissing(dc, text);
 }
 
 // Text as a rich text document: each run in its own entry of the font table, every other character written out by
@@ -182,45 +102,16 @@ std::vector<CLinkedFonts::SFace>& CLinkedFonts::Faces()
     if (!m_faces)
     {
         m_faces.emplace();
-        for (std::wstring& name : GetCandidateFaces(m_dc, m_font))
+        for (std::wstring& name : GetTableFaces(m_dc, m_font))
             m_faces->push_back({std::move(name)});
     }
     return *m_faces;
 }
 
-std::optional<std::wstring> CLinkedFonts::FindFaceWithAll(const std::wstring& text)
+std::optional<std::wstring> CLinkedFonts::FindFaceFor(const std::wstring& text)
 {
-    // Windows draws what the faces linked to a font have, whatever the control: those characters need no other face.
-    const std::vector<bool> ownLacks = FindMissing(m_dc, m_font, text);
-    std::vector<bool> needed = ownLacks;
-    if (std::ranges::none_of(needed, std::identity()))
-        return std::nullopt;
-    for (const std::wstring& name : GetLinkedFaces(GetFaceOf(m_dc, m_font)))
-    {
-        LOGFONTW description = m_description;
-        lstrcpynW(description.lfFaceName, name.c_str(), LF_FACESIZE);
-        description.lfCharSet = DEFAULT_CHARSET;
-        const CFont linked(::CreateFontIndirectW(&description));
-        const std::vector<bool> lacking = linked ? FindMissing(m_dc, linked.Get(), text) : needed;
-        for (size_t i = 0; i < text.size(); ++i)
-            needed[i] = needed[i] && lacking[i];
-    }
-    if (std::ranges::none_of(needed, std::identity()))
-        return std::nullopt;
-    // What the other face is to draw itself: the font's own characters too, but not those that the links bring.
-    std::wstring drawn;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (!ownLacks[i] || needed[i])
-            drawn += text[i];
-    }
-    for (SFace& face : Faces())
-    {
-        if (const HFONT font = FontOf(face);
-            font && std::ranges::none_of(FindMissing(m_dc, font, drawn), std::identity()))
-            return face.name;
-    }
-    return std::nullopt;
+    const CAutoSelectObject selection(m_dc, m_font);
+    return FaceFallback::FindFaceForText(m_dc, text);
 }
 
 std::vector<int> CLinkedFonts::ChooseFaces(const std::wstring& text)

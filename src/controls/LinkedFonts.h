@@ -28,9 +28,9 @@ public:
     // changes face, it goes in at once, so that the control lays its paragraph out once.
     void ReplaceSel(const CRichEditCtrl& edit, const std::wstring& text);
 
-    // For a control that draws all its text in one font: the first of those faces that has every character of
-    // `text`. Nothing when the font has them all, or when no face does.
-    std::optional<std::wstring> FindFaceWithAll(const std::wstring& text);
+    // For a control that draws all its text in one font: the face in which to draw `text`, as
+    // FaceFallback::FindFaceForText chooses it for the font.
+    std::optional<std::wstring> FindFaceFor(const std::wstring& text);
 
 private:
     struct SFace

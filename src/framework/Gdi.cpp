@@ -1,5 +1,7 @@
 #include "framework/Gdi.h"
 
+#include "framework/FaceFallback.h"
+
 HFONT GetDefaultGuiFont()
 {
     return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
@@ -47,12 +49,14 @@ void CDC::DrawLine(CPoint from, CPoint to) const
 
 int CDC::DrawText(std::wstring_view text, CRect rect, UINT format) const
 {
+    const CAutoSelectObject face(m_dc, FaceFallback::FindFontForText(m_dc, text));
     return ::DrawTextW(m_dc, text.data(), static_cast<int>(text.size()), &rect, format & ~DT_MODIFYSTRING);
 }
 
 CSize CDC::GetTextExtent(std::wstring_view text) const
 {
     CSize extent;
+    const CAutoSelectObject face(m_dc, FaceFallback::FindFontForText(m_dc, text));
     ::GetTextExtentPoint32W(m_dc, text.data(), static_cast<int>(text.size()), &extent);
     return extent;
 }
@@ -62,6 +66,7 @@ CSize CDC::MeasureText(std::wstring_view text, int width, UINT format) const
     if (text.empty())
         return {};
     CRect rect(0, 0, width, 0);
+    const CAutoSelectObject face(m_dc, FaceFallback::FindFontForText(m_dc, text));
     ::DrawTextW(m_dc, text.data(), static_cast<int>(text.size()), &rect, (format | DT_CALCRECT) & ~DT_MODIFYSTRING);
     return rect.Size();
 }

@@ -40,7 +40,8 @@ public:
     // With the selected pen; the end point is not drawn.
     void DrawLine(CPoint from, CPoint to) const;
 
-    // With the selected font. `format` holds DT_ flags.
+    // With the selected font, or, for a text of which the font and the faces that the system links to it lack some
+    // characters, with that font in a face that has them (FaceFallback.h). `format` holds DT_ flags.
     int DrawText(std::wstring_view text, CRect rect, UINT format) const;
     CSize GetTextExtent(std::wstring_view text) const;
     CSize MeasureText(std::wstring_view text, int width, UINT format) const;

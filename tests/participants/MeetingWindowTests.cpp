@@ -127,6 +127,59 @@ TEST_F(Meeting, ListShowsParticipantsInOrderAndDropsThoseWhoLeave)
     SaveScreenshot(host, L"participant-list");
 }
 
+// The pixels of a participant's row as the screen shows it.
+std::vector<DWORD> RowPicture(const CParticipantListWnd& list, std::uint32_t id)
+{
+    const std::vector<std::uint32_t> order = list.GetDisplayOrder();
+    const auto at = std::ranges::find(order, id) - order.begin();
+    EXPECT_LT(at, static_cast<std::ptrdiff_t>(order.size()));
+    const int top = at < static_cast<std::ptrdiff_t>(order.size()) ? list.GetRowTops()[at] : 0;
+    const CRect row(0, top, list.GetClientRect().Width(), top + ScaleToScreenDpiY(22));
+    const CAutoDC screen(list);
+    const CAutoCompatibleDC copy(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), row.Width(), -row.Height(), 1, 32, BI_RGB};
+    void* bits = nullptr;
+    const CBitmap bitmap(::CreateDIBSection(copy, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const CAutoSelectObject picture(copy, bitmap.Get());
+    ::BitBlt(copy, 0, 0, row.Width(), row.Height(), screen, row.left, row.top, SRCCOPY);
+    ::GdiFlush();
+    const auto* pixels = static_cast<const DWORD*>(bits);
+    return {pixels, pixels + row.Width() * row.Height()};
+}
+
+// Where the list's font lacks a script, its names are drawn in a face that has it: two names of as many letters
+// then differ, as boxes would not.
+TEST_F(Meeting, ListShowsNamesInScriptsThatItsFontLacks)
+{
+    CParticipantListWnd list(nullptr);
+    ASSERT_TRUE(list.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE | WS_VSCROLL, {0, 0, 300, 400}, host));
+    const struct
+    {
+        const char* script;
+        std::wstring name, other;
+    } cases[] = {
+        {"Hebrew", L"\u05e9\u05dc\u05de\u05d4 \u05db\u05d4\u05df", L"\u05d9\u05e2\u05e7\u05d1 \u05dc\u05d5\u05d9"},
+        {"Thai", L"\u0e2a\u0e21\u0e0a\u0e32\u0e22", L"\u0e01\u0e21\u0e25\u0e0a\u0e19"}};
+    std::uint32_t id = 7;
+    for (const auto& [script, name, other] : cases)
+    {
+        Join(id, name);
+        Join(id + 1, other);
+        id += 2;
+    }
+    PumpMessages();
+    list.UpdateWindow();
+    id = 7;
+    for (const auto& [script, name, other] : cases)
+    {
+        SCOPED_TRACE(script);
+        EXPECT_NE(RowPicture(list, id), RowPicture(list, id + 1));
+        id += 2;
+    }
+    SaveScreenshot(host, L"participant-list-scripts");
+}
+
 TEST_F(Meeting, OwnersRowHasARoleLineAndRowsEndExclusively)
 {
     CParticipantListWnd list(nullptr);

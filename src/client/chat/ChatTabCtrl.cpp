@@ -420,7 +420,7 @@ bool CChatTabCtrl::ChooseLabelFont()
         if (page->conversationId != kMeetingConversationId)
             names += chat->GetConversationUserNames(page->conversationId);
     }
-    const std::wstring face = m_labelFaces.FindFaceWithAll(names).value_or(std::wstring());
+    const std::wstring face = m_labelFaces.FindFaceFor(names).value_or(std::wstring());
     if (face == m_otherLabelFace)
         return false;
     m_otherLabelFace = face;

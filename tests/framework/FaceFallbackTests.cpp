@@ -1,0 +1,53 @@
+#include "framework/Gdi.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// The picture of one character drawn by CDC in the controls' font, on white.
+std::vector<DWORD> DrawAlone(wchar_t character)
+{
+    constexpr int kSide = 40;
+    const CAutoScreenDC screen;
+    const CAutoCompatibleDC dc(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kSide, -kSide, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    const CBitmap bitmap(::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const CAutoSelectObject picture(dc, bitmap.Get());
+    const CAutoSelectObject font(dc, GetDefaultGuiFont());
+    dc.FillSolidRect({0, 0, kSide, kSide}, RGB(255, 255, 255));
+    dc.DrawText(std::wstring(1, character), {0, 0, kSide, kSide}, DT_SINGLELINE | DT_NOPREFIX);
+    ::GdiFlush();
+    const auto* pixels = static_cast<const DWORD*>(bits);
+    return {pixels, pixels + kSide * kSide};
+}
+
+} // namespace
+
+// A font draws every character that it lacks as the same box; the letters of a script that it lacks, drawn in a face
+// that has them, look each unlike the others.
+TEST(CDC, DrawsLettersThatItsFontLacksInAFaceThatHasThem)
+{
+    const struct
+    {
+        const char* script;
+        std::wstring letters;
+    } cases[] = {{"Hebrew", L"\u05d0\u05d1\u05d2\u05d3\u05e9"},
+                 {"Thai", L"\u0e01\u0e02\u0e04\u0e07\u0e2a"},
+                 {"Arabic", L"\u0627\u0628\u062c\u062f\u0633"},
+                 {"Korean", L"\uac00\ub098\ub2e4\ub77c\ub9c8"}};
+    for (const auto& [script, letters] : cases)
+    {
+        SCOPED_TRACE(script);
+        std::set<std::vector<DWORD>> pictures;
+        for (const wchar_t letter : letters)
+            pictures.insert(DrawAlone(letter));
+        EXPECT_EQ(pictures.size(), letters.size());
+    }
+}
