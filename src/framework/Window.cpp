@@ -194,3 +194,17 @@ void CWindow::KillTimer(UINT_PTR id) const
     if (m_hWnd)
         ::KillTimer(m_hWnd, id);
 }
+
+bool MoveFocusOnTabKey(CWindow root, const MSG& message)
+{
+    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || ::GetKeyState(VK_CONTROL) < 0 ||
+        ::GetKeyState(VK_MENU) < 0)
+        return false;
+    const HWND focus = ::GetFocus();
+    if (!root.IsSelfOrChild(focus))
+        return false;
+    const bool backwards = ::GetKeyState(VK_SHIFT) < 0;
+    if (const HWND next = ::GetNextDlgTabItem(root, focus == root.Handle() ? nullptr : focus, backwards))
+        ::SetFocus(next);
+    return true;
+}

@@ -116,3 +116,9 @@ public:
 protected:
     HWND m_hWnd;
 };
+
+// Tab and Shift+Tab move the focus to the next or the previous of the root's tab stops, as the dialog manager moves it
+// in a dialog, for a window that is not one; the controls of a child with WS_EX_CONTROLPARENT count as the root's own.
+// True when the key was taken: it was a Tab, without Ctrl or Alt, for the root or a window inside it. A multi-line
+// edit then gets no tab character, as in a dialog.
+bool MoveFocusOnTabKey(CWindow root, const MSG& message);

@@ -29,6 +29,7 @@
 #include "controls/TextIconButton.h"
 #include "foundation/WindowHelpers.h"
 #include "framework/Format.h"
+#include "protocol/ChatMessages.h"
 #include "protocol/KnockMessages.h"
 #include "protocol/LifecycleMessages.h"
 #include "registrations/LayoutMetrics.h"
@@ -610,6 +611,52 @@ TEST_F(ConferenceWindow, TheMeetingPanelsShareButtonAsksToPresent)
     HostInfo().HandleHostInfo(kPresenter, {{0, 0, 800, 600}, 32, 0});
     window->UpdateWindow();
     EXPECT_FALSE(share.IsVisible());
+}
+
+// Tab and Shift+Tab go round the meeting panel's controls, as round a dialog's, and a Tab typed in the chat entry goes
+// to Send rather than into the message, where the space bar sends it. On a presenter's desktop the keys are the
+// desktop's own.
+TEST_F(ConferenceWindow, TabGoesRoundThePanelsControlsAndLeavesTheChatEntryForSend)
+{
+    client.manager.GetConversationDataController()->SetChatEnabledOnServer(true);
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    const auto window = Open();
+    window->UpdateWindow();
+    CChatWnd& chat = *window->GetChatWindow();
+    std::vector<HWND> expected;
+    for (const CWindow control :
+         {FindControl(*window, IDC_CONFERENCE_HELP_LINK), window->GetShareButton(),
+          CWindow(*window->GetParticipantList()), window->GetKnockButton(), FindControl(*window, IDC_POPUP_INVITE),
+          CWindow(chat.GetTabs()), CWindow(chat.GetEditBox()), CWindow(chat.GetSendButton())})
+        if (control.IsVisible() && control.IsEnabled())
+            expected.push_back(control.Handle());
+    ASSERT_GE(expected.size(), 6u);
+
+    ClickWithTheMouse(chat.GetEditBox());
+    TypeOnTheKeyboard(L"hi");
+    PressOnTheKeyboard(VK_TAB);
+    EXPECT_EQ(chat.GetEditBox().GetText(), L"hi");
+    EXPECT_EQ(::GetFocus(), chat.GetSendButton().Handle());
+    client.server.Take<CSendChatMessageMessage>();
+    PressOnTheKeyboard(VK_SPACE);
+    const std::vector<CSendChatMessageMessage> sent = client.server.Take<CSendChatMessageMessage>();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].text, L"hi");
+
+    std::vector<HWND> round;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        PressOnTheKeyboard(VK_TAB);
+        round.push_back(::GetFocus());
+    }
+    EXPECT_THAT(round, ElementsAreArray(expected));
+    PressOnTheKeyboard(VK_TAB, VK_SHIFT);
+    EXPECT_EQ(::GetFocus(), expected[expected.size() - 2]);
+
+    ShowPresentersDesktop(*window);
+    window->SetFocus();
+    PressOnTheKeyboard(VK_TAB);
+    EXPECT_EQ(::GetFocus(), window->Handle());
 }
 
 // A meeting-room product before its 2.0 level keeps its own window on top; the conference window starts above it.

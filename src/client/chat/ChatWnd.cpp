@@ -141,12 +141,26 @@ void CChatEditBox::OnKillFocus(HWND)
 CSendChatMessageButton::CSendChatMessageButton()
 {
     On<WM_LBUTTONUP>(&CSendChatMessageButton::OnLButtonUp);
+    On<WM_KEYUP>(&CSendChatMessageButton::OnKeyUp);
 }
 
 void CSendChatMessageButton::OnLButtonUp(UINT keys, CPoint point)
 {
-    if (!ReleaseClick(keys, point))
-        return;
+    if (ReleaseClick(keys, point))
+        SendEntry();
+}
+
+// The space bar presses a button that has the focus, as a click does.
+void CSendChatMessageButton::OnKeyUp(UINT key, UINT)
+{
+    const bool pressed = key == VK_SPACE && (Send(BM_GETSTATE) & BST_PUSHED);
+    Default();
+    if (pressed && !IsInactive())
+        SendEntry();
+}
+
+void CSendChatMessageButton::SendEntry()
+{
     if (!HasChatRight())
     {
         if (auto* messages = g_pControllerManager->GetSimpleMessageController(false))
@@ -184,13 +198,16 @@ int CChatWnd::OnCreate()
         LogError(L"Error: CChatWnd::OnCreate Failed");
         return -1;
     }
-    m_send.Create(LoadLocalizedString(L"Send"), WS_VISIBLE | WS_CLIPSIBLINGS | BS_PUSHLIKE | BS_OWNERDRAW, {}, *this,
-                  0);
+    // The keyboard reaches the tabs, the entry and Send from the window around, in that order.
+    ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+    m_send.Create(LoadLocalizedString(L"Send"), WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | BS_PUSHLIKE | BS_OWNERDRAW,
+                  {}, *this, 0);
     m_send.SetShowTextAndIcon(false, true);
-    m_tabs.Create(WS_VISIBLE | WS_CLIPCHILDREN | TCS_MULTILINE, {}, *this, 0);
+    m_tabs.Create(WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP | TCS_MULTILINE, {}, *this, 0);
     m_tabs.Initialize(m_embedded);
-    m_edit.Create(WS_VISIBLE | WS_CLIPSIBLINGS | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, {}, *this, 0,
+    m_edit.Create(WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, {}, *this, 0,
                   WS_EX_CLIENTEDGE);
+    m_send.SetWindowPos(m_edit, {}, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     m_send.SetEditBox(&m_edit);
     m_edit.SetFont(m_font);
 

@@ -48,6 +48,8 @@ public:
 
 private:
     void OnLButtonUp(UINT keys, CPoint point);
+    void OnKeyUp(UINT key, UINT flags);
+    void SendEntry();
 
     CChatEditBox* m_edit = nullptr;
 };

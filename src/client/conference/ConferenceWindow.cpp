@@ -145,8 +145,8 @@ void CConferenceWindow::CreateChildren()
     m_tabHolder->Show(false);
 
     CreateShareButton();
-    m_inviteButton.Create({}, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, {}, this, IDC_POPUP_INVITE);
-    m_knockButton.Create(FormatKnockingText(0), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, {}, this,
+    m_inviteButton.Create({}, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, {}, this, IDC_POPUP_INVITE);
+    m_knockButton.Create(FormatKnockingText(0), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, {}, this,
                          IDC_CONFERENCE_KNOCKING);
     m_knockButton.SetFont(GetDefaultGuiFont(), true);
     m_knockButton.Enable(false);
@@ -156,8 +156,30 @@ void CConferenceWindow::CreateChildren()
     m_collapseButton.Create(this, {0, 0, m_thumbnailSize.cx, ScaledMetric(24)});
     m_collapseButton.SetBackgroundColor(meetingRoom ? kMeetingRoomBackground : kDesktopBackground);
 
-    m_helpLink.Create(GetHelpLinkText(), WS_VISIBLE | SS_NOTIFY, {}, this, IDC_CONFERENCE_HELP_LINK);
+    m_helpLink.Create(GetHelpLinkText(), WS_VISIBLE | WS_TABSTOP | SS_NOTIFY, {}, this, IDC_CONFERENCE_HELP_LINK);
     m_helpLink.SetBackgroundColor(RGB(255, 255, 255));
+    ArrangeTabOrder();
+}
+
+// Tab goes through the meeting panel as it reads: the help link under the logo, Share My Desktop, the participants
+// with the buttons below them, then the chat.
+void CConferenceWindow::ArrangeTabOrder() const
+{
+    const CWindow order[] = {m_helpLink,
+                             m_shareButton ? CWindow(*m_shareButton) : CWindow(),
+                             m_participantList ? CWindow(*m_participantList) : CWindow(),
+                             m_knockButton,
+                             m_inviteButton,
+                             m_chat ? CWindow(*m_chat) : CWindow()};
+    CWindow previous;
+    for (const CWindow window : order)
+    {
+        if (!window.IsWindow())
+            continue;
+        if (previous.Handle())
+            window.SetWindowPos(previous, {}, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        previous = window;
+    }
 }
 
 // A meeting-room product older than its 2.0 level keeps its own window on top, which would hide this one.
@@ -178,8 +200,8 @@ void CConferenceWindow::CreateShareButton()
     constexpr ScaledMetric kIconSize{16};
     m_shareButton = std::make_unique<CShareDesktopButton>(m_viewerDisplayInfo);
     m_shareButton->SetIconSize(kIconSize, kIconSize);
-    if (!m_shareButton->Create(LoadLocalizedString(L"Share My Desktop"), WS_CHILD | BS_OWNERDRAW | BS_ICON, {}, this,
-                               IDC_CONFERENCE_SHARE_BUTTON))
+    if (!m_shareButton->Create(LoadLocalizedString(L"Share My Desktop"), WS_CHILD | WS_TABSTOP | BS_OWNERDRAW | BS_ICON,
+                               {}, this, IDC_CONFERENCE_SHARE_BUTTON))
     {
         m_shareButton.reset();
         return;
@@ -281,6 +303,7 @@ void CConferenceWindow::CreateMeetingPanelWindows()
         m_chat->CreateEx(0, nullptr, {}, kPanelChild, {}, this);
     }
     CreatePhoneWindowIfNeeded();
+    ArrangeTabOrder();
     if (!m_hostConnectionLost)
     {
         // Owned by this window rather than the main window, which may be the meeting list that is about to go.
@@ -313,12 +336,24 @@ void CConferenceWindow::DestroyMeetingPanelWindows()
 
 bool CConferenceWindow::PreTranslateMessage(MSG& message)
 {
+    if (MovesFocusOnTab(message))
+        return true;
     if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST &&
         CConferenceWindowBase::PreTranslateMessage(message))
         return true;
     if (m_toolTips.IsWindow())
         m_toolTips.RelayEvent(message);
     return CWnd::PreTranslateMessage(message);
+}
+
+// Tab goes round the window's controls. While a presenter's desktop is shown, the keys pressed in its view or on the
+// window itself are the remote desktop's, Tab among them.
+bool CConferenceWindow::MovesFocusOnTab(const MSG& message) const
+{
+    const HWND focus = ::GetFocus();
+    if (m_desktopView && (focus == Handle() || m_desktopView->IsSelfOrChild(focus)))
+        return false;
+    return MoveFocusOnTabKey(*this, message);
 }
 
 void CConferenceWindow::OnSize(UINT type, CSize)

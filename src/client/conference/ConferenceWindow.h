@@ -91,6 +91,9 @@ public:
     CPhoneConferenceAudioWindow* GetPhoneWindow() const { return m_phoneWindow.get(); }
 
 private:
+    bool MovesFocusOnTab(const MSG& message) const;
+    void ArrangeTabOrder() const;
+
     enum Timer
     {
         ChatNoticeTimer = 0,

@@ -158,13 +158,25 @@ void CConferenceWindow::PlaceBubbleBelowToolbar(CBubbleWindow& balloon) const
     // A balloon of many knocks may be as tall as the screen: it is moved up rather than run off it.
     const CRect work = GetWorkAreaOfPoint(corner);
     const CSize size(balloon.GetWidth(), balloon.GetHeight());
-    const int left = std::max<int>(window.left, corner.x - size.cx - kBubbleOffsetX);
-    const CRect nameLine = ClientToScreen(GetMeetingNameLine());
+    // Kept on the screen before it is checked against the heading: a window that runs past the screen's edge would
+    // otherwise have the balloon pushed back over the heading after it was found clear of it.
+    const int left =
+        std::max<int>(work.left, std::min<int>(std::max<int>(window.left, corner.x - size.cx - kBubbleOffsetX),
+                                               work.right - size.cx));
+    // The meeting's name, and below it the Share My Desktop button where the panel has room for it: a balloon over
+    // the button would keep the user from sharing until the knocks are answered.
+    CRect heading = ClientToScreen(GetMeetingNameLine());
+    if (m_shareButton && m_shareButton->IsVisible())
+    {
+        const CRect share = m_shareButton->GetWindowRect();
+        heading = {std::min(heading.left, share.left), heading.top, std::max(heading.right, share.right),
+                   std::max(heading.bottom, share.bottom)};
+    }
     int below = corner.y + kBubbleOffsetY;
-    if (CRect(CPoint(left, below), size).Intersects(nameLine))
-        below = nameLine.bottom + kBubbleOffsetY;
+    if (CRect(CPoint(left, below), size).Intersects(heading))
+        below = heading.bottom + kBubbleOffsetY;
     const int top = std::min<int>(below, work.bottom - size.cy);
-    balloon.MoveTo(std::max<int>(work.left, std::min<int>(left, work.right - size.cx)), std::max<int>(work.top, top));
+    balloon.MoveTo(left, std::max<int>(work.top, top));
 }
 
 void CConferenceWindow::PlaceBubblesAtTab()

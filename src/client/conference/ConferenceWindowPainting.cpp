@@ -289,10 +289,14 @@ void CConferenceWindow::PlaceShareButton(int top)
         return m_shareButton->Show(false);
     const CRect place = m_shareButton->GetRectInParent();
     const CPoint at(m_layout.meetingText.left, top);
+    const bool moved = place.TopLeft() != at || !m_shareButton->IsVisible();
     if (place.TopLeft() != at)
         m_shareButton->MoveWindow({at, place.Size()});
     if (!m_shareButton->IsVisible())
         m_shareButton->ShowWindow(SW_SHOWNOACTIVATE);
+    // The notification list before a share keeps clear of the button, which only painting places.
+    if (moved && m_notificationBubble && m_notificationBubble->IsVisible())
+        PlaceBubbleAtTab(*m_notificationBubble);
 }
 
 void CConferenceWindow::PaintPresenterLostText(CDC dc)

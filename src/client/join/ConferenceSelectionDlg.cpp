@@ -356,7 +356,10 @@ void CConferenceSelectionDlg::OnDestroy()
 void CConferenceSelectionDlg::OnMove()
 {
     Default();
-    HideWhatsNewBalloon();
+    // A balloon on screen would point at where the link was. One still to come stays to come: the window manager may
+    // move the dialog as it shows it, on a small screen, and the balloon is shown only once.
+    if (m_whatsNewBalloon)
+        HideWhatsNewBalloon();
     if (!m_positionSavingSuppressed)
         StoreWindowRect();
 }

@@ -116,11 +116,16 @@ CSize CNotificationCell::MeasureText() const
     {
         size = dc.GetTextExtent(m_text);
     }
-    size.cx += 2 * kTextMargin;
+    size.cx += 2 * kTextMargin + GetCloseButtonRoom();
     size.cy += 2 * kTextMargin;
-    if (const CBubbleWindowBase* const balloon = GetParentBubble(); balloon && balloon->HasChildren())
-        size.cx += balloon->GetCloseButtonSize().cx + balloon->GetCloseButtonMargin();
     return size;
+}
+
+// The width that the balloon's close button takes beside the first line, which the text must leave free.
+int CNotificationCell::GetCloseButtonRoom() const
+{
+    const CBubbleWindowBase* const balloon = GetParentBubble();
+    return balloon && balloon->HasChildren() ? balloon->GetCloseButtonSize().cx + balloon->GetCloseButtonMargin() : 0;
 }
 
 CSize CNotificationCell::GetDesiredSize() const
@@ -194,7 +199,11 @@ void CNotificationCell::DrawCellText(CDC dc, int x, int y) const
     ::SetTextColor(dc, ::GetSysColor(COLOR_INFOTEXT));
     const bool multiline =
         m_text.find_first_of(kLineBreaks) != std::wstring::npos || dc.GetTextExtent(m_text).cx > kMaxFirstLineWidth;
-    dc.DrawText(m_text, {x + kTextMargin, y + kTextMargin, x + size.cx, y + size.cy},
+    // The text wraps at the width that it was measured at: wider, by the close button's room, its first line would
+    // run under the corner that the cell leaves out for the button, and lose its last letters there.
+    const int left = x + kTextMargin;
+    const int top = y + kTextMargin;
+    dc.DrawText(m_text, {left, top, x + size.cx - kTextMargin - GetCloseButtonRoom(), y + size.cy - kTextMargin},
                 multiline ? kWrappedTextFormat : kOneLineFormat);
 }
 
@@ -210,7 +219,12 @@ void CNotificationCell::UpdateRegion()
     CRgn region(::CreateRectRgn(client.left, client.top, client.right - corner.cx, client.top + corner.cy));
     const CRgn below(::CreateRectRgn(client.left, client.top + corner.cy, client.right, client.bottom));
     ::CombineRgn(region, region, below, RGN_OR);
-    ::SetWindowRgn(Handle(), region.Release(), FALSE); // the window owns the region from here on
+    // A cell that grew, or whose corner moved, paints again with its new region: drawn in the old one, it would leave
+    // what stood in the new parts on screen, among it the close button where the balloon's old corner was.
+    const CRgn current(::CreateRectRgn(0, 0, 0, 0));
+    const bool changed = ::GetWindowRgn(Handle(), current) == ERROR || !::EqualRgn(current, region);
+    if (changed)
+        ::SetWindowRgn(Handle(), region.Release(), TRUE); // the window owns the region from here on
 }
 
 void CNotificationCell::Paint(CDC dc)

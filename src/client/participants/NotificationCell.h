@@ -32,6 +32,7 @@ public:
     CSize GetIconSize() const;
 
     CSize MeasureText() const;
+    int GetCloseButtonRoom() const;
     CSize GetDesiredSize() const override;
     CRect GetDesiredRect() const;
     // After a change of the cell's own text or buttons: the balloon measures its cells again.

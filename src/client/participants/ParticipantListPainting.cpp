@@ -111,6 +111,8 @@ void CParticipantListWnd::OnPaint()
         PaintRow(dc, row, participant, roles, client.Width());
     }
     HideButtonsOutOfView(inView);
+    if (::GetFocus() == Handle())
+        ::DrawFocusRect(dc, &client);
 }
 
 int CParticipantListWnd::ClientToContentY(int clientY) const

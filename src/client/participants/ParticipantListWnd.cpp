@@ -25,6 +25,8 @@
 #include "resources/participants/ParticipantsIds.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace CorvaneClient
 {
@@ -69,6 +71,9 @@ CParticipantListWnd::CParticipantListWnd(const CDisplayInfo* displayInfo) : m_di
     On<WM_SIZE>(&CParticipantListWnd::OnSize);
     On<WM_VSCROLL>(&CParticipantListWnd::OnVScroll);
     On<WM_MOUSEWHEEL>(&CParticipantListWnd::OnMouseWheel);
+    On<WM_KEYDOWN>(&CParticipantListWnd::OnKeyDown);
+    On<WM_SETFOCUS>([this] { Invalidate(); });
+    On<WM_KILLFOCUS>([this] { Invalidate(); });
     On<WM_RBUTTONUP>(&CParticipantListWnd::OnRButtonUp);
     On<WM_MOUSEMOVE>(&CParticipantListWnd::OnMouseMove);
 }
@@ -89,6 +94,8 @@ int CParticipantListWnd::OnCreate()
         LogError(L"Error: CParticipantListWnd::OnCreate Failed");
         return -1;
     }
+    // Tab reaches the list, and the keys that move through a list scroll it.
+    ModifyStyle(0, WS_TABSTOP);
     m_buttonTips.Create(*this, TTS_ALWAYSTIP);
     m_buttonTips.Send(TTM_ACTIVATE, TRUE);
     m_buttonTips.Send(TTM_SETMAXTIPWIDTH, 0, kTipWidth.Pixels());
@@ -583,6 +590,18 @@ void CParticipantListWnd::OnMouseWheel(UINT, int delta, CPoint)
     const UINT code = delta > 0 ? SB_LINEUP : SB_LINEDOWN;
     for (int step = 0; step < 3; ++step)
         OnVScroll(code, 0, nullptr);
+}
+
+void CParticipantListWnd::OnKeyDown(UINT key, UINT)
+{
+    static constexpr std::pair<UINT, UINT> kScrolls[] = {{VK_UP, SB_LINEUP},    {VK_DOWN, SB_LINEDOWN},
+                                                         {VK_PRIOR, SB_PAGEUP}, {VK_NEXT, SB_PAGEDOWN},
+                                                         {VK_HOME, SB_TOP},     {VK_END, SB_BOTTOM}};
+    const auto scroll = std::ranges::find(kScrolls, key, &std::pair<UINT, UINT>::first);
+    if (scroll == std::end(kScrolls))
+        Default();
+    else
+        OnVScroll(scroll->second, 0, nullptr);
 }
 
 void CParticipantListWnd::OnMouseMove(UINT, CPoint)

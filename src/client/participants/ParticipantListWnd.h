@@ -118,6 +118,7 @@ private:
     void OnSize(UINT type, CSize client);
     void OnVScroll(UINT code, int position, HWND control);
     void OnMouseWheel(UINT keys, int delta, CPoint screen);
+    void OnKeyDown(UINT key, UINT flags);
     void OnRButtonUp(UINT keys, CPoint point);
     void OnMouseMove(UINT keys, CPoint point);
     void OnTimer(int timerId) override;

@@ -56,6 +56,12 @@ public:
     int GetListWidth() const { return m_listWidth; }
     int GetChatWidth() const { return m_chatWidth; }
 
+    // Tab goes round the window's controls, the chat's among them.
+    bool PreTranslateMessage(MSG& message) override
+    {
+        return MoveFocusOnTabKey(*this, message) || CAutoHatchingWnd::PreTranslateMessage(message);
+    }
+
 private:
     enum class Fold
     {
