@@ -219,7 +219,7 @@ class ScriptsOnAFreshMachine(unittest.TestCase):
             run = self.start_run()
             _, errors = run.communicate(timeout=60)
         self.assertEqual(run.returncode, 1, errors)
-        self.assertIn(f"Cannot listen on 127.0.0.1, port {self.port}", errors)
+        self.assertIn(f'error: the server says "Cannot listen on 127.0.0.1, port {self.port}', errors)
         self.assertRegex(errors, r"choose a free one with\s+CORVANE_PORT, such as CORVANE_PORT=\d+ scripts/run")
         wait_until(lambda: "ended" in (self.root / "build/run/board.log").read_text(), "the board service's end")
         self.assert_board_refuses_commands()
@@ -239,7 +239,7 @@ class ScriptsOnAFreshMachine(unittest.TestCase):
         run = self.start_run(DISPLAY=":98")
         _, errors = run.communicate(timeout=60)
         self.assertEqual(run.returncode, 1, errors)
-        self.assertIn("error: the display :98 cannot be opened (Error: Can't open display: :98)", errors)
+        self.assertIn("error: the display :98 cannot be opened: start its X server, or unset DISPLAY", errors)
         self.assertFalse((self.root / "build/run").exists())
 
     def test_test_and_bench_print_their_usage_and_the_names_they_know_for_help_and_for_an_unknown_name(self):
