@@ -172,7 +172,13 @@ class ScriptsOnAFreshMachine(unittest.TestCase):
         self.assertIn("Unpacking p7 (1.0) ...", (self.cache / "packages.log").read_text())
 
     def test_run_starts_the_board_service_beside_the_server_and_keeps_sound_errors_in_the_log(self):
+        # Servers that were killed left their pipe, and a writer that waits for it.
+        (self.root / "build/run").mkdir(parents=True)
+        os.mkfifo(self.root / "build/run/board")
+        stale = subprocess.Popen(["bash", "-c", "echo stale >build/run/board"], cwd=self.root)
+        self.addCleanup(stale.kill)
         run = self.start_run()
+        wait_until(lambda: stale.poll() is not None, "the stale writer's end")
         wait_until(lambda: (self.fake / "board-commands").exists(), "the board service")
         (self.root / "build/run/board").write_text("tool\t1\t<polyline />\n")
         wait_until(lambda: (self.fake / "board-commands").read_text(), "the board service's command")
