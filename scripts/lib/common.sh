@@ -23,6 +23,25 @@ die() {
     exit 1
 }
 
+# check_names LIST KIND NAME...: a script that runs some of the suites or benchmarks that the build lists in LIST (one
+# a line) prints its usage, the comment at its top, and the names of LIST, for --help and for a name that LIST lacks.
+# A name may end in ":FILTER".
+check_names() {
+    local list=$1 kind=$2 name unknown=
+    shift 2
+    for name; do
+        case $name in
+        -h | --help) unknown=help ;;
+        *) grep -qxF -- "${name%%:*}" "$list" || unknown+=" ${name%%:*}" ;;
+        esac
+    done
+    [ -n "$unknown" ] || return 0
+    sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0" >&2
+    echo "The ${kind}s: $(tr '\n' ' ' <"$list")" | fold -s -w 120 >&2
+    [ "$unknown" = help ] && exit 0
+    die "no $kind is named${unknown#help}"
+}
+
 # with_lock NAME COMMAND...: runs a command while no other run, of this checkout or another, holds the lock of that
 # name. Each thing that the checkouts share in the cache has its own, so that the making of one waits for no other.
 with_lock() {

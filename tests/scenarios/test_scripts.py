@@ -3,8 +3,11 @@ apt, the library recipes, ninja, CMake and Wine are small programs of this file,
 import os
 import re
 import shutil
+import signal
+import socket
 import subprocess
 import tempfile
+import time
 import unittest
 from pathlib import Path
 
@@ -25,24 +28,38 @@ STAND_INS = {
     "sudo": 'exec "$@"',
     "ninja": r"""
         echo "ninja: Entering directory '$2'"
-        for n in $(seq "$FAKE_STEPS"); do echo "[$n/$FAKE_STEPS] Building CXX object step$n.obj"; done
+        printf "%s\\n" "${@:3}" >>"$FAKE/ninja-targets"
+        for n in $(seq "$FAKE_STEPS"); do
+            echo "[$n/$FAKE_STEPS] Building CXX object step$n.obj"
+            [ "$n" != "${FAKE_PAUSE_AT:-}" ] || sleep "$FAKE_PAUSE"
+        done
         echo "warning: a diagnostic that the log keeps" """,
     "cmake": r"""
         while [ "$1" != -B ]; do shift; done
+        mkdir -p "$2/tests" "$2/benchmarks"
+        printf 'foundation\nscenarios/scripts\n' >"$2/tests/suites.txt"
+        printf 'capture\nvoice\n' >"$2/benchmarks/names.txt"
         touch "$2/build.ninja" """,
-    "wineserver": ":",
-    "xdotool": "exit 1",
+    # Wine's server ends every program of the prefix.
+    "wineserver": r"""[ "$1" != -k ] || [ ! -f "$WINEPREFIX/client.pid" ] || kill "$(cat "$WINEPREFIX/client.pid")" """,
+    # Only the display :99 opens.
+    "xdotool": r"""
+        [ "$DISPLAY" = :99 ] || { echo "Error: Can't open display: $DISPLAY" >&2; exit 1; }
+        [ "$1" != getdisplaygeometry ] || echo "1280 1024" """,
     "wine": r"""
         case $1 in
         wineboot) mkdir -p "$WINEPREFIX/drive_c/windows/Fonts" "$WINEPREFIX/drive_c/users"
                   touch "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" "$WINEPREFIX/drive_c/windows/win.ini" ;;
         regedit) cp "$WINEPREFIX/drive_c/${3#C:\\}" "$FAKE/settings.reg" ;;
-        *server.exe) echo "port	8080"; cat >/dev/null ;;
+        *server.exe) exec python3 "$(dirname "$0")/fake-server.py" "${2#--port=}" ;;
         *board_service.exe)
             printf '%s\n' "$@" >"$FAKE/board-arguments"
             echo "port	1234"
             cat >"$FAKE/board-commands" ;;
         *Corvane.exe)
+            # A program with windows takes no notice of Ctrl+C.
+            trap '' INT
+            echo $$ >"$WINEPREFIX/client.pid"
             echo "ALSA lib confmisc.c:767:(parse_card) cannot find card '0'" >&2
             echo "ALSA lib pcm.c:2666:(snd_pcm_open_noupdate) Unknown PCM default" >&2
             echo "the client's own complaint" >&2
@@ -50,7 +67,29 @@ STAND_INS = {
         esac""",
 }
 
+# The development server: it listens on the port given, or says that it cannot as the real one does, and runs until its
+# input ends.
+FAKE_SERVER = r"""
+import os, socket, sys
+port = int(sys.argv[1])
+listener = socket.socket()
+try:
+    listener.bind(("127.0.0.1", port))
+    listener.listen()
+except OSError:
+    sys.exit(f"Cannot listen on 127.0.0.1, port {port} (error 10048).")
+print(f"port\t{port}", flush=True)
+sys.stdin.read()
+open(os.path.join(os.environ["FAKE"], "server-ended"), "w").close()
+"""
+
 RECIPE = 'touch "$PREFIX/lib/lib$(basename "${BASH_SOURCE[0]}" .sh).a"\n'
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
 
 
 class ScriptsOnAFreshMachine(unittest.TestCase):
@@ -70,16 +109,39 @@ class ScriptsOnAFreshMachine(unittest.TestCase):
         for name, body in STAND_INS.items():
             (bin / name).write_text("#!/bin/bash\n" + body + "\n")
             (bin / name).chmod(0o755)
+        (bin / "fake-server.py").write_text(FAKE_SERVER)
+        self.port = free_port()
         self.environment = {
             "PATH": f"{bin}:{os.environ['PATH']}", "HOME": str(self.folder), "CORVANE_CACHE": str(self.cache),
             "CORVANE_JOBS": "3", "FAKE": str(self.fake), "FAKE_STEPS": "300", "DISPLAY": ":99",
+            "CORVANE_PORT": str(self.port),
         }
 
-    def run_script(self, *command, **environment):
+    def run_script(self, *command, status=0, **environment):
         done = subprocess.run([str(self.root / "scripts" / command[0]), *command[1:]], capture_output=True, text=True,
                               env={**self.environment, **environment}, timeout=120)
-        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.returncode, status, done.stderr)
         return done
+
+    def start_run(self, **environment):
+        """scripts/run, with a build that is done, in a process group of its own as a terminal would start it."""
+        (self.root / "scripts/build").write_text("#!/bin/bash\n")
+        run = subprocess.Popen([str(self.root / "scripts/run")], stderr=subprocess.PIPE, text=True,
+                               env={**self.environment, **environment}, start_new_session=True)
+        self.addCleanup(run.kill)
+        self.addCleanup((self.fake / "quit").touch)
+        return run
+
+    def assert_servers_ended(self):
+        wait_until(lambda: "ended" in (self.root / "build/run/board.log").read_text(), "the board service's end")
+        wait_until(lambda: (self.fake / "server-ended").exists(), "the server's end")
+
+    def assert_board_refuses_commands(self):
+        """A command written to the board while no service reads it fails at once."""
+        written = subprocess.run(["bash", "-c", "echo help >build/run/board"], cwd=self.root, capture_output=True,
+                                 text=True, timeout=20)
+        self.assertNotEqual(written.returncode, 0)
+        self.assertIn("build/run/board: No such file or directory", written.stderr)
 
     def test_a_first_run_counts_the_libraries_and_the_steps_and_a_second_says_nothing(self):
         first = self.run_script("build", "product")
@@ -110,11 +172,13 @@ class ScriptsOnAFreshMachine(unittest.TestCase):
         self.assertIn("Unpacking p7 (1.0) ...", (self.cache / "packages.log").read_text())
 
     def test_run_starts_the_board_service_beside_the_server_and_keeps_sound_errors_in_the_log(self):
-        (self.root / "scripts/build").write_text("#!/bin/bash\n")
-        run = subprocess.Popen([str(self.root / "scripts/run")], stderr=subprocess.PIPE, text=True,
-                               env=self.environment)
-        self.addCleanup(run.kill)
-        self.addCleanup((self.fake / "quit").touch)
+        # Servers that were killed left their pipe, and a writer that waits for it.
+        (self.root / "build/run").mkdir(parents=True)
+        os.mkfifo(self.root / "build/run/board")
+        stale = subprocess.Popen(["bash", "-c", "echo stale >build/run/board"], cwd=self.root)
+        self.addCleanup(stale.kill)
+        run = self.start_run()
+        wait_until(lambda: stale.poll() is not None, "the stale writer's end")
         wait_until(lambda: (self.fake / "board-commands").exists(), "the board service")
         (self.root / "build/run/board").write_text("tool\t1\t<polyline />\n")
         wait_until(lambda: (self.fake / "board-commands").read_text(), "the board service's command")
@@ -122,16 +186,18 @@ class ScriptsOnAFreshMachine(unittest.TestCase):
         _, errors = run.communicate(timeout=60)
         self.assertEqual(run.returncode, 0, errors)
 
-        # The board service's input ends with the last participant, as the server's does.
-        wait_until(lambda: "ended" in (self.root / "build/run/board.log").read_text(), "the board service's end")
+        # The board service's input ends with the last participant, as the server's does, and the board takes no
+        # more commands.
+        self.assert_servers_ended()
+        self.assert_board_refuses_commands()
         self.assertEqual((self.fake / "board-commands").read_text(), "tool\t1\t<polyline />\n")
         arguments = (self.fake / "board-arguments").read_text().splitlines()
         self.assertIn("--open=0,0,1280,1024", arguments)
         identifier = next(argument.split("=")[1] for argument in arguments if argument.startswith("--identifier="))
 
         settings = (self.fake / "settings.reg").read_text()
-        self.assertIn('"SupportServiceHost"="localhost:8080"', settings)
-        self.assertIn('"HostedServiceHost"="localhost:8080"', settings)
+        self.assertIn(f'"SupportServiceHost"="localhost:{self.port}"', settings)
+        self.assertIn(f'"HostedServiceHost"="localhost:{self.port}"', settings)
         self.assertIn(f'"ServiceQBSDKUseMulticasting"=dword:00000001\n"ServiceQBSDKIdentifier"="{identifier}"',
                       settings)
         for profile in ("3.0]", "3.0 Tenvora]", "3.0 DoroduzIrivadu]"):
@@ -140,7 +206,107 @@ class ScriptsOnAFreshMachine(unittest.TestCase):
         self.assertIn("== making the Wine prefix", errors)
         self.assertIn("the client's own complaint", errors)
         self.assertNotIn("ALSA", errors)
-        self.assertIn("== connect to the server localhost:8080; the board service takes commands in build/run/board",
+        self.assertIn(f"== connect to the server localhost:{self.port}; the board service takes commands in build/run/board",
                       errors)
         log = next((self.cache / "participants").glob("*.log")).read_text()
         self.assertIn("ALSA lib pcm.c:2666", log)
+
+    def test_a_build_that_is_silent_for_long_says_where_it_is(self):
+        build = self.root / "scripts/build"
+        build.write_text(build.read_text().replace("SILENT_SECONDS=30\n", "SILENT_SECONDS=3\n"))
+        done = self.run_script("build", "product", FAKE_PAUSE_AT="155", FAKE_PAUSE="5")
+        steps = re.findall(r"^== \[(\d+)/300\] building product$", done.stdout, re.M)
+        self.assertIn("155", steps)
+
+    def test_run_with_its_port_taken_says_so_at_once_and_stops_what_it_started(self):
+        with socket.socket() as taken:
+            taken.bind(("127.0.0.1", self.port))
+            taken.listen()
+            run = self.start_run()
+            _, errors = run.communicate(timeout=60)
+        self.assertEqual(run.returncode, 1, errors)
+        self.assertIn(f'error: the server says "Cannot listen on 127.0.0.1, port {self.port}', errors)
+        self.assertRegex(errors, r"choose a free one with\s+CORVANE_PORT, such as CORVANE_PORT=\d+ scripts/run")
+        wait_until(lambda: "ended" in (self.root / "build/run/board.log").read_text(), "the board service's end")
+        self.assert_board_refuses_commands()
+
+    def test_ctrl_c_closes_the_participant_and_the_servers_stop_with_it(self):
+        run = self.start_run()
+        wait_until(lambda: next((self.cache / "participants").glob("*-1/client.pid"), None), "the client")
+        client = int(next((self.cache / "participants").glob("*-1/client.pid")).read_text())
+        os.killpg(run.pid, signal.SIGINT)
+        _, errors = run.communicate(timeout=60)
+        self.assertEqual(run.returncode, 130, errors)
+        self.assertIn("== closing participant 1", errors)
+        wait_until(lambda: not Path(f"/proc/{client}").exists(), "the client's end")
+        self.assert_servers_ended()
+
+    def test_run_with_a_display_that_cannot_be_opened_says_so_at_once(self):
+        run = self.start_run(DISPLAY=":98")
+        _, errors = run.communicate(timeout=60)
+        self.assertEqual(run.returncode, 1, errors)
+        self.assertIn("error: the display :98 cannot be opened: start its X server, or unset DISPLAY", errors)
+        self.assertFalse((self.root / "build/run").exists())
+
+    def test_test_and_bench_print_their_usage_and_the_names_they_know_for_help_and_for_an_unknown_name(self):
+        cases = [  # the command, its status, what the error names
+            (["test", "nosuch"], 1, "no suite is named nosuch"),
+            (["test", "tests/foundation:Timer*"], 1, "no suite is named tests/foundation"),
+            (["test", "foundation", "--help"], 0, None),
+            (["bench", "capture", "nosuch"], 1, "no benchmark is named nosuch"),
+            (["bench", "--help"], 0, None),
+        ]
+        for command, status, error in cases:
+            with self.subTest(command=command):
+                done = self.run_script(*command, status=status)
+                script = command[0]
+                self.assertIn(f"Usage: scripts/{script} [", done.stderr)
+                names = "foundation scenarios/scripts" if script == "test" else "capture voice"
+                self.assertIn(f"The {'suite' if script == 'test' else 'benchmark'}s: {names}", done.stderr)
+                if error:
+                    self.assertIn(f"error: {error}\n", done.stderr)
+        # Nothing was built for them.
+        targets = (self.fake / "ninja-targets").read_text().split()
+        self.assertEqual({target for target in targets if not target.startswith("-") and not target.isdigit()},
+                         {"build.ninja"})
+
+    def test_check_layers_sees_a_higher_layer_in_every_spelling_of_an_include(self):
+        checkout = self.folder / "layers"
+        (checkout / "scripts").mkdir(parents=True)
+        shutil.copy(ROOT / "scripts/check-layers", checkout / "scripts")
+        files = {
+            "client/shell/App.h": "",
+            "framework/Window.h": "#include <client/shell/App.h>\n",
+            "framework/parts/Pane.cpp": '#include "../../client/shell/App.h"\n',
+            "framework/Fine.cpp": '#include <windows.h>\n#include "Window.h"\n#include "framework/Window.h"\n',
+            "client/shell/App.cpp": '#include "App.h"\n#include <framework/Window.h>\n',
+        }
+        for name, text in files.items():
+            (checkout / "src" / name).parent.mkdir(parents=True, exist_ok=True)
+            (checkout / "src" / name).write_text(text)
+        done = subprocess.run([str(checkout / "scripts/check-layers")], capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 1, done.stderr)
+        self.assertEqual(done.stderr.splitlines(), [
+            "src/framework/Window.h:1: framework includes <client/shell/App.h>, client/shell/App.h of a higher layer",
+            'src/framework/parts/Pane.cpp:1: framework includes "../../client/shell/App.h", client/shell/App.h of a '
+            "higher layer",
+        ])
+
+    def test_two_dialogs_with_one_number_fail_the_build(self):
+        project = self.folder / "resources"
+        shutil.copytree(ROOT / "cmake", project / "cmake")
+        (project / "CMakeLists.txt").write_text(
+            "cmake_minimum_required(VERSION 3.25)\nproject(Fixture LANGUAGES C CXX RC)\n"
+            "include(cmake/Compiler.cmake)\ninclude(cmake/Resources.cmake)\nadd_subdirectory(resources)\n")
+        (project / "resources").mkdir()
+        (project / "resources/CMakeLists.txt").write_text("corvane_resources(fixture_resources)\n")
+        dialog = "607 DIALOGEX 0, 0, 100, 50\nSTYLE WS_POPUP\nFONT 8, \"MS Shell Dlg\"\nBEGIN\nEND\n"
+        for folder in ("join", "sharing"):
+            (project / "resources" / folder).mkdir()
+            (project / "resources" / folder / f"{folder}.rc").write_text(dialog)
+        build = project / "build"
+        subprocess.run(["cmake", "-S", project, "-B", build, "-G", "Ninja", "--toolchain", project / "cmake/MinGW.cmake"],
+                       check=True, capture_output=True, timeout=120)
+        done = subprocess.run(["ninja", "-C", build], capture_output=True, text=True, timeout=120)
+        self.assertNotEqual(done.returncode, 0, done.stdout)
+        self.assertIn("error: two of the dialogs have the number 607", done.stdout)
