@@ -96,6 +96,7 @@ TEST_F(StatusNotices, StackOneLineEachAndEachGoesAfterItsOwnLifetime)
     const int oneLine = notices.GetWindowRect().Height();
     // The second comes half a lifetime later, so that the first goes alone.
     ASSERT_TRUE(WaitUntil([&] { return GetTickCount() - start > CToolTipWindow::kLineLifetimeMs / 2; }));
+    client.clock.Advance(2000); // past Ruth's burst
     Join(9, L"Sam");
     EXPECT_THAT(Shown(), ElementsAre(L"Ruth joined", L"Sam joined"));
     EXPECT_GT(notices.GetWindowRect().Height(), oneLine);

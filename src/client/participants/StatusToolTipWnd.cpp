@@ -357,8 +357,8 @@ void CStatusToolTipWnd::OnComingOrGoing(bool joined, const std::wstring& name)
 {
     Burst& burst = joined ? m_joins : m_leaves;
     const COleDateTime now = Manager().GetClock().Now();
-    const bool continues = burst.subject != kNoSubject && burst.last.IsValid() &&
-                           now.SecondsSince(burst.last) < kBurstGapSeconds;
+    const bool continues =
+        burst.subject != kNoSubject && burst.last.IsValid() && now.SecondsSince(burst.last) < kBurstGapSeconds;
     burst.last = now;
     if (continues)
     {

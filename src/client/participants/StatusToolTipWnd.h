@@ -1,8 +1,8 @@
 // The short notices beside a tab of what changes in the meeting: permissions that the owner switches, people who come
 // and go, microphones that open and close, webcams that start and stop, remote control that the presenter offers or
 // withdraws, and the audio's optimisation. Each is a line that goes after three seconds. Joins and leaves also beep,
-// when the user asked for that; those that come in a burst share one line and one beep. One exists for each tab, and one for the meeting room's communication window.
-// User-interface thread only.
+// when the user asked for that; those that come in a burst share one line and one beep. One exists for each tab, and
+// one for the meeting room's communication window. User-interface thread only.
 #pragma once
 
 #include "controls/ToolTipWindow.h"

@@ -59,7 +59,7 @@ enum class TalkChange
 struct ParticipantChange
 {
     std::uint32_t participantId = 0;
-    TalkChange change = TalkChange::None;     // with TalkState
+    TalkChange change = TalkChange::None;        // with TalkState
     const CParticipantEntry* entry = nullptr;    // with Added, Removed and Updated; valid during the notification
     const CParticipantEntry* previous = nullptr; // with Updated: the entry as it was
 };
