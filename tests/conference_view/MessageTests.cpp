@@ -16,6 +16,7 @@
 #include "controllers/sharing/HostInfoClientController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
 #include "controllers/sharing/SharingSettingsController.h"
+#include "framework/Wnd.h"
 #include "graphics/Startup.h"
 #include "protocol/ChatMessages.h"
 #include "protocol/ControlMessages.h"
@@ -143,6 +144,43 @@ TEST_F(Meeting, ASettingIsSentOnceAndNotEchoedButAProbeIsAnswered)
     viewer.Receive(CMeetingStartedTimestampMessage(1000));
     viewer.Receive(CDelayMessage(0, 500, 1, kOwner));
     EXPECT_EQ(viewer.main->Take<CDelayMessage>().size(), 1u);
+}
+
+// The chat's send button, clicked while a received post is being handled: a wait inside the handling dispatches the
+// click. What the handling itself sends back of a post's type is an echo, and is held.
+class CClickedWhileHandling : public CWnd
+{
+public:
+    static constexpr UINT kClick = WM_APP;
+
+    explicit CClickedWhileHandling(CConversationDataController& chat) : m_chat(chat)
+    {
+        OnMessage(kClick, [this](WPARAM, LPARAM) { m_chat.SendChatMessage(L"typed by the user"); });
+        CreateEx(0, nullptr, {}, WS_POPUP, {}, nullptr);
+        m_conversations.Subscribe(&chat);
+    }
+    ~CClickedWhileHandling() override { DestroyWindow(); }
+
+private:
+    void OnConversation(ConversationHint hint, const SConversationUpdate& update)
+    {
+        if (hint != ConversationHint::Message || update.text != L"from a participant")
+            return;
+        m_chat.SendChatMessage(L"an echo");
+        Send(kClick);
+    }
+
+    CConversationDataController& m_chat;
+    IConversationDataObserver m_conversations{this, &CClickedWhileHandling::OnConversation};
+};
+
+TEST_F(Meeting, APostThatTheUserSendsWhileAPostIsHandledGoesAndOnlyTheEchoIsHeld)
+{
+    CClickedWhileHandling button(*viewer.manager.GetConversationDataController());
+    viewer.Receive(CSendChatMessageMessage(kMeetingConversationId, kOwner, L"from a participant"));
+    const auto sent = viewer.main->Take<CSendChatMessageMessage>();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].text, L"typed by the user");
 }
 
 TEST_F(Meeting, MessagesWaitForACaptureAndForAPendingChangeOfState)

@@ -10,6 +10,7 @@
 #include "controllers/server/ProtocolDefinitionController.h"
 #include "controllers/sharing/DelayController.h"
 #include "framework/Handles.h"
+#include "framework/Wnd.h"
 #include "libSecureSockets/SocketMessage.h"
 #include "protocol/AudioMessages.h"
 #include "protocol/SessionMessages.h"
@@ -132,7 +133,7 @@ void CConferenceLink::CloseConnections()
 
 void CConferenceLink::PostToServer(const CConferenceMessage& message, bool urgent, bool force)
 {
-    if (message.typeId == m_currentIncomingType && !force)
+    if (message.typeId == m_currentIncomingType && !force && CWnd::GetHandlingDepth() <= m_handlingDepth)
     {
         LogDetail(L"Didn't post message to server because of matching types for incoming and outgoing messages "
                   L"matched. Message Type: %d",
@@ -185,8 +186,12 @@ AfterMessage CConferenceLink::HandleReceivedMessage(std::span<const std::uint8_t
     if (!type)
         return AfterMessage::Continue;
 
-    m_currentIncomingType = *type;
-    const CScopeExit handled([this] { m_currentIncomingType = MessageType::BaseTypeInvalid; });
+    const MessageType outer = std::exchange(m_currentIncomingType, *type);
+    const int outerDepth = std::exchange(m_handlingDepth, CWnd::GetHandlingDepth());
+    const CScopeExit handled([this, outer, outerDepth] {
+        m_currentIncomingType = outer;
+        m_handlingDepth = outerDepth;
+    });
     return DispatchReceivedMessage(bytes);
 }
 
