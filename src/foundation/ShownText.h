@@ -31,5 +31,6 @@ inline constexpr ShownTextBound kShownMessage = {2048, 30};
 inline constexpr wchar_t kCutMark = L'\u2026';
 
 // The text whole when it is within the bound; else its start and kCutMark, and a warning in the log that names `what`
-// and the text's length. Either way with its direction controls closed. `what` is short and fixed ("a participant's name"), never the text.
+// and the text's length. Either way with its direction controls closed. `what` is short and fixed ("a participant's
+// name"), never the text.
 std::wstring BoundShownText(std::wstring_view text, ShownTextBound bound, std::wstring_view what);
