@@ -21,9 +21,8 @@ SEND_CHAT_MESSAGE = 94
 MOST_GROWTH_BYTES = 100 * 2**20
 ANSWERED_WITHIN_SECONDS = 1
 BACK_WITHIN_SECONDS = 5
-# How long a burst may take to reach the client, in seconds of a quiet machine for each thousand messages: the server
-# makes and sends them faster than the client reads them.
-SECONDS_PER_THOUSAND = 6
+# How long the test waits for the posts after a burst before it gives up, far past the bound, to say how far it was.
+GIVE_UP_SECONDS = DEFAULT_SECONDS
 # Enough of the end of the page to hold the last post.
 TAIL_CHARACTERS = 2000
 
@@ -58,30 +57,36 @@ class Flood(Scenario):
         window.find("Send", cls="Button").click()
 
     def burst(self, kind, senders=1):
+        """Floods the receiver, and says what the burst cost even when the receiver does not come back."""
         self.probe.take_longest()
         answer = self.server.command("flood", kind, str(COUNT), RECEIVER, str(senders))
         self.assertIn("receivers\t1", answer)
         # The burst's end: the server has made every message and handed it to the transport.
         clock = LoadClock()
-        post = f"{OTHER} after the burst of {kind}"
-        say(self.other, post)
-        seconds = DEFAULT_SECONDS + SECONDS_PER_THOUSAND * COUNT / 1000
-        wait_until(lambda: self.shows(post), f"{OTHER}'s post on {RECEIVER}'s page", seconds)
-        shown = clock.tick()
-        sent = self.server.received(SEND_CHAT_MESSAGE)
-        self.type_and_send(f"{RECEIVER} after the burst of {kind}")
-        wait_until(lambda: self.server.received(SEND_CHAT_MESSAGE) > sent, f"{RECEIVER}'s post at the server", seconds)
-        reached = clock.tick()
-        unanswered = self.probe.take_longest()
-        grown = self.private_bytes() - self.memory_before
-        print(f"{kind} from {senders}: grown by {grown / 2**20:.1f} MB, unanswered for at most {unanswered:.2f} s, "
-              f"the other's post shown after {shown:.2f} s and the user's at the server after {reached:.2f} s "
-              f"of a quiet machine")
-        self.receiver.screenshot(f"flood-{kind}")
-        self.assertLess(grown, MOST_GROWTH_BYTES)
-        self.assertLess(unanswered, ANSWERED_WITHIN_SECONDS)
-        self.assertLess(shown, BACK_WITHIN_SECONDS)
-        self.assertLess(reached, BACK_WITHIN_SECONDS)
+        figures = {"shown": None, "reached": None}
+        try:
+            post = f"{OTHER} after the burst of {kind}"
+            say(self.other, post)
+            wait_until(lambda: self.shows(post), f"{OTHER}'s post on {RECEIVER}'s page", GIVE_UP_SECONDS)
+            figures["shown"] = clock.tick()
+            sent = self.server.received(SEND_CHAT_MESSAGE)
+            self.type_and_send(f"{RECEIVER} after the burst of {kind}")
+            wait_until(lambda: self.server.received(SEND_CHAT_MESSAGE) > sent, f"{RECEIVER}'s post at the server",
+                       GIVE_UP_SECONDS)
+            figures["reached"] = clock.tick()
+        finally:
+            figures["unanswered"] = self.probe.take_longest()
+            figures["grown"] = self.private_bytes() - self.memory_before
+            self.receiver.screenshot(f"flood-{kind}-{senders}")
+            seconds = {name: "never" if value is None else f"{value:.2f} s" for name, value in figures.items()}
+            print(f"{COUNT} {kind} from {senders}: {RECEIVER} grew by {figures['grown'] / 2**20:.1f} MB, went "
+                  f"unanswered for at most {figures['unanswered']:.2f} s; {OTHER}'s post shown after {seconds['shown']}"
+                  f", {RECEIVER}'s at the server after {seconds['reached']}, in seconds of a quiet machine since the "
+                  f"burst's end")
+        self.assertLess(figures["grown"], MOST_GROWTH_BYTES)
+        self.assertLess(figures["unanswered"], ANSWERED_WITHIN_SECONDS)
+        self.assertLess(figures["shown"], BACK_WITHIN_SECONDS)
+        self.assertLess(figures["reached"], BACK_WITHIN_SECONDS)
 
     def test_posts_to_all(self):
         self.burst("posts")

@@ -45,8 +45,8 @@ CParticipantMessage Stranger(const std::wstring& meetingId, std::uint32_t userId
 std::optional<FloodKind> ParseFloodKind(std::wstring_view name)
 {
     static const std::map<std::wstring_view, FloodKind> kKinds = {
-        {L"posts", FloodKind::Posts}, {L"private", FloodKind::PrivatePosts}, {L"joins", FloodKind::Joins},
-        {L"repeats", FloodKind::Repeats}, {L"renames", FloodKind::Renames}, {L"hands", FloodKind::Hands},
+        {L"posts", FloodKind::Posts},     {L"private", FloodKind::PrivatePosts}, {L"joins", FloodKind::Joins},
+        {L"repeats", FloodKind::Repeats}, {L"renames", FloodKind::Renames},      {L"hands", FloodKind::Hands},
         {L"knocks", FloodKind::Knocks}};
     const auto found = kKinds.find(name);
     return found == kKinds.end() ? std::nullopt : std::optional(found->second);
@@ -60,7 +60,8 @@ std::wstring MakeNumberedText(std::size_t number, std::size_t length)
 }
 
 CFlood::CFlood(FloodKind kind, std::wstring meetingId, std::uint32_t receiverId, std::size_t senders)
-    : m_kind(kind), m_meetingId(std::move(meetingId)), m_receiverId(receiverId), m_senders(std::max<std::size_t>(1, senders))
+    : m_kind(kind), m_meetingId(std::move(meetingId)), m_receiverId(receiverId),
+      m_senders(std::max<std::size_t>(1, senders))
 {
 }
 
@@ -75,7 +76,8 @@ void CFlood::SendItem(std::size_t index, const Sink& sink) const
     switch (m_kind)
     {
     case FloodKind::Posts:
-        return sink(CSendChatMessageMessage(kMeetingConversationId, kPosterId, MakeNumberedText(index, kFloodPostLength)));
+        return sink(
+            CSendChatMessageMessage(kMeetingConversationId, kPosterId, MakeNumberedText(index, kFloodPostLength)));
     case FloodKind::PrivatePosts:
         return SendPrivatePost(index, sink);
     case FloodKind::Joins:
@@ -87,7 +89,8 @@ void CFlood::SendItem(std::size_t index, const Sink& sink) const
     case FloodKind::Hands:
         if (index == 0)
             sink(Stranger(m_meetingId, kLoneStrangerId, MakeNumberedText(0, kFloodNameLength)));
-        return sink(CRaiseHandMessage(kLoneStrangerId, index % 2 == 0 ? RaiseHandType::Raised : RaiseHandType::Lowered));
+        return sink(
+            CRaiseHandMessage(kLoneStrangerId, index % 2 == 0 ? RaiseHandType::Raised : RaiseHandType::Lowered));
     case FloodKind::Knocks: {
         const std::wstring name = MakeNumberedText(index, kFloodNameLength);
         return sink(CKnockToJoinRequestMessage(m_meetingId, Nth(kFirstKnockerId, index), name, {}, name, {}, {},
