@@ -32,10 +32,12 @@ corvane_external(windows
     comctl32 comdlg32 crypt32 gdiplus imagehlp iphlpapi msimg32 ole32 oleaut32 psapi rpcrt4 secur32 shell32 shlwapi strmiids uuid
     uxtheme version wininet winmm wintrust ws2_32 setupapi dxguid)
 
-# corvane_delay_load(TARGET NAME): TARGET loads the system library NAME.dll at its first call into it, not when it
-# starts, so that it can run where the library is missing and load it from elsewhere first. A library of the same name
-# placed ahead of the system's in TARGET's search path takes the place of -lNAME.
+# corvane_delay_load(TARGET NAME [ONLY REGEX]): TARGET loads the system library NAME.dll at its first call into it, not
+# when it starts, so that it can run where the library is missing and load it from elsewhere first; with ONLY, just the
+# functions whose names match are delayed. A library of the same name placed ahead of the system's in TARGET's search
+# path takes the place of -lNAME.
 function(corvane_delay_load target name)
+    cmake_parse_arguments(ARG "" "ONLY" "" ${ARGN})
     find_library(system_${name} NAMES lib${name}.a REQUIRED)
     set(folder ${PROJECT_BINARY_DIR}/delayed/${target})
     set(library ${folder}/lib${name}.a)
@@ -43,7 +45,7 @@ function(corvane_delay_load target name)
         COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
         COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DAR=${CMAKE_AR} -DDLLTOOL=${CMAKE_DLLTOOL}
                 -DPOINTER_SIZE=${CMAKE_SIZEOF_VOID_P} -DSYSTEM_LIBRARY=${system_${name}}
-                -DDLL=${name}.dll -DOUTPUT=${library} -P ${PROJECT_SOURCE_DIR}/cmake/DelayedImport.cmake
+                -DDLL=${name}.dll -DOUTPUT=${library} -DONLY=${ARG_ONLY} -P ${PROJECT_SOURCE_DIR}/cmake/DelayedImport.cmake
         DEPENDS ${PROJECT_SOURCE_DIR}/cmake/DelayedImport.cmake ${system_${name}}
         VERBATIM)
     add_custom_target(delayed_${name}_for_${target} DEPENDS ${library})

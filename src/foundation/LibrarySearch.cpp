@@ -2,6 +2,8 @@
 
 #include <delayimp.h>
 
+#include <cstring>
+
 namespace
 {
 
@@ -10,10 +12,48 @@ bool HasFolder(const std::wstring& name)
     return name.find_first_of(L"\\/:") != std::wstring::npos;
 }
 
+// The export directory's entry of a name, as an address within the module; null when it exports no such name.
+const char* FindExport(HMODULE module, const char* function, const IMAGE_DATA_DIRECTORY*& directory)
+{
+    const auto* base = reinterpret_cast<const unsigned char*>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    if (!module || dos->e_magic != IMAGE_DOS_SIGNATURE)
+        return nullptr;
+    const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    if (headers->Signature != IMAGE_NT_SIGNATURE ||
+        headers->OptionalHeader.NumberOfRvaAndSizes <= IMAGE_DIRECTORY_ENTRY_EXPORT)
+        return nullptr;
+    directory = &headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    if (directory->VirtualAddress == 0 || directory->Size == 0)
+        return nullptr;
+    const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + directory->VirtualAddress);
+    const auto* names = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
+    const auto* ordinals = reinterpret_cast<const WORD*>(base + exports->AddressOfNameOrdinals);
+    const auto* functions = reinterpret_cast<const DWORD*>(base + exports->AddressOfFunctions);
+    for (DWORD index = 0; index < exports->NumberOfNames; ++index)
+    {
+        if (std::strcmp(reinterpret_cast<const char*>(base + names[index]), function) == 0)
+            return ordinals[index] < exports->NumberOfFunctions
+                       ? reinterpret_cast<const char*>(base + functions[ordinals[index]])
+                       : nullptr;
+    }
+    return nullptr;
+}
+
 // A library of the program's imports that was loaded before its first call (gdiplus.dll from the data folder, where
-// the system has none) is the one to use; any other is taken from the system folder, never by name.
+// the system has none) is the one to use; any other is taken from the system folder, never by name. So is the library
+// to which one of its functions is forwarded: Windows 7's advapi32.dll forwards its cryptographic functions to
+// cryptsp.dll and cryptbase.dll, which are not KnownDLLs, and which the loader would look for by name.
 FARPROC WINAPI LoadDelayedImport(unsigned notification, PDelayLoadInfo info)
 {
+    if (notification == dliNotePreGetProcAddress)
+    {
+        const std::wstring forwarded =
+            info->dlp.fImportByName ? GetForwardedLibrary(info->hmodCur, info->dlp.szProcName) : std::wstring();
+        if (!forwarded.empty() && !::GetModuleHandleW(forwarded.c_str()))
+            LoadSystemLibrary(forwarded);
+        return nullptr;
+    }
     if (notification != dliNotePreLoadLibrary)
         return nullptr;
     HMODULE library = ::GetModuleHandleA(info->szDll);
@@ -69,4 +109,19 @@ HMODULE LoadSystemLibrary(const std::wstring& name)
         return nullptr;
     // With the altered search, the library's own imports are looked for in its folder before the program's.
     return ::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+std::wstring GetForwardedLibrary(HMODULE module, const char* function)
+{
+    const IMAGE_DATA_DIRECTORY* directory = nullptr;
+    const char* entry = FindExport(module, function, directory);
+    const char* start = reinterpret_cast<const char*>(module) + (directory ? directory->VirtualAddress : 0);
+    // An entry that lies within the export directory is no code but the text "LIBRARY.Function".
+    if (!entry || entry < start || entry >= start + directory->Size)
+        return {};
+    const char* dot = std::strrchr(entry, '.');
+    if (!dot)
+        return {};
+    std::wstring library(entry, dot);
+    return library + L".dll";
 }

@@ -17,3 +17,7 @@ void KeepProgramFolderOutOfLibrarySearch();
 // missing, with the last error set. A name with a folder is loaded as it is.
 HMODULE LoadSystemLibrary(const std::wstring& name);
 std::wstring GetSystemLibraryPath(const std::wstring& name);
+
+// The library to which a loaded module forwards its export of that name, as a file name ("cryptsp.dll"); empty when
+// the module exports the function itself, or not at all.
+std::wstring GetForwardedLibrary(HMODULE module, const char* function);

@@ -6,11 +6,12 @@
 namespace
 {
 constexpr wchar_t kNoAddressError[] = L"No address specified";
+constexpr int kHighestPort = 65535;
 
 struct ParsedAddress
 {
     std::wstring host;
-    int port = kDefaultServerPort;
+    std::optional<int> port = kDefaultServerPort;
     bool numeric = false;
 };
 
@@ -29,9 +30,9 @@ std::wstring WithoutTrailingColon(const std::wstring& text)
     return text.ends_with(L':') ? text.substr(0, text.size() - 1) : text;
 }
 
-int ParsePortAfter(const std::wstring& address, size_t colon)
+std::optional<int> ParsePortAfter(const std::wstring& address, size_t colon)
 {
-    return wcstol(address.c_str() + colon + 1, nullptr, 10);
+    return ParsePortNumber(std::wstring_view(address).substr(colon + 1));
 }
 
 ParsedAddress ParseBracketedAddress(const std::wstring& address, size_t colon)
@@ -73,10 +74,29 @@ HRESULT ParseServerAddress(const std::wstring& address, std::wstring& host, int&
     const ParsedAddress parsed = bracket != std::wstring::npos && bracket > 0
                                      ? ParseBracketedAddress(address, bracket + 1)
                                      : ParsePlainAddress(address);
+    if (!parsed.port)
+    {
+        host.clear();
+        port = -1;
+        numeric = false;
+        error = L"The port in \"" + address + L"\" is not a number from 1 to 65535";
+        return E_FAIL;
+    }
     host = parsed.host;
-    port = parsed.port;
+    port = *parsed.port;
     numeric = parsed.numeric;
     return S_OK;
+}
+
+std::optional<int> ParsePortNumber(std::wstring_view text)
+{
+    constexpr std::size_t kLongestPort = 5;
+    if (text.empty() || text.size() > kLongestPort || text.find_first_not_of(L"0123456789") != text.npos)
+        return std::nullopt;
+    int port = 0;
+    for (const wchar_t digit : text)
+        port = port * 10 + (digit - L'0');
+    return port >= 1 && port <= kHighestPort ? std::optional(port) : std::nullopt;
 }
 
 HRESULT FormatServerAddress(const std::wstring& host, int port, std::wstring& address, std::wstring& error)

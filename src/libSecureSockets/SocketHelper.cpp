@@ -207,6 +207,14 @@ CAddressList LookUpAddresses(const std::wstring& host, std::optional<int> port, 
     hints.ai_protocol = socketType == SOCK_STREAM ? IPPROTO_TCP : IPPROTO_UDP;
 
     CAddressList addresses;
+    // The resolver would cut a larger number to 16 bits, and so name a port that was never asked for.
+    constexpr int kHighestPort = 65535;
+    if (port && (*port < 0 || *port > kHighestPort))
+    {
+        LogError(L"Not looking up %s: port %d is not from 0 to 65535", host, *port);
+        ::WSASetLastError(WSAEINVAL);
+        return addresses;
+    }
     const std::string service = port ? std::to_string(*port) : std::string();
     const int error =
         ::getaddrinfo(WideToAnsi(host).c_str(), port ? service.c_str() : nullptr, &hints, addresses.Put());

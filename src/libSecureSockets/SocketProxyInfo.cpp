@@ -95,14 +95,19 @@ std::string DownloadScript(HWND window, const std::wstring& scriptAddress)
     auto [server, path] = SplitOnce(StripHttpPrefix(scriptAddress), L"/");
     LogTrace(L"Host: %s", server);
     const auto [host, portText] = SplitOnce(server, L":");
-    const int port = host == server ? kDefaultServerPort : ToNumber(portText);
-    LogTrace(L"Port: %d", port);
+    const std::optional<int> port = host == server ? kDefaultServerPort : ParsePortNumber(portText);
+    if (!port)
+    {
+        LogError(L"The proxy script's address %s names no port from 1 to 65535", scriptAddress);
+        return {};
+    }
+    LogTrace(L"Port: %d", *port);
     if (path.starts_with(L'/'))
         path.erase(0, 1);
     LogTrace(L"URL: %s", path);
 
     std::wstring error;
-    const auto download = DownloadAutoProxyScript(window, host, port, path, error);
+    const auto download = DownloadAutoProxyScript(window, host, *port, path, error);
     std::string script;
     for (Bytes block; download && SUCCEEDED(download->ReadScriptData(block, kScriptBlockSize, error));)
     {

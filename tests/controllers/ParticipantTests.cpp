@@ -348,25 +348,105 @@ TEST_F(TwoAttendees, AChatMessageIsStoredWhenTheServerRelaysIt)
     }
 }
 
-// A pasted document goes whole, in posts that every client can show; each post ends after a word where one is near.
-TEST_F(TwoAttendees, ALongTextGoesWholeInPostsOfTheLongestAPostMayBe)
+// A pasted document goes whole as one post, and arrives whole: another client shows it under one "Name:" line.
+TEST_F(TwoAttendees, ALongTextGoesAsOnePostAndIsKeptWhole)
 {
     std::wstring text;
-    for (int i = 0; text.size() < 3 * kLongestChatPost; ++i)
+    for (int i = 0; text.size() < 30'000; ++i)
         text += L"word" + std::to_wstring(i) + (i % 50 == 49 ? L"\r\n" : L" ");
     text += L"\U0001F600"; // a character of two halves, at the very end
     bob.Chat().SendChatMessage(text);
     bob.server.Deliver();
     const auto messages = ann.Chat().GetModel().GetMessages(kMeetingConversationId);
-    ASSERT_EQ(messages.size(), 4u);
-    std::wstring joined;
-    for (const CChatMessageEntry& message : messages)
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, text);
+}
+
+// However many posts arrive, a conversation keeps its newest lines within a count and a number of characters, and
+// always the newest whole.
+TEST(ChatLines, KeepTheNewestWithinTheirBoundsAndTheNewestAlways)
+{
+    const struct
     {
-        EXPECT_LE(message.text.size(), kLongestChatPost);
-        EXPECT_TRUE(message.text.ends_with(L" ") || message.text.ends_with(L"\r\n") || &message == &messages.back());
-        joined += message.text;
+        const char* what;
+        size_t posts;
+        size_t length;
+        size_t kept;
+    } cases[] = {
+        {"a few", 10, 20, 10},
+        {"ten thousand lines", 10'000, 20, CChatLines::kMostLines},
+        {"ten thousand long posts", 10'000, 1000, CChatLines::kMostCharacters / 1000 - 1},
+        {"the longest posts", 5, kLongestChatPost, 1},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        CChatLines lines;
+        size_t dropped = 0;
+        for (size_t i = 0; i < test.posts; ++i)
+        {
+            std::wstring text = std::to_wstring(i);
+            text.resize(test.length, L'x');
+            dropped += lines.Add({L"Bob", text, {}});
+        }
+        ASSERT_EQ(lines.size(), test.kept);
+        EXPECT_EQ(dropped, test.posts - test.kept);
+        EXPECT_EQ(lines.HasDropped(), dropped > 0);
+        EXPECT_TRUE(lines[test.kept - 1].text.starts_with(std::to_wstring(test.posts - 1)));
+        EXPECT_TRUE(lines[0].text.starts_with(std::to_wstring(test.posts - test.kept)));
+        EXPECT_EQ(lines[test.kept - 1].text.size(), test.length);
     }
-    EXPECT_EQ(joined, text);
+}
+
+// A paragraph longer than a page lays out quickly is shown as several, broken after a word where one is near.
+TEST(ChatParagraphs, ALongParagraphBreaksAfterAWordAndTheTextStaysAsItWas)
+{
+    std::wstring words;
+    for (int i = 0; words.size() < 2500; ++i)
+        words += L"word" + std::to_wstring(i) + L" ";
+    const std::wstring unbroken(2500, L'x');
+    const std::wstring pair = L"\U0001F600";
+    const struct
+    {
+        const char* what;
+        std::wstring text;
+        size_t breaks;
+    } cases[] = {
+        {"a line", L"See you at three", 0},
+        {"lines of their own", std::wstring(900, L'a') + L"\r\n" + std::wstring(900, L'b') + L"\n\n", 0},
+        {"words", words, 2},
+        {"no space", unbroken, 2},
+        {"a pair across the bound", std::wstring(999, L'x') + pair + L"y", 1},
+        {"a long line after a short", L"Hi\r\n" + words, 2},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        const std::wstring broken = BreakLongParagraphs(test.text);
+        // The text again, each break that was put in aside.
+        size_t at = 0;
+        size_t added = 0;
+        size_t paragraph = 0;
+        for (size_t i = 0; i < broken.size(); ++i)
+        {
+            const wchar_t c = broken[i];
+            if (at < test.text.size() && c == test.text[at])
+                ++at;
+            else
+            {
+                ASSERT_EQ(c, L'\n');
+                EXPECT_FALSE(i > 0 && IS_HIGH_SURROGATE(broken[i - 1]));
+                ++added;
+            }
+            paragraph = c == L'\r' || c == L'\n' ? 0 : paragraph + 1;
+            EXPECT_LE(paragraph, kLongestChatParagraph);
+        }
+        EXPECT_EQ(at, test.text.size());
+        EXPECT_EQ(added, test.breaks);
+    }
+    const size_t firstBreak = BreakLongParagraphs(words).find(L'\n');
+    EXPECT_EQ(words[firstBreak - 1], L' ');
+    EXPECT_GT(firstBreak, kLongestChatParagraph * 3 / 4);
 }
 
 // What a hostile server or peer may send: each is kept and shown as at most the longest post, with a mark of the cut.

@@ -20,19 +20,35 @@ TEST(ServerAddress, SplitsIntoHostAndPort)
         bool numeric;
     } cases[] = {
         {L"server", L"server", 80, false},         {L"server:8080", L"server", 8080, false},
-        {L"server:", L"server", 80, false},        {L"server:abc", L"server", 0, false},
+        {L"server:", L"server", 80, false},        {L"server:65535", L"server", 65535, false},
         {L"10.0.0.1:443", L"10.0.0.1", 443, true}, {L"fe80::1", L"fe80::1", 80, true},
         {L"[fe80::1]", L"fe80::1", 80, true},      {L"[fe80::1]:8080", L"fe80::1", 8080, true},
-        {L"[name]:80", L"[name]:80", 80, false},   {L"", L"", -1, false},
+        {L"[name]:80", L"[name]:80", 80, false},   {L"server:00081", L"server", 81, false},
     };
     for (const auto& expected : cases)
     {
         std::wstring host, error;
         int port = 0;
         bool numeric = false;
-        EXPECT_EQ(ParseServerAddress(expected.text, host, port, numeric, error), *expected.text ? S_OK : E_FAIL);
+        EXPECT_EQ(ParseServerAddress(expected.text, host, port, numeric, error), S_OK) << expected.text;
         EXPECT_EQ(std::tuple(host, port, numeric),
                   std::tuple(std::wstring(expected.host), expected.port, expected.numeric));
+    }
+}
+
+// A port that does not fit in 16 bits would otherwise be cut to one that it does not name: 100239 is 34703.
+TEST(ServerAddress, RefusesAnEmptyAddressAndAPortOutsideOneTo65535)
+{
+    for (const wchar_t* text :
+         {L"", L"localhost:100239", L"server:70000", L"server:65536", L"server:0", L"server:-81", L"server:+81",
+          L"server:abc", L"server:81a", L"server: 81", L"[fe80::1]:99999", L"10.0.0.1:4294967377"})
+    {
+        std::wstring host = L"before", error;
+        int port = 0;
+        bool numeric = true;
+        EXPECT_EQ(ParseServerAddress(text, host, port, numeric, error), E_FAIL) << text;
+        EXPECT_EQ(std::tuple(host, port, numeric), std::tuple(std::wstring(), -1, false)) << text;
+        EXPECT_FALSE(error.empty());
     }
 }
 

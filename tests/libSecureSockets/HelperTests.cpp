@@ -22,6 +22,8 @@ TEST_F(SocketHelper, ConnectReportsBothEndsOrWhyItFailed)
         EXPECT_EQ(connection->remoteAddress, L"127.0.0.1");
         EXPECT_EQ(connection->localAddress, L"127.0.0.1");
         EXPECT_FALSE(ConnectTCPSocket(L"127.0.0.1", port, m_error, {}, L"127.0.0.1"));
+        // Cut to 16 bits, this would be the listener's port.
+        EXPECT_FALSE(ConnectTCPSocket(L"127.0.0.1", port + 65536, m_error));
     }
     EXPECT_FALSE(ConnectTCPSocket(L"127.0.0.1", port, m_error));
     EXPECT_EQ(m_error, L"Failed to contact host");

@@ -63,6 +63,16 @@ TEST_F(ConnectionDialogs, ServerSelectionFollowsAnAttemptFromTypingToLogin)
     PressKey(field, VK_RETURN);
     EXPECT_EQ(command.GetCommand(), MasterServerCommand::None);
 
+    // A port beyond 16 bits would be cut to one that was not typed: 100239 to 34703.
+    ReplaceText(field, L"east:100239");
+    EXPECT_TRUE(connect.IsEnabled());
+    {
+        CModalScript script;
+        script.When(kProductName, Dismiss("east:100239 names no port. A port is a number from 1 to 65535."));
+        Click(connect);
+    }
+    EXPECT_EQ(command.GetCommand(), MasterServerCommand::None);
+
     ReplaceText(field, L"east:8080");
     Click(connect);
     EXPECT_EQ(command.GetCommand(), MasterServerCommand::Connect);

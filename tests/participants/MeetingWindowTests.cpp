@@ -216,8 +216,9 @@ TEST_F(Meeting, TwoHundredParticipantsAndFiveThousandLinesStillAnswerAndShowTheL
     DWORD_PTR answer = 0;
     EXPECT_NE(SendMessageTimeoutW(host, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer), 0);
 
-    const CRichEditCtrl& page = chat.GetTabs().FindPage(kMeetingConversationId)->edit;
-    const std::wstring text = page.GetText();
+    const CChatTabPage& state = *chat.GetTabs().FindPage(kMeetingConversationId);
+    EXPECT_TRUE(WaitUntil([&] { return !state.showPending; }));
+    const std::wstring text = state.edit.GetText();
     EXPECT_TRUE(text.ends_with(Format(L"Line %d Привет 你好", kLines - 1)));
     EXPECT_TRUE(WaitUntil([&] { return chat.GetTabs().IsEndVisible(kMeetingConversationId); }));
 }
@@ -241,7 +242,7 @@ TEST_F(Meeting, APageScrolledBackStaysWhereItIsAndOneAtItsEndFollowsNewLines)
     for (int i = 0; i < 60; ++i)
         say(Format(L"Line %d", i));
     const CChatTabPage& state = *tabs.FindPage(kMeetingConversationId);
-    EXPECT_TRUE(WaitUntil([&] { return !state.scrollPending && tabs.IsEndVisible(kMeetingConversationId); }));
+    EXPECT_TRUE(WaitUntil([&] { return !state.showPending && tabs.IsEndVisible(kMeetingConversationId); }));
 
     page.Send(WM_VSCROLL, SB_TOP);
     say(L"While the reader looks back");
@@ -272,7 +273,7 @@ TEST_F(Meeting, AChatWindowMadeAfterLinesArrivedShowsTheEndAndFollowsNewLines)
         PumpMessages();
     }
     const CChatTabPage& page = *tabs.FindPage(kMeetingConversationId);
-    EXPECT_TRUE(WaitUntil([&] { return !page.scrollPending && tabs.IsEndVisible(kMeetingConversationId); }));
+    EXPECT_TRUE(WaitUntil([&] { return !page.showPending && tabs.IsEndVisible(kMeetingConversationId); }));
     const int end = page.edit.GetScrollPosition().y;
     Chat().ReceiveMessage(kMeetingConversationId, kOwner, L"The first line after the share");
     PumpMessages();
@@ -288,7 +289,7 @@ TEST_F(Meeting, AChatWindowMadeAfterLinesArrivedShowsTheEndAndFollowsNewLines)
     PumpMessages();
     Chat().ReceiveMessage(kMeetingConversationId, kOwner, L"The second line after the share");
     PumpMessages();
-    EXPECT_TRUE(WaitUntil([&] { return !page.scrollPending && tabs.IsEndVisible(kMeetingConversationId); }));
+    EXPECT_TRUE(WaitUntil([&] { return !page.showPending && tabs.IsEndVisible(kMeetingConversationId); }));
 }
 
 TEST_F(Meeting, OnlyTheSelectedPrivateTabHasACloseMarkAndItCoversNoLabel)
@@ -449,8 +450,9 @@ TEST_F(Meeting, CharactersThatThePageFontLacksAreShownInAFaceThatHasThem)
     Chat().ReceiveMessage(kMeetingConversationId, 7, L"\u4f60\u597d everyone");
     Chat().ReceiveMessage(kMeetingConversationId, kOwner, kArabic + L" Welcome all");
     Chat().ReceiveMessage(kMeetingConversationId, kOwner, L"and " + kHebrew);
-    PumpMessages();
-    const CRichEditCtrl& page = chat.GetTabs().FindPage(kMeetingConversationId)->edit;
+    const CChatTabPage& state = *chat.GetTabs().FindPage(kMeetingConversationId);
+    EXPECT_TRUE(WaitUntil([&] { return !state.showPending; }));
+    const CRichEditCtrl& page = state.edit;
     const std::wstring pageFace = FaceOf(page, L"everyone");
     EXPECT_EQ(FaceOf(page, L"\u042f\u0440\u043e\u0441\u043b\u0430\u0432\u0430 \u03a9mega"), pageFace);
     EXPECT_EQ(FaceOf(page, L"Welcome all"), pageFace);
@@ -485,24 +487,137 @@ TEST_F(Meeting, ATextThatChangesScriptAtEveryCharacterGoesIntoThePageInAFewSteps
     CChatWnd chat;
     ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, ChatPlace(), host));
     PumpMessages();
-    const CRichEditCtrl& page = chat.GetTabs().FindPage(kMeetingConversationId)->edit;
+    const CChatTabPage& state = *chat.GetTabs().FindPage(kMeetingConversationId);
+    const CRichEditCtrl& page = state.edit;
     const std::wstring scripts = L"a\u4f60\u0645\u05e9\u0416";
     std::wstring text;
-    while (text.size() < kLongestChatPost)
+    while (text.size() < kLongestChatParagraph)
         text += scripts;
 
     g_watchedPage = page;
     const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountPageChanges, nullptr, GetCurrentThreadId());
     ASSERT_TRUE(hook);
     Chat().ReceiveMessage(kMeetingConversationId, kOwner, L"one script");
+    EXPECT_TRUE(WaitUntil([&] { return !state.showPending; }));
     const int plainChanges = std::exchange(g_pageChanges, 0);
     Chat().ReceiveMessage(kMeetingConversationId, kOwner, text);
+    EXPECT_TRUE(WaitUntil([&] { return !state.showPending; }));
     UnhookWindowsHookEx(hook);
 
     EXPECT_LE(g_pageChanges, plainChanges + 6);
     EXPECT_TRUE(page.GetText().ends_with(text.substr(text.size() - 20)));
     for (const std::wstring lacking : {L"\u4f60", L"\u0645", L"\u05e9"})
         EXPECT_TRUE(FaceHasAll(FaceOf(page, lacking), lacking));
+}
+
+// Ten thousand posts that arrive together cost the page what its last page-full costs: the lines that would only be
+// taken off again never go on, the oldest lines leave with a line that says so, and a post after the burst shows.
+TEST_F(Meeting, ABurstOfPostsPutsOnlyThePageFullThatItKeepsOnThePage)
+{
+    CChatWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, ChatPlace(), host));
+    PumpMessages();
+    const CChatTabPage& state = *chat.GetTabs().FindPage(kMeetingConversationId);
+    const CRichEditCtrl& page = state.edit;
+    g_watchedPage = page;
+    const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountPageChanges, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    Chat().ReceiveMessage(kMeetingConversationId, kOwner, L"Post before");
+    EXPECT_TRUE(WaitUntil([&] { return !state.showPending; }));
+    const int lineChanges = std::exchange(g_pageChanges, 0);
+
+    constexpr int kBurst = 10'000;
+    for (int i = 0; i < kBurst; ++i)
+        Chat().ReceiveMessage(kMeetingConversationId, kOwner, Format(L"Post %d of the burst", i));
+    EXPECT_TRUE(WaitUntil([&] { return !state.showPending; }));
+    const int burstChanges = std::exchange(g_pageChanges, 0);
+    UnhookWindowsHookEx(hook);
+    EXPECT_LE(burstChanges, (static_cast<int>(CChatLines::kMostLines) + 2) * lineChanges);
+
+    const auto shows = [&](int post) { return page.GetText().find(Format(L"Post %d of", post)) != std::wstring::npos; };
+    const int oldestKept = kBurst - static_cast<int>(CChatLines::kMostLines);
+    EXPECT_EQ(state.lines.size(), CChatLines::kMostLines);
+    EXPECT_EQ(Chat().GetModel().GetMessages(kMeetingConversationId).size(), CChatLines::kMostLines);
+    EXPECT_TRUE(page.GetTextRange(0, page.GetEndPosition()).starts_with(L"Earlier messages are no longer shown.\r"));
+    EXPECT_TRUE(shows(oldestKept));
+    EXPECT_FALSE(shows(oldestKept - 1));
+    EXPECT_TRUE(page.GetText().ends_with(Format(L"Post %d of the burst", kBurst - 1)));
+
+    // Each later post takes the oldest line off, and the notice stays at the top in its own look.
+    for (int i = kBurst; i < kBurst + 3; ++i)
+    {
+        Chat().ReceiveMessage(kMeetingConversationId, kOwner, Format(L"Post %d of the burst", i));
+        EXPECT_TRUE(WaitUntil([&] { return !state.showPending; }));
+        EXPECT_FALSE(shows(i - static_cast<int>(CChatLines::kMostLines)));
+        EXPECT_TRUE(page.GetText().ends_with(Format(L"Post %d of the burst", i)));
+        EXPECT_TRUE(chat.GetTabs().IsEndVisible(kMeetingConversationId));
+    }
+    page.SetSel(0, 5);
+    EXPECT_TRUE(page.GetSelectionCharFormat().dwEffects & CFE_BOLD);
+    PARAFORMAT2 notice{};
+    notice.cbSize = sizeof(notice);
+    page.Send(EM_GETPARAFORMAT, 0, &notice);
+    EXPECT_EQ(notice.dxStartIndent, 0);
+    page.SetSel(-1, -1);
+}
+
+// Only the page that shows holds its lines laid out, however many conversations fill up meanwhile.
+TEST_F(Meeting, AHiddenPageHoldsNoTextAndShowsItsLinesWhenItsTabIsChosen)
+{
+    CChatWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, ChatPlace(), host));
+    CChatTabCtrl& tabs = chat.GetTabs();
+    PumpMessages();
+    constexpr std::uint32_t kPrivate = 40;
+    Chat().AddConversation(kPrivate);
+    Chat().AddUser(kPrivate, kOwner, true);
+    Chat().AddUser(kPrivate, kLocal, true);
+    Chat().ReceiveMessage(kMeetingConversationId, kOwner, L"To everyone");
+    Chat().ReceiveMessage(kPrivate, kOwner, L"Just to you");
+    const CChatTabPage& meeting = *tabs.FindPage(kMeetingConversationId);
+    const CChatTabPage& secret = *tabs.FindPage(kPrivate);
+    EXPECT_TRUE(WaitUntil([&] { return meeting.edit.GetText().ends_with(L"To everyone"); }));
+    EXPECT_EQ(secret.edit.GetEndPosition(), 0);
+
+    Click(tabs, tabs.GetItemRect(1).CenterPoint());
+    PumpMessages();
+    EXPECT_TRUE(secret.edit.GetText().ends_with(L"Just to you"));
+    EXPECT_NE(secret.edit.GetText().find(L"Has Joined the Conversation"), std::wstring::npos);
+    EXPECT_EQ(meeting.edit.GetEndPosition(), 0);
+
+    Click(tabs, tabs.GetItemRect(0).CenterPoint());
+    PumpMessages();
+    EXPECT_TRUE(meeting.edit.GetText().ends_with(L"To everyone"));
+    EXPECT_EQ(secret.edit.GetEndPosition(), 0);
+}
+
+// A post as long as a person types goes whole under its "Name:" line, in paragraphs that the page lays out quickly.
+TEST_F(Meeting, APostLongerThanAParagraphShowsWholeInParagraphsOfBoundedLength)
+{
+    CChatWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, ChatPlace(), host));
+    PumpMessages();
+    std::wstring text;
+    for (int i = 0; text.size() < 30'000; ++i)
+        text += L"word" + std::to_wstring(i) + (i % 700 == 699 ? L"\r" : L" ");
+    Chat().ReceiveMessage(kMeetingConversationId, kOwner, text);
+    const CChatTabPage& state = *chat.GetTabs().FindPage(kMeetingConversationId);
+    EXPECT_TRUE(WaitUntil([&] { return !state.showPending; }));
+
+    const std::wstring shown = state.edit.GetTextRange(0, state.edit.GetEndPosition());
+    std::wstring joined;
+    size_t paragraphs = 0;
+    for (size_t at = shown.find(L"Owen:\r") + 6; at <= shown.size();)
+    {
+        const size_t end = std::min(shown.find(L'\r', at), shown.size());
+        EXPECT_LE(end - at, kLongestChatParagraph);
+        joined += shown.substr(at, end - at);
+        ++paragraphs;
+        at = end + 1;
+    }
+    EXPECT_GT(paragraphs, text.size() / kLongestChatParagraph);
+    std::erase(text, L'\r');
+    EXPECT_EQ(joined, text);
 }
 
 // A long name, or one of wide letters, fits its tab beside the icon and the close mark.
@@ -560,13 +675,16 @@ TEST_F(Meeting, OwnLineAppearsOnlyWhenTheServerEchoesIt)
 {
     CChatWnd chat;
     ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, {0, 0, 400, 300}, host));
-    const CRichEditCtrl& page = chat.GetTabs().FindPage(kMeetingConversationId)->edit;
+    const CChatTabPage& state = *chat.GetTabs().FindPage(kMeetingConversationId);
+    const CRichEditCtrl& page = state.edit;
     Type(chat.GetEditBox(), L"ping");
     PressKey(chat.GetEditBox(), VK_RETURN);
+    PumpMessages();
     EXPECT_EQ(page.GetText().find(L"ping"), std::wstring::npos);
 
     for (const auto& message : client.server.Take<CSendChatMessageMessage>())
         Chat().ReceiveMessage(message.conversationId, message.senderId, message.text);
+    EXPECT_TRUE(WaitUntil([&] { return !state.showPending; }));
     const std::wstring text = page.GetText();
     EXPECT_NE(text.find(L"Lena:"), std::wstring::npos);
     EXPECT_EQ(text.find(L"ping"), text.rfind(L"ping")); // once

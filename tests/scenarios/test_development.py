@@ -7,8 +7,8 @@ from harness.boardservice import WINDOW_REGISTRATION, BoardService
 from harness.client import CLIENT, confirm_monitor_choice, decline_usage_statistics
 from harness.paths import ROOT
 from harness.scenario import Scenario
-from harness.server import DevelopmentServer
-from harness.waiting import wait_until
+from harness.server import SERVER, DevelopmentServer
+from harness.waiting import exit_status, wait_until
 
 SUPPORT_DIALOG = "Starting Quelm Corvane Support Session"
 SUPPORT_MEETING_NAME = 1006
@@ -47,3 +47,25 @@ class DevelopmentSetup(Scenario):
         wait_until(lambda: self.board.frames(WINDOW_REGISTRATION), "the board view's registration with the service")
         alice.screenshot("development-support-and-board")
 
+
+
+class ServerOptions(Scenario):
+    def setUp(self):
+        super().setUp()
+        self.desktop = self.new_desktop("server")
+
+    def refusal(self, *options):
+        server = self.desktop.start(SERVER, *options, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                                  text=True, encoding="utf-8")
+        self.assertEqual(exit_status(server), 1)
+        return server.stderr.read()
+
+    def test_a_port_that_does_not_fit_and_an_unknown_option_are_refused_by_name(self):
+        # A port above 65535 was cut to 16 bits: 70000 listened on 4464.
+        for port in ["70000", "99999", "-1", "8080x"]:
+            self.assertIn(f"--port takes 0 (a free one) or a number from 1 to 65535, not {port}",
+                          self.refusal(f"--port={port}"))
+        errors = self.refusal("--help")
+        self.assertIn("Unknown option --help.", errors)
+        for line in errors.splitlines()[1:]:
+            self.assertRegex(line, r"^  --[a-z-]+ +\S", "an option without its help text")

@@ -36,21 +36,22 @@ LONG_TEXT_MEETING = "Long texts"
 # the meeting's), some 2 MB each.
 LONG_TEXT_MEMORY = 50 * 2**20
 # The longest chat post that a client shows, and how it marks the rest.
-LONGEST_POST = 1000
+LONGEST_POST = 32_767
 CUT_MARK = "[{} more characters of this message are not shown]"
 # Each post as the client tells it from the others: by the characters that it leaves out. The last is as long as a
 # frame of the transport carries (2,000,000 bytes).
-COSTLY_POSTS = (("plain", 20_000), ("unbroken", 57_666), ("scripts", 40_000), ("cjk", 100_000), ("rtl", 20_001),
-                ("broken", 20_002), ("plain", 990_000))
+COSTLY_POSTS = (("plain", 40_010), ("unbroken", 57_666), ("scripts", 40_000), ("cjk", 100_000), ("rtl", 40_001),
+                ("broken", 40_002), ("plain", 990_000))
 # Ten megabytes: more than a frame carries. The client's transport refuses the frame and drops the link, and its
 # recovery brings the link back, so that the post after it, told from the others by what it leaves out, is shown.
 HUGE_POST = ("plain", 5_000_000)
-POST_AFTER_HUGE = ("plain", 20_003)
+POST_AFTER_HUGE = ("plain", 40_003)
 RECOVERED_WITHIN_SECONDS = 10
 # Seconds of a quiet machine from the server's sending to the post on the page, its transport, the conference view's
-# turn of 50 ms and the test's look at the page every 0.1 s included; and what the client may grow by for one post.
+# turn of 50 ms and the test's look at the page every 0.1 s included; and what the client may grow by for one post:
+# Wine's rich edit keeps some 1.5 KB a character, and the longest post, laid out whole, took the client up by 49 MB.
 SHOWN_WITHIN_SECONDS = 1
-MOST_GROWTH_BYTES = 50 * 1024 * 1024
+MOST_GROWTH_BYTES = 80 * 1024 * 1024
 
 
 class HostileServer(Scenario):

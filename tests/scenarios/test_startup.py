@@ -2,7 +2,7 @@
 import re
 import shutil
 
-from harness.client import meeting_list, open_client, open_create_page
+from harness.client import conference_window, create_meeting, meeting_list, open_client, open_create_page
 from harness.paths import BUILD
 from harness.scenario import Scenario
 from harness.server import DevelopmentServer
@@ -82,6 +82,22 @@ class Startup(Scenario):
         self.pc.wait_for(re.compile(f"^{MEETING_LIST}$"), cls="#32770", visible=True)
         self.assertIsNone(client.poll())
         self.assertEqual(marks(), [])
+
+    def test_takes_the_libraries_of_the_picture_codecs_from_the_system_folder(self):
+        # The drawing layer decodes pictures through a codec library that it loads by name once a meeting starts, and
+        # that codec's own imports were looked for beside the client, after the client had narrowed the search.
+        server = DevelopmentServer(self.new_desktop("server"))
+        folder = self.pc.drive_c / "Downloads"
+        folder.mkdir()
+        shutil.copy(CLIENT, folder / "Corvane.exe")
+        planted = ["propsys.dll", "zlib1.dll", "windowscodecs.dll"]
+        for name in planted:
+            shutil.copy(PLANTED, folder / name)
+
+        open_client(self.pc, server, "Alice", program=r"C:\Downloads\Corvane.exe")
+        create_meeting(self.pc, server, "Design review")
+        wait_until(lambda: conference_window(self.pc), "the conference window")
+        self.assertEqual([mark.name for mark in folder.glob("*.loaded")], [])
 
     def test_a_copy_replaces_the_client_and_is_deleted_by_it(self):
         folder = self.pc.drive_c / "my programs"

@@ -41,6 +41,9 @@ TEST(CommandLine, DecidesHowTheRunGoes)
         {{L"COPY:C:\\a.exe", L"--wait"}, StartupAction::CopySelf},
         {{L"--delete-copy-and-end", L"--copy"}, StartupAction::DeleteLeftovers},
         {{L"SERVERNAME:", L"--copy"}, StartupAction::RefuseServerName},
+        {{L"SERVERNAME:localhost:8080"}, StartupAction::Run},
+        {{L"SERVERNAME:localhost:100239"}, StartupAction::RefuseServerName},
+        {{L"SERVERNAME:[::1]:0"}, StartupAction::RefuseServerName},
         {{L"ONETOUCHSHARE:Create"}, StartupAction::RefuseOneTouchShare}};
     for (const auto& [arguments, action] : cases)
         EXPECT_EQ(Parse(arguments).action, action) << arguments[0];
@@ -102,6 +105,27 @@ TEST(Relaunch, ReportsAFailedStartAndNeverLogsThePassword)
     EXPECT_FALSE(SpawnProcess(L"C:\\missing.exe", BuildNewClientArguments(own, {})));
     EXPECT_EQ(log.Count(L"PASSWORD:"), 3);
     EXPECT_FALSE(log.Contains(L"secret"));
+}
+
+// The number is anybody's to write: a handle that the hand-over did not make stays open and unread.
+TEST(Relaunch, TakesNoHandleThatTheHandOverDidNotMake)
+{
+    const CScratchFolder folder;
+    const CHandle file(CreateFileW((folder / L"own.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    const CHandle inheritedFile(CreateFileW((folder / L"inherited.txt").c_str(), GENERIC_WRITE, 0, &inheritable,
+                                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const CHandle ownMapping(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 64, nullptr));
+    for (HANDLE handle : {file.Get(), inheritedFile.Get(), ownMapping.Get()})
+    {
+        ASSERT_TRUE(handle && handle != INVALID_HANDLE_VALUE);
+        const CLogCapture log;
+        EXPECT_EQ(Parse({Argument::kPasswordHandle + std::to_wstring(HandleToLong(handle))}).password, L"");
+        EXPECT_TRUE(log.Contains(L"No password was handed over"));
+        DWORD flags = 0;
+        EXPECT_TRUE(GetHandleInformation(handle, &flags)) << "the client closed a handle of its own";
+    }
 }
 
 // Any program of the user can read a command line; a client of this version or a newer one gets the password in an

@@ -6,6 +6,8 @@ namespace CorvaneClient
 namespace
 {
 const HMODULE kLoaded = reinterpret_cast<HMODULE>(0x10000000);
+// Loaded from the system folder first, whether or not the system has it, so that its imports come from there too.
+constexpr wchar_t kCodecs[] = L"windowscodecs.dll";
 
 TEST(GdiplusLibrary, FallsBackToTheDataFolderOnlyWhenTheSystemLacksItAndOnlyToATrustedCopy)
 {
@@ -19,10 +21,10 @@ TEST(GdiplusLibrary, FallsBackToTheDataFolderOnlyWhenTheSystemLacksItAndOnlyToAT
         std::vector<std::wstring> tried;
         std::vector<std::wstring> discarded;
     } cases[] = {
-        {{L"gdiplus.dll", copy}, false, kLoaded, {L"gdiplus.dll"}, {}},
-        {{copy}, true, kLoaded, {L"gdiplus.dll", copy}, {}},
-        {{copy}, false, nullptr, {L"gdiplus.dll"}, {copy}},
-        {{}, true, nullptr, {L"gdiplus.dll"}, {copy}},
+        {{L"gdiplus.dll", copy}, false, kLoaded, {kCodecs, L"gdiplus.dll"}, {}},
+        {{copy}, true, kLoaded, {kCodecs, L"gdiplus.dll", copy}, {}},
+        {{copy}, false, nullptr, {kCodecs, L"gdiplus.dll"}, {copy}},
+        {{}, true, nullptr, {kCodecs, L"gdiplus.dll"}, {copy}},
     };
     for (const auto& [present, trusted, expected, tried, discarded] : cases)
     {

@@ -166,6 +166,18 @@ TEST_F(ProxyDiscovery, AsksTheScriptAboutTheServer)
     }
 }
 
+// The download takes a 16-bit port: the script's own port plus 65536 would reach it, though that names no port.
+TEST_F(ProxyDiscovery, FetchesNoScriptFromAPortOutsideOneTo65535)
+{
+    UseScript("return 'PROXY 10.1.2.3:3128';");
+    ASSERT_EQ(ReadNetscape(), (Proxies{{L"10.1.2.3", 3128}}));
+    m_appData.Write(kFirefoxPrefs,
+                    FormatNarrow("user_pref(\"network.proxy.type\", 2);\n"
+                                 "user_pref(\"network.proxy.autoconfig_url\", \"http://127.0.0.1:%d/proxy.pac\");\n",
+                                 m_scriptServer.GetPort() + 65536));
+    EXPECT_EQ(ReadNetscape(), Proxies());
+}
+
 TEST_F(ProxyDiscovery, HelpsTheScriptWithAddresses)
 {
     char inside[] = "10.1.2.3", outside[] = "10.2.2.3", network[] = "10.1.0.0", mask[] = "255.255.0.0";

@@ -58,7 +58,8 @@ void ApplyOptions(std::span<wchar_t*> arguments, std::span<const Option> options
     {
         const std::size_t equals = argument.find(L'=');
         const auto option = std::ranges::find(options, argument.substr(0, equals), &Option::name);
-        Require(option != options.end(), L"Options, as --name=value:" + Describe(options));
+        Require(option != options.end(),
+                L"Unknown option " + argument.substr(0, equals) + L". Options, as --name=value:" + Describe(options));
         option->apply(equals == std::wstring::npos ? std::wstring() : argument.substr(equals + 1));
     }
 }

@@ -9,6 +9,7 @@
 #include "controls/LinkedFonts.h"
 #include "foundation/Log.h"
 #include "localisation/LocalizedString.h"
+#include "models/chat/ChatPost.h"
 #include "registrations/LayoutMetrics.h"
 #include "resources/chat/ChatIds.h"
 
@@ -33,8 +34,11 @@ constexpr ScaledMetric kStripRise{3};
 constexpr int kTabsHeightShare = 3;
 constexpr int kBold = 700;
 constexpr const wchar_t* kCloseRoom = L"      "; // room for the close mark on the selected tab
-// Far beyond any meeting's chat; the control's own default would stop taking text after 32,767 characters.
+// The control's own default would stop taking text after 32,767 characters, short of the lines that a page keeps.
 constexpr LPARAM kPageTextLimit = 0x7FFFFFFE;
+// What a page puts on in one turn: under Wine, on the conference window's page, some 450 ms of text that changes
+// script at every character.
+constexpr size_t kMostCharactersPerTurn = 10'000;
 
 CConversationDataController* Chat()
 {
@@ -84,7 +88,7 @@ CChatTabCtrl::CChatTabCtrl()
 CChatTabCtrl::~CChatTabCtrl()
 {
     StopTimer(kFlashTimer);
-    StopTimer(kScrollTimer);
+    StopTimer(kShowTimer);
 }
 
 void CChatTabCtrl::Initialize(bool embedded)
@@ -113,7 +117,10 @@ void CChatTabCtrl::Initialize(bool embedded)
         InsertItem(index, ids[i] == kMeetingConversationId ? LoadLocalizedString(L"All Users") : std::wstring(),
                    kReadImage);
         CreatePage(ids[i], index);
-        m_pages.back()->edit.ShowWindow(SW_HIDE);
+        CChatTabPage& page = *m_pages.back();
+        page.lines = chat->GetModel().GetMessages(ids[i]);
+        page.unshown = page.lines.size();
+        page.edit.ShowWindow(SW_HIDE);
         UpdateTabText(ids[i]);
     }
     if (!m_pages.empty())
@@ -131,23 +138,7 @@ void CChatTabCtrl::CreatePage(std::uint32_t conversationId, int tabIndex)
     // Nobody edits a page, so it keeps no record of the steps that add each line to take them back.
     page->edit.Send(EM_SETUNDOLIMIT, 0, 0);
     page->edit.SetFont(m_pageFont);
-    // A conversation that begins after the pages have their place has no earlier lines.
-    page->filled = m_sized;
     m_pages.push_back(std::move(page));
-}
-
-// The earlier lines wait until the page has its width: laid out at none, the control gives every character a row of
-// its own, and then lays the whole text out again, which in a long meeting costs more than the text itself.
-void CChatTabCtrl::FillPage(CChatTabPage& page)
-{
-    page.filled = true;
-    if (const auto* chat = Chat())
-    {
-        for (const CChatMessageEntry& entry : chat->GetModel().GetMessages(page.conversationId))
-            AddMessage(page.conversationId, entry);
-    }
-    for (const CChatMessageEntry& entry : std::exchange(page.waiting, {}))
-        AddMessage(page.conversationId, entry);
 }
 
 CChatTabPage* CChatTabCtrl::FindPage(std::uint32_t conversationId) const
@@ -161,19 +152,77 @@ void CChatTabCtrl::AddMessage(std::uint32_t conversationId, const CChatMessageEn
     CChatTabPage* page = FindPage(conversationId);
     if (!page)
         return;
-    if (!page->filled)
+    ++page->unshown;
+    page->lines.Add(entry);
+    page->unshown = std::min(page->unshown, page->lines.size());
+    // A page is laid out only once it has its width: at none, the control gives every character a row of its own.
+    if (m_sized && IsShown(*page))
     {
-        if (!m_sized)
-        {
-            page->waiting.push_back(entry);
-            return;
-        }
-        // The conversation keeps a line only after telling of it, so the earlier lines come first.
-        FillPage(*page);
+        page->showPending = true;
+        StartTimer(kShowTimer, kShowDelayMs, false);
     }
-    // A page that is still to scroll to the lines before this one shows its end as far as the reader is concerned.
-    const bool endWasVisible = page->scrollPending || IsEndVisible(conversationId);
-    const CRichEditCtrl& edit = page->edit;
+}
+
+// The control lays out what changes at once, and a burst of posts would have it lay out each, and then take most of
+// them off again. What waits goes on together, and only as much of it as the page keeps.
+void CChatTabCtrl::ShowLines(CChatTabPage& page)
+{
+    page.showPending = false;
+    if (!m_sized || page.unshown == 0)
+        return;
+    const CRichEditCtrl& edit = page.edit;
+    // The control scrolls to what is inserted; a reader who has scrolled back stays where he is.
+    const bool endWasVisible = IsEndVisible(page.conversationId);
+    const CPoint readerAt = edit.GetScrollPosition();
+    // The control repaints after each of the steps below unless told not to, which makes a busy chat crawl.
+    edit.SetRedraw(false);
+    const size_t staying = page.lines.size() - page.unshown;
+    const size_t leaving = page.shownLengths.size() - staying;
+    if (staying == 0)
+    {
+        edit.SelectAll();
+        edit.ReplaceSel({});
+        page.shownLengths.clear();
+        page.noticeLength = 0;
+    }
+    else if (leaving > 0)
+    {
+        int length = 0;
+        for (size_t i = 0; i < leaving; ++i)
+            length += page.shownLengths[i];
+        page.shownLengths.erase(page.shownLengths.begin(), page.shownLengths.begin() + static_cast<int>(leaving));
+        edit.SetSel(page.noticeLength, page.noticeLength + length);
+        edit.ReplaceSel({});
+    }
+    // A page-full of the costliest text takes the control seconds; the window answers between turns of it.
+    size_t characters = 0;
+    size_t next = staying;
+    for (; next < page.lines.size() && (next == staying || characters < kMostCharactersPerTurn); ++next)
+    {
+        const int before = edit.GetEndPosition();
+        AppendLine(edit, page.lines[next]);
+        page.shownLengths.push_back(edit.GetEndPosition() - before);
+        characters += page.lines[next].text.size();
+    }
+    page.unshown = page.lines.size() - next;
+    if (page.unshown > 0)
+    {
+        page.showPending = true;
+        StartTimer(kShowTimer, kShowDelayMs, false);
+    }
+    if (page.lines.HasDropped())
+        ShowEarlierLinesNotice(page);
+    edit.SetRedraw(true);
+    // Only now: a control that does not redraw may put off its scrolling until it does.
+    if (endWasVisible)
+        edit.ScrollToEnd();
+    else
+        edit.SetScrollPosition(readerAt);
+    edit.Invalidate();
+}
+
+void CChatTabCtrl::AppendLine(const CRichEditCtrl& edit, const CChatMessageEntry& entry)
+{
     const auto atEnd = [&edit] { edit.SetSel(-1, -1); };
     const auto paragraph = [&edit](LONG indent, LONG before) {
         PARAFORMAT2 format{};
@@ -191,29 +240,27 @@ void CChatTabCtrl::AddMessage(std::uint32_t conversationId, const CChatMessageEn
         edit.Send(EM_GETPARAFORMAT, 0, &format);
         return (format.dwMask & PFM_OFFSETINDENT) && format.dxStartIndent > 0 ? format.dxStartIndent : 0;
     };
+    // A long paragraph costs the control the square of its length, so a long text goes in as several.
+    const std::wstring text = BreakLongParagraphs(entry.text);
 
-    // The control scrolls to what is inserted; a reader who has scrolled back stays where he is.
-    const CPoint readerAt = edit.GetScrollPosition();
-    // The control repaints after each of the steps below unless told not to, which makes a busy chat crawl.
-    edit.SetRedraw(false);
     // EM_REPLACESEL takes the text as it is: nothing that a sender writes is read as formatting.
     if (!entry.senderName.empty())
     {
-        const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+        const COLORREF colour = GetSysColor(COLOR_WINDOWTEXT);
         atEnd();
         edit.ReplaceSel(L"\n");
         atEnd();
-        edit.SetSelectionCharFormat(MakeFormat(text, false));
+        edit.SetSelectionCharFormat(MakeFormat(colour, false));
         // Names and messages may be in scripts that the page's font lacks.
         m_linkedFonts.ReplaceSel(edit, entry.senderName + L":");
         paragraph(-currentIndent(), kSpaceBefore);
         atEnd();
         edit.ReplaceSel(L"\n");
         atEnd();
-        edit.SetSelectionCharFormat(MakeFormat(text, false));
+        edit.SetSelectionCharFormat(MakeFormat(colour, false));
         paragraph(kBodyIndent, 0);
         atEnd();
-        m_linkedFonts.ReplaceSel(edit, entry.text);
+        m_linkedFonts.ReplaceSel(edit, text);
     }
     else
     {
@@ -223,19 +270,43 @@ void CChatTabCtrl::AddMessage(std::uint32_t conversationId, const CChatMessageEn
         atEnd();
         paragraph(-currentIndent(), kSpaceBefore);
         atEnd();
-        m_linkedFonts.ReplaceSel(edit, entry.text);
+        m_linkedFonts.ReplaceSel(edit, text);
     }
-    edit.SetRedraw(true);
-    // Only now: a control that does not redraw may put off its scrolling until it does.
-    if (!endWasVisible)
-        edit.SetScrollPosition(readerAt);
-    edit.Invalidate();
-    // Scrolling lays the whole text out again, so the lines that arrive in one go share one scroll.
-    if (m_sized && endWasVisible)
+}
+
+// The first paragraph of a page is empty, as every line starts one; the notice takes it. Taking the oldest line off
+// joins the notice to what is left of that line's last paragraph, so its look is set each time.
+void CChatTabCtrl::ShowEarlierLinesNotice(CChatTabPage& page)
+{
+    const CRichEditCtrl& edit = page.edit;
+    if (page.noticeLength == 0)
     {
-        page->scrollPending = true;
-        StartTimer(kScrollTimer, kScrollDelayMs, false);
+        const int before = edit.GetEndPosition();
+        edit.SetSel(0, 0);
+        m_linkedFonts.ReplaceSel(edit, LoadLocalizedString(L"Earlier messages are no longer shown."));
+        page.noticeLength = edit.GetEndPosition() - before;
     }
+    edit.SetSel(0, page.noticeLength);
+    edit.SetSelectionCharFormat(MakeFormat(kSystemColour, true));
+    PARAFORMAT2 format{};
+    format.cbSize = sizeof(format);
+    format.dwMask = PFM_STARTINDENT | PFM_OFFSET | PFM_SPACEBEFORE | PFM_SPACEAFTER;
+    format.dySpaceBefore = kSpaceBefore;
+    format.dySpaceAfter = kSpaceAfter;
+    edit.SetParaFormat(format);
+    edit.SetSel(-1, -1);
+}
+
+void CChatTabCtrl::EmptyControl(CChatTabPage& page)
+{
+    if (page.shownLengths.empty() && page.noticeLength == 0)
+        return;
+    page.edit.SelectAll();
+    page.edit.ReplaceSel({});
+    page.shownLengths.clear();
+    page.noticeLength = 0;
+    page.unshown = page.lines.size();
+    page.showPending = false;
 }
 
 bool CChatTabCtrl::IsEndVisible(std::uint32_t conversationId) const
@@ -267,10 +338,14 @@ void CChatTabCtrl::ScrollToEnd(std::uint32_t conversationId)
 
 void CChatTabCtrl::ClearPage(std::uint32_t conversationId)
 {
-    if (const CChatTabPage* page = FindPage(conversationId))
+    if (CChatTabPage* page = FindPage(conversationId))
     {
         page->edit.SelectAll();
         page->edit.ReplaceSel({});
+        page->lines.Clear();
+        page->unshown = 0;
+        page->shownLengths.clear();
+        page->noticeLength = 0;
     }
 }
 
@@ -445,10 +520,21 @@ void CChatTabCtrl::LayoutPages()
         PlaceCloseButton(chat->GetModel().GetCurrentConversationId());
 }
 
-void CChatTabCtrl::ShowOnly(const CChatTabPage* shown)
+void CChatTabCtrl::ShowOnly(CChatTabPage* shown)
 {
     for (const auto& page : m_pages)
-        page->edit.ShowWindow(page.get() == shown ? SW_SHOW : SW_HIDE);
+    {
+        if (page.get() != shown)
+        {
+            page->edit.ShowWindow(SW_HIDE);
+            EmptyControl(*page);
+        }
+    }
+    if (shown)
+    {
+        ShowLines(*shown);
+        shown->edit.ShowWindow(SW_SHOW);
+    }
 }
 
 void CChatTabCtrl::RenumberPages()
@@ -484,14 +570,12 @@ void CChatTabCtrl::OnSize(UINT, CSize client)
     for (const auto& page : m_pages)
         UpdateTabText(page->conversationId);
     LayoutPages();
-    for (const auto& page : m_pages)
-    {
-        if (!page->filled)
-            FillPage(*page);
-    }
+    m_sized = true;
+    const int current = GetCurSel();
+    if (current >= 0 && current < static_cast<int>(m_pages.size()))
+        ShowLines(*m_pages[current]);
     if (const auto* chat = Chat())
         ScrollToEnd(chat->GetModel().GetCurrentConversationId());
-    m_sized = true;
 }
 
 // The scroll arrows of a single row move the tabs, and the close mark with its tab.
@@ -584,9 +668,7 @@ void CChatTabCtrl::UpdateConversationData(ConversationHint hint, const SConversa
 void CChatTabCtrl::OnMessage(const SConversationUpdate& update)
 {
     CChatTabPage* page = FindPage(update.conversationId);
-    // A page still without its width takes the line with the others that the conversation holds by then.
-    if (!page || page->filled || m_sized)
-        AddMessage(update.conversationId, {GetParticipantName(update.userId), update.text, {}});
+    AddMessage(update.conversationId, {GetParticipantName(update.userId), update.text, {}});
     const auto* chat = Chat();
     if (!chat || update.conversationId == chat->GetModel().GetCurrentConversationId())
         return;
@@ -693,17 +775,16 @@ void CChatTabCtrl::OnTimer(int timerId)
         return;
     if (timerId == kFlashTimer)
         OnFlashTimer();
-    else if (timerId == kScrollTimer)
-        OnScrollTimer();
+    else if (timerId == kShowTimer)
+        OnShowTimer();
 }
 
-void CChatTabCtrl::OnScrollTimer()
+void CChatTabCtrl::OnShowTimer()
 {
     for (const auto& page : m_pages)
     {
-        if (!std::exchange(page->scrollPending, false))
-            continue;
-        ScrollToEnd(page->conversationId);
+        if (page->showPending)
+            ShowLines(*page);
     }
 }
 

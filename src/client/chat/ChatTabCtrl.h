@@ -1,7 +1,8 @@
 // The conversations of the chat window: a tab and a read-only page for each conversation of the model, "All Users"
 // first. Pages follow the model: a page for each new conversation, a line when someone joins or leaves, each message
 // that the server delivers, and a line when the owner switches chat on or off. Text from others goes in as plain
-// text, each post cut to the longest that a client sends.
+// text. Each page keeps the conversation's newest lines (CChatLines), and only the page that shows holds them laid
+// out; what arrives in one go goes on together, once the window has nothing else to do.
 #pragma once
 
 #include "client/chat/ChatCloseButton.h"
@@ -15,6 +16,7 @@
 #include "models/chat/ConversationData.h"
 #include "models/meeting/ControlSettings.h"
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -27,9 +29,11 @@ struct CChatTabPage
     int tabIndex = 0;
     bool flashing = false;
     int flashCount = 0;
-    bool scrollPending = false;             // to the end, once the lines that arrive together are in
-    bool filled = false;                    // holds the conversation's earlier lines
-    std::vector<CChatMessageEntry> waiting; // the client's own lines that came before the page had its width
+    CChatLines lines;             // what the page shows, its system lines too
+    size_t unshown = 0;           // the newest of `lines` that are not on the control yet
+    std::deque<int> shownLengths; // the characters on the control of each line that it holds, oldest first
+    int noticeLength = 0;         // of the line at the top that says that earlier lines left; 0 without
+    bool showPending = false;     // lines wait to go on together
     CRichEditCtrl edit;
 };
 
@@ -59,8 +63,8 @@ public:
 private:
     static constexpr int kFlashTimer = 0;
     static constexpr UINT kFlashPeriodMs = 1000;
-    static constexpr int kScrollTimer = 1;
-    static constexpr UINT kScrollDelayMs = 10;
+    static constexpr int kShowTimer = 1;
+    static constexpr UINT kShowDelayMs = 10;
     static constexpr int kFlashSteps = 7;
     static constexpr size_t kLabelCut = 25;
     static constexpr LONG kHeightTwips = 192;
@@ -72,7 +76,13 @@ private:
     static constexpr int kUnreadImage = 1;
 
     void CreatePage(std::uint32_t conversationId, int tabIndex);
-    void FillPage(CChatTabPage& page);
+    bool IsShown(const CChatTabPage& page) const { return page.tabIndex == GetCurSel(); }
+    // Puts the lines that wait on the page that shows, and takes off those that left.
+    void ShowLines(CChatTabPage& page);
+    void AppendLine(const CRichEditCtrl& edit, const CChatMessageEntry& entry);
+    void ShowEarlierLinesNotice(CChatTabPage& page);
+    // A hidden page lets go of its laid-out text, and lays it out again when it shows.
+    void EmptyControl(CChatTabPage& page);
     void UpdateTabText(std::uint32_t conversationId);
     std::wstring FitLabel(const std::wstring& label) const;
     // Whether the tabs' font changed.
@@ -81,7 +91,7 @@ private:
     void FitTabRows();
     void ClearPage(std::uint32_t conversationId);
     void RenumberPages();
-    void ShowOnly(const CChatTabPage* shown);
+    void ShowOnly(CChatTabPage* shown);
     void OnSelectionChange();
     void OnSize(UINT type, CSize client);
     void OnHScroll(UINT code, int position, HWND bar);
@@ -90,7 +100,7 @@ private:
     void PaintTabRowBackground();
     void OnTimer(int timerId) override;
     void OnFlashTimer();
-    void OnScrollTimer();
+    void OnShowTimer();
 
     void UpdateConversationData(ConversationHint hint, const SConversationUpdate& update);
     void OnMessage(const SConversationUpdate& update);

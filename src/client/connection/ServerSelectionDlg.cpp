@@ -36,13 +36,16 @@ struct TypedServer
     std::wstring host;
     int port = 0;
     bool numeric = false;
+    bool badPort = false; // Something was typed, but its port is not one: Connect says so.
 };
 
 TypedServer ParseTypedServer(const std::wstring& text)
 {
     TypedServer server;
     std::wstring error;
-    ParseServerAddress(Trim(text), server.host, server.port, server.numeric, error);
+    const std::wstring typed = Trim(text);
+    server.badPort =
+        FAILED(ParseServerAddress(typed, server.host, server.port, server.numeric, error)) && !typed.empty();
     return server;
 }
 
@@ -140,6 +143,14 @@ void CServerSelectionDlg::OnConnect()
         return StartLoggingToFile();
 
     const TypedServer server = ParseTypedServer(m_server.GetText());
+    if (server.badPort)
+    {
+        const std::wstring text = FormatLocalized(
+            {L"%s names no port. A port is a number from 1 to 65535.", L"context: %s is the server address typed"},
+            Trim(m_server.GetText()));
+        MessageBoxW(*this, text.c_str(), kProductName, MB_OK | MB_ICONWARNING);
+        return;
+    }
     if (server.host.empty())
         return;
     if (server.numeric)
@@ -196,10 +207,10 @@ void CServerSelectionDlg::OnTimer(int timerId)
 
 void CServerSelectionDlg::UpdateConnectButton(const std::wstring& text)
 {
-    const std::wstring host = ParseTypedServer(text).host;
+    const TypedServer typed = ParseTypedServer(text);
     const bool connectedThere = GetState() == MasterServerState::LoggedIn &&
-                                EqualsNoCase(host, Master().GetDataModel().GetConnectedServerName());
-    m_connect.Enable(!IsBusy() && !host.empty() && !connectedThere);
+                                EqualsNoCase(typed.host, Master().GetDataModel().GetConnectedServerName());
+    m_connect.Enable(!IsBusy() && (!typed.host.empty() || typed.badPort) && !connectedThere);
 }
 
 void CServerSelectionDlg::OnMasterServerConnectionStateUpdate()

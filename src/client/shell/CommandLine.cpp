@@ -2,6 +2,7 @@
 
 #include "client/shell/PasswordHandOver.h"
 #include "foundation/Log.h"
+#include "foundation/ServerAddress.h"
 #include "foundation/StringUtils.h"
 
 namespace CorvaneClient
@@ -22,8 +23,14 @@ void ReadServerName(CommandLine& line, Value name)
 {
     line.serverName = name;
     LogTrace(L"Found autojoin server: '%s'", name);
-    if (name.empty())
+    std::wstring host, error;
+    int port = 0;
+    bool numeric = false;
+    if (FAILED(ParseServerAddress(name, host, port, numeric, error)))
+    {
+        LogError(L"Refusing the server of the command line: %s", error);
         line.action = StartupAction::RefuseServerName;
+    }
 }
 
 // "x,y,width,height"

@@ -9,9 +9,18 @@
 namespace CorvaneClient
 {
 
+namespace
+{
+// GDI+ decodes pictures through the system's imaging component where there is one, which it loads by name at the first
+// picture, and whose own imports are then looked for by name: beside the client too, whatever the client did to keep
+// its folder out of the search. Loaded first from the system folder, the component takes its imports from there.
+constexpr wchar_t kPictureCodecLibrary[] = L"windowscodecs.dll";
+} // namespace
+
 HMODULE LoadGdiplusLibrary(const GdiplusSources& sources)
 {
     LogTrace(L"about to loadlibrary for gdiplus");
+    sources.load(kPictureCodecLibrary);
     HMODULE module = sources.load(kGdiplusLibrary);
     if (!module)
     {

@@ -63,14 +63,20 @@ std::wstring TakeHandedOverPassword(const std::wstring& handle)
     int value = 0;
     if (!StringToInt(handle, value))
         return {};
-    const CHandle mapping(LongToHandle(value));
-    const CMappedView view(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+    // The number comes from the command line, which anybody may write: only the inherited mapping that the hand-over
+    // made is the password's, and any other handle that the number names (a file, a mapping of the process's own,
+    // which are not inherited) is left as it is.
+    HANDLE named = LongToHandle(value);
+    DWORD flags = 0;
+    const bool inherited = GetHandleInformation(named, &flags) && (flags & HANDLE_FLAG_INHERIT) != 0;
+    const CMappedView view(inherited ? MapViewOfFile(named, FILE_MAP_READ, 0, 0, 0) : nullptr);
     MEMORY_BASIC_INFORMATION region{};
     if (!view || !VirtualQuery(view.Get(), &region, sizeof region) || region.RegionSize < sizeof(Length))
     {
         LogError(L"No password was handed over in %s", handle);
         return {};
     }
+    const CHandle mapping(named);
     Length length = 0;
     std::memcpy(&length, view.Get(), sizeof length);
     length = std::min<Length>(length, static_cast<Length>((region.RegionSize - sizeof(Length)) / sizeof(wchar_t)));

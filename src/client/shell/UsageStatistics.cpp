@@ -6,6 +6,7 @@
 #include "foundation/Files.h"
 #include "foundation/Log.h"
 #include "foundation/Paths.h"
+#include "foundation/ServerAddress.h"
 #include "foundation/StatCollector.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TempFiles.h"
@@ -92,8 +93,14 @@ std::optional<FilePostTarget> GetUploadTarget()
                          (address.find(L':') == colon || address[colon - 1] == L']');
     if (hasPort)
     {
+        const std::optional<int> port = ParsePortNumber(std::wstring_view(address).substr(colon + 1));
+        if (!port)
+        {
+            LogError(L"The usage statistics' host %s names no port from 1 to 65535; nothing is sent", address);
+            return std::nullopt;
+        }
         target.host = address.substr(0, colon);
-        target.port = _wtoi(address.c_str() + colon + 1);
+        target.port = *port;
     }
     if (target.host.size() > 2 && target.host.front() == L'[' && target.host.back() == L']')
         target.host = target.host.substr(1, target.host.size() - 2);

@@ -75,9 +75,8 @@ void CConversationDataController::RemoveUser(std::uint32_t conversationId, std::
 
 void CConversationDataController::SendChatMessage(const std::wstring& text)
 {
-    // A long text goes whole, in as many posts as it takes, so that every client can show each of them.
-    for (std::wstring& post : SplitChatPost(text))
-        Post(CSendChatMessageMessage(GetCurrentConversationId(), m_manager.GetMyUserId(), std::move(post)));
+    // One post, however long: each client shows it under one "Name:" line, in paragraphs that its page can lay out.
+    Post(CSendChatMessageMessage(GetCurrentConversationId(), m_manager.GetMyUserId(), text));
     const bool isPrivate = GetCurrentConversationId() != kMeetingConversationId;
     GetStatCollector()->Record(StatCategory::Chat, "si", "ReceiveMessage", isPrivate);
 }

@@ -36,11 +36,10 @@ public:
     // Removing the local user removes the conversation.
     void RemoveUser(std::uint32_t conversationId, std::uint32_t participantId, bool fromServer);
 
-    // What the user typed, to the current conversation, in posts of kLongestChatPost characters at most. It appears
-    // when the server relays it back.
+    // What the user typed, to the current conversation, as one post. It appears when the server relays it back.
     void SendChatMessage(const std::wstring& text);
 
-    // What the server relays, cut to kLongestChatPost characters with a mark of the cut.
+    // What the server relays, kept whole up to kLongestChatPost characters, cut with a mark of the cut beyond.
     void ReceiveMessage(std::uint32_t conversationId, std::uint32_t senderId, const std::wstring& text);
 
     void SetMinimized(bool minimized);

@@ -2,14 +2,16 @@
 
 #include "localisation/LocalizedString.h"
 
+#include <algorithm>
+
 namespace CorvaneClient
 {
 namespace
 {
 
 constexpr wchar_t kReplacement = 0xFFFD;
-// A post ends at a space or a line break in its last part of this many characters, else where the bound falls.
-constexpr size_t kBreakSearch = kLongestChatPost / 4;
+// A paragraph is broken after a space in its last part of this many characters, else where the bound falls.
+constexpr size_t kBreakSearch = kLongestChatParagraph / 4;
 
 bool IsHighSurrogate(wchar_t c)
 {
@@ -45,25 +47,35 @@ std::wstring Cleaned(std::wstring_view text)
 
 } // namespace
 
-std::vector<std::wstring> SplitChatPost(std::wstring_view text)
+std::wstring BreakLongParagraphs(std::wstring_view text)
 {
-    std::vector<std::wstring> posts;
+    std::wstring broken;
+    broken.reserve(text.size() + text.size() / kLongestChatParagraph);
     while (!text.empty())
     {
-        size_t length = CutAt(text, kLongestChatPost);
-        if (length < text.size())
+        const size_t lineEnd = text.find_first_of(L"\r\n");
+        const size_t lineLength = lineEnd == std::wstring_view::npos ? text.size() : lineEnd;
+        size_t length = lineLength == 0 ? 0 : CutAt(text, std::min(lineLength, kLongestChatParagraph));
+        const bool endsLine = length == lineLength;
+        if (!endsLine)
         {
-            const size_t space = text.substr(0, length).find_last_of(L" \t\r\n");
+            const size_t space = text.substr(0, length).find_last_of(L" \t");
             if (space != std::wstring_view::npos && space + 1 >= length - kBreakSearch)
                 length = space + 1;
-            // A line break of two characters stays whole.
-            if (length > 1 && text[length - 1] == L'\r' && text[length] == L'\n')
-                --length;
         }
-        posts.emplace_back(text.substr(0, length));
+        broken += text.substr(0, length);
         text.remove_prefix(length);
+        if (!endsLine)
+            broken += L'\n';
+        else if (!text.empty())
+        {
+            // The line break itself, of one character or two.
+            const size_t breakLength = text.starts_with(L"\r\n") ? 2 : 1;
+            broken += text.substr(0, breakLength);
+            text.remove_prefix(breakLength);
+        }
     }
-    return posts;
+    return broken;
 }
 
 SShownChatPost MakeShownChatPost(std::wstring_view text)

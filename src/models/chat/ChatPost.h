@@ -1,23 +1,26 @@
-// What one chat post may hold. A peer can send any text, and a hostile server some ten million characters in one
-// post; a page lays a long paragraph out at a cost that grows faster than its length, so neither the client's own
-// posts nor what it shows of others' go past a bound.
+// What one chat post may hold, and how it is laid out. A peer can send any text, and a hostile server some ten million
+// characters in one post; a page lays a long paragraph out at a cost that grows faster than its length, so a post is
+// kept up to a bound and shown in paragraphs of a bounded length.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace CorvaneClient
 {
 
-// Characters, that is UTF-16 units. Under Wine the time and the memory that a page spends on a paragraph grow with the
-// square of its length: on the narrow page of the conference window, a post of this many costs some 45 ms and 1.5 MB,
-// one of 4,000 some 430 ms and 21 MB, which a flood of them would never give back.
-inline constexpr size_t kLongestChatPost = 1000;
+// Characters, that is UTF-16 units. The entry box takes about 30,000, and another client's as many as an edit control
+// takes by default, so no person's post reaches this; a longer one can only come from a hostile peer or server.
+inline constexpr size_t kLongestChatPost = 32'767;
 
-// What the user typed, in posts of kLongestChatPost characters at most, which put together give the text again. A
-// post ends after a space or a line break where one is near its end, and never inside a character's two halves.
-std::vector<std::wstring> SplitChatPost(std::wstring_view text);
+// Under Wine the time and the memory that a page spends on a paragraph grow with the square of its length: on the
+// narrow page of the conference window, 4,000 characters in one paragraph took 410 ms, in four paragraphs of this
+// many 42 ms. A longer paragraph is shown as several.
+inline constexpr size_t kLongestChatParagraph = 1000;
+
+// The text with a line break put after a space near each kLongestChatParagraph characters of a paragraph that is
+// longer, or where the bound falls when no space is near; never inside a line break or a character's two halves.
+std::wstring BreakLongParagraphs(std::wstring_view text);
 
 struct SShownChatPost
 {

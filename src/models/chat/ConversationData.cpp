@@ -12,7 +12,34 @@ auto* Find(auto& conversations, std::uint32_t conversationId)
     return conversation != conversations.end() ? &*conversation : nullptr;
 }
 
+size_t Characters(const CChatMessageEntry& entry)
+{
+    return entry.senderName.size() + entry.text.size();
+}
+
 } // namespace
+
+size_t CChatLines::Add(CChatMessageEntry entry)
+{
+    m_characters += Characters(entry);
+    m_lines.push_back(std::move(entry));
+    size_t dropped = 0;
+    while (m_lines.size() > 1 && (m_lines.size() > kMostLines || m_characters > kMostCharacters))
+    {
+        m_characters -= Characters(m_lines.front());
+        m_lines.pop_front();
+        ++dropped;
+    }
+    m_dropped = m_dropped || dropped > 0;
+    return dropped;
+}
+
+void CChatLines::Clear()
+{
+    m_lines.clear();
+    m_characters = 0;
+    m_dropped = false;
+}
 
 std::vector<std::uint32_t> CConversationData::GetConversationIds() const
 {
@@ -27,10 +54,10 @@ std::vector<SConversationUser> CConversationData::GetConversationUsers(std::uint
     return conversation ? conversation->users : std::vector<SConversationUser>{};
 }
 
-std::vector<CChatMessageEntry> CConversationData::GetMessages(std::uint32_t conversationId) const
+CChatLines CConversationData::GetMessages(std::uint32_t conversationId) const
 {
     const CConversation* conversation = Find(m_conversations, conversationId);
-    return conversation ? conversation->messages : std::vector<CChatMessageEntry>{};
+    return conversation ? conversation->messages : CChatLines{};
 }
 
 bool CConversationData::IsUserInConversation(std::uint32_t conversationId, std::uint32_t participantId) const
@@ -88,13 +115,13 @@ void CConversationData::NotifyMessage(std::uint32_t conversationId, std::uint32_
 void CConversationData::AddMessage(std::uint32_t conversationId, const CChatMessageEntry& entry)
 {
     if (CConversation* conversation = Find(m_conversations, conversationId))
-        conversation->messages.push_back(entry);
+        conversation->messages.Add(entry);
 }
 
 void CConversationData::ClearMessages(std::uint32_t conversationId)
 {
     if (CConversation* conversation = Find(m_conversations, conversationId))
-        conversation->messages.clear();
+        conversation->messages.Clear();
 }
 
 } // namespace CorvaneClient

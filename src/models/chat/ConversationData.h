@@ -7,6 +7,7 @@
 #include "protocol/ChatMessages.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,40 @@ struct CChatMessageEntry
     COleDateTime receivedAt; // local time
 };
 
+// The newest lines of a conversation, oldest first, which a page shows: at most kMostLines of them and at most
+// kMostCharacters characters in all, but always the newest line, whole. However many posts arrive, a conversation
+// and its page stay within these bounds, and a burst of posts costs a page what its last page-full costs.
+class CChatLines
+{
+public:
+    // A page-full under Wine, on the conference window's narrow page: the longest post, or some thirty of a thousand
+    // characters in every script, put on in about a second and kept in some 40 MB; the lines of a long meeting's chat.
+    static constexpr size_t kMostLines = 300;
+    static constexpr size_t kMostCharacters = 40'000;
+
+    // Answers how many of the oldest lines left for it.
+    size_t Add(CChatMessageEntry entry);
+    void Clear();
+
+    // Whether earlier lines left for newer ones.
+    bool HasDropped() const { return m_dropped; }
+    size_t size() const { return m_lines.size(); }
+    bool empty() const { return m_lines.empty(); }
+    const CChatMessageEntry& operator[](size_t index) const { return m_lines[index]; }
+    auto begin() const { return m_lines.begin(); }
+    auto end() const { return m_lines.end(); }
+
+private:
+    std::deque<CChatMessageEntry> m_lines;
+    size_t m_characters = 0;
+    bool m_dropped = false;
+};
+
 struct CConversation
 {
     std::uint32_t conversationId = kMeetingConversationId;
     std::vector<SConversationUser> users{};
-    std::vector<CChatMessageEntry> messages{};
+    CChatLines messages{};
 };
 
 enum class ConversationHint
@@ -60,7 +90,7 @@ public:
 
     // Nothing, for a conversation that does not exist.
     std::vector<SConversationUser> GetConversationUsers(std::uint32_t conversationId) const;
-    std::vector<CChatMessageEntry> GetMessages(std::uint32_t conversationId) const;
+    CChatLines GetMessages(std::uint32_t conversationId) const;
     bool IsUserInConversation(std::uint32_t conversationId, std::uint32_t participantId) const;
 
     // The selected tab and its conversation, to which what the user types goes.

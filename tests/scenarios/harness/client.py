@@ -55,11 +55,11 @@ def confirm_monitor_choice(pc):
         pc.wait_for_no(MONITOR_CHOOSER, cls="#32770")
 
 
-def open_client(pc, server, name):
-    """A user's start of the client on a desktop, up to the meeting list: consent and the choice of the server come
-    the first time only. Returns the client's Popen."""
+def open_client(pc, server, name, program=CLIENT):
+    """A user's start of the client (or of a copy of it, by its Windows path) on a desktop, up to the meeting list:
+    consent and the choice of the server come the first time only. Returns the client's Popen."""
     server.trust(pc)
-    process = pc.start(CLIENT)
+    process = pc.start(program)
 
     def connected_meeting_list():
         if consent := pc.find("usage-statistics"):

@@ -3,6 +3,7 @@
 #include "console/Console.h"
 #include "foundation/FileStreams.h"
 #include "foundation/LogSinks.h"
+#include "foundation/ServerAddress.h"
 #include "foundation/StringUtils.h"
 #include "foundation/TempFiles.h"
 #include "foundation/ZipArchive.h"
@@ -39,6 +40,16 @@ auto Number(Target& target)
     return [&target](const std::wstring& value) { target = static_cast<Target>(ParseNumber(value)); };
 }
 
+// 0 asks for a free one.
+auto Port(int& target)
+{
+    return [&target](const std::wstring& value) {
+        const std::optional<int> port = value == L"0" ? std::optional(0) : ParsePortNumber(value);
+        Require(port.has_value(), L"--port takes 0 (a free one) or a number from 1 to 65535, not " + value);
+        target = *port;
+    };
+}
+
 auto Off(bool& target)
 {
     return [&target](const std::wstring&) { target = false; };
@@ -49,7 +60,7 @@ Settings ReadSettings(std::span<wchar_t*> arguments)
     Settings settings;
     ServerOptions& server = settings.server;
     const Option options[] = {
-        {L"--port", L"for TCP; a free one by default", Number(server.transport.port)},
+        {L"--port", L"for TCP; a free one by default", Port(server.transport.port)},
         {L"--address", L"to listen on; 127.0.0.1 by default", Text(server.transport.address)},
         {L"--name", L"the host name by which clients reach it; localhost by default",
          [&](const std::wstring& name) {
@@ -83,12 +94,12 @@ Settings ReadSettings(std::span<wchar_t*> arguments)
         {L"--no-audio-key", L"meetings have an empty audio text", Off(server.audioKeys)},
         {L"--voice-as-sent", L"voice packets are relayed unchanged, with the sender that they name",
          Off(server.nameVoiceSenders)},
-        {L"--no-audio", L"", Off(server.audio)},
-        {L"--no-chat", L"", Off(server.chat)},
-        {L"--no-hands", L"", Off(server.hands)},
-        {L"--no-knocks", L"", Off(server.knocks)},
-        {L"--no-remote-control", L"", Off(server.remoteControl)},
-        {L"--no-video", L"", Off(server.video)},
+        {L"--no-audio", L"no voice, by computer or by telephone", Off(server.audio)},
+        {L"--no-chat", L"no chat; posts are refused", Off(server.chat)},
+        {L"--no-hands", L"no raising of hands", Off(server.hands)},
+        {L"--no-knocks", L"no knocking to join", Off(server.knocks)},
+        {L"--no-remote-control", L"no handing over of remote control", Off(server.remoteControl)},
+        {L"--no-video", L"no webcams", Off(server.video)},
     };
     ApplyOptions(arguments, options);
     return settings;
