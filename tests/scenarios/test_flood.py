@@ -23,8 +23,6 @@ ANSWERED_WITHIN_SECONDS = 1
 BACK_WITHIN_SECONDS = 5
 # How long the test waits for the posts after a burst before it gives up, far past the bound, to say how far it was.
 GIVE_UP_SECONDS = DEFAULT_SECONDS
-# Enough of the end of the page to hold the last post.
-TAIL_CHARACTERS = 2000
 
 
 class Flood(Scenario):
@@ -47,7 +45,7 @@ class Flood(Scenario):
         return sum(process["private"] for process in self.receiver.memory("Corvane.exe"))
 
     def shows(self, text):
-        return text in self.page.text_tail(TAIL_CHARACTERS)
+        return text in self.page.text()
 
     def type_and_send(self, text):
         """Types into the chat's entry with the keyboard and clicks Send, as the user does."""

@@ -8,7 +8,6 @@
 #include "support/OpenHandleCount.h"
 
 #include <psapi.h>
-#include <richedit.h>
 #include <shlwapi.h>
 #include <tlhelp32.h>
 #include <wincrypt.h>
@@ -138,36 +137,6 @@ std::string Send(const Words& words)
 {
     const auto second = reinterpret_cast<const void*>(Number(words.at(4)));
     return std::to_string(Ask(Window(words.at(1)), Number(words.at(2)), Number(words.at(3)), second));
-}
-
-// The last characters of a rich edit box's text, however long it is: reading it all would take the box's program
-// longer the more it shows. The box writes the range into a block of its own process, from which it is read.
-std::string TextTail(const Words& words)
-{
-    const HWND window = Window(words.at(1));
-    const auto wanted = static_cast<LONG>(Number(words.at(2)));
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    const CHandle process(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
-    if (!process)
-        return Quote(L"");
-    const SIZE_T size = sizeof(TEXTRANGEW) + (wanted + 1) * sizeof(wchar_t);
-    const auto block = static_cast<BYTE*>(VirtualAllocEx(process.Get(), nullptr, size, MEM_COMMIT, PAGE_READWRITE));
-    if (!block)
-        return Quote(L"");
-    const auto length = static_cast<LONG>(Ask(window, WM_GETTEXTLENGTH));
-    TEXTRANGEW range{{std::max(0L, length - wanted), -1}, reinterpret_cast<wchar_t*>(block + sizeof(TEXTRANGEW))};
-    std::wstring text(wanted + 1, L'\0');
-    SIZE_T moved = 0;
-    if (WriteProcessMemory(process.Get(), block, &range, sizeof range, &moved))
-    {
-        const auto copied = static_cast<std::size_t>(Ask(window, EM_GETTEXTRANGE, 0, block));
-        ReadProcessMemory(process.Get(), block + sizeof(TEXTRANGEW), text.data(),
-                          std::min<std::size_t>(copied, wanted) * sizeof(wchar_t), &moved);
-        text.resize(std::min<std::size_t>(copied, wanted));
-    }
-    VirtualFreeEx(process.Get(), block, 0, MEM_RELEASE);
-    return Quote(text);
 }
 
 std::string SendText(const Words& words)
@@ -473,7 +442,6 @@ int wmain()
                                                                             {L"text", Text},
                                                                             {L"send", Send},
                                                                             {L"sendtext", SendText},
-                                                                            {L"texttail", TextTail},
                                                                             {L"receivetext", ReceiveText},
                                                                             {L"post", Post},
                                                                             {L"move", Move},

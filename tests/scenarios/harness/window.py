@@ -131,10 +131,6 @@ class Window(Searchable):
     def text(self):
         return self.desktop.ask("text", self.handle)
 
-    def text_tail(self, characters):
-        """The last characters of a rich edit box's text, read without the cost of the whole."""
-        return self.desktop.ask("texttail", self.handle, characters)
-
     def set_text(self, text):
         self.desktop.ask("sendtext", self.handle, WM_SETTEXT, 0, text)
 
