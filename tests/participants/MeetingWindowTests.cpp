@@ -400,7 +400,7 @@ TEST_F(Meeting, TheChatShowsAndKeepsTheShownNameOfASenderInItsLinesItsLabelsAndI
     const std::wstring meetingPage = tabs.FindPage(kMeetingConversationId)->edit.GetText();
     EXPECT_NE(meetingPage.find(shown + L":"), std::wstring::npos);
     EXPECT_LT(meetingPage.size(), 1'000u);
-    const std::vector<CChatMessageEntry> stored = Chat().GetModel().GetMessages(kMeetingConversationId);
+    const CChatLines stored = Chat().GetModel().GetMessages(kMeetingConversationId);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].senderName, shown);
 
