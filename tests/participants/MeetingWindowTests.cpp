@@ -129,8 +129,30 @@ TEST_F(Meeting, ListShowsParticipantsInOrderAndDropsThoseWhoLeave)
     SaveScreenshot(host, L"participant-list");
 }
 
+// A burst of joins in one turn is sorted, laid out and given its scroll bar once, after the turn: for each record, the
+// scroll bar alone took milliseconds to draw under Wine.
+TEST_F(Meeting, ListLaysOutABurstOfJoinsOnceAfterItsTurn)
+{
+    CParticipantListWnd list(nullptr);
+    ASSERT_TRUE(list.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE | WS_VSCROLL, {0, 0, 300, 400}, host));
+    PumpMessages();
+    ASSERT_FALSE(list.IsScrollBarShown());
+    constexpr std::uint32_t kFirst = 100;
+    constexpr std::uint32_t kCount = 500;
+    for (std::uint32_t i = 0; i < kCount; ++i)
+        Join(kFirst + i, Format(L"P%03u", kCount - 1 - i)); // the last to come sorts first
+    EXPECT_FALSE(list.IsScrollBarShown()) << "laid out at a record of the burst";
+
+    PumpMessages();
+    EXPECT_TRUE(list.IsScrollBarShown());
+    const std::vector<std::uint32_t> order = list.GetDisplayOrder();
+    ASSERT_EQ(order.size(), kCount + 2);
+    EXPECT_EQ(order.front(), kFirst + kCount - 1);
+    EXPECT_EQ(order[kCount - 1], kFirst);
+}
+
 // The pixels of a participant's row as the screen shows it.
-std::vector<DWORD> RowPicture(const CParticipantListWnd& list, std::uint32_t id)
+std::vector<DWORD> RowPicture(CParticipantListWnd& list, std::uint32_t id)
 {
     const std::vector<std::uint32_t> order = list.GetDisplayOrder();
     const auto at = std::ranges::find(order, id) - order.begin();
@@ -404,17 +426,18 @@ TEST_F(Meeting, TheChatShowsAndKeepsTheShownNameOfASenderInItsLinesItsLabelsAndI
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].senderName, shown);
 
-    const std::wstring privatePage = tabs.FindPage(kPrivate)->edit.GetText();
-    EXPECT_NE(privatePage.find(FormatLocalized(L"*** %s Has Joined the Conversation ***", shown)), std::wstring::npos);
-    EXPECT_LT(privatePage.size(), 1'000u);
+    // A page that is not shown holds no text: its tab is chosen, as the user would.
+    Click(tabs, tabs.GetItemRect(1).CenterPoint());
+    const CChatTabPage& privatePage = *tabs.FindPage(kPrivate);
+    const std::wstring joined = FormatLocalized(L"*** %s Has Joined the Conversation ***", shown);
+    EXPECT_TRUE(WaitUntil([&] { return privatePage.edit.GetText().find(joined) != std::wstring::npos; }));
+    EXPECT_LT(privatePage.edit.GetText().size(), 1'000u);
     EXPECT_EQ(Chat().GetConversationUserNames(kPrivate), shown); // the list of conversations shows this too
     EXPECT_LT(tabs.GetItemText(1).size(), 100u);
 
     Chat().RemoveUser(kPrivate, kMallory, true);
-    PumpMessages();
-    EXPECT_NE(
-        tabs.FindPage(kPrivate)->edit.GetText().find(FormatLocalized(L"*** %s Has Left the Conversation ***", shown)),
-        std::wstring::npos);
+    const std::wstring left = FormatLocalized(L"*** %s Has Left the Conversation ***", shown);
+    EXPECT_TRUE(WaitUntil([&] { return privatePage.edit.GetText().find(left) != std::wstring::npos; }));
 }
 
 // The server opens a hundred conversations at most, the meeting's own among them.
