@@ -146,9 +146,9 @@ TEST_F(Meeting, ListLaysOutABurstOfJoinsOnceAfterItsTurn)
     PumpMessages();
     EXPECT_TRUE(list.IsScrollBarShown());
     const std::vector<std::uint32_t> order = list.GetDisplayOrder();
-    ASSERT_EQ(order.size(), kCount + 2);
-    EXPECT_EQ(order.front(), kFirst + kCount - 1);
-    EXPECT_EQ(order[kCount - 1], kFirst);
+    ASSERT_EQ(order.size(), kCount + 2); // after Lena and Owen
+    EXPECT_EQ(order[2], kFirst + kCount - 1);
+    EXPECT_EQ(order.back(), kFirst);
 }
 
 // The pixels of a participant's row as the screen shows it.
