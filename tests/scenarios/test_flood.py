@@ -2,7 +2,7 @@
 posts to all and private posts of 1,000 characters in mixed scripts, participant records new, repeated and renamed
 with names of 256, raised hands and knocks. Through each burst the receiver's window answers within a second, after it
 the receiver has grown by less than 100 MB, and within five seconds of its end another's post shows on the page and a
-post that the receiver's user types reaches the server.
+post that the receiver's user types meanwhile reaches the server.
 
 CORVANE_FLOOD_COUNT sets the messages of each burst (10,000 by default)."""
 import os
@@ -55,7 +55,9 @@ class Flood(Scenario):
         window.find("Send", cls="Button").click()
 
     def burst(self, kind, senders=1):
-        """Floods the receiver, and says what the burst cost even when the receiver does not come back."""
+        """Floods the receiver, and says what the burst cost even when the receiver does not come back. At the burst's
+        end the other participant posts and the receiver's user types a post of his own, both at once, as people in a
+        meeting do: each is timed from the burst's end."""
         self.probe.take_longest()
         answer = self.server.command("flood", kind, str(COUNT), RECEIVER, str(senders))
         self.assertIn("receivers\t1", answer)
@@ -64,14 +66,22 @@ class Flood(Scenario):
         figures = {"shown": None, "reached": None}
         try:
             post = f"{OTHER} after the burst of {kind}"
+            before = self.server.received(SEND_CHAT_MESSAGE)
             say(self.other, post)
-            wait_until(lambda: self.shows(post), f"{OTHER}'s post on {RECEIVER}'s page", GIVE_UP_SECONDS)
-            figures["shown"] = clock.tick()
-            sent = self.server.received(SEND_CHAT_MESSAGE)
+            # The other is not flooded, and his post is at the server at once: what comes after it is the receiver's.
+            sent = wait_until(lambda: (count := self.server.received(SEND_CHAT_MESSAGE)) > before and count,
+                              f"{OTHER}'s post at the server")
             self.type_and_send(f"{RECEIVER} after the burst of {kind}")
-            wait_until(lambda: self.server.received(SEND_CHAT_MESSAGE) > sent, f"{RECEIVER}'s post at the server",
-                       GIVE_UP_SECONDS)
-            figures["reached"] = clock.tick()
+            checks = {"shown": lambda: self.shows(post),
+                      "reached": lambda: self.server.received(SEND_CHAT_MESSAGE) > sent}
+
+            def both():
+                for name, check in checks.items():
+                    if figures[name] is None and check():
+                        figures[name] = clock.tick()
+                return all(value is not None for value in figures.values())
+
+            wait_until(both, f"{OTHER}'s post on {RECEIVER}'s page and {RECEIVER}'s at the server", GIVE_UP_SECONDS)
         finally:
             figures["unanswered"] = self.probe.take_longest()
             figures["grown"] = self.private_bytes() - self.memory_before
