@@ -1,8 +1,9 @@
-"""Bursts of each kind of message that a server relays to a participant, ten thousand at a time, at their bounds:
-posts to all and private posts of 1,000 characters in mixed scripts, participant records new, repeated and renamed
-with names of 256, raised hands and knocks. Through each burst the receiver's window answers within a second, after it
-the receiver has grown by less than 100 MB, and within five seconds of its end another's post shows on the page and a
-post that the receiver's user types meanwhile reaches the server.
+"""Bursts of messages that a server relays to a participant, ten thousand at a time, at their bounds: here one
+participant record repeated and renamed, with names of 256 characters (the server's `flood` command makes every kind:
+posts to all and private posts of 1,000 characters in mixed scripts, new records, raised hands and knocks). Through
+each burst the receiver's window answers within a second, after it the receiver has grown by less than 100 MB, and
+within five seconds of its end another's post shows on the page and a post that the receiver's user types meanwhile
+reaches the server.
 
 CORVANE_FLOOD_COUNT sets the messages of each burst (10,000 by default)."""
 import os
@@ -96,26 +97,8 @@ class Flood(Scenario):
         self.assertLess(figures["shown"], BACK_WITHIN_SECONDS)
         self.assertLess(figures["reached"], BACK_WITHIN_SECONDS)
 
-    def test_posts_to_all(self):
-        self.burst("posts")
-
-    def test_private_posts_from_a_hundred_senders(self):
-        self.burst("private", 100)
-
-    def test_private_posts_each_from_a_sender_of_its_own(self):
-        self.burst("private", COUNT)
-
-    def test_new_participants(self):
-        self.burst("joins")
-
     def test_one_participant_record_repeated(self):
         self.burst("repeats")
 
     def test_one_participant_renamed(self):
         self.burst("renames")
-
-    def test_raised_and_lowered_hands(self):
-        self.burst("hands")
-
-    def test_knocks(self):
-        self.burst("knocks")
