@@ -395,26 +395,29 @@ TEST_F(Meeting, TheChatShowsAndKeepsTheShownNameOfASenderInItsLinesItsLabelsAndI
     Chat().AddConversation(kPrivate);
     Chat().AddUser(kPrivate, kMallory, true);
     Chat().AddUser(kPrivate, kLocal, true);
-    PumpMessages();
+    const CChatTabPage& meeting = *tabs.FindPage(kMeetingConversationId);
+    ASSERT_TRUE(WaitUntil([&] { return !meeting.showPending; }));
 
-    const std::wstring meetingPage = tabs.FindPage(kMeetingConversationId)->edit.GetText();
+    const std::wstring meetingPage = meeting.edit.GetText();
     EXPECT_NE(meetingPage.find(shown + L":"), std::wstring::npos);
     EXPECT_LT(meetingPage.size(), 1'000u);
-    const std::vector<CChatMessageEntry> stored = Chat().GetModel().GetMessages(kMeetingConversationId);
+    const CChatLines stored = Chat().GetModel().GetMessages(kMeetingConversationId);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].senderName, shown);
 
-    const std::wstring privatePage = tabs.FindPage(kPrivate)->edit.GetText();
-    EXPECT_NE(privatePage.find(FormatLocalized(L"*** %s Has Joined the Conversation ***", shown)), std::wstring::npos);
-    EXPECT_LT(privatePage.size(), 1'000u);
+    // A page that does not show holds its lines, and lays them out once its tab is chosen.
+    const CChatTabPage& conversation = *tabs.FindPage(kPrivate);
+    const auto holds = [&](const std::wstring& text) {
+        return std::ranges::any_of(conversation.lines,
+                                   [&](const CChatMessageEntry& line) { return line.text == text; });
+    };
+    EXPECT_TRUE(holds(FormatLocalized(L"*** %s Has Joined the Conversation ***", shown)));
     EXPECT_EQ(Chat().GetConversationUserNames(kPrivate), shown); // the list of conversations shows this too
     EXPECT_LT(tabs.GetItemText(1).size(), 100u);
 
     Chat().RemoveUser(kPrivate, kMallory, true);
     PumpMessages();
-    EXPECT_NE(
-        tabs.FindPage(kPrivate)->edit.GetText().find(FormatLocalized(L"*** %s Has Left the Conversation ***", shown)),
-        std::wstring::npos);
+    EXPECT_TRUE(holds(FormatLocalized(L"*** %s Has Left the Conversation ***", shown)));
 }
 
 // The server opens a hundred conversations at most, the meeting's own among them.
