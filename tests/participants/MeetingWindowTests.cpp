@@ -719,6 +719,40 @@ TEST_F(Meeting, APostLongerThanAParagraphShowsWholeInParagraphsOfBoundedLength)
     EXPECT_EQ(joined, text);
 }
 
+// The longest post takes the page's control about a second, and goes on in turns between which the window answers.
+TEST_F(Meeting, TheLongestPostGoesOnInTurnsBetweenWhichTheWindowAnswers)
+{
+    CChatWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, ChatPlace(), host));
+    PumpMessages();
+    std::wstring text;
+    while (text.size() < kLongestChatPost - 10)
+        text += L"pieces ";
+    Chat().ReceiveMessage(kMeetingConversationId, kOwner, text);
+    const CChatTabPage& state = *chat.GetTabs().FindPage(kMeetingConversationId);
+
+    // One message at a time: each length is the page's after a turn, between which other messages were handled.
+    std::vector<int> lengths;
+    const DWORD deadline = GetTickCount() + 60'000;
+    while (state.showPending && GetTickCount() < deadline)
+    {
+        MSG message;
+        if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+        const int length = state.edit.GetEndPosition();
+        if (length > 0 && (lengths.empty() || length != lengths.back()))
+            lengths.push_back(length);
+    }
+    ASSERT_FALSE(state.showPending);
+    EXPECT_GE(lengths.size(), 3u) << "the longest post went on in fewer turns";
+    EXPECT_GE(static_cast<size_t>(lengths.back()), text.size());
+}
+
 // A long name, or one of wide letters, fits its tab beside the icon and the close mark.
 TEST_F(Meeting, APrivateTabHoldsItsIconItsNameAndItsCloseMark)
 {
