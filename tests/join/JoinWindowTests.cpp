@@ -157,36 +157,6 @@ TEST_F(MeetingList, KeepsWhatWasTypedWhenTheListIsLaidOutAnew)
     }
 }
 
-// The list of meetings and their owners is wider than the box; on a dialog at the screen's right edge it starts
-// further left, so that a long owner's name stays on the screen.
-TEST_F(MeetingList, TheDropDownListStaysOnTheScreen)
-{
-    Open();
-    CConferenceListEntry meeting = Meeting(L"m1", L"Quarterly planning review", false);
-    meeting.ownerName = L"Maximilian Alexander Featherstonehaugh-Wolfeschlegelsteinhausen";
-    List({meeting});
-    const CRect work = GetWorkAreaOfPoint(dialog->GetWindowRect().CenterPoint());
-    dialog->SetPosition({work.right - dialog->GetWindowRect().Width(), work.top});
-    const CWindow box = Item(IDC_JOIN_MEETINGS);
-    box.Send(CB_SHOWDROPDOWN, TRUE);
-    PumpMessages();
-    COMBOBOXINFO info{};
-    info.cbSize = sizeof info;
-    ASSERT_TRUE(::GetComboBoxInfo(box.Handle(), &info));
-    const CWindow list(info.hwndList);
-    ASSERT_TRUE(list.IsVisible());
-    EXPECT_GT(list.GetWindowRect().Width(), box.GetWindowRect().Width());
-    EXPECT_TRUE(work.Contains(list.GetWindowRect())) << PrintToString(list.GetWindowRect());
-    // The only meeting's row is drawn as chosen.
-    list.UpdateWindow();
-    const HDC screen = ::GetDC(nullptr);
-    const CRect shown = list.GetWindowRect();
-    EXPECT_EQ(::GetPixel(screen, shown.left + 3, shown.bottom - 4), ::GetSysColor(COLOR_HIGHLIGHT));
-    ::ReleaseDC(nullptr, screen);
-    SaveScreenshot(*dialog, L"meeting-list-drop-down-at-the-screens-edge");
-    box.Send(CB_SHOWDROPDOWN, FALSE);
-}
-
 // The open list of a combo box, and its meeting field.
 struct DropDown
 {
@@ -205,6 +175,29 @@ DropDown OpenDropDown(CWindow box)
     const CWindow list(info.hwndList);
     EXPECT_TRUE(list.IsVisible());
     return {list, list.GetWindowRect(), box.GetWindowRect()};
+}
+
+// The list of meetings and their owners is wider than the box; on a dialog at the screen's right edge it starts
+// further left, so that a long owner's name stays on the screen.
+TEST_F(MeetingList, TheDropDownListStaysOnTheScreen)
+{
+    Open();
+    CConferenceListEntry meeting = Meeting(L"m1", L"Quarterly planning review", false);
+    meeting.ownerName = L"Maximilian Alexander Featherstonehaugh-Wolfeschlegelsteinhausen";
+    List({meeting});
+    const CRect work = GetWorkAreaOfPoint(dialog->GetWindowRect().CenterPoint());
+    dialog->SetPosition({work.right - dialog->GetWindowRect().Width(), work.top});
+    const CWindow box = Item(IDC_JOIN_MEETINGS);
+    const auto [list, shown, field] = OpenDropDown(box);
+    EXPECT_GT(shown.Width(), field.Width());
+    EXPECT_TRUE(work.Contains(shown)) << PrintToString(shown);
+    // The only meeting's row is drawn as chosen.
+    list.UpdateWindow();
+    const HDC screen = ::GetDC(nullptr);
+    EXPECT_EQ(::GetPixel(screen, shown.left + 3, shown.bottom - 4), ::GetSysColor(COLOR_HIGHLIGHT));
+    ::ReleaseDC(nullptr, screen);
+    SaveScreenshot(*dialog, L"meeting-list-drop-down-at-the-screens-edge");
+    box.Send(CB_SHOWDROPDOWN, FALSE);
 }
 
 // The pixels of the grey lines between the columns, along the top of the list's first row.
