@@ -14,7 +14,9 @@
 #include "controllers/participants/RaiseHandController.h"
 #include "controls/ControlSizing.h"
 #include "controls/ToolTipWindow.h"
+#include "foundation/ShownText.h"
 #include "framework/Format.h"
+#include "localisation/LocalizedString.h"
 #include "models/chat/ChatPost.h"
 #include "protocol/ChatMessages.h"
 #include "protocol/LifecycleMessages.h"
@@ -405,6 +407,50 @@ TEST_F(Meeting, OnlyTheSelectedPrivateTabHasACloseMarkAndItCoversNoLabel)
     PumpMessages();
     EXPECT_FALSE(tabs.GetCloseButton().IsVisible());
     EXPECT_EQ(tabs.GetItemCount(), 1);
+}
+
+// A client may send a name of any length, and the chat would lay it out, store it and measure it with every post.
+TEST_F(Meeting, TheChatShowsAndKeepsTheShownNameOfASenderInItsLinesItsLabelsAndItsList)
+{
+    constexpr std::uint32_t kMallory = 9;
+    constexpr std::uint32_t kPrivate = 40;
+    const std::wstring name = L"Mal\u202E" + std::wstring(20'000, L'm');
+    Join(kMallory, name);
+    const std::wstring shown =
+        client.manager.GetParticipantListController()->GetModel().FindParticipant(kMallory).shownName;
+    ASSERT_LE(shown.size(), kShownName.characters + 1); // the mark and the close of the override
+
+    CChatWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, ChatPlace(), host));
+    CChatTabCtrl& tabs = chat.GetTabs();
+    PumpMessages();
+    Chat().ReceiveMessage(kMeetingConversationId, kMallory, L"twenty letters, here");
+    Chat().AddConversation(kPrivate);
+    Chat().AddUser(kPrivate, kMallory, true);
+    Chat().AddUser(kPrivate, kLocal, true);
+    const CChatTabPage& meeting = *tabs.FindPage(kMeetingConversationId);
+    ASSERT_TRUE(WaitUntil([&] { return !meeting.showPending; }));
+
+    const std::wstring meetingPage = meeting.edit.GetText();
+    EXPECT_NE(meetingPage.find(shown + L":"), std::wstring::npos);
+    EXPECT_LT(meetingPage.size(), 1'000u);
+    const CChatLines stored = Chat().GetModel().GetMessages(kMeetingConversationId);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].senderName, shown);
+
+    // A page that does not show holds its lines, and lays them out once its tab is chosen.
+    const CChatTabPage& conversation = *tabs.FindPage(kPrivate);
+    const auto holds = [&](const std::wstring& text) {
+        return std::ranges::any_of(conversation.lines,
+                                   [&](const CChatMessageEntry& line) { return line.text == text; });
+    };
+    EXPECT_TRUE(holds(FormatLocalized(L"*** %s Has Joined the Conversation ***", shown)));
+    EXPECT_EQ(Chat().GetConversationUserNames(kPrivate), shown); // the list of conversations shows this too
+    EXPECT_LT(tabs.GetItemText(1).size(), 100u);
+
+    Chat().RemoveUser(kPrivate, kMallory, true);
+    PumpMessages();
+    EXPECT_TRUE(holds(FormatLocalized(L"*** %s Has Left the Conversation ***", shown)));
 }
 
 // The server opens a hundred conversations at most, the meeting's own among them.

@@ -636,7 +636,7 @@ void CChatTabCtrl::PaintTabRowBackground()
 std::wstring CChatTabCtrl::GetParticipantName(std::uint32_t participantId) const
 {
     const auto* participants = g_pControllerManager->GetParticipantListController(false);
-    return participants ? participants->GetModel().FindParticipant(participantId).name : std::wstring();
+    return participants ? participants->GetModel().FindParticipant(participantId).shownName : std::wstring();
 }
 
 void CChatTabCtrl::UpdateConversationData(ConversationHint hint, const SConversationUpdate& update)
