@@ -124,7 +124,8 @@ void CChatEditBox::ShowPlaceholder()
 // The placeholder then takes the largest smaller face in which it reads whole, down to two thirds of the chat's.
 void CChatEditBox::FitPlaceholder()
 {
-    if (!m_textFont || !Handle() || !ShowsPlaceholder())
+    // The box is sized after it is made.
+    if (!m_textFont || !Handle() || GetClientRect().IsRectEmpty() || !ShowsPlaceholder())
         return;
     const auto readsWhole = [this](HFONT font) {
         SetFont(font, false);
