@@ -347,6 +347,39 @@ TEST_F(Meeting, AChatWindowMadeAfterLinesArrivedShowsTheEndAndFollowsNewLines)
     EXPECT_TRUE(WaitUntil([&] { return !page.showPending && tabs.IsEndVisible(kMeetingConversationId); }));
 }
 
+// A conversation that another participant opens adds a tab, which in a narrow chat takes a second row and leaves the
+// page less room; a page that showed its end still shows it, also when the row goes again.
+TEST_F(Meeting, APageAtItsEndStaysThereWhenTheTabsTakeAnotherRowOrGiveItUp)
+{
+    CChatWnd chat;
+    chat.SetEmbedded(true);
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE,
+                              {0, 0, ScaleToScreenDpi(250), ScaleToScreenDpiY(300)}, host));
+    CChatTabCtrl& tabs = chat.GetTabs();
+    for (int i = 0; i < 40; ++i)
+        Chat().ReceiveMessage(kMeetingConversationId, kOwner, Format(L"Line %d of the long history", i));
+    const CChatTabPage& page = *tabs.FindPage(kMeetingConversationId);
+    ASSERT_TRUE(WaitUntil([&] { return !page.showPending && tabs.IsEndVisible(kMeetingConversationId); }));
+    ASSERT_EQ(tabs.GetRowCount(), 1);
+    const int pageHeight = page.edit.GetRectInParent().Height();
+
+    constexpr std::uint32_t kPrivate = 40;
+    Join(3, L"Abd al-Rahman ibn Muhammad");
+    Chat().AddConversation(kPrivate); // opened by the other participant: "All Users" stays chosen
+    Chat().AddUser(kPrivate, 3, true);
+    Chat().AddUser(kPrivate, kLocal, true);
+    PumpMessages();
+    ASSERT_EQ(tabs.GetRowCount(), 2);
+    ASSERT_LT(page.edit.GetRectInParent().Height(), pageHeight);
+    EXPECT_TRUE(WaitUntil([&] { return tabs.IsEndVisible(kMeetingConversationId); }));
+    SaveScreenshot(host, L"chat-end-in-sight-with-two-rows-of-tabs");
+
+    Chat().RemoveConversation(kPrivate);
+    PumpMessages();
+    ASSERT_EQ(tabs.GetRowCount(), 1);
+    EXPECT_TRUE(WaitUntil([&] { return tabs.IsEndVisible(kMeetingConversationId); }));
+}
+
 TEST_F(Meeting, OnlyTheSelectedPrivateTabHasACloseMarkAndItCoversNoLabel)
 {
     CChatWnd chat;
@@ -487,6 +520,32 @@ TEST_F(Meeting, ChatPanelKeepsOneMarginBetweenItsPartsWithOrWithoutOuterMargins)
         EXPECT_EQ(edit.bottom, kSize.cy);
         EXPECT_EQ(send.bottom, kSize.cy);
     }
+}
+
+// About as narrow as the conference window makes the chat at its least size on a screen 1024 pixels wide at 144 dpi.
+// The placeholder reads whole in the entry there, in the lines that the entry shows.
+TEST_F(Meeting, ThePlaceholderReadsWholeInANarrowChat)
+{
+    CChatWnd chat;
+    chat.SetEmbedded(true);
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE,
+                              {0, 0, ScaleToScreenDpi(167), ScaleToScreenDpiY(300)}, host));
+    PumpMessages();
+    const CChatEditBox& edit = chat.GetEditBox();
+    ASSERT_TRUE(edit.ShowsPlaceholder());
+    CRect shown;
+    edit.Send(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&shown));
+    TEXTMETRICW metrics{};
+    {
+        const CAutoDC dc(edit);
+        const CAutoSelectObject font(dc, reinterpret_cast<HFONT>(edit.Send(WM_GETFONT)));
+        ::GetTextMetricsW(dc, &metrics);
+    }
+    const int lines = static_cast<int>(edit.Send(EM_GETLINECOUNT));
+    EXPECT_EQ(edit.Send(EM_GETFIRSTVISIBLELINE), 0);
+    EXPECT_LE(lines * metrics.tmHeight, shown.Height())
+        << lines << " lines of " << metrics.tmHeight << " in " << shown.Width() << " by " << shown.Height();
+    SaveScreenshot(host, L"chat-placeholder-in-the-narrowest-chat");
 }
 
 TEST_F(Meeting, EnterSendsOnceAndEmptiesTheBoxButShiftEnterStartsALine)

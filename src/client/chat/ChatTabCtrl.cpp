@@ -553,8 +553,14 @@ void CChatTabCtrl::LayoutPages()
     const CRect tab = GetItemRect(current);
     const CRect client = GetClientRect();
     const CRect place(kPageMargin, kPageMargin + tab.bottom, client.right - kPageMargin, client.bottom - kPageMargin);
+    // The control keeps its top line where its height changes, as when the tabs take another row or give one up: a
+    // page that showed its end would end below its edge.
+    CChatTabPage* shown = current < static_cast<int>(m_pages.size()) ? m_pages[current].get() : nullptr;
+    const bool endWasVisible = shown && IsEndVisible(shown->conversationId);
     for (const auto& page : m_pages)
         page->edit.MoveWindow(place, page->tabIndex == current);
+    if (endWasVisible)
+        shown->edit.ScrollToEnd();
     if (const auto* chat = Chat())
         PlaceCloseButton(chat->GetModel().GetCurrentConversationId());
 }
