@@ -165,18 +165,33 @@ struct CHandCells : IBubbleCellFactory
     std::vector<std::pair<std::uint32_t, int>> summaries; // the first named, and the others counted
 };
 
-TEST(BubbleWindow, KeepsTheModelsIndexesPastANotificationWithoutACell)
+// A balloon of a model that holds a knock, whose cell the factory does not make.
+class NotificationBalloon : public testing::Test
 {
+protected:
+    NotificationBalloon()
+    {
+        CKnockRequest knock;
+        knock.requestId = 5;
+        model.AddKnockRequestNotification(knock, true, false);
+    }
+
+    void Load()
+    {
+        ASSERT_TRUE(balloon.Create());
+        balloon.SetCellFactory(&factory, nullptr);
+        balloon.LoadNotifications(model);
+    }
+
     CNotificationData model;
-    model.AddRaiseHandNotification(1, L"Ann", false);
-    CKnockRequest knock;
-    knock.requestId = 5;
-    model.AddKnockRequestNotification(knock, true, false);
     CHandCells factory;
     CBubbleWindow balloon;
-    ASSERT_TRUE(balloon.Create());
-    balloon.SetCellFactory(&factory, nullptr);
-    balloon.LoadNotifications(model);
+};
+
+TEST_F(NotificationBalloon, KeepsTheModelsIndexesPastANotificationWithoutACell)
+{
+    model.AddRaiseHandNotification(1, L"Ann", false);
+    Load();
     ASSERT_EQ(balloon.GetChildCount(), 1);
 
     // Hands come before knocks: Bob goes between Ann and the knock, which has no cell.
@@ -194,17 +209,9 @@ TEST(BubbleWindow, KeepsTheModelsIndexesPastANotificationWithoutACell)
 }
 
 // Ten thousand hands raised and lowered make one cell, and cost the cells shown, not a pass over all of them.
-TEST(BubbleWindow, ACrowdOfAKindIsOneCellCountedOnATimerAndEachNoticeCostsOnlyTheCellsShown)
+TEST_F(NotificationBalloon, ACrowdOfAKindIsOneCellCountedOnATimerAndEachNoticeCostsOnlyTheCellsShown)
 {
-    CNotificationData model;
-    CKnockRequest knock;
-    knock.requestId = 5;
-    model.AddKnockRequestNotification(knock, true, false);
-    CHandCells factory;
-    CBubbleWindow balloon;
-    ASSERT_TRUE(balloon.Create());
-    balloon.SetCellFactory(&factory, nullptr);
-    balloon.LoadNotifications(model);
+    Load();
     const auto raise = [&](std::uint32_t id) {
         model.AddRaiseHandNotification(id, L"P" + std::to_wstring(id), false);
         balloon.OnNotificationDataUpdate(model, NotificationHint::Inserted, static_cast<int>(id) - 1);
