@@ -410,7 +410,7 @@ void CConferenceWindow::UpdateNotifications(NotificationHint hint, int index)
     }
     if (hint == NotificationHint::Subscribed)
         return;
-    // The balloon keeps an entry for each item, so that the model's indexes address its cells.
+    // The balloon shows a cell for each of a few notifications of a kind, and one for them all past that.
     m_notificationBubble->OnNotificationDataUpdate(notifications, hint, index);
     PlaceBubblesAtTab();
     if (hint == NotificationHint::Removing || index < 0 || index >= notifications.GetNotificationCount())
