@@ -363,9 +363,10 @@ class MouthToEar(MeetingScenario):
 
     @staticmethod
     def report_depths(pc):
-        """The queues' depths that the client logged once a minute."""
+        """The queues' depths, and what a receiver left out, concealed and cut of its talker's sound, that the client
+        logged once a minute."""
         for line in log(pc).splitlines():
-            if "on the median of the last minute" in line:
+            if "last minute" in line:
                 print(f"  {pc.name}: {line.split(' -- ')[-1]}", flush=True)
 
     def measure(self):
