@@ -93,12 +93,19 @@ void CTextIconButton::DrawFace(const DRAWITEMSTRUCT& item, CDC dc)
     dc.FillSolidRect(item.rcItem, m_backgroundColour);
     DrawFrame(item, dc);
 
-    if ((item.itemState & ODS_FOCUS) && m_drawFocusRect)
+    if (ShowsFocus(item))
     {
         CRect focus = item.rcItem;
         focus.DeflateRect(kFocusInset, kFocusInset);
         DrawFocusRect(dc, &focus);
     }
+}
+
+bool CTextIconButton::ShowsFocus(const DRAWITEMSTRUCT& item) const
+{
+    if (!(item.itemState & ODS_FOCUS))
+        return false;
+    return m_drawFocusRect || !(Send(WM_QUERYUISTATE) & UISF_HIDEFOCUS);
 }
 
 void CTextIconButton::DrawFrame(const DRAWITEMSTRUCT& item, CDC dc)
