@@ -156,6 +156,8 @@ void CTextIconButton::OnCaptureChanged(HWND newHolder)
 
 void CTextIconButton::OnSetFocus()
 {
+    // A press gives the focus while the mouse is down.
+    m_focusFromMouse = m_mouseDown;
     if (m_inactive)
         FindNextActiveButton().SetFocus();
     else

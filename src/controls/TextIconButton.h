@@ -18,7 +18,7 @@ public:
 
     // A flat button has a frame only under the pointer or while pressed.
     void SetFlatStyle(bool flat) { m_flat = flat; }
-    // Without the rectangle the focus shows only once the window shows focus cues, after the keyboard moved it.
+    // Without the rectangle the focus shows only when the keyboard brought it, not a click.
     void SetDrawFocusRect(bool draw) { m_drawFocusRect = draw; }
     void SetBackgroundColor(COLORREF colour) { m_backgroundColour = colour; }
 
@@ -100,6 +100,7 @@ private:
     bool m_pressedLook = false;
     bool m_latchedPressed = false;
     bool m_inactive = false;
+    bool m_focusFromMouse = false;
 
     ButtonArrangement m_arrangement = ButtonArrangement::IconBeforeText;
     bool m_showIcon = true;

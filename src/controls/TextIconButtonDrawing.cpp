@@ -105,7 +105,7 @@ bool CTextIconButton::ShowsFocus(const DRAWITEMSTRUCT& item) const
 {
     if (!(item.itemState & ODS_FOCUS))
         return false;
-    return m_drawFocusRect || !(Send(WM_QUERYUISTATE) & UISF_HIDEFOCUS);
+    return m_drawFocusRect || !m_focusFromMouse;
 }
 
 void CTextIconButton::DrawFrame(const DRAWITEMSTRUCT& item, CDC dc)

@@ -129,6 +129,70 @@ TEST_F(TextIconButton, AReleaseIsAClickOnlyAfterAPressOnTheButtonAndInsideIt)
     EXPECT_EQ(acting.acted, 0);
 }
 
+// The space bar presses a focused button as a click does, a button that acts on the mouse's release too, and once.
+TEST_F(TextIconButton, TheSpaceBarPressesAFocusedOneAsAClickDoes)
+{
+    struct CActingButton : CTextIconButton
+    {
+        CActingButton()
+        {
+            On<WM_LBUTTONUP>([this](UINT keys, CPoint point) { acted += ReleaseClick(keys, point); });
+        }
+        int acted = 0;
+    } acting;
+    constexpr UINT kActingId = kButtonId + 1;
+    int actingClicks = 0;
+    host.OnCommand(kActingId, [&] { ++actingClicks; });
+    Create(acting, L"Menu", {120, 10, 220, 60}, kActingId);
+    for (const bool inactive : {false, true})
+    {
+        SCOPED_TRACE(inactive ? "inactive" : "active");
+        clicks = actingClicks = acting.acted = 0;
+        for (CTextIconButton* each : {&button, static_cast<CTextIconButton*>(&acting)})
+        {
+            each->SetFocus();
+            each->SetInactive(inactive);
+            PressOnTheKeyboard(VK_SPACE);
+            EXPECT_FALSE(each->HasCapture());
+            EXPECT_FALSE(each->Send(BM_GETSTATE) & BST_PUSHED);
+        }
+        const int expected = inactive ? 0 : 1;
+        EXPECT_EQ(clicks, expected);
+        EXPECT_EQ(actingClicks, expected);
+        EXPECT_EQ(acting.acted, expected);
+        button.SetInactive(false);
+        acting.SetInactive(false);
+    }
+}
+
+// A flat button of a toolbar has no focus rectangle for a click, which leaves the focus on it, but shows the focus
+// that Tab brought.
+TEST_F(TextIconButton, WithoutItsRectangleShowsTheFocusOnlyWhenTheKeyboardBroughtIt)
+{
+    CTextIconButton before;
+    Create(before, L"Before", {120, 10, 220, 60});
+    button.SetWindowPos(before, {}, SWP_NOMOVE | SWP_NOSIZE);
+    button.SetFlatStyle(true);
+    button.SetDrawFocusRect(false);
+    const auto dotsOnTopRow = [&] {
+        button.Invalidate();
+        int dots = 0;
+        for (int x = 0; x < button.GetClientRect().right; ++x)
+            dots += PixelAt(button, x, 3) != GetSysColor(COLOR_BTNFACE) ? 1 : 0;
+        return dots;
+    };
+    const int unfocused = dotsOnTopRow();
+    button.Send(WM_LBUTTONDOWN, MK_LBUTTON, CPoint(5, 5).ToLParam());
+    button.Send(WM_LBUTTONUP, 0, CPoint(5, 5).ToLParam());
+    ASSERT_TRUE(button.HasFocus());
+    EXPECT_EQ(dotsOnTopRow(), unfocused) << "clicked";
+
+    before.SetFocus();
+    PressOnTheKeyboard(VK_TAB);
+    ASSERT_TRUE(button.HasFocus());
+    EXPECT_GT(dotsOnTopRow(), unfocused + button.GetClientRect().right / 4) << "reached with Tab";
+}
+
 TEST_F(TextIconButton, AnInactiveOnePassesTheFocusOn)
 {
     CTextIconButton inactive, active;
