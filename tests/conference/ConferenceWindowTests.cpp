@@ -668,6 +668,9 @@ protected:
 TEST_F(ConferenceWindowKeyboard, TabGoesRoundTheWindowsControlsAndLeavesTheChatEntryForSend)
 {
     const auto window = Open();
+    // Within a small screen, for the screenshots.
+    window->MoveWindow(kWindowRect & CRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)),
+                       true);
     window->UpdateWindow();
     const auto controls = ListControlsInTabOrder(*window);
     const auto nameOf = [&](HWND focus) {
@@ -702,6 +705,8 @@ TEST_F(ConferenceWindowKeyboard, TabGoesRoundTheWindowsControlsAndLeavesTheChatE
     {
         PressOnTheKeyboard(VK_TAB);
         round.push_back(nameOf(::GetFocus()));
+        if (round.back() == "speaker volume" || round.back() == "E-mail Invitation")
+            SaveScreenshot(*window, L"conference-window-focus-" + std::to_wstring(i));
     }
     EXPECT_THAT(round, ElementsAreArray(expected));
     std::vector<std::string> back;
