@@ -594,6 +594,30 @@ TEST_F(ConferenceWindow, TheMeetingPanelShowsTheTelephoneBridgeWhole)
     SaveScreenshot(*window, L"conference-window-telephone-bridge");
 }
 
+// With a telephone bridge Tab reaches the dial button of the panel's bridge details.
+TEST_F(ConferenceWindow, TabReachesTheTelephoneBridgesDialButton)
+{
+    CAudioInfoController& audio = *client.manager.GetAudioInfoController();
+    audio.SetJoinWithAudio(true);
+    audio.SetAudioEnabledOnServer(true, AudioMode::VoiceBridge);
+    audio.SetVoiceBridge(L"1-555-555-0100", L"246810");
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    const auto window = Open();
+    window->UpdateWindow();
+    const CWindow dial = window->GetPhoneWindow()->GetDialButton();
+    ASSERT_TRUE(dial.IsVisible());
+
+    const CWindow start = FindControl(*window, IDC_CONFERENCE_HELP_LINK);
+    start.SetFocus();
+    std::vector<HWND> round;
+    do
+    {
+        PressOnTheKeyboard(VK_TAB);
+        round.push_back(::GetFocus());
+    } while (round.back() != start.Handle() && round.size() < 30);
+    EXPECT_THAT(round, Contains(dial.Handle()));
+}
+
 // The meeting panel has a share button of its own, below the meeting's name, for as long as nobody presents.
 TEST_F(ConferenceWindow, TheMeetingPanelsShareButtonAsksToPresent)
 {

@@ -162,13 +162,12 @@ void CConferenceWindow::CreateChildren()
 }
 
 // Tab goes through the window as it reads: the toolbar along the top, then the meeting panel, with the help link under
-// the logo, Share My Desktop, the participants with the buttons below them, and the chat.
+// the logo, Share My Desktop, the telephone bridge, the participants with the buttons below them, and the chat.
 void CConferenceWindow::ArrangeTabOrder() const
 {
-    SetTabOrder({m_toolbar ? CWindow(*m_toolbar) : CWindow(), m_helpLink,
-                 m_shareButton ? CWindow(*m_shareButton) : CWindow(),
-                 m_participantList ? CWindow(*m_participantList) : CWindow(), m_knockButton, m_inviteButton,
-                 m_chat ? CWindow(*m_chat) : CWindow()});
+    const auto window = [](const auto& pointer) { return pointer ? CWindow(*pointer) : CWindow(); };
+    SetTabOrder({window(m_toolbar), m_helpLink, window(m_shareButton), window(m_phoneWindow), window(m_participantList),
+                 m_knockButton, m_inviteButton, window(m_chat)});
 }
 
 // A meeting-room product older than its 2.0 level keeps its own window on top, which would hide this one.
@@ -310,7 +309,8 @@ void CConferenceWindow::CreatePhoneWindowIfNeeded()
     if (m_phoneWindow || !audio || audio->GetModel().GetAudioMode() == AudioMode::Computer)
         return;
     m_phoneWindow = std::make_unique<CPhoneConferenceAudioWindow>();
-    m_phoneWindow->CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, {}, this, 0);
+    // Tab reaches its dial button from this window.
+    m_phoneWindow->CreateEx(WS_EX_CONTROLPARENT, nullptr, {}, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, {}, this, 0);
     m_phoneWindow->Show(IsAudioAvailable());
 }
 
