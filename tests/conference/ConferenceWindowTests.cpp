@@ -574,8 +574,8 @@ TEST_F(ConferenceWindow, ControlChangingHandsRepaintsTheDesktop)
              [&] { remote.ProcessRemoteControlPermissionChangeMessage(CRemoteControlPermissionChangeMessage(0)); });
 }
 
-// With a telephone bridge the meeting panel shows its details, and the dial button, whole.
-TEST_F(ConferenceWindow, TheMeetingPanelShowsTheTelephoneBridgeWhole)
+// With a telephone bridge the meeting panel shows its details, and the dial button, whole; Tab reaches the button.
+TEST_F(ConferenceWindow, TheMeetingPanelShowsTheTelephoneBridgeWholeWithADialButtonThatTabReaches)
 {
     CAudioInfoController& audio = *client.manager.GetAudioInfoController();
     audio.SetJoinWithAudio(true);
@@ -592,20 +592,6 @@ TEST_F(ConferenceWindow, TheMeetingPanelShowsTheTelephoneBridgeWhole)
     EXPECT_TRUE(bridge->GetClientRect().Contains(bridge->ScreenToClient(dial.GetWindowRect())));
     EXPECT_THAT(FindLayoutFaults(*bridge), IsEmpty());
     SaveScreenshot(*window, L"conference-window-telephone-bridge");
-}
-
-// With a telephone bridge Tab reaches the dial button of the panel's bridge details.
-TEST_F(ConferenceWindow, TabReachesTheTelephoneBridgesDialButton)
-{
-    CAudioInfoController& audio = *client.manager.GetAudioInfoController();
-    audio.SetJoinWithAudio(true);
-    audio.SetAudioEnabledOnServer(true, AudioMode::VoiceBridge);
-    audio.SetVoiceBridge(L"1-555-555-0100", L"246810");
-    client.manager.GetUserInfoController()->SetInitialConnectComplete();
-    const auto window = Open();
-    window->UpdateWindow();
-    const CWindow dial = window->GetPhoneWindow()->GetDialButton();
-    ASSERT_TRUE(dial.IsVisible());
 
     const CWindow start = FindControl(*window, IDC_CONFERENCE_HELP_LINK);
     start.SetFocus();

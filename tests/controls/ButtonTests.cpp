@@ -82,17 +82,20 @@ TEST_F(TextIconButton, ClicksOnlyWhenActiveAndReleasedInside)
     EXPECT_EQ(clicks, 1);
 }
 
-// What a button that acts on the release, as the menu, webcam and share buttons do, takes for a click.
+// A button that acts on the release, as the menu, webcam and share buttons do.
+struct CActingButton : CTextIconButton
+{
+    CActingButton()
+    {
+        On<WM_LBUTTONUP>([this](UINT keys, CPoint point) { acted += ReleaseClick(keys, point); });
+    }
+    int acted = 0;
+};
+
+// What a button that acts on the release takes for a click.
 TEST_F(TextIconButton, AReleaseIsAClickOnlyAfterAPressOnTheButtonAndInsideIt)
 {
-    struct CActingButton : CTextIconButton
-    {
-        CActingButton()
-        {
-            On<WM_LBUTTONUP>([this](UINT keys, CPoint point) { acted += ReleaseClick(keys, point); });
-        }
-        int acted = 0;
-    } acting;
+    CActingButton acting;
     Create(acting, L"Menu", {120, 10, 220, 60});
     const auto send = [&](UINT message, CPoint point) {
         acting.Send(message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, point.ToLParam());
@@ -132,14 +135,7 @@ TEST_F(TextIconButton, AReleaseIsAClickOnlyAfterAPressOnTheButtonAndInsideIt)
 // The space bar presses a focused button as a click does, a button that acts on the mouse's release too, and once.
 TEST_F(TextIconButton, TheSpaceBarPressesAFocusedOneAsAClickDoes)
 {
-    struct CActingButton : CTextIconButton
-    {
-        CActingButton()
-        {
-            On<WM_LBUTTONUP>([this](UINT keys, CPoint point) { acted += ReleaseClick(keys, point); });
-        }
-        int acted = 0;
-    } acting;
+    CActingButton acting;
     constexpr UINT kActingId = kButtonId + 1;
     int actingClicks = 0;
     host.OnCommand(kActingId, [&] { ++actingClicks; });
