@@ -715,7 +715,8 @@ TEST_F(ConferenceWindowKeyboard, TabGoesRoundTheWindowsControlsAndLeavesTheChatE
     {
         PressOnTheKeyboard(VK_TAB);
         round.push_back(nameOf(::GetFocus()));
-        if (round.back() == "speaker volume" || round.back() == "E-mail Invitation")
+        if (round.back() == "Open My Mic" || round.back() == "speaker" || round.back() == "speaker volume" ||
+            round.back() == "E-mail Invitation")
             SaveScreenshot(*window, L"conference-window-focus-" + std::to_wstring(i));
     }
     EXPECT_THAT(round, ElementsAreArray(expected));

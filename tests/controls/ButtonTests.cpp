@@ -189,6 +189,27 @@ TEST_F(TextIconButton, WithoutItsRectangleShowsTheFocusOnlyWhenTheKeyboardBrough
     EXPECT_GT(dotsOnTopRow(), unfocused + button.GetClientRect().right / 4) << "reached with Tab";
 }
 
+// On a button hardly larger than its icon the focus goes round the icon, not across it.
+TEST_F(TextIconButton, KeepsTheFocusRectangleOffAnIconThatAlmostFillsIt)
+{
+    CTextIconButton small;
+    Create(small, L"", {120, 10, 138, 28});
+    small.SetImageResource(IDB_TOOL_PEN);
+    small.SetShowTextAndIcon(true, false);
+    small.SetFlatStyle(true);
+    const auto inside = [&] {
+        small.Invalidate();
+        std::vector<COLORREF> pixels;
+        for (int y = 1; y < 17; ++y)
+            for (int x = 1; x < 17; ++x)
+                pixels.push_back(PixelAt(small, x, y));
+        return pixels;
+    };
+    const std::vector<COLORREF> unfocused = inside();
+    small.SetFocus();
+    EXPECT_EQ(inside(), unfocused);
+}
+
 TEST_F(TextIconButton, AnInactiveOnePassesTheFocusOn)
 {
     CTextIconButton inactive, active;
