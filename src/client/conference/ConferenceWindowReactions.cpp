@@ -410,14 +410,14 @@ void CConferenceWindow::UpdateNotifications(NotificationHint hint, int index)
     }
     if (hint == NotificationHint::Subscribed)
         return;
-    // The balloon keeps an entry for each item, so that the model's indexes address its cells.
+    // The balloon shows a cell for each of a few notifications of a kind, and one for them all past that.
     m_notificationBubble->OnNotificationDataUpdate(notifications, hint, index);
     PlaceBubblesAtTab();
     if (hint == NotificationHint::Removing || index < 0 || index >= notifications.GetNotificationCount())
         return;
-    // Raised hands and knocks ask for attention; answers to knocks do not.
+    // Raised hands and knocks ask for attention, once for a burst of them; answers to knocks do not.
     if (!notifications.GetNotificationAt(index).As<CKnockResponseNotificationItem>())
-        MessageBeep(MB_ICONEXCLAMATION);
+        m_attentionSound.OnEvent(GetTickCount());
 }
 
 void CConferenceWindow::UpdateRemoteControl(RemoteControlHint hint)
