@@ -208,21 +208,11 @@ void CChatEditBox::OnKillFocus(HWND)
 CSendChatMessageButton::CSendChatMessageButton()
 {
     On<WM_LBUTTONUP>(&CSendChatMessageButton::OnLButtonUp);
-    On<WM_KEYUP>(&CSendChatMessageButton::OnKeyUp);
 }
 
 void CSendChatMessageButton::OnLButtonUp(UINT keys, CPoint point)
 {
     if (ReleaseClick(keys, point))
-        SendEntry();
-}
-
-// The space bar presses a button that has the focus, as a click does.
-void CSendChatMessageButton::OnKeyUp(UINT key, UINT)
-{
-    const bool pressed = key == VK_SPACE && (Send(BM_GETSTATE) & BST_PUSHED);
-    Default();
-    if (pressed && !IsInactive())
         SendEntry();
 }
 

@@ -57,7 +57,6 @@ public:
 
 private:
     void OnLButtonUp(UINT keys, CPoint point);
-    void OnKeyUp(UINT key, UINT flags);
     void SendEntry();
 
     CChatEditBox* m_edit = nullptr;

@@ -93,7 +93,7 @@ public:
     CPhoneConferenceAudioWindow* GetPhoneWindow() const { return m_phoneWindow.get(); }
 
 private:
-    bool MovesFocusOnTab(const MSG& message) const;
+    bool TakesDialogKey(const MSG& message) const;
     void ArrangeTabOrder() const;
 
     enum Timer
