@@ -70,7 +70,8 @@ CBubbleWindow& CConferenceWindow::GetOrCreateBubble(std::unique_ptr<CBubbleWindo
     return *balloon;
 }
 
-void CConferenceWindow::PlaceBubbleAtTab(CBubbleWindow& balloon) const
+// `shown` are the notices placed before this one that stand on the screen, or are about to.
+void CConferenceWindow::PlaceBubbleAtTab(CBubbleWindow& balloon, std::span<const CRect> shown) const
 {
     const ICorvaneTabModel& tab = g_pControllerManager->GetCorvaneTabController()->GetModel();
     if (GetClientMode() == ClientMode::MeetingRoom)
@@ -82,7 +83,7 @@ void CConferenceWindow::PlaceBubbleAtTab(CBubbleWindow& balloon) const
     if (!tab.IsTabShown() || !HasPresenter() || IsPresenterReconnecting())
     {
         PlaceBubbleBelowToolbar(balloon);
-        return StandClearOfTheNotifications(balloon);
+        return CBubbleWindow::StandClear(balloon, shown, kBubbleOffsetY);
     }
     const int windowId = m_viewerDisplayInfo.GetWindowKey();
     CRect rect = tab.GetTabRect(TabFrame::Parent, windowId);
@@ -90,7 +91,7 @@ void CConferenceWindow::PlaceBubbleAtTab(CBubbleWindow& balloon) const
     rect = (m_tabHolder ? CWindow(m_tabHolder.get()) : CWindow(this)).ClientToScreen(rect);
     CBubbleWindow::PlaceAtTab(balloon, kBubbleOffsetX, kBubbleOffsetY, rect, tab.GetTabDistance(windowId),
                               tab.GetTabEdge(windowId), tab.GetTabDistanceEdge(windowId), true);
-    StandClearOfTheNotifications(balloon);
+    CBubbleWindow::StandClear(balloon, shown, kBubbleOffsetY);
     StandClearOfTheParticipantWindow(balloon, rect, tab.GetTabEdge(windowId));
 }
 
@@ -129,22 +130,6 @@ void CConferenceWindow::StandClearOfTheParticipantWindow(CBubbleWindow& balloon,
     balloon.MoveTo(placed.left, std::min<int>(popup.bottom + gap, work.bottom - balloon.GetHeight()));
 }
 
-// The notification balloon stands at the same place at the tab as the short notices, and stays there while hands are
-// raised and knocks wait: a short notice that would cover it, or lie under it, stands below it instead, pointing at
-// nothing, as the tab is then out of its reach.
-void CConferenceWindow::StandClearOfTheNotifications(CBubbleWindow& balloon) const
-{
-    if (&balloon == m_notificationBubble.get() || !m_notificationBubble || !m_notificationBubble->IsVisible())
-        return;
-    const CRect notifications = m_notificationBubble->GetWindowRect();
-    const CPoint placed = balloon.GetWindowRect().TopLeft();
-    if (!CRect(placed, CSize(balloon.GetWidth(), balloon.GetHeight())).Intersects(notifications))
-        return;
-    balloon.SetAnchor(CBubbleWindowBase::NONE);
-    const CRect work = GetWorkAreaOfPoint(notifications.CenterPoint());
-    balloon.MoveTo(placed.x, std::min<int>(notifications.bottom + kBubbleOffsetY, work.bottom - balloon.GetHeight()));
-}
-
 // Before anyone shares no tab is shown, and the toolbar stands in its place. Nothing there belongs to the balloon, so
 // it points at nothing: it stands below the toolbar at the window's right, on the window, away from the heading of
 // the meeting panel, which is on the left. A balloon wider than the room beside the meeting's name stands below it.
@@ -179,12 +164,19 @@ void CConferenceWindow::PlaceBubbleBelowToolbar(CBubbleWindow& balloon) const
     balloon.MoveTo(left, std::max<int>(work.top, top));
 }
 
-void CConferenceWindow::PlaceBubblesAtTab()
+// The notification balloon stands at the tab while hands are raised and knocks wait; each short notice keeps clear of
+// the notices before it, and so stands below them, whichever came first.
+void CConferenceWindow::PlaceBubblesAtTab(const CBubbleWindow* showing)
 {
-    // The notifications first: the short notices keep clear of them.
+    std::vector<CRect> shown;
     for (CBubbleWindow* balloon : {m_notificationBubble.get(), m_chatBubble.get(), m_remoteControlBubble.get()})
-        if (balloon && balloon->IsWindow())
-            PlaceBubbleAtTab(*balloon);
+    {
+        if (!balloon || !balloon->IsWindow())
+            continue;
+        PlaceBubbleAtTab(*balloon, shown);
+        if (balloon == showing || balloon->IsVisible())
+            shown.push_back(balloon->GetDesiredRect());
+    }
 }
 
 void CConferenceWindow::OnActivate(UINT state, HWND, bool)
@@ -213,7 +205,7 @@ void CConferenceWindow::ShowChatNotice()
         return;
     CBubbleWindow& balloon = GetOrCreateBubble(m_chatBubble, BubbleType::TabNotice, true);
     balloon.SetText(ChatNoticeText());
-    PlaceBubbleAtTab(balloon);
+    PlaceBubblesAtTab(&balloon);
     balloon.ShowWindow(SW_SHOWNOACTIVATE);
     if (!IsActiveWindow())
         return FlashUnlessActive();
@@ -241,7 +233,7 @@ void CConferenceWindow::ShowRemoteControlNotice(const std::wstring& text)
     if (!m_remoteControlBubble)
         return;
     m_remoteControlBubble->SetText(text);
-    PlaceBubbleAtTab(*m_remoteControlBubble);
+    PlaceBubblesAtTab(m_remoteControlBubble.get());
     m_remoteControlBubble->ShowWindow(SW_SHOWNOACTIVATE);
     StartTimer(RemoteControlNoticeTimer, kShortNoticeMs, false);
 }
