@@ -108,6 +108,7 @@ protected:
     int OnCreate();
     void OnDestroy();
     void OnShowWindow(bool shown, UINT reason);
+    void OnWindowPosChanged(WINDOWPOS& position);
     void OnPaint();
     bool OnEraseBkgnd(CDC dc);
     void OnLButtonUp(UINT keys, CPoint point);

@@ -972,6 +972,40 @@ TEST_F(ConferenceWindowNoticesAtTheTab, AKnockAfterANoticeLeavesTheNoticeFree)
     ExpectApart(*window, L"conference-window-notice-then-knock");
 }
 
+// A late joiner hears who has the presenter's desktop before the presenter's first picture comes, while the toolbar
+// stands where the tab will be: the notice stands below the toolbar on the window, painted as it appears rather than
+// when the window has time for it, and goes to the tab with the first picture.
+TEST_F(ConferenceWindowNoticesAtTheTab, ANoticeBeforeThePresentersFirstPictureStandsBelowTheToolbarPainted)
+{
+    HostInfo().HandleHostInfo(kPresenter, {{0, 0, 800, 600}, 32, 0});
+    const auto window = Open();
+    client.manager.GetCorvaneTabController()->SetTabShown(true); // as the application has it in a meeting
+    PumpMessages();
+    ASSERT_FALSE(window->GetTabHolder().IsVisible());
+    CRemoteControlController& remote = *client.manager.GetRemoteControlController();
+    remote.ProcessRemoteControlEnabledOnServerMessage({false, true});
+    remote.ProcessRemoteControlStartMessage();
+    remote.ProcessRemoteControlPermissionChangeMessage(CRemoteControlPermissionChangeMessage(kMe));
+    const CBubbleWindow* notice = window->GetRemoteControlBubble();
+    ASSERT_TRUE(notice && notice->IsVisible());
+    EXPECT_FALSE(::GetUpdateRect(*notice, nullptr, FALSE)) << "shown unpainted";
+    const CRect toolbar =
+        window->ClientToScreen(client.manager.GetCorvaneToolbarController()->GetModel().GetToolbarRect());
+    const CRect shown = notice->GetWindowRect();
+    EXPECT_GE(shown.top, toolbar.bottom);
+    EXPECT_TRUE(window->GetWindowRect().Contains(shown)) << testing::PrintToString(shown);
+    EXPECT_GT(shown.CenterPoint().x, window->GetWindowRect().CenterPoint().x) << "at the window's right";
+    EXPECT_EQ(notice->GetAnchor(), CBubbleWindowBase::NONE);
+
+    client.manager.GetDesktopBitmapController()->CreateBitmap({800, 600}, 32, 0);
+    HostInfo().SetDisplayHasData(0);
+    Windows().SetDisplayViewValue(0, 0);
+    client.manager.GetDesktopBitmapController()->HandleBitmapChanged(CRegion(CRect(0, 0, 800, 600)), 0);
+    PumpMessages();
+    ASSERT_TRUE(window->GetTabHolder().IsVisible());
+    EXPECT_NE(notice->GetAnchor(), CBubbleWindowBase::NONE) << "not at the tab";
+}
+
 // The participant window opens below the tab's participant button, near the end of the tab where the notice about
 // remote control stands: the notice leaves the window's title uncovered, whichever came first or moved, and returns
 // to its place once the window is closed.

@@ -79,8 +79,10 @@ void CConferenceWindow::PlaceBubbleAtTab(CBubbleWindow& balloon, std::span<const
         const CPoint point = tab.GetGlobalToolTipPoint();
         return balloon.MoveTo(point.x, point.y);
     }
-    // The tab is on the presenter's desktop, which the meeting panel takes the place of.
-    if (!tab.IsTabShown() || !HasPresenter() || IsPresenterReconnecting())
+    // The tab is on the presenter's desktop, which the meeting panel takes the place of, and which comes with the
+    // presenter's first picture: until then the toolbar stands where the tab will be, and the tab has no place yet.
+    const bool tabHolderShown = m_tabHolder && (m_tabHolder->GetStyle() & WS_VISIBLE);
+    if (!tab.IsTabShown() || !HasPresenter() || IsPresenterReconnecting() || !tabHolderShown)
     {
         PlaceBubbleBelowToolbar(balloon);
         return CBubbleWindow::StandClear(balloon, shown, kBubbleOffsetY);
