@@ -145,6 +145,25 @@ void CBubbleWindowBase::SetHeightLimit(int pixels)
     }
 }
 
+void CBubbleWindowBase::SetWidthLimit(int pixels)
+{
+    if (pixels == m_widthLimit)
+        return;
+    m_widthLimit = pixels;
+    if (HasChildren())
+        return CellsChanged();
+    if (IsVisible())
+    {
+        Resize();
+        UpdateRegion();
+    }
+}
+
+int CBubbleWindowBase::GetCellWidthLimit() const
+{
+    return m_widthLimit > 0 ? std::max<int>(1, m_widthLimit - 2 * kHorizontalMargin) : 0;
+}
+
 void CBubbleWindowBase::MoveTo(int x, int y)
 {
     SetWindowPos(nullptr, {x, y, 0, 0}, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

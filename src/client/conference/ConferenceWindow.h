@@ -152,6 +152,7 @@ private:
     // Places every notice; `showing` is about to be shown, and the others keep clear of it already.
     void PlaceBubblesAtTab(const CBubbleWindow* showing = nullptr);
     void PlaceBubbleBelowToolbar(CBubbleWindow& balloon) const;
+    bool PlaceNotificationsClearOfThePanel(CBubbleWindow& balloon) const;
     void StandClearOfTheParticipantWindow(CBubbleWindow& balloon, const CRect& tab, TabEdge edge) const;
     CBubbleWindow& GetOrCreateBubble(std::unique_ptr<CBubbleWindow>& balloon, BubbleType type, bool parented);
     void ShowChatNotice();

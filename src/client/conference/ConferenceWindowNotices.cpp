@@ -76,6 +76,7 @@ void CConferenceWindow::PlaceBubbleAtTab(CBubbleWindow& balloon, std::span<const
     const ICorvaneTabModel& tab = g_pControllerManager->GetCorvaneTabController()->GetModel();
     if (GetClientMode() == ClientMode::MeetingRoom)
     {
+        balloon.SetWidthLimit(0);
         const CPoint point = tab.GetGlobalToolTipPoint();
         return balloon.MoveTo(point.x, point.y);
     }
@@ -87,6 +88,7 @@ void CConferenceWindow::PlaceBubbleAtTab(CBubbleWindow& balloon, std::span<const
         PlaceBubbleBelowToolbar(balloon);
         return CBubbleWindow::StandClear(balloon, shown, kBubbleOffsetY);
     }
+    balloon.SetWidthLimit(0);
     const int windowId = m_viewerDisplayInfo.GetWindowKey();
     CRect rect = tab.GetTabRect(TabFrame::Parent, windowId);
     rect.OffsetRect(kTabShiftBase + 2 * kTabShiftStep, 0);
@@ -138,6 +140,8 @@ void CConferenceWindow::StandClearOfTheParticipantWindow(CBubbleWindow& balloon,
 void CConferenceWindow::PlaceBubbleBelowToolbar(CBubbleWindow& balloon) const
 {
     balloon.SetAnchor(CBubbleWindowBase::NONE);
+    if (&balloon == m_notificationBubble.get() && PlaceNotificationsClearOfThePanel(balloon))
+        return;
     const CRect toolbar = g_pControllerManager->GetCorvaneToolbarController()->GetModel().GetToolbarRect();
     const CRect client = GetClientRect();
     const CPoint corner = ClientToScreen(CPoint(client.right, std::max<int>(client.top, toolbar.bottom)));
@@ -168,6 +172,48 @@ void CConferenceWindow::PlaceBubbleBelowToolbar(CBubbleWindow& balloon) const
 
 // The notification balloon stands at the tab while hands are raised and knocks wait; each short notice keeps clear of
 // the notices before it, and so stands below them, whichever came first.
+// On the meeting panel the notification list stands where it covers nothing that the panel tells: over the logo, its
+// rows wrapped to the room left of the meeting's name and the participants, or else beside the panel, below it or
+// above it, wherever the window has room for it. At the window's right, as wide as its longest row, a list of knocks
+// covered the name or, below it, the participants' count, the owner's row and the chat's tabs, wherever the window had
+// no room beside the panel, as on a small screen, which the window fills. Where no room holds it, as a list of several
+// knocks on a small screen, it stands at the right after all.
+bool CConferenceWindow::PlaceNotificationsClearOfThePanel(CBubbleWindow& balloon) const
+{
+    const Face face = ChooseFace();
+    if ((face != Face::MeetingPanel && face != Face::PresenterLost) || m_layout.panel.IsRectEmpty())
+    {
+        balloon.SetWidthLimit(0);
+        return false;
+    }
+    const int gap = kBubbleOffsetY;
+    const CRect client = ClientToScreen(GetClientRect());
+    const CRect panel = ClientToScreen(m_layout.panel);
+    const CRect toolbar = g_pControllerManager->GetCorvaneToolbarController()->GetModel().GetToolbarRect();
+    const int top = std::max<int>(client.top, ClientToScreen(toolbar).bottom) + gap;
+    const int content = ClientToScreen(CPoint(std::min(m_layout.meetingText.left, m_layout.participants.left), 0)).x;
+    const CRect work = GetWorkAreaOfPoint(client.CenterPoint());
+    const CRect rooms[] = {
+        CRect(client.left + gap, top, content - gap, client.bottom - gap) & work,      // over the logo
+        CRect(panel.right + gap, top, client.right - gap, client.bottom - gap) & work, // right of the panel
+        CRect(client.left + gap, panel.bottom + gap, client.right - gap, client.bottom - gap) & work, // below it
+        CRect(client.left + gap, top, client.right - gap, panel.top - gap) & work,                    // above it
+    };
+    for (const CRect& room : rooms)
+    {
+        if (room.IsRectEmpty())
+            continue;
+        balloon.SetWidthLimit(room.Width());
+        const CSize size(balloon.GetWidth(), balloon.GetHeight());
+        if (size.cx > room.Width() || size.cy > room.Height())
+            continue;
+        balloon.MoveTo(room.right - size.cx, room.top);
+        return true;
+    }
+    balloon.SetWidthLimit(0);
+    return false;
+}
+
 void CConferenceWindow::PlaceBubblesAtTab(const CBubbleWindow* showing)
 {
     std::vector<CRect> shown;
