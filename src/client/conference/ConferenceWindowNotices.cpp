@@ -170,8 +170,6 @@ void CConferenceWindow::PlaceBubbleBelowToolbar(CBubbleWindow& balloon) const
     balloon.MoveTo(left, std::max<int>(work.top, top));
 }
 
-// The notification balloon stands at the tab while hands are raised and knocks wait; each short notice keeps clear of
-// the notices before it, and so stands below them, whichever came first.
 // On the meeting panel the notification list stands where it covers nothing that the panel tells: over the logo, its
 // rows wrapped to the room left of the meeting's name and the participants, or else beside the panel, below it or
 // above it, wherever the window has room for it. At the window's right, as wide as its longest row, a list of knocks
@@ -214,6 +212,8 @@ bool CConferenceWindow::PlaceNotificationsClearOfThePanel(CBubbleWindow& balloon
     return false;
 }
 
+// The notification balloon stands at the tab while hands are raised and knocks wait; each short notice keeps clear of
+// the notices before it, and so stands below them, whichever came first.
 void CConferenceWindow::PlaceBubblesAtTab(const CBubbleWindow* showing)
 {
     std::vector<CRect> shown;
