@@ -184,6 +184,10 @@ bool CMasterServerView::ShowMessageOfTheDay(MasterServerAddress& record)
         return false;
     GetStatCollector()->Record(StatCategory::Application, "si", "MOTD", message.displayMode);
 
+    // What is shown is what the registry keeps, and what tells whether the message changed since.
+    if (!message.messageText.empty())
+        message.messageText =
+            BoundShownText(ReplaceAll(message.messageText, L"\\n", L"\n"), kShownMessage, L"the message of the day");
     const COleDateTime now = m_controllers.GetClock().Now();
     if (!IsDue(message, record, now))
         return true;
@@ -193,8 +197,7 @@ bool CMasterServerView::ShowMessageOfTheDay(MasterServerAddress& record)
         return true;
 
     m_master.SetShowingMessageOfTheDay(true);
-    const std::wstring text =
-        BoundShownText(ReplaceAll(message.messageText, L"\\n", L"\n"), kShownMessage, L"the message of the day");
+    const std::wstring& text = message.messageText;
     MessageBoxW(GetMessageBoxParent(), text.c_str(), LoadLocalizedString(L"Message of the Day").c_str(),
                 MB_ICONINFORMATION);
     m_master.SetShowingMessageOfTheDay(false);

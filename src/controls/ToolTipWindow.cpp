@@ -134,6 +134,8 @@ void CToolTipWindow::ShowTip(CPoint anchor, ToolTipAdd add, ToolTipIcon icon, co
         if (subject != kNoSubject)
             std::erase_if(m_lines, [subject](const Line& shown) { return shown.subject == subject; });
         m_lines.push_back(line);
+        if (m_lines.size() > kMaxLines)
+            m_lines.erase(m_lines.begin(), m_lines.end() - kMaxLines);
     }
     if (alignRight)
         m_anchor.x -= line.width;
@@ -226,6 +228,9 @@ void CToolTipWindow::Reposition()
     }
     if (const CRect both = area & bounds; !both.IsRectEmpty() && (child || both.Width() >= rect.Width()))
         area = both;
+    // A line longer than the area is cut, with an ellipsis, rather than standing off it.
+    if (rect.Width() > area.Width() && area.Width() > 0)
+        rect.right = rect.left + area.Width();
     rect = ChooseRect(rect, area);
     if (child)
         rect.MoveToXY(GetParent().ScreenToClient(rect.TopLeft()));
@@ -258,7 +263,7 @@ void CToolTipWindow::OnPaint()
     }
     for (const Line& line : m_lines)
     {
-        dc.DrawText(line.text, text, DT_SINGLELINE | DT_NOPREFIX);
+        dc.DrawText(line.text, text, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
         text.top += m_lineHeight;
     }
 }

@@ -40,6 +40,8 @@ class CToolTipWindow : public CAutoHatchingWnd
 {
 public:
     static constexpr DWORD kLineLifetimeMs = 3000;
+    // Past this many, a new line takes the place of the oldest, so that a flood of news keeps the tip small.
+    static constexpr size_t kMaxLines = 5;
 
     // The owner is the display whose tab the tip serves; it is not owned and may be null.
     explicit CToolTipWindow(const CDisplayInfo* owner);

@@ -51,6 +51,8 @@ struct LogState
     CDebuggerLoggingKit debuggerKit;
     ILoggingKit* kit = &debuggerKit;
     std::filesystem::path filePath;
+    std::uintmax_t fileLimit = kLogFileLimit;
+    std::uintmax_t fileWritten = 0; // bytes of this run's lines in the file
 };
 
 // Never destroyed: destructors of other globals and threads that outlive main() still log.
@@ -77,10 +79,31 @@ std::wstring MakeLine(const char* file, int line, const std::wstring& text)
                   GetCurrentProcessId(), GetCurrentThreadId());
 }
 
-// The file is closed after each line, so that a crash loses nothing. Text mode ends the line with CR LF.
-void AppendToFile(const std::filesystem::path& path, const std::wstring& line)
+// The file is closed after each line, so that a crash loses nothing. Text mode ends the line with CR LF. Once this
+// run's lines fill the file's share, one more says so and the rest are left out.
+void AppendToFile(LogState& state, const std::wstring& line)
 {
-    std::ofstream(path, std::ios::app) << WideToAnsi(line) + '\n';
+    if (state.fileWritten >= state.fileLimit)
+        return;
+    std::string text = WideToAnsi(line) + '\n';
+    state.fileWritten += text.size() + 1;
+    if (state.fileWritten >= state.fileLimit)
+        text += WideToAnsi(Format(L"%S -- The log file has taken %u MB of this run's lines: the rest of the run is "
+                                  L"left out of it",
+                                  LocalTimeStamp(), static_cast<unsigned>(state.fileWritten >> 20))) +
+                '\n';
+    std::ofstream(state.filePath, std::ios::app) << text;
+}
+
+// The start of a text longer than a line quotes, never split between the halves of a character, and what was left.
+std::wstring BoundLoggedText(const std::wstring& text)
+{
+    if (text.size() <= kLongestLoggedText)
+        return text;
+    std::size_t kept = kLongestLoggedText;
+    if (IS_HIGH_SURROGATE(text[kept - 1]))
+        --kept;
+    return text.substr(0, kept) + Format(L"... (%u characters more)", static_cast<unsigned>(text.size() - kept));
 }
 
 void WriteToKitOnly(const char* file, int line, LogLevel level, const std::wstring& text)
@@ -98,8 +121,9 @@ std::wstring logging::WithoutTrailingLineBreaks(const wchar_t* format)
     return TrimRight(format, L"\r\n");
 }
 
-void logging::Write(const char* file, int line, LogLevel level, bool alsoEventLog, const std::wstring& text)
+void logging::Write(const char* file, int line, LogLevel level, bool alsoEventLog, const std::wstring& wholeText)
 {
+    const std::wstring text = BoundLoggedText(wholeText);
     LogState& state = State();
     const CCriticalSectionLock lock(state.lock);
     state.kit->LogMessage(file, line, level, text);
@@ -108,7 +132,7 @@ void logging::Write(const char* file, int line, LogLevel level, bool alsoEventLo
 
     const std::wstring finishedLine = MakeLine(file, line, text);
     if (g_logToFile)
-        AppendToFile(state.filePath, finishedLine);
+        AppendToFile(state, finishedLine);
     g_history.AddToLogHistory(finishedLine);
 }
 
@@ -153,11 +177,13 @@ std::wstring GetLogFilePath()
     return std::wstring(found ? folder : L"C:") + L"\\Corvane_Log.txt";
 }
 
-void SetLogFilePath(const std::wstring& path)
+void SetLogFilePath(const std::wstring& path, std::uintmax_t limit)
 {
     LogState& state = State();
     const CCriticalSectionLock lock(state.lock);
     state.filePath = path;
+    state.fileLimit = limit;
+    state.fileWritten = 0;
 }
 
 void SetLogToFile(bool enabled)

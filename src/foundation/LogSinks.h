@@ -5,6 +5,8 @@
 #include "foundation/Log.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,11 +25,22 @@ public:
 // The first kit writes to the debugger's output.
 ILoggingKit& SetLoggingKit(ILoggingKit& kit);
 
+// What one line quotes: a longer text (a meeting list, a record of a name of thousands of letters) keeps its start
+// and says how much was left out. 4,096 characters hold any line that the program writes of its own, a whole
+// record of ordinary names and the start of a long list; all sinks get the same text.
+inline constexpr std::size_t kLongestLoggedText = 4096;
+
+// How much of one run's lines the log file takes, 32 MB: a day-long meeting of many participants writes a few MB,
+// and a flood at most this before the file notes that the rest of the run is left out. The file is appended to
+// and kept from run to run, on a disk that the user does not watch. The ring of last lines goes on regardless.
+inline constexpr std::uintmax_t kLogFileLimit = 32u << 20;
+
 // "Corvane_Log.txt" in the user's documents folder.
 std::wstring GetLogFilePath();
 
-// Chooses the file that SetLogToFile switches on; there is none at start.
-void SetLogFilePath(const std::wstring& path);
+// Chooses the file that SetLogToFile switches on; there is none at start. The file takes up to `limit` bytes of
+// this run's lines from here on.
+void SetLogFilePath(const std::wstring& path, std::uintmax_t limit = kLogFileLimit);
 
 // Takes no lock, so the crash handler may call it.
 void SetLogToFile(bool enabled);

@@ -2,7 +2,8 @@
 // costs a window time to lay out, at least in proportion to its length, and Wine's controls and GDI more than
 // Windows': so windows show a bounded part of it. That is its start, cut where no character is split, with an
 // ellipsis that says it was cut, and a log line that names what was cut. Models and stored values keep the whole
-// text; only what is shown is cut.
+// text; only what is shown is cut. A shown text also closes every embedding, override and isolate that it opens, so
+// that a name's direction controls cannot turn the text that a window puts after it.
 //
 // Any thread may call.
 #pragma once
@@ -13,7 +14,7 @@
 
 struct ShownTextBound
 {
-    std::size_t characters; // UTF-16 code units, the ellipsis included
+    std::size_t characters; // UTF-16 code units, the ellipsis included, the closes of direction controls not
     std::size_t lines;      // line breaks count; a cut at the last one ends the text there
 };
 
@@ -30,5 +31,6 @@ inline constexpr ShownTextBound kShownMessage = {2048, 30};
 inline constexpr wchar_t kCutMark = L'\u2026';
 
 // The text whole when it is within the bound; else its start and kCutMark, and a warning in the log that names `what`
-// and the text's length. `what` is short and fixed ("a participant's name"), never the text.
+// and the text's length. Either way with its direction controls closed. `what` is short and fixed ("a participant's
+// name"), never the text.
 std::wstring BoundShownText(std::wstring_view text, ShownTextBound bound, std::wstring_view what);

@@ -19,6 +19,7 @@ constexpr LRESULT kRefuseCreation = -1;
 
 // The object that waits for the next window to be created.
 thread_local CWnd* t_creating = nullptr;
+thread_local int t_handlingDepth = 0;
 
 LRESULT CallPreviousProcedure(const MSG& message)
 {
@@ -209,6 +210,11 @@ CWnd* CWnd::FromHandle(HWND window)
 
 // Dispatch
 
+int CWnd::GetHandlingDepth()
+{
+    return t_handlingDepth;
+}
+
 LRESULT CALLBACK CWnd::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const CScopeExit forget([=] {
@@ -229,6 +235,8 @@ LRESULT CALLBACK CWnd::SubclassProc(HWND window, UINT message, WPARAM wParam, LP
         PopToolTipsOf(window);
 
     LRESULT result = 0;
+    ++t_handlingDepth;
+    const CScopeExit handled([] { --t_handlingDepth; });
     if (activation.IsAlive() && !GuardCallback([&] { result = object->WindowProc(message, wParam, lParam); }))
     {
         // Default processing validates the window, or a failing WM_PAINT would come again for ever.

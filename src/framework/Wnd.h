@@ -73,6 +73,10 @@ public:
     // Offers a message to its window and then to each parent or owner, up to and including `last`.
     static bool WalkPreTranslateTree(HWND last, MSG& message);
 
+    // How many messages this thread's windows are handling, one inside the other. Code that must tell what it does
+    // itself from what a message dispatched meanwhile does, such as a click that a wait lets through, compares it.
+    static int GetHandlingDepth();
+
 protected:
     // Rows of the table. A handler is a member function or a lambda, and takes all of its parameters or none. It
     // replaces default processing (see Default); its result, if any, is the message's. A later row hides an earlier

@@ -16,6 +16,7 @@
 #include "controllers/sharing/HostInfoClientController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
 #include "controllers/sharing/SharingSettingsController.h"
+#include "framework/Wnd.h"
 #include "graphics/Startup.h"
 #include "protocol/ChatMessages.h"
 #include "protocol/ControlMessages.h"
@@ -143,6 +144,43 @@ TEST_F(Meeting, ASettingIsSentOnceAndNotEchoedButAProbeIsAnswered)
     viewer.Receive(CMeetingStartedTimestampMessage(1000));
     viewer.Receive(CDelayMessage(0, 500, 1, kOwner));
     EXPECT_EQ(viewer.main->Take<CDelayMessage>().size(), 1u);
+}
+
+// The chat's send button, clicked while a received post is being handled: a wait inside the handling dispatches the
+// click. What the handling itself sends back of a post's type is an echo, and is held.
+class CClickedWhileHandling : public CWnd
+{
+public:
+    static constexpr UINT kClick = WM_APP;
+
+    explicit CClickedWhileHandling(CConversationDataController& chat) : m_chat(chat)
+    {
+        OnMessage(kClick, [this](WPARAM, LPARAM) { m_chat.SendChatMessage(L"typed by the user"); });
+        CreateEx(0, nullptr, {}, WS_POPUP, {}, nullptr);
+        m_conversations.Subscribe(&chat);
+    }
+    ~CClickedWhileHandling() override { DestroyWindow(); }
+
+private:
+    void OnConversation(ConversationHint hint, const SConversationUpdate& update)
+    {
+        if (hint != ConversationHint::Message || update.text != L"from a participant")
+            return;
+        m_chat.SendChatMessage(L"an echo");
+        Send(kClick);
+    }
+
+    CConversationDataController& m_chat;
+    IConversationDataObserver m_conversations{this, &CClickedWhileHandling::OnConversation};
+};
+
+TEST_F(Meeting, APostThatTheUserSendsWhileAPostIsHandledGoesAndOnlyTheEchoIsHeld)
+{
+    CClickedWhileHandling button(*viewer.manager.GetConversationDataController());
+    viewer.Receive(CSendChatMessageMessage(kMeetingConversationId, kOwner, L"from a participant"));
+    const auto sent = viewer.main->Take<CSendChatMessageMessage>();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].text, L"typed by the user");
 }
 
 TEST_F(Meeting, MessagesWaitForACaptureAndForAPendingChangeOfState)
@@ -498,6 +536,32 @@ TEST_F(Meeting, AViewerFarBehindDropsWhatALaterKeyFrameReplaces)
 
     checkWithDelay(30'000);
     EXPECT_TRUE(log.Contains(L"Purged 3 data sharing messages"));
+}
+
+// A viewer 30 s behind holds the frames of those 30 s in its queue, before the key frame that the presenter forced
+// for it: that key frame replaces them all, and the frames after it follow from it.
+TEST_F(Meeting, AViewerFarBehindDropsTheBacklogBeforeTheKeyFrameThatCatchesItUp)
+{
+    const auto push = [&](ImageKind kind, std::uint32_t blockIndex, std::uint32_t blockCount, int displayId = 1) {
+        viewer.main->Push(CSharingDataMessage(5, 0, kind, blockIndex, blockCount, blockCount, Bytes{0}, displayId));
+    };
+    viewer.manager.GetAnnotationsController()->SetBlockingSharingUpdates(true);
+    push(ImageKind::Changes, 1, 2); // the rest of a frame that the decoder has begun
+    push(ImageKind::Changes, 0, 1);
+    push(ImageKind::Changes, 0, 1, 2);
+    push(ImageKind::Complete, 0, 2);
+    push(ImageKind::Complete, 1, 2);
+    push(ImageKind::Changes, 0, 1);
+    viewer.manager.GetParticipantListController()->SetParticipantDelay(kGuest, 30'000);
+    viewer.clock.Advance(10'001);
+    viewer.Tick();
+    EXPECT_TRUE(log.Contains(L"Purged 2 data sharing messages"));
+
+    // The rest reach the handler, which takes no sender but the presenter.
+    viewer.manager.GetAnnotationsController()->SetBlockingSharingUpdates(false);
+    viewer.Tick(); // which yields to the user interface after one message, the clock having jumped
+    viewer.Tick();
+    EXPECT_EQ(log.Count(L"Got sharing data from 5 who isn't the host"), 4);
 }
 
 TEST_F(Meeting, VoiceSkipsTheQueueWhileComputerAudioIsOn)

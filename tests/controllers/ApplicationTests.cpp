@@ -6,6 +6,7 @@
 #include "controllers/application/LanguageController.h"
 #include "controllers/application/OneTouchShareController.h"
 #include "controllers/application/VardelIntegrationController.h"
+#include "controllers/meeting/UserInfoController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/server/ServiceInfoController.h"
 #include "registrations/RegistryNames.h"
@@ -70,6 +71,38 @@ TEST(AutoJoin, IsCarriedOutOnceAndOnlyWithAMeetingId)
     EXPECT_EQ(hints.GetLastData(), L"server");
     EXPECT_EQ(autoJoin.GetModel().GetAutoJoinMeetingId(), L"");
     EXPECT_EQ(autoJoin.GetModel().GetAutoJoinUserName(), L"Ann");
+}
+
+// A link's USERNAME: or a stored name is sent as the client has it, and every client of the meeting shows it.
+TEST(UserName, TheClientGoesByNoLongerANameThanItsEntriesTake)
+{
+    const std::wstring grinning = L"\U0001F600";
+    const struct
+    {
+        std::wstring given;
+        std::wstring kept;
+    } cases[] = {
+        {L"Ann", L"Ann"},
+        {std::wstring(64, L'a'), std::wstring(64, L'a')},
+        {std::wstring(20'000, L'a'), std::wstring(64, L'a')},
+        {std::wstring(63, L'a') + grinning, std::wstring(63, L'a')},
+        {std::wstring(62, L'a') + grinning, std::wstring(62, L'a') + grinning},
+    };
+    for (const auto& [given, kept] : cases)
+    {
+        CAutoJoinController autoJoin;
+        autoJoin.SetAutoJoin(L"server", L"42", given);
+        EXPECT_EQ(autoJoin.GetModel().GetAutoJoinUserName(), kept);
+        autoJoin.SetAutoJoinUserName(given);
+        EXPECT_EQ(autoJoin.GetModel().GetAutoJoinUserName(), kept);
+
+        CUserInfoController user;
+        user.SetUserName(given);
+        EXPECT_EQ(user.GetModel().GetUserName(), kept);
+        user.SetUserDetails(given, {given, L"Bo"}, 7, {}, {}, {});
+        EXPECT_EQ(user.GetModel().GetUserName(), kept);
+        EXPECT_EQ(user.GetModel().GetUserNames(), (std::vector{kept, std::wstring(L"Bo")}));
+    }
 }
 
 TEST(AutoJoin, WithdrawsTheShortcutOfferWhenTheUserWantsNone)

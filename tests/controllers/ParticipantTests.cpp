@@ -119,12 +119,15 @@ TEST(ParticipantList, KeepsTheConferenceInfoInStepAndIsForgottenAfterTheMeeting)
     EXPECT_EQ(bob.People().GetModel().GetParticipantCount(), 0);
 }
 
-TEST(ParticipantList, ARecordSentAgainReplacesTheParticipantAndKeepsTheNameWholeWhereOnlyWindowsCutIt)
+TEST(ParticipantList, ARecordSentAgainUpdatesTheEntryTellingOnlyWhatChangedAndKeepsTheNameWhole)
 {
     CAttendee bob(kBob);
+    bob.People().HandleParticipantMessage(Presence(kCy, L"Cy"));
+    bob.Hands().HandleRaiseHandMessage(RaiseHandType::Raised, kCy);
     CHintRecorder hints(bob.People().GetModel());
+    CHintRecorder notices(bob.Notices());
     const std::wstring longName(1'000'000, L'x');
-    for (const std::wstring& name : {std::wstring(L"Cy"), longName, longName})
+    for (const std::wstring& name : {std::wstring(L"Cy"), longName, longName, longName})
         bob.People().HandleParticipantMessage(Presence(kCy, name));
 
     EXPECT_EQ(bob.People().GetModel().GetParticipantCount(), 3);
@@ -132,9 +135,10 @@ TEST(ParticipantList, ARecordSentAgainReplacesTheParticipantAndKeepsTheNameWhole
     EXPECT_TRUE(cy.name == longName) << "the whole name, not a copy of what is shown";
     EXPECT_EQ(cy.shownName, std::wstring(kShownName.characters - 1, L'x') + kCutMark);
     EXPECT_EQ(bob.People().GetModel().FindParticipant(kAnn).shownName, L"Ann");
-    EXPECT_EQ(hints.Take(),
-              (std::vector{ParticipantListHint::Added, ParticipantListHint::Removed, ParticipantListHint::Added,
-                           ParticipantListHint::Removed, ParticipantListHint::Added}));
+    EXPECT_EQ(hints.Take(), std::vector{ParticipantListHint::Updated}) << "one new name, and no departure";
+    EXPECT_TRUE(cy.handRaised);
+    EXPECT_TRUE(notices.Take().empty()) << "the raised hand's notice stays";
+    EXPECT_EQ(bob.Notices().GetNotificationCount(), 1);
 }
 
 TEST(ParticipantList, ReportsOneChangeOfTalkStateAndDelaysInWholeSeconds)

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <thread>
 
 using testing::ElementsAre;
@@ -94,7 +95,7 @@ TEST_F(LogFile, GetsStampedLinesOnlyWhileSwitchedOn)
 TEST_F(LogFile, NeverInterleavesTheLinesOfManyThreads)
 {
     constexpr int kLinesPerThread = 40;
-    constexpr size_t kTextLength = 5000;
+    constexpr size_t kTextLength = kLongestLoggedText;
     SetLogToFile(true);
     std::vector<std::jthread> threads;
     for (const wchar_t letter : std::wstring_view(L"abcdef"))
@@ -112,6 +113,32 @@ TEST_F(LogFile, NeverInterleavesTheLinesOfManyThreads)
         ASSERT_TRUE(text.starts_with(std::string(kTextLength, text[0]) + " (LogTests.cpp:") &&
                     text.find(')') != text.npos);
     }
+}
+
+// A meeting list of thousands of meetings, pushed at every join and leave, or a name of thousands of letters in every
+// record, would otherwise grow the file by megabytes each time.
+TEST_F(LogFile, QuotesTheStartOfALongTextAndTakesNoMoreOfARunThanItsShare)
+{
+    const CLogCapture log;
+    SetLogToFile(true);
+    LogTrace(L"List: %s", std::wstring(1'000'000, L'm'));
+    EXPECT_EQ(log.Entries().back().text,
+              L"List: " + std::wstring(kLongestLoggedText - 6, L'm') + L"... (995910 characters more)");
+    const std::string content = m_file.Content();
+    EXPECT_LT(content.size(), kLongestLoggedText + 200);
+    EXPECT_NE(content.find("m... (995910 characters more) (LogTests.cpp:"), std::string::npos);
+
+    constexpr std::uintmax_t kLimit = 100'000;
+    SetLogFilePath(m_file.Path(), kLimit);
+    std::filesystem::remove(m_file.Path());
+    for (int i = 0; i < 1000; ++i)
+        LogTrace(L"Line %d %s", i, std::wstring(1000, L'x'));
+    const std::string limited = m_file.Content();
+    EXPECT_GE(limited.size(), kLimit);
+    EXPECT_LT(limited.size(), kLimit + 2 * kLongestLoggedText);
+    EXPECT_THAT(Trim(limited), EndsWith("the rest of the run is left out of it"));
+    EXPECT_EQ(limited.find("Line 999 "), std::string::npos);
+    EXPECT_THAT(LinesOf(GetLogHistory()).back(), testing::HasSubstr("Line 999 "));
 }
 
 TEST(LogHistory, KeepsTheLast99LinesCutToTheSlot)

@@ -1,3 +1,4 @@
+#include "foundation/ShownText.h"
 #include "SharedViewCode/MasterServerView.h"
 #include "client/shell/AutoUpgradeHelpers.h"
 #include "controllers/application/AutoJoinController.h"
@@ -320,6 +321,19 @@ TEST_F(MasterServerView, ShowsTheMessageOfTheDayOnceADay)
     m_client.clock.Advance(kDayMs);
     m_script.When(L"Message of the Day", Dismiss("Good"));
     EXPECT_TRUE(Connect());
+}
+
+// A message of megabytes would be stored whole in the registry at every connection.
+TEST_F(MasterServerView, KeepsAndComparesWhatItShowsOfALongMessageOfTheDay)
+{
+    m_server.Answer<CGetMessageOfTheDayMessage>([](auto& message) {
+        message = {MessageOfTheDayMode::OncePerDay, std::wstring(200'000, L'm')};
+    });
+    m_script.When(L"Message of the Day", Dismiss("mmmm"));
+    EXPECT_TRUE(Connect());
+    const std::wstring shown = std::wstring(kShownMessage.characters - 1, L'm') + kCutMark;
+    EXPECT_EQ(m_userData.GetModel().FindServerAddress(kHost).message, shown);
+    EXPECT_TRUE(Connect()); // the same message on the same day is not shown again
 }
 
 TEST_F(MasterServerView, PreparesAnAutomaticJoinOrSaysWhyNot)

@@ -9,6 +9,7 @@
 #include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/CorvaneToolbarController.h"
 #include "controls/ToolTipWindow.h"
+#include "foundation/WindowHelpers.h"
 #include "protocol/AudioMessages.h"
 #include "protocol/KnockMessages.h"
 #include "protocol/RaiseHandMessages.h"
@@ -95,6 +96,7 @@ TEST_F(StatusNotices, StackOneLineEachAndEachGoesAfterItsOwnLifetime)
     const int oneLine = notices.GetWindowRect().Height();
     // The second comes half a lifetime later, so that the first goes alone.
     ASSERT_TRUE(WaitUntil([&] { return GetTickCount() - start > CToolTipWindow::kLineLifetimeMs / 2; }));
+    client.clock.Advance(2000); // past Ruth's burst
     Join(9, L"Sam");
     EXPECT_THAT(Shown(), ElementsAre(L"Ruth joined", L"Sam joined"));
     EXPECT_GT(notices.GetWindowRect().Height(), oneLine);
@@ -103,6 +105,37 @@ TEST_F(StatusNotices, StackOneLineEachAndEachGoesAfterItsOwnLifetime)
     EXPECT_EQ(notices.GetWindowRect().Height(), oneLine);
     EXPECT_TRUE(WaitUntil([&] { return !notices.IsVisible(); }));
     EXPECT_THAT(Shown(), IsEmpty());
+}
+
+// Ten thousand who come at once make one line, which counts them as they come, and the tip stays a few lines high on
+// the work area however much other news comes with them.
+TEST_F(StatusNotices, ABurstOfJoinsOrLeavesIsOneLineThatCountsThemAndTheTipStaysSmall)
+{
+    Enter();
+    constexpr std::uint32_t kFirst = 100;
+    constexpr std::uint32_t kCount = 10'000;
+    const auto name = [](std::uint32_t id) { return L"P" + std::to_wstring(id); };
+    for (std::uint32_t id = kFirst; id < kFirst + kCount; ++id)
+        Join(id, name(id));
+    EXPECT_THAT(Shown(), ElementsAre(L"P100 joined"));
+    notices.Send(WM_TIMER, CStatusToolTipWnd::kBurstTimer);
+    EXPECT_THAT(Shown(), ElementsAre(L"P100 and 9999 others joined"));
+
+    Join(kFirst, name(kFirst), false);
+    Join(kFirst + 1, name(kFirst + 1), false);
+    notices.Send(WM_TIMER, CStatusToolTipWnd::kBurstTimer);
+    EXPECT_THAT(Shown(), ElementsAre(L"P100 and 9999 others joined", L"P100 and one other left"));
+
+    client.clock.Advance(2000);
+    Join(kFirst, name(kFirst));
+    EXPECT_EQ(Shown().back(), L"P100 joined") << "a later join begins a burst of its own";
+
+    for (std::uint32_t id = kFirst; id < kFirst + kCount; ++id)
+        Talk(id, 0, 1);
+    EXPECT_EQ(Shown().size(), CToolTipWindow::kMaxLines);
+    EXPECT_EQ(Shown().back(), L"P10099's microphone is open.");
+    const CRect area = GetWorkAreaOfPoint(notices.GetWindowRect().TopLeft());
+    EXPECT_EQ(notices.GetWindowRect() & area, notices.GetWindowRect());
 }
 
 TEST_F(StatusNotices, BeepsAtMostOnceInTwoSecondsAndNotRightAfterCreation)
@@ -171,6 +204,7 @@ TEST_F(StatusNotices, ASettingSwitchedOverAndOverShowsOnlyItsLatestState)
         settings.HandleRaiseHandMessage(Switched<CSetConferenceControlRaiseHandMessage>(!on));
         audio.SetAudioOptType(on ? AudioOptType::Bandwidth : AudioOptType::SoundQuality);
     }
+    client.clock.Advance(2000); // past Ruth's burst
     Join(9, L"Sam");
     settings.HandleShareMessage(Switched<CSetConferenceControlShareMessage>(true));
     EXPECT_THAT(Shown(), ElementsAre(L"Ruth joined", L"\"Raise Hand\" is enabled.",

@@ -69,6 +69,8 @@ public:
     // --- Sending. ---
 
     // Drops a message of the type that is being handled, which would only echo the server's own change, unless forced.
+    // What a window message dispatched meanwhile posts, as the user's click or key that a wait inside the handling let
+    // through, is the user's own and goes.
     void PostToServer(const CConferenceMessage& message, bool urgent = false, bool force = false);
     // Fails, without an error text, when the server does not know the request's type.
     bool SendToServerAndWait(const CConferenceMessage& request, CConferenceMessage& response, std::wstring& error);
@@ -137,6 +139,7 @@ private:
     CPriorityMessageQueue m_incoming;
     std::map<MessageType, Handler> m_handlers;
     MessageType m_currentIncomingType = MessageType::BaseTypeInvalid;
+    int m_handlingDepth = 0; // of the windows' messages, when the handling began
     CStopwatch m_sinceKeepAlive;
     CStopwatch m_sinceDelayCheck;
 

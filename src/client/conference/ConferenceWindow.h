@@ -7,6 +7,8 @@
 // ConferenceWindowLayout.cpp, ConferenceWindowPainting.cpp and ConferenceWindowReactions.cpp (the models).
 #pragma once
 
+#include "controls/BurstSound.h"
+
 #include "client/audio/PhoneConferenceAudioWindow.h"
 #include "client/chat/ChatWnd.h"
 #include "client/conference/CollapseThumbnailsButton.h"
@@ -320,6 +322,7 @@ private:
     IRemoteControlObserver m_remoteControl{this, &CConferenceWindow::UpdateRemoteControl};
     IConferenceInfoObserver m_conferenceInfo{this, &CConferenceWindow::ApplyLanguage};
     IAudioInfoObserver m_audioInfo{this, &CConferenceWindow::UpdateAudioInfo};
+    CBurstSound m_attentionSound{MB_ICONEXCLAMATION}; // of raised hands and knocks
     INotificationDataObserver m_notifications{this, &CConferenceWindow::UpdateNotifications};
     IEnableUIObserver m_enableUI{this, &CConferenceWindow::UpdateEnableUI};
 };

@@ -413,9 +413,9 @@ void CConferenceWindow::UpdateNotifications(NotificationHint hint, int index)
     PlaceBubblesAtTab();
     if (hint == NotificationHint::Removing || index < 0 || index >= notifications.GetNotificationCount())
         return;
-    // Raised hands and knocks ask for attention; answers to knocks do not.
+    // Raised hands and knocks ask for attention, once for a burst of them; answers to knocks do not.
     if (!notifications.GetNotificationAt(index).As<CKnockResponseNotificationItem>())
-        MessageBeep(MB_ICONEXCLAMATION);
+        m_attentionSound.OnEvent(GetTickCount());
 }
 
 void CConferenceWindow::UpdateRemoteControl(RemoteControlHint hint)

@@ -58,6 +58,9 @@ std::wstring FormatWithName(const std::wstring& localizedFormat, const std::wstr
 constexpr int kAudioOptimisationSubject = 1;
 constexpr int kRemoteControlSubject = 2;
 constexpr int kFirstPermissionSubject = 100;
+// Each burst of joins or leaves has a subject of its own from here on, so that its line is replaced as it grows and a
+// later burst takes a line of its own.
+constexpr int kFirstBurstSubject = 1000;
 
 int PermissionSubject(ControlSettingsHint hint)
 {
@@ -183,6 +186,15 @@ void CStatusToolTipWnd::OnTimer(UINT id)
         KillTimer(kQuietTimer);
         m_quietPeriod = false;
     }
+    else if (id == kBurstTimer)
+    {
+        KillTimer(kBurstTimer);
+        for (const bool joined : {true, false})
+        {
+            if (std::exchange((joined ? m_joins : m_leaves).toShow, false))
+                ShowBurst(joined);
+        }
+    }
     CToolTipWindow::OnTimer(id);
 }
 
@@ -193,6 +205,9 @@ void CStatusToolTipWnd::PostNotice(const std::wstring& text, int subject)
     if (subject != kNoSubject)
         std::erase_if(m_pendingNotices, [subject](const PendingNotice& held) { return held.subject == subject; });
     m_pendingNotices.push_back({text, subject});
+    // No more wait than the tip could show.
+    if (m_pendingNotices.size() > kMaxLines)
+        m_pendingNotices.erase(m_pendingNotices.begin(), m_pendingNotices.end() - kMaxLines);
 }
 
 std::vector<std::wstring> CStatusToolTipWnd::GetPendingNotices() const
@@ -317,18 +332,13 @@ void CStatusToolTipWnd::OnParticipantListUpdate(ParticipantListHint hint, const 
     const std::uint32_t local = Manager().GetMyUserId();
     std::wstring format;
     std::wstring name;
-    bool joinOrLeave = false;
     switch (hint)
     {
     case ParticipantListHint::Added:
     case ParticipantListHint::Removed:
         if (!change.entry || change.entry->id == 0 || change.entry->id == local)
             return;
-        format =
-            hint == ParticipantListHint::Added ? LoadLocalizedFormat(L"%s joined") : LoadLocalizedFormat(L"%s left");
-        name = change.entry->shownName;
-        joinOrLeave = true;
-        break;
+        return OnComingOrGoing(hint == ParticipantListHint::Added, change.entry->shownName);
     case ParticipantListHint::TalkState:
         format = GetTalkUpdateFormat(change, local);
         if (!format.empty())
@@ -340,8 +350,40 @@ void CStatusToolTipWnd::OnParticipantListUpdate(ParticipantListHint hint, const 
     if (format.empty())
         return;
     PostNotice(FormatWithName(format, name));
-    if (joinOrLeave)
-        BeepForParticipantEvent();
+}
+
+// Hundreds who join at once make one line that counts them, refreshed twice a second while they come, and one beep.
+void CStatusToolTipWnd::OnComingOrGoing(bool joined, const std::wstring& name)
+{
+    Burst& burst = joined ? m_joins : m_leaves;
+    const COleDateTime now = Manager().GetClock().Now();
+    const bool continues =
+        burst.subject != kNoSubject && burst.last.IsValid() && now.SecondsSince(burst.last) < kBurstGapSeconds;
+    burst.last = now;
+    if (continues)
+    {
+        ++burst.others;
+        if (!std::exchange(burst.toShow, true))
+            SetTimer(kBurstTimer, kBurstRefreshMs);
+        return;
+    }
+    burst = {name, 0, now, kFirstBurstSubject + (m_lastBurstSubject++ % kFirstBurstSubject), false};
+    ShowBurst(joined);
+    BeepForParticipantEvent();
+}
+
+void CStatusToolTipWnd::ShowBurst(bool joined)
+{
+    const Burst& burst = joined ? m_joins : m_leaves;
+    std::wstring text;
+    if (burst.others == 0)
+        text = FormatLocalized(joined ? L"%s joined" : L"%s left", burst.firstName);
+    else if (burst.others == 1)
+        text = FormatLocalized(joined ? L"%s and one other joined" : L"%s and one other left", burst.firstName);
+    else
+        text = FormatLocalized(joined ? L"%s and %d others joined" : L"%s and %d others left", burst.firstName,
+                               burst.others);
+    PostNotice(text, burst.subject);
 }
 
 void CStatusToolTipWnd::OnControlSettingsUpdate(ControlSettingsHint hint)

@@ -1,8 +1,8 @@
 // The short notices beside a tab of what changes in the meeting: permissions that the owner switches, people who come
 // and go, microphones that open and close, webcams that start and stop, remote control that the presenter offers or
 // withdraws, and the audio's optimisation. Each is a line that goes after three seconds. Joins and leaves also beep,
-// when the user asked for that. One exists for each tab, and one for the meeting room's communication window.
-// User-interface thread only.
+// when the user asked for that; those that come in a burst share one line and one beep. One exists for each tab, and
+// one for the meeting room's communication window. User-interface thread only.
 #pragma once
 
 #include "controls/ToolTipWindow.h"
@@ -27,6 +27,10 @@ public:
 
     static constexpr UINT kFlushTimer = 131;
     static constexpr UINT kQuietTimer = 132;
+    static constexpr UINT kBurstTimer = 133;
+    static constexpr UINT kBurstRefreshMs = 500;
+    // A join or leave this soon after the one before belongs to its burst.
+    static constexpr double kBurstGapSeconds = 1;
     static constexpr UINT kTimerPeriodMs = 5000;
 
     // The owner is the host's display information; not owned. The menu check says whether a tab's menu is open,
@@ -68,6 +72,8 @@ private:
     void Unsubscribe();
 
     void OnParticipantListUpdate(ParticipantListHint hint, const ParticipantChange& change);
+    void OnComingOrGoing(bool joined, const std::wstring& name);
+    void ShowBurst(bool joined);
     void OnControlSettingsUpdate(ControlSettingsHint hint);
     void OnRemoteControlUpdate(RemoteControlHint hint);
     void OnAudioInfoUpdate(AudioHint hint);
@@ -79,7 +85,20 @@ private:
         int subject;
     };
 
+    // Those who came, or went, one soon after the other: the first by name, the others counted.
+    struct Burst
+    {
+        std::wstring firstName;
+        int others = 0;
+        COleDateTime last;
+        int subject = kNoSubject;
+        bool toShow = false; // counted more than the line says
+    };
+
     MenuCheck m_isAnyTabMenuOpen;
+    Burst m_joins;
+    Burst m_leaves;
+    int m_lastBurstSubject = 0;
     CWindow m_tabParent;
     std::vector<PendingNotice> m_pendingNotices;
     bool m_quietPeriod = true; // webcams that run already when the window comes announce nothing

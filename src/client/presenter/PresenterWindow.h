@@ -9,6 +9,8 @@
 // PresenterWindowReactions.cpp (the models and the notices) and PresenterWindowDrag.cpp (the frame under the pointer).
 #pragma once
 
+#include "controls/BurstSound.h"
+
 #include "client/conference/ConferenceWindowBase.h"
 #include "client/presenter/PreparingToShareWindow.h"
 #include "controls/BubbleWindow.h"
@@ -259,6 +261,7 @@ private:
     IConversationDataObserver m_conversations{this, &CPresenterWindow::UpdateConversation};
     IWindowPositionObserver m_positions{this, &CPresenterWindow::UpdateWindowPosition};
     IParticipantListObserver m_participants{this, &CPresenterWindow::UpdateParticipantList};
+    CBurstSound m_attentionSound{MB_ICONEXCLAMATION}; // of raised hands and knocks
     INotificationDataObserver m_notifications{this, &CPresenterWindow::UpdateNotifications};
     IEnableUIObserver m_enableUI{this, &CPresenterWindow::UpdateEnableUI};
 };

@@ -412,9 +412,9 @@ void CPresenterWindow::UpdateNotifications(NotificationHint hint, int index)
     PlaceNoticesAtTab();
     if (hint == NotificationHint::Removing || index < 0 || index >= notifications.GetNotificationCount())
         return;
-    // Raised hands and knocks ask for attention; answers to knocks do not.
+    // Raised hands and knocks ask for attention, once for a burst of them; answers to knocks do not.
     if (!notifications.GetNotificationAt(index).As<CKnockResponseNotificationItem>())
-        MessageBeep(MB_ICONEXCLAMATION);
+        m_attentionSound.OnEvent(GetTickCount());
 }
 
 void CPresenterWindow::UpdateEnableUI(EnableUIHint hint, const bool& enable)

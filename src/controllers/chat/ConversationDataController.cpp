@@ -8,6 +8,7 @@
 #include "controllers/server/ServerFeatureQuery.h"
 #include "foundation/Clock.h"
 #include "foundation/Log.h"
+#include "foundation/ShownText.h"
 #include "foundation/StatCollector.h"
 #include "foundation/StringUtils.h"
 #include "models/chat/ChatPost.h"
@@ -106,12 +107,12 @@ std::wstring CConversationDataController::GetConversationUserNames(std::uint32_t
         if (user.id != m_manager.GetMyUserId())
             names.push_back(user.name);
     }
-    return Join(names, L", ");
+    return BoundShownText(Join(names, L", "), kShownName, L"the names of a conversation");
 }
 
 std::wstring CConversationDataController::GetParticipantName(std::uint32_t participantId) const
 {
-    return m_manager.GetParticipantListController()->GetModel().FindParticipant(participantId).name;
+    return m_manager.GetParticipantListController()->GetModel().FindParticipant(participantId).shownName;
 }
 
 void CConversationDataController::Post(const CConferenceMessage& message) const

@@ -44,10 +44,13 @@ public:
 
     void SetMinimized(bool minimized);
 
-    // The others in the conversation, for the title of its tab.
+    // The others in the conversation, for the title of its tab and the list of conversations: their shown names,
+    // together no longer than one shown name.
     std::wstring GetConversationUserNames(std::uint32_t conversationId) const;
 
 private:
+    // What windows show of it: the chat keeps this with each user and each message, so that a page, a label and
+    // the memory of the meeting's chat grow with what is shown, not with what a participant's client sent.
     std::wstring GetParticipantName(std::uint32_t participantId) const;
     void Post(const CConferenceMessage& message) const;
 

@@ -1,5 +1,7 @@
 #include "models/application/AutoJoin.h"
 
+#include "models/meeting/UserInfo.h"
+
 namespace CorvaneClient
 {
 
@@ -8,9 +10,14 @@ void CAutoJoin::SetAutoJoin(const std::wstring& serverName, const std::wstring& 
     m_pending = !meetingId.empty();
     m_serverName = serverName;
     m_meetingId = meetingId;
-    m_userName = userName;
+    m_userName = BoundUserName(userName);
     m_shortcutOffered = m_promptToSaveShortcut;
     NotifyObservers();
+}
+
+void CAutoJoin::SetAutoJoinUserName(const std::wstring& name)
+{
+    SetIfChanged(m_userName, BoundUserName(name));
 }
 
 void CAutoJoin::PerformAutoJoin()

@@ -27,7 +27,7 @@ public:
     bool IsShortcutOffered() const { return m_shortcutOffered; }
     bool IsPromptToSaveShortcut() const { return m_promptToSaveShortcut; }
 
-    // Without a meeting id nothing is pending.
+    // Without a meeting id nothing is pending. The name is cut to what the client may go by (UserInfo.h).
     void SetAutoJoin(const std::wstring& serverName, const std::wstring& meetingId, const std::wstring& userName);
 
     // Both forget the server and the meeting, and do nothing unless a join is pending.
@@ -36,7 +36,7 @@ public:
 
     void SetAutoJoinServerName(const std::wstring& name) { SetIfChanged(m_serverName, name); }
     void SetAutoJoinMeetingId(const std::wstring& id) { SetIfChanged(m_meetingId, id); }
-    void SetAutoJoinUserName(const std::wstring& name) { SetIfChanged(m_userName, name); }
+    void SetAutoJoinUserName(const std::wstring& name);
     void SetAutoJoinPassword(const std::wstring& password) { SetIfChanged(m_password, password); }
     void SetShortcutOffered(bool offered) { SetIfChanged(m_shortcutOffered, offered); }
     void SetPromptToSaveShortcut(bool prompt);

@@ -3,12 +3,19 @@
 
 #include "models/Observer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace CorvaneClient
 {
+
+// The longest name that this client goes by and sends: what its name entries take. One from elsewhere (a command
+// line, a link, the registry) is cut to it, never between the halves of a character.
+inline constexpr std::size_t kLongestUserName = 64;
+std::wstring BoundUserName(std::wstring_view name);
 
 class CUserInfo : public CObservable<>
 {
@@ -36,8 +43,8 @@ public:
     void SetUserDetails(const std::wstring& name, const std::vector<std::wstring>& names, std::uint32_t id,
                         const std::wstring& address1, const std::wstring& address2, const std::wstring& address3)
     {
-        m_userName = name;
-        m_userNames = names;
+        m_userName = BoundUserName(name);
+        m_userNames = BoundUserNames(names);
         m_participantId = id;
         m_address1 = address1;
         m_address2 = address2;
@@ -45,8 +52,8 @@ public:
         NotifyObservers();
     }
 
-    void SetUserName(const std::wstring& name) { SetAndNotify(m_userName, name); }
-    void SetUserNames(const std::vector<std::wstring>& names) { SetAndNotify(m_userNames, names); }
+    void SetUserName(const std::wstring& name) { SetAndNotify(m_userName, BoundUserName(name)); }
+    void SetUserNames(const std::vector<std::wstring>& names) { SetAndNotify(m_userNames, BoundUserNames(names)); }
     void SetParticipantId(std::uint32_t id) { SetAndNotify(m_participantId, id); }
     void SetMasterServerClientId(std::uint32_t id) { SetAndNotify(m_masterServerClientId, id); }
     void SetOperatingSystemText(const std::wstring& text) { SetAndNotify(m_operatingSystem, text); }
@@ -54,6 +61,8 @@ public:
     void SetKnockingToJoin(bool knocking) { m_knockingToJoin = knocking; }
 
 private:
+    static std::vector<std::wstring> BoundUserNames(const std::vector<std::wstring>& names);
+
     std::wstring m_userName;
     std::vector<std::wstring> m_userNames;
     std::uint32_t m_participantId = 0;

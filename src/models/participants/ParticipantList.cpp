@@ -3,6 +3,8 @@
 #include "foundation/ShownText.h"
 #include "foundation/StatCollector.h"
 
+#include <tuple>
+
 namespace CorvaneClient
 {
 
@@ -89,10 +91,27 @@ std::vector<std::uint32_t> CParticipantList::GetNoAudioVideoClientIds(std::uint3
 void CParticipantList::AddParticipant(CParticipantEntry entry)
 {
     entry.shownName = BoundShownText(entry.name, kShownName, L"a participant's name");
-    // A record that the server sends again takes the place of the one before: an id stands for one participant.
-    RemoveParticipant(entry.id);
+    // An id stands for one participant.
+    if (CParticipantEntry* listed = Find(entry.id))
+        return UpdateParticipant(*listed, std::move(entry));
     m_participants.push_back(entry);
     NotifyObservers(Hint::Added, {.participantId = entry.id, .entry = &entry});
+}
+
+// A record does not carry the raised hand or the measured delay: those stay as they are.
+void CParticipantList::UpdateParticipant(CParticipantEntry& listed, CParticipantEntry record)
+{
+    record.handRaised = listed.handRaised;
+    record.delayMs = listed.delayMs;
+    const auto fields = [](const CParticipantEntry& entry) {
+        return std::tie(entry.name, entry.stringList, entry.penColor, entry.talking, entry.requesting,
+                        entry.clientModeFlag, entry.clientMode, entry.clientType, entry.fastestServer,
+                        entry.startingServer, entry.conferenceServer, entry.phoneNumber);
+    };
+    if (fields(record) == fields(listed))
+        return;
+    const CParticipantEntry previous = std::exchange(listed, std::move(record));
+    NotifyObservers(Hint::Updated, {.participantId = listed.id, .entry = &listed, .previous = &previous});
 }
 
 void CParticipantList::RemoveParticipant(std::uint32_t id)

@@ -43,7 +43,8 @@ enum class ParticipantListHint
     PenColor = 6,
     PhoneNumber = 7,
     HandRaised = 8,
-    HandLowered = 9
+    HandLowered = 9,
+    Updated = 10 // a record came again for someone listed, and changed what it tells
 };
 
 enum class TalkChange
@@ -58,8 +59,9 @@ enum class TalkChange
 struct ParticipantChange
 {
     std::uint32_t participantId = 0;
-    TalkChange change = TalkChange::None;     // with TalkState
-    const CParticipantEntry* entry = nullptr; // with Added and Removed; valid during the notification
+    TalkChange change = TalkChange::None;        // with TalkState
+    const CParticipantEntry* entry = nullptr;    // with Added, Removed and Updated; valid during the notification
+    const CParticipantEntry* previous = nullptr; // with Updated: the entry as it was
 };
 
 class CParticipantList : public CObservable<ParticipantListHint, ParticipantChange>
@@ -80,7 +82,8 @@ public:
     // Those who receive neither audio nor video.
     std::vector<std::uint32_t> GetNoAudioVideoClientIds(std::uint32_t excludedId = 0) const;
 
-    // Sets the entry's shownName from its name.
+    // Sets the entry's shownName from its name. A record for someone listed updates their entry: it tells only what
+    // changed, and nothing when it changed nothing, so that a record sent again costs no departure and arrival.
     void AddParticipant(CParticipantEntry entry);
 
     // These ignore an id that is not listed.
@@ -98,6 +101,7 @@ public:
 
 private:
     CParticipantEntry* Find(std::uint32_t id);
+    void UpdateParticipant(CParticipantEntry& listed, CParticipantEntry record);
 
     template <class Value>
     void SetField(std::uint32_t id, Value CParticipantEntry::*field, const Value& value, Hint hint);
