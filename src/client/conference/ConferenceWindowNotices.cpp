@@ -170,12 +170,12 @@ void CConferenceWindow::PlaceBubbleBelowToolbar(CBubbleWindow& balloon) const
     balloon.MoveTo(left, std::max<int>(work.top, top));
 }
 
-// On the meeting panel the notification list stands where it covers nothing that the panel tells: over the logo, its
-// rows wrapped to the room left of the meeting's name and the participants, or else beside the panel, below it or
-// above it, wherever the window has room for it. At the window's right, as wide as its longest row, a list of knocks
-// covered the name or, below it, the participants' count, the owner's row and the chat's tabs, wherever the window had
-// no room beside the panel, as on a small screen, which the window fills. Where no room holds it, as a list of several
-// knocks on a small screen, it stands at the right after all.
+// On the meeting panel the notification list stands where it covers nothing that the panel tells: at the window's
+// right beside the panel, or else over the logo, its rows wrapped to the room left of the meeting's name and the
+// participants, or below the panel or above it, wherever the window has room for it. At the window's right, as wide as
+// its longest row, a list of knocks covered the name or, below it, the participants' count, the owner's row and the
+// chat's tabs, wherever the window had no room beside the panel, as on a small screen, which the window fills. Where no
+// room holds it, as a list of several knocks on a small screen, it stands at the right after all.
 bool CConferenceWindow::PlaceNotificationsClearOfThePanel(CBubbleWindow& balloon) const
 {
     const Face face = ChooseFace();
@@ -192,8 +192,8 @@ bool CConferenceWindow::PlaceNotificationsClearOfThePanel(CBubbleWindow& balloon
     const int content = ClientToScreen(CPoint(std::min(m_layout.meetingText.left, m_layout.participants.left), 0)).x;
     const CRect work = GetWorkAreaOfPoint(client.CenterPoint());
     const CRect rooms[] = {
-        CRect(client.left + gap, top, content - gap, client.bottom - gap) & work,      // over the logo
         CRect(panel.right + gap, top, client.right - gap, client.bottom - gap) & work, // right of the panel
+        CRect(client.left + gap, top, content - gap, client.bottom - gap) & work,      // over the logo
         CRect(client.left + gap, panel.bottom + gap, client.right - gap, client.bottom - gap) & work, // below it
         CRect(client.left + gap, top, client.right - gap, panel.top - gap) & work,                    // above it
     };
