@@ -60,6 +60,7 @@ CBubbleWindowBase::CBubbleWindowBase() : m_titleFont(CreateTitleFont())
     On<WM_CREATE>(&CBubbleWindowBase::OnCreate);
     On<WM_DESTROY>(&CBubbleWindowBase::OnDestroy);
     On<WM_SHOWWINDOW>(&CBubbleWindowBase::OnShowWindow);
+    On<WM_WINDOWPOSCHANGED>(&CBubbleWindowBase::OnWindowPosChanged);
     On<WM_PAINT>(&CBubbleWindowBase::OnPaint);
     On<WM_ERASEBKGND>(&CBubbleWindowBase::OnEraseBkgnd);
     On<WM_LBUTTONUP>(&CBubbleWindowBase::OnLButtonUp);
@@ -143,6 +144,25 @@ void CBubbleWindowBase::SetHeightLimit(int pixels)
         Resize();
         UpdateRegion();
     }
+}
+
+void CBubbleWindowBase::SetWidthLimit(int pixels)
+{
+    if (pixels == m_widthLimit)
+        return;
+    m_widthLimit = pixels;
+    if (HasChildren())
+        return CellsChanged();
+    if (IsVisible())
+    {
+        Resize();
+        UpdateRegion();
+    }
+}
+
+int CBubbleWindowBase::GetCellWidthLimit() const
+{
+    return m_widthLimit > 0 ? std::max<int>(1, m_widthLimit - 2 * kHorizontalMargin) : 0;
 }
 
 void CBubbleWindowBase::MoveTo(int x, int y)
@@ -519,6 +539,15 @@ void CBubbleWindowBase::OnShowWindow(bool shown, UINT)
         ::SetWindowPos(parent, Handle(), 0, 0, 0, 0, flags);
     else if (GetExStyle() & WS_EX_TOPMOST)
         ::SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, flags);
+}
+
+// A balloon paints as it appears. Left to the next turn of the window's messages, which a busy moment can put off, it
+// would stand on the screen unpainted, black, until then.
+void CBubbleWindowBase::OnWindowPosChanged(WINDOWPOS& position)
+{
+    Default();
+    if (position.flags & SWP_SHOWWINDOW)
+        UpdateWindow();
 }
 
 void CBubbleWindowBase::OnLButtonUp(UINT, CPoint)

@@ -70,6 +70,13 @@ public:
     // takes its new size at once.
     void SetHeightLimit(int pixels);
     int GetHeightLimit() const;
+    // The most that the balloon may be wide, in pixels; 0 leaves its width to its cells. The cells wrap their texts to
+    // it, but keep their buttons whole, so that a balloon of wide buttons may still be wider. A shown balloon takes its
+    // new size at once.
+    void SetWidthLimit(int pixels);
+    // The most that a cell may be wide within the balloon's limit; 0 without a limit.
+    int GetCellWidthLimit() const;
+
     // Whether the cells are more than the balloon shows at once, and the first one shown.
     bool AreCellsScrolled() const { return ComputeSize().cy < MeasureNaturalHeight(); }
     int GetFirstShownCell() const { return m_firstCell; }
@@ -116,6 +123,7 @@ protected:
     int OnCreate();
     void OnDestroy();
     void OnShowWindow(bool shown, UINT reason);
+    void OnWindowPosChanged(WINDOWPOS& position);
     void OnPaint();
     bool OnEraseBkgnd(CDC dc);
     void OnLButtonUp(UINT keys, CPoint point);
@@ -187,6 +195,7 @@ private:
     CButton m_closeButton;
     CScrollBar m_scrollBar;
     int m_heightLimit = 0;
+    int m_widthLimit = 0;
     int m_firstCell = 0;
     bool m_closeHidesNotifications = false;
     IBubbleCellFactory* m_cellFactory = nullptr;

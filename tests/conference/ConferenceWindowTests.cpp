@@ -884,8 +884,9 @@ TEST_F(ConferenceWindow, TheKnockListBeforeASharePointsAtNothingAndLeavesTheMeet
     const CRect shown = balloon->GetWindowRect();
     const CRect toolbar =
         window->ClientToScreen(client.manager.GetCorvaneToolbarController()->GetModel().GetToolbarRect());
-    const CRect share = window->GetDlgItem(IDC_CONFERENCE_SHARE_BUTTON).GetWindowRect(); // the panel's
-    const CRect heading(CPoint(window->ClientToScreen(CPoint()).x, toolbar.bottom), share.BottomRight());
+    // The meeting's name and, below it, the panel's Share My Desktop button, right of the logo.
+    const CRect share = window->GetDlgItem(IDC_CONFERENCE_SHARE_BUTTON).GetWindowRect();
+    const CRect heading(CPoint(share.left, toolbar.bottom), share.BottomRight());
     EXPECT_EQ(balloon->GetAnchor(), CBubbleWindowBase::NONE);
     EXPECT_GE(shown.top, toolbar.bottom);
     EXPECT_TRUE(window->GetWindowRect().Contains(shown)) << testing::PrintToString(shown);
@@ -949,6 +950,60 @@ TEST_F(ConferenceWindow, AWideKnockListBeforeAShareLeavesTheMeetingsNameBesideTh
     EXPECT_FALSE(shown.Intersects(heading)) << testing::PrintToString(shown) << " " << testing::PrintToString(heading);
     EXPECT_TRUE(window->GetWindowRect().Contains(shown)) << testing::PrintToString(shown);
     SaveScreenshot(*window, L"conference-window-wide-knock-list");
+}
+
+// On a small screen the window fills it, and its panel the window, so that no room is left beside the panel: a list of
+// knocks before a share stands over the logo, with its rows wrapped to the room left of the meeting's name and the
+// participants, or below the smaller panel without chat, and leaves the name, the participants' count, their rows and
+// the chat uncovered.
+class ConferenceWindowOnAFullScreen : public ConferenceWindow
+{
+protected:
+    void ExpectAKnockToLeaveThePanelUncovered(bool chat, const wchar_t* picture)
+    {
+        client.manager.GetConferenceInfoController()->SetConferenceName(
+            L"Board of directors, annual planning and budget review");
+        client.manager.GetUserInfoController()->SetInitialConnectComplete();
+        client.manager.GetConversationDataController()->SetChatEnabledOnServer(chat);
+        client.monitors.list.clear();
+        const CRect work =
+            client.monitors.Add({0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)}).workRect;
+        client.manager.GetMonitorController()->RefreshMonitors();
+        const auto window = Open();
+        window->MoveWindow(work);
+        window->UpdateWindow();
+        CKnockController& knocks = *client.manager.GetKnockController();
+        knocks.SetKnockEnabled(true);
+        knocks.AddKnockRequest(CKnockToJoinRequestMessage(L"42", 700, L"山田太郎 Σωκράτης Παπαδόπουλος", L"VM\\root",
+                                                          L"Please let me in, I have the figures for the east region",
+                                                          L"entry", L"master", KnockKind::Knock, true));
+        PumpMessages();
+        const CBubbleWindow* balloon = window->GetNotificationBubble();
+        ASSERT_TRUE(balloon && balloon->IsVisible());
+        const CRect shown = balloon->GetWindowRect();
+        EXPECT_EQ(balloon->GetAnchor(), CBubbleWindowBase::NONE);
+        EXPECT_TRUE(window->GetWindowRect().Contains(shown)) << testing::PrintToString(shown);
+        const CRect list = window->GetParticipantList()->GetWindowRect();
+        std::vector<CRect> uncovered{list, {list.left, list.top - ScaleToScreenDpi(30), list.right, list.top}};
+        if (chat)
+            uncovered.insert(uncovered.end(), {window->GetChatWindow()->GetWindowRect(), FindInkedHeading(*window)});
+        else
+            uncovered.push_back(window->GetDlgItem(IDC_CONFERENCE_SHARE_BUTTON).GetWindowRect());
+        for (const CRect& part : uncovered)
+            EXPECT_FALSE(shown.Intersects(part))
+                << testing::PrintToString(shown) << " " << testing::PrintToString(part);
+        SaveScreenshot(::GetDesktopWindow(), picture);
+    }
+};
+
+TEST_F(ConferenceWindowOnAFullScreen, AKnockBeforeAShareLeavesTheParticipantsAndTheChatUncovered)
+{
+    ExpectAKnockToLeaveThePanelUncovered(true, L"conference-window-knock-list-full-screen");
+}
+
+TEST_F(ConferenceWindowOnAFullScreen, AKnockBeforeAShareWithoutChatLeavesTheParticipantsUncovered)
+{
+    ExpectAKnockToLeaveThePanelUncovered(false, L"conference-window-knock-list-full-screen-without-chat");
 }
 
 // The bottom row of the panel keeps room for the knocking button, whether or not a knock waits: the panel, and so the
@@ -1120,6 +1175,40 @@ TEST_F(ConferenceWindowNoticesAtTheTab, AKnockAfterANoticeLeavesTheNoticeFree)
     TakeControl();
     Knock();
     ExpectApart(*window, L"conference-window-notice-then-knock");
+}
+
+// A late joiner hears who has the presenter's desktop before the presenter's first picture comes, while the toolbar
+// stands where the tab will be: the notice stands below the toolbar on the window, painted as it appears rather than
+// when the window has time for it, and goes to the tab with the first picture.
+TEST_F(ConferenceWindowNoticesAtTheTab, ANoticeBeforeThePresentersFirstPictureStandsBelowTheToolbarPainted)
+{
+    HostInfo().HandleHostInfo(kPresenter, {{0, 0, 800, 600}, 32, 0});
+    const auto window = Open();
+    client.manager.GetCorvaneTabController()->SetTabShown(true); // as the application has it in a meeting
+    PumpMessages();
+    ASSERT_FALSE(window->GetTabHolder().IsVisible());
+    CRemoteControlController& remote = *client.manager.GetRemoteControlController();
+    remote.ProcessRemoteControlEnabledOnServerMessage({false, true});
+    remote.ProcessRemoteControlStartMessage();
+    remote.ProcessRemoteControlPermissionChangeMessage(CRemoteControlPermissionChangeMessage(kMe));
+    const CBubbleWindow* notice = window->GetRemoteControlBubble();
+    ASSERT_TRUE(notice && notice->IsVisible());
+    EXPECT_FALSE(::GetUpdateRect(*notice, nullptr, FALSE)) << "shown unpainted";
+    const CRect toolbar =
+        window->ClientToScreen(client.manager.GetCorvaneToolbarController()->GetModel().GetToolbarRect());
+    const CRect shown = notice->GetWindowRect();
+    EXPECT_GE(shown.top, toolbar.bottom);
+    EXPECT_TRUE(window->GetWindowRect().Contains(shown)) << testing::PrintToString(shown);
+    EXPECT_GT(shown.CenterPoint().x, window->GetWindowRect().CenterPoint().x) << "at the window's right";
+    EXPECT_EQ(notice->GetAnchor(), CBubbleWindowBase::NONE);
+
+    client.manager.GetDesktopBitmapController()->CreateBitmap({800, 600}, 32, 0);
+    HostInfo().SetDisplayHasData(0);
+    Windows().SetDisplayViewValue(0, 0);
+    client.manager.GetDesktopBitmapController()->HandleBitmapChanged(CRegion(CRect(0, 0, 800, 600)), 0);
+    PumpMessages();
+    ASSERT_TRUE(window->GetTabHolder().IsVisible());
+    EXPECT_NE(notice->GetAnchor(), CBubbleWindowBase::NONE) << "not at the tab";
 }
 
 // The participant window opens below the tab's participant button, near the end of the tab where the notice about
