@@ -9,7 +9,12 @@ the lag at which the loudness of the two matches best.
 
 With CORVANE_SPEECH_MINUTES set, the words go on for so many minutes in both meetings at once, and the median of each
 minute is given beside its bound, so that a delay that creeps shows: `CORVANE_SPEECH_MINUTES=30 scripts/bench
-mouth_to_ear`. The floors are measured as in the short run."""
+mouth_to_ear`. The floors are measured as in the short run.
+
+With CORVANE_SPEECH_CONTINUOUS=1 the words follow each other as continuous talk: the silence after each is shorter than
+the pause after which a receiver takes the next packet as a new start, so that the jitter buffer is never restarted
+and what a receive channel holds carries over from word to word, as in a long speech:
+`CORVANE_SPEECH_CONTINUOUS=1 CORVANE_SPEECH_MINUTES=16 scripts/bench mouth_to_ear`."""
 import array
 import bisect
 import math
@@ -31,17 +36,21 @@ from harness.waiting import wait_until
 RATE = 16000
 # The loudness is followed in steps of 2 ms.
 STEP = RATE * 2 // 1000
+# Talk without the long silences between words: see GAP_SECONDS.
+CONTINUOUS = os.environ.get("CORVANE_SPEECH_CONTINUOUS", "") not in ("", "0")
 # Mean absolute amplitude above AUDIBLE, after QUIET_SECONDS without, begins a word.
 AUDIBLE = 300
-QUIET_SECONDS = 0.5
+QUIET_SECONDS = 0.08 if CONTINUOUS else 0.5
 # A word is matched by its first so long, at lags up to LONGEST_SECONDS.
 WORD_SECONDS, LONGEST_SECONDS = 0.5, 1.5
 # A word whose loudness matches below this at every lag was not heard.
 HEARD = 0.6
 # Each word of the speech is WORD_SECONDS long or more, cut where it is quietest, and followed by GAP_SECONDS of
-# silence: more than the pause after which a receiver takes the next packet as a new start, so that each word pays
-# what the start of an utterance costs. The words are said ROUNDS times.
-PIECE_SECONDS, GAP_SECONDS, ROUNDS = 0.8, 1.5, 3
+# silence: more than the pause after which a receiver takes the next packet as a new start (200 ms), so that each word
+# pays what the start of an utterance costs. In continuous talk, the silence is only long enough to find the next word
+# by its loudness, and shorter than that pause and than the talker's hold on sending after speech (240 ms), so that the
+# packets flow on and the receiver never starts afresh. The words are said ROUNDS times.
+PIECE_SECONDS, GAP_SECONDS, ROUNDS = 0.8, 0.12 if CONTINUOUS else 1.5, 3
 # What the core audio API may add to its own floor, in ms: the 60 ms of a packet and 30 ms for the rest.
 PACKET_MS, ALLOWANCE_MS = 60, 30
 # The long run's length, in minutes of speech; none for the short run.
@@ -354,14 +363,16 @@ class MouthToEar(MeetingScenario):
 
     @staticmethod
     def report_depths(pc):
-        """The queues' depths that the client logged once a minute."""
+        """The queues' depths, and what a receiver left out, concealed and cut of its talker's sound, that the client
+        logged once a minute."""
         for line in log(pc).splitlines():
-            if "on the median of the last minute" in line:
+            if "last minute" in line:
                 print(f"  {pc.name}: {line.split(' -- ')[-1]}", flush=True)
 
     def measure(self):
         words, self.probe, count, seconds = stimulus()
-        print(f"{count} words, each after {GAP_SECONDS} s of silence, {seconds:.0f} s in all", flush=True)
+        print(f"{count} words, each after {GAP_SECONDS} s of silence{', as continuous talk' if CONTINUOUS else ''}, "
+              f"{seconds:.0f} s in all", flush=True)
         if MINUTES:
             self.measure_long()
             return
@@ -396,8 +407,8 @@ class MouthToEar(MeetingScenario):
             floors[name] = statistics.median(heard) if heard else math.nan
             print(f"the floor through the {name}: median {floors[name]:.0f} ms of {len(heard)} words", flush=True)
         calls = [self.enter_meeting(version, index) for index, (_, _, version) in enumerate(APIS)]
-        print(f"{count} words, each after {GAP_SECONDS} s of silence, {seconds / 60:.1f} minutes in all, said in both "
-              f"meetings at once", flush=True)
+        print(f"{count} words, each after {GAP_SECONDS} s of silence{', as continuous talk' if CONTINUOUS else ''}, "
+              f"{seconds / 60:.1f} minutes in all, said in both meetings at once", flush=True)
         queues = [(ServerQueues(talker), ServerQueues(listener)) for talker, listener in calls]
         results = self.timed_delays_through(calls, words)
         for mouth, ear in queues:

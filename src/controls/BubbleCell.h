@@ -35,6 +35,9 @@ public:
     // Null for a notification that has no cell. `parent` is the balloon, whose window exists.
     virtual std::unique_ptr<CBubbleCell> CreateNotificationCell(const CNotificationItem& notification,
                                                                 const CDisplayInfo* owner, CWindow parent) = 0;
+    // One cell for many notifications of a kind: the first of them by name, and how many others there are.
+    virtual std::unique_ptr<CBubbleCell> CreateSummaryCell(const CNotificationItem& first, int others,
+                                                           const CDisplayInfo* owner, CWindow parent) = 0;
 };
 
 } // namespace CorvaneClient

@@ -5,6 +5,8 @@
 #include "foundation/Log.h"
 #include "foundation/WindowHelpers.h"
 
+#include <algorithm>
+
 namespace CorvaneClient
 {
 
@@ -141,6 +143,25 @@ void CBubbleWindow::PlaceAtTab(CBubbleWindow& balloon, int dx, int dy, const CRe
     }
     if (setTail)
         balloon.SetAnchor(placement.tail);
+}
+
+void CBubbleWindow::StandClear(CBubbleWindowBase& balloon, std::span<const CRect> shown, int gap)
+{
+    const auto placed = [&] {
+        return CRect(balloon.GetWindowRect().TopLeft(), CSize(balloon.GetWidth(), balloon.GetHeight()));
+    };
+    const auto covered = [&](const CRect& rect) {
+        return std::ranges::find_if(shown, [&](const CRect& other) { return rect.Intersects(other); });
+    };
+    if (covered(placed()) == shown.end())
+        return;
+    balloon.SetAnchor(NONE);
+    CRect rect = placed();
+    const CRect work = GetWorkAreaOfPoint(rect.CenterPoint());
+    // Each step goes below one more of them and never back up, so it ends.
+    for (auto hit = covered(rect); hit != shown.end(); hit = covered(rect))
+        rect.MoveToY(hit->bottom + gap);
+    balloon.MoveTo(rect.left, std::max<int>(work.top, std::min<int>(rect.top, work.bottom - rect.Height())));
 }
 
 } // namespace CorvaneClient

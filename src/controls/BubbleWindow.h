@@ -5,6 +5,8 @@
 #include "models/display/DisplayInfo.h"
 #include "models/windows/TabGeometry.h"
 
+#include <span>
+
 namespace CorvaneClient
 {
 
@@ -37,6 +39,11 @@ public:
     // balloon where it is and takes its tail away.
     static void PlaceAtTab(CBubbleWindow& balloon, int dx, int dy, const CRect& tab, int distance, TabEdge edge,
                            TabEdge closestEdge, bool setTail);
+
+    // A notice that would cover one of the notices already shown, their window rectangles `shown` in screen
+    // coordinates, stands below them instead, as far down as the work area lets it, and points at nothing: the tab is
+    // then out of its reach. The notices at a tab so stack, the first one shown on top.
+    static void StandClear(CBubbleWindowBase& balloon, std::span<const CRect> shown, int gap);
 
 private:
     void MakeSeeThrough();

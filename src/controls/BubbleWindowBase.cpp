@@ -60,10 +60,12 @@ CBubbleWindowBase::CBubbleWindowBase() : m_titleFont(CreateTitleFont())
     On<WM_CREATE>(&CBubbleWindowBase::OnCreate);
     On<WM_DESTROY>(&CBubbleWindowBase::OnDestroy);
     On<WM_SHOWWINDOW>(&CBubbleWindowBase::OnShowWindow);
+    On<WM_WINDOWPOSCHANGED>(&CBubbleWindowBase::OnWindowPosChanged);
     On<WM_PAINT>(&CBubbleWindowBase::OnPaint);
     On<WM_ERASEBKGND>(&CBubbleWindowBase::OnEraseBkgnd);
     On<WM_LBUTTONUP>(&CBubbleWindowBase::OnLButtonUp);
     On<WM_VSCROLL>(&CBubbleWindowBase::OnVScroll);
+    On<WM_TIMER>(&CBubbleWindowBase::OnTimer);
     OnCommand(kCloseButtonId, &CBubbleWindowBase::OnCloseButton);
 }
 
@@ -142,6 +144,25 @@ void CBubbleWindowBase::SetHeightLimit(int pixels)
         Resize();
         UpdateRegion();
     }
+}
+
+void CBubbleWindowBase::SetWidthLimit(int pixels)
+{
+    if (pixels == m_widthLimit)
+        return;
+    m_widthLimit = pixels;
+    if (HasChildren())
+        return CellsChanged();
+    if (IsVisible())
+    {
+        Resize();
+        UpdateRegion();
+    }
+}
+
+int CBubbleWindowBase::GetCellWidthLimit() const
+{
+    return m_widthLimit > 0 ? std::max<int>(1, m_widthLimit - 2 * kHorizontalMargin) : 0;
 }
 
 void CBubbleWindowBase::MoveTo(int x, int y)
@@ -520,6 +541,15 @@ void CBubbleWindowBase::OnShowWindow(bool shown, UINT)
         ::SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, flags);
 }
 
+// A balloon paints as it appears. Left to the next turn of the window's messages, which a busy moment can put off, it
+// would stand on the screen unpainted, black, until then.
+void CBubbleWindowBase::OnWindowPosChanged(WINDOWPOS& position)
+{
+    Default();
+    if (position.flags & SWP_SHOWWINDOW)
+        UpdateWindow();
+}
+
 void CBubbleWindowBase::OnLButtonUp(UINT, CPoint)
 {
     if (!HasChildren())
@@ -617,6 +647,7 @@ void CBubbleWindowBase::RemoveAllChildren()
     CScopedWindowDisabler disabled(*this, &m_changing);
     for (auto& cell : std::exchange(m_cells, {}))
         DeleteCell(std::move(cell));
+    m_shownNotices.clear();
     ForgetChildWidths();
 }
 
@@ -636,46 +667,116 @@ std::unique_ptr<CBubbleCell> CBubbleWindowBase::CreateNotificationCell(const CNo
 void CBubbleWindowBase::LoadNotifications(const CNotificationData& model)
 {
     RemoveAllChildren();
-    const std::vector<CNotificationItem> notifications = model.GetNotifications();
-    CScopedWindowDisabler disabled(*this, &m_changing);
-    for (const CNotificationItem& notification : notifications)
-        m_cells.push_back(CreateNotificationCell(notification));
-    if (HasChildren())
-        CellsChanged();
+    m_shownNotices.clear();
+    m_notifications = &model;
+    ShowNotices({}, {}, true);
 }
 
 void CBubbleWindowBase::OnNotificationDataUpdate(const CNotificationData& model, NotificationHint hint, int index)
 {
     if (hint == NotificationHint::Subscribed || hint == NotificationHint::ShownSet)
         return;
-    const int cells = static_cast<int>(m_cells.size());
-    if (index < 0 || index > model.GetNotificationCount() || index > cells)
+    if (index < 0 || index >= model.GetNotificationCount())
     {
-        LogError(L"Notification %d is not among the %d cells of the balloon.", index, cells);
+        LogError(L"Notification %d is not among the %d of the model.", index, model.GetNotificationCount());
         return;
     }
-    if (hint == NotificationHint::Removing)
-    {
-        if (index < cells)
-            RemoveChildAt(index);
-        return;
-    }
-    if (index >= model.GetNotificationCount())
-        return;
-    std::unique_ptr<CBubbleCell> cell = CreateNotificationCell(model.GetNotificationAt(index));
+    if (m_notifications != &model)
+        return LoadNotifications(model);
     switch (hint)
     {
-    case NotificationHint::Appended:
-        return AddChild(std::move(cell));
-    case NotificationHint::Inserted:
-        return InsertChildAt(index, std::move(cell));
+    case NotificationHint::Removing:
+        return ShowNotices(index, {}, false);
     case NotificationHint::Replaced:
-        if (index < cells)
-            ReplaceChildAt(index, std::move(cell));
-        return;
+        return ShowNotices({}, index, false);
     default:
+        return ShowNotices({}, {}, false);
+    }
+}
+
+// The model keeps its notifications in order of their kind, so that each kind's are found without a pass over all.
+std::vector<CBubbleWindowBase::ChosenNotice> CBubbleWindowBase::ChooseNotices(std::optional<int> leaving) const
+{
+    std::vector<ChosenNotice> chosen;
+    const std::vector<CNotificationItem>& items = m_notifications->GetNotifications();
+    const auto stays = [leaving](int index) { return index != leaving; };
+    for (const NotificationPriority kind : {NotificationPriority::RaisedHand, NotificationPriority::Knock})
+    {
+        const auto range = std::ranges::equal_range(items, kind, {}, &CNotificationItem::priority);
+        const int begin = static_cast<int>(range.begin() - items.begin());
+        const int end = static_cast<int>(range.end() - items.begin());
+        const int count = end - begin - (leaving && *leaving >= begin && *leaving < end ? 1 : 0);
+        if (count > kCellsOfAKind)
+        {
+            const int first = stays(begin) ? begin : begin + 1;
+            chosen.push_back({{kind, items[first].notificationId, count - 1}, first});
+            continue;
+        }
+        for (int index = begin; index < end; ++index)
+            if (stays(index))
+                chosen.push_back({{kind, items[index].notificationId, ShownNotice::kOwnCell}, index});
+    }
+    return chosen;
+}
+
+void CBubbleWindowBase::ShowNotices(std::optional<int> leaving, std::optional<int> renewed, bool countsToo)
+{
+    if (!m_notifications)
+        return;
+    CScopedWindowDisabler disabled(*this, &m_changing);
+    const std::vector<CNotificationItem>& items = m_notifications->GetNotifications();
+    const bool hadCells = HasChildren();
+    Cells cells;
+    std::vector<ShownNotice> shown;
+    bool changed = false;
+    bool countsBehind = false;
+    for (const auto& [notice, index] : ChooseNotices(leaving))
+    {
+        const auto held =
+            std::ranges::find_if(m_shownNotices, [&](const ShownNotice& was) { return was.StandsFor(notice); });
+        const bool isRenewed = notice.IsOwnCell() && index == renewed;
+        if (held != m_shownNotices.end() && !isRenewed && (!countsToo || *held == notice))
+        {
+            const std::size_t position = held - m_shownNotices.begin();
+            countsBehind |= *held != notice;
+            changed |= position != cells.size();
+            shown.push_back(*held);
+            cells.push_back(std::move(m_cells[position]));
+            continue;
+        }
+        shown.push_back(notice);
+        cells.push_back(notice.IsOwnCell() || !m_cellFactory
+                            ? CreateNotificationCell(items[index])
+                            : m_cellFactory->CreateSummaryCell(items[index], notice.others, m_cellOwner, *this));
+        changed = true;
+    }
+    for (auto& cell : m_cells)
+    {
+        changed |= cell != nullptr;
+        DeleteCell(std::move(cell));
+    }
+    m_cells = std::move(cells);
+    m_shownNotices = std::move(shown);
+    if (countsBehind && !std::exchange(m_countsBehind, true))
+        SetTimer(kCountTimer, kCountRefreshMs);
+    if (!changed)
+        return;
+    if (HasChildren())
+        CellsChanged();
+    else if (hadCells)
+        Show(false);
+}
+
+void CBubbleWindowBase::OnTimer(UINT id)
+{
+    if (id != kCountTimer)
+    {
+        Default();
         return;
     }
+    KillTimer(kCountTimer);
+    m_countsBehind = false;
+    ShowNotices({}, {}, true);
 }
 
 void CBubbleWindowBase::Retranslate()

@@ -39,6 +39,13 @@ public:
     };
 
     static constexpr UINT kCloseButtonId = 2065;
+    // A kind of notification, raised hands or knocks with their answers, has a cell for each notification up to this
+    // many; past it one cell stands for all of the kind, so that a crowd that raises its hands makes one cell.
+    static constexpr int kCellsOfAKind = 3;
+    // While a kind's notifications come and go, the count in the cell that stands for them is brought up to date this
+    // often, not at each one.
+    static constexpr UINT kCountRefreshMs = 500;
+    static constexpr UINT kCountTimer = 2067;
 
     CBubbleWindowBase();
     ~CBubbleWindowBase() override;
@@ -63,6 +70,13 @@ public:
     // takes its new size at once.
     void SetHeightLimit(int pixels);
     int GetHeightLimit() const;
+    // The most that the balloon may be wide, in pixels; 0 leaves its width to its cells. The cells wrap their texts to
+    // it, but keep their buttons whole, so that a balloon of wide buttons may still be wider. A shown balloon takes its
+    // new size at once.
+    void SetWidthLimit(int pixels);
+    // The most that a cell may be wide within the balloon's limit; 0 without a limit.
+    int GetCellWidthLimit() const;
+
     // Whether the cells are more than the balloon shows at once, and the first one shown.
     bool AreCellsScrolled() const { return ComputeSize().cy < MeasureNaturalHeight(); }
     int GetFirstShownCell() const { return m_firstCell; }
@@ -95,8 +109,9 @@ public:
     void RemoveChild(const CBubbleCell* cell);
     void RemoveAllChildren();
 
-    // The notification balloons keep one entry for each notification of the model, in its order, so that the model's
-    // indexes address them; a notification without a cell keeps an empty entry. The factory must outlive the balloon.
+    // The notification balloons show the model's notifications in its order, a kind at a time: a cell for each, or
+    // one for them all past kCellsOfAKind. Each change costs the cells shown, not the notifications. The factory and
+    // the model must outlive the balloon.
     void SetCellFactory(IBubbleCellFactory* factory, const CDisplayInfo* owner);
     void LoadNotifications(const CNotificationData& model);
     void OnNotificationDataUpdate(const CNotificationData& model, NotificationHint hint, int index);
@@ -108,17 +123,42 @@ protected:
     int OnCreate();
     void OnDestroy();
     void OnShowWindow(bool shown, UINT reason);
+    void OnWindowPosChanged(WINDOWPOS& position);
     void OnPaint();
     bool OnEraseBkgnd(CDC dc);
     void OnLButtonUp(UINT keys, CPoint point);
     void OnCloseButton();
     void OnVScroll(UINT code, int position, HWND control);
+    void OnTimer(UINT id);
 
     void Resize();
     void UpdateRegion();
 
 private:
     using Cells = std::vector<std::unique_ptr<CBubbleCell>>;
+
+    // What a cell of a notification balloon stands for: a notification, or all of its kind, named by the first and
+    // counting the others. The cell for all of a kind stays as they come and go, and is brought up to date on a timer.
+    struct ShownNotice
+    {
+        static constexpr int kOwnCell = -1;
+
+        NotificationPriority kind = NotificationPriority::RaisedHand;
+        std::uint32_t id = 0;
+        int others = kOwnCell;
+
+        bool IsOwnCell() const { return others == kOwnCell; }
+        bool StandsFor(const ShownNotice& other) const
+        {
+            return kind == other.kind && IsOwnCell() == other.IsOwnCell() && (!IsOwnCell() || id == other.id);
+        }
+        bool operator==(const ShownNotice&) const = default;
+    };
+    struct ChosenNotice
+    {
+        ShownNotice notice;
+        int index; // of the model's notification that names it
+    };
 
     CSize MeasureText() const;
     CSize MeasureCells() const;
@@ -140,6 +180,11 @@ private:
     void DeleteCell(std::unique_ptr<CBubbleCell> cell);
     void CheckIndex(int index, bool end) const;
     void OnLanguageUpdate(LanguageHint hint);
+    // Without the notification that is `leaving`, which the model still holds.
+    std::vector<ChosenNotice> ChooseNotices(std::optional<int> leaving) const;
+    // Keeps the cells of what is still shown, and makes those of what is new, of the notification that was `renewed`
+    // and, with `countsToo`, of each kind whose first or count changed.
+    void ShowNotices(std::optional<int> leaving, std::optional<int> renewed, bool countsToo);
 
     TailPosition m_tail = NONE;
     std::wstring m_text;
@@ -150,10 +195,14 @@ private:
     CButton m_closeButton;
     CScrollBar m_scrollBar;
     int m_heightLimit = 0;
+    int m_widthLimit = 0;
     int m_firstCell = 0;
     bool m_closeHidesNotifications = false;
     IBubbleCellFactory* m_cellFactory = nullptr;
     const CDisplayInfo* m_cellOwner = nullptr;
+    const CNotificationData* m_notifications = nullptr;
+    std::vector<ShownNotice> m_shownNotices; // beside m_cells, in a notification balloon
+    bool m_countsBehind = false;             // the count timer runs
     CScopedWindowDisabler::Owner m_changing;
     mutable std::optional<int> m_maxChildWidth;
     ILanguageObserver m_language{this, &CBubbleWindowBase::OnLanguageUpdate};

@@ -12,6 +12,8 @@ CTextIconButton::CTextIconButton()
     On<WM_MOUSELEAVE>(&CTextIconButton::OnMouseLeave);
     On<WM_CAPTURECHANGED>(&CTextIconButton::OnCaptureChanged);
     On<WM_SETFOCUS>(&CTextIconButton::OnSetFocus);
+    On<WM_KEYDOWN>(&CTextIconButton::OnKeyDown);
+    On<WM_KEYUP>(&CTextIconButton::OnKeyUp);
     On<WM_ERASEBKGND>([] { return true; });
 }
 
@@ -154,10 +156,34 @@ void CTextIconButton::OnCaptureChanged(HWND newHolder)
 
 void CTextIconButton::OnSetFocus()
 {
+    // A press gives the focus while the mouse is down.
+    m_focusFromMouse = m_mouseDown;
     if (m_inactive)
         FindNextActiveButton().SetFocus();
     else
         Default();
+}
+
+void CTextIconButton::OnKeyDown(UINT key, UINT)
+{
+    if (key != VK_SPACE || !m_inactive)
+        Default();
+}
+
+// The space bar presses a focused button as a click does, through the same press and release handling, so that a
+// button that acts on the mouse's release acts on the keyboard too.
+void CTextIconButton::OnKeyUp(UINT key, UINT)
+{
+    if (key != VK_SPACE || !(Send(BM_GETSTATE) & BST_PUSHED))
+    {
+        Default();
+        return;
+    }
+    Send(BM_SETSTATE, FALSE);
+    if (HasCapture())
+        ReleaseCapture();
+    if (!m_inactive)
+        Send(BM_CLICK);
 }
 
 // Null when a disabled window or the end comes first.

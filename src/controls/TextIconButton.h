@@ -18,6 +18,7 @@ public:
 
     // A flat button has a frame only under the pointer or while pressed.
     void SetFlatStyle(bool flat) { m_flat = flat; }
+    // Without the rectangle the focus shows only when the keyboard brought it, not a click.
     void SetDrawFocusRect(bool draw) { m_drawFocusRect = draw; }
     void SetBackgroundColor(COLORREF colour) { m_backgroundColour = colour; }
 
@@ -71,6 +72,8 @@ protected:
     bool ReleaseClick(UINT keys, CPoint point);
     void OnMouseLeave();
     void OnSetFocus();
+    void OnKeyDown(UINT key, UINT flags);
+    void OnKeyUp(UINT key, UINT flags);
 
 private:
     static constexpr CSize kDefaultIconSize{16, 16};
@@ -86,6 +89,7 @@ private:
     ButtonContentPlaces ArrangeContent(const DRAWITEMSTRUCT& item, CDC dc);
     void DrawMainIcon(const DRAWITEMSTRUCT& item, CDC dc, const CRect& place);
     bool LooksEnabled(const DRAWITEMSTRUCT& item) const { return !m_inactive && !(item.itemState & ODS_DISABLED); }
+    bool ShowsFocus(const DRAWITEMSTRUCT& item) const;
 
     bool m_flat = false;
     bool m_drawFocusRect = true;
@@ -96,6 +100,7 @@ private:
     bool m_pressedLook = false;
     bool m_latchedPressed = false;
     bool m_inactive = false;
+    bool m_focusFromMouse = false;
 
     ButtonArrangement m_arrangement = ButtonArrangement::IconBeforeText;
     bool m_showIcon = true;

@@ -6,6 +6,8 @@
 
 #include <vssym32.h>
 
+#include <algorithm>
+
 namespace CorvaneClient
 {
 
@@ -93,12 +95,23 @@ void CTextIconButton::DrawFace(const DRAWITEMSTRUCT& item, CDC dc)
     dc.FillSolidRect(item.rcItem, m_backgroundColour);
     DrawFrame(item, dc);
 
-    if ((item.itemState & ODS_FOCUS) && m_drawFocusRect)
+    if (ShowsFocus(item))
     {
+        // A button hardly larger than its icon has the rectangle at its edge, round the icon rather than across it.
+        const CSize size = CRect(item.rcItem).Size();
+        const int spare = m_showIcon ? std::min(size.cx - m_iconSize.cx, size.cy - m_iconSize.cy) / 2 - 1 : kFocusInset;
+        const int inset = std::clamp(spare, 0, kFocusInset);
         CRect focus = item.rcItem;
-        focus.DeflateRect(kFocusInset, kFocusInset);
+        focus.DeflateRect(inset, inset);
         DrawFocusRect(dc, &focus);
     }
+}
+
+bool CTextIconButton::ShowsFocus(const DRAWITEMSTRUCT& item) const
+{
+    if (!(item.itemState & ODS_FOCUS))
+        return false;
+    return m_drawFocusRect || !m_focusFromMouse;
 }
 
 void CTextIconButton::DrawFrame(const DRAWITEMSTRUCT& item, CDC dc)

@@ -195,16 +195,51 @@ void CWindow::KillTimer(UINT_PTR id) const
         ::KillTimer(m_hWnd, id);
 }
 
-bool MoveFocusOnTabKey(CWindow root, const MSG& message)
+namespace
 {
-    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || ::GetKeyState(VK_CONTROL) < 0 ||
-        ::GetKeyState(VK_MENU) < 0)
+
+bool IsPushButton(CWindow window)
+{
+    if (!(window.Send(WM_GETDLGCODE) & DLGC_BUTTON))
+        return false;
+    const DWORD type = window.GetStyle() & BS_TYPEMASK;
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW;
+}
+
+} // namespace
+
+bool TranslateDialogKeys(CWindow root, const MSG& message)
+{
+    if (message.message != WM_KEYDOWN || (message.wParam != VK_TAB && message.wParam != VK_RETURN) ||
+        ::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0)
         return false;
     const HWND focus = ::GetFocus();
     if (!root.IsSelfOrChild(focus))
         return false;
+    if (message.wParam == VK_RETURN)
+    {
+        if (focus == root.Handle() || !IsPushButton(focus))
+            return false;
+        // As a click: the button's own press and release handling runs, and its parent hears BN_CLICKED.
+        CWindow(focus).Send(BM_CLICK);
+        return true;
+    }
+    root.Send(WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS));
     const bool backwards = ::GetKeyState(VK_SHIFT) < 0;
     if (const HWND next = ::GetNextDlgTabItem(root, focus == root.Handle() ? nullptr : focus, backwards))
         ::SetFocus(next);
     return true;
+}
+
+void SetTabOrder(std::initializer_list<CWindow> windows)
+{
+    CWindow previous;
+    for (const CWindow window : windows)
+    {
+        if (!window.IsWindow())
+            continue;
+        if (previous.Handle())
+            window.SetWindowPos(previous, {}, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        previous = window;
+    }
 }

@@ -5,6 +5,7 @@
 #include "framework/Geometry.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 
@@ -117,8 +118,13 @@ protected:
     HWND m_hWnd;
 };
 
-// Tab and Shift+Tab move the focus to the next or the previous of the root's tab stops, as the dialog manager moves it
-// in a dialog, for a window that is not one; the controls of a child with WS_EX_CONTROLPARENT count as the root's own.
-// True when the key was taken: it was a Tab, without Ctrl or Alt, for the root or a window inside it. A multi-line
-// edit then gets no tab character, as in a dialog.
-bool MoveFocusOnTabKey(CWindow root, const MSG& message);
+// The keys that the dialog manager takes in a dialog, for a window that is not one. Tab and Shift+Tab move the focus to
+// the next or the previous of the root's tab stops, the controls of a child with WS_EX_CONTROLPARENT counting as the
+// root's own, and from then on the window shows where the focus is; Enter presses a focused push button. True when
+// the key was taken: it was one of these, without Ctrl or Alt, for the root or a window inside it. A multi-line edit
+// then gets no tab character, as in a dialog.
+bool TranslateDialogKeys(CWindow root, const MSG& message);
+
+// Puts sibling windows one after the other in the z-order, which is the order in which Tab reaches them. Windows that
+// do not exist are passed over.
+void SetTabOrder(std::initializer_list<CWindow> windows);

@@ -11,6 +11,7 @@
 #include "voice/DepthLog.h"
 #include "voice/DeviceNames.h"
 #include "voice/SampleFormat.h"
+#include "voice/SpeakerFeed.h"
 
 #include <audioclient.h>
 #include <audiopolicy.h>
@@ -19,6 +20,7 @@
 #include <mmreg.h>
 #include <speex/speex_resampler.h>
 
+#include <cmath>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -236,6 +238,29 @@ float ToLevel(int volume)
     return static_cast<float>(volume) / kMaxVolume;
 }
 
+// How many frames a device at the rate plays between two calls, by the performance counter: what it plays of the
+// silence that it was not given, which no padding shows.
+class CPlayedClock
+{
+public:
+    explicit CPlayedClock(int rate) : m_rate(rate), m_last(Now100ns()) {}
+
+    UINT32 Since()
+    {
+        const double now = Now100ns();
+        m_owed += (now - m_last) * m_rate / 1e7;
+        m_last = now;
+        const double whole = std::floor(m_owed);
+        m_owed -= whole;
+        return static_cast<UINT32>(std::min(whole, 1e9));
+    }
+
+private:
+    const int m_rate;
+    double m_last;
+    double m_owed = 0;
+};
+
 class CCoreAudioStream : public ISoundStream
 {
 public:
@@ -414,7 +439,7 @@ private:
             m_client->GetService(__uuidof(IAudioClock), m_clock.PutVoid());
             if (m_clock && FAILED(m_clock->GetFrequency(&m_clockFrequency)))
                 m_clock.Reset();
-            // The buffer starts empty; what the engine has comes with the first period.
+            // The buffer starts empty; the engine's first sound comes with the period in which it is there.
         }
         if (FAILED(hr))
             return hr;
@@ -480,8 +505,15 @@ private:
 
     HRESULT Play()
     {
-        std::vector<float> queued;
         std::array<float, kFrameSamples> engineSound;
+        CPlayedClock played(m_format.rate);
+        CSpeakerFeed feed([&](std::vector<float>& samples) {
+            Frame frame{};
+            Call(frame);
+            std::transform(frame.begin(), frame.end(), engineSound.begin(),
+                           [](std::int16_t s) { return s / kFullScale; });
+            m_converter->Convert(engineSound, samples);
+        });
         while (!m_stopping)
         {
             Wait();
@@ -491,28 +523,19 @@ private:
             HRESULT hr = m_client->GetCurrentPadding(&padding);
             if (FAILED(hr))
                 return hr;
-            const UINT32 wanted = m_bufferFrames - padding;
-            if (wanted == 0)
+            const std::span<const float> sound = feed.Take(padding, m_bufferFrames, played.Since());
+            if (sound.empty())
                 continue;
-            // The engine gives 10 ms at a time; what is left over of its last frame is played first next time.
-            while (queued.size() < wanted)
-            {
-                Frame frame{};
-                Call(frame);
-                std::transform(frame.begin(), frame.end(), engineSound.begin(),
-                               [](std::int16_t s) { return s / kFullScale; });
-                m_converter->Convert(engineSound, queued);
-            }
+            const UINT32 wanted = static_cast<UINT32>(sound.size());
             BYTE* data = nullptr;
             if (FAILED(hr = m_render->GetBuffer(wanted, &data)))
                 return hr;
             for (UINT32 frame = 0; frame < wanted; ++frame)
                 for (int channel = 0; channel < m_format.channels; ++channel)
                     m_format.Write(data + frame * m_format.blockAlign + channel * m_format.bytesPerSample,
-                                   queued[frame]);
+                                   sound[frame]);
             if (FAILED(hr = m_render->ReleaseBuffer(wanted, 0)))
                 return hr;
-            queued.erase(queued.begin(), queued.begin() + wanted);
             m_written += wanted;
             UINT64 played = 0;
             if (m_clock && SUCCEEDED(m_clock->GetPosition(&played, nullptr)))

@@ -17,12 +17,12 @@ constexpr std::chrono::seconds kPeriod{60};
 
 CDepthLog::CDepthLog(std::wstring what) : m_what(std::move(what)) {}
 
-void CDepthLog::Add(double ms)
+bool CDepthLog::Add(double ms)
 {
     m_depths.push_back(ms);
     const auto now = std::chrono::steady_clock::now();
     if (now - m_since < kPeriod)
-        return;
+        return false;
     std::sort(m_depths.begin(), m_depths.end());
     const std::wstring summary =
         Format(L"%s: %d ms on the median of the last minute, %d to %d ms", m_what,
@@ -36,6 +36,7 @@ void CDepthLog::Add(double ms)
     m_frames = 0;
     m_depths.clear();
     m_since = now;
+    return true;
 }
 
 } // namespace Voice

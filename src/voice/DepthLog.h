@@ -16,7 +16,8 @@ class CDepthLog
 public:
     explicit CDepthLog(std::wstring what);
 
-    void Add(double ms);
+    // True when the minute's line was written with it.
+    bool Add(double ms);
     // A device took or gave one frame.
     void CountFrame() { ++m_frames; }
 

@@ -1,5 +1,6 @@
 #include "voice/ReceiveChannel.h"
 
+#include "foundation/Log.h"
 #include "voice/WebRtc.h"
 
 #include <speex/speex_jitter.h>
@@ -245,6 +246,7 @@ void CReceiveChannel::LeaveOutFrame()
     }
     m_next += kFrameSamples;
     --m_framesToLeaveOut;
+    ++m_leftOutFrames;
     m_waitedForQuiet = 0;
 }
 
@@ -278,6 +280,7 @@ void CReceiveChannel::Read()
     if (status != JITTER_BUFFER_OK)
     {
         ++m_emptyReads;
+        m_concealedFrames += m_talking;
         AppendMissing(static_cast<int>(entry.span));
     }
     else
@@ -292,6 +295,7 @@ void CReceiveChannel::Read()
         const int count = WebRtcIsac_Decode(m_decoder, reinterpret_cast<const std::uint8_t*>(payload.data()), entry.len,
                                             samples.data(), &speechType);
         const int skipped = std::max(0, -offset);
+        m_cutSamples += skipped;
         if (count > 0 && count <= kPacketSamples && skipped < count)
             AppendDecoded(std::span(samples).subspan(skipped, count - skipped));
         else
@@ -305,7 +309,13 @@ void CReceiveChannel::NoteWait(std::uint32_t arrival, int offset)
     const int samples =
         static_cast<int>(m_playoutFrames - 1 - arrival) * kFrameSamples + Buffered() + std::max(0, offset);
     m_waitedMs = samples * 1000 / kSampleRate;
-    m_waits.Add(m_waitedMs);
+    if (m_waits.Add(m_waitedMs))
+    {
+        LogDetail(L"A talker's delay: %d frames left out, %d concealed while the talker talked and %d ms cut from late "
+                  L"packets in the last minute",
+                  m_leftOutFrames, m_concealedFrames, m_cutSamples * 1000 / kSampleRate);
+        m_leftOutFrames = m_concealedFrames = m_cutSamples = 0;
+    }
 }
 
 int CReceiveChannel::GetWaitedMs() const

@@ -108,6 +108,13 @@ private:
     // been held back.
     std::deque<int> m_recentLateness;
     int m_waitedMs = 0;
+    // Since the last line of the log: frames left out to give delay back; frames concealed while the talker talked,
+    // where a packet was missing when its turn came; and samples of late packets not played, by which the jitter
+    // buffer shortened its delay after them. Concealed frames that are cut again soon after show a delay that
+    // see-saws.
+    int m_leftOutFrames = 0;
+    int m_concealedFrames = 0;
+    int m_cutSamples = 0;
     CDepthLog m_waits{L"A talker's sound waited after its packet came"};
 };
 

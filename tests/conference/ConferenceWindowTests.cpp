@@ -33,6 +33,7 @@
 #include "protocol/KnockMessages.h"
 #include "protocol/LifecycleMessages.h"
 #include "registrations/LayoutMetrics.h"
+#include "resources/audio/AudioIds.h"
 #include "resources/conference/ConferenceWindowIds.h"
 #include "resources/participants/ParticipantsIds.h"
 #include "sharing/viewer/DesktopThumbnailWnd.h"
@@ -46,6 +47,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 using namespace CorvaneClient;
@@ -571,8 +574,8 @@ TEST_F(ConferenceWindow, ControlChangingHandsRepaintsTheDesktop)
              [&] { remote.ProcessRemoteControlPermissionChangeMessage(CRemoteControlPermissionChangeMessage(0)); });
 }
 
-// With a telephone bridge the meeting panel shows its details, and the dial button, whole.
-TEST_F(ConferenceWindow, TheMeetingPanelShowsTheTelephoneBridgeWhole)
+// With a telephone bridge the meeting panel shows its details, and the dial button, whole; Tab reaches the button.
+TEST_F(ConferenceWindow, TheMeetingPanelShowsTheTelephoneBridgeWholeWithADialButtonThatTabReaches)
 {
     CAudioInfoController& audio = *client.manager.GetAudioInfoController();
     audio.SetJoinWithAudio(true);
@@ -589,6 +592,16 @@ TEST_F(ConferenceWindow, TheMeetingPanelShowsTheTelephoneBridgeWhole)
     EXPECT_TRUE(bridge->GetClientRect().Contains(bridge->ScreenToClient(dial.GetWindowRect())));
     EXPECT_THAT(FindLayoutFaults(*bridge), IsEmpty());
     SaveScreenshot(*window, L"conference-window-telephone-bridge");
+
+    const CWindow start = FindControl(*window, IDC_CONFERENCE_HELP_LINK);
+    start.SetFocus();
+    std::vector<HWND> round;
+    do
+    {
+        PressOnTheKeyboard(VK_TAB);
+        round.push_back(::GetFocus());
+    } while (round.back() != start.Handle() && round.size() < 30);
+    EXPECT_THAT(round, Contains(dial.Handle()));
 }
 
 // The meeting panel has a share button of its own, below the meeting's name, for as long as nobody presents.
@@ -613,50 +626,187 @@ TEST_F(ConferenceWindow, TheMeetingPanelsShareButtonAsksToPresent)
     EXPECT_FALSE(share.IsVisible());
 }
 
-// Tab and Shift+Tab go round the meeting panel's controls, as round a dialog's, and a Tab typed in the chat entry goes
-// to Send rather than into the message, where the space bar sends it. On a presenter's desktop the keys are the
-// desktop's own.
-TEST_F(ConferenceWindow, TabGoesRoundThePanelsControlsAndLeavesTheChatEntryForSend)
+// Each control of the window that the mouse can work, by name, in the order in which Tab reaches them.
+std::vector<std::pair<std::string, CWindow>> ListControlsInTabOrder(CConferenceWindow& window)
 {
-    client.manager.GetConversationDataController()->SetChatEnabledOnServer(true);
-    client.manager.GetUserInfoController()->SetInitialConnectComplete();
-    const auto window = Open();
-    window->UpdateWindow();
-    CChatWnd& chat = *window->GetChatWindow();
-    std::vector<HWND> expected;
-    for (const CWindow control :
-         {FindControl(*window, IDC_CONFERENCE_HELP_LINK), window->GetShareButton(),
-          CWindow(*window->GetParticipantList()), window->GetKnockButton(), FindControl(*window, IDC_POPUP_INVITE),
-          CWindow(chat.GetTabs()), CWindow(chat.GetEditBox()), CWindow(chat.GetSendButton())})
-        if (control.IsVisible() && control.IsEnabled())
-            expected.push_back(control.Handle());
-    ASSERT_GE(expected.size(), 6u);
+    const CWindow toolbar = FindControl(window, CCorvaneToolbar::kMenuButtonId).GetParent();
+    CChatWnd& chat = *window.GetChatWindow();
+    return {{"Menu", FindControl(toolbar, CCorvaneToolbar::kMenuButtonId)},
+            {"Open My Mic", FindControl(toolbar, IDC_AUDIO_MIC_BUTTON)},
+            {"speaker", FindControl(toolbar, IDC_AUDIO_SPEAKER_BUTTON)},
+            {"speaker volume", FindControl(toolbar, IDC_AUDIO_SPEAKER_SLIDER)},
+            {"microphone", FindControl(toolbar, IDC_AUDIO_MIC_DEVICE_BUTTON)},
+            {"microphone volume", FindControl(toolbar, IDC_AUDIO_MIC_SLIDER)},
+            {"Dial", FindControl(toolbar, CCorvaneToolbar::kDialButtonId)},
+            {"Show Video Window", FindControl(toolbar, CCorvaneToolbar::kVideoButtonId)},
+            {"toolbar's Share My Desktop", FindControl(toolbar, CCorvaneToolbar::kShareButtonId)},
+            {"help link", FindControl(window, IDC_CONFERENCE_HELP_LINK)},
+            {"panel's Share My Desktop", window.GetShareButton()},
+            {"participant list", CWindow(*window.GetParticipantList())},
+            {"Knocking", window.GetKnockButton()},
+            {"E-mail Invitation", FindControl(window, IDC_POPUP_INVITE)},
+            {"chat tabs", CWindow(chat.GetTabs())},
+            {"chat entry", CWindow(chat.GetEditBox())},
+            {"Send", CWindow(chat.GetSendButton())}};
+}
 
+class ConferenceWindowKeyboard : public ConferenceWindow
+{
+protected:
+    ConferenceWindowKeyboard()
+    {
+        client.manager.GetConversationDataController()->SetChatEnabledOnServer(true);
+        client.manager.GetVideoDecompressorController()->SetVideoEnabledOnServer(true);
+        CAudioInfoController& audio = *client.manager.GetAudioInfoController();
+        audio.SetJoinWithAudio(true);
+        audio.SetAudioEnabledOnServer(true, AudioMode::Computer);
+        audio.SetDeviceLists({{0, L"Headset"}}, {{0, L"Speakers"}});
+        audio.SelectInputDevice(0);
+        audio.SelectOutputDevice(0);
+        client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    }
+
+    bool IsShown(WindowKind kind) const
+    {
+        return client.manager.GetWindowPositionController()->GetModel().IsStoredWindowVisible(kind);
+    }
+};
+
+// Tab and Shift+Tab go round the window's controls, as round a dialog's: along the toolbar, the audio controls among
+// its buttons, then through the meeting panel. A Tab typed in the chat entry goes to Send rather than into the
+// message. On a presenter's desktop the keys are the desktop's own.
+TEST_F(ConferenceWindowKeyboard, TabGoesRoundTheWindowsControlsAndLeavesTheChatEntryForSend)
+{
+    const auto window = Open();
+    // Within a small screen, for the screenshots.
+    window->MoveWindow(kWindowRect & CRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)),
+                       true);
+    window->UpdateWindow();
+    const auto controls = ListControlsInTabOrder(*window);
+    const auto nameOf = [&](HWND focus) {
+        const auto control = std::ranges::find(controls, focus, [](const auto& row) { return row.second.Handle(); });
+        return control == controls.end() ? std::string("another window") : control->first;
+    };
+    // The dial button is only for a telephone bridge, Knocking waits for a knock, the microphone's volume for the
+    // microphone to open, and with chat the panel's Share My Desktop gives way to the toolbar's.
+    std::vector<std::string> expected = {"Menu",
+                                         "Open My Mic",
+                                         "speaker",
+                                         "speaker volume",
+                                         "microphone",
+                                         "Show Video Window",
+                                         "toolbar's Share My Desktop",
+                                         "help link",
+                                         "participant list",
+                                         "E-mail Invitation",
+                                         "chat tabs",
+                                         "chat entry",
+                                         "Send"};
+
+    CChatWnd& chat = *window->GetChatWindow();
     ClickWithTheMouse(chat.GetEditBox());
     TypeOnTheKeyboard(L"hi");
     PressOnTheKeyboard(VK_TAB);
     EXPECT_EQ(chat.GetEditBox().GetText(), L"hi");
-    EXPECT_EQ(::GetFocus(), chat.GetSendButton().Handle());
-    client.server.Take<CSendChatMessageMessage>();
-    PressOnTheKeyboard(VK_SPACE);
-    const std::vector<CSendChatMessageMessage> sent = client.server.Take<CSendChatMessageMessage>();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].text, L"hi");
+    EXPECT_EQ(nameOf(::GetFocus()), "Send");
 
-    std::vector<HWND> round;
+    std::vector<std::string> round;
     for (std::size_t i = 0; i < expected.size(); ++i)
     {
         PressOnTheKeyboard(VK_TAB);
-        round.push_back(::GetFocus());
+        round.push_back(nameOf(::GetFocus()));
+        if (round.back() == "Open My Mic" || round.back() == "speaker" || round.back() == "speaker volume" ||
+            round.back() == "E-mail Invitation")
+            SaveScreenshot(*window, L"conference-window-focus-" + std::to_wstring(i));
     }
     EXPECT_THAT(round, ElementsAreArray(expected));
-    PressOnTheKeyboard(VK_TAB, VK_SHIFT);
-    EXPECT_EQ(::GetFocus(), expected[expected.size() - 2]);
+    std::vector<std::string> back;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        PressOnTheKeyboard(VK_TAB, VK_SHIFT);
+        back.push_back(nameOf(::GetFocus()));
+    }
+    std::ranges::rotate(expected, expected.end() - 1);
+    std::ranges::reverse(expected);
+    EXPECT_THAT(back, ElementsAreArray(expected));
 
     ShowPresentersDesktop(*window);
     window->SetFocus();
-    PressOnTheKeyboard(VK_TAB);
-    EXPECT_EQ(::GetFocus(), window->Handle());
+    for (const UINT key : {VK_TAB, VK_RETURN})
+    {
+        PressOnTheKeyboard(key);
+        EXPECT_EQ(::GetFocus(), window->Handle());
+    }
+}
+
+// What runs inside the menu's modal loop, on a timer of the thread.
+std::function<void()> g_insideMenu;
+
+void CALLBACK RunInsideMenu(HWND window, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(window, id);
+    if (g_insideMenu)
+        std::exchange(g_insideMenu, nullptr)();
+}
+
+// Should the keys miss the menu.
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(nullptr, id);
+    ::EndMenu();
+}
+
+// A focused button is pressed by the space bar and by Enter as a click presses it, the buttons that act on the mouse's
+// release among them; the menu that the Menu button opens takes the keyboard.
+TEST_F(ConferenceWindowKeyboard, TheKeyboardPressesTheFocusedButton)
+{
+    const auto window = Open();
+    window->UpdateWindow();
+    client.mainWindow = *window;
+    const auto controls = ListControlsInTabOrder(*window);
+    const auto control = [&](const std::string& name) {
+        return std::ranges::find(controls, name, &std::pair<std::string, CWindow>::first)->second;
+    };
+    CChatWnd& chat = *window->GetChatWindow();
+    const struct
+    {
+        const char* button;
+        UINT key;
+        std::function<bool()> pressed;
+    } cases[] = {
+        {"E-mail Invitation", VK_SPACE, [&] { return IsShown(WindowKind::Invite); }},
+        {"E-mail Invitation", VK_RETURN, [&] { return IsShown(WindowKind::Invite); }},
+        {"Show Video Window", VK_SPACE, [&] { return IsShown(WindowKind::VideoPopup); }},
+        {"Show Video Window", VK_RETURN, [&] { return IsShown(WindowKind::VideoPopup); }},
+        // The menu's last item is Exit, which asks whether to leave.
+        {"Menu", VK_SPACE, [&] { return IsShown(WindowKind::ConfirmExit); }},
+        {"Menu", VK_RETURN, [&] { return IsShown(WindowKind::ConfirmExit); }},
+        {"Send", VK_SPACE, [&] { return client.server.Take<CSendChatMessageMessage>().size() == 1; }},
+        {"Send", VK_RETURN, [&] { return client.server.Take<CSendChatMessageMessage>().size() == 1; }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.button) + (c.key == VK_SPACE ? " by the space bar" : " by Enter"));
+        CWindowPositionController& positions = *client.manager.GetWindowPositionController();
+        for (const WindowKind kind : {WindowKind::Invite, WindowKind::VideoPopup, WindowKind::ConfirmExit})
+            positions.HandleSetWindowVisible(kind, false);
+        chat.GetEditBox().SetText(L"hi");
+        client.server.Take<CSendChatMessageMessage>();
+        const CWindow button = control(c.button);
+        button.SetFocus();
+        if (button == control("Menu"))
+        {
+            g_insideMenu = [] {
+                for (const WPARAM key : {VK_UP, VK_RETURN})
+                    CWindow(::GetFocus()).Post(WM_KEYDOWN, key);
+                ::SetTimer(nullptr, 0, 10000, CloseMenu);
+            };
+            ::SetTimer(nullptr, 0, 1, RunInsideMenu);
+        }
+        PressOnTheKeyboard(c.key);
+        g_insideMenu = nullptr;
+        EXPECT_TRUE(c.pressed());
+    }
 }
 
 // A meeting-room product before its 2.0 level keeps its own window on top; the conference window starts above it.
@@ -734,8 +884,9 @@ TEST_F(ConferenceWindow, TheKnockListBeforeASharePointsAtNothingAndLeavesTheMeet
     const CRect shown = balloon->GetWindowRect();
     const CRect toolbar =
         window->ClientToScreen(client.manager.GetCorvaneToolbarController()->GetModel().GetToolbarRect());
-    const CRect share = window->GetDlgItem(IDC_CONFERENCE_SHARE_BUTTON).GetWindowRect(); // the panel's
-    const CRect heading(CPoint(window->ClientToScreen(CPoint()).x, toolbar.bottom), share.BottomRight());
+    // The meeting's name and, below it, the panel's Share My Desktop button, right of the logo.
+    const CRect share = window->GetDlgItem(IDC_CONFERENCE_SHARE_BUTTON).GetWindowRect();
+    const CRect heading(CPoint(share.left, toolbar.bottom), share.BottomRight());
     EXPECT_EQ(balloon->GetAnchor(), CBubbleWindowBase::NONE);
     EXPECT_GE(shown.top, toolbar.bottom);
     EXPECT_TRUE(window->GetWindowRect().Contains(shown)) << testing::PrintToString(shown);
@@ -799,6 +950,60 @@ TEST_F(ConferenceWindow, AWideKnockListBeforeAShareLeavesTheMeetingsNameBesideTh
     EXPECT_FALSE(shown.Intersects(heading)) << testing::PrintToString(shown) << " " << testing::PrintToString(heading);
     EXPECT_TRUE(window->GetWindowRect().Contains(shown)) << testing::PrintToString(shown);
     SaveScreenshot(*window, L"conference-window-wide-knock-list");
+}
+
+// On a small screen the window fills it, and its panel the window, so that no room is left beside the panel: a list of
+// knocks before a share stands over the logo, with its rows wrapped to the room left of the meeting's name and the
+// participants, or below the smaller panel without chat, and leaves the name, the participants' count, their rows and
+// the chat uncovered.
+class ConferenceWindowOnAFullScreen : public ConferenceWindow
+{
+protected:
+    void ExpectAKnockToLeaveThePanelUncovered(bool chat, const wchar_t* picture)
+    {
+        client.manager.GetConferenceInfoController()->SetConferenceName(
+            L"Board of directors, annual planning and budget review");
+        client.manager.GetUserInfoController()->SetInitialConnectComplete();
+        client.manager.GetConversationDataController()->SetChatEnabledOnServer(chat);
+        client.monitors.list.clear();
+        const CRect work =
+            client.monitors.Add({0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)}).workRect;
+        client.manager.GetMonitorController()->RefreshMonitors();
+        const auto window = Open();
+        window->MoveWindow(work);
+        window->UpdateWindow();
+        CKnockController& knocks = *client.manager.GetKnockController();
+        knocks.SetKnockEnabled(true);
+        knocks.AddKnockRequest(CKnockToJoinRequestMessage(L"42", 700, L"山田太郎 Σωκράτης Παπαδόπουλος", L"VM\\root",
+                                                          L"Please let me in, I have the figures for the east region",
+                                                          L"entry", L"master", KnockKind::Knock, true));
+        PumpMessages();
+        const CBubbleWindow* balloon = window->GetNotificationBubble();
+        ASSERT_TRUE(balloon && balloon->IsVisible());
+        const CRect shown = balloon->GetWindowRect();
+        EXPECT_EQ(balloon->GetAnchor(), CBubbleWindowBase::NONE);
+        EXPECT_TRUE(window->GetWindowRect().Contains(shown)) << testing::PrintToString(shown);
+        const CRect list = window->GetParticipantList()->GetWindowRect();
+        std::vector<CRect> uncovered{list, {list.left, list.top - ScaleToScreenDpi(30), list.right, list.top}};
+        if (chat)
+            uncovered.insert(uncovered.end(), {window->GetChatWindow()->GetWindowRect(), FindInkedHeading(*window)});
+        else
+            uncovered.push_back(window->GetDlgItem(IDC_CONFERENCE_SHARE_BUTTON).GetWindowRect());
+        for (const CRect& part : uncovered)
+            EXPECT_FALSE(shown.Intersects(part))
+                << testing::PrintToString(shown) << " " << testing::PrintToString(part);
+        SaveScreenshot(::GetDesktopWindow(), picture);
+    }
+};
+
+TEST_F(ConferenceWindowOnAFullScreen, AKnockBeforeAShareLeavesTheParticipantsAndTheChatUncovered)
+{
+    ExpectAKnockToLeaveThePanelUncovered(true, L"conference-window-knock-list-full-screen");
+}
+
+TEST_F(ConferenceWindowOnAFullScreen, AKnockBeforeAShareWithoutChatLeavesTheParticipantsUncovered)
+{
+    ExpectAKnockToLeaveThePanelUncovered(false, L"conference-window-knock-list-full-screen-without-chat");
 }
 
 // The bottom row of the panel keeps room for the knocking button, whether or not a knock waits: the panel, and so the
@@ -970,6 +1175,40 @@ TEST_F(ConferenceWindowNoticesAtTheTab, AKnockAfterANoticeLeavesTheNoticeFree)
     TakeControl();
     Knock();
     ExpectApart(*window, L"conference-window-notice-then-knock");
+}
+
+// A late joiner hears who has the presenter's desktop before the presenter's first picture comes, while the toolbar
+// stands where the tab will be: the notice stands below the toolbar on the window, painted as it appears rather than
+// when the window has time for it, and goes to the tab with the first picture.
+TEST_F(ConferenceWindowNoticesAtTheTab, ANoticeBeforeThePresentersFirstPictureStandsBelowTheToolbarPainted)
+{
+    HostInfo().HandleHostInfo(kPresenter, {{0, 0, 800, 600}, 32, 0});
+    const auto window = Open();
+    client.manager.GetCorvaneTabController()->SetTabShown(true); // as the application has it in a meeting
+    PumpMessages();
+    ASSERT_FALSE(window->GetTabHolder().IsVisible());
+    CRemoteControlController& remote = *client.manager.GetRemoteControlController();
+    remote.ProcessRemoteControlEnabledOnServerMessage({false, true});
+    remote.ProcessRemoteControlStartMessage();
+    remote.ProcessRemoteControlPermissionChangeMessage(CRemoteControlPermissionChangeMessage(kMe));
+    const CBubbleWindow* notice = window->GetRemoteControlBubble();
+    ASSERT_TRUE(notice && notice->IsVisible());
+    EXPECT_FALSE(::GetUpdateRect(*notice, nullptr, FALSE)) << "shown unpainted";
+    const CRect toolbar =
+        window->ClientToScreen(client.manager.GetCorvaneToolbarController()->GetModel().GetToolbarRect());
+    const CRect shown = notice->GetWindowRect();
+    EXPECT_GE(shown.top, toolbar.bottom);
+    EXPECT_TRUE(window->GetWindowRect().Contains(shown)) << testing::PrintToString(shown);
+    EXPECT_GT(shown.CenterPoint().x, window->GetWindowRect().CenterPoint().x) << "at the window's right";
+    EXPECT_EQ(notice->GetAnchor(), CBubbleWindowBase::NONE);
+
+    client.manager.GetDesktopBitmapController()->CreateBitmap({800, 600}, 32, 0);
+    HostInfo().SetDisplayHasData(0);
+    Windows().SetDisplayViewValue(0, 0);
+    client.manager.GetDesktopBitmapController()->HandleBitmapChanged(CRegion(CRect(0, 0, 800, 600)), 0);
+    PumpMessages();
+    ASSERT_TRUE(window->GetTabHolder().IsVisible());
+    EXPECT_NE(notice->GetAnchor(), CBubbleWindowBase::NONE) << "not at the tab";
 }
 
 // The participant window opens below the tab's participant button, near the end of the tab where the notice about

@@ -562,6 +562,32 @@ TEST_F(Meeting, AViewerFarBehindDropsWhatALaterKeyFrameReplaces)
     EXPECT_TRUE(log.Contains(L"Purged 3 data sharing messages"));
 }
 
+// A viewer 30 s behind holds the frames of those 30 s in its queue, before the key frame that the presenter forced
+// for it: that key frame replaces them all, and the frames after it follow from it.
+TEST_F(Meeting, AViewerFarBehindDropsTheBacklogBeforeTheKeyFrameThatCatchesItUp)
+{
+    const auto push = [&](ImageKind kind, std::uint32_t blockIndex, std::uint32_t blockCount, int displayId = 1) {
+        viewer.main->Push(CSharingDataMessage(5, 0, kind, blockIndex, blockCount, blockCount, Bytes{0}, displayId));
+    };
+    viewer.manager.GetAnnotationsController()->SetBlockingSharingUpdates(true);
+    push(ImageKind::Changes, 1, 2); // the rest of a frame that the decoder has begun
+    push(ImageKind::Changes, 0, 1);
+    push(ImageKind::Changes, 0, 1, 2);
+    push(ImageKind::Complete, 0, 2);
+    push(ImageKind::Complete, 1, 2);
+    push(ImageKind::Changes, 0, 1);
+    viewer.manager.GetParticipantListController()->SetParticipantDelay(kGuest, 30'000);
+    viewer.clock.Advance(10'001);
+    viewer.Tick();
+    EXPECT_TRUE(log.Contains(L"Purged 2 data sharing messages"));
+
+    // The rest reach the handler, which takes no sender but the presenter.
+    viewer.manager.GetAnnotationsController()->SetBlockingSharingUpdates(false);
+    viewer.Tick(); // which yields to the user interface after one message, the clock having jumped
+    viewer.Tick();
+    EXPECT_EQ(log.Count(L"Got sharing data from 5 who isn't the host"), 4);
+}
+
 TEST_F(Meeting, VoiceSkipsTheQueueWhileComputerAudioIsOn)
 {
     int heard = 0;

@@ -82,17 +82,20 @@ TEST_F(TextIconButton, ClicksOnlyWhenActiveAndReleasedInside)
     EXPECT_EQ(clicks, 1);
 }
 
-// What a button that acts on the release, as the menu, webcam and share buttons do, takes for a click.
+// A button that acts on the release, as the menu, webcam and share buttons do.
+struct CActingButton : CTextIconButton
+{
+    CActingButton()
+    {
+        On<WM_LBUTTONUP>([this](UINT keys, CPoint point) { acted += ReleaseClick(keys, point); });
+    }
+    int acted = 0;
+};
+
+// What a button that acts on the release takes for a click.
 TEST_F(TextIconButton, AReleaseIsAClickOnlyAfterAPressOnTheButtonAndInsideIt)
 {
-    struct CActingButton : CTextIconButton
-    {
-        CActingButton()
-        {
-            On<WM_LBUTTONUP>([this](UINT keys, CPoint point) { acted += ReleaseClick(keys, point); });
-        }
-        int acted = 0;
-    } acting;
+    CActingButton acting;
     Create(acting, L"Menu", {120, 10, 220, 60});
     const auto send = [&](UINT message, CPoint point) {
         acting.Send(message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, point.ToLParam());
@@ -127,6 +130,84 @@ TEST_F(TextIconButton, AReleaseIsAClickOnlyAfterAPressOnTheButtonAndInsideIt)
     ReleaseCapture();
     send(WM_LBUTTONUP, {5, 5});
     EXPECT_EQ(acting.acted, 0);
+}
+
+// The space bar presses a focused button as a click does, a button that acts on the mouse's release too, and once.
+TEST_F(TextIconButton, TheSpaceBarPressesAFocusedOneAsAClickDoes)
+{
+    CActingButton acting;
+    constexpr UINT kActingId = kButtonId + 1;
+    int actingClicks = 0;
+    host.OnCommand(kActingId, [&] { ++actingClicks; });
+    Create(acting, L"Menu", {120, 10, 220, 60}, kActingId);
+    for (const bool inactive : {false, true})
+    {
+        SCOPED_TRACE(inactive ? "inactive" : "active");
+        clicks = actingClicks = acting.acted = 0;
+        for (CTextIconButton* each : {&button, static_cast<CTextIconButton*>(&acting)})
+        {
+            each->SetFocus();
+            each->SetInactive(inactive);
+            PressOnTheKeyboard(VK_SPACE);
+            EXPECT_FALSE(each->HasCapture());
+            EXPECT_FALSE(each->Send(BM_GETSTATE) & BST_PUSHED);
+        }
+        const int expected = inactive ? 0 : 1;
+        EXPECT_EQ(clicks, expected);
+        EXPECT_EQ(actingClicks, expected);
+        EXPECT_EQ(acting.acted, expected);
+        button.SetInactive(false);
+        acting.SetInactive(false);
+    }
+}
+
+// A flat button of a toolbar has no focus rectangle for a click, which leaves the focus on it, but shows the focus
+// that Tab brought.
+TEST_F(TextIconButton, WithoutItsRectangleShowsTheFocusOnlyWhenTheKeyboardBroughtIt)
+{
+    CTextIconButton before;
+    Create(before, L"Before", {120, 10, 220, 60});
+    button.SetWindowPos(before, {}, SWP_NOMOVE | SWP_NOSIZE);
+    button.SetFlatStyle(true);
+    button.SetDrawFocusRect(false);
+    const auto dotsOnTopRow = [&] {
+        button.Invalidate();
+        int dots = 0;
+        for (int x = 0; x < button.GetClientRect().right; ++x)
+            dots += PixelAt(button, x, 3) != GetSysColor(COLOR_BTNFACE) ? 1 : 0;
+        return dots;
+    };
+    const int unfocused = dotsOnTopRow();
+    button.Send(WM_LBUTTONDOWN, MK_LBUTTON, CPoint(5, 5).ToLParam());
+    button.Send(WM_LBUTTONUP, 0, CPoint(5, 5).ToLParam());
+    ASSERT_TRUE(button.HasFocus());
+    EXPECT_EQ(dotsOnTopRow(), unfocused) << "clicked";
+
+    before.SetFocus();
+    PressOnTheKeyboard(VK_TAB);
+    ASSERT_TRUE(button.HasFocus());
+    EXPECT_GT(dotsOnTopRow(), unfocused + button.GetClientRect().right / 4) << "reached with Tab";
+}
+
+// On a button hardly larger than its icon the focus goes round the icon, not across it.
+TEST_F(TextIconButton, KeepsTheFocusRectangleOffAnIconThatAlmostFillsIt)
+{
+    CTextIconButton small;
+    Create(small, L"", {120, 10, 138, 28});
+    small.SetImageResource(IDB_TOOL_PEN);
+    small.SetShowTextAndIcon(true, false);
+    small.SetFlatStyle(true);
+    const auto inside = [&] {
+        small.Invalidate();
+        std::vector<COLORREF> pixels;
+        for (int y = 1; y < 17; ++y)
+            for (int x = 1; x < 17; ++x)
+                pixels.push_back(PixelAt(small, x, y));
+        return pixels;
+    };
+    const std::vector<COLORREF> unfocused = inside();
+    small.SetFocus();
+    EXPECT_EQ(inside(), unfocused);
 }
 
 TEST_F(TextIconButton, AnInactiveOnePassesTheFocusOn)

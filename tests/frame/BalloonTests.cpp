@@ -141,7 +141,7 @@ TEST(BubbleWindow, ShrinkingPaintsNoBlackOverItsBody)
         EXPECT_EQ(sample, ::GetSysColor(COLOR_INFOBK)) << std::hex << sample;
 }
 
-// Makes cells for raised hands only.
+// Makes cells for raised hands only, and counts them.
 struct CHandCells : IBubbleCellFactory
 {
     std::unique_ptr<CBubbleCell> CreateNotificationCell(const CNotificationItem& item, const CDisplayInfo*,
@@ -149,23 +149,49 @@ struct CHandCells : IBubbleCellFactory
     {
         if (!item.As<CRaiseHandNotificationItem>())
             return nullptr;
+        ++made;
         return std::make_unique<CFixedCell>(parent,
                                             CSize(100, ScaleToScreenDpi(20) + static_cast<int>(item.notificationId)));
     }
+    std::unique_ptr<CBubbleCell> CreateSummaryCell(const CNotificationItem& first, int others, const CDisplayInfo*,
+                                                   CWindow parent) override
+    {
+        ++made;
+        summaries.push_back({first.notificationId, others});
+        return std::make_unique<CFixedCell>(parent, CSize(100, ScaleToScreenDpi(20)));
+    }
+
+    int made = 0;
+    std::vector<std::pair<std::uint32_t, int>> summaries; // the first named, and the others counted
 };
 
-TEST(BubbleWindow, KeepsTheModelsIndexesPastANotificationWithoutACell)
+// A balloon of a model that holds a knock, whose cell the factory does not make.
+class NotificationBalloon : public testing::Test
 {
+protected:
+    NotificationBalloon()
+    {
+        CKnockRequest knock;
+        knock.requestId = 5;
+        model.AddKnockRequestNotification(knock, true, false);
+    }
+
+    void Load()
+    {
+        ASSERT_TRUE(balloon.Create());
+        balloon.SetCellFactory(&factory, nullptr);
+        balloon.LoadNotifications(model);
+    }
+
     CNotificationData model;
-    model.AddRaiseHandNotification(1, L"Ann", false);
-    CKnockRequest knock;
-    knock.requestId = 5;
-    model.AddKnockRequestNotification(knock, true, false);
     CHandCells factory;
     CBubbleWindow balloon;
-    ASSERT_TRUE(balloon.Create());
-    balloon.SetCellFactory(&factory, nullptr);
-    balloon.LoadNotifications(model);
+};
+
+TEST_F(NotificationBalloon, KeepsTheModelsIndexesPastANotificationWithoutACell)
+{
+    model.AddRaiseHandNotification(1, L"Ann", false);
+    Load();
     ASSERT_EQ(balloon.GetChildCount(), 1);
 
     // Hands come before knocks: Bob goes between Ann and the knock, which has no cell.
@@ -180,6 +206,40 @@ TEST(BubbleWindow, KeepsTheModelsIndexesPastANotificationWithoutACell)
     EXPECT_EQ(balloon.ComputeSize().cy, 2 * ScaleToScreenDpi(5) + ScaleToScreenDpi(20) + 1); // Ann's cell is left
     balloon.OnNotificationDataUpdate(model, NotificationHint::Removing, 99);
     EXPECT_EQ(balloon.GetChildCount(), 1);
+}
+
+// Ten thousand hands raised and lowered make one cell, and cost the cells shown, not a pass over all of them.
+TEST_F(NotificationBalloon, ACrowdOfAKindIsOneCellCountedOnATimerAndEachNoticeCostsOnlyTheCellsShown)
+{
+    Load();
+    const auto raise = [&](std::uint32_t id) {
+        model.AddRaiseHandNotification(id, L"P" + std::to_wstring(id), false);
+        balloon.OnNotificationDataUpdate(model, NotificationHint::Inserted, static_cast<int>(id) - 1);
+    };
+    const auto lower = [&](std::uint32_t id) {
+        balloon.OnNotificationDataUpdate(model, NotificationHint::Removing, 0);
+        model.RemoveNotification(NotificationPriority::RaisedHand, id);
+    };
+    for (std::uint32_t id = 1; id <= CBubbleWindowBase::kCellsOfAKind; ++id)
+        raise(id);
+    EXPECT_EQ(balloon.GetChildCount(), CBubbleWindowBase::kCellsOfAKind) << "a cell for each of a few hands";
+
+    constexpr std::uint32_t kCrowd = 10'000;
+    for (std::uint32_t id = CBubbleWindowBase::kCellsOfAKind + 1; id <= kCrowd; ++id)
+        raise(id);
+    EXPECT_EQ(balloon.GetChildCount(), 1);
+    EXPECT_EQ(factory.summaries, (std::vector<std::pair<std::uint32_t, int>>{{1, CBubbleWindowBase::kCellsOfAKind}}));
+    EXPECT_EQ(factory.made, CBubbleWindowBase::kCellsOfAKind + 1);
+    balloon.Send(WM_TIMER, CBubbleWindowBase::kCountTimer);
+    EXPECT_EQ(factory.summaries.back(), std::make_pair(1u, static_cast<int>(kCrowd) - 1));
+    EXPECT_EQ(balloon.GetChildCount(), 1);
+
+    for (std::uint32_t id = 1; id <= kCrowd - CBubbleWindowBase::kCellsOfAKind; ++id)
+        lower(id);
+    EXPECT_EQ(balloon.GetChildCount(), CBubbleWindowBase::kCellsOfAKind) << "a cell each again for the last few";
+    EXPECT_EQ(factory.made, 2 * CBubbleWindowBase::kCellsOfAKind + 2);
+    balloon.Send(WM_TIMER, CBubbleWindowBase::kCountTimer);
+    EXPECT_EQ(factory.made, 2 * CBubbleWindowBase::kCellsOfAKind + 2) << "no count is left to bring up to date";
 }
 
 TEST(BubbleWindow, StandsBesideTheTabWithItsTailTowardsIt)

@@ -1,6 +1,7 @@
 #include "client/participants/KnockNotificationCell.h"
 #include "client/participants/RaiseHandNotificationCell.h"
 #include "client/presenter/PresenterWindow.h"
+#include "client/presenter/PreparingToShareWindow.h"
 #include "controllers/application/VardelIntegrationController.h"
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/display/MonitorController.h"
@@ -12,6 +13,7 @@
 #include "controllers/remotecontrol/RemoteControlController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
 #include "controllers/windows/CorvaneTabController.h"
+#include "foundation/WindowHelpers.h"
 #include "framework/Handles.h"
 #include "framework/WinApp.h"
 #include "protocol/AudioMessages.h"
@@ -266,6 +268,48 @@ TEST(PresenterWindow, HidesTheAudioOfEveryTabWhileAudioIsOff)
     EXPECT_FALSE(tabs.GetModel().IsPanelShown(0));
 }
 
+BOOL CALLBACK AddShownBalloon(HWND candidate, LPARAM found)
+{
+    if (const auto* balloon = dynamic_cast<CBubbleWindowBase*>(CWnd::FromHandle(candidate));
+        balloon && ::IsWindowVisible(candidate))
+        reinterpret_cast<std::vector<const CBubbleWindowBase*>*>(found)->push_back(balloon);
+    return TRUE;
+}
+
+// The balloons of this thread that are shown.
+std::vector<const CBubbleWindowBase*> ShownBalloons()
+{
+    std::vector<const CBubbleWindowBase*> balloons;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &AddShownBalloon, reinterpret_cast<LPARAM>(&balloons));
+    return balloons;
+}
+
+const CBubbleWindowBase* FindShownBalloon(const std::wstring& text)
+{
+    for (const CBubbleWindowBase* balloon : ShownBalloons())
+        if (balloon->GetText() == text)
+            return balloon;
+    return nullptr;
+}
+
+// Where the screen leaves little room below the tab, as at 144 dpi on a small screen, the notice that shows where the
+// tools are stood over the words that ask the presenter to wait: the words stand below it.
+TEST(PresenterWindow, TheWordsOfThePreparationStandBelowTheNoticeOfTheTools)
+{
+    PresentingDisplay display;
+    const CBubbleWindowBase* tools = FindShownBalloon(L"Your tools are here");
+    ASSERT_NE(tools, nullptr);
+    const auto* preparing =
+        dynamic_cast<CPreparingToShareWindow*>(CWnd::FromHandle(::FindWindowW(nullptr, L"Preparing To Share")));
+    ASSERT_NE(preparing, nullptr);
+    const CRect words = preparing->ClientToScreen(preparing->GetTextRect());
+    EXPECT_FALSE(words.Intersects(tools->GetWindowRect()))
+        << testing::PrintToString(words) << " " << testing::PrintToString(tools->GetWindowRect());
+    EXPECT_TRUE(preparing->GetWindowRect().Contains(words)) << testing::PrintToString(words);
+    PumpMessages();
+    SaveScreenshot(::GetDesktopWindow(), L"presenter-preparing-to-share");
+}
+
 // A presenter who lets Ada take the desktop.
 struct RemoteControlledDisplay : PresentingDisplay
 {
@@ -289,15 +333,9 @@ struct RemoteControlledDisplay : PresentingDisplay
     std::vector<std::wstring> ShownNotices() const
     {
         std::vector<std::wstring> texts;
-        ::EnumThreadWindows(::GetCurrentThreadId(), &AddShownNotice, reinterpret_cast<LPARAM>(&texts));
+        for (const CBubbleWindowBase* balloon : ShownBalloons())
+            texts.push_back(balloon->GetText());
         return texts;
-    }
-    static BOOL CALLBACK AddShownNotice(HWND candidate, LPARAM texts)
-    {
-        if (const auto* balloon = dynamic_cast<CBubbleWindowBase*>(CWnd::FromHandle(candidate));
-            balloon && ::IsWindowVisible(candidate))
-            reinterpret_cast<std::vector<std::wstring>*>(texts)->push_back(balloon->GetText());
-        return TRUE;
     }
     bool ShowsNotice(const std::wstring& text) const { return std::ranges::count(ShownNotices(), text) == 1; }
 };
@@ -369,6 +407,47 @@ TEST(PresenterWindow, TagsTheControllersPointerAndSaysWhoHasTheDesktop)
     EXPECT_TRUE(WaitUntil([&] { return display.ShownNotices().empty(); }));
     // The last tick after the hand-back does not bring the tag back.
     EXPECT_TRUE(display.window->GetTelePointerRect().IsRectEmpty());
+}
+
+// A raised hand waits in the list at the tab. The notices of who has the desktop stand below the list, not over its
+// text and its close button, whether the hand was raised before the notice came or after.
+TEST(PresenterWindow, TheNoticesOfRemoteControlStandBelowTheListOfRaisedHands)
+{
+    for (const bool handFirst : {true, false})
+    {
+        SCOPED_TRACE(handFirst ? "the hand first" : "the notice first");
+        RemoteControlledDisplay display;
+        display.client.AnnounceParticipant(1, L"Pia");
+        display.client.manager.GetUserInfoController()->SetInitialConnectComplete();
+        const auto raiseHand = [&] {
+            display.client.manager.GetRaiseHandController()->HandleRaiseHandMessage(RaiseHandType::Raised,
+                                                                                    RemoteControlledDisplay::kAda);
+            PumpMessages();
+        };
+        if (handFirst)
+            raiseHand();
+        display.Control().HandleToggleRemoteControl();
+        display.Control().ProcessRemoteControlRequestMessage({RemoteControlledDisplay::kAda, false});
+        display.Control().HandleRevokeRemoteControl(); // to the one who asks
+        if (!handFirst)
+            raiseHand();
+        const CBubbleWindow* list = display.window->GetNotificationList();
+        ASSERT_TRUE(list && list->IsVisible());
+        const auto expectApart = [&](const std::wstring& text) {
+            SCOPED_TRACE(testing::PrintToString(text));
+            const CBubbleWindowBase* notice = FindShownBalloon(text);
+            ASSERT_NE(notice, nullptr);
+            const CRect shown = notice->GetWindowRect();
+            EXPECT_FALSE(shown.Intersects(list->GetWindowRect()))
+                << testing::PrintToString(shown) << " " << testing::PrintToString(list->GetWindowRect());
+            EXPECT_TRUE(GetWorkAreaOfPoint(shown.CenterPoint()).Contains(shown)) << testing::PrintToString(shown);
+            PumpMessages();
+            SaveScreenshot(::GetDesktopWindow(), L"presenter-notices-apart");
+        };
+        expectApart(L"Ada has remote control of your desktop.");
+        display.Control().HandleRevokeRemoteControl(); // back to the presenter
+        expectApart(L"You regained control of your desktop.");
+    }
 }
 
 TEST(PresenterWindow, StacksMeetingRoomBalloonsForChatAndMicrophoneRequestsAndLetsEachGo)

@@ -303,6 +303,7 @@ TEST(CorvaneTab, NoticesStandBesideTheTabOnItsWindowAndLeaveTheTabUncovered)
     const CRect tab = window.holder.ClientToScreen(window.tabs().GetModel().GetTabRect(TabFrame::Parent, 0));
     const CRect meeting = window.parent.GetWindowRect();
     const auto shown = [&](const std::wstring& name) {
+        window.client.clock.Advance(2000); // past the burst of the join before
         window.client.AnnounceParticipant(8, name);
         window.client.AnnounceParticipant(8, name, false);
         PumpMessages();

@@ -9,6 +9,8 @@
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "foundation/WindowHelpers.h"
+#include "framework/Format.h"
+#include "framework/Gdi.h"
 #include "localisation/PseudoTranslation.h"
 #include "registrations/LayoutMetrics.h"
 #include "registrations/RegistryNames.h"
@@ -155,6 +157,26 @@ TEST_F(MeetingList, KeepsWhatWasTypedWhenTheListIsLaidOutAnew)
     }
 }
 
+// The open list of a combo box, and its meeting field.
+struct DropDown
+{
+    CWindow list;
+    CRect listRect;
+    CRect field;
+};
+
+DropDown OpenDropDown(CWindow box)
+{
+    box.Send(CB_SHOWDROPDOWN, TRUE);
+    PumpMessages();
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    EXPECT_TRUE(::GetComboBoxInfo(box.Handle(), &info));
+    const CWindow list(info.hwndList);
+    EXPECT_TRUE(list.IsVisible());
+    return {list, list.GetWindowRect(), box.GetWindowRect()};
+}
+
 // The list of meetings and their owners is wider than the box; on a dialog at the screen's right edge it starts
 // further left, so that a long owner's name stays on the screen.
 TEST_F(MeetingList, TheDropDownListStaysOnTheScreen)
@@ -166,22 +188,114 @@ TEST_F(MeetingList, TheDropDownListStaysOnTheScreen)
     const CRect work = GetWorkAreaOfPoint(dialog->GetWindowRect().CenterPoint());
     dialog->SetPosition({work.right - dialog->GetWindowRect().Width(), work.top});
     const CWindow box = Item(IDC_JOIN_MEETINGS);
-    box.Send(CB_SHOWDROPDOWN, TRUE);
-    PumpMessages();
-    COMBOBOXINFO info{};
-    info.cbSize = sizeof info;
-    ASSERT_TRUE(::GetComboBoxInfo(box.Handle(), &info));
-    const CWindow list(info.hwndList);
-    ASSERT_TRUE(list.IsVisible());
-    EXPECT_GT(list.GetWindowRect().Width(), box.GetWindowRect().Width());
-    EXPECT_TRUE(work.Contains(list.GetWindowRect())) << PrintToString(list.GetWindowRect());
+    const auto [list, shown, field] = OpenDropDown(box);
+    EXPECT_GT(shown.Width(), field.Width());
+    EXPECT_TRUE(work.Contains(shown)) << PrintToString(shown);
     // The only meeting's row is drawn as chosen.
     list.UpdateWindow();
     const HDC screen = ::GetDC(nullptr);
-    const CRect shown = list.GetWindowRect();
     EXPECT_EQ(::GetPixel(screen, shown.left + 3, shown.bottom - 4), ::GetSysColor(COLOR_HIGHLIGHT));
     ::ReleaseDC(nullptr, screen);
     SaveScreenshot(*dialog, L"meeting-list-drop-down-at-the-screens-edge");
+    box.Send(CB_SHOWDROPDOWN, FALSE);
+}
+
+// The pixels of the grey lines between the columns, along the top of the list's first row.
+int ColumnLinesOnTheFirstRow(CWindow list)
+{
+    list.UpdateWindow();
+    const HDC screen = ::GetDC(nullptr);
+    const CPoint rowTop = list.ClientToScreen(CPoint(0, 1));
+    int lines = 0;
+    for (int x = rowTop.x; x < rowTop.x + list.GetClientRect().Width(); ++x)
+        lines += ::GetPixel(screen, x, rowTop.y) == RGB(192, 192, 192);
+    ::ReleaseDC(nullptr, screen);
+    return lines;
+}
+
+// Fifty meetings make a list taller than the room either side of the field. Wherever the dialog stands, the list
+// keeps to the work area and leaves the field, with what is typed in it, in sight: it opens below the field or above
+// it, and where it fits on neither side it is shortened to the larger one, and scrolls.
+TEST_F(MeetingList, AListOfManyMeetingsLeavesTheFieldInSight)
+{
+    Open();
+    std::vector<CConferenceListEntry> meetings;
+    for (int i = 0; i < 50; ++i)
+        meetings.push_back(Meeting(L"m" + std::to_wstring(i), Format(L"%02d Quarterly review", i), false));
+    List(meetings);
+    const CWindow box = Item(IDC_JOIN_MEETINGS);
+    // Taller than any screen: all fifty.
+    constexpr int kRowsWanted = 50;
+    box.Send(CB_SETMINVISIBLE, kRowsWanted);
+    const CRect work = GetWorkAreaOfPoint(dialog->GetWindowRect().CenterPoint());
+    const int fieldTop = box.GetWindowRect().top - dialog->GetWindowRect().top;
+    const int fieldHeight = box.GetWindowRect().Height();
+    for (const int fieldAt : {work.top + fieldHeight, work.top + work.Height() / 3, work.top + work.Height() / 2,
+                              work.bottom - 2 * fieldHeight})
+    {
+        SCOPED_TRACE(fieldAt);
+        dialog->SetPosition({dialog->GetWindowRect().left, fieldAt - fieldTop});
+        const DropDown open = OpenDropDown(box);
+        EXPECT_TRUE(work.Contains(open.listRect)) << PrintToString(open.listRect);
+        EXPECT_FALSE(open.listRect.Intersects(open.field))
+            << PrintToString(open.listRect) << " over " << PrintToString(open.field);
+        const bool below = open.listRect.top == open.field.bottom;
+        EXPECT_TRUE(below || open.listRect.bottom == open.field.top) << PrintToString(open.listRect);
+
+        const int rowHeight = static_cast<int>(open.list.Send(LB_GETITEMHEIGHT, 0));
+        const int height = open.list.GetClientRect().Height();
+        EXPECT_EQ(height % rowHeight, 0) << "rows cut in half";
+        if (height / rowHeight < kRowsWanted)
+        {
+            const int roomBelow = work.bottom - open.field.bottom;
+            const int roomAbove = open.field.top - work.top;
+            EXPECT_EQ(below, roomBelow >= roomAbove);
+            EXPECT_GT(open.listRect.Height() + rowHeight, std::max(roomBelow, roomAbove));
+        }
+        if (fieldAt == work.top + work.Height() / 2)
+            SaveScreenshot(CWindow(::GetDesktopWindow()), L"meeting-list-fifty-meetings");
+        box.Send(CB_SHOWDROPDOWN, FALSE);
+    }
+}
+
+// However long the list was before, it is as wide as its columns: with the owners' column after typing narrows it to
+// fewer meetings, and as wide and as high as the field and one line where that line says that nothing matches.
+TEST_F(MeetingList, TheDropDownListIsAsWideAsWhatItShowsEachTimeItOpens)
+{
+    Open();
+    CConferenceListEntry longer = Meeting(L"m1", L"Quarterly review of the accounts department, every region", false);
+    longer.ownerName = L"Maximilian Alexander Featherstonehaugh";
+    CConferenceListEntry board = Meeting(L"m2", L"Board of directors", false);
+    board.ownerName = L"Konstantin Oberhauser";
+    List({longer, board});
+    const CWindow box = Item(IDC_JOIN_MEETINGS);
+    const CRect work = GetWorkAreaOfPoint(dialog->GetWindowRect().CenterPoint());
+    const auto textWidth = [&](const std::wstring& text) {
+        const CAutoDC dc(box);
+        const CAutoSelectObject font(dc, GetDefaultGuiFont());
+        return static_cast<int>(dc.GetTextExtent(text).cx);
+    };
+    const int wide = OpenDropDown(box).listRect.Width();
+    EXPECT_GT(wide, textWidth(longer.conferenceName) + textWidth(longer.ownerName));
+    box.Send(CB_SHOWDROPDOWN, FALSE);
+
+    TypeMeeting(L"Board");
+    const DropDown fewer = OpenDropDown(box);
+    EXPECT_GT(fewer.listRect.Width(), textWidth(board.conferenceName) + textWidth(board.ownerName));
+    EXPECT_LT(fewer.listRect.Width(), std::min<int>(wide, work.Width()));
+    EXPECT_EQ(ColumnLinesOnTheFirstRow(fewer.list), 1);
+    SaveScreenshot(CWindow(::GetDesktopWindow()), L"meeting-list-drop-down-after-typing");
+    box.Send(CB_SHOWDROPDOWN, FALSE);
+
+    ReplaceText(FindControl(box, 1001), L"zzz");
+    ASSERT_THAT(ListTexts(box), ElementsAre(L"No matching meetings found"));
+    const DropDown none = OpenDropDown(box);
+    EXPECT_EQ(none.listRect.Width(), none.field.Width());
+    EXPECT_EQ(none.listRect.left, none.field.left);
+    EXPECT_EQ(none.list.GetClientRect().Height(), none.list.Send(LB_GETITEMHEIGHT, 0));
+    // The line stands alone, without the lines between the columns of meetings.
+    EXPECT_EQ(ColumnLinesOnTheFirstRow(none.list), 0);
+    SaveScreenshot(CWindow(::GetDesktopWindow()), L"meeting-list-nothing-matches");
     box.Send(CB_SHOWDROPDOWN, FALSE);
 }
 

@@ -369,6 +369,39 @@ TEST_F(Meeting, AChatWindowMadeAfterLinesArrivedShowsTheEndAndFollowsNewLines)
     EXPECT_TRUE(WaitUntil([&] { return !page.showPending && tabs.IsEndVisible(kMeetingConversationId); }));
 }
 
+// A conversation that another participant opens adds a tab, which in a narrow chat takes a second row and leaves the
+// page less room; a page that showed its end still shows it, also when the row goes again.
+TEST_F(Meeting, APageAtItsEndStaysThereWhenTheTabsTakeAnotherRowOrGiveItUp)
+{
+    CChatWnd chat;
+    chat.SetEmbedded(true);
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE,
+                              {0, 0, ScaleToScreenDpi(250), ScaleToScreenDpiY(300)}, host));
+    CChatTabCtrl& tabs = chat.GetTabs();
+    for (int i = 0; i < 40; ++i)
+        Chat().ReceiveMessage(kMeetingConversationId, kOwner, Format(L"Line %d of the long history", i));
+    const CChatTabPage& page = *tabs.FindPage(kMeetingConversationId);
+    ASSERT_TRUE(WaitUntil([&] { return !page.showPending && tabs.IsEndVisible(kMeetingConversationId); }));
+    ASSERT_EQ(tabs.GetRowCount(), 1);
+    const int pageHeight = page.edit.GetRectInParent().Height();
+
+    constexpr std::uint32_t kPrivate = 40;
+    Join(3, L"Abd al-Rahman ibn Muhammad");
+    Chat().AddConversation(kPrivate); // opened by the other participant: "All Users" stays chosen
+    Chat().AddUser(kPrivate, 3, true);
+    Chat().AddUser(kPrivate, kLocal, true);
+    PumpMessages();
+    ASSERT_EQ(tabs.GetRowCount(), 2);
+    ASSERT_LT(page.edit.GetRectInParent().Height(), pageHeight);
+    EXPECT_TRUE(WaitUntil([&] { return tabs.IsEndVisible(kMeetingConversationId); }));
+    SaveScreenshot(host, L"chat-end-in-sight-with-two-rows-of-tabs");
+
+    Chat().RemoveConversation(kPrivate);
+    PumpMessages();
+    ASSERT_EQ(tabs.GetRowCount(), 1);
+    EXPECT_TRUE(WaitUntil([&] { return tabs.IsEndVisible(kMeetingConversationId); }));
+}
+
 TEST_F(Meeting, OnlyTheSelectedPrivateTabHasACloseMarkAndItCoversNoLabel)
 {
     CChatWnd chat;
@@ -417,27 +450,29 @@ TEST_F(Meeting, TheChatShowsAndKeepsTheShownNameOfASenderInItsLinesItsLabelsAndI
     Chat().AddConversation(kPrivate);
     Chat().AddUser(kPrivate, kMallory, true);
     Chat().AddUser(kPrivate, kLocal, true);
-    PumpMessages();
+    const CChatTabPage& meeting = *tabs.FindPage(kMeetingConversationId);
+    ASSERT_TRUE(WaitUntil([&] { return !meeting.showPending; }));
 
-    const std::wstring meetingPage = tabs.FindPage(kMeetingConversationId)->edit.GetText();
+    const std::wstring meetingPage = meeting.edit.GetText();
     EXPECT_NE(meetingPage.find(shown + L":"), std::wstring::npos);
     EXPECT_LT(meetingPage.size(), 1'000u);
     const CChatLines stored = Chat().GetModel().GetMessages(kMeetingConversationId);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].senderName, shown);
 
-    // A page that is not shown holds no text: its tab is chosen, as the user would.
-    Click(tabs, tabs.GetItemRect(1).CenterPoint());
-    const CChatTabPage& privatePage = *tabs.FindPage(kPrivate);
-    const std::wstring joined = FormatLocalized(L"*** %s Has Joined the Conversation ***", shown);
-    EXPECT_TRUE(WaitUntil([&] { return privatePage.edit.GetText().find(joined) != std::wstring::npos; }));
-    EXPECT_LT(privatePage.edit.GetText().size(), 1'000u);
+    // A page that does not show holds its lines, and lays them out once its tab is chosen.
+    const CChatTabPage& conversation = *tabs.FindPage(kPrivate);
+    const auto holds = [&](const std::wstring& text) {
+        return std::ranges::any_of(conversation.lines,
+                                   [&](const CChatMessageEntry& line) { return line.text == text; });
+    };
+    EXPECT_TRUE(holds(FormatLocalized(L"*** %s Has Joined the Conversation ***", shown)));
     EXPECT_EQ(Chat().GetConversationUserNames(kPrivate), shown); // the list of conversations shows this too
     EXPECT_LT(tabs.GetItemText(1).size(), 100u);
 
     Chat().RemoveUser(kPrivate, kMallory, true);
-    const std::wstring left = FormatLocalized(L"*** %s Has Left the Conversation ***", shown);
-    EXPECT_TRUE(WaitUntil([&] { return privatePage.edit.GetText().find(left) != std::wstring::npos; }));
+    PumpMessages();
+    EXPECT_TRUE(holds(FormatLocalized(L"*** %s Has Left the Conversation ***", shown)));
 }
 
 // The server opens a hundred conversations at most, the meeting's own among them.
@@ -507,6 +542,32 @@ TEST_F(Meeting, ChatPanelKeepsOneMarginBetweenItsPartsWithOrWithoutOuterMargins)
         EXPECT_EQ(edit.bottom, kSize.cy);
         EXPECT_EQ(send.bottom, kSize.cy);
     }
+}
+
+// About as narrow as the conference window makes the chat at its least size on a screen 1024 pixels wide at 144 dpi.
+// The placeholder reads whole in the entry there, in the lines that the entry shows.
+TEST_F(Meeting, ThePlaceholderReadsWholeInANarrowChat)
+{
+    CChatWnd chat;
+    chat.SetEmbedded(true);
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE,
+                              {0, 0, ScaleToScreenDpi(167), ScaleToScreenDpiY(300)}, host));
+    PumpMessages();
+    const CChatEditBox& edit = chat.GetEditBox();
+    ASSERT_TRUE(edit.ShowsPlaceholder());
+    CRect shown;
+    edit.Send(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&shown));
+    TEXTMETRICW metrics{};
+    {
+        const CAutoDC dc(edit);
+        const CAutoSelectObject font(dc, reinterpret_cast<HFONT>(edit.Send(WM_GETFONT)));
+        ::GetTextMetricsW(dc, &metrics);
+    }
+    const int lines = static_cast<int>(edit.Send(EM_GETLINECOUNT));
+    EXPECT_EQ(edit.Send(EM_GETFIRSTVISIBLELINE), 0);
+    EXPECT_LE(lines * metrics.tmHeight, shown.Height())
+        << lines << " lines of " << metrics.tmHeight << " in " << shown.Width() << " by " << shown.Height();
+    SaveScreenshot(host, L"chat-placeholder-in-the-narrowest-chat");
 }
 
 TEST_F(Meeting, EnterSendsOnceAndEmptiesTheBoxButShiftEnterStartsALine)
@@ -737,6 +798,40 @@ TEST_F(Meeting, APostLongerThanAParagraphShowsWholeInParagraphsOfBoundedLength)
     EXPECT_GT(paragraphs, text.size() / kLongestChatParagraph);
     std::erase(text, L'\r');
     EXPECT_EQ(joined, text);
+}
+
+// The longest post takes the page's control about a second, and goes on in turns between which the window answers.
+TEST_F(Meeting, TheLongestPostGoesOnInTurnsBetweenWhichTheWindowAnswers)
+{
+    CChatWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, ChatPlace(), host));
+    PumpMessages();
+    std::wstring text;
+    while (text.size() < kLongestChatPost - 10)
+        text += L"pieces ";
+    Chat().ReceiveMessage(kMeetingConversationId, kOwner, text);
+    const CChatTabPage& state = *chat.GetTabs().FindPage(kMeetingConversationId);
+
+    // One message at a time: each length is the page's after a turn, between which other messages were handled.
+    std::vector<int> lengths;
+    const DWORD deadline = GetTickCount() + 60'000;
+    while (state.showPending && GetTickCount() < deadline)
+    {
+        MSG message;
+        if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+        const int length = state.edit.GetEndPosition();
+        if (length > 0 && (lengths.empty() || length != lengths.back()))
+            lengths.push_back(length);
+    }
+    ASSERT_FALSE(state.showPending);
+    EXPECT_GE(lengths.size(), 3u) << "the longest post went on in fewer turns";
+    EXPECT_GE(static_cast<size_t>(lengths.back()), text.size());
 }
 
 // A long name, or one of wide letters, fits its tab beside the icon and the close mark.

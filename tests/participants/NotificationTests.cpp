@@ -30,6 +30,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <set>
 
 namespace CorvaneClient
 {
@@ -238,9 +239,12 @@ TEST_F(Notifications, TheHostsKnockButtonCountsKnocksAndItsBalloonGoesWithTheLas
     EXPECT_FALSE(list.GetKnockBubble()->IsVisible());
 }
 
-TEST_F(Notifications, FiftyKnocksStayOnTheScreenInBothTheirBalloons)
+// A crowd at the door is one notice at the tab, and the list of knocks holds the first of them, each to be answered,
+// on the screen; an answer lets the next one in.
+TEST_F(Notifications, FiftyKnocksAreOneNoticeAtTheTabAndTheFirstTwentyInTheKnockList)
 {
     constexpr int kKnocks = 50;
+    constexpr std::uint32_t kListed = 20;
     for (int i = 0; i < kKnocks; ++i)
         Knock(1000 + i, Format(L"Knocker %d", i), false);
     MONITORINFO monitor{sizeof monitor};
@@ -248,16 +252,39 @@ TEST_F(Notifications, FiftyKnocksStayOnTheScreenInBothTheirBalloons)
     const CRect work = monitor.rcWork;
 
     ASSERT_TRUE(Balloon().IsVisible());
-    EXPECT_EQ(FindCells<CKnockNotificationCell>(Balloon()).size(), static_cast<size_t>(kKnocks));
-    EXPECT_TRUE(Balloon().AreCellsScrolled());
+    const auto notices = FindCells<CNotificationCell>(Balloon());
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(FindCells<CKnockNotificationCell>(Balloon()).empty());
+    PumpMessages();
+    EXPECT_TRUE(WaitUntil([&] {
+        return FindCells<CNotificationCell>(Balloon()).front()->GetText() ==
+               L"Knocker 0 and 49 others knocked to join the meeting.";
+    })) << "counted on the timer";
     EXPECT_TRUE(work.Contains(Balloon().GetWindowRect()));
+    SaveScreenshot(Balloon(), L"fifty-knocks-at-the-tab");
 
     window->Send(WM_COMMAND, MAKEWPARAM(IDC_CONFERENCE_KNOCKING, BN_CLICKED), window->GetKnockButton().Handle());
     CBubbleWindow& knocks = *window->GetParticipantList()->GetKnockBubble();
     ASSERT_TRUE(knocks.IsVisible());
-    EXPECT_TRUE(knocks.AreCellsScrolled());
+    EXPECT_EQ(window->GetKnockButton().GetText(), L"Knocking (50)");
+    const auto listed = [&] {
+        std::set<std::uint32_t> ids;
+        for (const CKnockNotificationCell* cell : FindCells<CKnockNotificationCell>(knocks))
+            ids.insert(cell->GetRequestId());
+        return ids;
+    };
+    const auto knockers = [](std::uint32_t first) {
+        std::set<std::uint32_t> ids;
+        for (std::uint32_t id = first; id < first + kListed; ++id)
+            ids.insert(id);
+        return ids;
+    };
+    EXPECT_EQ(listed(), knockers(1000));
     EXPECT_TRUE(work.Contains(knocks.GetWindowRect()));
     SaveScreenshot(knocks, L"fifty-knocks");
+
+    Knocks().HandleKnockResponse(1000, KnockStatus::Allowed);
+    EXPECT_EQ(listed(), knockers(1001)) << "the next who waits comes in";
 }
 
 TEST_F(Notifications, ARaisedHandIsListedAndTheOwnerLowersItFromItsCell)

@@ -138,6 +138,21 @@ TEST_F(StatusNotices, ABurstOfJoinsOrLeavesIsOneLineThatCountsThemAndTheTipStays
     EXPECT_EQ(notices.GetWindowRect() & area, notices.GetWindowRect());
 }
 
+// The time of day is told in whole seconds; a stream of joins that goes on past a second's turn is still one burst.
+TEST_F(StatusNotices, AStreamOfJoinsAcrossTheSecondsIsOneBurst)
+{
+    client.clock.TellWholeSeconds();
+    Enter();
+    client.clock.Advance(2000);
+    for (std::uint32_t id = 100; id < 130; ++id)
+    {
+        Join(id, L"P" + std::to_wstring(id));
+        client.clock.Advance(100);
+    }
+    notices.Send(WM_TIMER, CStatusToolTipWnd::kBurstTimer);
+    EXPECT_THAT(Shown(), ElementsAre(L"P100 and 29 others joined"));
+}
+
 TEST_F(StatusNotices, BeepsAtMostOnceInTwoSecondsAndNotRightAfterCreation)
 {
     client.manager.GetAudioInfoController()->SetMakeSoundForParticipantEvents(true);

@@ -47,10 +47,11 @@ COSTLY_POSTS = (("plain", 40_010), ("unbroken", 57_666), ("scripts", 40_000), ("
 HUGE_POST = ("plain", 5_000_000)
 POST_AFTER_HUGE = ("plain", 40_003)
 RECOVERED_WITHIN_SECONDS = 10
-# Seconds of a quiet machine from the server's sending to the post on the page, its transport, the conference view's
-# turn of 50 ms and the test's look at the page every 0.1 s included; and what the client may grow by for one post:
-# Wine's rich edit keeps some 1.5 KB a character, and the longest post, laid out whole, took the client up by 49 MB.
-SHOWN_WITHIN_SECONDS = 1
+# Seconds of a quiet machine from the server's sending to the whole post on the page, its transport, the conference
+# view's turn of 50 ms and the test's look at the page every 0.1 s included: the longest post is shown whole, in
+# paragraphs, which takes the page some 0.2 to 1 s in turns between which the window answers; and what the client may
+# grow by for one post: Wine's rich edit keeps some 1.5 KB a character, and the longest post took 49 to 63 MB.
+SHOWN_WITHIN_SECONDS = 2
 MOST_GROWTH_BYTES = 80 * 1024 * 1024
 
 

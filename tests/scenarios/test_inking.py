@@ -138,6 +138,19 @@ class SharedInk(MeetingScenario):
         """Away from the ink, so that neither side's picture of it holds the presenter's pointer."""
         self.alice.move_mouse(self.frame.rect.right - 40, self.frame.rect.bottom - 40)
 
+    def draw_with_the_pen(self):
+        """Alice's stroke with the pen, once both sides show it: the area in which it is drawn, and the two sides."""
+        left, top = self.frame.rect.left + 300, self.frame.rect.top + 300
+        area = Rect(left, top, left + 500, top + 300)
+        self.tab.find(id=PEN_BUTTON).click()
+        wait_until(self.acetate, "Alice's acetate")
+        self.park_pointer()
+        alice, bob = self.sides(area)
+        self.alice.drag((left + 50, top + 50), (left + 150, top + 80), (left + 250, top + 60))
+        self.park_pointer()
+        self.assert_same_page(alice, bob, "the pen's stroke", lambda ink: ink and ink.bottom < top + 100)
+        return area, alice, bob
+
     def assert_same_page(self, alice, bob, what, shows):
         """Waits until Alice's acetate shows what is expected, and Bob's display the same at the same place."""
         def agree():
@@ -154,16 +167,8 @@ class Inking(SharedInk):
     def test_pen_highlighter_eraser_and_clear_show_the_same_page_on_both_sides(self):
         # The meeting made its board view although no board service runs.
         self.assertTrue(self.alice.find(BOARD_VIEW, visible=False))
-        left, top = self.frame.rect.left + 300, self.frame.rect.top + 300
-        area = Rect(left, top, left + 500, top + 300)
-        self.tab.find(id=PEN_BUTTON).click()
-        wait_until(self.acetate, "Alice's acetate")
-        self.park_pointer()
-        alice, bob = self.sides(area)
-
-        self.alice.drag((left + 50, top + 50), (left + 150, top + 80), (left + 250, top + 60))
-        self.park_pointer()
-        self.assert_same_page(alice, bob, "the pen's stroke", lambda ink: ink and ink.bottom < top + 100)
+        area, alice, bob = self.draw_with_the_pen()
+        left, top = area.left, area.top
 
         self.choose_from_tools_menu("h")
         self.alice.drag((left + 50, top + 200), (left + 200, top + 210), (left + 350, top + 200))
@@ -185,6 +190,24 @@ class Inking(SharedInk):
         self.park_pointer()
         self.assert_same_page(alice, bob, "the cleared page", lambda ink: ink is None)
 
+
+    def test_one_who_joins_after_the_ink_was_drawn_sees_it_where_the_others_do(self):
+        # The presenter's complete picture for a newcomer is of the desktop alone: the ink comes from the server.
+        area, alice, _ = self.draw_with_the_pen()
+
+        carol = self.join_from_command_line("Carol", self.meeting_id(MEETING_NAME))
+        wait_until(lambda: self.participants() == 3, "Carol in the meeting")
+        carol.wait_for(cls=VIEWER_DISPLAY)
+
+        def carol_agrees():
+            display = carol.find(cls=VIEWER_DISPLAY)
+            return display and same_place(alice.ink(), self.plain_side(carol, area, display.rect).ink())
+
+        try:
+            wait_until(carol_agrees, "the stroke on Carol's picture")
+        except AssertionError:
+            carol.screenshot("inking-newcomer")
+            raise
 
     def test_the_presenters_stroke_stays_whole_when_remote_control_comes_on_of_itself_meanwhile(self):
         # Remote control comes on of itself when the tools notice ends, some seconds into the sharing: on a quiet

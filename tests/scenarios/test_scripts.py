@@ -270,6 +270,22 @@ class ScriptsOnAFreshMachine(unittest.TestCase):
         self.assertEqual({target for target in targets if not target.startswith("-") and not target.isdigit()},
                          {"build.ninja"})
 
+    def test_a_benchmark_that_fails_says_what_failed_and_the_run_names_it_at_its_end(self):
+        # What the benchmark measured failed: that is the last word, not a traceback of the harness.
+        shutil.copytree(ROOT / "tests/scenarios/harness", self.root / "tests/scenarios/harness")
+        benchmark = self.root / "benchmarks/voice/voice.py"
+        benchmark.parent.mkdir(parents=True)
+        benchmark.write_text(
+            "import sys\nfrom harness.scenario import Scenario\n\n\n"
+            "class Voice(Scenario):\n    def runTest(self):\n        pass\n\n"
+            "    def measure(self):\n        raise AssertionError('Bob did not see colour 0000ff at (912, 541)')\n\n\n"
+            "sys.exit(Voice.run_as_benchmark())\n")
+        done = self.run_script("bench", "voice", status=1)
+        self.assertIn("error: Voice failed: Bob did not see colour 0000ff at (912, 541)\n", done.stderr)
+        self.assertNotIn("Traceback", done.stdout + done.stderr)
+        self.assertTrue(done.stderr.endswith("error: 1 of 1 benchmarks failed: voice (their output above says why)\n"),
+                        done.stderr)
+
     def test_check_layers_sees_a_higher_layer_in_every_spelling_of_an_include(self):
         checkout = self.folder / "layers"
         (checkout / "scripts").mkdir(parents=True)

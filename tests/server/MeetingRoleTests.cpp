@@ -1,8 +1,11 @@
-// What the development server does with chat, hands, knocks and the owner's powers, seen by real connections.
+// What the development server does with chat, hands, knocks, the owner's powers and the ink on a shared desktop, seen
+// by real connections.
 #include "MeetingPeople.h"
+#include "protocol/AnnotationMessages.h"
 #include "protocol/ChatMessages.h"
 #include "protocol/KnockMessages.h"
 #include "protocol/RaiseHandMessages.h"
+#include "protocol/SharingMessages.h"
 
 #include <gmock/gmock.h>
 
@@ -118,6 +121,42 @@ TEST_F(Meetings, AHandIsRaisedOnceByItsOwnerShownToNewcomersAndLoweredByTheOwner
     CPerson& eve = Join(L"Eve");
     eve.Settle();
     EXPECT_THAT(eve.Received<CRaiseHandMessage>(), IsEmpty());
+}
+
+// The presenter's complete picture is of the desktop alone: one who joins while the acetate is up gets its ink from
+// the server, after the acetate, and nothing of an acetate that has gone.
+TEST_F(Meetings, ANewcomerGetsTheInkOnTheAcetateThatIsUpAndNoneOfOneThatWent)
+{
+    CPerson& alice = Create(L"Alice");
+    CPerson& bob = Join(L"Bob");
+    alice.Post(CSharingRequestMessage(alice.GetId(), false));
+    alice.Post(CSharingStartMessage(alice.GetId(), 640, 480, 32, 0));
+    alice.Post(CAcetateTypeMessage(AcetateType::Corvane, 0));
+    alice.Post(CAnnotationMessage(0, L"<stroke>", false, 0));
+    bob.Post(CAnnotationMessage(0, L"</stroke>", true, 0));
+    alice.Post(CEraseMessage(4, 0));
+    alice.Post(CAcetateTypeMessage(AcetateType::Corvane, 1));
+    alice.Post(CAnnotationMessage(0, L"<line/>", true, 1));
+    alice.Post(CAcetateTypeMessage(AcetateType::None, 1));
+    alice.Settle();
+    bob.Settle();
+
+    CPerson& carol = Join(L"Carol");
+    ASSERT_TRUE(carol.WaitFor<CEraseMessage>([](const auto&) { return true; }));
+    carol.Settle();
+    std::vector<std::pair<std::uint32_t, std::wstring>> ink;
+    for (const CAnnotationMessage& annotation : carol.Received<CAnnotationMessage>())
+        ink.emplace_back(annotation.senderId, annotation.annotationXml);
+    EXPECT_THAT(ink, ElementsAre(std::pair(alice.GetId(), L"<stroke>"), std::pair(bob.GetId(), L"</stroke>")));
+    EXPECT_EQ(carol.Received<CAcetateTypeMessage>().size(), 2u);
+
+    alice.Post(CAcetateTypeMessage(AcetateType::None, 0));
+    alice.Settle();
+    CPerson& dan = Join(L"Dan");
+    ASSERT_TRUE(dan.WaitFor<CAcetateTypeMessage>([](const auto& type) { return type.displayId == 0; }));
+    dan.Settle();
+    EXPECT_THAT(dan.Received<CAnnotationMessage>(), IsEmpty());
+    EXPECT_THAT(dan.Received<CEraseMessage>(), IsEmpty());
 }
 
 class Knocking : public Meetings

@@ -14,11 +14,15 @@ public:
     DWORD GetTickCount() const override { return m_now; }
     COleDateTime Now() const override
     {
-        return COleDateTime(2020, 6, 1, 12, 0, 0).PlusSeconds((m_now - m_start) / 1000.0);
+        const DWORD elapsed = m_now - m_start;
+        return COleDateTime(2020, 6, 1, 12, 0, 0).PlusSeconds(m_wholeSeconds ? elapsed / 1000 : elapsed / 1000.0);
     }
     void Advance(DWORD milliseconds) { m_now += milliseconds; }
+    // Tells the time of day in whole seconds, as the system's clock does.
+    void TellWholeSeconds() { m_wholeSeconds = true; }
 
 private:
     const DWORD m_start;
     std::atomic<DWORD> m_now;
+    std::atomic<bool> m_wholeSeconds = false;
 };

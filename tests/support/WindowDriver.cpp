@@ -240,7 +240,12 @@ void SaveScreenshot(CWindow window, const std::wstring& name)
     constexpr auto kSettlingTime = std::chrono::milliseconds(700);
     static_cast<void>(WaitUntil([] { return false; }, kSettlingTime));
 
-    const CRect area = window.GetWindowRect();
+    // Only what the screen shows: a copy that reaches past its edges comes out black.
+    const CRect desktop(CPoint(::GetSystemMetrics(SM_XVIRTUALSCREEN), ::GetSystemMetrics(SM_YVIRTUALSCREEN)),
+                        CSize(::GetSystemMetrics(SM_CXVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN)));
+    const CRect area = window.GetWindowRect() & desktop;
+    if (area.IsRectEmpty())
+        return;
     const CAutoScreenDC screen;
     const CBitmap bitmap(::CreateCompatibleBitmap(screen, area.Width(), area.Height()));
     {

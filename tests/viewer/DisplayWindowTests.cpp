@@ -146,11 +146,31 @@ TEST(LayeredDisplayWindow, RescalesOnlyTheChangedPartAndIgnoresOtherDisplays)
     bitmap.ClearRect(CRect(CPoint(), kDisplaySize)); // black, but only a corner is announced
     CDesktopBitmapController& bitmaps = *viewer.client.manager.GetDesktopBitmapController();
     bitmaps.HandleBitmapChanged(CRegion(CRect(0, 0, 40, 40)), 1);
+    PumpMessages();
     EXPECT_NE(viewer.BackBufferAt(5, 5), RGB(0, 0, 0)); // display 1 is not this one
 
     bitmaps.HandleBitmapChanged(CRegion(CRect(0, 0, 40, 40)), 0);
+    PumpMessages();
     EXPECT_EQ(viewer.BackBufferAt(5, 5), RGB(0, 0, 0));
     EXPECT_EQ(viewer.BackBufferAt(100, 60), before); // far from the change, untouched
+}
+
+// A viewer that rescaled every decoded frame at once fell behind a presenter whose whole screen kept changing: the
+// frames that arrive between two paints are rescaled together, as the window is painted.
+TEST(LayeredDisplayWindow, RescalesTheFramesDecodedBetweenTwoPaintsOnceWhenItPaints)
+{
+    ViewerDisplay viewer({160, 100});
+    const COLORREF before = viewer.BackBufferAt(5, 5);
+    CDesktopBitmapController& bitmaps = *viewer.client.manager.GetDesktopBitmapController();
+    COSBitmap& bitmap = *bitmaps.GetModel().GetBitmap(0);
+    bitmap.ClearRect(CRect(CPoint(), kDisplaySize));
+    bitmaps.HandleBitmapChanged(CRegion(CRect(0, 0, 40, 40)), 0);
+    bitmaps.HandleBitmapChanged(CRegion(CRect(200, 120, 240, 160)), 0);
+    EXPECT_EQ(viewer.BackBufferAt(5, 5), before);
+
+    PumpMessages();
+    EXPECT_EQ(viewer.BackBufferAt(5, 5), RGB(0, 0, 0));
+    EXPECT_EQ(viewer.BackBufferAt(110, 70), RGB(0, 0, 0));
 }
 
 TEST(LayeredDisplayWindow, HatchesThePresentersPrivateAreasInGrey)

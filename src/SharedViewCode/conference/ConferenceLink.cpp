@@ -32,12 +32,20 @@ constexpr int kPurgeDelayMs = 30'000;
 constexpr DWORD kVoiceBurstMs = 5;
 constexpr DWORD kVoiceThrottleMs = 10;
 
-// From the oldest key frame up to the next of the same display, which makes all that obsolete. Without such a pair,
-// nothing is.
+// Everything of a display before the newest start of a key frame of it, which makes all that obsolete: the frames
+// before the oldest key frame in the queue too, which are the backlog of a viewer far behind, and which the key frame
+// that the presenter forces for such a viewer comes to replace. The decoder drops a frame whose rest is removed, and
+// begins again at the key frame. Without a key frame, nothing is obsolete.
 std::vector<std::size_t> FindStaleSharingData(const CPriorityMessageQueue::Entries& entries)
 {
-    std::vector<std::size_t> stale;
-    std::optional<CSharingDataMessage> first;
+    struct Block
+    {
+        std::size_t index;
+        std::uint32_t senderId;
+        int displayId;
+        bool startsKeyFrame;
+    };
+    std::vector<Block> blocks;
     for (std::size_t i = 0; i < entries.size(); ++i)
     {
         const std::optional<MessageType> type = PeekMessageType(entries[i].bytes);
@@ -45,20 +53,31 @@ std::vector<std::size_t> FindStaleSharingData(const CPriorityMessageQueue::Entri
             continue;
         CSharingDataMessage block;
         if (!block.Decode(entries[i].bytes))
-            break;
-
-        const bool startsKeyFrame = block.imageKind != ImageKind::Changes && block.blockIndex == 0;
-        if (!first && !startsKeyFrame)
-            continue;
-        if (!first)
-            first = block;
-        else if (block.senderId == first->senderId && block.displayId != first->displayId)
-            continue;
-        else if (block.senderId == first->senderId && startsKeyFrame)
-            return stale;
-        stale.push_back(i);
+            return {};
+        blocks.push_back(
+            {i, block.senderId, block.displayId, block.imageKind != ImageKind::Changes && block.blockIndex == 0});
     }
-    return {};
+
+    const auto first = std::ranges::find_if(blocks, &Block::startsKeyFrame);
+    if (first == blocks.end())
+        return {};
+    const auto isOfFirst = [&](const Block& block) {
+        return block.senderId == first->senderId && block.displayId == first->displayId;
+    };
+    const auto newest =
+        std::ranges::find_if(blocks.rbegin(), blocks.rend(),
+                             [&](const Block& block) { return block.startsKeyFrame && isOfFirst(block); })
+            .base() -
+        1;
+
+    std::vector<std::size_t> stale;
+    for (auto block = blocks.begin(); block != newest; ++block)
+    {
+        // Another sender's, after the key frame: a former presenter's.
+        if (isOfFirst(*block) || (block > first && block->senderId != first->senderId))
+            stale.push_back(block->index);
+    }
+    return stale;
 }
 
 } // namespace

@@ -100,8 +100,9 @@ CAudioWindow::~CAudioWindow()
 
 bool CAudioWindow::CreateIn(CWindow parent)
 {
-    if (CreateEx(0, RegisterWindowClass(L"CorvaneAudioWindow", 0, nullptr), {}, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-                 {}, parent, 0))
+    // Tab reaches the controls from the window around, in the order in which they are created.
+    if (CreateEx(WS_EX_CONTROLPARENT, RegisterWindowClass(L"CorvaneAudioWindow", 0, nullptr), {},
+                 WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, {}, parent, 0))
         return true;
     LogError(L"Error: CAudioWindow::OnCreate Failed");
     return false;
@@ -150,7 +151,7 @@ void CAudioWindow::CreateControls()
 {
     const CAudioInfo& audio = *GetAudioModel();
     MeasureButtonTexts();
-    constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW | BS_ICON;
+    constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW | BS_ICON;
     m_btnMic.Create(GetMicButtonText(LocalAudioState::MicClosed), kButtonStyle, {}, *this, IDC_AUDIO_MIC_BUTTON);
     m_btnMic.SetIconSize(kMicButtonIcon, kMicButtonIcon);
     m_btnMic.SetShowTextAndIcon(true, true);
@@ -169,7 +170,7 @@ void CAudioWindow::CreateControls()
         button.SetDrawFocusRect(false);
     };
     const auto createSlider = [this](CAudioVolumeSlider& slider, UINT id, int volume) {
-        slider.Create(WS_CHILD | WS_VISIBLE | TBS_BOTH | TBS_NOTICKS, {}, *this, id);
+        slider.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_BOTH | TBS_NOTICKS, {}, *this, id);
         slider.SetRange(0, kMaxAudioVolume);
         slider.SetPos(std::max(volume, 0));
     };

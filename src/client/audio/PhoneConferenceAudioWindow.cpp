@@ -120,8 +120,8 @@ int CPhoneConferenceAudioWindow::OnCreate()
         value->SetAlignLeft();
     ShowBridgeDetails();
 
-    m_dialButton.Create(LoadLocalizedString(L"Dial Telephone Participant"), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, {},
-                        *this, IDC_PHONE_DIAL_PARTICIPANT);
+    m_dialButton.Create(LoadLocalizedString(L"Dial Telephone Participant"),
+                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, {}, *this, IDC_PHONE_DIAL_PARTICIPANT);
     m_dialButton.SetCaptionFont(m_verticalFont.Get());
     m_dialButton.SetImageResource(IDB_TOOLBAR_DIAL);
     m_dialButton.SetIconSize(kButtonIconSize, kButtonIconSize);

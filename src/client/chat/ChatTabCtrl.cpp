@@ -168,7 +168,7 @@ void CChatTabCtrl::AddMessage(std::uint32_t conversationId, const CChatMessageEn
 void CChatTabCtrl::ShowLines(CChatTabPage& page)
 {
     page.showPending = false;
-    if (!m_sized || page.unshown == 0)
+    if (!m_sized || (page.unshown == 0 && page.unfinished == 0))
         return;
     const CRichEditCtrl& edit = page.edit;
     // The control scrolls to what is inserted; a reader who has scrolled back stays where he is.
@@ -184,6 +184,7 @@ void CChatTabCtrl::ShowLines(CChatTabPage& page)
         edit.ReplaceSel({});
         page.shownLengths.clear();
         page.noticeLength = 0;
+        page.unfinished = 0;
     }
     else if (leaving > 0)
     {
@@ -194,18 +195,21 @@ void CChatTabCtrl::ShowLines(CChatTabPage& page)
         edit.SetSel(page.noticeLength, page.noticeLength + length);
         edit.ReplaceSel({});
     }
-    // A page-full of the costliest text takes the control seconds; the window answers between turns of it.
+    // A page-full of the costliest text takes the control seconds, and so does the longest post alone; the window
+    // answers between turns of it.
     size_t characters = 0;
+    if (page.unfinished > 0)
+        characters += ContinueLine(page, page.lines[staying - 1], kMostCharactersPerTurn);
     size_t next = staying;
-    for (; next < page.lines.size() && (next == staying || characters < kMostCharactersPerTurn); ++next)
+    for (; page.unfinished == 0 && next < page.lines.size() && characters < kMostCharactersPerTurn; ++next)
     {
         const int before = edit.GetEndPosition();
-        AppendLine(edit, page.lines[next]);
-        page.shownLengths.push_back(edit.GetEndPosition() - before);
-        characters += page.lines[next].text.size();
+        page.shownLengths.push_back(0);
+        characters += AppendLine(page, page.lines[next], kMostCharactersPerTurn - characters);
+        page.shownLengths.back() = edit.GetEndPosition() - before;
     }
     page.unshown = page.lines.size() - next;
-    if (page.unshown > 0)
+    if (page.unshown > 0 || page.unfinished > 0)
     {
         page.showPending = true;
         StartTimer(kShowTimer, kShowDelayMs, false);
@@ -221,8 +225,37 @@ void CChatTabCtrl::ShowLines(CChatTabPage& page)
     edit.Invalidate();
 }
 
-void CChatTabCtrl::AppendLine(const CRichEditCtrl& edit, const CChatMessageEntry& entry)
+namespace
 {
+// Where the piece of `text` that starts at `from` ends: after the last line break within `room` characters, or at the
+// text's end. A piece holds a paragraph at least, however little room is left.
+size_t EndOfPiece(std::wstring_view text, size_t from, size_t room)
+{
+    const size_t most = std::max(room, kLongestChatParagraph + 2);
+    if (text.size() - from <= most)
+        return text.size();
+    const size_t lineBreak = text.substr(from, most).find_last_of(L'\n');
+    return lineBreak == std::wstring_view::npos ? from + most : from + lineBreak + 1;
+}
+} // namespace
+
+size_t CChatTabCtrl::ContinueLine(CChatTabPage& page, const CChatMessageEntry& entry, size_t room)
+{
+    const CRichEditCtrl& edit = page.edit;
+    const std::wstring text = BreakLongParagraphs(entry.text);
+    const size_t end = EndOfPiece(text, page.unfinished, room);
+    const int before = edit.GetEndPosition();
+    edit.SetSel(-1, -1);
+    m_linkedFonts.ReplaceSel(edit, text.substr(page.unfinished, end - page.unfinished));
+    page.shownLengths.back() += edit.GetEndPosition() - before;
+    const size_t put = end - page.unfinished;
+    page.unfinished = end < text.size() ? end : 0;
+    return put;
+}
+
+size_t CChatTabCtrl::AppendLine(CChatTabPage& page, const CChatMessageEntry& entry, size_t room)
+{
+    const CRichEditCtrl& edit = page.edit;
     const auto atEnd = [&edit] { edit.SetSel(-1, -1); };
     const auto paragraph = [&edit](LONG indent, LONG before) {
         PARAFORMAT2 format{};
@@ -241,7 +274,10 @@ void CChatTabCtrl::AppendLine(const CRichEditCtrl& edit, const CChatMessageEntry
         return (format.dwMask & PFM_OFFSETINDENT) && format.dxStartIndent > 0 ? format.dxStartIndent : 0;
     };
     // A long paragraph costs the control the square of its length, so a long text goes in as several.
-    const std::wstring text = BreakLongParagraphs(entry.text);
+    const std::wstring whole = BreakLongParagraphs(entry.text);
+    const size_t end = EndOfPiece(whole, 0, room);
+    const std::wstring text = whole.substr(0, end);
+    page.unfinished = end < whole.size() ? end : 0;
 
     // EM_REPLACESEL takes the text as it is: nothing that a sender writes is read as formatting.
     if (!entry.senderName.empty())
@@ -272,6 +308,7 @@ void CChatTabCtrl::AppendLine(const CRichEditCtrl& edit, const CChatMessageEntry
         atEnd();
         m_linkedFonts.ReplaceSel(edit, text);
     }
+    return text.size();
 }
 
 // The first paragraph of a page is empty, as every line starts one; the notice takes it. Taking the oldest line off
@@ -305,6 +342,7 @@ void CChatTabCtrl::EmptyControl(CChatTabPage& page)
     page.edit.ReplaceSel({});
     page.shownLengths.clear();
     page.noticeLength = 0;
+    page.unfinished = 0;
     page.unshown = page.lines.size();
     page.showPending = false;
 }
@@ -346,6 +384,7 @@ void CChatTabCtrl::ClearPage(std::uint32_t conversationId)
         page->unshown = 0;
         page->shownLengths.clear();
         page->noticeLength = 0;
+        page->unfinished = 0;
     }
 }
 
@@ -514,8 +553,14 @@ void CChatTabCtrl::LayoutPages()
     const CRect tab = GetItemRect(current);
     const CRect client = GetClientRect();
     const CRect place(kPageMargin, kPageMargin + tab.bottom, client.right - kPageMargin, client.bottom - kPageMargin);
+    // The control keeps its top line where its height changes, as when the tabs take another row or give one up: a
+    // page that showed its end would end below its edge.
+    CChatTabPage* shown = current < static_cast<int>(m_pages.size()) ? m_pages[current].get() : nullptr;
+    const bool endWasVisible = shown && IsEndVisible(shown->conversationId);
     for (const auto& page : m_pages)
         page->edit.MoveWindow(place, page->tabIndex == current);
+    if (endWasVisible)
+        shown->edit.ScrollToEnd();
     if (const auto* chat = Chat())
         PlaceCloseButton(chat->GetModel().GetCurrentConversationId());
 }

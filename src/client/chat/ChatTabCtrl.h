@@ -32,6 +32,7 @@ struct CChatTabPage
     CChatLines lines;             // what the page shows, its system lines too
     size_t unshown = 0;           // the newest of `lines` that are not on the control yet
     std::deque<int> shownLengths; // the characters on the control of each line that it holds, oldest first
+    size_t unfinished = 0;        // of the newest line on the control, what it holds of the text, while not all of it
     int noticeLength = 0;         // of the line at the top that says that earlier lines left; 0 without
     bool showPending = false;     // lines wait to go on together
     CRichEditCtrl edit;
@@ -79,7 +80,10 @@ private:
     bool IsShown(const CChatTabPage& page) const { return page.tabIndex == GetCurSel(); }
     // Puts the lines that wait on the page that shows, and takes off those that left.
     void ShowLines(CChatTabPage& page);
-    void AppendLine(const CRichEditCtrl& edit, const CChatMessageEntry& entry);
+    // Put on in pieces of whole paragraphs, within what is left of the turn: answers how many characters of its text
+    // went on. A line whose text does not all go on is the page's `unfinished`, which the next turn goes on with.
+    size_t AppendLine(CChatTabPage& page, const CChatMessageEntry& entry, size_t room);
+    size_t ContinueLine(CChatTabPage& page, const CChatMessageEntry& entry, size_t room);
     void ShowEarlierLinesNotice(CChatTabPage& page);
     // A hidden page lets go of its laid-out text, and lays it out again when it shows.
     void EmptyControl(CChatTabPage& page);

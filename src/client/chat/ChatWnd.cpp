@@ -24,6 +24,8 @@ constexpr ScaledMetric kSendExtraWidth{30};
 constexpr ScaledMetric kFontHeight{16};
 constexpr ScaledMetric kTipWidth{500};
 constexpr int kMinimumSize = 10;
+// The least size of the placeholder's face, as a share of the chat's.
+constexpr std::pair<int, int> kLeastPlaceholderShare{2, 3};
 
 std::wstring NoPermissionText()
 {
@@ -55,6 +57,7 @@ CChatEditBox::CChatEditBox()
 {
     On<WM_CREATE>(&CChatEditBox::OnCreate);
     On<WM_DESTROY>(&CChatEditBox::OnDestroy);
+    On<WM_SIZE>(&CChatEditBox::OnSize);
     On<WM_KEYDOWN>(&CChatEditBox::OnKeyDown);
     On<WM_CHAR>(&CChatEditBox::OnChar);
     On<WM_LBUTTONUP>(&CChatEditBox::OnLButtonUp);
@@ -69,7 +72,7 @@ int CChatEditBox::OnCreate()
         LogError(L"Error: CChatEditBox::OnCreate Failed");
         return -1;
     }
-    SetText(GetChatPlaceholder());
+    ShowPlaceholder();
     m_language.Subscribe(g_pControllerManager->GetLanguageController(false), NotifyNow::Yes);
     return 0;
 }
@@ -79,17 +82,81 @@ void CChatEditBox::OnDestroy()
     m_language.Unsubscribe();
 }
 
-void CChatEditBox::Clear()
+void CChatEditBox::SetTextFont(HFONT font)
+{
+    m_textFont = font;
+    SetFont(font);
+    FitPlaceholder();
+}
+
+void CChatEditBox::OnSize(UINT, CSize)
+{
+    Default();
+    FitPlaceholder();
+}
+
+void CChatEditBox::Empty()
 {
     SelectAll();
     ScrollToCaret();
     ReplaceSel({});
+    if (m_textFont && m_placeholderFont.Get())
+    {
+        SetFont(m_textFont);
+        m_placeholderFont.Reset();
+    }
 }
 
 void CChatEditBox::ResetToPlaceholder()
 {
-    Clear();
+    Empty();
+    ShowPlaceholder();
+}
+
+void CChatEditBox::ShowPlaceholder()
+{
     SetText(GetChatPlaceholder());
+    FitPlaceholder();
+}
+
+// On a screen 1024 pixels wide at 144 dpi the conference window narrows the chat, and the entry beside Send is too
+// narrow for the placeholder in the chat's face: it showed only "<Insert" and "chat", the rest wrapped out of sight.
+// The placeholder then takes the largest smaller face in which it reads whole, down to two thirds of the chat's.
+void CChatEditBox::FitPlaceholder()
+{
+    // The box is sized after it is made.
+    if (!m_textFont || !Handle() || GetClientRect().IsRectEmpty() || !ShowsPlaceholder())
+        return;
+    const auto readsWhole = [this](HFONT font) {
+        SetFont(font, false);
+        CRect shown;
+        Send(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&shown));
+        const CAutoDC dc(*this);
+        const CAutoSelectObject selection(dc, font);
+        TEXTMETRICW metrics{};
+        ::GetTextMetricsW(dc, &metrics);
+        return static_cast<int>(Send(EM_GETLINECOUNT)) * metrics.tmHeight <= shown.Height();
+    };
+    // A face is let go only once the box has the next.
+    if (readsWhole(m_textFont))
+        m_placeholderFont.Reset();
+    else
+    {
+        LOGFONTW face = GetLogFont(m_textFont);
+        const int full = std::abs(face.lfHeight);
+        const int sign = face.lfHeight < 0 ? -1 : 1; // a character's height, or a cell's
+        for (int height = full - 1; height >= full * kLeastPlaceholderShare.first / kLeastPlaceholderShare.second;
+             --height)
+        {
+            face.lfHeight = sign * height;
+            CFont smaller(CreateFontIndirectW(&face));
+            const bool fits = readsWhole(smaller);
+            m_placeholderFont = std::move(smaller);
+            if (fits)
+                break;
+        }
+    }
+    Invalidate();
 }
 
 void CChatEditBox::OnKeyDown(UINT key, UINT flags)
@@ -104,7 +171,7 @@ void CChatEditBox::OnKeyDown(UINT key, UINT flags)
     if ((flags & KF_REPEAT) || GetTextLength() == 0 || ShowsPlaceholder())
         return;
     const std::wstring text = GetText();
-    Clear();
+    Empty();
     SendToConversation(text);
 }
 
@@ -119,21 +186,21 @@ void CChatEditBox::OnLButtonUp(UINT, CPoint)
 {
     Default();
     if (ShowsPlaceholder())
-        Clear();
+        Empty();
 }
 
 void CChatEditBox::OnSetFocus(HWND)
 {
     Default();
     if (ShowsPlaceholder())
-        Clear();
+        Empty();
 }
 
 void CChatEditBox::OnKillFocus(HWND)
 {
     Default();
     if (GetTextLength() == 0)
-        SetText(GetChatPlaceholder());
+        ShowPlaceholder();
 }
 
 // The Send button.
@@ -141,21 +208,11 @@ void CChatEditBox::OnKillFocus(HWND)
 CSendChatMessageButton::CSendChatMessageButton()
 {
     On<WM_LBUTTONUP>(&CSendChatMessageButton::OnLButtonUp);
-    On<WM_KEYUP>(&CSendChatMessageButton::OnKeyUp);
 }
 
 void CSendChatMessageButton::OnLButtonUp(UINT keys, CPoint point)
 {
     if (ReleaseClick(keys, point))
-        SendEntry();
-}
-
-// The space bar presses a button that has the focus, as a click does.
-void CSendChatMessageButton::OnKeyUp(UINT key, UINT)
-{
-    const bool pressed = key == VK_SPACE && (Send(BM_GETSTATE) & BST_PUSHED);
-    Default();
-    if (pressed && !IsInactive())
         SendEntry();
 }
 
@@ -209,7 +266,7 @@ int CChatWnd::OnCreate()
                   WS_EX_CLIENTEDGE);
     m_send.SetWindowPos(m_edit, {}, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     m_send.SetEditBox(&m_edit);
-    m_edit.SetFont(m_font);
+    m_edit.SetTextFont(m_font);
 
     m_tips.Create(*this, TTS_ALWAYSTIP);
     m_tips.Send(TTM_ACTIVATE, TRUE);
@@ -281,11 +338,7 @@ void CChatWnd::OnControlSettingsUpdate(ControlSettingsHint hint)
         return;
     const bool permitted = HasChatPermission(*m_controlSettings.GetModel());
     if (!permitted)
-    {
-        m_edit.SelectAll();
-        m_edit.ScrollToCaret();
-        m_edit.ReplaceSel({});
-    }
+        m_edit.Empty();
     m_edit.Enable(permitted);
     m_send.Enable(permitted);
 }

@@ -20,19 +20,28 @@ class CChatEditBox : public CEdit
 public:
     CChatEditBox();
 
+    // The face of what the user types. The caller keeps it.
+    void SetTextFont(HFONT font);
     // Empties the box and puts the placeholder in.
     void ResetToPlaceholder();
     bool ShowsPlaceholder() const { return GetText() == GetChatPlaceholder(); }
+    // Empties the box for what the user types.
+    void Empty();
 
 private:
     int OnCreate();
     void OnDestroy();
+    void OnSize(UINT type, CSize client);
     void OnKeyDown(UINT key, UINT flags);
     void OnChar(UINT key, UINT flags);
     void OnLButtonUp(UINT keys, CPoint point);
     void OnSetFocus(HWND previous);
     void OnKillFocus(HWND next);
-    void Clear();
+    void ShowPlaceholder();
+    void FitPlaceholder();
+
+    HFONT m_textFont = nullptr;
+    CFont m_placeholderFont; // a smaller one, where the placeholder would not read whole in the text's face
 
     CObserver<CLanguageInfo> m_language{[this](LanguageHint hint) {
         if (hint == LanguageHint::Loaded)
@@ -48,7 +57,6 @@ public:
 
 private:
     void OnLButtonUp(UINT keys, CPoint point);
-    void OnKeyUp(UINT key, UINT flags);
     void SendEntry();
 
     CChatEditBox* m_edit = nullptr;

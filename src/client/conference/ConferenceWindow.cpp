@@ -161,25 +161,13 @@ void CConferenceWindow::CreateChildren()
     ArrangeTabOrder();
 }
 
-// Tab goes through the meeting panel as it reads: the help link under the logo, Share My Desktop, the participants
-// with the buttons below them, then the chat.
+// Tab goes through the window as it reads: the toolbar along the top, then the meeting panel, with the help link under
+// the logo, Share My Desktop, the telephone bridge, the participants with the buttons below them, and the chat.
 void CConferenceWindow::ArrangeTabOrder() const
 {
-    const CWindow order[] = {m_helpLink,
-                             m_shareButton ? CWindow(*m_shareButton) : CWindow(),
-                             m_participantList ? CWindow(*m_participantList) : CWindow(),
-                             m_knockButton,
-                             m_inviteButton,
-                             m_chat ? CWindow(*m_chat) : CWindow()};
-    CWindow previous;
-    for (const CWindow window : order)
-    {
-        if (!window.IsWindow())
-            continue;
-        if (previous.Handle())
-            window.SetWindowPos(previous, {}, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-        previous = window;
-    }
+    const auto window = [](const auto& pointer) { return pointer ? CWindow(*pointer) : CWindow(); };
+    SetTabOrder({window(m_toolbar), m_helpLink, window(m_shareButton), window(m_phoneWindow), window(m_participantList),
+                 m_knockButton, m_inviteButton, window(m_chat)});
 }
 
 // A meeting-room product older than its 2.0 level keeps its own window on top, which would hide this one.
@@ -321,7 +309,8 @@ void CConferenceWindow::CreatePhoneWindowIfNeeded()
     if (m_phoneWindow || !audio || audio->GetModel().GetAudioMode() == AudioMode::Computer)
         return;
     m_phoneWindow = std::make_unique<CPhoneConferenceAudioWindow>();
-    m_phoneWindow->CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, {}, this, 0);
+    // Tab reaches its dial button from this window.
+    m_phoneWindow->CreateEx(WS_EX_CONTROLPARENT, nullptr, {}, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, {}, this, 0);
     m_phoneWindow->Show(IsAudioAvailable());
 }
 
@@ -336,7 +325,7 @@ void CConferenceWindow::DestroyMeetingPanelWindows()
 
 bool CConferenceWindow::PreTranslateMessage(MSG& message)
 {
-    if (MovesFocusOnTab(message))
+    if (TakesDialogKey(message))
         return true;
     if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST &&
         CConferenceWindowBase::PreTranslateMessage(message))
@@ -346,14 +335,14 @@ bool CConferenceWindow::PreTranslateMessage(MSG& message)
     return CWnd::PreTranslateMessage(message);
 }
 
-// Tab goes round the window's controls. While a presenter's desktop is shown, the keys pressed in its view or on the
-// window itself are the remote desktop's, Tab among them.
-bool CConferenceWindow::MovesFocusOnTab(const MSG& message) const
+// Tab goes round the window's controls and Enter presses a button, as in a dialog. While a presenter's desktop is
+// shown, the keys pressed in its view or on the window itself are the remote desktop's, Tab and Enter among them.
+bool CConferenceWindow::TakesDialogKey(const MSG& message) const
 {
     const HWND focus = ::GetFocus();
     if (m_desktopView && (focus == Handle() || m_desktopView->IsSelfOrChild(focus)))
         return false;
-    return MoveFocusOnTabKey(*this, message);
+    return TranslateDialogKeys(*this, message);
 }
 
 void CConferenceWindow::OnSize(UINT type, CSize)

@@ -45,6 +45,7 @@
 #include "sharing/viewer/DrawDesktopBorderWnd.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace CorvaneClient
@@ -93,7 +94,7 @@ public:
     CPhoneConferenceAudioWindow* GetPhoneWindow() const { return m_phoneWindow.get(); }
 
 private:
-    bool MovesFocusOnTab(const MSG& message) const;
+    bool TakesDialogKey(const MSG& message) const;
     void ArrangeTabOrder() const;
 
     enum Timer
@@ -149,10 +150,11 @@ private:
     void OnActivate(UINT state, HWND other, bool minimised);
     void OnKnockButton();
     void CreateNotificationBalloon();
-    void PlaceBubbleAtTab(CBubbleWindow& balloon) const;
-    void PlaceBubblesAtTab();
+    void PlaceBubbleAtTab(CBubbleWindow& balloon, std::span<const CRect> shown) const;
+    // Places every notice; `showing` is about to be shown, and the others keep clear of it already.
+    void PlaceBubblesAtTab(const CBubbleWindow* showing = nullptr);
     void PlaceBubbleBelowToolbar(CBubbleWindow& balloon) const;
-    void StandClearOfTheNotifications(CBubbleWindow& balloon) const;
+    bool PlaceNotificationsClearOfThePanel(CBubbleWindow& balloon) const;
     void StandClearOfTheParticipantWindow(CBubbleWindow& balloon, const CRect& tab, TabEdge edge) const;
     CBubbleWindow& GetOrCreateBubble(std::unique_ptr<CBubbleWindow>& balloon, BubbleType type, bool parented);
     void ShowChatNotice();

@@ -70,27 +70,32 @@ CBubbleWindow& CConferenceWindow::GetOrCreateBubble(std::unique_ptr<CBubbleWindo
     return *balloon;
 }
 
-void CConferenceWindow::PlaceBubbleAtTab(CBubbleWindow& balloon) const
+// `shown` are the notices placed before this one that stand on the screen, or are about to.
+void CConferenceWindow::PlaceBubbleAtTab(CBubbleWindow& balloon, std::span<const CRect> shown) const
 {
     const ICorvaneTabModel& tab = g_pControllerManager->GetCorvaneTabController()->GetModel();
     if (GetClientMode() == ClientMode::MeetingRoom)
     {
+        balloon.SetWidthLimit(0);
         const CPoint point = tab.GetGlobalToolTipPoint();
         return balloon.MoveTo(point.x, point.y);
     }
-    // The tab is on the presenter's desktop, which the meeting panel takes the place of.
-    if (!tab.IsTabShown() || !HasPresenter() || IsPresenterReconnecting())
+    // The tab is on the presenter's desktop, which the meeting panel takes the place of, and which comes with the
+    // presenter's first picture: until then the toolbar stands where the tab will be, and the tab has no place yet.
+    const bool tabHolderShown = m_tabHolder && (m_tabHolder->GetStyle() & WS_VISIBLE);
+    if (!tab.IsTabShown() || !HasPresenter() || IsPresenterReconnecting() || !tabHolderShown)
     {
         PlaceBubbleBelowToolbar(balloon);
-        return StandClearOfTheNotifications(balloon);
+        return CBubbleWindow::StandClear(balloon, shown, kBubbleOffsetY);
     }
+    balloon.SetWidthLimit(0);
     const int windowId = m_viewerDisplayInfo.GetWindowKey();
     CRect rect = tab.GetTabRect(TabFrame::Parent, windowId);
     rect.OffsetRect(kTabShiftBase + 2 * kTabShiftStep, 0);
     rect = (m_tabHolder ? CWindow(m_tabHolder.get()) : CWindow(this)).ClientToScreen(rect);
     CBubbleWindow::PlaceAtTab(balloon, kBubbleOffsetX, kBubbleOffsetY, rect, tab.GetTabDistance(windowId),
                               tab.GetTabEdge(windowId), tab.GetTabDistanceEdge(windowId), true);
-    StandClearOfTheNotifications(balloon);
+    CBubbleWindow::StandClear(balloon, shown, kBubbleOffsetY);
     StandClearOfTheParticipantWindow(balloon, rect, tab.GetTabEdge(windowId));
 }
 
@@ -129,28 +134,14 @@ void CConferenceWindow::StandClearOfTheParticipantWindow(CBubbleWindow& balloon,
     balloon.MoveTo(placed.left, std::min<int>(popup.bottom + gap, work.bottom - balloon.GetHeight()));
 }
 
-// The notification balloon stands at the same place at the tab as the short notices, and stays there while hands are
-// raised and knocks wait: a short notice that would cover it, or lie under it, stands below it instead, pointing at
-// nothing, as the tab is then out of its reach.
-void CConferenceWindow::StandClearOfTheNotifications(CBubbleWindow& balloon) const
-{
-    if (&balloon == m_notificationBubble.get() || !m_notificationBubble || !m_notificationBubble->IsVisible())
-        return;
-    const CRect notifications = m_notificationBubble->GetWindowRect();
-    const CPoint placed = balloon.GetWindowRect().TopLeft();
-    if (!CRect(placed, CSize(balloon.GetWidth(), balloon.GetHeight())).Intersects(notifications))
-        return;
-    balloon.SetAnchor(CBubbleWindowBase::NONE);
-    const CRect work = GetWorkAreaOfPoint(notifications.CenterPoint());
-    balloon.MoveTo(placed.x, std::min<int>(notifications.bottom + kBubbleOffsetY, work.bottom - balloon.GetHeight()));
-}
-
 // Before anyone shares no tab is shown, and the toolbar stands in its place. Nothing there belongs to the balloon, so
 // it points at nothing: it stands below the toolbar at the window's right, on the window, away from the heading of
 // the meeting panel, which is on the left. A balloon wider than the room beside the meeting's name stands below it.
 void CConferenceWindow::PlaceBubbleBelowToolbar(CBubbleWindow& balloon) const
 {
     balloon.SetAnchor(CBubbleWindowBase::NONE);
+    if (&balloon == m_notificationBubble.get() && PlaceNotificationsClearOfThePanel(balloon))
+        return;
     const CRect toolbar = g_pControllerManager->GetCorvaneToolbarController()->GetModel().GetToolbarRect();
     const CRect client = GetClientRect();
     const CPoint corner = ClientToScreen(CPoint(client.right, std::max<int>(client.top, toolbar.bottom)));
@@ -179,12 +170,61 @@ void CConferenceWindow::PlaceBubbleBelowToolbar(CBubbleWindow& balloon) const
     balloon.MoveTo(left, std::max<int>(work.top, top));
 }
 
-void CConferenceWindow::PlaceBubblesAtTab()
+// On the meeting panel the notification list stands where it covers nothing that the panel tells: at the window's
+// right beside the panel, or else over the logo, its rows wrapped to the room left of the meeting's name and the
+// participants, or below the panel or above it, wherever the window has room for it. At the window's right, as wide as
+// its longest row, a list of knocks covered the name or, below it, the participants' count, the owner's row and the
+// chat's tabs, wherever the window had no room beside the panel, as on a small screen, which the window fills. Where no
+// room holds it, as a list of several knocks on a small screen, it stands at the right after all.
+bool CConferenceWindow::PlaceNotificationsClearOfThePanel(CBubbleWindow& balloon) const
 {
-    // The notifications first: the short notices keep clear of them.
+    const Face face = ChooseFace();
+    if ((face != Face::MeetingPanel && face != Face::PresenterLost) || m_layout.panel.IsRectEmpty())
+    {
+        balloon.SetWidthLimit(0);
+        return false;
+    }
+    const int gap = kBubbleOffsetY;
+    const CRect client = ClientToScreen(GetClientRect());
+    const CRect panel = ClientToScreen(m_layout.panel);
+    const CRect toolbar = g_pControllerManager->GetCorvaneToolbarController()->GetModel().GetToolbarRect();
+    const int top = std::max<int>(client.top, ClientToScreen(toolbar).bottom) + gap;
+    const int content = ClientToScreen(CPoint(std::min(m_layout.meetingText.left, m_layout.participants.left), 0)).x;
+    const CRect work = GetWorkAreaOfPoint(client.CenterPoint());
+    const CRect rooms[] = {
+        CRect(panel.right + gap, top, client.right - gap, client.bottom - gap) & work, // right of the panel
+        CRect(client.left + gap, top, content - gap, client.bottom - gap) & work,      // over the logo
+        CRect(client.left + gap, panel.bottom + gap, client.right - gap, client.bottom - gap) & work, // below it
+        CRect(client.left + gap, top, client.right - gap, panel.top - gap) & work,                    // above it
+    };
+    for (const CRect& room : rooms)
+    {
+        if (room.IsRectEmpty())
+            continue;
+        balloon.SetWidthLimit(room.Width());
+        const CSize size(balloon.GetWidth(), balloon.GetHeight());
+        if (size.cx > room.Width() || size.cy > room.Height())
+            continue;
+        balloon.MoveTo(room.right - size.cx, room.top);
+        return true;
+    }
+    balloon.SetWidthLimit(0);
+    return false;
+}
+
+// The notification balloon stands at the tab while hands are raised and knocks wait; each short notice keeps clear of
+// the notices before it, and so stands below them, whichever came first.
+void CConferenceWindow::PlaceBubblesAtTab(const CBubbleWindow* showing)
+{
+    std::vector<CRect> shown;
     for (CBubbleWindow* balloon : {m_notificationBubble.get(), m_chatBubble.get(), m_remoteControlBubble.get()})
-        if (balloon && balloon->IsWindow())
-            PlaceBubbleAtTab(*balloon);
+    {
+        if (!balloon || !balloon->IsWindow())
+            continue;
+        PlaceBubbleAtTab(*balloon, shown);
+        if (balloon == showing || balloon->IsVisible())
+            shown.push_back(balloon->GetDesiredRect());
+    }
 }
 
 void CConferenceWindow::OnActivate(UINT state, HWND, bool)
@@ -213,7 +253,7 @@ void CConferenceWindow::ShowChatNotice()
         return;
     CBubbleWindow& balloon = GetOrCreateBubble(m_chatBubble, BubbleType::TabNotice, true);
     balloon.SetText(ChatNoticeText());
-    PlaceBubbleAtTab(balloon);
+    PlaceBubblesAtTab(&balloon);
     balloon.ShowWindow(SW_SHOWNOACTIVATE);
     if (!IsActiveWindow())
         return FlashUnlessActive();
@@ -241,7 +281,7 @@ void CConferenceWindow::ShowRemoteControlNotice(const std::wstring& text)
     if (!m_remoteControlBubble)
         return;
     m_remoteControlBubble->SetText(text);
-    PlaceBubbleAtTab(*m_remoteControlBubble);
+    PlaceBubblesAtTab(m_remoteControlBubble.get());
     m_remoteControlBubble->ShowWindow(SW_SHOWNOACTIVATE);
     StartTimer(RemoteControlNoticeTimer, kShortNoticeMs, false);
 }

@@ -296,7 +296,7 @@ void CConferenceWindow::PlaceShareButton(int top)
         m_shareButton->ShowWindow(SW_SHOWNOACTIVATE);
     // The notification list before a share keeps clear of the button, which only painting places.
     if (moved && m_notificationBubble && m_notificationBubble->IsVisible())
-        PlaceBubbleAtTab(*m_notificationBubble);
+        PlaceBubblesAtTab();
 }
 
 void CConferenceWindow::PaintPresenterLostText(CDC dc)

@@ -271,7 +271,7 @@ void CConferenceWindow::UpdateWindowPosition(WindowKind kind)
         }
         // A notice about remote control keeps clear of the participant window as it comes, moves and goes.
         if (m_remoteControlBubble && m_remoteControlBubble->IsVisible())
-            PlaceBubbleAtTab(*m_remoteControlBubble);
+            PlaceBubblesAtTab();
     }
     else if (kind == WindowKind::Conference && GetClientMode() == ClientMode::MeetingRoom)
     {
@@ -357,9 +357,7 @@ void CConferenceWindow::UpdateTab(TabHint hint, int windowId)
 {
     if (hint == TabHint::ToolTipPoint)
     {
-        for (CBubbleWindow* balloon : {m_notificationBubble.get(), m_remoteControlBubble.get()})
-            if (balloon && balloon->IsWindow())
-                PlaceBubbleAtTab(*balloon);
+        PlaceBubblesAtTab();
         CPoint point;
         RestackNotificationBubbles(NotificationBubbleKind::None, point);
         return;
@@ -410,7 +408,7 @@ void CConferenceWindow::UpdateNotifications(NotificationHint hint, int index)
     }
     if (hint == NotificationHint::Subscribed)
         return;
-    // The balloon keeps an entry for each item, so that the model's indexes address its cells.
+    // The balloon shows a cell for each of a few notifications of a kind, and one for them all past that.
     m_notificationBubble->OnNotificationDataUpdate(notifications, hint, index);
     PlaceBubblesAtTab();
     if (hint == NotificationHint::Removing || index < 0 || index >= notifications.GetNotificationCount())

@@ -30,7 +30,7 @@ constexpr ScaledMetric kMenuExtra{12};
 constexpr ScaledMetric kSeparatorInset{5};
 constexpr ScaledMetric kStep{1};
 constexpr DerivedMetric kVideoGap{[] { return 3 * kMargin; }};
-constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW | BS_ICON;
+constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW | BS_ICON;
 
 CControllerManager& Manager()
 {
@@ -81,7 +81,8 @@ CCorvaneToolbar::CCorvaneToolbar(CWindow parent, const CDisplayInfo& displayInfo
     On<WM_ERASEBKGND>([](CDC) { return true; }); // the paint covers everything
     On<WM_SIZE>(&CCorvaneToolbar::OnSize);
     OnCommand(kDialButtonId, BN_CLICKED, &CCorvaneToolbar::OnDial);
-    CreateEx(0, RegisterWindowClass(L"CorvaneToolbar", 0, ::LoadCursorW(nullptr, IDC_ARROW)), {},
+    // Tab reaches the buttons and the audio controls from the window around, in the order of the bar.
+    CreateEx(WS_EX_CONTROLPARENT, RegisterWindowClass(L"CorvaneToolbar", 0, ::LoadCursorW(nullptr, IDC_ARROW)), {},
              WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, {}, parent);
 }
 
@@ -170,13 +171,22 @@ void CCorvaneToolbar::SetButton(ToolbarElement element, std::unique_ptr<CTextIco
         button->Create({}, kButtonStyle, {}, *this, GetButtonId(element));
     else
         ::SetParent(button->Handle(), Handle());
+    button->ModifyStyle(0, WS_TABSTOP);
     ConfigureButton(element, *button);
     // The old button may be running the handler that hands over its successor; see CWnd on deleting windows.
     const std::unique_ptr<CTextIconButton> replaced = std::exchange(slot, std::move(button));
     if (replaced && replaced->IsWindow())
         m_toolTips.DelTool(*replaced);
     UpdateCaptions();
+    ArrangeTabOrder();
     LayoutChildren();
+}
+
+void CCorvaneToolbar::ArrangeTabOrder() const
+{
+    const auto window = [](const auto& pointer) { return pointer ? CWindow(*pointer) : CWindow(); };
+    SetTabOrder(
+        {window(m_menuButton), window(m_audioWindow), m_dialButton, window(m_videoButton), window(m_shareButton)});
 }
 
 void CCorvaneToolbar::ConfigureButton(ToolbarElement element, CTextIconButton& button)
@@ -226,6 +236,7 @@ void CCorvaneToolbar::SetAudioWindow(std::unique_ptr<CWnd> audioWindow)
         ::SetParent(m_audioWindow->Handle(), Handle());
         m_audioWindow->Show(false);
     }
+    ArrangeTabOrder();
     LayoutChildren();
 }
 

@@ -64,6 +64,7 @@ private:
 
     void UnsubscribeAll();
     void CreateDialButton();
+    void ArrangeTabOrder() const;
     void OnDial();
     void ConfigureButton(ToolbarElement element, CTextIconButton& button);
     int MeasureText(const std::wstring& text);

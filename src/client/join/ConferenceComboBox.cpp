@@ -4,6 +4,7 @@
 #include "foundation/WindowHelpers.h"
 #include "framework/Gdi.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace CorvaneClient
@@ -24,6 +25,15 @@ bool IsHeaderCell(const std::wstring& text)
 {
     return text.starts_with(CConferenceComboBox::kHeaderPrefix);
 }
+
+// A row without a key that has text in its first column only, such as the line that says that no meeting matches, is
+// no row of the table: it is drawn across the list without the columns' lines, in a list sized to its text.
+template <class Row>
+bool IsLineOfItsOwn(const Row& row)
+{
+    return row.key.empty() &&
+           std::ranges::all_of(row.cells, [](const auto& cell) { return cell.first == 0 || cell.second.empty(); });
+}
 } // namespace
 
 CConferenceComboBox::CConferenceComboBox() : m_columnWidths(kInitialColumnCount, kDefaultColumnWidth)
@@ -35,15 +45,48 @@ CConferenceComboBox::CListOnScreen::CListOnScreen(CConferenceComboBox& box) : m_
 {
     On<WM_WINDOWPOSCHANGING>([this](WINDOWPOS& position) {
         if (!(position.flags & SWP_NOMOVE))
-        {
-            const CRect work = GetWorkAreaOfPoint({position.x, position.y});
-            int width = GetWindowRect().Width();
-            if (!(position.flags & SWP_NOSIZE))
-                width = position.cx = std::min<int>(position.cx, work.Width());
-            position.x = std::max<int>(work.left, std::min<int>(position.x, work.right - width));
-        }
+            m_box.PlaceList(position);
         Default();
     });
+}
+
+// Where the list goes as it opens, on the work area of the field's monitor:
+// - as wide as its columns, and never narrower than the box: Wine gave a list that was set narrower than the one before
+//   the width of the box, so that the owners' column went missing when typing left fewer meetings;
+// - starting at the box's left edge, or further left where a list of long owners' names would run off the screen, and
+//   back at that edge when it opens narrower;
+// - below the field, or above it where it fits only there. Where it fits on neither side, the combo box puts it at the
+//   top of the screen, over the field and what the user types: it then takes the larger side, in whole rows, and
+//   scrolls.
+void CConferenceComboBox::PlaceList(WINDOWPOS& position) const
+{
+    const CRect field = GetWindowRect();
+    const CRect work = GetWorkAreaOfPoint(field.CenterPoint());
+    const int width = std::min(std::max(m_listWidth, field.Width()), work.Width());
+    int height = position.flags & SWP_NOSIZE ? m_list.GetWindowRect().Height() : position.cy;
+
+    const int below = work.bottom - field.bottom;
+    const int above = field.top - work.top;
+    const bool under = height <= below || (height > above && below >= above);
+    if (height > (under ? below : above))
+    {
+        const ListMetrics list = MeasureList();
+        height = std::max((std::max(below, above) - list.frame) / list.row, 1) * list.row + list.frame;
+    }
+    // In a right-to-left layout the list grows leftwards from the box's right edge.
+    const int start = GetExStyle() & WS_EX_LAYOUTRTL ? field.right - width : field.left;
+    position.x = std::max<int>(work.left, std::min<int>(start, work.right - width));
+    position.y = under ? field.bottom : field.top - height;
+    position.cx = width;
+    position.cy = height;
+    position.flags &= ~SWP_NOSIZE;
+}
+
+// The list's rows are all of one height.
+CConferenceComboBox::ListMetrics CConferenceComboBox::MeasureList() const
+{
+    const int row = static_cast<int>(m_list.Send(LB_GETITEMHEIGHT, 0));
+    return {std::max(row, 1), m_list.GetWindowRect().Height() - m_list.GetClientRect().Height()};
 }
 
 // The list exists with the combo box, which a dialog may have made from its template.
@@ -128,6 +171,7 @@ void CConferenceComboBox::AutoSizeColumns()
     if (rows <= 0)
     {
         std::fill(m_columnWidths.begin(), m_columnWidths.end(), 0);
+        m_listWidth = 0;
         SetDroppedWidth(0);
         return;
     }
@@ -145,8 +189,24 @@ void CConferenceComboBox::AutoSizeColumns()
         }
         m_columnWidths[column] = widest + kColumnPadding;
     }
-    SetDroppedWidth(std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), 0));
+    m_listWidth = std::accumulate(m_columnWidths.begin(), m_columnWidths.end(), 0);
+    SetDroppedWidth(m_listWidth);
     KeepListOnScreen();
+    RefitOpenList();
+}
+
+// The combo box sizes its list only as it opens it, and the rows change as the user types into the open list.
+void CConferenceComboBox::RefitOpenList()
+{
+    if (!m_list.Handle() || !m_list.IsVisible())
+        return;
+    int rows = GetCount();
+    if (const int most = static_cast<int>(Send(CB_GETMINVISIBLE)); most > 0)
+        rows = std::min(rows, most);
+    const ListMetrics list = MeasureList();
+    const CRect shown = m_list.GetWindowRect();
+    m_list.SetWindowPos(nullptr, {shown.TopLeft(), CSize(shown.Width(), rows * list.row + list.frame)},
+                        SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool CConferenceComboBox::PreTranslateMessage(MSG& message)
@@ -210,7 +270,7 @@ void CConferenceComboBox::DrawItem(const DRAWITEMSTRUCT& item)
     }
 
     constexpr UINT kCellFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
-    if (m_columnWidths.size() < 2)
+    if (m_columnWidths.size() < 2 || IsLineOfItsOwn(data))
         dc.DrawText(listText, textRect, kCellFormat);
     else
         DrawCells(dc, textRect, listText, data);

@@ -54,9 +54,8 @@ private:
     void OnItemDeleted(const DELETEITEMSTRUCT& item) override { m_rows.erase(static_cast<LPARAM>(item.itemData)); }
     HBRUSH OnControlColor(CDC dc);
 
-    // The drop-down list, kept on the work area of its monitor: Windows starts it at the combo box's left edge, where
-    // a list of long owners' names wider than the room to the screen's right edge ran off the screen. The box draws
-    // and forgets the list's rows, which the framework now hands to the list.
+    // The drop-down list, placed by the box each time it opens (PlaceList). The box draws and forgets the list's rows,
+    // which the framework now hands to the list.
     class CListOnScreen : public CWnd
     {
     public:
@@ -69,9 +68,18 @@ private:
         CConferenceComboBox& m_box;
     };
     void KeepListOnScreen();
+    void PlaceList(WINDOWPOS& position) const;
+    void RefitOpenList();
+    struct ListMetrics
+    {
+        int row;   // a row's height
+        int frame; // the list's border, above and below together
+    };
+    ListMetrics MeasureList() const;
 
     CListOnScreen m_list{*this};
     std::vector<int> m_columnWidths;
+    int m_listWidth = 0;          // of all columns
     std::map<LPARAM, Row> m_rows; // by item data
     LPARAM m_lastItemData = 0;
 };

@@ -25,6 +25,7 @@ public:
 
     // Shows the request of the knock model; a request that it does not hold leaves the cell empty.
     void Setup(std::uint32_t requestId, bool buttonsEnabled, bool blockingEnabled);
+    std::uint32_t GetRequestId() const { return m_requestId; }
 
     void SetMode(KnockCellMode mode);
     KnockCellMode GetMode() const { return m_mode; }

@@ -18,7 +18,7 @@ constexpr UINT kFirstLineFormat = DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | 
 constexpr UINT kWrappedTextFormat = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
 constexpr UINT kOneLineFormat = DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr const wchar_t* kLineBreaks = L"\r\n";
-// A first line wider than this wraps, so that a long name does not carry the balloon past the screen's edge.
+// A first line wider than this wraps.
 constexpr ScaledMetric kMaxFirstLineWidth{560};
 
 CFont MakeGuiFont(int height, int weight)
@@ -100,8 +100,8 @@ CSize CNotificationCell::MeasureText() const
     if (!firstLine.empty())
     {
         size = dc.GetTextExtent(firstLine);
-        if (size.cx > kMaxFirstLineWidth)
-            size = dc.MeasureText(firstLine, kMaxFirstLineWidth, kFirstLineFormat);
+        if (const int limit = GetFirstLineLimit(); size.cx > limit)
+            size = dc.MeasureText(firstLine, limit, kFirstLineFormat);
         if (lineEnd != std::wstring::npos)
         {
             const std::size_t restStart = m_text.compare(lineEnd, 2, L"\r\n") == 0 ? lineEnd + 2 : lineEnd + 1;
@@ -121,6 +121,19 @@ CSize CNotificationCell::MeasureText() const
     return size;
 }
 
+// A long name would carry the balloon past the screen's edge, and a balloon that is given less room has its cells wrap
+// to it: but never narrower than their buttons, which make the cell as wide anyway.
+int CNotificationCell::GetFirstLineLimit() const
+{
+    const CBubbleWindowBase* const balloon = GetParentBubble();
+    const int cellLimit = balloon ? balloon->GetCellWidthLimit() : 0;
+    if (cellLimit <= 0)
+        return kMaxFirstLineWidth;
+    const int besides = GetIconSize().cx + 2 * kTextMargin + GetCloseButtonRoom();
+    const int besideButtons = GetExtraSize().cx - 2 * kTextMargin - GetCloseButtonRoom();
+    return std::min<int>(kMaxFirstLineWidth, std::max({cellLimit - besides, besideButtons, 1}));
+}
+
 // The width that the balloon's close button takes beside the first line, which the text must leave free.
 int CNotificationCell::GetCloseButtonRoom() const
 {
@@ -132,13 +145,14 @@ CSize CNotificationCell::GetDesiredSize() const
 {
     const CBubbleWindowBase* const balloon = GetParentBubble();
     const bool withCloseBox = balloon && balloon->HasChildren();
-    if (m_desiredSize && m_desiredSize->withCloseBox == withCloseBox)
+    const int widthLimit = balloon ? balloon->GetCellWidthLimit() : 0;
+    if (m_desiredSize && m_desiredSize->withCloseBox == withCloseBox && m_desiredSize->widthLimit == widthLimit)
         return m_desiredSize->size;
     const CSize icon = GetIconSize();
     const CSize text = MeasureText();
     const CSize extra = GetExtraSize();
     const CSize size(std::max(icon.cx + extra.cx, icon.cx + text.cx), std::max(icon.cy, text.cy + extra.cy));
-    m_desiredSize = MeasuredSize{size, withCloseBox};
+    m_desiredSize = MeasuredSize{size, withCloseBox, widthLimit};
     return size;
 }
 
@@ -178,12 +192,16 @@ int CNotificationCell::GetCellWidth() const
     return balloon ? balloon->GetMaxChildWidth() : GetDesiredSize().cx;
 }
 
+// In a balloon that is given a width, the buttons leave less room beside their captions, so that a row of them fits
+// where the balloon's texts wrap.
 CSize CNotificationCell::MeasureButtonText(const std::wstring& text) const
 {
     CAutoDC dc(Handle());
     CAutoSelectObject font(dc, m_textFont.Get());
     const CSize extent = dc.GetTextExtent(text);
-    return {extent.cx + 2 * kButtonPadX, extent.cy + 2 * kButtonPadY};
+    const CBubbleWindowBase* const balloon = GetParentBubble();
+    const int padding = balloon && balloon->GetCellWidthLimit() > 0 ? kNarrowButtonPadX : kButtonPadX;
+    return {extent.cx + 2 * padding, extent.cy + 2 * kButtonPadY};
 }
 
 void CNotificationCell::DrawCellIcon(CDC dc, int x, int y) const
@@ -198,7 +216,7 @@ void CNotificationCell::DrawCellText(CDC dc, int x, int y) const
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(COLOR_INFOTEXT));
     const bool multiline =
-        m_text.find_first_of(kLineBreaks) != std::wstring::npos || dc.GetTextExtent(m_text).cx > kMaxFirstLineWidth;
+        m_text.find_first_of(kLineBreaks) != std::wstring::npos || dc.GetTextExtent(m_text).cx > GetFirstLineLimit();
     // The text wraps at the width that it was measured at: wider, by the close button's room, its first line would
     // run under the corner that the cell leaves out for the button, and lose its last letters there.
     const int left = x + kTextMargin;

@@ -58,6 +58,7 @@ protected:
     static constexpr ScaledMetric kButtonGap{3};
     static constexpr ScaledMetric kRowPadding{2};
     static constexpr ScaledMetric kButtonPadX{10};
+    static constexpr ScaledMetric kNarrowButtonPadX{4};
     static constexpr ScaledMetric kButtonPadY{2};
 
     // The size of the button row below the text.
@@ -80,6 +81,8 @@ protected:
 private:
     // Takes the width of the balloon's widest cell, as measured for the balloon's current cells.
     void FitToBalloon();
+    // How wide the first line may be before it wraps.
+    int GetFirstLineLimit() const;
     void Paint(CDC dc);
     int OnCreate();
     void OnPaint();
@@ -90,11 +93,13 @@ private:
     CFont m_titleFont;
     mutable CIconHandle m_icon; // the default one is loaded when it is first needed
     // The balloon asks each cell's size many times for each change of its cells, and measuring text and icons is
-    // slow. It holds until the text, the icon or the buttons change, and for whether the balloon has a close box.
+    // slow. It holds until the text, the icon or the buttons change, and for whether the balloon has a close box and
+    // how wide it lets its cells be.
     struct MeasuredSize
     {
         CSize size;
         bool withCloseBox;
+        int widthLimit;
     };
     mutable std::optional<MeasuredSize> m_desiredSize;
 };

@@ -2,6 +2,7 @@
 
 #include "client/participants/KnockNotificationCell.h"
 #include "client/participants/KnockResponseNotificationCell.h"
+#include "client/participants/NotificationSummaryCell.h"
 #include "client/participants/RaiseHandNotificationCell.h"
 #include "foundation/ShownText.h"
 
@@ -35,6 +36,20 @@ std::unique_ptr<CBubbleCell> CNotificationCellFactory::CreateNotificationCell(co
         return cell;
     }
     return nullptr;
+}
+
+std::unique_ptr<CBubbleCell> CNotificationCellFactory::CreateSummaryCell(const CNotificationItem& first, int others,
+                                                                         const CDisplayInfo*, CWindow parent)
+{
+    std::wstring name;
+    if (const auto* hand = first.As<CRaiseHandNotificationItem>())
+        name = hand->participantName;
+    else if (const auto* knock = first.As<CKnockRequestNotificationItem>())
+        name = knock->request.userName;
+    else if (const auto* answer = first.As<CKnockResponseNotificationItem>())
+        name = answer->request.userName;
+    return std::make_unique<CNotificationSummaryCell>(
+        parent, first.priority, BoundShownText(name, kShownName, L"a participant's name"), others);
 }
 
 CNotificationCellFactory& CNotificationCellFactory::Get()

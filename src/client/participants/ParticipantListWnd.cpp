@@ -679,7 +679,8 @@ void CParticipantListWnd::ShowKnockButton(bool show)
 
 void CParticipantListWnd::UpdateKnockButtonText()
 {
-    SetKnockButtonText(m_knockBubble ? m_knockBubble->GetChildCount() : 0);
+    const IKnockDataModel* knocks = m_knockData.GetModel();
+    SetKnockButtonText(knocks ? knocks->GetRequestCount() : 0);
 }
 
 void CParticipantListWnd::SetKnockButton(CWindow button, std::function<bool()> hostShowsIt)
@@ -708,24 +709,39 @@ void CParticipantListWnd::RefreshKnockState()
         PositionKnockBubble();
 }
 
+// A crowd at the door is let in a few at a time: the list holds the first knocks, and a knock that joins or leaves
+// them fills it again; the others wait, counted on the button, and cost nothing as they come.
 void CParticipantListWnd::FillKnockBubble()
 {
     if (!m_knockBubble || !m_knockBubble->IsWindow())
         return;
+    const auto* notifications = g_pControllerManager->GetNotificationController(false);
+    std::vector<ShownKnock> shown;
+    if (notifications)
+    {
+        const std::vector<CNotificationItem>& items = notifications->GetModel().GetNotifications();
+        const auto knocks =
+            std::ranges::equal_range(items, NotificationPriority::Knock, {}, &CNotificationItem::priority);
+        for (auto item = knocks.begin(); item != knocks.end() && shown.size() < kMostKnockCells; ++item)
+        {
+            if (const auto* knock = item->As<CKnockRequestNotificationItem>())
+                shown.push_back(
+                    {knock->request.requestId, knock->showAnswerButtons && !knock->answered, knock->showBlockButton});
+        }
+    }
+    if (shown == m_shownKnocks && m_knockBubble->GetChildCount() == static_cast<int>(shown.size()))
+        return;
+    m_shownKnocks = shown;
     m_knockBubble->RemoveAllChildren();
     m_knockBubble->SetText(
         LoadLocalizedString(L"Knocking to Join",
                             L"context: When you click the participant button that says 'Knocking (#)' this is the text "
                             L"at the top of the list of pending knock requests."));
-    const auto* notifications = g_pControllerManager->GetNotificationController(false);
-    if (!notifications)
-        return;
     std::vector<std::unique_ptr<CBubbleCell>> cells;
-    for (const CNotificationItem& notification : notifications->GetModel().GetKnockRequestNotifications())
+    for (const ShownKnock& knock : shown)
     {
-        const auto* knock = notification.As<CKnockRequestNotificationItem>();
         auto cell = std::make_unique<CKnockNotificationCell>(*m_knockBubble);
-        cell->Setup(knock->request.requestId, knock->showAnswerButtons && !knock->answered, knock->showBlockButton);
+        cell->Setup(knock.requestId, knock.answerButtons, knock.blockButton);
         cells.push_back(std::move(cell));
     }
     m_knockBubble->AddChildren(std::move(cells));

@@ -195,6 +195,16 @@ private:
     std::vector<std::unique_ptr<CToolTipWindow>> m_tipWindows;
     CToolTipCtrl m_buttonTips;
     std::unique_ptr<CBubbleWindow> m_knockBubble;
+    // What the list of knocks shows: at most this many, the first that wait.
+    static constexpr std::size_t kMostKnockCells = 20;
+    struct ShownKnock
+    {
+        std::uint32_t requestId;
+        bool answerButtons;
+        bool blockButton;
+        bool operator==(const ShownKnock&) const = default;
+    };
+    std::vector<ShownKnock> m_shownKnocks;
 
     std::optional<ButtonImages> m_microphoneOpen;
     std::optional<ButtonImages> m_microphoneClosed;

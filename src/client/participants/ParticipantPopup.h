@@ -56,10 +56,10 @@ public:
     int GetListWidth() const { return m_listWidth; }
     int GetChatWidth() const { return m_chatWidth; }
 
-    // Tab goes round the window's controls, the chat's among them.
+    // Tab goes round the window's controls, the chat's among them, and Enter presses a button.
     bool PreTranslateMessage(MSG& message) override
     {
-        return MoveFocusOnTabKey(*this, message) || CAutoHatchingWnd::PreTranslateMessage(message);
+        return TranslateDialogKeys(*this, message) || CAutoHatchingWnd::PreTranslateMessage(message);
     }
 
 private:

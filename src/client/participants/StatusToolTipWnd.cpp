@@ -356,9 +356,10 @@ void CStatusToolTipWnd::OnParticipantListUpdate(ParticipantListHint hint, const 
 void CStatusToolTipWnd::OnComingOrGoing(bool joined, const std::wstring& name)
 {
     Burst& burst = joined ? m_joins : m_leaves;
-    const COleDateTime now = Manager().GetClock().Now();
-    const bool continues =
-        burst.subject != kNoSubject && burst.last.IsValid() && now.SecondsSince(burst.last) < kBurstGapSeconds;
+    // The tick count, as the time of day is told in whole seconds: a stream of joins would begin a burst at each.
+    // Unsigned, the difference is right across the counter's wrap.
+    const DWORD now = Manager().GetClock().GetTickCount();
+    const bool continues = burst.subject != kNoSubject && burst.last && now - *burst.last < kBurstGapMs;
     burst.last = now;
     if (continues)
     {

@@ -14,6 +14,7 @@
 #include "models/video/VideoDecompressor.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ public:
     static constexpr UINT kBurstTimer = 133;
     static constexpr UINT kBurstRefreshMs = 500;
     // A join or leave this soon after the one before belongs to its burst.
-    static constexpr double kBurstGapSeconds = 1;
+    static constexpr DWORD kBurstGapMs = 1000;
     static constexpr UINT kTimerPeriodMs = 5000;
 
     // The owner is the host's display information; not owned. The menu check says whether a tab's menu is open,
@@ -90,7 +91,7 @@ private:
     {
         std::wstring firstName;
         int others = 0;
-        COleDateTime last;
+        std::optional<DWORD> last; // tick count
         int subject = kNoSubject;
         bool toShow = false; // counted more than the line says
     };

@@ -8,6 +8,8 @@
 #include "localisation/LocalizedString.h"
 #include "registrations/LayoutMetrics.h"
 
+#include <algorithm>
+
 namespace CorvaneClient
 {
 namespace
@@ -18,6 +20,7 @@ constexpr DWORD kStyle = WS_POPUP | WS_CLIPCHILDREN;
 constexpr ScaledMetric kTextHeight{40};
 constexpr int kTextTopBelowTab = 25;
 constexpr int kTextTop = 50;
+constexpr ScaledMetric kTextBelowNotice{10};
 constexpr UINT kTextFormat = DT_CENTER | DT_NOPREFIX | DT_WORD_ELLIPSIS;
 
 // The text is drawn four times, each copy a little to the left and lower than the last wide one, the blue on top.
@@ -102,6 +105,54 @@ void CPreparingToShareWindow::OnPaint()
              client.top, SRCCOPY);
 }
 
+void CPreparingToShareWindow::KeepTextClearOf(std::vector<CRect> notices)
+{
+    if (notices == m_notices)
+        return;
+    m_notices = std::move(notices);
+    if (IsWindow())
+        Invalidate(false);
+}
+
+std::wstring CPreparingToShareWindow::GetText() const
+{
+    return LoadLocalizedString(L"Preparing to share your desktop. \nPlease wait...");
+}
+
+// Below the tab, and below the notices at the tab that would cover it, as the one that says where the tools are does
+// when the screen leaves little room beside the tab.
+CRect CPreparingToShareWindow::GetTextRect() const
+{
+    const CRect client = GetClientRect();
+    CRect measured;
+    {
+        const CAutoDC dc(Handle());
+        const CAutoSelectObject font(dc, m_font.Get());
+        const std::wstring text = GetText();
+        ::DrawTextW(dc, text.c_str(), -1, &measured, DT_CALCRECT | kTextFormat);
+    }
+    const int displayId = m_displayInfo.GetDisplayId();
+    bool tabAtTop = false;
+    int tabHeight = 0;
+    if (const CCorvaneTabController* tabs = Manager() ? Manager()->GetCorvaneTabController(false) : nullptr)
+    {
+        tabAtTop = tabs->GetModel().GetTabEdge(displayId) == TabEdge::Top;
+        tabHeight = tabs->GetModel().GetTabRect(TabFrame::Tab, displayId).Height();
+    }
+    // The text is centred, and its copies stand up to a few pixels left of the first.
+    const int left = client.left + (client.Width() - measured.Width()) / 2 - kTextPasses[1].rightInset / 2;
+    const int top = GetTextTop(client, tabAtTop, tabHeight);
+    CRect text(left, top, left + measured.Width() + kTextPasses[1].rightInset / 2, top + measured.Height());
+    const auto covering = [&] {
+        return std::ranges::find_if(m_notices,
+                                    [&](const CRect& notice) { return ScreenToClient(notice).Intersects(text); });
+    };
+    // Each step goes below one more notice and never back up, so it ends.
+    for (auto notice = covering(); notice != m_notices.end(); notice = covering())
+        text.MoveToY(ScreenToClient(*notice).bottom + kTextBelowNotice);
+    return text;
+}
+
 void CPreparingToShareWindow::DrawContent(HDC dc, const CRect& client) const
 {
     const int displayId = m_displayInfo.GetDisplayId();
@@ -111,26 +162,16 @@ void CPreparingToShareWindow::DrawContent(HDC dc, const CRect& client) const
         bitmaps->GetModel().GetBitmap(displayId)->Draw(dc, client);
     }
 
+    const CRect text = GetTextRect();
     const CAutoSelectObject font(dc, m_font.Get());
     ::SetBkMode(dc, TRANSPARENT);
-    const std::wstring text = LoadLocalizedString(L"Preparing to share your desktop. \nPlease wait...");
-    CRect measured;
-    ::DrawTextW(dc, text.c_str(), -1, &measured, DT_CALCRECT | kTextFormat);
-
-    bool tabAtTop = false;
-    int tabHeight = 0;
-    if (const CCorvaneTabController* tabs = Manager()->GetCorvaneTabController(false))
-    {
-        tabAtTop = tabs->GetModel().GetTabEdge(displayId) == TabEdge::Top;
-        tabHeight = tabs->GetModel().GetTabRect(TabFrame::Tab, displayId).Height();
-    }
-    const int top = GetTextTop(client, tabAtTop, tabHeight);
+    const std::wstring words = GetText();
     for (const TextPass& pass : kTextPasses)
     {
         ::SetTextColor(dc, pass.colour);
-        CRect rect(client.left, top + pass.topOffset, client.right - pass.rightInset,
-                   top + pass.topOffset + measured.Height());
-        ::DrawTextW(dc, text.c_str(), -1, &rect, kTextFormat);
+        CRect rect(client.left, text.top + pass.topOffset, client.right - pass.rightInset,
+                   text.bottom + pass.topOffset);
+        ::DrawTextW(dc, words.c_str(), -1, &rect, kTextFormat);
     }
 }
 

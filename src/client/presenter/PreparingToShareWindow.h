@@ -6,6 +6,9 @@
 #include "framework/Wnd.h"
 #include "models/display/DisplayInfo.h"
 
+#include <string>
+#include <vector>
+
 namespace CorvaneClient
 {
 
@@ -21,15 +24,22 @@ public:
     // Where the first of the four copies of the text starts, below the tab when the tab is docked at the top.
     static int GetTextTop(const CRect& client, bool tabAtTop, int tabHeight);
 
+    // The notices that stand over the window, in screen coordinates: the text goes below those that would cover it.
+    void KeepTextClearOf(std::vector<CRect> notices);
+    // What the text covers, in client coordinates.
+    CRect GetTextRect() const;
+
 private:
     int OnCreate();
     void OnPaint();
     bool ShouldPaint() const;
     void DrawContent(HDC dc, const CRect& client) const;
+    std::wstring GetText() const;
 
     const CPresenterDisplayInfo& m_displayInfo;
     CFont m_font;
     CBitmap m_offscreen;
+    std::vector<CRect> m_notices;
 };
 
 } // namespace CorvaneClient

@@ -35,6 +35,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace CorvaneClient
@@ -199,7 +200,8 @@ private:
     void CreateNotificationList();
     CBubbleWindow& EnsureBalloon(std::unique_ptr<CBubbleWindow>& balloon, BubbleType type,
                                  CBubbleWindowBase::TailPosition anchor, bool owned);
-    void PlaceBubbleAtTab(CBubbleWindow* balloon) const;
+    void PlaceNoticesAtTab(const CBubbleWindow* showing = nullptr) const;
+    void PlaceBubbleAtTab(CBubbleWindow& balloon, std::span<const CRect> shown) const;
 
     // PresenterWindowDrag.cpp
     void OnLButtonDown(UINT keys, CPoint point);

@@ -90,8 +90,7 @@ void CPresenterWindow::UpdateTab(TabHint hint, int windowId)
 {
     if (hint == TabHint::ToolTipPoint)
     {
-        PlaceBubbleAtTab(m_remoteControlNotice.get());
-        PlaceBubbleAtTab(m_notificationList.get());
+        PlaceNoticesAtTab();
         RemoveNotificationBubble(NotificationBubbleKind::None, 0, 0);
         return Invalidate(true);
     }
@@ -113,11 +112,7 @@ void CPresenterWindow::ApplyTabChange()
     ::SetWindowRgn(*m_tabHolder, holderRegion, TRUE);
     m_tabHolder->Invalidate(true);
     PositionBorder();
-    if (shown)
-        PlaceBubbleAtTab(m_toolsNotice.get());
-    PlaceBubbleAtTab(m_chatNotice.get());
-    PlaceBubbleAtTab(m_remoteControlNotice.get());
-    PlaceBubbleAtTab(m_notificationList.get());
+    PlaceNoticesAtTab();
     Invalidate(true);
 }
 
@@ -245,7 +240,7 @@ void CPresenterWindow::ShowRemoteControlNotice(const std::wstring& name)
                                 L"context: you have taken back control of your desktop from another participant"));
     else if (controller != 0)
         m_remoteControlNotice->SetText(FormatLocalized(L"%s has remote control of the presenter's desktop.", name));
-    PlaceBubbleAtTab(m_remoteControlNotice.get());
+    PlaceNoticesAtTab(m_remoteControlNotice.get());
     m_remoteControlNotice->ShowWindow(SW_SHOWNOACTIVATE);
     RestartTimer(RemoteControlNoticeTimer, kRemoteControlNoticeMs, false);
 }
@@ -334,7 +329,7 @@ void CPresenterWindow::UpdateConversation(ConversationHint hint, const SConversa
     if (!notice.IsWindow())
         return;
     notice.SetText(LoadLocalizedString(L"You've received a chat message"));
-    PlaceBubbleAtTab(&notice);
+    PlaceNoticesAtTab(&notice);
     notice.Show();
     Invalidate(false);
     Manager().GetConversationDataController()->SetChatWindowShown(true);
@@ -400,19 +395,21 @@ void CPresenterWindow::UpdateNotifications(NotificationHint hint, int index)
     {
         if (notifications.AreNotificationsShown())
         {
+            PlaceNoticesAtTab(m_notificationList.get());
             m_notificationList->Show();
             Invalidate(false);
         }
         else
         {
             m_notificationList->Show(false);
+            PlaceNoticesAtTab(); // the short notices below it move up to the tab
         }
         return;
     }
     m_notificationList->OnNotificationDataUpdate(notifications, hint, index);
     if (!m_notificationList->IsWindow())
         return;
-    PlaceBubbleAtTab(m_notificationList.get());
+    PlaceNoticesAtTab();
     if (hint == NotificationHint::Removing || index < 0 || index >= notifications.GetNotificationCount())
         return;
     // Raised hands and knocks ask for attention, once for a burst of them; answers to knocks do not.
@@ -433,7 +430,7 @@ void CPresenterWindow::OnShowWindow(bool shown, UINT)
         return;
     if (shown && m_notifications.IsSubscribed() && m_notifications->AreNotificationsShown())
     {
-        PlaceBubbleAtTab(m_notificationList.get());
+        PlaceNoticesAtTab(m_notificationList.get());
         m_notificationList->Show();
         m_notificationList->Invalidate(true);
     }
@@ -462,7 +459,7 @@ void CPresenterWindow::ShowToolsNotice()
     if (!notice.IsWindow())
         return;
     notice.SetText(LoadLocalizedString(L"Your tools are here"));
-    PlaceBubbleAtTab(&notice);
+    PlaceNoticesAtTab(&notice);
     notice.Show();
     RestartTimer(ToolsNoticeTimer, kToolsNoticeMs, false);
 }
@@ -500,21 +497,40 @@ CBubbleWindow& CPresenterWindow::EnsureBalloon(std::unique_ptr<CBubbleWindow>& b
     return *balloon;
 }
 
-void CPresenterWindow::PlaceBubbleAtTab(CBubbleWindow* balloon) const
+// The list of raised hands and knocks stands at the tab for as long as they wait; the short notices stand below it and
+// below each other, the first shown on top, so that none hides another's text or close button. `showing` is about to
+// be shown, and the others keep clear of it already.
+void CPresenterWindow::PlaceNoticesAtTab(const CBubbleWindow* showing) const
 {
-    if (!balloon || !balloon->IsWindow())
-        return;
+    std::vector<CRect> shown;
+    const bool tabShown = MayShowTab();
+    for (CBubbleWindow* balloon : {m_notificationList.get(), tabShown ? m_toolsNotice.get() : nullptr,
+                                   m_chatNotice.get(), m_remoteControlNotice.get()})
+    {
+        if (!balloon || !balloon->IsWindow())
+            continue;
+        PlaceBubbleAtTab(*balloon, shown);
+        if (balloon == showing || balloon->IsVisible())
+            shown.push_back(balloon->GetDesiredRect());
+    }
+    if (m_preparingWindow && m_preparingWindow->IsWindow())
+        m_preparingWindow->KeepTextClearOf(std::move(shown));
+}
+
+void CPresenterWindow::PlaceBubbleAtTab(CBubbleWindow& balloon, std::span<const CRect> shown) const
+{
     const ICorvaneTabModel& tabs = Manager().GetCorvaneTabController()->GetModel();
     if (CClientApp::GetClientMode() == ClientMode::MeetingRoom)
     {
         const CPoint point = tabs.GetToolTipPoint(GetDisplayId());
-        return balloon->MoveTo(point.x, point.y);
+        return balloon.MoveTo(point.x, point.y);
     }
     CRect tab = tabs.GetTabRect(TabFrame::Parent, GetDisplayId());
     tab.OffsetRect(m_frame.left, m_frame.top);
-    CBubbleWindow::PlaceAtTab(*balloon, LayoutMetrics::kTabBalloonOffsetX, LayoutMetrics::kTabBalloonOffsetY, tab,
+    CBubbleWindow::PlaceAtTab(balloon, LayoutMetrics::kTabBalloonOffsetX, LayoutMetrics::kTabBalloonOffsetY, tab,
                               tabs.GetTabDistance(GetDisplayId()), tabs.GetTabEdge(GetDisplayId()),
                               tabs.GetTabDistanceEdge(GetDisplayId()), true);
+    CBubbleWindow::StandClear(balloon, shown, LayoutMetrics::kTabBalloonOffsetY);
 }
 
 } // namespace CorvaneClient

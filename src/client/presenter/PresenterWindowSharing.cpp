@@ -114,8 +114,10 @@ void CPresenterWindow::ShowPreparingToShare()
     if (shared.IsRectEmpty())
         return;
     m_preparingWindow = std::make_unique<CPreparingToShareWindow>(m_displayInfo);
-    if (m_preparingWindow->Create(RegisterWindowClass(kHostWindowClass, CS_DBLCLKS, nullptr, nullptr), shared))
-        m_preparingWindow->ShowWindow(SW_SHOW);
+    if (!m_preparingWindow->Create(RegisterWindowClass(kHostWindowClass, CS_DBLCLKS, nullptr, nullptr), shared))
+        return;
+    PlaceNoticesAtTab(); // its text keeps clear of those that stand at the tab already
+    m_preparingWindow->ShowWindow(SW_SHOW);
 }
 
 // Run by the timer, or at once by a click on the window meanwhile.

@@ -261,6 +261,7 @@ void CLayeredDisplayWindow::OnSize()
 
 void CLayeredDisplayWindow::OnPaint()
 {
+    RescaleChangedPicture();
     const CPaintDC dc(Handle());
     if (!m_backBuffer)
         return;
@@ -642,9 +643,22 @@ void CLayeredDisplayWindow::UpdateDesktopBitmap(const DisplayNote& note)
         rect.InflateRect(reach.x + 1, reach.y + 1);
         changed.AddRect(rect);
     }
+    m_unscaledChange.Union(changed);
+    InvalidateDesktopRegion(changed);
+}
+
+// The decoder may hand over frames faster than the whole picture can be rescaled under load (a halftone stretch of a
+// 1080p picture took up to 130 ms, more on a busy machine): a frame that the next replaces before the window is painted
+// is never rescaled, so that the viewer keeps up with the presenter, at the cost of skipping what nobody would have
+// seen.
+void CLayeredDisplayWindow::RescaleChangedPicture()
+{
+    if (m_unscaledChange.IsEmpty())
+        return;
+    const CRegion changed = m_unscaledChange;
+    m_unscaledChange.SetEmpty();
     ScaleDesktop(changed);
     Compose(changed);
-    InvalidateDesktopRegion(changed);
 }
 
 void CLayeredDisplayWindow::UpdateHatching(HatchingHint hint)

@@ -77,6 +77,8 @@ public:
     // Rendering; regions and rectangles are in desktop coordinates.
     void ScaleDesktop(const CRegion& region);
     void Compose(const CRegion& region);
+    // What the decoder changed since the window was last painted; painting rescales it first.
+    void RescaleChangedPicture();
     void Refresh(const CRect& rect);
     void RefreshDisplay() { Refresh(GetDisplayRect()); }
     void RecomposeDisplay();
@@ -197,6 +199,7 @@ private:
 
     CBitmap m_desktopLayer;
     CBitmap m_backBuffer;
+    CRegion m_unscaledChange; // in desktop coordinates
     CSize m_bufferSize;
     CRegion m_hatchedRegion;
     ScaleFactors m_scale;

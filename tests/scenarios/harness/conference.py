@@ -3,6 +3,8 @@ from .client import conference_window
 from .waiting import wait_until
 
 CHAT_ROW_BUTTON = 2117
+# A tab control's messages. Choosing the tab with the focus tells the control's parent, as a click does.
+TCM_GETITEMCOUNT, TCM_GETCURSEL, TCM_SETCURFOCUS = 0x1304, 0x130B, 0x1330
 
 
 def _participant_list(pc):
@@ -31,9 +33,20 @@ def chat(pc):
 
 
 def pages(pc):
-    """The text of each conversation, "All Users" first, whether its tab is selected or not."""
+    """The text of each conversation, "All Users" first. The client lays out only the page that shows, so each tab is
+    chosen in turn, as a click would choose it, and then the one that was chosen before."""
     found = chat(pc)
-    return [page.text() for page in found.walk() if page.cls == "RichEdit20W"] if found else []
+    if not found:
+        return []
+    tabs = found.find(cls="SysTabControl32")
+    count, chosen = tabs.send(TCM_GETITEMCOUNT), tabs.send(TCM_GETCURSEL)
+    texts = []
+    for index in range(count):
+        # Choosing the tab that is chosen already does nothing.
+        tabs.send(TCM_SETCURFOCUS, index)
+        texts.append("".join(page.text() for page in chat(pc).walk() if page.cls == "RichEdit20W"))
+    tabs.send(TCM_SETCURFOCUS, chosen)
+    return texts
 
 
 def say(pc, text):

@@ -1,3 +1,4 @@
+import sys
 import unittest
 
 from .desktop import Desktop
@@ -17,16 +18,23 @@ class Scenario(unittest.TestCase):
 
     @classmethod
     def run_as_benchmark(cls):
-        """Runs a benchmark's `measure` as a scenario runs a test: set up, reported on failure, cleaned up."""
+        """Runs a benchmark's `measure` as a scenario runs a test: set up, reported on failure, cleaned up. Returns the
+        exit status: 1 when what it measured failed, with what failed as its last line; a fault of the benchmark's own
+        code still ends in its traceback."""
         benchmark = cls()
         benchmark.setUp()
         try:
             benchmark.measure()
+        except AssertionError as failure:
+            benchmark.describe_failure()
+            print(f"error: {cls.__name__} failed: {failure}", file=sys.stderr, flush=True)
+            return 1
         except Exception:
             benchmark.describe_failure()
             raise
         finally:
             benchmark.doCleanups()
+        return 0
 
     def describe_failure(self):
         """Called while the programs still run. A desktop that was closed has nothing left to show."""

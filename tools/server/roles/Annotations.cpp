@@ -1,7 +1,18 @@
 #include "server/roles/Annotations.h"
 
+#include "foundation/Log.h"
+#include "server/transport/TransportServer.h"
+
 namespace CorvaneServer
 {
+
+namespace
+{
+
+// A page of thousands of strokes stays well below; a newcomer is not sent more than this for one display.
+constexpr std::size_t kMaxPageBytes = 16 * 1024 * 1024;
+
+} // namespace
 
 CAnnotations::CAnnotations(CRoom& room) : CTopic(room)
 {
@@ -13,15 +24,24 @@ CAnnotations::CAnnotations(CRoom& room) : CTopic(room)
     room.messages.On(this, &CAnnotations::OnAutoCapture);
 }
 
+void CAnnotations::Welcome(ClientId newcomer)
+{
+    for (const auto& [displayId, page] : m_pages)
+        for (const Bytes& message : page.messages)
+            m_room.transport.Push(newcomer, message);
+}
+
 void CAnnotations::OnAnnotation(const Participant& sender, CAnnotationMessage& annotation)
 {
     annotation.senderId = sender.userId;
-    Relay(sender.userId, annotation);
+    if (Relay(sender.userId, annotation))
+        Keep(annotation, annotation.displayId);
 }
 
 void CAnnotations::OnErase(const Participant& sender, const CEraseMessage& erase)
 {
-    Relay(sender.userId, erase);
+    if (Relay(sender.userId, erase))
+        Keep(erase, erase.displayId);
 }
 
 // A pointer may be taken away even after the right to annotate has been.
@@ -51,10 +71,28 @@ void CAnnotations::OnAutoCapture(const Participant& sender, const CDoAutoCapture
         m_room.Send(request.recipientId, request);
 }
 
-void CAnnotations::Relay(ClientId sender, const CConferenceMessage& drawing) const
+bool CAnnotations::Relay(ClientId sender, const CConferenceMessage& drawing) const
 {
-    if (m_room.May(sender, &Permissions::annotate))
-        m_room.SendToOthers(sender, drawing);
+    if (!m_room.May(sender, &Permissions::annotate))
+        return false;
+    m_room.SendToOthers(sender, drawing);
+    return true;
+}
+
+void CAnnotations::Keep(const CConferenceMessage& drawing, int displayId)
+{
+    Page& page = m_pages[displayId];
+    if (page.tooLarge)
+        return;
+    Bytes bytes = drawing.Encode();
+    if (page.bytes + bytes.size() > kMaxPageBytes)
+    {
+        LogWarning(L"The ink of display %d is more than %u bytes: newcomers will not see it", displayId, kMaxPageBytes);
+        page = {{}, 0, true};
+        return;
+    }
+    page.bytes += bytes.size();
+    page.messages.push_back(std::move(bytes));
 }
 
 } // namespace CorvaneServer

@@ -1,9 +1,11 @@
-// What participants draw and point at on the shared desktop. Nothing is kept for newcomers: the presenter's next
-// complete picture shows the ink.
+// What participants draw and point at on the shared desktop. The presenter's complete picture is of the desktop
+// alone, so the ink on each display's acetate is kept, as it was relayed, for those who join while it is shown.
 #pragma once
 
 #include "protocol/AnnotationMessages.h"
 #include "server/roles/Room.h"
+
+#include <map>
 
 namespace CorvaneServer
 {
@@ -13,7 +15,21 @@ class CAnnotations : public CTopic
 public:
     explicit CAnnotations(CRoom& room);
 
+    // After the acetate type, which the sharing gives first.
+    void Welcome(ClientId newcomer) override;
+    // The viewers wipe a display's ink whenever its acetate goes, or the sharing ends.
+    void ClearPage(int displayId) { m_pages.erase(displayId); }
+    void ClearPages() { m_pages.clear(); }
+
 private:
+    // The ink of one display, in the order in which it was drawn and erased.
+    struct Page
+    {
+        std::vector<Bytes> messages;
+        std::size_t bytes = 0;
+        bool tooLarge = false; // kept no more until the acetate goes
+    };
+
     void OnAnnotation(const Participant& sender, CAnnotationMessage& annotation);
     void OnErase(const Participant& sender, const CEraseMessage& erase);
     void OnPointer(const Participant& sender, CPointerMessage& pointer);
@@ -21,7 +37,10 @@ private:
     void OnRectangles(const Participant& sender, const CDrawableRectangleMessage& rectangles);
     void OnAutoCapture(const Participant& sender, const CDoAutoCaptureMessage& request);
 
-    void Relay(ClientId sender, const CConferenceMessage& drawing) const;
+    bool Relay(ClientId sender, const CConferenceMessage& drawing) const;
+    void Keep(const CConferenceMessage& drawing, int displayId);
+
+    std::map<int, Page> m_pages;
 };
 
 } // namespace CorvaneServer

@@ -83,12 +83,13 @@ CMeeting::CMeeting(CTransportServer& transport, const ServerOptions& options, st
 void CMeeting::AddTopics(bool autoOpenMics)
 {
     auto remoteControl = std::make_unique<CRemoteControl>(m_room);
+    auto annotations = std::make_unique<CAnnotations>(m_room);
     auto knocks = std::make_unique<CKnocks>(m_room);
     m_knocks = knocks.get();
     m_topics.push_back(std::make_unique<CControls>(m_room));
-    m_topics.push_back(std::make_unique<CSharing>(m_room, *remoteControl));
+    m_topics.push_back(std::make_unique<CSharing>(m_room, *remoteControl, *annotations));
     m_topics.push_back(std::move(remoteControl));
-    m_topics.push_back(std::make_unique<CAnnotations>(m_room));
+    m_topics.push_back(std::move(annotations));
     m_topics.push_back(std::make_unique<CChat>(m_room));
     m_topics.push_back(std::make_unique<CHands>(m_room));
     m_topics.push_back(std::move(knocks));

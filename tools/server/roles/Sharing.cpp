@@ -1,6 +1,7 @@
 #include "server/roles/Sharing.h"
 
 #include "protocol/AnnotationMessages.h"
+#include "server/roles/Annotations.h"
 #include "server/roles/RemoteControl.h"
 #include "server/transport/TransportServer.h"
 
@@ -28,7 +29,8 @@ void CSharing::AddState()
     });
 }
 
-CSharing::CSharing(CRoom& room, CRemoteControl& remoteControl) : CTopic(room), m_remoteControl(remoteControl)
+CSharing::CSharing(CRoom& room, CRemoteControl& remoteControl, CAnnotations& annotations)
+    : CTopic(room), m_remoteControl(remoteControl), m_annotations(annotations)
 {
     room.messages.On(this, &CSharing::OnRequest);
     room.messages.On(this, &CSharing::OnResponse);
@@ -39,7 +41,7 @@ CSharing::CSharing(CRoom& room, CRemoteControl& remoteControl) : CTopic(room), m
     room.messages.On(this, &CSharing::OnDelay);
     AddState<CSharingPauseMessage>();
     AddState<CHatchingMessage>();
-    AddState<CAcetateTypeMessage>();
+    room.messages.On(this, &CSharing::OnAcetateType);
     AddState<CCursorDataMessage>();
     AddState<CCursorLocationMessage>();
     AddState<CTabMoveMessage>();
@@ -75,6 +77,16 @@ void CSharing::Publish(const CConferenceMessage& state, int displayId)
 }
 
 // One who was granted the screen but shows nothing is not asked: that client may never have begun to present.
+// The viewers wipe the ink of a display whose acetate is not our own.
+void CSharing::OnAcetateType(const Participant& sender, CAcetateTypeMessage& type)
+{
+    if (sender.userId != m_room.presenterId)
+        return;
+    if (type.acetateType != AcetateType::Corvane)
+        m_annotations.ClearPage(type.displayId);
+    Publish(type, type.displayId);
+}
+
 void CSharing::OnRequest(const Participant& sender, const CSharingRequestMessage& request)
 {
     const ClientId id = sender.userId;
@@ -127,6 +139,7 @@ void CSharing::OnStopDisplay(const Participant& sender, const CStopSharingDispla
     if (sender.userId != m_room.presenterId)
         return;
     std::erase_if(m_state, [&](const auto& state) { return state.first.second == stop.displayId; });
+    m_annotations.ClearPage(stop.displayId);
     m_room.SendToOthers(sender.userId, stop);
 }
 
@@ -164,6 +177,7 @@ void CSharing::HandOver(ClientId successor)
     const bool wasShowing = std::exchange(m_started, false);
     m_presenterRecovering = false;
     m_state.clear();
+    m_annotations.ClearPages();
     if (wasShowing)
         m_room.SendToOthers(former, CSharingStopMessage(former));
 

@@ -1,6 +1,7 @@
 // Who presents, and what the presenter shows.
 #pragma once
 
+#include "protocol/AnnotationMessages.h"
 #include "protocol/SessionMessages.h"
 #include "protocol/SharingMessages.h"
 #include "server/roles/Room.h"
@@ -8,12 +9,13 @@
 namespace CorvaneServer
 {
 
+class CAnnotations;
 class CRemoteControl;
 
 class CSharing : public CTopic
 {
 public:
-    CSharing(CRoom& room, CRemoteControl& remoteControl);
+    CSharing(CRoom& room, CRemoteControl& remoteControl, CAnnotations& annotations);
 
     void Welcome(ClientId newcomer) override;
     void OnLeft(ClientId leaver) override;
@@ -38,7 +40,10 @@ private:
     void HandOver(ClientId successor);
     void HandOverToNext() { HandOver(m_requesters.empty() ? kNobody : m_requesters.front()); }
 
+    void OnAcetateType(const Participant& sender, CAcetateTypeMessage& type);
+
     CRemoteControl& m_remoteControl;
+    CAnnotations& m_annotations;
     bool m_started = false; // The presenter has announced a display.
     bool m_presenterRecovering = false;
     std::vector<ClientId> m_requesters;                   // Waiting for the presenter's answer.
