@@ -20,15 +20,19 @@ namespace
 {
 
 constexpr UINT kTickMs = 50;
-constexpr DWORD kYieldIntervalMs = 1000;
-constexpr DWORD kYieldMs = 100;
+// A flood of messages must not starve the user interface: a tick handles what came for this long at most, and leaves
+// the rest to the next, which comes as soon as the input, sent messages and paints that wait are done. Short enough
+// that a click or a key answers within a second of a burst of ten thousand records or posts; long enough that what
+// the windows do once a turn (the chat page puts on its new lines, the list sorts its rows) stays a small share of
+// the work: at a fifth of a second, a burst of posts took three times as long to show under Wine.
+constexpr DWORD kMostMsPerTick = 500;
 constexpr std::size_t kFakedBytesPerMs = 10;
 
 } // namespace
 
 CConferenceServerView::CConferenceServerView(CControllerManager& manager, ConferenceViewServices services)
     : m_manager(manager), m_services(std::move(services)),
-      m_link(std::make_unique<CConferenceLink>(manager, m_services)), m_sinceYield(manager.GetClock())
+      m_link(std::make_unique<CConferenceLink>(manager, m_services))
 {
     auto annotation = std::make_unique<CAnnotationTopic>(*m_link);
     auto remoteControl = std::make_unique<CRemoteControlTopic>(*m_link);
@@ -138,20 +142,13 @@ void CConferenceServerView::ProcessIncomingQueue()
         DiscardInkOfHeldPermissionChanges();
     }
 
+    const CStopwatch tick(m_manager.GetClock());
     while (const auto entry = queue.PopFront())
     {
         if (m_services.fakeSlowConnection)
             m_services.sleep(static_cast<DWORD>(entry->bytes.size() / kFakedBytesPerMs));
         const AfterMessage next = m_link->HandleReceivedMessage(entry->bytes);
-
-        // A flood of messages must not starve the user interface.
-        if (m_sinceYield.ElapsedMs() > kYieldIntervalMs)
-        {
-            m_sinceYield.Restart();
-            m_services.sleep(kYieldMs);
-            return;
-        }
-        if (next == AfterMessage::WaitForNextTick || IsStateChangePending())
+        if (next == AfterMessage::WaitForNextTick || IsStateChangePending() || tick.ElapsedMs() >= kMostMsPerTick)
             return;
     }
 }

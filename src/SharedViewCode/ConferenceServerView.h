@@ -57,7 +57,6 @@ private:
 
     AppState m_role{};
     std::size_t m_heldCount = 0; // messages that were waiting when the user's ink last held them back
-    CStopwatch m_sinceYield;
 };
 
 } // namespace CorvaneClient

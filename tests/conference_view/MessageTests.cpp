@@ -246,6 +246,30 @@ TEST(SlowConnection, DelaysEachReceivedMessageByATenthOfAMillisecondForEachByte)
     }
 }
 
+// The slow connection's delay stands for the cost of handling each message: a tick goes on for half a second of it at
+// most, and the next goes on where it stopped, with no pause of its own.
+TEST(SlowConnection, AFloodIsHandledInTicksOfHalfASecondWithoutPauses)
+{
+    const CSendChatMessageMessage chat(kMeetingConversationId, kOwner, std::wstring(500, L'a'));
+    const DWORD delayMs = static_cast<DWORD>(chat.Encode().size() / 10);
+    ASSERT_GE(delayMs, 100u);
+    ASSERT_LT(delayMs, 125u);
+    constexpr std::size_t kPerTick = 5; // the fifth reaches half a second
+    CViewClient client{kGuest, true};
+    client.Join();
+    client.sleeps.clear();
+    for (std::size_t i = 0; i < 3 * kPerTick; ++i)
+        client.main->Push(chat);
+    const auto posts = [&] {
+        return client.manager.GetConversationDataController()->GetModel().GetMessages(kMeetingConversationId).size();
+    };
+    client.Tick();
+    EXPECT_EQ(posts(), kPerTick);
+    client.Tick();
+    EXPECT_EQ(posts(), 2 * kPerTick);
+    EXPECT_EQ(client.sleeps, std::vector<DWORD>(2 * kPerTick, delayMs)) << "no sleep but the delays of the messages";
+}
+
 TEST_F(Meeting, AnAutoCaptureAndAPresentersPendingHostHoldBackTheRestOfTheTick)
 {
     struct Case

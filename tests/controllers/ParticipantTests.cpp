@@ -7,6 +7,7 @@
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/participants/RaiseHandController.h"
 #include "foundation/ShownText.h"
+#include "framework/Format.h"
 #include "models/chat/ChatPost.h"
 #include "protocol/AudioMessages.h"
 #include "protocol/KnockMessages.h"
@@ -139,6 +140,32 @@ TEST(ParticipantList, ARecordSentAgainUpdatesTheEntryTellingOnlyWhatChangedAndKe
     EXPECT_TRUE(cy.handRaised);
     EXPECT_TRUE(notices.Take().empty()) << "the raised hand's notice stays";
     EXPECT_EQ(bob.Notices().GetNotificationCount(), 1);
+}
+
+// Each id finds its own entry however many come and go, and the count of devices without audio follows them.
+TEST(ParticipantList, FindsEachEntryByItsIdAsOthersComeAndGoAndCountsDevicesWithoutAudio)
+{
+    CAttendee bob(kBob);
+    const CParticipantList& list = bob.People().GetModel();
+    for (std::uint32_t id = 10; id < 20; ++id)
+        bob.People().HandleParticipantMessage(Presence(id, Format(L"P%u", id)));
+    for (const std::uint32_t id : {12u, 10u, 19u})
+        bob.People().HandleParticipantMessage(Presence(id, L"", false));
+    EXPECT_EQ(list.GetParticipantCount(), 9);
+    for (std::uint32_t id = 10; id < 20; ++id)
+        EXPECT_EQ(list.FindParticipant(id).name, id == 10 || id == 12 || id == 19 ? L"" : Format(L"P%u", id)) << id;
+    EXPECT_EQ(list.GetParticipants()[2].id, 11u) << "in the order of arrival, Ann and Bob first";
+
+    CParticipantMessage device = Presence(15, L"Phone");
+    device.clientType = ClientType::NoAudioVideo;
+    bob.People().HandleParticipantMessage(device);
+    EXPECT_TRUE(list.HasNoAudioVideoClients());
+    bob.People().HandleParticipantMessage(Presence(15, L"Phone"));
+    EXPECT_FALSE(list.HasNoAudioVideoClients()) << "the record sent again tells of audio";
+    bob.People().HandleParticipantMessage(device);
+    bob.People().HandleParticipantMessage(Presence(15, L"", false));
+    EXPECT_FALSE(list.HasNoAudioVideoClients());
+    EXPECT_EQ(list.FindParticipant(16).name, L"P16");
 }
 
 TEST(ParticipantList, ReportsOneChangeOfTalkStateAndDelaysInWholeSeconds)
@@ -493,6 +520,25 @@ TEST_F(TwoAttendees, AReceivedPostIsKeptAtMostAsLongAsTheLongestPostWithHalvesAn
         else
             EXPECT_EQ(rest, L"");
     }
+}
+
+// Past the bound of conversations the server's further ones are turned away, and so are their posts, unseen and
+// unkept, however many come.
+TEST(Chat, PostsToAConversationThatIsNotOpenAreNeitherToldNorKept)
+{
+    CAttendee bob(kBob);
+    for (std::uint32_t id = 1; id <= CConversationDataController::kMaxConversations; ++id)
+        bob.Chat().AddConversation(id);
+    const std::uint32_t turnedAway = CConversationDataController::kMaxConversations + 1;
+    ASSERT_FALSE(bob.Chat().GetModel().HasConversation(turnedAway));
+    CHintRecorder hints(bob.Chat().GetModel());
+    for (int post = 0; post < 1000; ++post)
+        bob.Chat().ReceiveMessage(turnedAway, kAnn, L"Hello");
+    EXPECT_TRUE(hints.Take().empty());
+    EXPECT_TRUE(bob.Chat().GetModel().GetMessages(turnedAway).empty());
+
+    bob.Chat().ReceiveMessage(1, kAnn, L"Hello");
+    EXPECT_EQ(hints.Take(), std::vector{ConversationHint::Message}) << "an open one still gets its posts";
 }
 
 TEST(Chat, APrivateConversationNeedsAnIdFromTheServerAndEndsWhenTheUserLeavesIt)

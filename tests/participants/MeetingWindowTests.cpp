@@ -129,8 +129,30 @@ TEST_F(Meeting, ListShowsParticipantsInOrderAndDropsThoseWhoLeave)
     SaveScreenshot(host, L"participant-list");
 }
 
+// A burst of joins in one turn is sorted, laid out and given its scroll bar once, after the turn: for each record, the
+// scroll bar alone took milliseconds to draw under Wine.
+TEST_F(Meeting, ListLaysOutABurstOfJoinsOnceAfterItsTurn)
+{
+    CParticipantListWnd list(nullptr);
+    ASSERT_TRUE(list.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE | WS_VSCROLL, {0, 0, 300, 400}, host));
+    PumpMessages();
+    ASSERT_FALSE(list.IsScrollBarShown());
+    constexpr std::uint32_t kFirst = 100;
+    constexpr std::uint32_t kCount = 500;
+    for (std::uint32_t i = 0; i < kCount; ++i)
+        Join(kFirst + i, Format(L"P%03u", kCount - 1 - i)); // the last to come sorts first
+    EXPECT_FALSE(list.IsScrollBarShown()) << "laid out at a record of the burst";
+
+    PumpMessages();
+    EXPECT_TRUE(list.IsScrollBarShown());
+    const std::vector<std::uint32_t> order = list.GetDisplayOrder();
+    ASSERT_EQ(order.size(), kCount + 2); // after Lena and Owen
+    EXPECT_EQ(order[2], kFirst + kCount - 1);
+    EXPECT_EQ(order.back(), kFirst);
+}
+
 // The pixels of a participant's row as the screen shows it.
-std::vector<DWORD> RowPicture(const CParticipantListWnd& list, std::uint32_t id)
+std::vector<DWORD> RowPicture(CParticipantListWnd& list, std::uint32_t id)
 {
     const std::vector<std::uint32_t> order = list.GetDisplayOrder();
     const auto at = std::ranges::find(order, id) - order.begin();

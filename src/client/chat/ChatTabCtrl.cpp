@@ -680,7 +680,6 @@ std::wstring CChatTabCtrl::GetParticipantName(std::uint32_t participantId) const
 
 void CChatTabCtrl::UpdateConversationData(ConversationHint hint, const SConversationUpdate& update)
 {
-    LogTrace(L"CChatTabCtrl::UpdateConversationData");
     if (!Handle())
         return;
     switch (hint)

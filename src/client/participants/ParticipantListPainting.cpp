@@ -90,7 +90,8 @@ void CParticipantListWnd::OnPaint()
         return;
 
     const auto& participants = m_participantList->GetParticipants();
-    if (participants.size() != m_rows.size())
+    // Rows that wait for the end of the turn are drawn as they will be; the scroll bar follows then.
+    if (m_layoutPending || participants.size() != m_rows.size())
         SortParticipants();
     else
         LayoutRows();

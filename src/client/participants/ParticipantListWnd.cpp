@@ -76,6 +76,7 @@ CParticipantListWnd::CParticipantListWnd(const CDisplayInfo* displayInfo) : m_di
     On<WM_KILLFOCUS>([this] { Invalidate(); });
     On<WM_RBUTTONUP>(&CParticipantListWnd::OnRButtonUp);
     On<WM_MOUSEMOVE>(&CParticipantListWnd::OnMouseMove);
+    OnMessage(kLayoutDueMessage, [this](WPARAM, LPARAM) { LayOutIfPending(); });
 }
 
 CParticipantListWnd::~CParticipantListWnd()
@@ -220,31 +221,30 @@ void CParticipantListWnd::SortParticipants()
     LayoutRows();
 }
 
-void CParticipantListWnd::AddRowFor(int modelIndex)
+// A burst of records changes the list thousands of times in one turn of the message loop: each change only notes that
+// the rows are due, and they are sorted, laid out and given their scroll bar once, after the turn, or before anything
+// reads them. Sorting and drawing a scroll bar for each record had a burst of joins take some ten milliseconds a
+// record.
+void CParticipantListWnd::RequestLayout()
 {
-    const auto& participants = m_participantList->GetParticipants();
-    std::vector<int> order;
-    order.reserve(m_rows.size() + 1);
-    for (const Row& row : m_rows)
-        order.push_back(row.modelIndex);
-    InsertSorted(order, participants, modelIndex, GetPresenterId());
-    m_rows.clear();
-    for (const int index : order)
-        m_rows.push_back({participants[index].id, index, 0});
-    LayoutRows();
+    Repaint();
+    if (!std::exchange(m_layoutPending, true) && !::PostMessageW(Handle(), kLayoutDueMessage, 0, 0))
+        LayOutIfPending();
+}
+
+void CParticipantListWnd::LayOutIfPending()
+{
+    if (!std::exchange(m_layoutPending, false))
+        return;
+    SortParticipants();
+    UpdateScrollBar();
+    RemoveStaleAudioButtons();
 }
 
 void CParticipantListWnd::OnParticipantListUpdate(ParticipantListHint hint, const ParticipantChange& change)
 {
     if (!IsInitialConnectComplete())
         return;
-    const auto& participants = m_participantList->GetParticipants();
-    const bool appended = hint == ParticipantListHint::Added && m_rows.size() + 1 == participants.size() &&
-                          !participants.empty() && participants.back().id == change.participantId;
-    if (appended)
-        AddRowFor(static_cast<int>(participants.size()) - 1);
-
-    UpdateScrollBar();
     switch (hint)
     {
     case ParticipantListHint::HandRaised:
@@ -255,6 +255,7 @@ void CParticipantListWnd::OnParticipantListUpdate(ParticipantListHint hint, cons
         Repaint();
         return;
     case ParticipantListHint::Delay:
+        LayOutIfPending();
         if (const auto top = FindRowTop(change.participantId))
         {
             const int y = *top - GetScrollPosition();
@@ -268,15 +269,15 @@ void CParticipantListWnd::OnParticipantListUpdate(ParticipantListHint hint, cons
     default:
         break;
     }
-    if (!appended)
-        SortParticipants();
     if (hint == ParticipantListHint::Removed)
         RemoveParticipantButtons(change.participantId);
-    UpdateScrollBar();
-    Repaint();
+    RequestLayout();
+    // The notice points at the local user's row, where it is now.
     if (hint == ParticipantListHint::TalkState && IsVisible())
+    {
+        LayOutIfPending();
         ShowMicrophoneNotice(change);
-    RemoveStaleAudioButtons();
+    }
 }
 
 void CParticipantListWnd::Rebuild()
@@ -327,24 +328,27 @@ std::optional<int> CParticipantListWnd::FindRowTop(std::uint32_t participantId) 
     return row == m_rows.end() ? std::nullopt : std::optional(row->top);
 }
 
-std::vector<std::uint32_t> CParticipantListWnd::GetDisplayOrder() const
+std::vector<std::uint32_t> CParticipantListWnd::GetDisplayOrder()
 {
+    LayOutIfPending();
     std::vector<std::uint32_t> ids;
     for (const Row& row : m_rows)
         ids.push_back(row.participantId);
     return ids;
 }
 
-std::vector<int> CParticipantListWnd::GetRowTops() const
+std::vector<int> CParticipantListWnd::GetRowTops()
 {
+    LayOutIfPending();
     std::vector<int> tops;
     for (const Row& row : m_rows)
         tops.push_back(row.top);
     return tops;
 }
 
-std::optional<std::uint32_t> CParticipantListWnd::HitTestRow(int contentY) const
+std::optional<std::uint32_t> CParticipantListWnd::HitTestRow(int contentY)
 {
+    LayOutIfPending();
     for (size_t i = 0; i < m_rows.size(); ++i)
     {
         const int bottom = i + 1 < m_rows.size() ? m_rows[i + 1].top : m_contentBottom;

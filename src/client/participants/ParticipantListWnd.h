@@ -75,11 +75,15 @@ public:
     CBubbleWindow* GetKnockBubble() const { return m_knockBubble.get(); }
 
     // Rows in display order, as participant ids.
-    std::vector<std::uint32_t> GetDisplayOrder() const;
+    std::vector<std::uint32_t> GetDisplayOrder();
 
     // The top of each row, in content coordinates, and where the last one ends.
-    std::vector<int> GetRowTops() const;
-    int GetContentBottom() const { return m_contentBottom; }
+    std::vector<int> GetRowTops();
+    int GetContentBottom()
+    {
+        LayOutIfPending();
+        return m_contentBottom;
+    }
 
     int GetContentHeight() const;
     void SortParticipants();
@@ -88,7 +92,7 @@ public:
     bool IsScrollBarShown() const { return m_scrollBarShown; }
 
     // The participant whose row holds this content y, both row bounds excluded.
-    std::optional<std::uint32_t> HitTestRow(int contentY) const;
+    std::optional<std::uint32_t> HitTestRow(int contentY);
     // Rows are drawn below a small top margin, and scrolled.
     int ClientToContentY(int clientY) const;
 
@@ -109,6 +113,8 @@ private:
 
     static constexpr UINT kTipCleanupTimer = 0;
     static constexpr UINT kKnockBubbleTopMostTimer = 1;
+    // Posted once for all the changes of a turn.
+    static constexpr UINT kLayoutDueMessage = WM_USER + 1;
     static constexpr UINT kTimerPeriodMs = 500;
     static constexpr int kMinimumSize = 10;
 
@@ -138,7 +144,8 @@ private:
     void ShowKnockButton(bool show);
     void CreateKnockBubble();
     void Rebuild();
-    void AddRowFor(int modelIndex);
+    void RequestLayout();
+    void LayOutIfPending();
     void RemoveParticipantButtons(std::uint32_t participantId);
     void RemoveRaiseHandButton(std::uint32_t participantId);
     void RemoveStaleAudioButtons();
@@ -168,6 +175,7 @@ private:
     const CDisplayInfo* m_displayInfo;
     bool m_whiteBackground = false;
     bool m_scrollBarShown = false;
+    bool m_layoutPending = false; // the rows, their scroll bar and buttons wait for the end of the turn
     CWindow m_knockButton;
     std::function<bool()> m_hostShowsKnockButton;
 

@@ -68,14 +68,6 @@ std::vector<int> SortParticipantIndexes(std::span<const CParticipantEntry> parti
     return order;
 }
 
-void InsertSorted(std::vector<int>& order, std::span<const CParticipantEntry> participants, int newIndex,
-                  std::uint32_t presenterId)
-{
-    const auto place = std::ranges::upper_bound(
-        order, newIndex, [&](int a, int b) { return SortsBefore(participants[a], participants[b], presenterId); });
-    order.insert(place, newIndex);
-}
-
 std::wstring FormatRoleLine(const CParticipantEntry& participant, const ParticipantRoles& roles)
 {
     std::wstring line;

@@ -30,10 +30,6 @@ bool SortsBefore(const CParticipantEntry& a, const CParticipantEntry& b, std::ui
 // Indexes of `participants` in display order.
 std::vector<int> SortParticipantIndexes(std::span<const CParticipantEntry> participants, std::uint32_t presenterId);
 
-// Puts a new participant, at `newIndex` of the list, into an order that holds all the others already.
-void InsertSorted(std::vector<int>& order, std::span<const CParticipantEntry> participants, int newIndex,
-                  std::uint32_t presenterId);
-
 // "Presenter / Owner / Administrator", with the words that apply, after two blanks; empty when none does.
 std::wstring FormatRoleLine(const CParticipantEntry& participant, const ParticipantRoles& roles);
 

@@ -139,7 +139,7 @@ void CLayeredDisplayController::OnParticipantListUpdate(ParticipantListHint hint
 {
     if (hint == ParticipantListHint::Subscribed || hint == ParticipantListHint::Added ||
         hint == ParticipantListHint::Removed)
-        SetEraserMode(m_participants->GetNoAudioVideoClientIds().empty());
+        SetEraserMode(!m_participants->HasNoAudioVideoClients());
 }
 
 } // namespace CorvaneClient

@@ -85,6 +85,10 @@ void CConversationDataController::SendChatMessage(const std::wstring& text)
 void CConversationDataController::ReceiveMessage(std::uint32_t conversationId, std::uint32_t senderId,
                                                  const std::wstring& text)
 {
+    // A post to a conversation that is not open, such as one of those past the bound that AddConversation turned
+    // away (and logged), has no page to go to: thousands of them cost no more than their decoding.
+    if (!HasConversation(conversationId))
+        return;
     const SShownChatPost shown = MakeShownChatPost(text);
     if (shown.leftOut > 0)
         LogWarning(L"A chat message of %d characters from %u was shown cut to its first %d",

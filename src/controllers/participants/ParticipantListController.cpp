@@ -79,7 +79,7 @@ void CParticipantListController::HandlePhoneNumberMessage(const CChangePhoneNumb
 
 void CParticipantListController::CheckParticipantCapabilities()
 {
-    if (m_capabilityWarningShown || GetNoAudioVideoClientIds().empty() || !IsLocalUserSendingMedia())
+    if (m_capabilityWarningShown || !HasNoAudioVideoClients() || !IsLocalUserSendingMedia())
         return;
     m_capabilityWarningShown = true;
     m_manager.GetSimpleMessageController()->ShowErrorAlert(

@@ -33,7 +33,7 @@ void CImageCompressorController::Subscribe()
 // Devices without audio and video do not know the standard JPEG header either.
 void CImageCompressorController::AdaptToViewers()
 {
-    if (!m_participants->GetNoAudioVideoClientIds().empty())
+    if (m_participants->HasNoAudioVideoClients())
         SetJpegHeaderAbbreviation(false);
 }
 

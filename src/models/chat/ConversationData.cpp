@@ -48,6 +48,11 @@ std::vector<std::uint32_t> CConversationData::GetConversationIds() const
     return ids;
 }
 
+bool CConversationData::HasConversation(std::uint32_t conversationId) const
+{
+    return Find(m_conversations, conversationId) != nullptr;
+}
+
 std::vector<SConversationUser> CConversationData::GetConversationUsers(std::uint32_t conversationId) const
 {
     const CConversation* conversation = Find(m_conversations, conversationId);

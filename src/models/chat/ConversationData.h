@@ -87,6 +87,7 @@ class CConversationData : public CObservable<ConversationHint, SConversationUpda
 public:
     int GetConversationCount() const { return static_cast<int>(m_conversations.size()); }
     std::vector<std::uint32_t> GetConversationIds() const;
+    bool HasConversation(std::uint32_t conversationId) const;
 
     // Nothing, for a conversation that does not exist.
     std::vector<SConversationUser> GetConversationUsers(std::uint32_t conversationId) const;

@@ -4,6 +4,7 @@
 #include "foundation/StatCollector.h"
 
 #include <tuple>
+#include <utility>
 
 namespace CorvaneClient
 {
@@ -45,10 +46,21 @@ void RecordTalkChange(TalkChange change, bool otherParticipant)
 
 } // namespace
 
+const CParticipantEntry* CParticipantList::Find(std::uint32_t id) const
+{
+    const auto position = m_positions.find(id);
+    return position != m_positions.end() ? &m_participants[position->second] : nullptr;
+}
+
 CParticipantEntry* CParticipantList::Find(std::uint32_t id)
 {
-    const auto entry = std::ranges::find(m_participants, id, &CParticipantEntry::id);
-    return entry != m_participants.end() ? &*entry : nullptr;
+    return const_cast<CParticipantEntry*>(std::as_const(*this).Find(id));
+}
+
+void CParticipantList::Count(const CParticipantEntry& entry, int change)
+{
+    if (entry.clientType == ClientType::NoAudioVideo)
+        m_noAudioVideoCount += change;
 }
 
 template <class Value>
@@ -63,8 +75,8 @@ void CParticipantList::SetField(std::uint32_t id, Value CParticipantEntry::*fiel
 
 CParticipantEntry CParticipantList::FindParticipant(std::uint32_t id) const
 {
-    const auto entry = std::ranges::find(m_participants, id, &CParticipantEntry::id);
-    return entry != m_participants.end() ? *entry : CParticipantEntry{};
+    const CParticipantEntry* entry = Find(id);
+    return entry ? *entry : CParticipantEntry{};
 }
 
 int CParticipantList::GetTalkingCount() const
@@ -94,7 +106,9 @@ void CParticipantList::AddParticipant(CParticipantEntry entry)
     // An id stands for one participant.
     if (CParticipantEntry* listed = Find(entry.id))
         return UpdateParticipant(*listed, std::move(entry));
+    m_positions.emplace(entry.id, m_participants.size());
     m_participants.push_back(entry);
+    Count(entry, +1);
     NotifyObservers(Hint::Added, {.participantId = entry.id, .entry = &entry});
 }
 
@@ -110,17 +124,24 @@ void CParticipantList::UpdateParticipant(CParticipantEntry& listed, CParticipant
     };
     if (fields(record) == fields(listed))
         return;
+    Count(listed, -1);
+    Count(record, +1);
     const CParticipantEntry previous = std::exchange(listed, std::move(record));
     NotifyObservers(Hint::Updated, {.participantId = listed.id, .entry = &listed, .previous = &previous});
 }
 
 void CParticipantList::RemoveParticipant(std::uint32_t id)
 {
-    const auto position = std::ranges::find(m_participants, id, &CParticipantEntry::id);
-    if (position == m_participants.end())
+    const auto found = m_positions.find(id);
+    if (found == m_positions.end())
         return;
-    const CParticipantEntry removed = std::move(*position);
-    m_participants.erase(position);
+    const std::size_t position = found->second;
+    m_positions.erase(found);
+    const CParticipantEntry removed = std::move(m_participants[position]);
+    m_participants.erase(m_participants.begin() + static_cast<std::ptrdiff_t>(position));
+    for (std::size_t later = position; later < m_participants.size(); ++later)
+        m_positions[m_participants[later].id] = later;
+    Count(removed, -1);
     NotifyObservers(Hint::Removed, {.participantId = id, .entry = &removed});
 }
 
@@ -162,6 +183,8 @@ void CParticipantList::SetHandRaised(std::uint32_t id, bool raised)
 void CParticipantList::ResetList()
 {
     m_participants.clear();
+    m_positions.clear();
+    m_noAudioVideoCount = 0;
     m_listFlag = false;
 }
 

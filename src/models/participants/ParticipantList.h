@@ -4,8 +4,10 @@
 #include "models/Observer.h"
 #include "protocol/ProtocolCodes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace CorvaneClient
@@ -81,6 +83,8 @@ public:
 
     // Those who receive neither audio nor video.
     std::vector<std::uint32_t> GetNoAudioVideoClientIds(std::uint32_t excludedId = 0) const;
+    // Whether there are any, without a pass over the list: observers ask at every record of a burst.
+    bool HasNoAudioVideoClients() const { return m_noAudioVideoCount > 0; }
 
     // Sets the entry's shownName from its name. A record for someone listed updates their entry: it tells only what
     // changed, and nothing when it changed nothing, so that a record sent again costs no departure and arrival.
@@ -101,12 +105,17 @@ public:
 
 private:
     CParticipantEntry* Find(std::uint32_t id);
+    const CParticipantEntry* Find(std::uint32_t id) const;
     void UpdateParticipant(CParticipantEntry& listed, CParticipantEntry record);
+    void Count(const CParticipantEntry& entry, int change);
 
     template <class Value>
     void SetField(std::uint32_t id, Value CParticipantEntry::*field, const Value& value, Hint hint);
 
     std::vector<CParticipantEntry> m_participants;
+    // Where each id is in m_participants, so that a record of a meeting of thousands finds its entry at once.
+    std::unordered_map<std::uint32_t, std::size_t> m_positions;
+    int m_noAudioVideoCount = 0;
     bool m_listFlag = false;
 };
 
