@@ -185,6 +185,15 @@ void SendLongTexts(CMeetingServer& server, const CWords& words)
     PrintLine(Format(L"meetings\t%d", static_cast<int>(meetings)));
 }
 
+void SendFlood(CMeetingServer& server, const CWords& words)
+{
+    const std::optional<FloodKind> kind = ParseFloodKind(words[0]);
+    Require(kind.has_value(), L"no such kind of message");
+    const std::size_t senders = words[3].empty() ? 1 : ParseNumber(words[3]);
+    const std::size_t receivers = server.SendFlood(*kind, ParseNumber(words[1]), words[2], senders);
+    PrintLine(Format(L"receivers\t%d", static_cast<int>(receivers)));
+}
+
 void TakeCommands(CMeetingServer& server)
 {
     const Command commands[] = {
@@ -217,6 +226,12 @@ void TakeCommands(CMeetingServer& server)
              Require(text.has_value(), L"no such shape");
              server.SendChat(*text);
          }},
+        {L"flood",
+         L"KIND COUNT NAME [SENDERS]: COUNT messages of one kind to the participants of that name, with texts at their "
+         L"bounds: posts (to all), private (from SENDERS strangers in turn, 1 by default), joins (new strangers), "
+         L"repeats (one record again), renames (one stranger), hands (one stranger's, raised and lowered in turn), "
+         L"knocks",
+         [&](auto& words) { SendFlood(server, words); }},
         {L"delay", L"MILLISECONDS: holds back all TCP output, in place of any fault",
          [&](auto& words) { server.SetFaults({.delayMs = ParseNumber(words[0])}); }},
         {L"received", L"TYPE: how many messages of that type number clients have sent to meetings",

@@ -111,6 +111,24 @@ void CMeetingServer::SendChat(const std::wstring& text)
     });
 }
 
+std::size_t CMeetingServer::SendFlood(FloodKind kind, std::size_t count, const std::wstring& receiverName,
+                                      std::size_t senders)
+{
+    std::vector<std::pair<std::wstring, ClientId>> receivers;
+    {
+        const auto lock = Lock();
+        m_roles->meetings.ForEach([&](CMeeting& meeting) {
+            for (const ClientId client : meeting.FindByName(receiverName))
+                receivers.emplace_back(meeting.GetId(), client);
+        });
+    }
+    for (const auto& [meetingId, client] : receivers)
+        CFlood(kind, meetingId, client, senders).Send(count, [&](const CConferenceMessage& message) {
+            Push(client, message.Encode());
+        });
+    return receivers.size();
+}
+
 void CMeetingServer::CutLinksOf(const std::wstring& userName)
 {
     const auto lock = Lock();

@@ -4,6 +4,7 @@
 
 #include "protocol/ConferenceListEntry.h"
 #include "protocol/MessageType.h"
+#include "server/roles/Floods.h"
 #include "server/roles/ServerOptions.h"
 #include "server/transport/TransportServer.h"
 
@@ -34,6 +35,10 @@ public:
     // A post to the conversation with all users of every meeting, as from nobody present. One longer than a frame
     // carries goes raw to each participant's direct link, which the client drops.
     void SendChat(const std::wstring& text);
+    // A burst of `count` messages of one kind (Floods.h) to each participant of that name, pushed one at a time so that
+    // the transport sends while the rest are made. Private posts come from `senders` strangers. Returns the number of
+    // receivers.
+    std::size_t SendFlood(FloodKind kind, std::size_t count, const std::wstring& receiverName, std::size_t senders);
 
     // Breaks the links of the participants of that name, in every meeting.
     void CutLinksOf(const std::wstring& userName);

@@ -1,0 +1,111 @@
+"""Bursts of each kind of message that a server relays to a participant, ten thousand at a time, at their bounds:
+posts to all and private posts of 1,000 characters in mixed scripts, participant records new, repeated and renamed
+with names of 256, raised hands and knocks. Through each burst the receiver's window answers within a second, after it
+the receiver has grown by less than 100 MB, and within five seconds of its end another's post shows on the page and a
+post that the receiver's user types reaches the server.
+
+CORVANE_FLOOD_COUNT sets the messages of each burst (10,000 by default)."""
+import os
+
+from harness.answering import AnswerProbe
+from harness.client import conference_window, create_meeting, join_from_list, open_client
+from harness.conference import chat, say
+from harness.scenario import Scenario
+from harness.server import DevelopmentServer
+from harness.waiting import DEFAULT_SECONDS, LoadClock, wait_until
+
+COUNT = int(os.environ.get("CORVANE_FLOOD_COUNT", 10_000))
+MEETING = "Flooded"
+RECEIVER, OTHER = "Alice", "Bob"
+SEND_CHAT_MESSAGE = 94
+MOST_GROWTH_BYTES = 100 * 2**20
+ANSWERED_WITHIN_SECONDS = 1
+BACK_WITHIN_SECONDS = 5
+# How long the test waits for the posts after a burst before it gives up, far past the bound, to say how far it was.
+GIVE_UP_SECONDS = DEFAULT_SECONDS
+
+
+class Flood(Scenario):
+    def setUp(self):
+        super().setUp()
+        self.server = DevelopmentServer(self.new_desktop("server"))
+        self.receiver = self.new_desktop(RECEIVER)
+        open_client(self.receiver, self.server, RECEIVER)
+        create_meeting(self.receiver, self.server, MEETING)
+        self.other = self.new_desktop(OTHER)
+        open_client(self.other, self.server, OTHER)
+        join_from_list(self.other, self.server, MEETING)
+        self.page = next(window for window in wait_until(lambda: chat(self.receiver), "the chat").walk()
+                         if window.cls == "RichEdit20W")
+        self.probe = AnswerProbe(self.receiver, conference_window(self.receiver))
+        self.addCleanup(self.probe.stop)
+        self.memory_before = self.private_bytes()
+
+    def private_bytes(self):
+        return sum(process["private"] for process in self.receiver.memory("Corvane.exe"))
+
+    def shows(self, text):
+        return text in self.page.text()
+
+    def type_and_send(self, text):
+        """Types into the chat's entry with the keyboard and clicks Send, as the user does."""
+        window = chat(self.receiver)
+        window.find(cls="Edit").click_for_keys()
+        self.receiver.type(text)
+        window.find("Send", cls="Button").click()
+
+    def burst(self, kind, senders=1):
+        """Floods the receiver, and says what the burst cost even when the receiver does not come back."""
+        self.probe.take_longest()
+        answer = self.server.command("flood", kind, str(COUNT), RECEIVER, str(senders))
+        self.assertIn("receivers\t1", answer)
+        # The burst's end: the server has made every message and handed it to the transport.
+        clock = LoadClock()
+        figures = {"shown": None, "reached": None}
+        try:
+            post = f"{OTHER} after the burst of {kind}"
+            say(self.other, post)
+            wait_until(lambda: self.shows(post), f"{OTHER}'s post on {RECEIVER}'s page", GIVE_UP_SECONDS)
+            figures["shown"] = clock.tick()
+            sent = self.server.received(SEND_CHAT_MESSAGE)
+            self.type_and_send(f"{RECEIVER} after the burst of {kind}")
+            wait_until(lambda: self.server.received(SEND_CHAT_MESSAGE) > sent, f"{RECEIVER}'s post at the server",
+                       GIVE_UP_SECONDS)
+            figures["reached"] = clock.tick()
+        finally:
+            figures["unanswered"] = self.probe.take_longest()
+            figures["grown"] = self.private_bytes() - self.memory_before
+            self.receiver.screenshot(f"flood-{kind}-{senders}")
+            seconds = {name: "never" if value is None else f"{value:.2f} s" for name, value in figures.items()}
+            print(f"{COUNT} {kind} from {senders}: {RECEIVER} grew by {figures['grown'] / 2**20:.1f} MB, went "
+                  f"unanswered for at most {figures['unanswered']:.2f} s; {OTHER}'s post shown after {seconds['shown']}"
+                  f", {RECEIVER}'s at the server after {seconds['reached']}, in seconds of a quiet machine since the "
+                  f"burst's end")
+        self.assertLess(figures["grown"], MOST_GROWTH_BYTES)
+        self.assertLess(figures["unanswered"], ANSWERED_WITHIN_SECONDS)
+        self.assertLess(figures["shown"], BACK_WITHIN_SECONDS)
+        self.assertLess(figures["reached"], BACK_WITHIN_SECONDS)
+
+    def test_posts_to_all(self):
+        self.burst("posts")
+
+    def test_private_posts_from_a_hundred_senders(self):
+        self.burst("private", 100)
+
+    def test_private_posts_each_from_a_sender_of_its_own(self):
+        self.burst("private", COUNT)
+
+    def test_new_participants(self):
+        self.burst("joins")
+
+    def test_one_participant_record_repeated(self):
+        self.burst("repeats")
+
+    def test_one_participant_renamed(self):
+        self.burst("renames")
+
+    def test_raised_and_lowered_hands(self):
+        self.burst("hands")
+
+    def test_knocks(self):
+        self.burst("knocks")
