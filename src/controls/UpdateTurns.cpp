@@ -21,23 +21,31 @@ void CUpdateTurns::OnPosted()
 {
     if (!m_pending || IsTimerRunning(kTurnTimer))
         return;
-    const DWORD elapsed = m_sinceUpdate ? m_sinceUpdate->ElapsedMs() : kTurnMs;
-    if (elapsed < kTurnMs)
-        return StartTimer(kTurnTimer, kTurnMs - elapsed, false);
-    Update();
+    if (!m_turn || m_turn->ElapsedMs() >= kTurnMs)
+    {
+        m_turn.emplace(m_clock);
+        m_updatesInTurn = 0;
+    }
+    if (m_updatesInTurn < kPromptUpdates)
+        return Update();
+    StartTimer(kTurnTimer, kTurnMs - m_turn->ElapsedMs(), false);
 }
 
+// The turn's end takes what waited, and begins the next turn.
 void CUpdateTurns::OnTimer(int timerId)
 {
-    if (timerId == kTurnTimer && m_pending)
-        Update();
+    if (timerId != kTurnTimer || !m_pending)
+        return;
+    m_turn.emplace(m_clock);
+    m_updatesInTurn = 0;
+    Update();
 }
 
 void CUpdateTurns::Update()
 {
-    // Changes that the update itself makes, or that come while it runs, wait for the next turn.
+    // Changes that the update itself makes, or that come while it runs, are noted for a later one.
     m_pending = false;
-    m_sinceUpdate.emplace(m_clock);
+    ++m_updatesInTurn;
     m_update();
 }
 

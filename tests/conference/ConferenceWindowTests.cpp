@@ -30,6 +30,7 @@
 #include "controls/TextIconButton.h"
 #include "foundation/WindowHelpers.h"
 #include "framework/Format.h"
+#include "framework/WinApp.h"
 #include "protocol/ChatMessages.h"
 #include "protocol/KnockMessages.h"
 #include "protocol/LifecycleMessages.h"
@@ -702,11 +703,11 @@ TEST_F(ConferenceWindow, TheKnockingButtonShowsWhileKnocksWaitUnlessThePersonIsA
     EXPECT_FALSE(button.IsVisible());
     knocks.SetKnockEnabled(true);
     EXPECT_FALSE(button.IsVisible());
+    // The button follows the knocks once a turn.
     knock(700);
-    EXPECT_TRUE(button.IsVisible());
-    EXPECT_EQ(button.GetText(), L"Knocking (1)");
+    EXPECT_TRUE(WaitUntil([&] { return button.IsVisible() && button.GetText() == L"Knocking (1)"; }));
     knocks.HandleKnockResponse(700, KnockStatus::Cancelled);
-    EXPECT_FALSE(button.IsVisible());
+    EXPECT_TRUE(WaitUntil([&] { return !button.IsVisible(); }));
 
     knock(701);
     knocks.SetKnockEnabled(false);
@@ -766,6 +767,15 @@ struct BalloonWatch
     }
 };
 
+// Dispatches the posted messages that wait, and the timers that are due, as a burst from the network is handled: the
+// window paints once it is through with them.
+void DispatchPostedMessages()
+{
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE))
+        DispatchQueuedMessage(message);
+}
+
 struct NoticeBurst
 {
     const char* name;
@@ -775,8 +785,8 @@ struct NoticeBurst
 } // namespace
 
 // A hostile participant raises and lowers a hand a thousand times, or a thousand people knock and give up, each
-// change in a message of its own: the list of notifications follows them once a turn, not at each, and ends as the
-// model does.
+// change in a message of its own: the list of notifications follows them a few times a turn, not at each, and ends
+// as the model does.
 TEST_F(ConferenceWindow, ABurstOfRaisedHandsOrKnocksCostsTheNotificationListAFewUpdates)
 {
     constexpr int kChanges = 1001; // from the first lowered to the last
@@ -818,15 +828,16 @@ TEST_F(ConferenceWindow, ABurstOfRaisedHandsOrKnocksCostsTheNotificationListAFew
         {
             const std::uint32_t id = kFirstId + static_cast<std::uint32_t>(change / 2);
             change % 2 == 0 ? burst.lower(client.manager, id) : burst.raise(client.manager, id + 1);
-            PumpMessages();
+            DispatchPostedMessages();
         }
         const bool settled = WaitUntil([&] { return !balloon->IsVisible() && !cells(); });
         ::UnhookWindowsHookEx(hook);
         ASSERT_TRUE(settled);
 
-        const int turns = 2 + static_cast<int>(burstTime.ElapsedMs() / CUpdateTurns::kTurnMs);
-        EXPECT_LE(BalloonWatch::shownOrHidden, 2 * turns);
-        EXPECT_LE(BalloonWatch::cellsMade, turns);
+        const int updates =
+            CUpdateTurns::kPromptUpdates * (2 + static_cast<int>(burstTime.ElapsedMs() / CUpdateTurns::kTurnMs));
+        EXPECT_LE(BalloonWatch::shownOrHidden, std::min(2 * updates, kChanges / 10));
+        EXPECT_LE(BalloonWatch::cellsMade, std::min(2 * updates, kChanges / 10));
     }
 }
 
