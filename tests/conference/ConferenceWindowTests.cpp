@@ -748,13 +748,15 @@ TEST_F(ConferenceWindow, TheKnockListBeforeASharePointsAtNothingAndLeavesTheMeet
 
 namespace
 {
-// Counts what a burst costs the notification balloon: how often it is shown or hidden, and how many cells are made
-// in it.
-struct BalloonWatch
+// Counts what a burst costs the notification balloon, how often it is shown or hidden and how many cells are made in
+// it, and the knocking button, how often it is shown, hidden or given its count.
+struct BurstWatch
 {
     static inline HWND balloon = nullptr;
+    static inline HWND button = nullptr;
     static inline int shownOrHidden = 0;
     static inline int cellsMade = 0;
+    static inline int buttonChanges = 0;
 
     static LRESULT CALLBACK BeforeMessage(int code, WPARAM wParam, LPARAM lParam)
     {
@@ -763,6 +765,9 @@ struct BalloonWatch
             ++shownOrHidden;
         if (code == HC_ACTION && message.message == WM_CREATE && ::GetParent(message.hwnd) == balloon)
             ++cellsMade;
+        if (code == HC_ACTION && message.hwnd == button &&
+            (message.message == WM_SHOWWINDOW || message.message == WM_SETTEXT))
+            ++buttonChanges;
         return ::CallNextHookEx(nullptr, code, wParam, lParam);
     }
 };
@@ -819,10 +824,11 @@ TEST_F(ConferenceWindow, ABurstOfRaisedHandsOrKnocksCostsTheNotificationListAFew
         burst.raise(client.manager, kFirstId);
         ASSERT_TRUE(WaitUntil([&] { return balloon->IsVisible() && cells(); }));
 
-        BalloonWatch::balloon = balloon->Handle();
-        BalloonWatch::shownOrHidden = BalloonWatch::cellsMade = 0;
+        BurstWatch::balloon = balloon->Handle();
+        BurstWatch::button = FindControl(*window, IDC_CONFERENCE_KNOCKING);
+        BurstWatch::shownOrHidden = BurstWatch::cellsMade = BurstWatch::buttonChanges = 0;
         const HHOOK hook =
-            ::SetWindowsHookExW(WH_CALLWNDPROC, &BalloonWatch::BeforeMessage, nullptr, ::GetCurrentThreadId());
+            ::SetWindowsHookExW(WH_CALLWNDPROC, &BurstWatch::BeforeMessage, nullptr, ::GetCurrentThreadId());
         const CStopwatch burstTime;
         for (int change = 0; change < kChanges; ++change)
         {
@@ -836,8 +842,9 @@ TEST_F(ConferenceWindow, ABurstOfRaisedHandsOrKnocksCostsTheNotificationListAFew
 
         const int updates =
             CUpdateTurns::kPromptUpdates * (2 + static_cast<int>(burstTime.ElapsedMs() / CUpdateTurns::kTurnMs));
-        EXPECT_LE(BalloonWatch::shownOrHidden, std::min(2 * updates, kChanges / 10));
-        EXPECT_LE(BalloonWatch::cellsMade, std::min(2 * updates, kChanges / 10));
+        EXPECT_LE(BurstWatch::shownOrHidden, std::min(2 * updates, kChanges / 10));
+        EXPECT_LE(BurstWatch::cellsMade, std::min(2 * updates, kChanges / 10));
+        EXPECT_LE(BurstWatch::buttonChanges, std::min(2 * updates, kChanges / 10));
     }
 }
 
