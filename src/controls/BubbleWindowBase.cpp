@@ -694,6 +694,13 @@ void CBubbleWindowBase::OnNotificationDataUpdate(const CNotificationData& model,
     }
 }
 
+void CBubbleWindowBase::RefreshNotifications(const CNotificationData& model, bool renewCells)
+{
+    if (m_notifications != &model)
+        return LoadNotifications(model);
+    ShowNotices({}, {}, true, renewCells);
+}
+
 // The model keeps its notifications in order of their kind, so that each kind's are found without a pass over all.
 std::vector<CBubbleWindowBase::ChosenNotice> CBubbleWindowBase::ChooseNotices(std::optional<int> leaving) const
 {
@@ -719,7 +726,8 @@ std::vector<CBubbleWindowBase::ChosenNotice> CBubbleWindowBase::ChooseNotices(st
     return chosen;
 }
 
-void CBubbleWindowBase::ShowNotices(std::optional<int> leaving, std::optional<int> renewed, bool countsToo)
+void CBubbleWindowBase::ShowNotices(std::optional<int> leaving, std::optional<int> renewed, bool countsToo,
+                                    bool renewAll)
 {
     if (!m_notifications)
         return;
@@ -734,7 +742,7 @@ void CBubbleWindowBase::ShowNotices(std::optional<int> leaving, std::optional<in
     {
         const auto held =
             std::ranges::find_if(m_shownNotices, [&](const ShownNotice& was) { return was.StandsFor(notice); });
-        const bool isRenewed = notice.IsOwnCell() && index == renewed;
+        const bool isRenewed = notice.IsOwnCell() && (renewAll || index == renewed);
         if (held != m_shownNotices.end() && !isRenewed && (!countsToo || *held == notice))
         {
             const std::size_t position = held - m_shownNotices.begin();

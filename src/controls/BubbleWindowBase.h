@@ -115,6 +115,9 @@ public:
     void SetCellFactory(IBubbleCellFactory* factory, const CDisplayInfo* owner);
     void LoadNotifications(const CNotificationData& model);
     void OnNotificationDataUpdate(const CNotificationData& model, NotificationHint hint, int index);
+    // Brings the cells up to date with the model at once, after any number of changes; with `renewCells`, the cells of
+    // single notifications are made again, as one of them may have been replaced.
+    void RefreshNotifications(const CNotificationData& model, bool renewCells);
     std::unique_ptr<CBubbleCell> CreateNotificationCell(const CNotificationItem& notification);
 
     void Retranslate();
@@ -183,8 +186,8 @@ private:
     // Without the notification that is `leaving`, which the model still holds.
     std::vector<ChosenNotice> ChooseNotices(std::optional<int> leaving) const;
     // Keeps the cells of what is still shown, and makes those of what is new, of the notification that was `renewed`
-    // and, with `countsToo`, of each kind whose first or count changed.
-    void ShowNotices(std::optional<int> leaving, std::optional<int> renewed, bool countsToo);
+    // (of every single notification with `renewAll`) and, with `countsToo`, of each kind whose first or count changed.
+    void ShowNotices(std::optional<int> leaving, std::optional<int> renewed, bool countsToo, bool renewAll = false);
 
     TailPosition m_tail = NONE;
     std::wstring m_text;

@@ -16,6 +16,7 @@
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/KnockController.h"
 #include "controllers/participants/ParticipantListController.h"
+#include "controllers/participants/RaiseHandController.h"
 #include "controllers/remotecontrol/RemoteControlController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/sharing/DesktopBitmapController.h"
@@ -29,6 +30,7 @@
 #include "controls/TextIconButton.h"
 #include "foundation/WindowHelpers.h"
 #include "framework/Format.h"
+#include "framework/WinApp.h"
 #include "protocol/ChatMessages.h"
 #include "protocol/KnockMessages.h"
 #include "protocol/LifecycleMessages.h"
@@ -850,11 +852,11 @@ TEST_F(ConferenceWindow, TheKnockingButtonShowsWhileKnocksWaitUnlessThePersonIsA
     EXPECT_FALSE(button.IsVisible());
     knocks.SetKnockEnabled(true);
     EXPECT_FALSE(button.IsVisible());
+    // The button follows the knocks once a turn.
     knock(700);
-    EXPECT_TRUE(button.IsVisible());
-    EXPECT_EQ(button.GetText(), L"Knocking (1)");
+    EXPECT_TRUE(WaitUntil([&] { return button.IsVisible() && button.GetText() == L"Knocking (1)"; }));
     knocks.HandleKnockResponse(700, KnockStatus::Cancelled);
-    EXPECT_FALSE(button.IsVisible());
+    EXPECT_TRUE(WaitUntil([&] { return !button.IsVisible(); }));
 
     knock(701);
     knocks.SetKnockEnabled(false);
@@ -892,6 +894,108 @@ TEST_F(ConferenceWindow, TheKnockListBeforeASharePointsAtNothingAndLeavesTheMeet
     EXPECT_TRUE(window->GetWindowRect().Contains(shown)) << testing::PrintToString(shown);
     EXPECT_FALSE(shown.Intersects(heading)) << testing::PrintToString(shown) << " " << testing::PrintToString(heading);
     SaveScreenshot(*window, L"conference-window-knock-list");
+}
+
+namespace
+{
+// Counts what a burst costs the notification balloon, how often it is shown or hidden and how many cells are made in
+// it, and the knocking button, how often it is shown, hidden or given its count.
+struct BurstWatch
+{
+    static inline HWND balloon = nullptr;
+    static inline HWND button = nullptr;
+    static inline int shownOrHidden = 0;
+    static inline int cellsMade = 0;
+    static inline int buttonChanges = 0;
+
+    static LRESULT CALLBACK BeforeMessage(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const auto& message = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && message.message == WM_SHOWWINDOW && message.hwnd == balloon)
+            ++shownOrHidden;
+        if (code == HC_ACTION && message.message == WM_CREATE && ::GetParent(message.hwnd) == balloon)
+            ++cellsMade;
+        if (code == HC_ACTION && message.hwnd == button &&
+            (message.message == WM_SHOWWINDOW || message.message == WM_SETTEXT))
+            ++buttonChanges;
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+};
+
+// Dispatches the posted messages that wait, and the timers that are due, as a burst from the network is handled: the
+// window paints once it is through with them.
+void DispatchPostedMessages()
+{
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE))
+        DispatchQueuedMessage(message);
+}
+
+struct NoticeBurst
+{
+    const char* name;
+    std::function<void(CControllerManager&, std::uint32_t)> raise;
+    std::function<void(CControllerManager&, std::uint32_t)> lower;
+};
+} // namespace
+
+// A hostile participant raises and lowers a hand a thousand times, or a thousand people knock and give up, each
+// change in a message of its own: the list of notifications follows them a few times a turn, not at each, and ends
+// as the model does.
+TEST_F(ConferenceWindow, ABurstOfRaisedHandsOrKnocksCostsTheNotificationListAFewUpdates)
+{
+    constexpr int kChanges = 1001; // from the first lowered to the last
+    const NoticeBurst bursts[] = {
+        {"hands",
+         [](CControllerManager& manager, std::uint32_t) {
+             manager.GetRaiseHandController()->HandleRaiseHandMessage(RaiseHandType::Raised, kPresenter);
+         },
+         [](CControllerManager& manager, std::uint32_t) {
+             manager.GetRaiseHandController()->HandleRaiseHandMessage(RaiseHandType::Lowered, kPresenter);
+         }},
+        {"knocks",
+         [](CControllerManager& manager, std::uint32_t id) {
+             manager.GetKnockController()->AddKnockRequest(CKnockToJoinRequestMessage(
+                 L"42", id, L"Kim", L"CORP\\Kim", L"Let me in", L"entry", L"master", KnockKind::Knock, false));
+         },
+         [](CControllerManager& manager, std::uint32_t id) {
+             manager.GetKnockController()->HandleKnockResponse(id, KnockStatus::Cancelled);
+         }}};
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    client.manager.GetKnockController()->SetKnockEnabled(true);
+    const auto window = Open();
+    const CBubbleWindow* balloon = window->GetNotificationBubble();
+    ASSERT_TRUE(balloon);
+    const auto cells = [&] { return ::FindWindowExW(*balloon, nullptr, L"CorvaneNotificationCell", nullptr); };
+    for (const NoticeBurst& burst : bursts)
+    {
+        SCOPED_TRACE(burst.name);
+        constexpr std::uint32_t kFirstId = 700;
+        burst.raise(client.manager, kFirstId);
+        ASSERT_TRUE(WaitUntil([&] { return balloon->IsVisible() && cells(); }));
+
+        BurstWatch::balloon = balloon->Handle();
+        BurstWatch::button = FindControl(*window, IDC_CONFERENCE_KNOCKING);
+        BurstWatch::shownOrHidden = BurstWatch::cellsMade = BurstWatch::buttonChanges = 0;
+        const HHOOK hook =
+            ::SetWindowsHookExW(WH_CALLWNDPROC, &BurstWatch::BeforeMessage, nullptr, ::GetCurrentThreadId());
+        const CStopwatch burstTime;
+        for (int change = 0; change < kChanges; ++change)
+        {
+            const std::uint32_t id = kFirstId + static_cast<std::uint32_t>(change / 2);
+            change % 2 == 0 ? burst.lower(client.manager, id) : burst.raise(client.manager, id + 1);
+            DispatchPostedMessages();
+        }
+        const bool settled = WaitUntil([&] { return !balloon->IsVisible() && !cells(); });
+        ::UnhookWindowsHookEx(hook);
+        ASSERT_TRUE(settled);
+
+        const int updates =
+            CUpdateTurns::kPromptUpdates * (2 + static_cast<int>(burstTime.ElapsedMs() / CUpdateTurns::kTurnMs));
+        EXPECT_LE(BurstWatch::shownOrHidden, std::min(2 * updates, kChanges / 10));
+        EXPECT_LE(BurstWatch::cellsMade, std::min(2 * updates, kChanges / 10));
+        EXPECT_LE(BurstWatch::buttonChanges, std::min(2 * updates, kChanges / 10));
+    }
 }
 
 namespace

@@ -564,7 +564,7 @@ TEST(PresenterWindow, ListsKnocksAndRaisedHandsInRowsWithTheirButtonsAndTheClose
     ASSERT_EQ(FindCells(*list).size(), 1u);
     list->Send(WM_COMMAND, MAKEWPARAM(CBubbleWindowBase::kCloseButtonId, BN_CLICKED), close.Handle());
     EXPECT_FALSE(client.manager.GetNotificationController()->GetModel().AreNotificationsShown());
-    EXPECT_FALSE(list->IsVisible());
+    EXPECT_TRUE(WaitUntil([&] { return !list->IsVisible(); }));
 }
 
 } // namespace

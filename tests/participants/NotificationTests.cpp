@@ -181,9 +181,10 @@ TEST_F(Notifications, KnockCellsLeaveNothingOfTheirButtonsInTheirCorner)
 {
     Knock(kKnocker, L"Kim", false);
     Knock(kSecondKnocker, L"Kai", true);
+    // The balloon follows the knocks once a turn, and paints once it has them.
+    ASSERT_TRUE(WaitUntil([&] { return FindCells<CKnockNotificationCell>(Balloon()).size() == 2; }));
     PumpMessages();
     const auto cells = FindCells<CKnockNotificationCell>(Balloon());
-    ASSERT_EQ(cells.size(), 2u);
     const CAutoScreenDC screen;
     const COLORREF fill = Balloon().GetFillColor();
     for (const CKnockNotificationCell* cell : cells)
@@ -234,7 +235,7 @@ TEST_F(Notifications, TheHostsKnockButtonCountsKnocksAndItsBalloonGoesWithTheLas
 
     Knocks().HandleKnockResponse(kKnocker, KnockStatus::Allowed);
     Knocks().HandleKnockResponse(kSecondKnocker, KnockStatus::Cancelled);
-    EXPECT_EQ(window->GetKnockButton().GetText(), L"Knocking (0)");
+    EXPECT_TRUE(WaitUntil([&] { return window->GetKnockButton().GetText() == L"Knocking (0)"; }));
     EXPECT_FALSE(window->GetKnockButton().IsEnabled());
     EXPECT_FALSE(list.GetKnockBubble()->IsVisible());
 }
@@ -251,11 +252,11 @@ TEST_F(Notifications, FiftyKnocksAreOneNoticeAtTheTabAndTheFirstTwentyInTheKnock
     GetMonitorInfoW(MonitorFromWindow(*window, MONITOR_DEFAULTTONEAREST), &monitor);
     const CRect work = monitor.rcWork;
 
+    // The balloon follows the knocks once a turn.
+    EXPECT_TRUE(WaitUntil([&] { return FindCells<CKnockNotificationCell>(Balloon()).empty(); }));
     ASSERT_TRUE(Balloon().IsVisible());
     const auto notices = FindCells<CNotificationCell>(Balloon());
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_TRUE(FindCells<CKnockNotificationCell>(Balloon()).empty());
-    PumpMessages();
     EXPECT_TRUE(WaitUntil([&] {
         return FindCells<CNotificationCell>(Balloon()).front()->GetText() ==
                L"Knocker 0 and 49 others knocked to join the meeting.";
@@ -266,7 +267,7 @@ TEST_F(Notifications, FiftyKnocksAreOneNoticeAtTheTabAndTheFirstTwentyInTheKnock
     window->Send(WM_COMMAND, MAKEWPARAM(IDC_CONFERENCE_KNOCKING, BN_CLICKED), window->GetKnockButton().Handle());
     CBubbleWindow& knocks = *window->GetParticipantList()->GetKnockBubble();
     ASSERT_TRUE(knocks.IsVisible());
-    EXPECT_EQ(window->GetKnockButton().GetText(), L"Knocking (50)");
+    EXPECT_TRUE(WaitUntil([&] { return window->GetKnockButton().GetText() == L"Knocking (50)"; }));
     const auto listed = [&] {
         std::set<std::uint32_t> ids;
         for (const CKnockNotificationCell* cell : FindCells<CKnockNotificationCell>(knocks))
@@ -284,7 +285,7 @@ TEST_F(Notifications, FiftyKnocksAreOneNoticeAtTheTabAndTheFirstTwentyInTheKnock
     SaveScreenshot(knocks, L"fifty-knocks");
 
     Knocks().HandleKnockResponse(1000, KnockStatus::Allowed);
-    EXPECT_EQ(listed(), knockers(1001)) << "the next who waits comes in";
+    EXPECT_TRUE(WaitUntil([&] { return listed() == knockers(1001); })) << "the next who waits comes in";
 }
 
 TEST_F(Notifications, ARaisedHandIsListedAndTheOwnerLowersItFromItsCell)
@@ -296,9 +297,8 @@ TEST_F(Notifications, ARaisedHandIsListedAndTheOwnerLowersItFromItsCell)
     EXPECT_EQ(cells[0]->GetText(), L"Bea's hand is raised.");
     SaveScreenshot(Balloon(), L"raised-hand");
     Click(*cells[0], IDC_LOWER_HAND);
-    PumpMessages();
     EXPECT_FALSE(client.manager.GetParticipantListController()->GetModel().FindParticipant(kBea).handRaised);
-    EXPECT_TRUE(FindCells<CRaiseHandNotificationCell>(Balloon()).empty());
+    EXPECT_TRUE(WaitUntil([&] { return FindCells<CRaiseHandNotificationCell>(Balloon()).empty(); }));
     EXPECT_FALSE(Balloon().IsVisible());
 }
 

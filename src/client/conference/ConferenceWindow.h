@@ -22,6 +22,7 @@
 #include "controls/BubbleWindow.h"
 #include "controls/HyperLink.h"
 #include "controls/TabbedColorBorderStyle.h"
+#include "controls/UpdateTurns.h"
 #include "foundation/Timerable.h"
 #include "framework/Gdi.h"
 #include "framework/ToolTipCtrl.h"
@@ -249,6 +250,7 @@ private:
     void UpdateConversation(ConversationHint hint, const SConversationUpdate& update);
     void FollowChatEnabled();
     void UpdateNotifications(NotificationHint hint, int index);
+    void BringNoticesUpToDate();
     void UpdateRemoteControl(RemoteControlHint hint);
     void SendPointerPositionForRemoteControl() const;
     void FollowRemoteControlChange(bool paintNow);
@@ -323,6 +325,11 @@ private:
     IConferenceInfoObserver m_conferenceInfo{this, &CConferenceWindow::ApplyLanguage};
     IAudioInfoObserver m_audioInfo{this, &CConferenceWindow::UpdateAudioInfo};
     CBurstSound m_attentionSound{MB_ICONEXCLAMATION}; // of raised hands and knocks
+    // The list of notifications follows the model once a turn, not at each of a burst of hands or knocks.
+    static constexpr UINT kNoticesDueMessage = WM_APP + 1;
+    CUpdateTurns m_noticeTurns{[this] { Post(kNoticesDueMessage); }, [this] { BringNoticesUpToDate(); }};
+    bool m_noticesShownSet = false; // within the turn
+    bool m_noticesReplaced = false; // within the turn
     INotificationDataObserver m_notifications{this, &CConferenceWindow::UpdateNotifications};
     IEnableUIObserver m_enableUI{this, &CConferenceWindow::UpdateEnableUI};
 };

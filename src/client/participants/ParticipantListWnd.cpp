@@ -69,6 +69,7 @@ CParticipantListWnd::CParticipantListWnd(const CDisplayInfo* displayInfo) : m_di
     On<WM_PAINT>(&CParticipantListWnd::OnPaint);
     On<WM_ERASEBKGND>([](CDC) { return true; });
     On<WM_SIZE>(&CParticipantListWnd::OnSize);
+    OnMessage(kKnocksDueMessage, [this] { m_knockTurns.OnPosted(); });
     On<WM_VSCROLL>(&CParticipantListWnd::OnVScroll);
     On<WM_MOUSEWHEEL>(&CParticipantListWnd::OnMouseWheel);
     On<WM_KEYDOWN>(&CParticipantListWnd::OnKeyDown);
@@ -638,11 +639,20 @@ bool CParticipantListWnd::PreTranslateMessage(MSG& message)
     return CWnd::PreTranslateMessage(message);
 }
 
+// A crowd that knocks changes the knocks thousands of times: each change is only noted, and the button and the list
+// follow them once a turn.
 void CParticipantListWnd::OnKnockDataUpdate(KnockDataHint hint)
 {
     // The server can let people knock, or stop them, during the meeting.
     if (hint == KnockDataHint::EnabledChanged)
         return RefreshKnockState();
+    m_knockTurns.Note();
+}
+
+void CParticipantListWnd::BringKnocksUpToDate()
+{
+    if (!m_knockData.IsSubscribed())
+        return;
     const int pending = m_knockData->GetRequestCount();
     SetKnockButtonText(pending);
     EnableKnockButton(pending > 0);
@@ -651,12 +661,9 @@ void CParticipantListWnd::OnKnockDataUpdate(KnockDataHint hint)
         ShowKnockButton(m_hostShowsKnockButton());
     if (pending == 0)
         ShowKnockBubble(false);
-    if (hint == KnockDataHint::RequestAdded || hint == KnockDataHint::AnsweredByServer)
-    {
-        FillKnockBubble();
-        if (m_knockBubble && m_knockBubble->IsVisible())
-            PositionKnockBubble();
-    }
+    FillKnockBubble();
+    if (m_knockBubble && m_knockBubble->IsVisible())
+        PositionKnockBubble();
 }
 
 void CParticipantListWnd::SetKnockButtonText(int count)

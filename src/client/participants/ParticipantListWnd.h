@@ -10,6 +10,7 @@
 #include "client/participants/ParticipantOrder.h"
 #include "controls/BubbleWindow.h"
 #include "controls/ButtonImages.h"
+#include "controls/UpdateTurns.h"
 #include "foundation/Timerable.h"
 #include "framework/Gdi.h"
 #include "framework/ToolTipCtrl.h"
@@ -139,6 +140,7 @@ private:
     void OnHostInfoUpdate(HostInfoHint hint);
     void OnLanguageUpdate(LanguageHint hint);
     void OnKnockDataUpdate(KnockDataHint hint);
+    void BringKnocksUpToDate();
     void SetKnockButtonText(int count);
     void EnableKnockButton(bool enable);
     void ShowKnockButton(bool show);
@@ -217,6 +219,9 @@ private:
     CObserver<CConferenceInfo> m_conferenceInfo{this, &CParticipantListWnd::OnConferenceInfoUpdate};
     CObserver<CRemoteControl> m_remoteControl{this, &CParticipantListWnd::OnRemoteControlUpdate};
     IHostInfoObserver m_hostInfo{this, &CParticipantListWnd::OnHostInfoUpdate};
+    // The knocking button and the list of knocks follow the knocks once a turn, not at each of a crowd's.
+    static constexpr UINT kKnocksDueMessage = WM_APP + 1;
+    CUpdateTurns m_knockTurns{[this] { Post(kKnocksDueMessage); }, [this] { BringKnocksUpToDate(); }};
     IKnockDataObserver m_knockData{this, &CParticipantListWnd::OnKnockDataUpdate};
 };
 

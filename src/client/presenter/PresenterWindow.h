@@ -15,6 +15,7 @@
 #include "client/presenter/PreparingToShareWindow.h"
 #include "controls/BubbleWindow.h"
 #include "controls/TabbedColorBorderStyle.h"
+#include "controls/UpdateTurns.h"
 #include "foundation/Timerable.h"
 #include "framework/Gdi.h"
 #include "models/annotation/Annotations.h"
@@ -193,6 +194,7 @@ private:
     void UpdateParticipantList(ParticipantListHint hint, const ParticipantChange& change);
     void RaiseMeetingRoomBalloon(NotificationBubbleKind kind, const std::wstring& text, Timer timer);
     void UpdateNotifications(NotificationHint hint, int index);
+    void BringNoticesUpToDate();
     void UpdateEnableUI(EnableUIHint hint, const bool& enable);
     void OnShowWindow(bool shown, UINT reason);
     LRESULT OnKeyHooksMonitorMsg(WPARAM, LPARAM input);
@@ -262,6 +264,11 @@ private:
     IWindowPositionObserver m_positions{this, &CPresenterWindow::UpdateWindowPosition};
     IParticipantListObserver m_participants{this, &CPresenterWindow::UpdateParticipantList};
     CBurstSound m_attentionSound{MB_ICONEXCLAMATION}; // of raised hands and knocks
+    // The list of notifications follows the model once a turn, not at each of a burst of hands or knocks.
+    static constexpr UINT kNoticesDueMessage = WM_APP + 1;
+    CUpdateTurns m_noticeTurns{[this] { Post(kNoticesDueMessage); }, [this] { BringNoticesUpToDate(); }};
+    bool m_noticesShownSet = false; // within the turn
+    bool m_noticesReplaced = false; // within the turn
     INotificationDataObserver m_notifications{this, &CPresenterWindow::UpdateNotifications};
     IEnableUIObserver m_enableUI{this, &CPresenterWindow::UpdateEnableUI};
 };
