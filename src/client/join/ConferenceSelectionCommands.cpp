@@ -287,18 +287,12 @@ void CConferenceSelectionDlg::OnBnClickedJoin()
     }
     else
     {
-        PlaceConferenceWindowOnThisMonitor();
+        IWindowPositionModel& positions = Manager().GetWindowPositionController()->GetModel();
+        Manager().GetWindowPositionController()->MoveWindowToMonitorOfRect(
+            WindowKind::Conference, positions.GetStoredWindowRect(WindowKind::ConferenceList),
+            positions.IsStoredWindowMaximized(WindowKind::Conference));
     }
     Manager().TriggerPossibleMajorStateChangeNow();
-}
-
-// The conference window opens on the monitor of the meeting list: where nothing is stored of it yet, in the middle.
-void CConferenceSelectionDlg::PlaceConferenceWindowOnThisMonitor() const
-{
-    IWindowPositionModel& positions = Manager().GetWindowPositionController()->GetModel();
-    Manager().GetWindowPositionController()->MoveWindowToMonitorOfRect(
-        WindowKind::Conference, positions.GetStoredWindowRect(WindowKind::ConferenceList),
-        positions.IsStoredWindowMaximized(WindowKind::Conference));
 }
 
 void CConferenceSelectionDlg::JoinSelectedMeeting(const CConferenceListEntry& meeting)
@@ -412,10 +406,6 @@ void CConferenceSelectionDlg::CreateMeeting(const std::wstring& userName, const 
     }
     Master().Disconnect();
     Manager().GetApplicationStateModel().RequestState(AppState::Viewer);
-    // As for a joiner, or the creator's window would grow from the corner where a window of which nothing is known
-    // stands, up and left of the middle.
-    if (GetIntegrationMode() != IntegrationMode::RoomMeeting)
-        PlaceConferenceWindowOnThisMonitor();
     if (!IsMeetingRoomClient())
         SaveVoiceBridgeDetails();
 }

@@ -153,7 +153,6 @@ private:
     void JoinSelectedMeeting(const CConferenceListEntry& meeting);
     void OnBnClickedCreate();
     void CreateMeeting(const std::wstring& userName, const std::wstring& meetingName, const std::wstring& password);
-    void PlaceConferenceWindowOnThisMonitor() const;
     CConferenceListEntry GetSelectedConference() const;
     bool CheckMeetingSelected(const CConferenceListEntry& meeting);
     void StoreConferenceInfo(const CConferenceListEntry& meeting) const;
