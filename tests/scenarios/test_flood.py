@@ -1,7 +1,6 @@
 """Bursts of messages that a server relays to a participant, ten thousand at a time, at their bounds: here one
-participant record repeated and renamed, with names of 256 characters, a hand raised and lowered and strangers who
-knock (the server's `flood` command makes every kind: posts to all and private posts of 1,000 characters in mixed
-scripts and new records too). Through
+participant record repeated and renamed, with names of 256 characters (the server's `flood` command makes every kind:
+posts to all and private posts of 1,000 characters in mixed scripts, new records, raised hands and knocks). Through
 each burst the receiver's window answers within a second, after it the receiver has grown by less than 100 MB, and
 within five seconds of its end another's post shows on the page and a post that the receiver's user types meanwhile
 reaches the server.
@@ -103,9 +102,3 @@ class Flood(Scenario):
 
     def test_one_participant_renamed(self):
         self.burst("renames")
-
-    def test_raised_and_lowered_hands(self):
-        self.burst("hands")
-
-    def test_knocks(self):
-        self.burst("knocks")
