@@ -81,6 +81,31 @@ TEST_F(Meetings, EachKindOfBurstReachesOnlyItsReceiverInItsNumberWithTextsAtThei
     EXPECT_TRUE(Strangers(alice, known).empty());
 }
 
+TEST_F(Meetings, ABurstOfLeavesTakesOutEachStrangerOfABurstOfJoinsOnce)
+{
+    CPerson& alice = Create(L"Alice");
+    CPerson& bob = Join(L"Bob");
+    const std::set<ClientId> known = {alice.GetId(), bob.GetId()};
+
+    ASSERT_EQ(m_server.SendFlood(FloodKind::Joins, kCount, L"Bob", 1), 1u);
+    ASSERT_EQ(m_server.SendFlood(FloodKind::Leaves, kCount, L"Bob", 1), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return Strangers(bob, known).size() == 2 * kCount; }));
+
+    const auto strangers = Strangers(bob, known);
+    std::set<ClientId> joined;
+    for (std::size_t index = 0; index < kCount; ++index)
+    {
+        const CParticipantMessage& join = strangers[index];
+        const CParticipantMessage& leave = strangers[kCount + index];
+        EXPECT_TRUE(join.present);
+        EXPECT_FALSE(leave.present);
+        EXPECT_EQ(leave.userId, join.userId) << "in the order in which they came";
+        EXPECT_EQ(leave.userName.size(), kFloodNameLength);
+        joined.insert(join.userId);
+    }
+    EXPECT_EQ(joined.size(), kCount);
+}
+
 TEST_F(Meetings, APrivatePostsSenderComesInAndOpensItsConversationWithTheReceiverBeforeItsFirstPost)
 {
     CPerson& alice = Create(L"Alice");

@@ -229,7 +229,8 @@ void TakeCommands(CMeetingServer& server)
         {L"flood",
          L"KIND COUNT NAME [SENDERS]: COUNT messages of one kind to the participants of that name, with texts at their "
          L"bounds: posts (to all), private (from SENDERS strangers in turn, 1 by default), joins (new strangers), "
-         L"repeats (one record again), renames (one stranger), hands (one stranger's, raised and lowered in turn), "
+         L"leaves (the strangers of as many joins go), repeats (one record again), renames (one stranger), hands (one "
+         L"stranger's, raised and lowered in turn), "
          L"knocks",
          [&](auto& words) { SendFlood(server, words); }},
         {L"delay", L"MILLISECONDS: holds back all TCP output, in place of any fault",

@@ -29,13 +29,14 @@ std::uint32_t Nth(std::uint32_t first, std::size_t index)
     return first + static_cast<std::uint32_t>(index);
 }
 
-CParticipantMessage Stranger(const std::wstring& meetingId, std::uint32_t userId, std::wstring name)
+CParticipantMessage Stranger(const std::wstring& meetingId, std::uint32_t userId, std::wstring name,
+                             bool present = true)
 {
     CParticipantMessage record;
     record.conferenceId = meetingId;
     record.userName = std::move(name);
     record.userId = userId;
-    record.present = true;
+    record.present = present;
     record.resultCode = ConferenceResult::Success;
     return record;
 }
@@ -45,9 +46,9 @@ CParticipantMessage Stranger(const std::wstring& meetingId, std::uint32_t userId
 std::optional<FloodKind> ParseFloodKind(std::wstring_view name)
 {
     static const std::map<std::wstring_view, FloodKind> kKinds = {
-        {L"posts", FloodKind::Posts},     {L"private", FloodKind::PrivatePosts}, {L"joins", FloodKind::Joins},
-        {L"repeats", FloodKind::Repeats}, {L"renames", FloodKind::Renames},      {L"hands", FloodKind::Hands},
-        {L"knocks", FloodKind::Knocks}};
+        {L"posts", FloodKind::Posts},   {L"private", FloodKind::PrivatePosts}, {L"joins", FloodKind::Joins},
+        {L"leaves", FloodKind::Leaves}, {L"repeats", FloodKind::Repeats},      {L"renames", FloodKind::Renames},
+        {L"hands", FloodKind::Hands},   {L"knocks", FloodKind::Knocks}};
     const auto found = kKinds.find(name);
     return found == kKinds.end() ? std::nullopt : std::optional(found->second);
 }
@@ -82,6 +83,9 @@ void CFlood::SendItem(std::size_t index, const Sink& sink) const
         return SendPrivatePost(index, sink);
     case FloodKind::Joins:
         return sink(Stranger(m_meetingId, Nth(kFirstStrangerId, index), MakeNumberedText(index, kFloodNameLength)));
+    case FloodKind::Leaves:
+        return sink(
+            Stranger(m_meetingId, Nth(kFirstStrangerId, index), MakeNumberedText(index, kFloodNameLength), false));
     case FloodKind::Repeats:
         return sink(Stranger(m_meetingId, kLoneStrangerId, MakeNumberedText(0, kFloodNameLength)));
     case FloodKind::Renames:

@@ -1,6 +1,6 @@
 // Bursts of each kind of message that a server relays to a participant, in the numbers that a crowd of peers or a
-// hostile server could send: posts to all, private posts, participant records (new, repeated and renamed), raised
-// hands and knocks. Texts are at their bounds: posts of 1,000 characters and names of 256, in mixed scripts.
+// hostile server could send: posts to all, private posts, participant records (new, repeated, renamed and departed),
+// raised hands and knocks. Texts are at their bounds: posts of 1,000 characters and names of 256, in mixed scripts.
 #pragma once
 
 #include "protocol/ConferenceMessage.h"
@@ -19,6 +19,7 @@ enum class FloodKind
     Posts,        // to all, from one stranger
     PrivatePosts, // each sender's first opens a conversation with the receiver, after the sender's record
     Joins,        // a new stranger each
+    Leaves,       // the strangers of a burst of joins go, in the order in which they came
     Repeats,      // the same record each time
     Renames,      // one stranger, a new name each time
     Hands,        // one stranger's hand, raised and lowered in turn
