@@ -13,6 +13,7 @@
 #include "protocol/KnockMessages.h"
 #include "protocol/LifecycleMessages.h"
 #include "protocol/RaiseHandMessages.h"
+#include "support/LogCapture.h"
 #include "support/controllers/HintRecorder.h"
 #include "support/controllers/TestClient.h"
 
@@ -166,6 +167,31 @@ TEST(ParticipantList, FindsEachEntryByItsIdAsOthersComeAndGoAndCountsDevicesWith
     bob.People().HandleParticipantMessage(Presence(15, L"", false));
     EXPECT_FALSE(list.HasNoAudioVideoClients());
     EXPECT_EQ(list.FindParticipant(16).name, L"P16");
+}
+
+TEST(ParticipantList, ACrowdsRecordsAreTracedAFewASecondAndTheOthersCounted)
+{
+    CAttendee ann(kAnn);
+    ann.clock.Advance(CLogThrottle::kPeriodMs); // past the records of Ann and Bob
+    const CLogCapture log;
+    constexpr std::uint32_t kCrowd = 1000;
+    for (std::uint32_t id = 100; id < 100 + kCrowd; ++id)
+        ann.People().HandleParticipantMessage(Presence(id, Format(L"Guest %u", id)));
+    ann.clock.Advance(CLogThrottle::kPeriodMs);
+    ann.People().HandleParticipantMessage(Presence(kCy, L"Cy"));
+
+    std::vector<std::wstring> traced;
+    for (const auto& entry : log.Entries())
+    {
+        if (entry.file.ends_with("ParticipantListController.cpp"))
+            traced.push_back(entry.text);
+    }
+    const std::size_t most = CParticipantListController::kMostTracedRecordsPerSecond;
+    ASSERT_EQ(traced.size(), most + 2);
+    EXPECT_THAT(traced[0], testing::HasSubstr(L"Name=Guest 100 "));
+    EXPECT_EQ(traced[most], Format(L"%u lines like the next were left out of the log", kCrowd - most));
+    EXPECT_THAT(traced[most + 1], testing::HasSubstr(L"Name=Cy "));
+    EXPECT_EQ(ann.People().GetModel().GetParticipantCount(), static_cast<int>(kCrowd) + 3);
 }
 
 TEST(ParticipantList, ReportsOneChangeOfTalkStateAndDelaysInWholeSeconds)

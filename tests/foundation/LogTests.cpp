@@ -1,9 +1,11 @@
 #include "foundation/EventLog.h"
 #include "foundation/LogSinks.h"
+#include "foundation/LogThrottle.h"
 #include "foundation/MessageTrace.h"
 #include "foundation/StringUtils.h"
 #include "framework/Com.h"
 #include "support/LogCapture.h"
+#include "support/ManualClock.h"
 #include "support/ScratchFile.h"
 
 #include <gmock/gmock.h>
@@ -167,4 +169,28 @@ TEST(MessageTrace, PostsLinesOnlyToAWindowThatIsSet)
     for (MSG message; PeekMessageW(&message, nullptr, 0x506, 0x506, PM_REMOVE);)
         lines.push_back(CBstr(reinterpret_cast<BSTR>(message.wParam)).Get() + wcslen(L"[00:00:00.000"));
     EXPECT_THAT(lines, ElementsAre(L"] SEND - Join"));
+}
+
+TEST(LogThrottle, WritesAFewLinesASecondAndCountsTheRestInTheNextLineWritten)
+{
+    const CLogCapture log;
+    CManualClock clock;
+    CLogThrottle throttle(clock, 3);
+    for (int record = 0; record < 1000; ++record)
+    {
+        throttle.Log(LogLevel::Trace, L"record %d", record);
+        clock.Advance(1); // a thousand a second, across the tick count's wrap
+    }
+    throttle.Log(LogLevel::Trace, L"record %d", 1000);
+
+    std::vector<std::wstring> texts;
+    for (const auto& entry : log.Entries())
+        texts.push_back(entry.text);
+    EXPECT_THAT(texts, ElementsAre(L"record 0", L"record 1", L"record 2",
+                                   L"997 lines like the next were left out of "
+                                   L"the log",
+                                   L"record 1000"));
+    EXPECT_EQ(throttle.GetLeftOutCount(), 0u);
+    EXPECT_EQ(log.Entries()[3].level, LogLevel::Trace);
+    EXPECT_THAT(log.Entries()[3].file, EndsWith("LogTests.cpp")) << "where the lines come from";
 }

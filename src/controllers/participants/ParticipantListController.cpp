@@ -44,6 +44,11 @@ void RecordCount(const char* event, int count)
 
 } // namespace
 
+CParticipantListController::CParticipantListController(CControllerManager& manager)
+    : m_manager(manager), m_recordTrace(manager.GetClock(), kMostTracedRecordsPerSecond)
+{
+}
+
 CParticipantListController::~CParticipantListController()
 {
     RecordCount("NumberOfParticipants", m_peakParticipantCount);
@@ -51,8 +56,9 @@ CParticipantListController::~CParticipantListController()
 
 void CParticipantListController::HandleParticipantMessage(const CParticipantMessage& message)
 {
-    LogTrace(L" Received participant message. UUID=%d Name=%s AddParticipant=%d ClientType=%d ", message.userId,
-             message.userName, message.present, message.clientType);
+    m_recordTrace.Log(LogLevel::Trace,
+                      L" Received participant message. UUID=%d Name=%s AddParticipant=%d ClientType=%d ",
+                      message.userId, message.userName, message.present, message.clientType);
     if (message.present)
         HandleJoin(message);
     else

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "controllers/Controller.h"
+#include "foundation/LogThrottle.h"
 #include "models/participants/ParticipantList.h"
 
 namespace CorvaneClient
@@ -16,7 +17,11 @@ class CParticipantMessage;
 class CParticipantListController : public CController<CParticipantList>
 {
 public:
-    explicit CParticipantListController(CControllerManager& manager) : m_manager(manager) {}
+    // A crowd that comes in at once sends thousands of records a second, each with a long name: the log traces a few a
+    // second and counts the others.
+    static constexpr std::size_t kMostTracedRecordsPerSecond = 20;
+
+    explicit CParticipantListController(CControllerManager& manager);
     ~CParticipantListController();
 
     using CParticipantList::ResetList;
@@ -41,6 +46,7 @@ private:
     bool IsLocalUserSendingMedia() const;
 
     CControllerManager& m_manager;
+    CLogThrottle m_recordTrace;
     int m_peakParticipantCount = 0;
     bool m_capabilityWarningShown = false;
 };

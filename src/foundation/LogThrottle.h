@@ -1,0 +1,40 @@
+// A line that others can make the program write thousands of times a second, such as one for each participant record
+// that a crowd sends: a few such lines a second are written, and the first written after a second in which some were
+// left out says how many. Keeps the log cheap and readable through a flood; a line of one event is never lost
+// without a count. One throttle for each kind of line, on one thread.
+#pragma once
+
+#include "foundation/Clock.h"
+#include "foundation/Log.h"
+
+#include <cstddef>
+
+class CLogThrottle
+{
+public:
+    static constexpr DWORD kPeriodMs = 1000;
+
+    // The clock must outlive the throttle.
+    CLogThrottle(const ISystemFunctions& clock, std::size_t mostPerSecond) : m_clock(clock), m_most(mostPerSecond) {}
+
+    template <class... Args>
+    void Log(LogLevel level, LogFormat format, const Args&... args)
+    {
+        if (!Admit(level, format))
+            return;
+        LogAt(level, format, args...);
+    }
+
+    std::size_t GetLeftOutCount() const { return m_leftOut; }
+
+private:
+    // Whether this line is written; first says how many were left out, when a new second begins.
+    bool Admit(LogLevel level, const LogFormat& format);
+
+    const ISystemFunctions& m_clock;
+    const std::size_t m_most;
+    DWORD m_periodStart = 0;
+    bool m_started = false;
+    std::size_t m_written = 0; // in this period
+    std::size_t m_leftOut = 0; // since the last line written
+};
