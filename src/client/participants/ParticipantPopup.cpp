@@ -96,6 +96,7 @@ CParticipantPopup::CParticipantPopup(const CDisplayInfo* displayInfo)
     On<WM_LBUTTONUP>(&CParticipantPopup::OnLButtonUp);
     On<WM_SHOWWINDOW>(&CParticipantPopup::OnShowWindow);
     OnCommand(IDC_POPUP_KNOCK, BN_CLICKED, &CParticipantPopup::OnKnockButton);
+    OnMessage(kTitleDueMessage, [this] { m_titleTurns.OnPosted(); });
 }
 
 CParticipantPopup::~CParticipantPopup()
@@ -454,6 +455,12 @@ void CParticipantPopup::OnKnockButton()
 void CParticipantPopup::OnParticipantListUpdate(ParticipantListHint hint)
 {
     if (hint == ParticipantListHint::Added || hint == ParticipantListHint::Removed)
+        m_titleTurns.Note();
+}
+
+void CParticipantPopup::BringTitleUpToDate()
+{
+    if (m_participants.IsSubscribed())
         UpdateTitle(m_participants->GetParticipantCount());
 }
 

@@ -11,6 +11,7 @@
 #include "client/participants/SendInviteButton.h"
 #include "controls/AutoHatching.h"
 #include "controls/ButtonImages.h"
+#include "controls/UpdateTurns.h"
 #include "framework/Controls.h"
 #include "models/application/LanguageInfo.h"
 #include "models/audio/AudioInfo.h"
@@ -94,6 +95,7 @@ private:
     int PlaceBridgeWindow(const CRect& client);
 
     void OnParticipantListUpdate(ParticipantListHint hint);
+    void BringTitleUpToDate();
     void OnWindowPositionUpdate(WindowKind kind);
     void ShowBehindVideoWindow();
     void OnLanguageUpdate(LanguageHint hint);
@@ -113,6 +115,10 @@ private:
     int m_listWidth;
     int m_chatWidth;
     int m_listTop = 0;
+
+    // The title follows a crowd that comes or goes a few times a turn, not at each of its records.
+    static constexpr UINT kTitleDueMessage = WM_APP + 1;
+    CUpdateTurns m_titleTurns{[this] { Post(kTitleDueMessage); }, [this] { BringTitleUpToDate(); }};
 
     // Declared last, so that they end first.
     IParticipantListObserver m_participants{this, &CParticipantPopup::OnParticipantListUpdate};
