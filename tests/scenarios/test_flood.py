@@ -1,9 +1,9 @@
-"""Bursts of messages that a server relays to a participant, ten thousand at a time, at their bounds: here one
-participant record repeated and renamed, with names of 256 characters (the server's `flood` command makes every kind:
-posts to all and private posts of 1,000 characters in mixed scripts, new records, raised hands and knocks). Through
-each burst the receiver's window answers within a second, after it the receiver has grown by less than 100 MB, and
-within five seconds of its end another's post shows on the page and a post that the receiver's user types meanwhile
-reaches the server.
+"""Bursts of messages that a server relays to a participant, ten thousand at a time, at their bounds: here a crowd of
+new participants, and one participant record repeated and renamed, with names of 256 characters (the server's `flood`
+command makes every kind: posts to all and private posts of 1,000 characters in mixed scripts, new records, departures,
+raised hands and knocks). Through each burst the receiver's window answers within a second, after it the receiver has
+grown by less than 100 MB, and within five seconds of its end another's post shows on the page and a post that the
+receiver's user types meanwhile reaches the server.
 
 CORVANE_FLOOD_COUNT sets the messages of each burst (10,000 by default)."""
 import os
@@ -96,6 +96,10 @@ class Flood(Scenario):
         self.assertLess(figures["unanswered"], ANSWERED_WITHIN_SECONDS)
         self.assertLess(figures["shown"], BACK_WITHIN_SECONDS)
         self.assertLess(figures["reached"], BACK_WITHIN_SECONDS)
+
+    def test_a_crowd_joins(self):
+        """Ten thousand strangers come in, with names at their bound."""
+        self.burst("joins")
 
     def test_one_participant_record_repeated(self):
         self.burst("repeats")
