@@ -12,6 +12,7 @@
 #include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/WindowPositionController.h"
 #include "controls/ToolTipWindow.h"
+#include "framework/Format.h"
 #include "protocol/AudioMessages.h"
 #include "protocol/LifecycleMessages.h"
 #include "registrations/LayoutMetrics.h"
@@ -218,6 +219,47 @@ CWindow FindShownTip(const std::wstring& text)
 }
 
 // A disabled button gets no mouse messages, yet its tip has to say why it is disabled.
+namespace
+{
+// Counts the captions that the microphone button is given.
+struct CaptionWatch
+{
+    static inline HWND button = nullptr;
+    static inline int captions = 0;
+
+    static LRESULT CALLBACK BeforeMessage(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const auto& message = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && message.hwnd == button && message.message == WM_SETTEXT)
+            ++captions;
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+};
+} // namespace
+
+// Each update of the controls measures the button's captions and has the hosts lay out again: a crowd of a thousand
+// that leaves in one turn costs a few, and the button ends as the local audio state says.
+TEST_F(AudioWindows, ACrowdThatLeavesBringsTheControlsUpToDateAFewTimes)
+{
+    const auto window = MakeWindow({0, 0, 300, 40});
+    constexpr std::uint32_t kCrowd = 1000;
+    for (std::uint32_t id = 100; id < 100 + kCrowd; ++id)
+        Join(id, Format(L"Guest %u", id));
+    SetTalkState(kLocal, 0, 1);
+    PumpMessages();
+    CaptionWatch::button = window->GetMicButton();
+    CaptionWatch::captions = 0;
+    const HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, &CaptionWatch::BeforeMessage, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    for (std::uint32_t id = 100; id < 100 + kCrowd; ++id)
+        client.AnnounceParticipant(id, Format(L"Guest %u", id), false);
+    EXPECT_TRUE(WaitUntil([&] { return CaptionWatch::captions > 0; }));
+    PumpMessages();
+    ::UnhookWindowsHookEx(hook);
+    EXPECT_LE(CaptionWatch::captions, CUpdateTurns::kPromptUpdates + 1);
+    EXPECT_EQ(window->GetMicButton().GetText(), L"Close My Mic");
+}
+
 TEST_F(AudioWindows, WithoutAMicrophoneTheButtonIsDisabledAndItsTipSaysSo)
 {
     audio.SelectInputDevice(kNoAudioDevice);

@@ -74,6 +74,7 @@ std::wstring GetMicButtonText(LocalAudioState state)
 CAudioWindow::CAudioWindow(const CDisplayInfo* owner) : m_nNextDeviceCommand(ID_FIRST_DEVICE_COMMAND), m_pOwner(owner)
 {
     On<WM_CREATE>(&CAudioWindow::OnCreate);
+    OnMessage(kControlsDueMessage, [this] { m_controlTurns.OnPosted(); });
     On<WM_DESTROY>(&CAudioWindow::OnDestroy);
     On<WM_SIZE>(&CAudioWindow::OnSize);
     On<WM_PAINT>(&CAudioWindow::OnPaint);

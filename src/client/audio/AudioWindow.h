@@ -8,6 +8,7 @@
 
 #include "client/audio/AudioVolumeSlider.h"
 #include "controls/TextIconButton.h"
+#include "controls/UpdateTurns.h"
 #include "framework/Menu.h"
 #include "framework/ToolTipCtrl.h"
 #include "models/application/LanguageInfo.h"
@@ -127,6 +128,11 @@ private:
     bool m_controlsCreated = false;
     bool m_vertical = false;
     const CDisplayInfo* m_pOwner;
+
+    // A crowd that leaves brings the controls up to date a few times a turn, not at each departure: each update
+    // measures the button's captions and has the hosts lay out their toolbars and tabs again.
+    static constexpr UINT kControlsDueMessage = WM_APP + 1;
+    CUpdateTurns m_controlTurns{[this] { Post(kControlsDueMessage); }, [this] { UpdateControls(); }};
 
     IParticipantListObserver m_participants{this, &CAudioWindow::OnParticipantListUpdate};
     IAudioInfoObserver m_audioInfo{this, &CAudioWindow::OnAudioInfoUpdate};

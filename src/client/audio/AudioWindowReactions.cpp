@@ -136,7 +136,8 @@ void CAudioWindow::OnParticipantListUpdate(ParticipantListHint hint, const Parti
             ShowTalkNotice(change.change);
         break;
     case ParticipantListHint::Removed:
-        UpdateControls();
+        if (IsWindow())
+            m_controlTurns.Note();
         break;
     case ParticipantListHint::Added: {
         if (!change.entry)
