@@ -97,9 +97,10 @@ class Flood(Scenario):
         self.assertLess(figures["shown"], BACK_WITHIN_SECONDS)
         self.assertLess(figures["reached"], BACK_WITHIN_SECONDS)
 
-    def test_a_crowd_joins(self):
-        """Ten thousand strangers come in, with names at their bound."""
+    def test_a_crowd_joins_and_leaves(self):
+        """Ten thousand strangers come in, with names at their bound, and then all of them go."""
         self.burst("joins")
+        self.burst("leaves")
 
     def test_one_participant_record_repeated(self):
         self.burst("repeats")
