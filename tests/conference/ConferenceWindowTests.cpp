@@ -103,6 +103,21 @@ protected:
     CTestClient client;
 };
 
+// The caption counts the participants: a crowd's thousand records in one turn invalidate the window once, and the
+// caption shows them all when it paints.
+TEST_F(ConferenceWindow, ACrowdThatComesInOneTurnInvalidatesTheWindowOnce)
+{
+    const auto window = Open();
+    PumpMessages();
+    const int before = window->GetParticipantRepaintCount();
+    for (std::uint32_t id = 100; id < 1100; ++id)
+        client.AnnounceParticipant(id, Format(L"Guest %u", id));
+    EXPECT_EQ(window->GetParticipantRepaintCount() - before, 1);
+    PumpMessages();
+    client.AnnounceParticipant(kPresenter, L"Paul", false);
+    EXPECT_EQ(window->GetParticipantRepaintCount() - before, 2) << "painted, it is invalidated again";
+}
+
 TEST_F(ConferenceWindow, ClosingAsksToLeaveAndCancellingKeepsTheMeeting)
 {
     const auto window = Open();

@@ -131,7 +131,7 @@ TEST_F(Meeting, ListShowsParticipantsInOrderAndDropsThoseWhoLeave)
 
 // A burst of joins in one turn is sorted, laid out and given its scroll bar once, after the turn: for each record, the
 // scroll bar alone took milliseconds to draw under Wine.
-TEST_F(Meeting, ListLaysOutABurstOfJoinsOnceAfterItsTurn)
+TEST_F(Meeting, ListLaysOutAndInvalidatesABurstOfJoinsOnceAfterItsTurn)
 {
     CParticipantListWnd list(nullptr);
     ASSERT_TRUE(list.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE | WS_VSCROLL, {0, 0, 300, 400}, host));
@@ -139,12 +139,15 @@ TEST_F(Meeting, ListLaysOutABurstOfJoinsOnceAfterItsTurn)
     ASSERT_FALSE(list.IsScrollBarShown());
     constexpr std::uint32_t kFirst = 100;
     constexpr std::uint32_t kCount = 500;
+    const int repaintsBefore = list.GetRepaintCount();
     for (std::uint32_t i = 0; i < kCount; ++i)
         Join(kFirst + i, Format(L"P%03u", kCount - 1 - i)); // the last to come sorts first
     EXPECT_FALSE(list.IsScrollBarShown()) << "laid out at a record of the burst";
+    const int repaints = list.GetRepaintCount() - repaintsBefore;
 
     PumpMessages();
     EXPECT_TRUE(list.IsScrollBarShown());
+    EXPECT_LE(repaints, 1) << "invalidated at each record of the burst";
     const std::vector<std::uint32_t> order = list.GetDisplayOrder();
     ASSERT_EQ(order.size(), kCount + 2); // after Lena and Owen
     EXPECT_EQ(order[2], kFirst + kCount - 1);

@@ -21,6 +21,7 @@
 #include "controllers/windows/ViewerDisplayInfo.h"
 #include "controls/BubbleWindow.h"
 #include "controls/HyperLink.h"
+#include "controls/PendingRepaint.h"
 #include "controls/TabbedColorBorderStyle.h"
 #include "controls/UpdateTurns.h"
 #include "foundation/Timerable.h"
@@ -68,6 +69,9 @@ public:
     int GetDisplayId() const { return m_viewerDisplayInfo.GetDisplayId(); }
 
     bool PreTranslateMessage(MSG& message) override;
+
+    // How often the window was invalidated for the participants that came, went or changed.
+    int GetParticipantRepaintCount() const { return m_participantRepaint.GetInvalidationCount(); }
 
     // In the top-most band or out of it; leaving it brings the meeting room's pop-ups forward.
     void SetTopmostState(bool topmost);
@@ -310,6 +314,7 @@ private:
     bool m_presenterLostAlertShown = false;
     bool m_minimized = false;
     bool m_meetingPanelWindowsExist = false;
+    CPendingRepaint m_participantRepaint; // the caption counts the participants
 
     // Declared last, so that they end first.
     IHostInfoObserver m_hostInfo{this, &CConferenceWindow::UpdateHostInfo};

@@ -71,6 +71,7 @@ void DrawFrame(CDC dc, const CRect& rect, COLORREF colour)
 
 void CConferenceWindow::OnPaint()
 {
+    m_participantRepaint.Painted();
     const CPaintDC paint(Handle());
     const Face face = ChooseFace();
     if (face == Face::Desktop && !IsWaiting())

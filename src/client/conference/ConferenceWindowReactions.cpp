@@ -339,7 +339,7 @@ void CConferenceWindow::UpdateAudioInfo(AudioHint hint)
 
 void CConferenceWindow::UpdateParticipantList(ParticipantListHint hint, const ParticipantChange& change)
 {
-    Invalidate(false);
+    m_participantRepaint.Request(*this);
     if (hint != ParticipantListHint::TalkState || change.change != TalkChange::StartedRequesting ||
         GetClientMode() != ClientMode::MeetingRoom || !g_pControllerManager->IsLocalUserOwnerOrPresenter() ||
         change.participantId == g_pControllerManager->GetMyUserId() || !IsMainWindow())

@@ -80,6 +80,7 @@ void CParticipantListWnd::LayoutRows()
 
 void CParticipantListWnd::OnPaint()
 {
+    m_repaint.Painted();
     const CPaintDC paint(*this);
     const CRect client = GetClientRect();
     const CBufferedDC dc(paint, client);

@@ -319,8 +319,7 @@ void CParticipantListWnd::OnLanguageUpdate(LanguageHint hint)
 // The rows are drawn when the window next paints, so that a burst of changes is drawn once.
 void CParticipantListWnd::Repaint()
 {
-    if (Handle())
-        Invalidate(false);
+    m_repaint.Request(*this);
 }
 
 std::optional<int> CParticipantListWnd::FindRowTop(std::uint32_t participantId) const

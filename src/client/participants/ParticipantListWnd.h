@@ -10,6 +10,7 @@
 #include "client/participants/ParticipantOrder.h"
 #include "controls/BubbleWindow.h"
 #include "controls/ButtonImages.h"
+#include "controls/PendingRepaint.h"
 #include "controls/UpdateTurns.h"
 #include "foundation/Timerable.h"
 #include "framework/Gdi.h"
@@ -104,6 +105,9 @@ public:
 
     bool PreTranslateMessage(MSG& message) override;
 
+    // How often the rows were invalidated for what changed.
+    int GetRepaintCount() const { return m_repaint.GetInvalidationCount(); }
+
 private:
     struct Row
     {
@@ -178,6 +182,7 @@ private:
     bool m_whiteBackground = false;
     bool m_scrollBarShown = false;
     bool m_layoutPending = false; // the rows, their scroll bar and buttons wait for the end of the turn
+    CPendingRepaint m_repaint;
     CWindow m_knockButton;
     std::function<bool()> m_hostShowsKnockButton;
 
