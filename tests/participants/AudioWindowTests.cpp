@@ -19,6 +19,7 @@
 #include "resources/audio/AudioIds.h"
 #include "resources/audio/AudioSetupIds.h"
 #include "support/GraphicsEnvironment.h"
+#include "support/SentMessageCount.h"
 #include "support/Waiting.h"
 #include "support/WindowDriver.h"
 #include "support/controllers/TestClient.h"
@@ -219,24 +220,6 @@ CWindow FindShownTip(const std::wstring& text)
 }
 
 // A disabled button gets no mouse messages, yet its tip has to say why it is disabled.
-namespace
-{
-// Counts the captions that the microphone button is given.
-struct CaptionWatch
-{
-    static inline HWND button = nullptr;
-    static inline int captions = 0;
-
-    static LRESULT CALLBACK BeforeMessage(int code, WPARAM wParam, LPARAM lParam)
-    {
-        const auto& message = *reinterpret_cast<const CWPSTRUCT*>(lParam);
-        if (code == HC_ACTION && message.hwnd == button && message.message == WM_SETTEXT)
-            ++captions;
-        return ::CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-};
-} // namespace
-
 // Each update of the controls measures the button's captions and has the hosts lay out again: a crowd of a thousand
 // that leaves in one turn costs a few, and the button ends as the local audio state says.
 TEST_F(AudioWindows, ACrowdThatLeavesBringsTheControlsUpToDateAFewTimes)
@@ -247,16 +230,13 @@ TEST_F(AudioWindows, ACrowdThatLeavesBringsTheControlsUpToDateAFewTimes)
         Join(id, Format(L"Guest %u", id));
     SetTalkState(kLocal, 0, 1);
     PumpMessages();
-    CaptionWatch::button = window->GetMicButton();
-    CaptionWatch::captions = 0;
-    const HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, &CaptionWatch::BeforeMessage, nullptr, GetCurrentThreadId());
-    ASSERT_TRUE(hook);
+    const CSentMessageCount captions(window->GetMicButton(), WM_SETTEXT);
+    ASSERT_TRUE(captions.IsCounting());
     for (std::uint32_t id = 100; id < 100 + kCrowd; ++id)
         client.AnnounceParticipant(id, Format(L"Guest %u", id), false);
-    EXPECT_TRUE(WaitUntil([&] { return CaptionWatch::captions > 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return captions.Get() > 0; }));
     PumpMessages();
-    ::UnhookWindowsHookEx(hook);
-    EXPECT_LE(CaptionWatch::captions, CUpdateTurns::kPromptUpdates + 1);
+    EXPECT_LE(captions.Get(), CUpdateTurns::kPromptUpdates + 1);
     EXPECT_EQ(window->GetMicButton().GetText(), L"Close My Mic");
 }
 

@@ -12,6 +12,7 @@
 #include "registrations/PartnerWindows.h"
 #include "registrations/LayoutMetrics.h"
 #include "support/GraphicsEnvironment.h"
+#include "support/SentMessageCount.h"
 #include "support/Waiting.h"
 #include "support/WindowDriver.h"
 #include "support/controllers/HintRecorder.h"
@@ -68,32 +69,12 @@ TEST_F(ParticipantPopupTest, TitleCountsThePeoplePresentLessTheMeetingRoomsSeat)
     EXPECT_EQ(window.GetText(), L"Participants: 4");
 }
 
-namespace
-{
-// Counts the titles that the pop-up is given.
-struct TitleWatch
-{
-    static inline HWND window = nullptr;
-    static inline int titles = 0;
-
-    static LRESULT CALLBACK BeforeMessage(int code, WPARAM wParam, LPARAM lParam)
-    {
-        const auto& message = *reinterpret_cast<const CWPSTRUCT*>(lParam);
-        if (code == HC_ACTION && message.hwnd == window && message.message == WM_SETTEXT)
-            ++titles;
-        return ::CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-};
-} // namespace
-
 // A crowd's thousand records in one turn retitle the window a few times, and the title ends as the list does.
 TEST_F(ParticipantPopupTest, ACrowdThatComesAndGoesRetitlesTheWindowAFewTimes)
 {
     CParticipantPopup& window = Open();
-    TitleWatch::window = window;
-    TitleWatch::titles = 0;
-    const HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, &TitleWatch::BeforeMessage, nullptr, GetCurrentThreadId());
-    ASSERT_TRUE(hook);
+    const CSentMessageCount titles(window, WM_SETTEXT);
+    ASSERT_TRUE(titles.IsCounting());
     constexpr std::uint32_t kCrowd = 1000;
     for (std::uint32_t id = 100; id < 100 + kCrowd; ++id)
         Join(id, Format(L"Guest %u", id));
@@ -101,8 +82,7 @@ TEST_F(ParticipantPopupTest, ACrowdThatComesAndGoesRetitlesTheWindowAFewTimes)
         Join(id, Format(L"Guest %u", id), false);
     EXPECT_TRUE(WaitUntil([&] { return window.GetText() == Format(L"Participants: %u", 2 + kCrowd / 2); }))
         << window.GetText();
-    ::UnhookWindowsHookEx(hook);
-    EXPECT_LE(TitleWatch::titles, CUpdateTurns::kPromptUpdates + 1);
+    EXPECT_LE(titles.Get(), CUpdateTurns::kPromptUpdates + 1);
 }
 
 TEST_F(ParticipantPopupTest, FollowsTheWindowPositionModelAndClosingOnlyHidesIt)
