@@ -1,6 +1,7 @@
 """Bursts of messages that a server relays to a participant, ten thousand at a time, at their bounds: here one
-participant record repeated and renamed, with names of 256 characters (the server's `flood` command makes every kind:
-posts to all and private posts of 1,000 characters in mixed scripts, new records, raised hands and knocks). Through
+participant record repeated and renamed, with names of 256 characters, and posts of 1,000 characters in mixed scripts,
+to all from one stranger and private from a hundred strangers, each sender's record and conversation first (the
+server's `flood` command makes every kind: new records, raised hands and knocks too). Through
 each burst the receiver's window answers within a second, after it the receiver has grown by less than 100 MB, and
 within five seconds of its end another's post shows on the page and a post that the receiver's user types meanwhile
 reaches the server.
@@ -102,3 +103,9 @@ class Flood(Scenario):
 
     def test_one_participant_renamed(self):
         self.burst("renames")
+
+    def test_posts_to_all(self):
+        self.burst("posts")
+
+    def test_private_posts_from_a_hundred_senders(self):
+        self.burst("private", 100)
