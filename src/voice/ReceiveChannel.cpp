@@ -44,6 +44,15 @@ constexpr int kResyncReads = 20;
 // buffer kept the 150 ms that a burst of late packets had cost for as long as the talker went on talking (45 s in the
 // test), and let the packets of a speaker 1 % slow pile up to the backlog's limit.
 constexpr int kSpareWindowFrames = 40 * kFramesPerPacket;
+// A busy machine makes packets late in spells some seconds apart, and a give-back in the calm between two spells took
+// out what the next one needed: the delay grew again, and so on, a few frames a minute. So as many frames of a
+// give-back as the delay has to grow by again soon after are kept in hand from then on, up to one packet: later
+// give-backs leave them. A frame of them is let go after each memory without growth; the memory starts at one window,
+// so that a burst that came once costs little for long, and doubles, up to 16 windows (38 s), each time the delay grows
+// again after a give-back, so that spells that come back are remembered from one to the next. A new talker starts
+// afresh.
+constexpr int kLongestMarginFrames = kFramesPerPacket;
+constexpr int kLongestMarginMemoryFrames = 16 * kSpareWindowFrames;
 // A frame is left out where the talker is quiet, below some -50 dB; in speech that gives none for a while, the next one
 // is, blended into the frame after it.
 constexpr int kQuietLevel = 100;
@@ -51,7 +60,7 @@ constexpr int kLongestWaitForQuietFrames = 50;
 
 } // namespace
 
-CReceiveChannel::CReceiveChannel()
+CReceiveChannel::CReceiveChannel() : m_marginMemoryFrames(kSpareWindowFrames)
 {
     m_jitter = jitter_buffer_init(kFrameSamples);
     if (!m_jitter)
@@ -100,6 +109,9 @@ void CReceiveChannel::Stop()
     Reset();
     // The channel's next talker comes on a way of its own.
     m_recentLateness.clear();
+    m_marginFrames = m_givenBackFrames = 0;
+    m_marginMemoryFrames = kSpareWindowFrames;
+    m_sinceGrowth = m_sinceGiveBack = 0;
 }
 
 bool CReceiveChannel::IsPlaying() const
@@ -220,9 +232,22 @@ void CReceiveChannel::MeasureSpare()
     if (m_starting || !m_talking)
         return;
     m_leastSpare = std::min(m_leastSpare, Buffered() + Waiting() * kPacketSamples);
+    if (++m_sinceGrowth >= m_marginMemoryFrames)
+    {
+        m_marginFrames = std::max(0, m_marginFrames - 1);
+        m_sinceGrowth = 0;
+    }
+    if (++m_sinceGiveBack >= kLongestMarginMemoryFrames)
+        m_givenBackFrames = 0;
     if (++m_spareFrames < kSpareWindowFrames)
         return;
-    m_framesToLeaveOut = m_leastSpare / kFrameSamples;
+    m_framesToLeaveOut = std::max(0, m_leastSpare / kFrameSamples - m_marginFrames);
+    if (m_framesToLeaveOut > 0)
+    {
+        m_givenBackFrames = m_framesToLeaveOut;
+        m_sinceGiveBack = 0;
+        m_retaken = false;
+    }
     m_leastSpare = std::numeric_limits<int>::max();
     m_spareFrames = 0;
 }
@@ -246,7 +271,7 @@ void CReceiveChannel::LeaveOutFrame()
     }
     m_next += kFrameSamples;
     --m_framesToLeaveOut;
-    ++m_leftOutFrames;
+    ++m_changes.leftOutFrames;
     m_waitedForQuiet = 0;
 }
 
@@ -280,7 +305,8 @@ void CReceiveChannel::Read()
     if (status != JITTER_BUFFER_OK)
     {
         ++m_emptyReads;
-        m_concealedFrames += m_talking;
+        if (m_talking)
+            Grow();
         AppendMissing(static_cast<int>(entry.span));
     }
     else
@@ -304,6 +330,20 @@ void CReceiveChannel::Read()
     AppendMissing(kFrameSamples - Buffered());
 }
 
+void CReceiveChannel::Grow()
+{
+    ++m_changes.concealedFrames;
+    m_sinceGrowth = 0;
+    // The sound in hand was needed after all.
+    m_framesToLeaveOut = 0;
+    if (m_givenBackFrames == 0 || m_marginFrames == kLongestMarginFrames)
+        return;
+    --m_givenBackFrames;
+    ++m_marginFrames;
+    if (!std::exchange(m_retaken, true))
+        m_marginMemoryFrames = std::min(kLongestMarginMemoryFrames, 2 * m_marginMemoryFrames);
+}
+
 void CReceiveChannel::NoteWait(std::uint32_t arrival, int offset)
 {
     const int samples =
@@ -312,9 +352,12 @@ void CReceiveChannel::NoteWait(std::uint32_t arrival, int offset)
     if (m_waits.Add(m_waitedMs))
     {
         LogDetail(L"A talker's delay: %d frames left out, %d concealed while the talker talked and %d ms cut from late "
-                  L"packets in the last minute",
-                  m_leftOutFrames, m_concealedFrames, m_cutSamples * 1000 / kSampleRate);
-        m_leftOutFrames = m_concealedFrames = m_cutSamples = 0;
+                  L"packets in the last minute; %d ms kept in hand",
+                  m_changes.leftOutFrames - m_logged.leftOutFrames,
+                  m_changes.concealedFrames - m_logged.concealedFrames, m_cutSamples * 1000 / kSampleRate,
+                  m_marginFrames * kFrameMs);
+        m_logged = m_changes;
+        m_cutSamples = 0;
     }
 }
 
@@ -322,6 +365,12 @@ int CReceiveChannel::GetWaitedMs() const
 {
     std::scoped_lock held(m_lock);
     return m_waitedMs;
+}
+
+CReceiveChannel::DelayChanges CReceiveChannel::GetDelayChanges() const
+{
+    std::scoped_lock held(m_lock);
+    return m_changes;
 }
 
 void CReceiveChannel::AppendDecoded(std::span<std::int16_t> samples)

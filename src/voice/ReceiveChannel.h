@@ -5,7 +5,8 @@
 // a packet that comes a little late costs only the 10 ms in which it was missing, and is played from there on; the
 // buffer's delay grows and shrinks in steps of 10 ms. Missing sound is concealed for up to 120 ms. What the delay grew
 // by and the network no longer needs, after a burst of lateness or while the speaker plays slower than the talker
-// records, is given back a frame at a time, where the talker is quiet.
+// records, is given back a frame at a time, where the talker is quiet; what the network soon takes again after a
+// give-back is kept in hand from then on, so that spells of lateness do not have the delay see-saw.
 #pragma once
 
 #include "voice/Concealment.h"
@@ -48,6 +49,14 @@ public:
     // How long the packet played last waited after it came, in ms: the receiver's share of the delay, which stays
     // near the start hold and the network's jitter of the last seconds.
     int GetWaitedMs() const;
+    // How the channel's delay has changed since it was made: frames left out to give delay back, and frames concealed
+    // while the talker talked, where the delay grew because a packet was missing when its turn came.
+    struct DelayChanges
+    {
+        int leftOutFrames = 0;
+        int concealedFrames = 0;
+    };
+    DelayChanges GetDelayChanges() const;
 
 private:
     void Reset();
@@ -64,6 +73,9 @@ private:
     int Waiting() const;
     // The least sound in hand over a window of frames, and the frames that it shows can be left out.
     void MeasureSpare();
+    // A frame is concealed while the talker talks: the delay grows, and what it grows by of the last give-back is kept
+    // in hand.
+    void Grow();
     // Leaves out the next frame, where the delay is to come down and the talker is quiet or has been long enough.
     void LeaveOutFrame();
     // How long the sound of a packet that came at the speaker's frame `arrival` waits before it is played.
@@ -103,17 +115,26 @@ private:
     int m_leastSpare = std::numeric_limits<int>::max();
     int m_spareFrames = 0;
     int m_framesToLeaveOut = 0;
+    // Frames that the give-back leaves in hand, since the delay grew again after earlier give-backs, and for how many
+    // frames of talk without growth each of them is kept.
+    int m_marginFrames = 0;
+    int m_marginMemoryFrames;
+    // The frames of the last give-back that the delay has not grown by again, and whether it has grown since it.
+    int m_givenBackFrames = 0;
+    bool m_retaken = false;
+    // Frames of talk since the delay last grew, and since the last give-back.
+    int m_sinceGrowth = 0;
+    int m_sinceGiveBack = 0;
     int m_waitedForQuiet = 0;
     // The latest packet of each of the last talk spurts of this talker, in frames after its turn had the spurt not
     // been held back.
     std::deque<int> m_recentLateness;
     int m_waitedMs = 0;
-    // Since the last line of the log: frames left out to give delay back; frames concealed while the talker talked,
-    // where a packet was missing when its turn came; and samples of late packets not played, by which the jitter
-    // buffer shortened its delay after them. Concealed frames that are cut again soon after show a delay that
-    // see-saws.
-    int m_leftOutFrames = 0;
-    int m_concealedFrames = 0;
+    // Since the channel was made, and at the last line of the log; and since that line, samples of late packets not
+    // played, by which the jitter buffer shortened its delay after them. Concealed frames that are cut again soon after
+    // show a delay that see-saws.
+    DelayChanges m_changes;
+    DelayChanges m_logged;
     int m_cutSamples = 0;
     CDepthLog m_waits{L"A talker's sound waited after its packet came"};
 };

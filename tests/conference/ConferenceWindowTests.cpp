@@ -922,15 +922,6 @@ struct BurstWatch
     }
 };
 
-// Dispatches the posted messages that wait, and the timers that are due, as a burst from the network is handled: the
-// window paints once it is through with them.
-void DispatchPostedMessages()
-{
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE))
-        DispatchQueuedMessage(message);
-}
-
 struct NoticeBurst
 {
     const char* name;

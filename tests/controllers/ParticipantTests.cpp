@@ -13,6 +13,7 @@
 #include "protocol/KnockMessages.h"
 #include "protocol/LifecycleMessages.h"
 #include "protocol/RaiseHandMessages.h"
+#include "support/LogCapture.h"
 #include "support/controllers/HintRecorder.h"
 #include "support/controllers/TestClient.h"
 
@@ -364,6 +365,21 @@ TEST(Knock, BeyondFiftyWaitingANewOneIsLeftOutAndAKnownOneStillRepeats)
     ann.Knocks().HandleKnockResponse(kFirstKnocker, KnockStatus::Allowed);
     ann.KnockedAtBy(kFirstKnocker + 50);
     EXPECT_TRUE(ann.Knocks().GetModel().FindRequest(kFirstKnocker + 50));
+}
+
+// A crowd of ten thousand at the door, past the fifty who wait: each of those who wait is logged, and those left out
+// only as the first of them and then at each tenfold count.
+TEST(Knock, ACrowdLeftOutIsLoggedAtEachTenfoldCount)
+{
+    CAttendee ann(kAnn);
+    const CLogCapture log;
+    constexpr std::uint32_t kFirstKnocker = 100, kLeftOut = 10'000;
+    for (std::uint32_t knocker = kFirstKnocker; knocker < kFirstKnocker + 50 + kLeftOut; ++knocker)
+        ann.KnockedAtBy(knocker);
+    EXPECT_EQ(ann.Knocks().GetModel().GetRequestCount(), 50);
+    EXPECT_EQ(log.Count(L"Received knock to join request"), 50);
+    EXPECT_EQ(log.Count(L"Ignoring the knock of"), 5); // the 1st, 10th, 100th, 1,000th and 10,000th
+    EXPECT_TRUE(log.Contains(L"(10000 left out in all)"));
 }
 
 TEST_F(TwoAttendees, AChatMessageIsStoredWhenTheServerRelaysIt)

@@ -2,6 +2,7 @@
 #include "client/participants/RaiseHandNotificationCell.h"
 #include "client/presenter/PresenterWindow.h"
 #include "client/presenter/PreparingToShareWindow.h"
+#include "controls/UpdateTurns.h"
 #include "controllers/application/VardelIntegrationController.h"
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/display/MonitorController.h"
@@ -565,6 +566,60 @@ TEST(PresenterWindow, ListsKnocksAndRaisedHandsInRowsWithTheirButtonsAndTheClose
     list->Send(WM_COMMAND, MAKEWPARAM(CBubbleWindowBase::kCloseButtonId, BN_CLICKED), close.Handle());
     EXPECT_FALSE(client.manager.GetNotificationController()->GetModel().AreNotificationsShown());
     EXPECT_TRUE(WaitUntil([&] { return !list->IsVisible(); }));
+}
+
+// Counts how often a burst shows or hides the list of notifications, and how many cells it makes in it.
+struct ListWatch
+{
+    static inline HWND list = nullptr;
+    static inline int shownOrHidden = 0;
+    static inline int cellsMade = 0;
+
+    static LRESULT CALLBACK BeforeMessage(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const auto& message = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && message.message == WM_SHOWWINDOW && message.hwnd == list)
+            ++shownOrHidden;
+        if (code == HC_ACTION && message.message == WM_CREATE && ::GetParent(message.hwnd) == list)
+            ++cellsMade;
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+};
+
+// A hostile participant raises and lowers a hand a thousand times while the local user presents, each change in a
+// message of its own: the list at the tab follows a few times a turn, not at each change, and ends as the model does.
+TEST(PresenterWindow, ABurstOfRaisedHandsCostsTheNotificationListAFewUpdates)
+{
+    constexpr int kChanges = 1001; // from the first lowered to the last
+    constexpr std::uint32_t kBea = 7;
+    PresentingDisplay display(CRect(100, 100, 900, 700));
+    CTestClient& client = display.client;
+    display.Press({500, 400}); // ends the preparation
+    client.AnnounceParticipant(kBea, L"Bea");
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    CRaiseHandController& hands = *client.manager.GetRaiseHandController();
+    hands.HandleRaiseHandMessage(RaiseHandType::Raised, kBea);
+    CBubbleWindow* const list = display.window->GetNotificationList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return list->IsVisible() && FindCells(*list).size() == 1; }));
+
+    ListWatch::list = list->Handle();
+    ListWatch::shownOrHidden = ListWatch::cellsMade = 0;
+    const HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, &ListWatch::BeforeMessage, nullptr, ::GetCurrentThreadId());
+    const CStopwatch burstTime;
+    for (int change = 0; change < kChanges; ++change)
+    {
+        hands.HandleRaiseHandMessage(change % 2 == 0 ? RaiseHandType::Lowered : RaiseHandType::Raised, kBea);
+        DispatchPostedMessages();
+    }
+    const bool settled = WaitUntil([&] { return !list->IsVisible() && FindCells(*list).empty(); });
+    ::UnhookWindowsHookEx(hook);
+    ASSERT_TRUE(settled);
+
+    const int updates =
+        CUpdateTurns::kPromptUpdates * (2 + static_cast<int>(burstTime.ElapsedMs() / CUpdateTurns::kTurnMs));
+    EXPECT_LE(ListWatch::shownOrHidden, std::min(2 * updates, kChanges / 10));
+    EXPECT_LE(ListWatch::cellsMade, std::min(2 * updates, kChanges / 10));
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 #include "client/conference/CorvaneMenu.h"
 #include "client/conference/CorvaneTab.h"
 #include "client/participants/ParticipantButton.h"
+#include "client/participants/RaiseHandButton.h"
 #include "controllers/application/ExitController.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/meeting/UserInfoController.h"
+#include "controllers/participants/RaiseHandController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
 #include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/WindowPositionController.h"
@@ -192,6 +194,51 @@ TEST(CorvaneTab, IgnoresNotificationsForOtherWindows)
     const CRect before = window.tab->GetRectInParent();
     window.tabs().SetParentRect({0, 0, 300, 200}, true, 5);
     EXPECT_EQ(window.tab->GetRectInParent(), before);
+}
+
+// Counts the tools that are added to any tool-tip control of the thread.
+struct ToolTipWatch
+{
+    static inline int added = 0;
+
+    static LRESULT CALLBACK BeforeMessage(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HC_ACTION && reinterpret_cast<const CWPSTRUCT*>(lParam)->message == TTM_ADDTOOLW)
+            ++added;
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+};
+
+// Others' hands go up and down in their rows of the participant list: a burst of them leaves the tab's tool tips and
+// its raise-hand button alone, which the local user's own hand still changes.
+TEST(CorvaneTab, OthersHandsLeaveItsRaiseHandButtonAlone)
+{
+    constexpr std::uint32_t kBea = 8;
+    TabbedWindow window;
+    window.tab->SetButton(TabElement::RaiseHandButton, std::make_unique<CRaiseHandButton>(&window.display));
+    window.tabs().SetElementShown(TabElement::RaiseHandButton, true);
+    window.client.AnnounceParticipant(kBea, L"Bea");
+    PumpMessages();
+    CWindow button = *window.tab->GetButton(TabElement::RaiseHandButton);
+    ASSERT_TRUE(button.IsWindow());
+    CRaiseHandController& hands = *window.client.manager.GetRaiseHandController();
+
+    ToolTipWatch::added = 0;
+    const HHOOK hook =
+        ::SetWindowsHookExW(WH_CALLWNDPROC, &ToolTipWatch::BeforeMessage, nullptr, ::GetCurrentThreadId());
+    ::ValidateRect(button, nullptr);
+    for (int change = 0; change < 100; ++change)
+        hands.HandleRaiseHandMessage(change % 2 == 0 ? RaiseHandType::Raised : RaiseHandType::Lowered, kBea);
+    const int addedForOthers = ToolTipWatch::added;
+    const bool redrawnForOthers = ::GetUpdateRect(button, nullptr, FALSE);
+    hands.ToggleLocalHand();
+    ::UnhookWindowsHookEx(hook);
+
+    EXPECT_EQ(addedForOthers, 0);
+    EXPECT_FALSE(redrawnForOthers);
+    EXPECT_TRUE(hands.GetModel().IsHandRaised());
+    EXPECT_GT(ToolTipWatch::added, 0);
+    EXPECT_TRUE(::GetUpdateRect(button, nullptr, FALSE));
 }
 
 TEST(CorvaneTab, ClosingItAsksToLeaveTheMeeting)

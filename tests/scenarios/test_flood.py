@@ -1,13 +1,14 @@
 """Bursts of messages that a server relays to a participant, ten thousand at a time, at their bounds: here one
-participant record repeated and renamed, with names of 256 characters, and posts of 1,000 characters in mixed scripts,
-to all from one stranger and private from a hundred strangers, each sender's record and conversation first (the
-server's `flood` command makes every kind: new records, raised hands and knocks too). Through
-each burst the receiver's window answers within a second, after it the receiver has grown by less than 100 MB, and
-within five seconds of its end another's post shows on the page and a post that the receiver's user types meanwhile
-reaches the server.
+participant record repeated and renamed, with names of 256 characters, a hand raised and lowered, strangers who
+knock, and posts of 1,000 characters in mixed scripts, to all from one stranger and private from a hundred strangers,
+each sender's record and conversation first (the server's `flood` command makes new records too). Through each burst
+the receiver's window answers within a second, after it the receiver has grown by less than 100 MB, and within five
+seconds of its end another's post shows on the page and a post that the receiver's user types meanwhile reaches the
+server.
 
 CORVANE_FLOOD_COUNT sets the messages of each burst (10,000 by default)."""
 import os
+from concurrent.futures import ThreadPoolExecutor
 
 from harness.answering import AnswerProbe
 from harness.client import conference_window, create_meeting, join_from_list, open_client
@@ -52,9 +53,9 @@ class Flood(Scenario):
     def type_and_send(self, text):
         """Types into the chat's entry with the keyboard and clicks Send, as the user does."""
         window = chat(self.receiver)
-        window.find(cls="Edit").click_for_keys()
+        window.found(cls="Edit").click_for_keys()
         self.receiver.type(text)
-        window.find("Send", cls="Button").click()
+        window.found("Send", cls="Button").click()
 
     def burst(self, kind, senders=1):
         """Floods the receiver, and says what the burst cost even when the receiver does not come back. At the burst's
@@ -69,21 +70,25 @@ class Flood(Scenario):
         try:
             post = f"{OTHER} after the burst of {kind}"
             before = self.server.received(SEND_CHAT_MESSAGE)
-            say(self.other, post)
-            # The other is not flooded, and his post is at the server at once: what comes after it is the receiver's.
-            sent = wait_until(lambda: (count := self.server.received(SEND_CHAT_MESSAGE)) > before and count,
-                              f"{OTHER}'s post at the server")
-            self.type_and_send(f"{RECEIVER} after the burst of {kind}")
-            checks = {"shown": lambda: self.shows(post),
-                      "reached": lambda: self.server.received(SEND_CHAT_MESSAGE) > sent}
+            with ThreadPoolExecutor(2) as people:
+                done = [people.submit(say, self.other, post),
+                        people.submit(self.type_and_send, f"{RECEIVER} after the burst of {kind}")]
+                # The other is not flooded, and his post is at the server at once: the receiver's is there once both
+                # are, a figure that can only be later than the receiver's own.
+                checks = {"shown": lambda: self.shows(post),
+                          "reached": lambda: self.server.received(SEND_CHAT_MESSAGE) >= before + 2}
 
-            def both():
-                for name, check in checks.items():
-                    if figures[name] is None and check():
-                        figures[name] = clock.tick()
-                return all(value is not None for value in figures.values())
+                def both():
+                    for person in done:
+                        if person.done():
+                            person.result()  # raises what went wrong with that person's part
+                    for name, check in checks.items():
+                        if figures[name] is None and check():
+                            figures[name] = clock.tick()
+                    return all(value is not None for value in figures.values())
 
-            wait_until(both, f"{OTHER}'s post on {RECEIVER}'s page and {RECEIVER}'s at the server", GIVE_UP_SECONDS)
+                wait_until(both, f"{OTHER}'s post on {RECEIVER}'s page and {RECEIVER}'s at the server",
+                           GIVE_UP_SECONDS)
         finally:
             figures["unanswered"] = self.probe.take_longest()
             figures["grown"] = self.private_bytes() - self.memory_before
@@ -103,6 +108,12 @@ class Flood(Scenario):
 
     def test_one_participant_renamed(self):
         self.burst("renames")
+
+    def test_raised_and_lowered_hands(self):
+        self.burst("hands")
+
+    def test_knocks(self):
+        self.burst("knocks")
 
     def test_posts_to_all(self):
         self.burst("posts")

@@ -25,6 +25,9 @@ STAND_INS = {
             for n in $(seq 20); do echo "Unpacking p$n (1.0) ..."; echo "Setting up p$n (1.0) ..."; done ;;
         esac""",
     "dpkg": ":",
+    # A disk with as much free as FAKE_FREE_MB says, and room for any build where it says nothing.
+    "df": r"""echo "Filesystem 1048576-blocks Used Available Capacity Mounted on"
+        echo "/dev/fake 262144 0 ${FAKE_FREE_MB:-262144} 0% /" """,
     "sudo": 'exec "$@"',
     "ninja": r"""
         echo "ninja: Entering directory '$2'"
@@ -217,6 +220,11 @@ class ScriptsOnAFreshMachine(unittest.TestCase):
         done = self.run_script("build", "product", FAKE_PAUSE_AT="155", FAKE_PAUSE="5")
         steps = re.findall(r"^== \[(\d+)/300\] building product$", done.stdout, re.M)
         self.assertIn("155", steps)
+
+    def test_a_build_on_a_disk_too_full_for_it_says_so_before_its_first_step(self):
+        done = self.run_script("build", "product", status=1, FAKE_FREE_MB="300")
+        self.assertIn("needs about 6 GB free on its disk, which has 300 MB free", done.stderr)
+        self.assertFalse((self.fake / "ninja-targets").exists())
 
     def test_run_with_its_port_taken_says_so_at_once_and_stops_what_it_started(self):
         with socket.socket() as taken:

@@ -9,6 +9,13 @@ void PumpMessages()
         DispatchQueuedMessage(message);
 }
 
+void DispatchPostedMessages()
+{
+    MSG message;
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE))
+        DispatchQueuedMessage(message);
+}
+
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
 {
     constexpr DWORD kPollMs = 5;

@@ -162,8 +162,6 @@ void CMeetingControlTopic::HandleKnockEnabledOnServer(const CKnockEnabledOnServe
 void CMeetingControlTopic::HandleKnockToJoinRequest(const CKnockToJoinRequestMessage& message)
 {
     m_manager.GetKnockController()->AddKnockRequest(message);
-    LogTrace(L"Received knock to join request. ClientId:%d,  EnableBlocking %d ", message.clientId,
-             message.enableBlocking);
 }
 
 void CMeetingControlTopic::UpdateControlSettings(ControlSettingsHint hint)

@@ -7,8 +7,6 @@
 // ConferenceWindowLayout.cpp, ConferenceWindowPainting.cpp and ConferenceWindowReactions.cpp (the models).
 #pragma once
 
-#include "controls/BurstSound.h"
-
 #include "client/audio/PhoneConferenceAudioWindow.h"
 #include "client/chat/ChatWnd.h"
 #include "client/conference/CollapseThumbnailsButton.h"
@@ -22,7 +20,6 @@
 #include "controls/BubbleWindow.h"
 #include "controls/HyperLink.h"
 #include "controls/TabbedColorBorderStyle.h"
-#include "controls/UpdateTurns.h"
 #include "foundation/Timerable.h"
 #include "framework/Gdi.h"
 #include "framework/ToolTipCtrl.h"
@@ -85,6 +82,7 @@ public:
     // The balloons of remote control and of notifications; null until they are first needed.
     CBubbleWindow* GetRemoteControlBubble() const { return m_remoteControlBubble.get(); }
     CBubbleWindow* GetNotificationBubble() const { return m_notificationBubble.get(); }
+    CBubbleWindow* GetNotificationList() const override { return GetNotificationBubble(); }
     CWindow GetKnockButton() const { return m_knockButton; }
     // The meeting panel's own, below the meeting's name; the toolbar has another.
     CWindow GetShareButton() const { return m_shareButton ? CWindow(m_shareButton.get()) : CWindow(); }
@@ -249,8 +247,7 @@ private:
     void UpdateTab(TabHint hint, int windowId);
     void UpdateConversation(ConversationHint hint, const SConversationUpdate& update);
     void FollowChatEnabled();
-    void UpdateNotifications(NotificationHint hint, int index);
-    void BringNoticesUpToDate();
+    void FollowNotificationsShown(bool shownSet) override;
     void UpdateRemoteControl(RemoteControlHint hint);
     void SendPointerPositionForRemoteControl() const;
     void FollowRemoteControlChange(bool paintNow);
@@ -324,13 +321,6 @@ private:
     IRemoteControlObserver m_remoteControl{this, &CConferenceWindow::UpdateRemoteControl};
     IConferenceInfoObserver m_conferenceInfo{this, &CConferenceWindow::ApplyLanguage};
     IAudioInfoObserver m_audioInfo{this, &CConferenceWindow::UpdateAudioInfo};
-    CBurstSound m_attentionSound{MB_ICONEXCLAMATION}; // of raised hands and knocks
-    // The list of notifications follows the model once a turn, not at each of a burst of hands or knocks.
-    static constexpr UINT kNoticesDueMessage = WM_APP + 1;
-    CUpdateTurns m_noticeTurns{[this] { Post(kNoticesDueMessage); }, [this] { BringNoticesUpToDate(); }};
-    bool m_noticesShownSet = false; // within the turn
-    bool m_noticesReplaced = false; // within the turn
-    INotificationDataObserver m_notifications{this, &CConferenceWindow::UpdateNotifications};
     IEnableUIObserver m_enableUI{this, &CConferenceWindow::UpdateEnableUI};
 };
 

@@ -2,6 +2,7 @@
 
 #include "client/conference/ConfirmExitDialog.h"
 #include "client/shell/ClientApp.h"
+#include "controls/BubbleWindow.h"
 #include "controllers/ControllerManager.h"
 #include "controllers/application/ExitController.h"
 #include "controllers/meeting/UserInfoController.h"
@@ -17,6 +18,33 @@ CConferenceWindowBase::CConferenceWindowBase()
     On<WM_CLOSE>(&CConferenceWindowBase::OnClose);
     On<WM_QUERYENDSESSION>(&CConferenceWindowBase::OnQueryEndSession);
     On<WM_DESTROY>(&CConferenceWindowBase::OnDestroy);
+    OnMessage(kNoticesDueMessage, [this] { m_noticeTurns.OnPosted(); });
+}
+
+void CConferenceWindowBase::UpdateNotifications(NotificationHint hint, int index)
+{
+    if (hint == NotificationHint::Subscribed || !GetNotificationList())
+        return;
+    m_noticesShownSet |= hint == NotificationHint::ShownSet;
+    m_noticesReplaced |= hint == NotificationHint::Replaced;
+    m_noticeTurns.Note();
+    const INotificationDataModel& notifications = *m_notifications.GetModel();
+    if (hint == NotificationHint::Removing || hint == NotificationHint::ShownSet || index < 0 ||
+        index >= notifications.GetNotificationCount())
+        return;
+    // Raised hands and knocks ask for attention, once for a burst of them; answers to knocks do not.
+    if (!notifications.GetNotificationAt(index).As<CKnockResponseNotificationItem>())
+        m_attentionSound.OnEvent(GetTickCount());
+}
+
+void CConferenceWindowBase::BringNoticesUpToDate()
+{
+    CBubbleWindow* const list = GetNotificationList();
+    if (!m_notifications.IsSubscribed() || !list || !list->IsWindow())
+        return;
+    // The list shows a cell for each of a few notifications of a kind, and one for them all past that.
+    list->RefreshNotifications(*m_notifications.GetModel(), std::exchange(m_noticesReplaced, false));
+    FollowNotificationsShown(std::exchange(m_noticesShownSet, false));
 }
 
 void CConferenceWindowBase::OnDestroy()

@@ -1,11 +1,14 @@
 // What the viewer's conference window and the presenter's windows have in common: the display that they belong to, the
-// child that holds the tab, the keyboard accelerators, and what closing the window or ending the Windows session
-// means for the meeting. User-interface thread only.
+// child that holds the tab, the keyboard accelerators, the list of raised hands and knocks, and what closing the window
+// or ending the Windows session means for the meeting. User-interface thread only.
 #pragma once
 
 #include "client/participants/NotificationBubble.h"
+#include "controls/BurstSound.h"
+#include "controls/UpdateTurns.h"
 #include "framework/Handles.h"
 #include "framework/Wnd.h"
+#include "models/participants/NotificationData.h"
 
 #include <memory>
 #include <vector>
@@ -13,6 +16,7 @@
 namespace CorvaneClient
 {
 
+class CBubbleWindow;
 class CDisplayInfo;
 
 class CConferenceWindowBase : public CWnd
@@ -39,6 +43,9 @@ public:
 
     const std::vector<std::unique_ptr<CNotificationBubble>>& GetNotificationBubbles() const { return m_bubbles; }
 
+    // The list of raised hands and knocks at the tab; null while the window has none.
+    virtual CBubbleWindow* GetNotificationList() const = 0;
+
 protected:
     // Loaded by the derived window; without one no key is translated.
     void SetAccelerators(HACCEL accelerators) { m_accelerators.Reset(accelerators); }
@@ -50,11 +57,28 @@ protected:
     // A derived window with a row of its own for WM_DESTROY calls this one.
     void OnDestroy();
 
+    // Once the list holds the model's notifications: shows or hides it where `shownSet` says that the model's choice
+    // to show them changed meanwhile, and places it and the notices below it at the tab.
+    virtual void FollowNotificationsShown(bool shownSet) = 0;
+
+    // The list follows the model, to which the derived window subscribes and which it leaves with its others. A burst
+    // of hands or knocks changes the model thousands of times: each change is only noted, and the list follows the
+    // model a few times a turn (see CUpdateTurns).
+    INotificationDataObserver m_notifications{this, &CConferenceWindowBase::UpdateNotifications};
+
 private:
+    static constexpr UINT kNoticesDueMessage = WM_APP + 1;
+
     bool TranslateAccelerator(MSG& message) const;
+    void UpdateNotifications(NotificationHint hint, int index);
+    void BringNoticesUpToDate();
 
     CAcceleratorHandle m_accelerators;
     std::vector<std::unique_ptr<CNotificationBubble>> m_bubbles;
+    CBurstSound m_attentionSound{MB_ICONEXCLAMATION}; // of raised hands and knocks
+    CUpdateTurns m_noticeTurns{[this] { Post(kNoticesDueMessage); }, [this] { BringNoticesUpToDate(); }};
+    bool m_noticesShownSet = false; // within the turn
+    bool m_noticesReplaced = false; // within the turn
 };
 
 } // namespace CorvaneClient

@@ -56,7 +56,6 @@ void CConferenceWindow::AddCommands()
               [] { g_pControllerManager->GetAudioInfoController()->ShowAudioWindowIfNeeded(); });
     OnCommand(IDC_CONFERENCE_HELP_LINK, STN_CLICKED, [] { OpenWhatsNew(); });
     OnMessage(kEnterOnLinkMessage, [] { OpenWhatsNew(); });
-    OnMessage(kNoticesDueMessage, [this] { m_noticeTurns.OnPosted(); });
     OnCommand(kHelpCommand, [] { OpenHelp(); });
 }
 

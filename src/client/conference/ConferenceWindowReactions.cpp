@@ -394,34 +394,11 @@ void CConferenceWindow::FollowChatEnabled()
     Invalidate(false);
 }
 
-// A burst of raised hands and knocks changes the model thousands of times: each change is only noted, and the list
-// follows the model once a turn.
-void CConferenceWindow::UpdateNotifications(NotificationHint hint, int index)
+void CConferenceWindow::FollowNotificationsShown(bool shownSet)
 {
-    if (hint == NotificationHint::Subscribed)
-        return;
-    m_noticesShownSet |= hint == NotificationHint::ShownSet;
-    m_noticesReplaced |= hint == NotificationHint::Replaced;
-    m_noticeTurns.Note();
-    const INotificationDataModel& notifications = *m_notifications.GetModel();
-    if (hint == NotificationHint::Removing || hint == NotificationHint::ShownSet || index < 0 ||
-        index >= notifications.GetNotificationCount())
-        return;
-    // Raised hands and knocks ask for attention, once for a burst of them; answers to knocks do not.
-    if (!notifications.GetNotificationAt(index).As<CKnockResponseNotificationItem>())
-        m_attentionSound.OnEvent(GetTickCount());
-}
-
-void CConferenceWindow::BringNoticesUpToDate()
-{
-    if (!m_notifications.IsSubscribed() || !m_notificationBubble || !m_notificationBubble->IsWindow())
-        return;
-    const INotificationDataModel& notifications = *m_notifications.GetModel();
-    // The balloon shows a cell for each of a few notifications of a kind, and one for them all past that.
-    m_notificationBubble->RefreshNotifications(notifications, std::exchange(m_noticesReplaced, false));
-    if (std::exchange(m_noticesShownSet, false))
+    if (shownSet)
     {
-        if (!notifications.AreNotificationsShown())
+        if (!m_notifications->AreNotificationsShown())
             return m_notificationBubble->Show(false);
         FlashUnlessActive();
         m_notificationBubble->ShowWindow(SW_SHOWNOACTIVATE);

@@ -599,9 +599,10 @@ void CCorvaneTab::OnLanguageUpdate(LanguageHint hint)
         RebuildToolTips();
 }
 
-void CCorvaneTab::OnRaiseHandUpdate()
+void CCorvaneTab::OnRaiseHandUpdate(RaiseHandHint hint, std::uint32_t participantId)
 {
-    UpdateRaiseHandToolTip();
+    if (CRaiseHand::ConcernsLocalUser(hint, participantId, Manager().GetMyUserId()))
+        UpdateRaiseHandToolTip();
 }
 
 void CCorvaneTab::OnLButtonDown(UINT, CPoint point)

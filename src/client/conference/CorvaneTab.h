@@ -87,7 +87,7 @@ private:
     void OnVideoCompressorUpdate(VideoCompressorHint hint);
     void OnScreenCaptureCommandUpdate();
     void OnLanguageUpdate(LanguageHint hint);
-    void OnRaiseHandUpdate();
+    void OnRaiseHandUpdate(RaiseHandHint hint, std::uint32_t participantId);
 
     const ICorvaneTabModel* GetTabModel() const;
     CRect GetElementRect(TabElement element) const;

@@ -35,8 +35,10 @@ void CRaiseHandButton::OnDestroy()
     m_raiseHand.Unsubscribe();
 }
 
-void CRaiseHandButton::OnRaiseHandUpdate()
+void CRaiseHandButton::OnRaiseHandUpdate(RaiseHandHint hint, std::uint32_t participantId)
 {
+    if (!CRaiseHand::ConcernsLocalUser(hint, participantId, g_pControllerManager->GetMyUserId()))
+        return;
     SetImageResource(m_raiseHand->IsHandRaised() ? IDB_HAND_LOWER : IDB_HAND_RAISE);
     UpdateInactive();
 }

@@ -20,7 +20,7 @@ private:
     int OnCreate();
     void OnDestroy();
     void OnLButtonUp(UINT keys, CPoint point);
-    void OnRaiseHandUpdate();
+    void OnRaiseHandUpdate(RaiseHandHint hint, std::uint32_t participantId);
     void OnControlSettingsUpdate(ControlSettingsHint hint);
     void UpdateInactive();
 

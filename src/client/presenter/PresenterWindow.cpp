@@ -75,7 +75,6 @@ CPresenterWindow::CPresenterWindow(int displayId, Services services) : m_service
     On<WM_DISPLAYCHANGE>(&CPresenterWindow::OnDisplayChanged);
     On<WM_SETTINGCHANGE>(&CPresenterWindow::OnSettingChange);
     On<WM_SHOWWINDOW>(&CPresenterWindow::OnShowWindow);
-    OnMessage(kNoticesDueMessage, [this] { m_noticeTurns.OnPosted(); });
     OnCommand(kHelpCommand, &CPresenterWindow::OnHelp);
     OnMessage(uiKeyHooksMonitorMsg_G,
               [this](WPARAM wParam, LPARAM lParam) { return OnKeyHooksMonitorMsg(wParam, lParam); });

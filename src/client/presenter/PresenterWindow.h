@@ -9,13 +9,10 @@
 // PresenterWindowReactions.cpp (the models and the notices) and PresenterWindowDrag.cpp (the frame under the pointer).
 #pragma once
 
-#include "controls/BurstSound.h"
-
 #include "client/conference/ConferenceWindowBase.h"
 #include "client/presenter/PreparingToShareWindow.h"
 #include "controls/BubbleWindow.h"
 #include "controls/TabbedColorBorderStyle.h"
-#include "controls/UpdateTurns.h"
 #include "foundation/Timerable.h"
 #include "framework/Gdi.h"
 #include "models/annotation/Annotations.h"
@@ -88,7 +85,7 @@ public:
     CRect GetTelePointerRect() const;
 
     // The balloon at the tab that lists the raised hands and knocks that wait.
-    CBubbleWindow* GetNotificationList() const { return m_notificationList.get(); }
+    CBubbleWindow* GetNotificationList() const override { return m_notificationList.get(); }
 
 private:
     enum Timer
@@ -193,8 +190,7 @@ private:
     void UpdateWindowPosition(WindowKind kind);
     void UpdateParticipantList(ParticipantListHint hint, const ParticipantChange& change);
     void RaiseMeetingRoomBalloon(NotificationBubbleKind kind, const std::wstring& text, Timer timer);
-    void UpdateNotifications(NotificationHint hint, int index);
-    void BringNoticesUpToDate();
+    void FollowNotificationsShown(bool shownSet) override;
     void UpdateEnableUI(EnableUIHint hint, const bool& enable);
     void OnShowWindow(bool shown, UINT reason);
     LRESULT OnKeyHooksMonitorMsg(WPARAM, LPARAM input);
@@ -263,13 +259,6 @@ private:
     IConversationDataObserver m_conversations{this, &CPresenterWindow::UpdateConversation};
     IWindowPositionObserver m_positions{this, &CPresenterWindow::UpdateWindowPosition};
     IParticipantListObserver m_participants{this, &CPresenterWindow::UpdateParticipantList};
-    CBurstSound m_attentionSound{MB_ICONEXCLAMATION}; // of raised hands and knocks
-    // The list of notifications follows the model once a turn, not at each of a burst of hands or knocks.
-    static constexpr UINT kNoticesDueMessage = WM_APP + 1;
-    CUpdateTurns m_noticeTurns{[this] { Post(kNoticesDueMessage); }, [this] { BringNoticesUpToDate(); }};
-    bool m_noticesShownSet = false; // within the turn
-    bool m_noticesReplaced = false; // within the turn
-    INotificationDataObserver m_notifications{this, &CPresenterWindow::UpdateNotifications};
     IEnableUIObserver m_enableUI{this, &CPresenterWindow::UpdateEnableUI};
 };
 

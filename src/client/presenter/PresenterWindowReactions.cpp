@@ -386,33 +386,11 @@ void CPresenterWindow::RaiseMeetingRoomBalloon(NotificationBubbleKind kind, cons
     RestartTimer(timer, kMeetingRoomBalloonMs, false);
 }
 
-// A burst of raised hands and knocks changes the model thousands of times: each change is only noted, and the list
-// follows the model once a turn.
-void CPresenterWindow::UpdateNotifications(NotificationHint hint, int index)
+void CPresenterWindow::FollowNotificationsShown(bool shownSet)
 {
-    if (!m_notificationList || hint == NotificationHint::Subscribed)
-        return;
-    m_noticesShownSet |= hint == NotificationHint::ShownSet;
-    m_noticesReplaced |= hint == NotificationHint::Replaced;
-    m_noticeTurns.Note();
-    const INotificationDataModel& notifications = *m_notifications.GetModel();
-    if (hint == NotificationHint::Removing || hint == NotificationHint::ShownSet || index < 0 ||
-        index >= notifications.GetNotificationCount())
-        return;
-    // Raised hands and knocks ask for attention, once for a burst of them; answers to knocks do not.
-    if (!notifications.GetNotificationAt(index).As<CKnockResponseNotificationItem>())
-        m_attentionSound.OnEvent(GetTickCount());
-}
-
-void CPresenterWindow::BringNoticesUpToDate()
-{
-    if (!m_notifications.IsSubscribed() || !m_notificationList || !m_notificationList->IsWindow())
-        return;
-    const INotificationDataModel& notifications = *m_notifications.GetModel();
-    m_notificationList->RefreshNotifications(notifications, std::exchange(m_noticesReplaced, false));
-    if (std::exchange(m_noticesShownSet, false))
+    if (shownSet)
     {
-        if (!notifications.AreNotificationsShown())
+        if (!m_notifications->AreNotificationsShown())
         {
             m_notificationList->Show(false);
             return PlaceNoticesAtTab(); // the short notices below it move up to the tab

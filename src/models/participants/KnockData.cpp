@@ -18,12 +18,24 @@ void CKnockData::AddRequest(const CKnockRequest& request)
     const auto earlier = std::ranges::find(m_requests, request.requestId, &CKnockRequest::requestId);
     if (earlier != m_requests.end())
         *earlier = request;
-    else if (GetRequestCount() < kMaxWaitingRequests)
-        m_requests.push_back(request);
+    else if (GetRequestCount() >= kMaxWaitingRequests)
+        return LeaveOut(request);
     else
-        return LogError(L"Ignoring the knock of %u: %d requests are waiting already", request.requestId,
-                        GetRequestCount());
+    {
+        m_requests.push_back(request);
+        LogTrace(L"Received knock to join request. ClientId:%d,  EnableBlocking %d ", request.requestId,
+                 request.enableBlocking);
+    }
     NotifyObservers(Hint::RequestAdded, request);
+}
+
+void CKnockData::LeaveOut(const CKnockRequest& request)
+{
+    if (++m_leftOut < m_nextLoggedOut)
+        return;
+    m_nextLoggedOut *= 10;
+    LogError(L"Ignoring the knock of %u: %d requests are waiting already (%u left out in all)", request.requestId,
+             GetRequestCount(), static_cast<unsigned>(m_leftOut));
 }
 
 void CKnockData::AnswerRequest(std::uint32_t requestId, KnockStatus response)

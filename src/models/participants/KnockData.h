@@ -51,7 +51,9 @@ public:
     // request would cost the owner's balloon another row.
     static constexpr int kMaxWaitingRequests = 50;
 
-    // Takes the place of an earlier request with the same id. A new one beyond the limit is left out.
+    // Takes the place of an earlier request with the same id. A new one beyond the limit is left out, and logged only
+    // as the first one left out and then at every tenfold count of them: a crowd of ten thousand at the door would
+    // otherwise cost a line each, which under Wine took most of the time of a knock.
     void AddRequest(const CKnockRequest& request);
 
     // A request stays listed after the user's answer, until the server's.
@@ -61,8 +63,12 @@ public:
     void SetKnockEnabled(bool enabled) { SetIfChanged(m_enabled, enabled, Hint::EnabledChanged); }
 
 private:
+    void LeaveOut(const CKnockRequest& request);
+
     std::vector<CKnockRequest> m_requests;
     bool m_enabled = false;
+    std::uint64_t m_leftOut = 0;       // requests beyond the limit, in this meeting
+    std::uint64_t m_nextLoggedOut = 1; // the count of them at which the next one is logged
 };
 
 using IKnockDataModel = const CKnockData;

@@ -40,6 +40,13 @@ public:
     // Disabling also forgets the local user's hand.
     void SetRaiseHandEnabled(bool enabled);
 
+    // Whether a hint and its data may change what the two questions above answer: word of another participant's hand
+    // does not, and a view of the local user's hand has nothing to do for it, in a burst of ten thousand.
+    static bool ConcernsLocalUser(Hint hint, std::uint32_t participantId, std::uint32_t localUserId)
+    {
+        return hint == Hint::EnabledSet || participantId == localUserId;
+    }
+
 private:
     HandState m_handState = HandState::NeverRaised;
     bool m_enabled = false;

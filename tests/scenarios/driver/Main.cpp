@@ -89,9 +89,9 @@ std::string Text(const Words& words)
     return Quote(text.c_str());
 }
 
-std::string DescribeChildren(HWND parent);
+using Family = std::map<HWND, std::vector<HWND>>; // each window's children, in their order from the top
 
-std::string Describe(HWND window)
+std::string Describe(HWND window, const Family& family)
 {
     wchar_t className[256] = {};
     wchar_t caption[1024] = {};
@@ -99,11 +99,15 @@ std::string Describe(HWND window)
     GetClassName(window, className, std::size(className));
     InternalGetWindowText(window, caption, std::size(caption));
     GetWindowRect(window, &rect);
+    std::vector<std::string> children;
+    if (const auto found = family.find(window); found != family.end())
+        for (const HWND child : found->second)
+            children.push_back(Describe(child, family));
     return FormatNarrow(R"({"handle":%u,"cls":%s,"caption":%s,"id":%d,"rect":[%d,%d,%d,%d],"visible":%d,)"
                         R"("enabled":%d,"children":%s})",
                         HandleToUlong(window), Quote(className), Quote(caption), GetDlgCtrlID(window), rect.left,
                         rect.top, rect.right, rect.bottom, IsWindowVisible(window), IsWindowEnabled(window),
-                        DescribeChildren(window));
+                        Array(children));
 }
 
 BOOL CALLBACK CollectWindow(HWND window, LPARAM windows)
@@ -113,24 +117,30 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM windows)
 }
 
 // The windows are listed at once, in their order from the top: a walk from each window to the next one misses a
-// window that comes to the front meanwhile, as a dialog does that brings itself forward.
-std::string DescribeChildren(HWND parent)
+// window that comes to the front meanwhile, as a dialog does that brings itself forward. Each top-level window's
+// descendants come in one list, which goes down into each child before the next, and are then sorted by parent: a
+// list for each window would take each window as often as it is deep, and the desktop of a meeting is deep.
+std::string DescribeDesktop()
 {
-    std::vector<HWND> windows;
-    if (parent)
-        EnumChildWindows(parent, CollectWindow, reinterpret_cast<LPARAM>(&windows));
-    else
-        EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
-    std::vector<std::string> children;
-    for (const HWND window : windows)
-        if (!parent || GetAncestor(window, GA_PARENT) == parent)
-            children.push_back(Describe(window));
-    return Array(children);
+    std::vector<HWND> tops;
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&tops));
+    Family family;
+    for (const HWND top : tops)
+    {
+        std::vector<HWND> descendants;
+        EnumChildWindows(top, CollectWindow, reinterpret_cast<LPARAM>(&descendants));
+        for (const HWND window : descendants)
+            family[GetAncestor(window, GA_PARENT)].push_back(window);
+    }
+    std::vector<std::string> described;
+    for (const HWND top : tops)
+        described.push_back(Describe(top, family));
+    return Array(described);
 }
 
 std::string Windows(const Words&)
 {
-    return DescribeChildren(nullptr);
+    return DescribeDesktop();
 }
 
 std::string Send(const Words& words)

@@ -28,7 +28,7 @@ def rows(pc):
 def chat(pc):
     """The chat window of the conference window: the one that holds the conversation tabs."""
     window = conference_window(pc)
-    return next((child for child in window.children if child.visible and child.find(cls="SysTabControl32")),
+    return next((child for child in window.children if child.visible and child.found(cls="SysTabControl32")),
                 None) if window else None
 
 
@@ -51,7 +51,7 @@ def pages(pc):
 
 def say(pc, text):
     found = wait_until(lambda: chat(pc), "the chat window")
-    edit = found.find(cls="Edit")
+    edit = found.found(cls="Edit")
     edit.click()
     edit.set_text(text)
     pc.press_keys("Return")

@@ -3,6 +3,7 @@ import os
 import re
 import shutil
 import subprocess
+import threading
 from pathlib import Path
 
 from .paths import BUILD, ROOT, SCREENSHOTS, windows_path
@@ -47,6 +48,8 @@ class Desktop(Searchable):
         self.windows_version = windows_version or "win7"
         options = {"CORVANE_SCREEN": screen, "CORVANE_WINDOWS_VERSION": windows_version, "CORVANE_MONITORS": monitors,
                    **({"CORVANE_DPI": str(dpi)} if dpi else {}), **(environment or {})}
+        # Threads of a test may ask at once, such as one that watches the window while another types into it.
+        self._asking = threading.Lock()
         report_environment = "/usr/bin/python3 -c 'import json, os; print(json.dumps(dict(os.environ)))'"
         self._driver = subprocess.Popen(
             [ROOT / "scripts/desktop", "sh", "-c", report_environment + ' && exec wine "$0"',
@@ -81,8 +84,9 @@ class Desktop(Searchable):
 
     def ask(self, *words):
         """Gives a command to the driver (tests/scenarios/driver) and returns its answer."""
-        print(*(str(word).encode("utf-16-be").hex() or "-" for word in words), file=self._driver.stdin, flush=True)
-        return json.loads(self._driver.stdout.readline())
+        with self._asking:
+            print(*(str(word).encode("utf-16-be").hex() or "-" for word in words), file=self._driver.stdin, flush=True)
+            return json.loads(self._driver.stdout.readline())
 
     def start(self, program, *arguments, **options):
         """Starts a Windows program, which ends with the desktop at the latest. Returns its Popen."""

@@ -76,6 +76,12 @@ class Window(Searchable):
         for child in self.children:
             yield from child.walk()
 
+    def found(self, caption=None, **attributes):
+        """Like find, inside this window as it was when it was found: where that listing of the desktop is new
+        enough, this saves listing it again, which takes a tenth of a second or more of a meeting's desktop."""
+        attributes.setdefault("visible", True)
+        return next((window for window in list(self.walk())[1:] if window.matches(caption, attributes)), None)
+
     def now(self):
         """This window as it is now, or None when it is gone."""
         return next((window for window in self.desktop.descendants() if window.handle == self.handle), None)
