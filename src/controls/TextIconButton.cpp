@@ -47,6 +47,9 @@ void CTextIconButton::SetIconSize(int width, int height)
 
 void CTextIconButton::SetImageResource(UINT id)
 {
+    // Buttons that follow a model set their picture at each change, most often the one that they have.
+    if (id != 0 && id == m_imageResourceId)
+        return;
     std::optional<ButtonImages> images = ButtonImages::Load(id);
     if (!images)
         return;

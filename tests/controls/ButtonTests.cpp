@@ -246,6 +246,20 @@ TEST_F(TextIconButton, DerivesHoverAndDisabledLooksFromItsImage)
     EXPECT_NEAR(GetBValue(PixelAt(button, 36, 25)), 0xd0 * 107 / 255, 2);
 }
 
+// A button that follows a model is given its picture at each change of the model, in a burst thousands of times.
+TEST_F(TextIconButton, RepaintsOnlyWhenItsPictureChanges)
+{
+    button.SetImageResource(IDB_LOGO);
+    const auto waitsForPaint = [&] { return GetUpdateRect(button, nullptr, false) != 0; };
+    button.UpdateWindow();
+    ASSERT_FALSE(waitsForPaint());
+    button.SetImageResource(IDB_LOGO);
+    EXPECT_FALSE(waitsForPaint());
+    button.SetImageResource(IDB_TOOL_PEN);
+    EXPECT_TRUE(waitsForPaint());
+    EXPECT_EQ(button.GetImageResource(), UINT{IDB_TOOL_PEN});
+}
+
 TEST_F(TextIconButton, LosesItsHoverLookWhenThePointerLeaves)
 {
     button.SetShowTextAndIcon(true, false);

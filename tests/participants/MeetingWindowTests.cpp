@@ -774,6 +774,77 @@ TEST_F(Meeting, AHiddenPageHoldsNoTextAndShowsItsLinesWhenItsTabIsChosen)
     EXPECT_EQ(secret.edit.GetEndPosition(), 0);
 }
 
+// A hundred strangers, each of whom opens a conversation and posts, cost the chat the tabs that it shows: a page that
+// has not shown has no control to make and lay out.
+TEST_F(Meeting, PagesOfConversationsThatOthersOpenHaveNoControlUntilTheyShow)
+{
+    CChatWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, ChatPlace(), host));
+    CChatTabCtrl& tabs = chat.GetTabs();
+    PumpMessages();
+    const CChatTabPage& meeting = *tabs.FindPage(kMeetingConversationId);
+    constexpr std::uint32_t kFirst = 40;
+    constexpr std::uint32_t kFirstStranger = 1000;
+    constexpr int kConversations = CConversationDataController::kMaxConversations - 1;
+    for (std::uint32_t i = 0; i < kConversations; ++i)
+    {
+        Join(kFirstStranger + i, Format(L"Stranger %u \u4f60\u0645\u05e9\u0416", i));
+        Chat().AddConversation(kFirst + i);
+        Chat().AddUser(kFirst + i, kFirstStranger + i, true);
+        Chat().AddUser(kFirst + i, kLocal, true);
+        Chat().ReceiveMessage(kFirst + i, kFirstStranger + i, Format(L"Hello from %u", i));
+    }
+    PumpMessages();
+    ASSERT_EQ(tabs.GetItemCount(), kConversations + 1);
+    int controls = 0;
+    for (std::uint32_t i = 0; i < kConversations; ++i)
+        controls += tabs.FindPage(kFirst + i)->edit.IsWindow() ? 1 : 0;
+    EXPECT_EQ(controls, 0);
+
+    Click(tabs, tabs.GetItemRect(1).CenterPoint());
+    PumpMessages();
+    const CChatTabPage& first = *tabs.FindPage(kFirst);
+    ASSERT_TRUE(first.edit.IsWindow());
+    EXPECT_TRUE(first.edit.IsVisible());
+    EXPECT_FALSE(meeting.edit.IsVisible());
+    EXPECT_EQ(first.edit.GetRectInParent(), meeting.edit.GetRectInParent());
+    EXPECT_TRUE(first.edit.GetText().ends_with(L"Hello from 0"));
+    EXPECT_TRUE(tabs.GetItemText(1).starts_with(L"Stranger 0"));
+}
+
+// The participant window's chat is hidden while the conference window's shows, and both follow one model: the hidden
+// one lays nothing out meanwhile, and once it shows it has the labels and the lines of what came.
+TEST_F(Meeting, AHiddenChatLaysOutNothingAndCatchesUpWhenItShows)
+{
+    CChatWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD, ChatPlace(), host));
+    CChatTabCtrl& tabs = chat.GetTabs();
+    PumpMessages();
+    const CChatTabPage& meeting = *tabs.FindPage(kMeetingConversationId);
+    g_watchedPage = meeting.edit;
+    g_pageChanges = 0;
+    const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountPageChanges, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    constexpr std::uint32_t kPrivate = 40;
+    Chat().AddConversation(kPrivate);
+    Chat().AddUser(kPrivate, kOwner, true);
+    Chat().AddUser(kPrivate, kLocal, true);
+    constexpr int kPosts = 100;
+    for (int i = 0; i < kPosts; ++i)
+        Chat().ReceiveMessage(kMeetingConversationId, kOwner, Format(L"Post %d while hidden", i));
+    PumpMessages();
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(g_pageChanges, 0);
+    EXPECT_EQ(meeting.edit.GetEndPosition(), 0);
+
+    chat.Show(true);
+    EXPECT_TRUE(
+        WaitUntil([&] { return meeting.edit.GetText().ends_with(Format(L"Post %d while hidden", kPosts - 1)); }));
+    EXPECT_TRUE(tabs.GetItemText(1).starts_with(L"Owen"));
+    EXPECT_LT(tabs.GetItemRect(1).bottom, meeting.edit.GetRectInParent().top);
+    EXPECT_TRUE(WaitUntil([&] { return tabs.IsEndVisible(kMeetingConversationId); }));
+}
+
 // A post as long as a person types goes whole under its "Name:" line, in paragraphs that the page lays out quickly.
 TEST_F(Meeting, APostLongerThanAParagraphShowsWholeInParagraphsOfBoundedLength)
 {

@@ -1,9 +1,9 @@
-"""Bursts of messages that a server relays to a participant, ten thousand at a time, at their bounds: here a crowd of
-new participants that then leaves, one participant record repeated and renamed, with names of 256 characters, a hand
-raised and lowered and strangers who knock (the server's `flood` command makes every kind: posts to all and private
-posts of 1,000 characters in mixed scripts too). Through each burst the receiver's window answers within a second,
-after it the receiver has grown by less than 100 MB, and within five seconds of its end another's post shows on the
-page and a post that the receiver's user types meanwhile reaches the server.
+"""Bursts of messages that a server relays to a participant, ten thousand at a time, at their bounds: a crowd of new
+participants that then leaves, one participant record repeated and renamed, with names of 256 characters, a hand
+raised and lowered, strangers who knock, and posts of 1,000 characters in mixed scripts, to all from one stranger and
+private from a hundred strangers, each sender's record and conversation first. Through each burst the receiver's
+window answers within a second, after it the receiver has grown by less than 100 MB, and within five seconds of its
+end another's post shows on the page and a post that the receiver's user types meanwhile reaches the server.
 
 CORVANE_FLOOD_COUNT sets the messages of each burst (10,000 by default)."""
 import os
@@ -118,3 +118,9 @@ class Flood(Scenario):
 
     def test_knocks(self):
         self.burst("knocks")
+
+    def test_posts_to_all(self):
+        self.burst("posts")
+
+    def test_private_posts_from_a_hundred_senders(self):
+        self.burst("private", 100)

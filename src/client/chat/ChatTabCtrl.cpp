@@ -14,6 +14,7 @@
 #include "resources/chat/ChatIds.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 namespace CorvaneClient
@@ -63,6 +64,22 @@ CFont MakeArial(int height, int weight)
     font.lfWeight = weight;
     lstrcpynW(font.lfFaceName, L"Arial", LF_FACESIZE);
     return CFont(CreateFontIndirectW(&font));
+}
+
+// Each character once, a pair of surrogates as one, in the order of code points.
+std::wstring DistinctCharacters(std::wstring_view text)
+{
+    std::set<std::wstring_view> characters;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const bool pair = IS_HIGH_SURROGATE(text[i]) && i + 1 < text.size() && IS_LOW_SURROGATE(text[i + 1]);
+        characters.insert(text.substr(i, pair ? 2 : 1));
+        i += pair ? 1 : 0;
+    }
+    std::wstring distinct;
+    for (const std::wstring_view character : characters)
+        distinct += character;
+    return distinct;
 }
 
 void LogMissingPage(std::uint32_t conversationId)
@@ -120,11 +137,10 @@ void CChatTabCtrl::Initialize(bool embedded)
         CChatTabPage& page = *m_pages.back();
         page.lines = chat->GetModel().GetMessages(ids[i]);
         page.unshown = page.lines.size();
-        page.edit.ShowWindow(SW_HIDE);
         UpdateTabText(ids[i]);
     }
     if (!m_pages.empty())
-        m_pages.front()->edit.ShowWindow(SW_SHOW);
+        MakeControl(*m_pages.front());
 }
 
 void CChatTabCtrl::CreatePage(std::uint32_t conversationId, int tabIndex)
@@ -132,13 +148,29 @@ void CChatTabCtrl::CreatePage(std::uint32_t conversationId, int tabIndex)
     auto page = std::make_unique<CChatTabPage>();
     page->conversationId = conversationId;
     page->tabIndex = tabIndex;
-    page->edit.Create(WS_VISIBLE | WS_CLIPSIBLINGS | WS_VSCROLL | ES_MULTILINE | ES_READONLY, {}, *this, 0,
-                      WS_EX_CLIENTEDGE);
-    page->edit.Send(EM_EXLIMITTEXT, 0, kPageTextLimit);
-    // Nobody edits a page, so it keeps no record of the steps that add each line to take them back.
-    page->edit.Send(EM_SETUNDOLIMIT, 0, 0);
-    page->edit.SetFont(m_pageFont);
     m_pages.push_back(std::move(page));
+}
+
+// Making a rich edit control is a good part of what a conversation's tab costs under Wine, and of a hundred
+// conversations that strangers open most are never looked at: a page has its control from the first time it shows.
+void CChatTabCtrl::MakeControl(CChatTabPage& page)
+{
+    if (page.edit.IsWindow())
+        return;
+    page.edit.Create(WS_VISIBLE | WS_CLIPSIBLINGS | WS_VSCROLL | ES_MULTILINE | ES_READONLY, PagePlace(), *this, 0,
+                     WS_EX_CLIENTEDGE);
+    page.edit.Send(EM_EXLIMITTEXT, 0, kPageTextLimit);
+    // Nobody edits a page, so it keeps no record of the steps that add each line to take them back.
+    page.edit.Send(EM_SETUNDOLIMIT, 0, 0);
+    page.edit.SetFont(m_pageFont);
+}
+
+CRect CChatTabCtrl::PagePlace() const
+{
+    const int current = GetCurSel();
+    const CRect tab = current >= 0 ? GetItemRect(current) : CRect();
+    const CRect client = GetClientRect();
+    return {kPageMargin, kPageMargin + tab.bottom, client.right - kPageMargin, client.bottom - kPageMargin};
 }
 
 CChatTabPage* CChatTabCtrl::FindPage(std::uint32_t conversationId) const
@@ -157,10 +189,17 @@ void CChatTabCtrl::AddMessage(std::uint32_t conversationId, const CChatMessageEn
     page->unshown = std::min(page->unshown, page->lines.size());
     // A page is laid out only once it has its width: at none, the control gives every character a row of its own.
     if (m_sized && IsShown(*page))
-    {
-        page->showPending = true;
-        StartTimer(kShowTimer, kShowDelayMs, false);
-    }
+        PutOnSoon(*page);
+}
+
+// The lines that wait go on at the next turn, once for all that arrive meanwhile. A window that is hidden, such as
+// the participant window's chat while the conference window's shows, keeps them until it is shown and paints.
+void CChatTabCtrl::PutOnSoon(CChatTabPage& page)
+{
+    if (page.showPending || !IsVisible())
+        return;
+    page.showPending = true;
+    StartTimer(kShowTimer, kShowDelayMs, false);
 }
 
 // The control lays out what changes at once, and a burst of posts would have it lay out each, and then take most of
@@ -168,7 +207,7 @@ void CChatTabCtrl::AddMessage(std::uint32_t conversationId, const CChatMessageEn
 void CChatTabCtrl::ShowLines(CChatTabPage& page)
 {
     page.showPending = false;
-    if (!m_sized || (page.unshown == 0 && page.unfinished == 0))
+    if (!m_sized || !IsVisible() || !page.edit.IsWindow() || (page.unshown == 0 && page.unfinished == 0))
         return;
     const CRichEditCtrl& edit = page.edit;
     // The control scrolls to what is inserted; a reader who has scrolled back stays where he is.
@@ -210,10 +249,7 @@ void CChatTabCtrl::ShowLines(CChatTabPage& page)
     }
     page.unshown = page.lines.size() - next;
     if (page.unshown > 0 || page.unfinished > 0)
-    {
-        page.showPending = true;
-        StartTimer(kShowTimer, kShowDelayMs, false);
-    }
+        PutOnSoon(page);
     if (page.lines.HasDropped())
         ShowEarlierLinesNotice(page);
     edit.SetRedraw(true);
@@ -378,8 +414,11 @@ void CChatTabCtrl::ClearPage(std::uint32_t conversationId)
 {
     if (CChatTabPage* page = FindPage(conversationId))
     {
-        page->edit.SelectAll();
-        page->edit.ReplaceSel({});
+        if (page->edit.IsWindow())
+        {
+            page->edit.SelectAll();
+            page->edit.ReplaceSel({});
+        }
         page->lines.Clear();
         page->unshown = 0;
         page->shownLengths.clear();
@@ -390,6 +429,8 @@ void CChatTabCtrl::ClearPage(std::uint32_t conversationId)
 
 void CChatTabCtrl::UpdateTabText(std::uint32_t conversationId)
 {
+    if (IsBehindWhileHidden())
+        return;
     CChatTabPage* page = FindPage(conversationId);
     if (conversationId == kMeetingConversationId)
     {
@@ -435,15 +476,21 @@ std::wstring CChatTabCtrl::FitLabel(const std::wstring& label) const
     };
     if (fits(label))
         return label;
-    size_t keep = std::min(label.size(), kLabelCut);
-    const auto cut = [&] {
+    const auto cut = [&](size_t keep) {
         // Never between the two halves of one character.
         const size_t whole = keep > 1 && IS_HIGH_SURROGATE(label[keep - 1]) ? keep - 1 : keep;
         return label.substr(0, whole) + L"...";
     };
-    while (keep > 1 && !fits(cut()))
-        --keep;
-    return cut();
+    // The longest cut that fits, found by halving: a longer cut is never narrower, and measuring a name of many
+    // scripts is slow under Wine.
+    size_t fitting = 1;
+    size_t tooLong = std::min(label.size(), kLabelCut) + 1;
+    while (tooLong - fitting > 1)
+    {
+        const size_t keep = fitting + (tooLong - fitting) / 2;
+        (fits(cut(keep)) ? fitting : tooLong) = keep;
+    }
+    return cut(fitting);
 }
 
 // A tab control draws all its labels in one font. Windows' Arial has the scripts that the system reads; where the
@@ -459,7 +506,10 @@ bool CChatTabCtrl::ChooseLabelFont()
         if (page->conversationId != kMeetingConversationId)
             names += chat->GetConversationUserNames(page->conversationId);
     }
-    const std::wstring face = m_labelFaces.FindFaceFor(names).value_or(std::wstring());
+    // The face depends only on which characters the labels hold. Asked of the labels whole, each new conversation
+    // would have the faces searched anew through the names of all, which a hundred strangers make some 25,000
+    // characters long; their characters are a few dozen, and the same ones give the same face without a search.
+    const std::wstring face = m_labelFaces.FindFaceFor(DistinctCharacters(names)).value_or(std::wstring());
     if (face == m_otherLabelFace)
         return false;
     m_otherLabelFace = face;
@@ -544,21 +594,45 @@ void CChatTabCtrl::FitTabRows()
     RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
+// Measuring labels and placing pages are most of what a new conversation costs, and a hidden chat, such as the
+// participant window's while the conference window's shows, would do it all for nothing: it does it once it shows.
+bool CChatTabCtrl::IsBehindWhileHidden()
+{
+    if (IsVisible())
+        return false;
+    m_tabsBehind = true;
+    return true;
+}
+
+void CChatTabCtrl::CatchUpTabs()
+{
+    if (!m_tabsBehind || !IsVisible())
+        return;
+    m_tabsBehind = false;
+    for (const auto& page : m_pages)
+        UpdateTabText(page->conversationId);
+    LayoutPages();
+    Invalidate();
+}
+
 void CChatTabCtrl::LayoutPages()
 {
+    if (IsBehindWhileHidden())
+        return;
     FitTabRows();
     const int current = GetCurSel();
     if (current < 0)
         return;
-    const CRect tab = GetItemRect(current);
-    const CRect client = GetClientRect();
-    const CRect place(kPageMargin, kPageMargin + tab.bottom, client.right - kPageMargin, client.bottom - kPageMargin);
+    const CRect place = PagePlace();
     // The control keeps its top line where its height changes, as when the tabs take another row or give one up: a
     // page that showed its end would end below its edge.
     CChatTabPage* shown = current < static_cast<int>(m_pages.size()) ? m_pages[current].get() : nullptr;
     const bool endWasVisible = shown && IsEndVisible(shown->conversationId);
     for (const auto& page : m_pages)
-        page->edit.MoveWindow(place, page->tabIndex == current);
+    {
+        if (page->edit.IsWindow())
+            page->edit.MoveWindow(place, page->tabIndex == current);
+    }
     if (endWasVisible)
         shown->edit.ScrollToEnd();
     if (const auto* chat = Chat())
@@ -569,7 +643,7 @@ void CChatTabCtrl::ShowOnly(CChatTabPage* shown)
 {
     for (const auto& page : m_pages)
     {
-        if (page.get() != shown)
+        if (page.get() != shown && page->edit.IsWindow())
         {
             page->edit.ShowWindow(SW_HIDE);
             EmptyControl(*page);
@@ -577,6 +651,7 @@ void CChatTabCtrl::ShowOnly(CChatTabPage* shown)
     }
     if (shown)
     {
+        MakeControl(*shown);
         ShowLines(*shown);
         shown->edit.ShowWindow(SW_SHOW);
     }
@@ -635,6 +710,16 @@ void CChatTabCtrl::OnPaint()
 {
     Default();
     PaintTabs();
+    // What arrived while the window was hidden goes on once it shows.
+    if (m_tabsBehind)
+        StartTimer(kShowTimer, kShowDelayMs, false);
+    const int current = GetCurSel();
+    if (m_sized && current >= 0 && current < static_cast<int>(m_pages.size()))
+    {
+        CChatTabPage& page = *m_pages[current];
+        if (page.unshown > 0 || page.unfinished > 0)
+            PutOnSoon(page);
+    }
 }
 
 void CChatTabCtrl::PaintTabs()
@@ -734,7 +819,6 @@ void CChatTabCtrl::OnConversationCreated(const SConversationUpdate& update)
     CChatTabPage& page = *m_pages.back();
     if (update.fromServer)
     {
-        page.edit.ShowWindow(SW_HIDE);
         LayoutPages();
         return;
     }
@@ -825,6 +909,7 @@ void CChatTabCtrl::OnTimer(int timerId)
 
 void CChatTabCtrl::OnShowTimer()
 {
+    CatchUpTabs();
     for (const auto& page : m_pages)
     {
         if (page->showPending)

@@ -2,7 +2,8 @@
 // first. Pages follow the model: a page for each new conversation, a line when someone joins or leaves, each message
 // that the server delivers, and a line when the owner switches chat on or off. Text from others goes in as plain
 // text. Each page keeps the conversation's newest lines (CChatLines), and only the page that shows holds them laid
-// out; what arrives in one go goes on together, once the window has nothing else to do.
+// out, in a control that a page has from the first time it shows; what arrives in one go goes on together, once the
+// window has nothing else to do. A hidden chat window lays out nothing, and catches up once it shows.
 #pragma once
 
 #include "client/chat/ChatCloseButton.h"
@@ -35,7 +36,7 @@ struct CChatTabPage
     size_t unfinished = 0;        // of the newest line on the control, what it holds of the text, while not all of it
     int noticeLength = 0;         // of the line at the top that says that earlier lines left; 0 without
     bool showPending = false;     // lines wait to go on together
-    CRichEditCtrl edit;
+    CRichEditCtrl edit;           // made when the page first shows
 };
 
 class CChatTabCtrl : public CTabCtrl, private CTimerable
@@ -77,9 +78,12 @@ private:
     static constexpr int kUnreadImage = 1;
 
     void CreatePage(std::uint32_t conversationId, int tabIndex);
+    void MakeControl(CChatTabPage& page);
+    CRect PagePlace() const;
     bool IsShown(const CChatTabPage& page) const { return page.tabIndex == GetCurSel(); }
     // Puts the lines that wait on the page that shows, and takes off those that left.
     void ShowLines(CChatTabPage& page);
+    void PutOnSoon(CChatTabPage& page);
     // Put on in pieces of whole paragraphs, within what is left of the turn: answers how many characters of its text
     // went on. A line whose text does not all go on is the page's `unfinished`, which the next turn goes on with.
     size_t AppendLine(CChatTabPage& page, const CChatMessageEntry& entry, size_t room);
@@ -92,6 +96,9 @@ private:
     // Whether the tabs' font changed.
     bool ChooseLabelFont();
     void LayoutPages();
+    // Whether the labels and the pages' places wait, because the window is hidden.
+    bool IsBehindWhileHidden();
+    void CatchUpTabs();
     void FitTabRows();
     void ClearPage(std::uint32_t conversationId);
     void RenumberPages();
@@ -127,6 +134,7 @@ private:
     std::wstring m_otherLabelFace; // empty while the tabs have the label font
     bool m_embedded = false;
     bool m_sized = false;
+    bool m_tabsBehind = false; // the labels and the pages' places wait for the window to show
     // The number of tabs and the size of the control when the tabs last went into one row.
     struct RowTrial
     {
