@@ -124,3 +124,6 @@ class Flood(Scenario):
 
     def test_private_posts_from_a_hundred_senders(self):
         self.burst("private", 100)
+
+    def test_private_posts_from_ten_thousand_senders(self):
+        self.burst("private", 10_000)
