@@ -762,6 +762,41 @@ void CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD)
 
 // A focused button is pressed by the space bar and by Enter as a click presses it, the buttons that act on the mouse's
 // release among them; the menu that the Menu button opens takes the keyboard.
+// The focus rectangle, 3 pixels inside the edge of the E-mail Invitation button, goes round its caption: the dots that
+// end it stand clear of the rectangle's dotted line, at any resolution.
+TEST_F(ConferenceWindowKeyboard, TheInvitationButtonsFocusRectangleLeavesItsCaptionWhole)
+{
+    const auto window = Open();
+    window->MoveWindow(kWindowRect & CRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)),
+                       true);
+    const CWindow invite = FindControl(*window, IDC_POPUP_INVITE);
+    ASSERT_TRUE(invite.IsVisible());
+    // Back from the chat entry, with the keyboard: a click would leave no focus rectangle.
+    ClickWithTheMouse(window->GetChatWindow()->GetEditBox());
+    for (int key = 0; key < 20 && ::GetFocus() != invite.Handle(); ++key)
+        PressOnTheKeyboard(VK_TAB, VK_SHIFT);
+    ASSERT_EQ(::GetFocus(), invite.Handle());
+    invite.UpdateWindow();
+    SaveScreenshot(*window, L"conference-window-invitation-focus");
+
+    constexpr int kFocusInset = 3;
+    CRect focus = invite.GetWindowRect();
+    focus.DeflateRect(kFocusInset, kFocusInset);
+    const HDC screen = ::GetDC(nullptr);
+    const auto inked = [&](int x, int y) {
+        const COLORREF colour = ::GetPixel(screen, x, y);
+        return GetRValue(colour) + GetGValue(colour) + GetBValue(colour) < 3 * 128;
+    };
+    int rightmost = focus.left;
+    for (int y = focus.top + 1; y < focus.bottom - 1; ++y)
+        for (int x = focus.left + 1; x < focus.right - 1; ++x)
+            if (inked(x, y))
+                rightmost = std::max(rightmost, x);
+    ::ReleaseDC(nullptr, screen);
+    EXPECT_GT(rightmost, focus.CenterPoint().x) << "the caption";
+    EXPECT_LT(rightmost, focus.right - 2) << "the caption's last dot on the focus rectangle's right edge";
+}
+
 TEST_F(ConferenceWindowKeyboard, TheKeyboardPressesTheFocusedButton)
 {
     const auto window = Open();
