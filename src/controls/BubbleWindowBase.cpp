@@ -36,7 +36,6 @@ constexpr int kTextInset = 5;   // not scaled
 constexpr int kPlainBorder = 1; // the border of a balloon without a tail, not scaled
 constexpr COLORREF kBorderColour = RGB(0, 0, 0);
 constexpr COLORREF kSquareFill = RGB(255, 255, 255);
-constexpr UINT kScrollBarId = 2066;
 constexpr int kCellsPerScrollLine = 1;
 constexpr const wchar_t* kLineBreaks = L"\r\n";
 
@@ -236,6 +235,14 @@ CSize CBubbleWindowBase::MeasureCells() const
     return cells;
 }
 
+int CBubbleWindowBase::MeasureTallestCell() const
+{
+    int tallest = 0;
+    for (const CBubbleCell* cell : GetPresentCells())
+        tallest = std::max<int>(tallest, cell->GetClientRect().Height());
+    return tallest;
+}
+
 int CBubbleWindowBase::MeasureNaturalHeight() const
 {
     return std::max<int>(MeasureText().cy + 2 * kVerticalMargin + MeasureCells().cy, kMinimumHeight);
@@ -249,7 +256,8 @@ int CBubbleWindowBase::GetHeightLimit() const
 }
 
 // A balloon of many cells, say the knocks of a crowd at the door, would run off the screen: beyond the limit it keeps
-// its height and scrolls its cells instead, with a scroll bar to their right.
+// its height and scrolls its cells instead, with a scroll bar to their right. It stays tall enough to show any of its
+// cells whole, or it would show none.
 CSize CBubbleWindowBase::ComputeSize() const
 {
     const CSize text = MeasureText();
@@ -259,10 +267,15 @@ CSize CBubbleWindowBase::ComputeSize() const
     const int limit = GetHeightLimit() - GetTailHeight();
     if (cells.cy > 0 && height > limit)
     {
-        height = limit;
+        height = std::max<int>(limit, GetLeastScrolledHeight() - GetTailHeight());
         width = std::max<int>(cells.cx + ::GetSystemMetrics(SM_CXVSCROLL), text.cx) + 2 * kHorizontalMargin;
     }
     return {std::max<int>(width, kMinimumWidth), std::max<int>(height, kMinimumHeight)};
+}
+
+int CBubbleWindowBase::GetLeastScrolledHeight() const
+{
+    return MeasureText().cy + 2 * kVerticalMargin + MeasureTallestCell() + GetTailHeight();
 }
 
 // Each cell fits itself to this width as the cells are laid out, so measuring them all each time would make a change

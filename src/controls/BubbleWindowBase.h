@@ -39,6 +39,7 @@ public:
     };
 
     static constexpr UINT kCloseButtonId = 2065;
+    static constexpr UINT kScrollBarId = 2066;
     // A kind of notification, raised hands or knocks with their answers, has a cell for each notification up to this
     // many; past it one cell stands for all of the kind, so that a crowd that raises its hands makes one cell.
     static constexpr int kCellsOfAKind = 3;
@@ -66,8 +67,8 @@ public:
     void MoveTo(int x, int y);
 
     // The most that the balloon may be high, tail included, in pixels; 0 is the height of the work area of its
-    // monitor. Cells that do not fit scroll, a whole cell at a time, with a scroll bar beside them. A shown balloon
-    // takes its new size at once.
+    // monitor. Cells that do not fit scroll, a whole cell at a time, with a scroll bar beside them; a limit lower than
+    // the tallest cell leaves the balloon as high as that cell. A shown balloon takes its new size at once.
     void SetHeightLimit(int pixels);
     int GetHeightLimit() const;
     // The most that the balloon may be wide, in pixels; 0 leaves its width to its cells. The cells wrap their texts to
@@ -84,6 +85,8 @@ public:
 
     // The body's size without the tail.
     CSize ComputeSize() const;
+    // The least height, tail included, at which the balloon still shows its tallest cell whole.
+    int GetLeastScrolledHeight() const;
     int GetWidth() const { return ComputeSize().cx; }
     int GetHeight() const;
     CRect GetDesiredRect() const;
@@ -165,6 +168,7 @@ private:
 
     CSize MeasureText() const;
     CSize MeasureCells() const;
+    int MeasureTallestCell() const;
     int MeasureNaturalHeight() const;
     // The cells that are there, in order, leaving out the empty entries.
     std::vector<CBubbleCell*> GetPresentCells() const;

@@ -3,6 +3,7 @@
 #include "client/conference/ConfirmExitDialog.h"
 #include "client/conference/CorvaneTab.h"
 #include "client/conference/CorvaneToolbar.h"
+#include "client/participants/NotificationCell.h"
 #include "client/participants/ParticipantButton.h"
 #include "client/participants/ParticipantListWnd.h"
 #include "controllers/application/EnableUIController.h"
@@ -28,6 +29,7 @@
 #include "controllers/windows/WindowPositionController.h"
 #include "controls/Icons.h"
 #include "controls/TextIconButton.h"
+#include "foundation/StringUtils.h"
 #include "foundation/WindowHelpers.h"
 #include "framework/Format.h"
 #include "framework/WinApp.h"
@@ -775,6 +777,41 @@ void CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD)
 
 // A focused button is pressed by the space bar and by Enter as a click presses it, the buttons that act on the mouse's
 // release among them; the menu that the Menu button opens takes the keyboard.
+// The focus rectangle, 3 pixels inside the edge of the E-mail Invitation button, goes round its caption: the dots that
+// end it stand clear of the rectangle's dotted line, at any resolution.
+TEST_F(ConferenceWindowKeyboard, TheInvitationButtonsFocusRectangleLeavesItsCaptionWhole)
+{
+    const auto window = Open();
+    window->MoveWindow(kWindowRect & CRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)),
+                       true);
+    const CWindow invite = FindControl(*window, IDC_POPUP_INVITE);
+    ASSERT_TRUE(invite.IsVisible());
+    // Back from the chat entry, with the keyboard: a click would leave no focus rectangle.
+    ClickWithTheMouse(window->GetChatWindow()->GetEditBox());
+    for (int key = 0; key < 20 && ::GetFocus() != invite.Handle(); ++key)
+        PressOnTheKeyboard(VK_TAB, VK_SHIFT);
+    ASSERT_EQ(::GetFocus(), invite.Handle());
+    invite.UpdateWindow();
+    SaveScreenshot(*window, L"conference-window-invitation-focus");
+
+    constexpr int kFocusInset = 3;
+    CRect focus = invite.GetWindowRect();
+    focus.DeflateRect(kFocusInset, kFocusInset);
+    const HDC screen = ::GetDC(nullptr);
+    const auto inked = [&](int x, int y) {
+        const COLORREF colour = ::GetPixel(screen, x, y);
+        return GetRValue(colour) + GetGValue(colour) + GetBValue(colour) < 3 * 128;
+    };
+    int rightmost = focus.left;
+    for (int y = focus.top + 1; y < focus.bottom - 1; ++y)
+        for (int x = focus.left + 1; x < focus.right - 1; ++x)
+            if (inked(x, y))
+                rightmost = std::max(rightmost, x);
+    ::ReleaseDC(nullptr, screen);
+    EXPECT_GT(rightmost, focus.CenterPoint().x) << "the caption";
+    EXPECT_LT(rightmost, focus.right - 2) << "the caption's last dot on the focus rectangle's right edge";
+}
+
 TEST_F(ConferenceWindowKeyboard, TheKeyboardPressesTheFocusedButton)
 {
     const auto window = Open();
@@ -1066,11 +1103,11 @@ TEST_F(ConferenceWindow, AWideKnockListBeforeAShareLeavesTheMeetingsNameBesideTh
 // On a small screen the window fills it, and its panel the window, so that no room is left beside the panel: a list of
 // knocks before a share stands over the logo, with its rows wrapped to the room left of the meeting's name and the
 // participants, or below the smaller panel without chat, and leaves the name, the participants' count, their rows and
-// the chat uncovered.
+// the chat uncovered. Several knocks that no room holds whole scroll there, each shown whole with its buttons.
 class ConferenceWindowOnAFullScreen : public ConferenceWindow
 {
 protected:
-    void ExpectAKnockToLeaveThePanelUncovered(bool chat, const wchar_t* picture)
+    void ExpectKnocksToLeaveThePanelUncovered(bool chat, int count, const wchar_t* picture)
     {
         client.manager.GetConferenceInfoController()->SetConferenceName(
             L"Board of directors, annual planning and budget review");
@@ -1085,9 +1122,13 @@ protected:
         window->UpdateWindow();
         CKnockController& knocks = *client.manager.GetKnockController();
         knocks.SetKnockEnabled(true);
-        knocks.AddKnockRequest(CKnockToJoinRequestMessage(L"42", 700, L"山田太郎 Σωκράτης Παπαδόπουλος", L"VM\\root",
-                                                          L"Please let me in, I have the figures for the east region",
-                                                          L"entry", L"master", KnockKind::Knock, true));
+        const wchar_t* const names[] = {L"山田太郎 Σωκράτης Παπαδόπουλος", L"Konstantin Oberhauser-Wellington",
+                                        L"Ярослава Ωmega"};
+        for (int knock = 0; knock < count; ++knock)
+            knocks.AddKnockRequest(CKnockToJoinRequestMessage(
+                L"42", 700 + knock, names[knock % std::size(names)], Format(L"VM\\user%d", knock),
+                L"Please let me in, I have the figures for the east region", L"entry", L"master", KnockKind::Knock,
+                true));
         PumpMessages();
         const CBubbleWindow* balloon = window->GetNotificationBubble();
         ASSERT_TRUE(balloon && balloon->IsVisible());
@@ -1097,24 +1138,74 @@ protected:
         const CRect list = window->GetParticipantList()->GetWindowRect();
         std::vector<CRect> uncovered{list, {list.left, list.top - ScaleToScreenDpi(30), list.right, list.top}};
         if (chat)
-            uncovered.insert(uncovered.end(), {window->GetChatWindow()->GetWindowRect(), FindInkedHeading(*window)});
+        {
+            const CRect talk = window->GetChatWindow()->GetWindowRect();
+            CRect heading = FindInkedHeading(*window);
+            heading.right = talk.right;
+            uncovered.insert(uncovered.end(), {talk, heading});
+        }
         else
+        {
             uncovered.push_back(window->GetDlgItem(IDC_CONFERENCE_SHARE_BUTTON).GetWindowRect());
+        }
         for (const CRect& part : uncovered)
             EXPECT_FALSE(shown.Intersects(part))
                 << testing::PrintToString(shown) << " " << testing::PrintToString(part);
+        // Each knock can be answered: the cells shown stand whole, their texts above their buttons, and the others are
+        // a scroll away. A cell writes in the bold face of the windows, 16 pixels high at 96 dpi.
+        LOGFONTW face = GetLogFont(nullptr);
+        face.lfHeight = ScaleToScreenDpi(16);
+        face.lfWeight = FW_BOLD;
+        const CFont cellFont(::CreateFontIndirectW(&face));
+        int cells = 0;
+        for (HWND child = ::FindWindowExW(*balloon, nullptr, L"CorvaneNotificationCell", nullptr); child;
+             child = ::FindWindowExW(*balloon, child, L"CorvaneNotificationCell", nullptr))
+        {
+            const auto* cell = dynamic_cast<const CNotificationCell*>(CWnd::FromHandle(child));
+            if (!cell || !cell->IsVisible())
+                continue;
+            ++cells;
+            const CWindow allow = cell->GetDlgItem(IDC_KNOCK_ALLOW);
+            EXPECT_TRUE(shown.Contains(cell->GetWindowRect()) && allow.IsVisible());
+            CAutoDC dc(cell->Handle());
+            CAutoSelectObject font(dc, cellFont.Get());
+            const int kTextMargin = ScaleToScreenDpi(2);
+            const int drawnWidth = cell->MeasureText().cx - 2 * kTextMargin - balloon->GetCloseButtonSize().cx -
+                                   balloon->GetCloseButtonMargin();
+            const CSize drawn =
+                dc.MeasureText(cell->GetText(), drawnWidth, DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+            EXPECT_LE(kTextMargin + drawn.cy, allow.GetRectInParent().top) << WideToUtf8(cell->GetText());
+        }
+        EXPECT_GE(cells, 1);
+        if (balloon->AreCellsScrolled())
+        {
+            const CWindow scrollBar = FindControl(*balloon, CBubbleWindowBase::kScrollBarId);
+            EXPECT_TRUE(scrollBar.IsVisible() && shown.Contains(scrollBar.GetWindowRect()));
+        }
         SaveScreenshot(::GetDesktopWindow(), picture);
     }
 };
 
 TEST_F(ConferenceWindowOnAFullScreen, AKnockBeforeAShareLeavesTheParticipantsAndTheChatUncovered)
 {
-    ExpectAKnockToLeaveThePanelUncovered(true, L"conference-window-knock-list-full-screen");
+    ExpectKnocksToLeaveThePanelUncovered(true, 1, L"conference-window-knock-list-full-screen");
 }
 
 TEST_F(ConferenceWindowOnAFullScreen, AKnockBeforeAShareWithoutChatLeavesTheParticipantsUncovered)
 {
-    ExpectAKnockToLeaveThePanelUncovered(false, L"conference-window-knock-list-full-screen-without-chat");
+    ExpectKnocksToLeaveThePanelUncovered(false, 1, L"conference-window-knock-list-full-screen-without-chat");
+}
+
+TEST_F(ConferenceWindowOnAFullScreen, SeveralKnocksBeforeAShareLeaveTheParticipantsAndTheChatUncovered)
+{
+    ExpectKnocksToLeaveThePanelUncovered(true, CBubbleWindowBase::kCellsOfAKind,
+                                         L"conference-window-knocks-full-screen");
+}
+
+TEST_F(ConferenceWindowOnAFullScreen, SeveralKnocksBeforeAShareWithoutChatLeaveTheParticipantsUncovered)
+{
+    ExpectKnocksToLeaveThePanelUncovered(false, CBubbleWindowBase::kCellsOfAKind,
+                                         L"conference-window-knocks-full-screen-without-chat");
 }
 
 // The bottom row of the panel keeps room for the knocking button, whether or not a knock waits: the panel, and so the

@@ -311,7 +311,7 @@ TEST(BubbleWindow, ALongListAtTheTabStaysOnTheScreenAndScrollsItsCells)
     EXPECT_TRUE(work.Contains(rect)) << rect.top << "-" << rect.bottom;
     EXPECT_EQ(rect.top, tab.bottom + 3) << "still hanging from the tab";
     EXPECT_TRUE(balloon.AreCellsScrolled());
-    const CWindow bar = balloon.GetDlgItem(2066);
+    const CWindow bar = balloon.GetDlgItem(CBubbleWindowBase::kScrollBarId);
     ASSERT_TRUE(bar.IsVisible());
     EXPECT_TRUE(rect.Contains(bar.GetWindowRect()));
     const CRect close = balloon.GetDlgItem(CBubbleWindowBase::kCloseButtonId).GetWindowRect();
@@ -348,6 +348,35 @@ TEST(BubbleWindow, ALongListAtTheTabStaysOnTheScreenAndScrollsItsCells)
     EXPECT_FALSE(balloon.AreCellsScrolled());
     EXPECT_FALSE(bar.IsVisible());
     EXPECT_TRUE(windows[kCells - 2].IsVisible() && windows[kCells - 1].IsVisible());
+}
+
+// A room lower than a cell must not make a balloon that shows none: it keeps the height of its tallest cell and
+// scrolls, showing each cell whole in turn.
+TEST(BubbleWindow, AHeightLimitBelowItsTallestCellStillShowsEachCellWhole)
+{
+    CBubbleWindow balloon;
+    ASSERT_TRUE(balloon.Create());
+    balloon.ShowWindow(SW_SHOWNOACTIVATE);
+    std::vector<std::unique_ptr<CBubbleCell>> cells;
+    std::vector<CWindow> windows;
+    for (const int height : {40, 60, 40})
+    {
+        cells.push_back(std::make_unique<CFixedCell>(balloon, CSize(200, height)));
+        windows.push_back(*cells.back());
+    }
+    balloon.AddChildren(std::move(cells));
+    balloon.SetHeightLimit(30);
+    EXPECT_TRUE(balloon.AreCellsScrolled());
+    EXPECT_EQ(balloon.GetHeight(), 60 + 2 * ScaleToScreenDpi(5));
+    const CWindow bar = balloon.GetDlgItem(CBubbleWindowBase::kScrollBarId);
+    for (int cell = 0; cell < 3; ++cell)
+    {
+        balloon.ScrollCellsTo(cell);
+        const CRect rect = balloon.GetWindowRect();
+        ASSERT_TRUE(windows[cell].IsVisible()) << cell;
+        EXPECT_TRUE(rect.Contains(windows[cell].GetWindowRect())) << cell;
+        ASSERT_TRUE(bar.IsVisible());
+    }
 }
 
 TEST(BubbleWindow, ShareRegionInstructionsLetTheMouseThrough)

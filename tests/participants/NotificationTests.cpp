@@ -160,9 +160,14 @@ TEST_F(Notifications, TextsOfAMillionCharactersShowCutAndWrappedAboveTheButtons)
     CRect workArea;
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
     EXPECT_LE(Balloon().GetWindowRect().Width(), workArea.Width());
+    // The hand's cell comes first; a balloon that holds them only in turn shows each when scrolled to it.
+    int shown = 0;
     for (const CNotificationCell* cell :
-         {static_cast<CNotificationCell*>(knocks[0]), static_cast<CNotificationCell*>(hands[0])})
+         {static_cast<CNotificationCell*>(hands[0]), static_cast<CNotificationCell*>(knocks[0])})
     {
+        Balloon().ScrollCellsTo(shown++);
+        PumpMessages();
+        ASSERT_TRUE(cell->IsVisible());
         CAutoDC dc(cell->Handle());
         CAutoSelectObject font(dc, reinterpret_cast<HFONT>(cell->Send(WM_GETFONT)));
         constexpr int kTextMargin = 2;

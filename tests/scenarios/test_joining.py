@@ -57,8 +57,19 @@ class Joining(Scenario):
         owner.wait_for_no(re.compile(f"^{MEETING_LIST}$"))
         return owner
 
+    def assert_opened_in_the_middle(self, pc, picture):
+        screen = pc.monitors[0]
+        opened = wait_until(lambda: conference_window(pc), f"{pc.name}'s conference window")
+        pc.screenshot(picture)
+        self.assertTrue(inside(opened.rect, screen), opened)
+        self.assertLessEqual(abs(opened.rect.centre[0] - screen.centre[0]), 2, opened)
+        self.assertLessEqual(abs(opened.rect.centre[1] - screen.centre[1]), 2, opened)
+
     def test_a_meeting_with_a_password_is_found_by_typing_and_refuses_a_wrong_password(self):
-        self.create_meeting("Design review", "s3cret")
+        owner = self.create_meeting("Design review", "s3cret")
+        # Nothing is stored of a conference window yet, the owner's or a joiner's: each opens whole in the middle of
+        # its screen.
+        self.assert_opened_in_the_middle(owner, "owners-conference-window")
 
         bob = self.open_client("Bob")
         window = choose_meeting(bob, "des")
@@ -78,13 +89,7 @@ class Joining(Scenario):
         wait_until(lambda: self.server.participants("Design review") == 2, "Bob in the meeting")
         bob.wait_for_no(re.compile(f"^{MEETING_LIST}$"))
 
-        # Nothing is stored of Bob's conference window yet: it opens whole in the middle of his screen.
-        screen = bob.monitors[0]
-        opened = wait_until(lambda: conference_window(bob), "Bob's conference window")
-        bob.screenshot("joiners-conference-window")
-        self.assertTrue(inside(opened.rect, screen), opened)
-        self.assertLessEqual(abs(opened.rect.centre[0] - screen.centre[0]), 2, opened)
-        self.assertLessEqual(abs(opened.rect.centre[1] - screen.centre[1]), 2, opened)
+        self.assert_opened_in_the_middle(bob, "joiners-conference-window")
 
     def test_a_link_to_a_meeting_with_a_password_asks_for_it_without_calling_it_incorrect(self):
         self.create_meeting("Design review", "s3cret")

@@ -175,9 +175,11 @@ void CConferenceWindow::PlaceBubbleBelowToolbar(CBubbleWindow& balloon) const
 // participants, or below the panel or above it, wherever the window has room for it. At the window's right, as wide as
 // its longest row, a list of knocks covered the name or, below it, the participants' count, the owner's row and the
 // chat's tabs, wherever the window had no room beside the panel, as on a small screen, which the window fills. Where no
-// room holds it, as a list of several knocks on a small screen, it stands at the right after all.
+// room holds the whole list, as several knocks on a small screen, it scrolls in the room where it shows the most of
+// them; only where none holds even one does it stand at the right after all.
 bool CConferenceWindow::PlaceNotificationsClearOfThePanel(CBubbleWindow& balloon) const
 {
+    balloon.SetHeightLimit(0);
     const Face face = ChooseFace();
     if ((face != Face::MeetingPanel && face != Face::PresenterLost) || m_layout.panel.IsRectEmpty())
     {
@@ -197,17 +199,54 @@ bool CConferenceWindow::PlaceNotificationsClearOfThePanel(CBubbleWindow& balloon
         CRect(client.left + gap, panel.bottom + gap, client.right - gap, client.bottom - gap) & work, // below it
         CRect(client.left + gap, top, client.right - gap, panel.top - gap) & work,                    // above it
     };
-    for (const CRect& room : rooms)
+    const auto fits = [&balloon](const CRect& room) {
+        return balloon.GetWidth() <= room.Width() && balloon.GetHeight() <= room.Height();
+    };
+    // Each try lays the cells out anew. A room where the rows, wrapped to its width, were too wide for it, or where
+    // not even the tallest of them fits, is not tried again with a scroll bar, which only makes the rows narrower and
+    // so higher: a list that comes and goes at each knock of a crowd is placed at each change.
+    bool mayScroll[std::size(rooms)] = {};
+    for (std::size_t index = 0; index < std::size(rooms); ++index)
     {
+        const CRect& room = rooms[index];
         if (room.IsRectEmpty())
             continue;
         balloon.SetWidthLimit(room.Width());
-        const CSize size(balloon.GetWidth(), balloon.GetHeight());
-        if (size.cx > room.Width() || size.cy > room.Height())
+        if (fits(room))
+        {
+            balloon.MoveTo(room.right - balloon.GetWidth(), room.top);
+            return true;
+        }
+        mayScroll[index] = balloon.GetWidth() <= room.Width() && balloon.GetLeastScrolledHeight() <= room.Height();
+    }
+
+    // The rows wrap to leave room for the scroll bar beside them.
+    const int scrollBar = ::GetSystemMetrics(SM_CXVSCROLL);
+    const auto scrollIn = [&](const CRect& room) {
+        balloon.SetWidthLimit(room.Width() - scrollBar);
+        balloon.SetHeightLimit(room.Height());
+    };
+    const CRect* chosen = nullptr;
+    int shown = 0;
+    for (std::size_t index = 0; index < std::size(rooms); ++index)
+    {
+        const CRect& room = rooms[index];
+        if (!mayScroll[index] || room.Width() <= scrollBar)
             continue;
-        balloon.MoveTo(room.right - size.cx, room.top);
+        scrollIn(room);
+        if (fits(room) && balloon.GetHeight() > shown)
+        {
+            chosen = &room;
+            shown = balloon.GetHeight();
+        }
+    }
+    if (chosen)
+    {
+        scrollIn(*chosen);
+        balloon.MoveTo(chosen->right - balloon.GetWidth(), chosen->top);
         return true;
     }
+    balloon.SetHeightLimit(0);
     balloon.SetWidthLimit(0);
     return false;
 }

@@ -287,12 +287,27 @@ void CConferenceSelectionDlg::OnBnClickedJoin()
     }
     else
     {
-        IWindowPositionModel& positions = Manager().GetWindowPositionController()->GetModel();
-        Manager().GetWindowPositionController()->MoveWindowToMonitorOfRect(
-            WindowKind::Conference, positions.GetStoredWindowRect(WindowKind::ConferenceList),
-            positions.IsStoredWindowMaximized(WindowKind::Conference));
+        PlaceConferenceWindowOnThisMonitor();
     }
     Manager().TriggerPossibleMajorStateChangeNow();
+}
+
+// Centred on the meeting list's monitor, at the size that is kept of it, or at its own where none is.
+void CConferenceSelectionDlg::PlaceConferenceWindowOnThisMonitor() const
+{
+    IWindowPositionModel& positions = Manager().GetWindowPositionController()->GetModel();
+    Manager().GetWindowPositionController()->MoveWindowToMonitorOfRect(
+        WindowKind::Conference, positions.GetStoredWindowRect(WindowKind::ConferenceList),
+        positions.IsStoredWindowMaximized(WindowKind::Conference));
+}
+
+// A creator's conference window opens where the user left it in an earlier run; the first one opens as a joiner's
+// does, and not at the corner, up and left of the middle, where a window of which nothing is known stands.
+void CConferenceSelectionDlg::PlaceFirstConferenceWindow() const
+{
+    const CRect kept = Manager().GetWindowPositionController()->GetModel().GetStoredWindowRect(WindowKind::Conference);
+    if (kept == CWindowPosition::kUnknownRect || kept.IsRectEmpty())
+        PlaceConferenceWindowOnThisMonitor();
 }
 
 void CConferenceSelectionDlg::JoinSelectedMeeting(const CConferenceListEntry& meeting)
@@ -406,8 +421,12 @@ void CConferenceSelectionDlg::CreateMeeting(const std::wstring& userName, const 
     }
     Master().Disconnect();
     Manager().GetApplicationStateModel().RequestState(AppState::Viewer);
+    // In the meeting room the room's product places the window.
     if (!IsMeetingRoomClient())
+    {
+        PlaceFirstConferenceWindow();
         SaveVoiceBridgeDetails();
+    }
 }
 
 bool CConferenceSelectionDlg::ValidateCreateInput(const std::wstring& userName, const std::wstring& meetingName,

@@ -153,6 +153,8 @@ private:
     void JoinSelectedMeeting(const CConferenceListEntry& meeting);
     void OnBnClickedCreate();
     void CreateMeeting(const std::wstring& userName, const std::wstring& meetingName, const std::wstring& password);
+    void PlaceConferenceWindowOnThisMonitor() const;
+    void PlaceFirstConferenceWindow() const;
     CConferenceListEntry GetSelectedConference() const;
     bool CheckMeetingSelected(const CConferenceListEntry& meeting);
     void StoreConferenceInfo(const CConferenceListEntry& meeting) const;

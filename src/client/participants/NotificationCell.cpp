@@ -100,8 +100,9 @@ CSize CNotificationCell::MeasureText() const
     if (!firstLine.empty())
     {
         size = dc.GetTextExtent(firstLine);
-        if (const int limit = GetFirstLineLimit(); size.cx > limit)
-            size = dc.MeasureText(firstLine, limit, kFirstLineFormat);
+        const bool firstLineWraps = size.cx > GetFirstLineLimit();
+        if (firstLineWraps)
+            size = dc.MeasureText(firstLine, GetFirstLineLimit(), kFirstLineFormat);
         if (lineEnd != std::wstring::npos)
         {
             const std::size_t restStart = m_text.compare(lineEnd, 2, L"\r\n") == 0 ? lineEnd + 2 : lineEnd + 1;
@@ -111,6 +112,10 @@ CSize CNotificationCell::MeasureText() const
             size.cy += wrapped.cy;
             size.cx = std::max(size.cx, wrapped.cx);
         }
+        // The cell draws the whole text at this width, where the first line, wrapped at the wider limit, may break
+        // again and take a line more than was measured: the last line would then be cut off below the buttons.
+        if (firstLineWraps || lineEnd != std::wstring::npos)
+            size.cy = std::max<int>(size.cy, dc.MeasureText(m_text, size.cx, kFirstLineFormat).cy);
     }
     else
     {

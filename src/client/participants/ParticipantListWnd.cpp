@@ -34,7 +34,8 @@ namespace
 {
 
 constexpr int kKnockingButtonExtra = 20;
-constexpr int kInvitationButtonExtra = 32;
+// The icon, the gaps beside it and the room for the focus rectangle, all of which grow with the resolution.
+constexpr ScaledMetric kInvitationButtonExtra{32};
 constexpr ScaledMetric kTipWidth{500};
 
 int MeasureInDefaultFont(CDC dc, const std::wstring& text)
