@@ -267,15 +267,10 @@ CSize CBubbleWindowBase::ComputeSize() const
     const int limit = GetHeightLimit() - GetTailHeight();
     if (cells.cy > 0 && height > limit)
     {
-        height = std::max<int>(limit, GetLeastScrolledHeight() - GetTailHeight());
+        height = std::max<int>(limit, text.cy + 2 * kVerticalMargin + MeasureTallestCell());
         width = std::max<int>(cells.cx + ::GetSystemMetrics(SM_CXVSCROLL), text.cx) + 2 * kHorizontalMargin;
     }
     return {std::max<int>(width, kMinimumWidth), std::max<int>(height, kMinimumHeight)};
-}
-
-int CBubbleWindowBase::GetLeastScrolledHeight() const
-{
-    return MeasureText().cy + 2 * kVerticalMargin + MeasureTallestCell() + GetTailHeight();
 }
 
 // Each cell fits itself to this width as the cells are laid out, so measuring them all each time would make a change

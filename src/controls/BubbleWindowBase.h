@@ -85,8 +85,6 @@ public:
 
     // The body's size without the tail.
     CSize ComputeSize() const;
-    // The least height, tail included, at which the balloon still shows its tallest cell whole.
-    int GetLeastScrolledHeight() const;
     int GetWidth() const { return ComputeSize().cx; }
     int GetHeight() const;
     CRect GetDesiredRect() const;

@@ -202,22 +202,15 @@ bool CConferenceWindow::PlaceNotificationsClearOfThePanel(CBubbleWindow& balloon
     const auto fits = [&balloon](const CRect& room) {
         return balloon.GetWidth() <= room.Width() && balloon.GetHeight() <= room.Height();
     };
-    // Each try lays the cells out anew. A room where the rows, wrapped to its width, were too wide for it, or where
-    // not even the tallest of them fits, is not tried again with a scroll bar, which only makes the rows narrower and
-    // so higher: a list that comes and goes at each knock of a crowd is placed at each change.
-    bool mayScroll[std::size(rooms)] = {};
-    for (std::size_t index = 0; index < std::size(rooms); ++index)
+    for (const CRect& room : rooms)
     {
-        const CRect& room = rooms[index];
         if (room.IsRectEmpty())
             continue;
         balloon.SetWidthLimit(room.Width());
-        if (fits(room))
-        {
-            balloon.MoveTo(room.right - balloon.GetWidth(), room.top);
-            return true;
-        }
-        mayScroll[index] = balloon.GetWidth() <= room.Width() && balloon.GetLeastScrolledHeight() <= room.Height();
+        if (!fits(room))
+            continue;
+        balloon.MoveTo(room.right - balloon.GetWidth(), room.top);
+        return true;
     }
 
     // The rows wrap to leave room for the scroll bar beside them.
@@ -228,10 +221,9 @@ bool CConferenceWindow::PlaceNotificationsClearOfThePanel(CBubbleWindow& balloon
     };
     const CRect* chosen = nullptr;
     int shown = 0;
-    for (std::size_t index = 0; index < std::size(rooms); ++index)
+    for (const CRect& room : rooms)
     {
-        const CRect& room = rooms[index];
-        if (!mayScroll[index] || room.Width() <= scrollBar)
+        if (room.IsRectEmpty() || room.Width() <= scrollBar)
             continue;
         scrollIn(room);
         if (fits(room) && balloon.GetHeight() > shown)
