@@ -133,6 +133,8 @@ TEST_F(Meetings, ANewcomerGetsTheInkOnTheAcetateThatIsUpAndNoneOfOneThatWent)
     alice.Post(CSharingStartMessage(alice.GetId(), 640, 480, 32, 0));
     alice.Post(CAcetateTypeMessage(AcetateType::Corvane, 0));
     alice.Post(CAnnotationMessage(0, L"<stroke>", false, 0));
+    // Bob's ink comes on a link of its own, which could overtake Alice's acetate.
+    alice.Settle();
     bob.Post(CAnnotationMessage(0, L"</stroke>", true, 0));
     alice.Post(CEraseMessage(4, 0));
     alice.Post(CAcetateTypeMessage(AcetateType::Corvane, 1));
