@@ -3,6 +3,8 @@
 #include "foundation/StringUtils.h"
 #include "framework/Handles.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr wchar_t kNoAddressError[] = L"No address specified";
@@ -30,9 +32,23 @@ std::wstring WithoutTrailingColon(const std::wstring& text)
     return text.ends_with(L':') ? text.substr(0, text.size() - 1) : text;
 }
 
+// The port of an address as stored and deployed addresses have always been read: leading white space is skipped, a
+// sign and the digits that follow it make the number, and what comes after them is ignored ("host: 81x" names 81).
+// Only a value that is no port at all, 0 where there are no digits among them, is refused; a longer run of digits is
+// held at a value that is out of range rather than let to wrap around to one that is in it.
 std::optional<int> ParsePortAfter(const std::wstring& address, size_t colon)
 {
-    return ParsePortNumber(std::wstring_view(address).substr(colon + 1));
+    std::wstring_view text = std::wstring_view(address).substr(colon + 1);
+    text.remove_prefix(std::min(text.find_first_not_of(L" \t\n\v\f\r"), text.size()));
+    const bool negative = text.starts_with(L'-');
+    if (negative || text.starts_with(L'+'))
+        text.remove_prefix(1);
+    long long value = 0;
+    for (const wchar_t digit : text.substr(0, text.find_first_not_of(L"0123456789")))
+        value = std::min<long long>(value * 10 + (digit - L'0'), kHighestPort + 1);
+    if (negative || value < 1 || value > kHighestPort)
+        return std::nullopt;
+    return static_cast<int>(value);
 }
 
 ParsedAddress ParseBracketedAddress(const std::wstring& address, size_t colon)

@@ -13,7 +13,8 @@
 inline constexpr int kDefaultServerPort = 80;
 
 // Fails (E_FAIL, host empty, port -1) for an empty address and for a port that is not a number from 1 to 65535,
-// with the reason in error. numeric tells whether the host is a literal address.
+// with the reason in error. The port is the number at the start of the text after the colon, with white space and a
+// sign before it and anything after it ("server: 81x" is port 81). numeric tells whether the host is a literal address.
 HRESULT ParseServerAddress(const std::wstring& address, std::wstring& host, int& port, bool& numeric,
                            std::wstring& error);
 

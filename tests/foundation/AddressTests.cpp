@@ -19,11 +19,21 @@ TEST(ServerAddress, SplitsIntoHostAndPort)
         int port;
         bool numeric;
     } cases[] = {
-        {L"server", L"server", 80, false},         {L"server:8080", L"server", 8080, false},
-        {L"server:", L"server", 80, false},        {L"server:65535", L"server", 65535, false},
-        {L"10.0.0.1:443", L"10.0.0.1", 443, true}, {L"fe80::1", L"fe80::1", 80, true},
-        {L"[fe80::1]", L"fe80::1", 80, true},      {L"[fe80::1]:8080", L"fe80::1", 8080, true},
-        {L"[name]:80", L"[name]:80", 80, false},   {L"server:00081", L"server", 81, false},
+        {L"server", L"server", 80, false},
+        {L"server:8080", L"server", 8080, false},
+        {L"server:", L"server", 80, false},
+        {L"server:65535", L"server", 65535, false},
+        {L"10.0.0.1:443", L"10.0.0.1", 443, true},
+        {L"fe80::1", L"fe80::1", 80, true},
+        {L"[fe80::1]", L"fe80::1", 80, true},
+        {L"[fe80::1]:8080", L"fe80::1", 8080, true},
+        {L"[name]:80", L"[name]:80", 80, false},
+        {L"server:00081", L"server", 81, false},
+        // Stored and deployed addresses rely on the port being read as a number that may be followed by anything.
+        {L"server: 81", L"server", 81, false},
+        {L"server:+81", L"server", 81, false},
+        {L"server:81x", L"server", 81, false},
+        {L"[fe80::1]:\t8080/", L"fe80::1", 8080, true},
     };
     for (const auto& expected : cases)
     {
@@ -36,12 +46,13 @@ TEST(ServerAddress, SplitsIntoHostAndPort)
     }
 }
 
-// A port that does not fit in 16 bits would otherwise be cut to one that it does not name: 100239 is 34703.
+// A port that does not fit in 16 bits would otherwise be cut to one that it does not name: 100239 is 34703, and
+// 4294967377 wraps to 81 in 32 bits.
 TEST(ServerAddress, RefusesAnEmptyAddressAndAPortOutsideOneTo65535)
 {
     for (const wchar_t* text :
-         {L"", L"localhost:100239", L"server:70000", L"server:65536", L"server:0", L"server:-81", L"server:+81",
-          L"server:abc", L"server:81a", L"server: 81", L"[fe80::1]:99999", L"10.0.0.1:4294967377"})
+         {L"", L"localhost:100239", L"server:70000", L"server:65536", L"server:0", L"server:-81", L"server:abc",
+          L"server: +", L"server:x81", L"[fe80::1]:99999", L"10.0.0.1:4294967377", L"server:00000000000000000081000"})
     {
         std::wstring host = L"before", error;
         int port = 0;
