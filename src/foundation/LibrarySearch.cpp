@@ -3,6 +3,7 @@
 #include <delayimp.h>
 
 #include <cstring>
+#include <string_view>
 
 namespace
 {
@@ -40,6 +41,22 @@ const char* FindExport(HMODULE module, const char* function, const IMAGE_DATA_DI
     return nullptr;
 }
 
+// The exceptions that the runtime's delay-load helper raises when it finds no library or no function.
+void RaiseDelayLoadFailure(DWORD error, PDelayLoadInfo info)
+{
+    ULONG_PTR argument = reinterpret_cast<ULONG_PTR>(info);
+    ::RaiseException(VcppException(ERROR_SEVERITY_ERROR, error), 0, 1, &argument);
+}
+
+// No system library forwards a function to a library in another folder: the loader would load it from wherever the
+// text points, so the function is refused as one that the library lacks.
+FARPROC RefuseFunction(PDelayLoadInfo info)
+{
+    info->dwLastError = ERROR_PROC_NOT_FOUND;
+    RaiseDelayLoadFailure(ERROR_PROC_NOT_FOUND, info);
+    return nullptr;
+}
+
 // A library of the program's imports that was loaded before its first call (gdiplus.dll from the data folder, where
 // the system has none) is the one to use; any other is taken from the system folder, never by name. So is the library
 // to which one of its functions is forwarded: Windows 7's advapi32.dll forwards its cryptographic functions to
@@ -50,6 +67,8 @@ FARPROC WINAPI LoadDelayedImport(unsigned notification, PDelayLoadInfo info)
     {
         const std::wstring forwarded =
             info->dlp.fImportByName ? GetForwardedLibrary(info->hmodCur, info->dlp.szProcName) : std::wstring();
+        if (HasFolder(forwarded))
+            return RefuseFunction(info);
         if (!forwarded.empty() && !::GetModuleHandleW(forwarded.c_str()))
             LoadSystemLibrary(forwarded);
         return nullptr;
@@ -68,8 +87,7 @@ FARPROC WINAPI LoadDelayedImport(unsigned notification, PDelayLoadInfo info)
     {
         // The runtime would look for it by name next. This is the exception that it raises when that fails too.
         info->dwLastError = ::GetLastError();
-        ULONG_PTR argument = reinterpret_cast<ULONG_PTR>(info);
-        ::RaiseException(VcppException(ERROR_SEVERITY_ERROR, ERROR_MOD_NOT_FOUND), 0, 1, &argument);
+        RaiseDelayLoadFailure(ERROR_MOD_NOT_FOUND, info);
     }
     return reinterpret_cast<FARPROC>(library);
 }
@@ -116,12 +134,20 @@ std::wstring GetForwardedLibrary(HMODULE module, const char* function)
     const IMAGE_DATA_DIRECTORY* directory = nullptr;
     const char* entry = FindExport(module, function, directory);
     const char* start = reinterpret_cast<const char*>(module) + (directory ? directory->VirtualAddress : 0);
-    // An entry that lies within the export directory is no code but the text "LIBRARY.Function".
-    if (!entry || entry < start || entry >= start + directory->Size)
+    // An entry that lies within the export directory is no code but the text "LIBRARY.Function", which must end
+    // within the directory too.
+    const char* end = start + (directory ? directory->Size : 0);
+    if (!entry || entry < start || entry >= end)
         return {};
-    const char* dot = std::strrchr(entry, '.');
-    if (!dot)
+    const auto* terminator = static_cast<const char*>(std::memchr(entry, '\0', end - entry));
+    if (!terminator)
         return {};
-    std::wstring library(entry, dot);
+    const std::string_view text(entry, terminator);
+    const size_t dot = text.rfind('.');
+    if (dot == text.npos || dot == 0)
+        return {};
+    std::wstring library;
+    for (const char c : text.substr(0, dot))
+        library += static_cast<wchar_t>(static_cast<unsigned char>(c));
     return library + L".dll";
 }

@@ -18,6 +18,7 @@ void KeepProgramFolderOutOfLibrarySearch();
 HMODULE LoadSystemLibrary(const std::wstring& name);
 std::wstring GetSystemLibraryPath(const std::wstring& name);
 
-// The library to which a loaded module forwards its export of that name, as a file name ("cryptsp.dll"); empty when
-// the module exports the function itself, or not at all.
+// The library to which a loaded module forwards its export of that name, as the forwarder names it ("cryptsp.dll",
+// or "..\\x.dll" for a text that names a folder, which the delay-load hook refuses); empty when the module exports
+// the function itself, or not at all, or when the forwarder's text does not end within the export directory.
 std::wstring GetForwardedLibrary(HMODULE module, const char* function);
