@@ -7,6 +7,7 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <filesystem>
@@ -53,6 +54,7 @@ struct LogState
     std::filesystem::path filePath;
     std::uintmax_t fileLimit = kLogFileLimit;
     std::uintmax_t fileWritten = 0; // bytes of this run's lines in the file
+    bool earlierRunsCut = false;    // whether the earlier runs' lines were cut to their share yet
 };
 
 // Never destroyed: destructors of other globals and threads that outlive main() still log.
@@ -79,12 +81,44 @@ std::wstring MakeLine(const char* file, int line, const std::wstring& text)
                   GetCurrentProcessId(), GetCurrentThreadId());
 }
 
+// The earlier runs' lines keep the newest part of the file, from the start of a line, as much as one run may write, so
+// that the file never holds more than two runs' shares, and the lines that led up to this run stay. The file is not
+// renamed or started anew: other processes of the client may be writing to it at the same time. A file that cannot be
+// replaced now is left as it is.
+void CutEarlierRuns(const std::filesystem::path& path, std::uintmax_t kept)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size <= kept)
+        return;
+    std::string newest(static_cast<size_t>(kept), '\0');
+    {
+        std::ifstream file(path, std::ios::binary);
+        file.seekg(static_cast<std::streamoff>(size - kept));
+        file.read(newest.data(), static_cast<std::streamsize>(newest.size()));
+        newest.resize(static_cast<size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+    }
+    const size_t firstLine = newest.find('\n');
+    newest.erase(0, firstLine == std::string::npos ? newest.size() : firstLine + 1);
+    std::filesystem::path cut = path;
+    cut += L".cut";
+    bool written = false;
+    {
+        std::ofstream file(cut, std::ios::binary | std::ios::trunc);
+        written = static_cast<bool>(file << newest);
+    }
+    if (!written || !::MoveFileExW(cut.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
+        std::filesystem::remove(cut, error);
+}
+
 // The file is closed after each line, so that a crash loses nothing. Text mode ends the line with CR LF. Once this
 // run's lines fill the file's share, one more says so and the rest are left out.
 void AppendToFile(LogState& state, const std::wstring& line)
 {
     if (state.fileWritten >= state.fileLimit)
         return;
+    if (!std::exchange(state.earlierRunsCut, true))
+        CutEarlierRuns(state.filePath, state.fileLimit);
     std::string text = WideToAnsi(line) + '\n';
     state.fileWritten += text.size() + 1;
     if (state.fileWritten >= state.fileLimit)
@@ -181,9 +215,13 @@ void SetLogFilePath(const std::wstring& path, std::uintmax_t limit)
 {
     LogState& state = State();
     const CCriticalSectionLock lock(state.lock);
-    state.filePath = path;
     state.fileLimit = limit;
+    // The run's share of a file is the run's, however often logging to it is switched on.
+    if (state.filePath == path)
+        return;
+    state.filePath = path;
     state.fileWritten = 0;
+    state.earlierRunsCut = false;
 }
 
 void SetLogToFile(bool enabled)

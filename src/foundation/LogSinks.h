@@ -32,14 +32,15 @@ inline constexpr std::size_t kLongestLoggedText = 4096;
 
 // How much of one run's lines the log file takes, 32 MB: a day-long meeting of many participants writes a few MB,
 // and a flood at most this before the file notes that the rest of the run is left out. The file is appended to
-// and kept from run to run, on a disk that the user does not watch. The ring of last lines goes on regardless.
+// from run to run, on a disk that the user does not watch, so when a run first writes to it, the earlier runs keep
+// only their newest 32 MB. The ring of last lines goes on regardless.
 inline constexpr std::uintmax_t kLogFileLimit = 32u << 20;
 
 // "Corvane_Log.txt" in the user's documents folder.
 std::wstring GetLogFilePath();
 
 // Chooses the file that SetLogToFile switches on; there is none at start. The file takes up to `limit` bytes of
-// this run's lines from here on.
+// this run's lines, counted from the first choice of that path; the earlier runs' lines keep as much.
 void SetLogFilePath(const std::wstring& path, std::uintmax_t limit = kLogFileLimit);
 
 // Takes no lock, so the crash handler may call it.

@@ -131,16 +131,57 @@ TEST_F(LogFile, QuotesTheStartOfALongTextAndTakesNoMoreOfARunThanItsShare)
     EXPECT_NE(content.find("m... (995910 characters more) (LogTests.cpp:"), std::string::npos);
 
     constexpr std::uintmax_t kLimit = 100'000;
-    SetLogFilePath(m_file.Path(), kLimit);
-    std::filesystem::remove(m_file.Path());
+    const CScratchFile limitedFile;
+    SetLogFilePath(limitedFile.Path(), kLimit);
     for (int i = 0; i < 1000; ++i)
         LogTrace(L"Line %d %s", i, std::wstring(1000, L'x'));
-    const std::string limited = m_file.Content();
+    const std::string limited = limitedFile.Content();
     EXPECT_GE(limited.size(), kLimit);
     EXPECT_LT(limited.size(), kLimit + 2 * kLongestLoggedText);
     EXPECT_THAT(Trim(limited), EndsWith("the rest of the run is left out of it"));
     EXPECT_EQ(limited.find("Line 999 "), std::string::npos);
     EXPECT_THAT(LinesOf(GetLogHistory()).back(), testing::HasSubstr("Line 999 "));
+
+    // Typing "log" into the server field again chooses the same file, which grants the run no more of it.
+    SetLogFilePath(limitedFile.Path(), kLimit);
+    LogTrace(L"After choosing the file again");
+    EXPECT_EQ(limitedFile.Content(), limited);
+}
+
+// The file is appended to from run to run; each run would otherwise add its share to it for good.
+TEST(LogFileAcrossRuns, KeepsTheNewestLinesOfEarlierRunsUpToOneRunsShare)
+{
+    constexpr std::uintmax_t kLimit = 10'000;
+    std::string earlier;
+    for (int i = 0; i < 1000; ++i)
+        earlier += FormatNarrow("Earlier run's line %d\r\n", i);
+    for (const bool tooLong : {true, false})
+    {
+        SCOPED_TRACE(tooLong ? "a file over the share" : "a file within it");
+        const std::string before = tooLong ? earlier : earlier.substr(earlier.size() - 5'000);
+        const CScratchFile file(before);
+        SetLogFilePath(file.Path(), kLimit);
+        SetLogToFile(true);
+        LogTrace(L"This run's first line");
+        SetLogToFile(false);
+
+        const std::string content = file.Content();
+        const std::string lastEarlier = "Earlier run's line 999\r\n";
+        const size_t found = content.find(lastEarlier);
+        ASSERT_NE(found, std::string::npos);
+        const size_t thisRun = found + lastEarlier.size();
+        EXPECT_THAT(content.substr(thisRun), testing::HasSubstr(" -- This run's first line"));
+        const std::string kept = content.substr(0, thisRun);
+        if (tooLong)
+        {
+            EXPECT_LE(kept.size(), kLimit);
+            EXPECT_GT(kept.size(), kLimit - 30); // all but the part of a line
+            EXPECT_THAT(kept, StartsWith("Earlier run's line "));
+            EXPECT_TRUE(earlier.ends_with(kept));
+        }
+        else
+            EXPECT_EQ(kept, before);
+    }
 }
 
 TEST(LogHistory, KeepsTheLast99LinesCutToTheSlot)
