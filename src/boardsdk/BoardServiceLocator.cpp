@@ -160,6 +160,46 @@ std::optional<DWORD> FindListener(uint16_t port)
     return std::nullopt;
 }
 
+std::optional<sockaddr_in> AddressOf(SOCKET socket, int(WSAAPI* query)(SOCKET, sockaddr*, int*))
+{
+    sockaddr_in address{};
+    int size = sizeof address;
+    if (query(socket, reinterpret_cast<sockaddr*>(&address), &size) != 0 || address.sin_family != AF_INET)
+        return std::nullopt;
+    return address;
+}
+
+// The row of the machine's connections whose local end is the peer's and whose remote end is ours.
+std::optional<DWORD> FindClient(SOCKET accepted)
+{
+    const std::optional<sockaddr_in> peer = AddressOf(accepted, ::getpeername);
+    const std::optional<sockaddr_in> own = AddressOf(accepted, ::getsockname);
+    if (!peer || !own || ntohl(peer->sin_addr.s_addr) >> 24 != kLoopbackNetwork)
+        return std::nullopt;
+    std::vector<BYTE> buffer;
+    DWORD size = 0;
+    DWORD result = ERROR_INSUFFICIENT_BUFFER;
+    while (result == ERROR_INSUFFICIENT_BUFFER)
+    {
+        buffer.resize(size);
+        result = GetExtendedTcpTable(buffer.empty() ? nullptr : buffer.data(), &size, FALSE, AF_INET,
+                                     TCP_TABLE_OWNER_PID_CONNECTIONS, 0);
+    }
+    // A connection that the table does not hold is of no known owner, as on a system that keeps none.
+    constexpr DWORD kOwnerUnknown = 0;
+    if (result != NO_ERROR || buffer.empty())
+        return kOwnerUnknown;
+    const auto* table = reinterpret_cast<const MIB_TCPTABLE_OWNER_PID*>(buffer.data());
+    for (DWORD i = 0; i < table->dwNumEntries; ++i)
+    {
+        const MIB_TCPROW_OWNER_PID& row = table->table[i];
+        if (row.dwLocalAddr == peer->sin_addr.s_addr && static_cast<u_short>(row.dwLocalPort) == peer->sin_port &&
+            row.dwRemoteAddr == own->sin_addr.s_addr && static_cast<u_short>(row.dwRemotePort) == own->sin_port)
+            return row.dwOwningPid;
+    }
+    return kOwnerUnknown;
+}
+
 void CloseServiceManager(SC_HANDLE manager)
 {
     CloseServiceHandle(manager);
@@ -213,15 +253,33 @@ ListenerOwnership SystemListenerOwnership()
     return {FindListener, IsServiceProcess, GetProcessUser};
 }
 
-bool IsTrustedLocalListener(uint16_t port, const ListenerOwnership& ownership)
+namespace
+{
+template <class Ownership>
+bool IsTrustedOwner(DWORD owner, const Ownership& ownership)
 {
     // A system that keeps no owners of its sockets (Wine) names none, and then there is nothing to check.
     constexpr DWORD kOwnerUnknown = 0;
-    const std::optional<DWORD> owner = ownership.listener(port);
-    if (!owner)
-        return false;
-    if (*owner == kOwnerUnknown || ownership.isService(*owner))
+    if (owner == kOwnerUnknown || ownership.isService(owner))
         return true;
-    const std::optional<std::wstring> user = ownership.userOf(*owner);
+    const std::optional<std::wstring> user = ownership.userOf(owner);
     return user && user == ownership.userOf(GetCurrentProcessId());
+}
+} // namespace
+
+bool IsTrustedLocalListener(uint16_t port, const ListenerOwnership& ownership)
+{
+    const std::optional<DWORD> owner = ownership.listener(port);
+    return owner && IsTrustedOwner(*owner, ownership);
+}
+
+ClientOwnership SystemClientOwnership()
+{
+    return {FindClient, IsServiceProcess, GetProcessUser};
+}
+
+bool IsTrustedLocalClient(SOCKET accepted, const ClientOwnership& ownership)
+{
+    const std::optional<DWORD> owner = ownership.client(accepted);
+    return !owner || IsTrustedOwner(*owner, ownership);
 }

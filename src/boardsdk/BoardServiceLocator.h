@@ -52,6 +52,21 @@ ListenerOwnership SystemListenerOwnership();
 // one check that the client can make.
 bool IsTrustedLocalListener(uint16_t port, const ListenerOwnership& ownership = SystemListenerOwnership());
 
+// Who is at the other end of a connection that a server of this machine accepted, for the check below.
+struct ClientOwnership
+{
+    // The process of this machine whose end of the connection it is; nothing for a peer of another machine.
+    std::optional<DWORD> (*client)(SOCKET accepted);
+    bool (*isService)(DWORD processId);
+    std::optional<std::wstring> (*userOf)(DWORD processId);
+};
+ClientOwnership SystemClientOwnership();
+
+// The same check for the server's side, which the development stand-in of the service makes of each client: a
+// program of another user of the machine is refused; one of another machine is left to the address that the server
+// listens on. True when the system does not say who the client is.
+bool IsTrustedLocalClient(SOCKET accepted, const ClientOwnership& ownership = SystemClientOwnership());
+
 // The port that the service wrote below the key, while a top-level window of the class exists (no class: always).
 // HKEY_LOCAL_MACHINE is read first, then, when allowed and it gave nothing, HKEY_CURRENT_USER. 0 when none.
 uint16_t FindBoardServicePort(const wchar_t* windowClass, const wchar_t* subKey, const wchar_t* valueName,

@@ -1,5 +1,6 @@
 #include "boardsdk/ServerSide.h"
 
+#include "boardsdk/BoardServiceLocator.h"
 #include "boardsdk/BusLog.h"
 #include "boardsdk/Exceptions.h"
 #include "boardsdk/MessagingSocket.h"
@@ -260,6 +261,13 @@ void CServerListeningThread::Run()
 
 void CServerListeningThread::OnNewConnection(ServerObjectIntf* server, SOCKET accepted)
 {
+    if (accepted != INVALID_SOCKET && !IsTrustedLocalClient(accepted))
+    {
+        LogMessage("CServerListeningThread::OnNewConnection: Refusing a client that is neither a service nor the "
+                   "user's.");
+        ::closesocket(accepted);
+        return;
+    }
     CIntfRef<MessagingSocketIntf> socket;
     CreateAcceptedMessagingSocket(socket, accepted);
     if (!socket)

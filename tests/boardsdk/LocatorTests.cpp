@@ -197,3 +197,42 @@ TEST(BoardServiceListener, IsTrustedOnlyWhenAServiceOrAProgramOfTheUserListens)
     for (const auto& [ownership, trusted] : cases)
         EXPECT_EQ(IsTrustedLocalListener(1, ownership), trusted) << &ownership - &std::get<0>(cases[0]);
 }
+
+namespace
+{
+std::optional<DWORD> OtherProgramConnected(SOCKET)
+{
+    return kOtherProgram;
+}
+std::optional<DWORD> AnotherMachineConnected(SOCKET)
+{
+    return std::nullopt;
+}
+} // namespace
+
+// The stand-in of the service listens on the loopback, where any user's program may connect to it.
+TEST(BoardServiceClient, IsTrustedOnlyWhenAServiceOrAProgramOfTheUserConnects)
+{
+    {
+        const CLoopbackListener listener;
+        const SOCKET client = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(listener.port);
+        ASSERT_EQ(::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        const SOCKET accepted = ::accept(listener.socket, nullptr, nullptr);
+        EXPECT_TRUE(IsTrustedLocalClient(accepted)); // this program's own, or of no known owner
+        closesocket(accepted);
+        closesocket(client);
+    }
+
+    const std::tuple<ClientOwnership, bool> cases[] = {
+        {{OtherProgramConnected, IsNoService, OtherProgramIsAnotherUsers}, false},
+        {{OtherProgramConnected, IsAService, OtherProgramIsAnotherUsers}, true},
+        {{OtherProgramConnected, IsNoService, OtherProgramIsTheUsers}, true},
+        {{AnotherMachineConnected, IsNoService, OtherProgramIsAnotherUsers}, true},
+    };
+    for (const auto& [ownership, trusted] : cases)
+        EXPECT_EQ(IsTrustedLocalClient(INVALID_SOCKET, ownership), trusted) << &ownership - &std::get<0>(cases[0]);
+}
