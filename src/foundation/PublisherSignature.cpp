@@ -27,6 +27,16 @@ using CCertificateChain = CScopedHandle<PCCERT_CHAIN_CONTEXT, ::CertFreeCertific
 using CCertificateStore = CScopedHandle<HCERTSTORE, CloseStore>;
 using CSignedMessage = CScopedHandle<HCRYPTMSG, ::CryptMsgClose>;
 
+// The system reads a file's embedded signature, both to examine it and to hand it out, through the image helper
+// library, which it loads by name at its first call, and whose own imports are then looked for by name: beside the
+// client too, whatever the client did to keep its folder out of the search. Loaded first from the system folder, the
+// helper takes its imports from there.
+void LoadCertificateReader()
+{
+    static const HMODULE reader = LoadSystemLibrary(L"imagehlp.dll");
+    (void)reader;
+}
+
 // The system's examination of a file's signature.
 class CSignatureExamination
 {
@@ -203,6 +213,7 @@ bool VerifyPublisherSignature(const std::wstring& path)
 
 bool IsSignedByPublisherOf(const std::wstring& path, const std::wstring& referencePath)
 {
+    LoadCertificateReader();
     const CCertificate publisher = GetSignerOfFile(referencePath);
     if (!publisher)
         return Refuse(path, Format(L"%s is not signed, so its publisher is unknown", referencePath));
@@ -224,6 +235,7 @@ bool IsSignedByPublisherOf(const std::wstring& path, const std::wstring& referen
 
 bool IsSignedBySystemVendor(const std::wstring& path)
 {
+    LoadCertificateReader();
     const CCertificate vendor = GetSystemVendor();
     if (!vendor)
         return Refuse(path, L"the signer of the system's own files is unknown");
@@ -232,6 +244,7 @@ bool IsSignedBySystemVendor(const std::wstring& path)
 
 bool IsSignedByMakerOf(const std::wstring& path, const std::wstring& referencePath)
 {
+    LoadCertificateReader();
     const CCertificate maker = GetSignerOfFile(referencePath);
     if (!maker)
         return Refuse(path, Format(L"%s is not signed, so its maker is unknown", referencePath));
