@@ -988,6 +988,7 @@ struct NoticeBurst
 TEST_F(ConferenceWindow, ABurstOfRaisedHandsOrKnocksCostsTheNotificationListAFewUpdates)
 {
     constexpr int kChanges = 1001; // from the first lowered to the last
+    constexpr int kChangeMs = 1;
     const NoticeBurst bursts[] = {
         {"hands",
          [](CControllerManager& manager, std::uint32_t) {
@@ -1022,20 +1023,20 @@ TEST_F(ConferenceWindow, ABurstOfRaisedHandsOrKnocksCostsTheNotificationListAFew
         BurstWatch::shownOrHidden = BurstWatch::cellsMade = BurstWatch::buttonChanges = 0;
         const HHOOK hook =
             ::SetWindowsHookExW(WH_CALLWNDPROC, &BurstWatch::BeforeMessage, nullptr, ::GetCurrentThreadId());
-        const CStopwatch burstTime;
+        // Each change takes a millisecond of the controllers' clock, whatever the machine makes of it.
         for (int change = 0; change < kChanges; ++change)
         {
             const std::uint32_t id = kFirstId + static_cast<std::uint32_t>(change / 2);
             change % 2 == 0 ? burst.lower(client.manager, id) : burst.raise(client.manager, id + 1);
-            DispatchPostedMessages();
+            client.clock.Advance(kChangeMs);
+            DispatchPostedMessagesButTimers();
         }
         const bool settled = WaitUntil([&] { return !balloon->IsVisible() && !cells(); });
         ::UnhookWindowsHookEx(hook);
         ASSERT_TRUE(settled);
 
-        // By the turns that the burst lasted: on a busy machine it lasts more of them, each with its few updates.
-        const int updates =
-            CUpdateTurns::kPromptUpdates * (2 + static_cast<int>(burstTime.ElapsedMs() / CUpdateTurns::kTurnMs));
+        // By the turns that the burst lasted, each with its few updates, and the one at its end.
+        const int updates = CUpdateTurns::kPromptUpdates * (2 + kChanges * kChangeMs / CUpdateTurns::kTurnMs);
         EXPECT_LE(BurstWatch::shownOrHidden, 2 * updates);
         EXPECT_LE(BurstWatch::cellsMade, 2 * updates);
         EXPECT_LE(BurstWatch::buttonChanges, 2 * updates);

@@ -606,19 +606,20 @@ TEST(PresenterWindow, ABurstOfRaisedHandsCostsTheNotificationListAFewUpdates)
     ListWatch::list = list->Handle();
     ListWatch::shownOrHidden = ListWatch::cellsMade = 0;
     const HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, &ListWatch::BeforeMessage, nullptr, ::GetCurrentThreadId());
-    const CStopwatch burstTime;
+    // Each change takes a millisecond of the controllers' clock, whatever the machine makes of it.
+    constexpr int kChangeMs = 1;
     for (int change = 0; change < kChanges; ++change)
     {
         hands.HandleRaiseHandMessage(change % 2 == 0 ? RaiseHandType::Lowered : RaiseHandType::Raised, kBea);
-        DispatchPostedMessages();
+        client.clock.Advance(kChangeMs);
+        DispatchPostedMessagesButTimers();
     }
     const bool settled = WaitUntil([&] { return !list->IsVisible() && FindCells(*list).empty(); });
     ::UnhookWindowsHookEx(hook);
     ASSERT_TRUE(settled);
 
-    // By the turns that the burst lasted: on a busy machine it lasts more of them, each with its few updates.
-    const int updates =
-        CUpdateTurns::kPromptUpdates * (2 + static_cast<int>(burstTime.ElapsedMs() / CUpdateTurns::kTurnMs));
+    // By the turns that the burst lasted, each with its few updates, and the one at its end.
+    const int updates = CUpdateTurns::kPromptUpdates * (2 + kChanges * kChangeMs / CUpdateTurns::kTurnMs);
     EXPECT_LE(ListWatch::shownOrHidden, 2 * updates);
     EXPECT_LE(ListWatch::cellsMade, 2 * updates);
 }

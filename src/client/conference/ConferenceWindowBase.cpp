@@ -14,6 +14,8 @@ namespace CorvaneClient
 {
 
 CConferenceWindowBase::CConferenceWindowBase()
+    : m_noticeTurns([this] { Post(kNoticesDueMessage); }, [this] { BringNoticesUpToDate(); },
+                    g_pControllerManager ? g_pControllerManager->GetClock() : SystemClock())
 {
     On<WM_CLOSE>(&CConferenceWindowBase::OnClose);
     On<WM_QUERYENDSESSION>(&CConferenceWindowBase::OnQueryEndSession);

@@ -76,9 +76,9 @@ private:
     CAcceleratorHandle m_accelerators;
     std::vector<std::unique_ptr<CNotificationBubble>> m_bubbles;
     CBurstSound m_attentionSound{MB_ICONEXCLAMATION}; // of raised hands and knocks
-    CUpdateTurns m_noticeTurns{[this] { Post(kNoticesDueMessage); }, [this] { BringNoticesUpToDate(); }};
-    bool m_noticesShownSet = false; // within the turn
-    bool m_noticesReplaced = false; // within the turn
+    CUpdateTurns m_noticeTurns;                       // on the clock of the controllers
+    bool m_noticesShownSet = false;                   // within the turn
+    bool m_noticesReplaced = false;                   // within the turn
 };
 
 } // namespace CorvaneClient
