@@ -121,10 +121,13 @@ bool CMasterServerView::UpdateGCNServerList(const CServerListEntry& connected, c
 
     LogTrace(L"Received GCN server list. List count=%d ", static_cast<int>(message.servers.size()));
     modified = !EqualsNoCase(connected.host, entered.host);
-    for (int index = 0; const GCNServerStatusRecord& server : message.servers)
+    // A network keeps only its first servers (CMasterServerUserData::kMostGCNServers), and only those are logged.
+    for (std::size_t index = 0; const GCNServerStatusRecord& server : message.servers)
     {
-        LogTrace(L"%d. StartingServer=%s FastestServer=%s Server=%s  ServerStatus=%d ", index++, entered.host,
-                 connected.host, server.address, server.status);
+        if (index < CMasterServerUserData::kMostGCNServers)
+            LogTrace(L"%d. StartingServer=%s FastestServer=%s Server=%s  ServerStatus=%d ", static_cast<int>(index),
+                     entered.host, connected.host, server.address, server.status);
+        ++index;
         if (IsCompatible(server) && EqualsNoCase(server.address, entered.host))
             modified = false;
     }
@@ -144,18 +147,23 @@ std::vector<CServerListEntry> CMasterServerView::ListCompatibleServers(const CSe
 {
     LogTrace(L"Adding connected server address (%s:%d)to GCN server list.", connected.host, connected.port);
     std::vector<CServerListEntry> network{connected};
+    std::size_t incompatible = 0;
     for (const GCNServerStatusRecord& server : others)
     {
         if (!IsCompatible(server))
         {
-            LogWarning(L"THE SERVER %s RUNNING INCOMPATIBLE VERSION. THE USER WON'T SEE CONFERENCES RUNNING ON THIS "
-                       L"SERVER. PLEASE CONTACT YOUR ADMINISTRATOR.",
-                       server.address);
+            if (incompatible++ == 0)
+                LogWarning(L"THE SERVER %s RUNNING INCOMPATIBLE VERSION. THE USER WON'T SEE CONFERENCES RUNNING ON "
+                           L"THIS SERVER. PLEASE CONTACT YOUR ADMINISTRATOR.",
+                           server.address);
             continue;
         }
+        if (network.size() < CMasterServerUserData::kMostGCNServers)
+            LogTrace(L"Adding received GCN server=%s:%d status=%d", server.address, server.port, server.status);
         network.push_back({server.address, static_cast<int>(server.port)});
-        LogTrace(L"Adding received GCN server=%s:%d status=%d", server.address, server.port, server.status);
     }
+    if (incompatible > 1)
+        LogWarning(L"%d more servers of the list run an incompatible version", static_cast<int>(incompatible - 1));
 
     if (!std::ranges::all_of(others, IsCompatible))
     {

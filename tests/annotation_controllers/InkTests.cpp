@@ -4,6 +4,8 @@
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/ControlSettingsController.h"
 #include "foundation/StringUtils.h"
+#include "framework/Format.h"
+#include "support/LogCapture.h"
 
 namespace CorvaneClient
 {
@@ -120,6 +122,36 @@ TEST_F(Ink, NoPieceIsLostWhileTheClientIsStillJoining)
     EXPECT_FALSE(window.repainted.PtInRect({400, 400}));
     viewer.manager.GetUserInfoController()->SetInitialConnectComplete();
     EXPECT_TRUE(window.repainted.PtInRect({400, 400}));
+}
+
+// Every piece was appended: 12,000 pieces took a receiver from 76 to 435 MB, and then it crashed.
+TEST_F(Ink, AStrokeThatNeverEndsKeepsItsFirstPiecesWholeAndTheStrokesUnderWayAreBounded)
+{
+    CLogCapture log;
+    viewer.manager.GetUserInfoController()->SetInitialConnectComplete();
+    const std::wstring head = LR"(<polyline stroke="#ff0000" points="3,3 )";
+    std::wstring piece; // of points that differ from their neighbours, which a stroke would otherwise merge
+    for (int i = 0; i < 500; ++i)
+        piece += L"1,1 2,2 ";
+    Receive(viewer, 7, 0, head.c_str(), false);
+    for (int i = 0; i < 500; ++i)
+        Receive(viewer, 7, 0, piece.c_str(), false);
+    Receive(viewer, 7, 0, (piece + L"\"/>").c_str(), true);
+
+    ASSERT_EQ(viewer.Page().GetCount(), 1);
+    const std::size_t keptPieces = (CAnnotationReplay::kMostStrokeBytes - head.size()) / piece.size();
+    EXPECT_EQ(PointCount(viewer.Page().GetAt(0)), 1 + 1000 * keptPieces);
+    EXPECT_EQ(log.Count(L"its later pieces are left out"), 1);
+    EXPECT_TRUE(log.Contains(Format(L"ended with %d of its pieces left out", int(501 - keptPieces))));
+
+    for (std::uint32_t stroke = 1; stroke <= CAnnotationReplay::kMostStrokes + 2; ++stroke)
+        Receive(viewer, 8, stroke, head.c_str(), false);
+    EXPECT_EQ(viewer.Page().GetCount(), 3);
+    Receive(viewer, 8, 1, L"9,9 \"/>", true);
+    EXPECT_EQ(viewer.Page().GetCount(), 3);
+    Receive(viewer, 8, 3, L"9,9 \"/>", true);
+    ASSERT_EQ(viewer.Page().GetCount(), 4);
+    EXPECT_EQ(PointCount(viewer.Page().GetAt(3)), 2u);
 }
 
 TEST_F(Ink, WhileParticipantsMayNotAnnotateOnlyTheOwnersAndThePresentersInkIsTaken)

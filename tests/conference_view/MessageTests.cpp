@@ -16,6 +16,8 @@
 #include "controllers/sharing/HostInfoClientController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
 #include "controllers/sharing/SharingSettingsController.h"
+#include "foundation/LogThrottle.h"
+#include "foundation/StringUtils.h"
 #include "framework/Wnd.h"
 #include "graphics/Startup.h"
 #include "protocol/ChatMessages.h"
@@ -222,11 +224,56 @@ TEST_F(Meeting, AServerShowsNoMoreThanAHundredPointers)
         viewer.Receive(CPointerMessage(owner, 10, 10, 1, false, 0, 0));
     const CPointerData& pointers = viewer.manager.GetPointerDataController()->GetModel();
     EXPECT_EQ(pointers.GetPointers().size(), CPointerData::kMaxPointers);
-    EXPECT_TRUE(log.Contains(L"Ignoring the pointer of 1099 on display 0: 100 pointers are shown already"));
+    EXPECT_TRUE(log.Contains(L"Ignoring the pointer of 200 on display 0: 100 pointers are shown already"));
+    EXPECT_LE(log.Count(L"pointers are shown already"), 5);
 
     const CPoint before = pointers.FindPointer(100, 0)->position;
     viewer.Receive(CPointerMessage(100, 20, 20, 1, false, 0, 0));
     EXPECT_NE(pointers.FindPointer(100, 0)->position, before) << "one that is shown still moves";
+}
+
+// Each of these wrote a line per message, and a burst filled the run's share of the log in minutes.
+TEST_F(Meeting, ABurstOfAKindThatWasLoggedPerMessageWritesAFewLinesAndCountsTheRest)
+{
+    StartSharing();
+    constexpr int kBurst = 10'000;
+    const struct
+    {
+        CViewClient& client;
+        std::function<Bytes(int)> make; // encoded
+        const wchar_t* line;
+    } kinds[] = {
+        {viewer, [](int i) { return CChangeOwnerMessage(i % 2 ? kOwner : kGuest, 0).Encode(); }, L"SetOwnerID"},
+        {viewer, [](int i) { return CRemoteControlEnabledOnServerMessage(i % 2, true).Encode(); },
+         L"RemoteControlEnabledOnServer"},
+        {presenter, [](int i) { return CSharingRequestMessage(kGuest, i % 2).Encode(); },
+         L"Sharing request of participant"},
+        {viewer,
+         [](int) {
+             return CSharingDataMessage(kOwner, 0, ImageKind::Complete, 0, 1, 4, Bytes{1, 2, 3, 4}, 5).Encode();
+         },
+         L"Got sharing data"},
+        {viewer, [](int i) { return CPointerMessage(kOwner, i % 640, 10, 1, false, 0, 0).Encode(); },
+         L"got pointer message"},
+    };
+    for (const auto& kind : kinds)
+    {
+        SCOPED_TRACE(testing::Message() << WideToUtf8(kind.line));
+        kind.client.MakeCurrent();
+        const int before = log.Count(kind.line);
+        const int countsBefore = log.Count(L"lines like the next were left out of the log");
+        const auto receive = [&](int i) {
+            kind.client.main->Push(kind.make(i));
+            kind.client.Tick();
+        };
+        for (int i = 0; i < kBurst; ++i)
+            receive(i);
+        EXPECT_LE(log.Count(kind.line) - before, 5);
+
+        kind.client.clock.Advance(CLogThrottle::kPeriodMs);
+        receive(0);
+        EXPECT_EQ(log.Count(L"lines like the next were left out of the log"), countsBefore + 1);
+    }
 }
 
 TEST(SlowConnection, DelaysEachReceivedMessageByATenthOfAMillisecondForEachByte)

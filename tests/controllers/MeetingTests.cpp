@@ -5,6 +5,7 @@
 #include "controllers/meeting/SearchHistoryController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "protocol/ControlMessages.h"
+#include "support/LogCapture.h"
 #include "support/controllers/HintRecorder.h"
 #include "support/controllers/TestClient.h"
 
@@ -88,6 +89,21 @@ TEST(ConferenceInfo, HasAJoinLinkOnceServerAndMeetingAreKnown)
     info.UpdateJoinLink();
     info.SetConferenceId(L"");
     EXPECT_EQ(info.GetModel().GetJoinLink(), L"http://master:8080/CL?cid=42");
+}
+
+// A list of 5,000 meetings, 1.3 MB, wrote a line for each meeting at every push.
+TEST(ConferenceList, LogsTheFirstMeetingsOfAPushAndCountsTheOthers)
+{
+    CLogCapture log;
+    CConferenceListController list;
+    std::vector<CConferenceListEntry> meetings;
+    for (int i = 0; i < 5'000; ++i)
+        meetings.push_back(Meeting(std::to_wstring(i), L"Sales"));
+    list.SetConferencesForServer(meetings, L"east");
+
+    EXPECT_EQ(list.GetModel().GetFilteredConferences().size(), 5'000u);
+    EXPECT_LE(log.Count(L"Conference list."), 20);
+    EXPECT_TRUE(log.Contains(L"4980 more meetings of the list were left out of the log"));
 }
 
 TEST(ConferenceList, MergesServersSortsByNameAndKeepsTheSearch)

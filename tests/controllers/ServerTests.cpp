@@ -5,6 +5,7 @@
 #include "controllers/server/MasterServerUserDataController.h"
 #include "controllers/server/ProtocolDefinitionController.h"
 #include "controllers/server/SendMessageToServerController.h"
+#include "framework/Format.h"
 #include "protocol/ControlMessages.h"
 #include "protocol/LifecycleMessages.h"
 #include "protocol/SessionMessages.h"
@@ -156,6 +157,28 @@ TEST(MasterServerUserData, MovesTheCurrentServerToTheFrontAndSharesItsMessageWit
     EXPECT_EQ(model.FindRecentServer(L"a", 81), CServerListEntry());
     EXPECT_EQ(model.GetGCNServerCount(L"a", 0), 2);
     EXPECT_EQ(model.GetGCNServerCount(L"a", 81), 0);
+}
+
+// A server's list is kept, stored and raced at once: 15,000 entries held 631 MB and 582 threads, and crashed.
+TEST(MasterServerUserData, KeepsTheFirstServersOfANetworkOnceEachAndTheLatestNetworks)
+{
+    CMasterServerUserDataController userData;
+    std::vector<CServerListEntry> servers{{L"own", 80}, {L"OWN", 80}};
+    for (int i = 0; i < 15'000; ++i)
+        servers.push_back({Format(L"h%d", i), 80});
+    userData.SetGCNServerList(servers);
+
+    const std::vector<CServerListEntry> kept = userData.GetModel().GetGCNServerListOfHost(L"own");
+    ASSERT_EQ(kept.size(), CMasterServerUserData::kMostGCNServers);
+    EXPECT_EQ(kept.front(), (CServerListEntry{L"own", 80}));
+    EXPECT_EQ(kept.back(), (CServerListEntry{Format(L"h%d", int(kept.size()) - 2), 80}));
+
+    for (int i = 0; i < 20; ++i)
+        userData.SetGCNServerList({{Format(L"n%d", i), 80}});
+    const std::vector<GCNServerList>& lists = userData.GetModel().GetGCNServerLists();
+    ASSERT_EQ(lists.size(), CMasterServerUserData::kMostGCNLists);
+    EXPECT_EQ(lists.front(), (GCNServerList{L"GCN1", {{L"n12", 80}}}));
+    EXPECT_EQ(lists.back(), (GCNServerList{L"GCN8", {{L"n19", 80}}}));
 }
 
 TEST(MasterServerUserData, ANetworkReplacesThoseItOverlapsAndNamesStayUnique)

@@ -16,6 +16,7 @@
 #include "controllers/server/ProtocolDefinitionController.h"
 #include "controllers/server/SendMessageToServerController.h"
 #include "controllers/server/ServiceInfoController.h"
+#include "framework/Format.h"
 #include "libSecureSockets/SocketCrypto.h"
 #include "master_view/ScriptedMaster.h"
 #include "protocol/ConferenceListMessages.h"
@@ -308,6 +309,25 @@ TEST_F(MasterServerView, RacesTheNetworkOnceItKnowsItAndAsksForThePasswordOnce)
     EXPECT_EQ(m_userData.GetModel().GetGCNServerCount(kHost, m_port), 2);
     EXPECT_TRUE(m_master.IsConnectedToGCN());
     EXPECT_EQ(Stored().accessPassword, L"");
+}
+
+// 2,000 listed servers left the user without a meeting list, and a log line each.
+TEST_F(MasterServerView, KeepsAndLogsOnlyTheFirstServersOfALongNetwork)
+{
+    m_server.Answer<CListOfGCNServersMessage>([](auto& message) {
+        for (int i = 0; i < 2'000; ++i)
+            message.servers.push_back(NetworkServer(Format(L"h%d", i), 80));
+        for (int i = 0; i < 2'000; ++i)
+            message.servers.push_back(NetworkServer(L"newer", 80, GCNServerStatus::IncompatibleVersion));
+    });
+    m_script.When(kProductName, Dismiss("have been upgraded"));
+    ASSERT_TRUE(Connect());
+
+    EXPECT_EQ(m_userData.GetModel().GetGCNServerCount(kHost, m_port), int(CMasterServerUserData::kMostGCNServers));
+    EXPECT_LE(m_log.Count(L"Adding received GCN server"), int(CMasterServerUserData::kMostGCNServers));
+    EXPECT_LE(m_log.Count(L"StartingServer="), int(CMasterServerUserData::kMostGCNServers));
+    EXPECT_EQ(m_log.Count(L"RUNNING INCOMPATIBLE VERSION"), 1);
+    EXPECT_TRUE(m_log.Contains(L"1999 more servers of the list run an incompatible version"));
 }
 
 TEST_F(MasterServerView, ShowsTheMessageOfTheDayOnceADay)

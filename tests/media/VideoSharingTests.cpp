@@ -27,6 +27,8 @@
 #include <chrono>
 #include <map>
 
+#include <tlhelp32.h>
+
 namespace CorvaneClient
 {
 namespace
@@ -222,6 +224,44 @@ TEST(VideoSharing, AStreamStartedAgainAndAgainLeavesNoHandleOpen)
     EXPECT_NE(handles.front(), 0u);
     // A handle may come and go with the threads' work; each start used to leave two behind.
     EXPECT_LE(handles.back(), handles[1] + 3) << "after the second start, and after the last";
+}
+
+// The threads of this process, from the system's list of them.
+std::size_t CountOwnThreads()
+{
+    const CHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    THREADENTRY32 entry{.dwSize = sizeof(entry)};
+    std::size_t count = 0;
+    for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry))
+        count += entry.th32OwnerProcessID == ::GetCurrentProcessId();
+    return count;
+}
+
+// Each stream that a sender started left its worker thread behind when it stopped: twenty senders, twenty threads.
+TEST(VideoSharing, AStoppedStreamLeavesNoWorkerBehind)
+{
+    CWebcamClient bob(kBob);
+    CVideoStartMessage start;
+    {
+        CWebcamClient ann(kAnn);
+        ann.Share();
+        start = ann.server.Take<CVideoStartMessage>().at(0);
+    }
+    const std::size_t threadsBefore = CountOwnThreads();
+    constexpr std::uint32_t kSenders = 20;
+    for (std::uint32_t sender = 100; sender < 100 + kSenders; ++sender)
+    {
+        start.senderId = sender;
+        bob.receiver.HandleVideoStartMessage(start);
+    }
+    IVideoDecompressorFrameQueueModel& queue = bob.manager.GetVideoDecompressorFrameQueueController()->GetModel();
+    EXPECT_EQ(queue.GetStreams().size(), kSenders);
+    EXPECT_GE(CountOwnThreads(), threadsBefore + kSenders);
+
+    for (std::uint32_t sender = 100; sender < 100 + kSenders; ++sender)
+        bob.receiver.RemoveStream(sender);
+    EXPECT_TRUE(queue.GetStreams().empty());
+    EXPECT_LT(CountOwnThreads(), threadsBefore + kSenders / 2);
 }
 
 TEST(VideoSharing, ADamagedStreamFreezesAloneWhileTheOthersGoOn)

@@ -14,6 +14,7 @@
 #include "foundation/Identifiers.h"
 #include "foundation/MeetingConnectionInfo.h"
 #include "foundation/StringUtils.h"
+#include "framework/Format.h"
 #include "framework/Handles.h"
 #include "registrations/ProductSettingsKey.h"
 #include "settings/Registry.h"
@@ -90,6 +91,21 @@ TEST_F(Storage, ChoicesSurviveARestartAndSecretsAreNotReadable)
     EXPECT_EQ(run.manager.GetWindowPositionController()->GetModel().GetStoredWindowRect(WindowKind::Conference), rect);
     EXPECT_THAT(run.manager.GetSearchHistoryController()->GetModel().GetSearchHistory(),
                 ElementsAre(Field(&CSearchHistoryItem::text, L"budget")));
+}
+
+// An earlier version stored every server that a server listed, and the next start tried them all again.
+TEST_F(Storage, ReadsAndStoresOnlyTheFirstServersOfAStoredNetwork)
+{
+    const CStoredKey list = CStoredKey(L"GCN Master Server List").GetSubkey(L"GCN1");
+    for (int number = 1; number <= 300; ++number)
+        list.GetItem(number).Write(L"ServerIP", Format(L"h%d:80", number));
+    {
+        Session run;
+        EXPECT_EQ(run.Servers().GetModel().GetGCNServerCount(L"h1", 80), int(CMasterServerUserData::kMostGCNServers));
+        run.Servers().SetGCNServerList({{L"other", 80}});
+    }
+    EXPECT_TRUE(list.GetItem(int(CMasterServerUserData::kMostGCNServers)).Exists());
+    EXPECT_FALSE(list.GetItem(int(CMasterServerUserData::kMostGCNServers) + 1).Exists());
 }
 
 TEST_F(Storage, ARemovedServerNetworkStaysRemovedAfterARestartEvenWhenItWasTheLast)

@@ -104,7 +104,8 @@ TEST(SimpleMessageView, QueuesAnAlertOnceAndNoMoreThanTwentyAtATime)
         messages.ShowInformationAlert(L"text", L"Open");
         for (int i = 0; i < 30; ++i)
             for (int repeat = 0; repeat < 2; ++repeat)
-                messages.ShowInformationAlert(L"text", L"Alert " + std::to_wstring(i));
+                messages.ShowInformationAlert(i < 20 ? L"text" : std::wstring(100'000, L'x'),
+                                              L"Alert " + std::to_wstring(i));
         ClickControl(box, IDYES);
     });
     int closed = 0;
@@ -117,7 +118,10 @@ TEST(SimpleMessageView, QueuesAnAlertOnceAndNoMoreThanTwentyAtATime)
     messages.ShowInformationAlert(L"text", L"Open");
     ASSERT_TRUE(WaitUntil([&] { return closed == 20; }));
     EXPECT_FALSE(WaitUntil([&] { return view.IsShowingMessage(); }, std::chrono::milliseconds(500)));
-    EXPECT_EQ(log.Count(L"alerts are waiting already"), 20) << "both tellings of the ten that found no room";
+    // Of the twenty tellings that found no room, as many as a second's share, and the start of each text.
+    EXPECT_EQ(log.Count(L"alerts are waiting already"), 5);
+    for (const CLogCapture::Entry& entry : log.Entries())
+        EXPECT_LT(entry.text.size(), 200u);
 }
 
 TEST(SimpleMessageView, HyphenatesOnlyWordsOverFortyCharacters)

@@ -1,5 +1,6 @@
 #include "annotation/layers/LayeredDisplay.h"
 #include "controllers/annotation/CurrentToolController.h"
+#include "controllers/annotation/PointerDataController.h"
 #include "controllers/board/QuelmBoardController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/remotecontrol/RemoteControlController.h"
@@ -7,6 +8,7 @@
 #include "controllers/sharing/HatchingController.h"
 #include "controllers/sharing/HostInfoClientController.h"
 #include "framework/WinApp.h"
+#include "protocol/AnnotationMessages.h"
 #include "resources/viewer/ViewerIds.h"
 #include "sharing/viewer/LayeredDisplayWindow.h"
 #include "support/GraphicsEnvironment.h"
@@ -171,6 +173,32 @@ TEST(LayeredDisplayWindow, RescalesTheFramesDecodedBetweenTwoPaintsOnceWhenItPai
     PumpMessages();
     EXPECT_EQ(viewer.BackBufferAt(5, 5), RGB(0, 0, 0));
     EXPECT_EQ(viewer.BackBufferAt(110, 70), RGB(0, 0, 0));
+}
+
+// Each move composed the whole display and invalidated it: pointers of 20 participants cost 26 s a burst.
+TEST(LayeredDisplayWindow, DrawsTheOthersPointersWhereTheyAreWhenItPaintsAfterABurstOfMoves)
+{
+    ViewerDisplay viewer(kDisplaySize);
+    CPointerDataController& pointers = *viewer.client.manager.GetPointerDataController();
+    const auto changedAround = [&](CPoint at) {
+        int changed = 0;
+        for (int y = at.y - 15; y < at.y + 15; ++y)
+            for (int x = at.x - 15; x < at.x + 15; ++x)
+                changed += viewer.BackBufferAt(x, y) != PictureColour(x, y);
+        return changed;
+    };
+    const int repaintsBefore = viewer.window->GetPointerRepaintCount();
+    for (int i = 0; i < 10'000; ++i)
+    {
+        const std::uint32_t owner = 100 + i % 20;
+        pointers.HandlePointerMessage(CPointerMessage(owner, 20 + i % 20 * 12, i < 9'980 ? 20 : 150, 1, false, 0, 0));
+    }
+    EXPECT_EQ(viewer.window->GetPointerRepaintCount() - repaintsBefore, 1);
+    EXPECT_EQ(changedAround({20 + 19 * 12, 150}), 0) << "composed only as the window paints";
+
+    PumpMessages();
+    EXPECT_EQ(changedAround({20, 20}), 0) << "where the pointers were";
+    EXPECT_GT(changedAround({20 + 19 * 12, 150}), 0) << "where the last stands";
 }
 
 TEST(LayeredDisplayWindow, HatchesThePresentersPrivateAreasInGrey)

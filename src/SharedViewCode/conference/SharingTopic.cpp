@@ -31,6 +31,7 @@ constexpr std::size_t kSuspiciousRegionCount = 1000;
 // Each region takes a GDI handle, and each rectangle a pass over its region.
 constexpr std::size_t kMaxRegions = 2000;
 constexpr std::size_t kMaxRectangles = 20'000;
+constexpr std::size_t kMostTracedPerSecond = 5;
 
 // The controller checks the values.
 template <class Message>
@@ -51,7 +52,9 @@ bool IsReasonable(const std::vector<HatchingEntry>& entries)
 } // namespace
 
 CSharingTopic::CSharingTopic(CConferenceLink& link, CAnnotationTopic& annotation, CRemoteControlTopic& remoteControl)
-    : CMeetingTopic(link), m_annotation(annotation), m_remoteControl(remoteControl)
+    : CMeetingTopic(link), m_annotation(annotation), m_remoteControl(remoteControl),
+      m_requestTrace(m_manager.GetClock(), kMostTracedPerSecond),
+      m_refusedDataTrace(m_manager.GetClock(), kMostTracedPerSecond)
 {
     link.Route(When::Presenting, this, &CSharingTopic::HandleSharingRequest);
     link.Route(When::Viewing, this, &CSharingTopic::HandleSharingResponse);
@@ -103,7 +106,8 @@ void CSharingTopic::LeaveRole()
 
 void CSharingTopic::HandleSharingRequest(const CSharingRequestMessage& message)
 {
-    LogTrace(L"Sharing request of participant %d, withdrawn %d", message.userId, message.cancel);
+    m_requestTrace.Log(LogLevel::Trace, L"Sharing request of participant %d, withdrawn %d", message.userId,
+                       message.cancel);
     m_manager.GetHostInfoPresenterController()->HandleSharingRequest(message.userId, message.cancel,
                                                                      g_openModalCount > 0);
 }
@@ -146,9 +150,11 @@ void CSharingTopic::HandleSharingData(const CSharingDataMessage& message)
     const std::uint32_t presenterId = m_manager.GetHostInfo()->GetPresenterId();
     const std::uint32_t myId = m_manager.GetMyUserId();
     if (message.senderId != presenterId)
-        LogSevere(L"Got sharing data from %d who isn't the host (%d)", message.senderId, presenterId);
+        m_refusedDataTrace.Log(LogLevel::Severe, L"Got sharing data from %d who isn't the host (%d)", message.senderId,
+                               presenterId);
     else if (message.recipientId != CImageCompressorCorvane::kEveryViewer && message.recipientId != myId)
-        LogSevere(L"Got sharing data for %d that's not meant for us (%d)", message.recipientId, myId);
+        m_refusedDataTrace.Log(LogLevel::Severe, L"Got sharing data for %d that's not meant for us (%d)",
+                               message.recipientId, myId);
     else
         m_manager.GetImageDecompressorController()->HandleSharingData(message);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "SharedViewCode/conference/MeetingTopic.h"
+#include "foundation/LogThrottle.h"
 #include "models/annotation/CursorData.h"
 #include "models/sharing/HostInfo.h"
 #include "models/sharing/ImageCompressorCorvane.h"
@@ -63,6 +64,9 @@ private:
     CAnnotationTopic& m_annotation;
     CRemoteControlTopic& m_remoteControl;
     std::vector<std::uint8_t> m_lastHatching;
+    // Of what others may send by the thousand: requests to take over, and sharing data that is not for this client.
+    CLogThrottle m_requestTrace;
+    CLogThrottle m_refusedDataTrace;
 
     IHostInfoObserver m_hostInfo{this, &CSharingTopic::UpdateHostInfo};
     IImageCompressorObserver m_images{this, &CSharingTopic::UpdateImageCompressor};

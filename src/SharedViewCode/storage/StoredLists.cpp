@@ -5,6 +5,7 @@
 #include "foundation/ServerAddress.h"
 #include "foundation/StringUtils.h"
 #include "models/application/OneTouchShare.h"
+#include "models/server/MasterServerUserData.h"
 #include "registrations/ProductSettingsKey.h"
 #include "registrations/RegistryNames.h"
 #include "settings/ProtectedPassword.h"
@@ -98,10 +99,11 @@ std::wstring GetGCNListName(std::size_t number)
     return Format(L"GCN%d", static_cast<int>(number));
 }
 
+// An earlier version stored whatever a server sent: only as many as a network keeps are read.
 ServerList ReadGCNItems(const CStoredKey& list)
 {
     ServerList servers;
-    for (int number = 1;; ++number)
+    for (int number = 1; servers.size() < CMasterServerUserData::kMostGCNServers; ++number)
     {
         const CStoredKey item = list.GetItem(number);
         LogTrace(L"Trying to read GCN server list item using registry key=%s found=%d ", item.GetPath(), item.Exists());
@@ -111,6 +113,7 @@ ServerList ReadGCNItems(const CStoredKey& list)
         LogTrace(L"Key=%s Item %d. ServerIP=%s Port=%d  ", item.GetPath(), number, server.host, server.port);
         servers.push_back(server);
     }
+    return servers;
 }
 
 std::wstring GetUserNameValue(int index)

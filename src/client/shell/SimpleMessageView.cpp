@@ -16,6 +16,9 @@ constexpr UINT kAlertDelayMs = 100;
 constexpr std::size_t kLongestWord = 40;
 // Each alert waits for the user to close the one before.
 constexpr std::size_t kMostWaitingAlerts = 20;
+// A server may send alerts by the thousand, of any length: a few drops a second are logged, with the text's start.
+constexpr std::size_t kMostTracedDropsPerSecond = 5;
+constexpr std::size_t kLoggedTextLength = 80;
 
 bool IsSameAlert(const SimpleMessageData& one, const SimpleMessageData& other)
 {
@@ -41,7 +44,7 @@ std::wstring WrapLongWords(std::wstring_view text)
     return wrapped;
 }
 
-CSimpleMessageView::CSimpleMessageView()
+CSimpleMessageView::CSimpleMessageView() : m_dropTrace(g_pControllerManager->GetClock(), kMostTracedDropsPerSecond)
 {
     m_message.Subscribe(g_pControllerManager->GetSimpleMessageController());
 }
@@ -66,7 +69,9 @@ void CSimpleMessageView::Update(SimpleMessageHint hint)
         (m_currentAlert && IsSameAlert(m_current, message)))
         return;
     if (m_pending.size() >= kMostWaitingAlerts)
-        return LogError(L"Dropped the alert \"%s\": %d alerts are waiting already", message.text, m_pending.size());
+        return m_dropTrace.Log(LogLevel::Error,
+                               L"Dropped the alert \"%s\" of %d characters: %d alerts are waiting already",
+                               message.text.substr(0, kLoggedTextLength), message.text.size(), m_pending.size());
     m_pending.push_back(message);
     if (!m_currentAlert)
         StartTimer(kAlertTimer, kAlertDelayMs, false);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "controls/CorvaneAutoHatchedAlert.h"
+#include "foundation/LogThrottle.h"
 #include "foundation/Timerable.h"
 #include "models/application/SimpleMessage.h"
 
@@ -28,6 +29,7 @@ private:
     AlertPtr m_currentAlert;
     SimpleMessageData m_current; // the alert on screen, while m_currentAlert is set
     int m_openBoxes = 0;
+    CLogThrottle m_dropTrace;
     ISimpleMessageObserver m_message{this, &CSimpleMessageView::Update};
 };
 

@@ -45,22 +45,61 @@ void CAnnotationReplay::Process(const CAnnotationMessage& message)
         if (message.complete)
             LoadElement(text, key.windowKey);
         else if (HasPoints(text))
-            StartRemoteStroke(m_strokes.emplace_back(RemoteStroke{key, FindFreeStreamId(), text, text.size()}));
+            StartStroke(key, text);
     }
     else if (message.complete)
     {
-        // It leaves the list first, since those who hear of the new annotation may clear the acetate.
-        RemoteStroke finished = std::move(*stroke);
-        m_strokes.erase(stroke);
-        finished.text += text;
-        FinishRemoteStroke(finished);
+        FinishStroke(stroke, text);
     }
     else if (!HasPoints(text))
     {
-        stroke->text += text;
-        if (m_manager.GetUserInfoController()->GetModel().IsInitialConnectComplete())
-            ContinueRemoteStroke(*stroke);
+        ContinueStroke(*stroke, text);
     }
+}
+
+void CAnnotationReplay::StartStroke(const StrokeKey& key, const std::string& text)
+{
+    if (m_strokes.size() == kMostStrokes)
+    {
+        LogWarning(L"More than %d strokes under way: the oldest, of participant %u, ends here",
+                   static_cast<int>(kMostStrokes), m_strokes.front().key.senderId);
+        FinishStroke(m_strokes.begin(), std::string(kClosingMark));
+    }
+    if (text.size() > kMostStrokeBytes)
+    {
+        LogWarning(L"A stroke of participant %u began with %d bytes, more than are kept", key.senderId,
+                   static_cast<int>(text.size()));
+        return;
+    }
+    StartRemoteStroke(m_strokes.emplace_back(RemoteStroke{key, FindFreeStreamId(), text, text.size()}));
+}
+
+void CAnnotationReplay::ContinueStroke(RemoteStroke& stroke, const std::string& text)
+{
+    if (stroke.text.size() + text.size() > kMostStrokeBytes)
+    {
+        if (stroke.leftOutPieces++ == 0)
+            LogWarning(L"A stroke of participant %u keeps its first %d bytes: its later pieces are left out",
+                       stroke.key.senderId, static_cast<int>(stroke.text.size()));
+        return;
+    }
+    stroke.text += text;
+    if (m_manager.GetUserInfoController()->GetModel().IsInitialConnectComplete())
+        ContinueRemoteStroke(stroke);
+}
+
+// The end of a stroke that was cut short keeps only what follows the points, so that the element stays whole.
+void CAnnotationReplay::FinishStroke(std::list<RemoteStroke>::iterator stroke, const std::string& text)
+{
+    // It leaves the list first, since those who hear of the new annotation may clear the acetate.
+    RemoteStroke finished = std::move(*stroke);
+    m_strokes.erase(stroke);
+    const bool fits = finished.text.size() + text.size() <= kMostStrokeBytes;
+    finished.text += fits ? text : text.substr(std::min(text.find('"'), text.size()));
+    if (const std::size_t leftOut = finished.leftOutPieces + (fits ? 0 : 1); leftOut > 0)
+        LogWarning(L"A stroke of participant %u ended with %d of its pieces left out", finished.key.senderId,
+                   static_cast<int>(leftOut));
+    FinishRemoteStroke(finished);
 }
 
 void CAnnotationReplay::ProcessDeferred()

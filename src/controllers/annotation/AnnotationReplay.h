@@ -16,6 +16,12 @@ class CControllerManager;
 class CAnnotationReplay
 {
 public:
+    // What is kept of a stroke's text while it arrives: past it, its pieces are left out, and its end still comes
+    // with the points that were kept. Some 20,000 points, three minutes of drawing.
+    static constexpr std::size_t kMostStrokeBytes = 256 * 1024;
+    // Strokes under way at once, of all senders: a new one past these ends the oldest with the points that it has.
+    static constexpr std::size_t kMostStrokes = 64;
+
     explicit CAnnotationReplay(CControllerManager& manager) : m_manager(manager) {}
 
     // The middle pieces of a stroke wait until it ends, or the server has told this client all about the meeting.
@@ -42,8 +48,12 @@ private:
         std::string text;                  // all pieces so far
         std::size_t drawnLength;           // of `text`
         std::optional<PointF> lastPoint{}; // set when the stroke is drawn live
+        std::size_t leftOutPieces = 0;
     };
 
+    void StartStroke(const StrokeKey& key, const std::string& text);
+    void ContinueStroke(RemoteStroke& stroke, const std::string& text);
+    void FinishStroke(std::list<RemoteStroke>::iterator stroke, const std::string& text);
     int FindFreeStreamId() const;
     bool TakeUpSendersPen(const RemoteStroke& stroke);
     void StartRemoteStroke(RemoteStroke& stroke);

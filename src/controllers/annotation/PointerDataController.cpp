@@ -3,10 +3,33 @@
 #include "controllers/ControllerManager.h"
 #include "controllers/annotation/CurrentToolController.h"
 #include "foundation/StatCollector.h"
+#include "protocol/AnnotationMessages.h"
 #include "models/sharing/HostInfo.h"
 
 namespace CorvaneClient
 {
+namespace
+{
+
+constexpr std::size_t kMostTracedPointersPerSecond = 5;
+
+} // namespace
+
+CPointerDataController::CPointerDataController(CControllerManager& manager)
+    : m_manager(manager), m_messageTrace(manager.GetClock(), kMostTracedPointersPerSecond),
+      m_refusalTrace(manager.GetClock(), kMostTracedPointersPerSecond)
+{
+}
+
+void CPointerDataController::HandlePointerMessage(const CPointerMessage& message)
+{
+    m_messageTrace.Log(LogLevel::Trace, L"got pointer message: %d %d %d %d %d %d display id: %d", message.userId,
+                       message.x, message.y, message.pointerKind, message.remove, message.removedUserId,
+                       message.displayId);
+    if (!OnPointerMessage(message))
+        m_refusalTrace.Log(LogLevel::Error, L"Ignoring the pointer of %u on display %d: %d pointers are shown already",
+                           message.userId, message.displayId, GetPointers().size());
+}
 
 void CPointerDataController::AddPointer(int displayId)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controllers/Controller.h"
+#include "foundation/LogThrottle.h"
 #include "models/annotation/PointerData.h"
 
 namespace CorvaneClient
@@ -10,7 +11,7 @@ namespace CorvaneClient
 class CPointerDataController : public CController<CPointerData>
 {
 public:
-    explicit CPointerDataController(CControllerManager& manager) : m_manager(manager) {}
+    explicit CPointerDataController(CControllerManager& manager);
 
     // The local user's. It needs the right to annotate.
     void AddPointer(int displayId);
@@ -26,11 +27,14 @@ public:
     using CPointerData::DragPointer;
     using CPointerData::ReleasePointer;
 
-    void HandlePointerMessage(const CPointerMessage& message) { OnPointerMessage(message); }
+    // Every participant's pointer may move at every message: a few lines a second are logged.
+    void HandlePointerMessage(const CPointerMessage& message);
     using CPointerData::OnTimer;
 
 private:
     CControllerManager& m_manager;
+    CLogThrottle m_messageTrace;
+    CLogThrottle m_refusalTrace;
 };
 
 } // namespace CorvaneClient

@@ -9,6 +9,23 @@
 
 namespace CorvaneClient
 {
+namespace
+{
+
+constexpr std::size_t kMostTracedOwnersPerSecond = 5;
+
+} // namespace
+
+CConferenceInfoController::CConferenceInfoController(CControllerManager& manager)
+    : m_manager(manager), m_ownerTrace(manager.GetClock(), kMostTracedOwnersPerSecond)
+{
+}
+
+void CConferenceInfoController::SetOwnerID(std::uint32_t id)
+{
+    m_ownerTrace.Log(LogLevel::Trace, L"CConferenceInfo::SetOwnerID %d", id);
+    CConferenceInfo::SetOwnerID(id);
+}
 
 void CConferenceInfoController::SetConferenceId(const std::wstring& id)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controllers/Controller.h"
+#include "foundation/LogThrottle.h"
 #include "models/meeting/ConferenceInfo.h"
 
 namespace CorvaneClient
@@ -10,7 +11,7 @@ namespace CorvaneClient
 class CConferenceInfoController : public CController<CConferenceInfo>
 {
 public:
-    explicit CConferenceInfoController(CControllerManager& manager) : m_manager(manager) {}
+    explicit CConferenceInfoController(CControllerManager& manager);
 
     using CConferenceInfo::AddAdministrator;
     using CConferenceInfo::RemoveAdministrator;
@@ -20,13 +21,15 @@ public:
     using CConferenceInfo::SetJoinLink;
     using CConferenceInfo::SetMeetingRoomMeeting;
     using CConferenceInfo::SetMeetingRoomParticipantCount;
-    using CConferenceInfo::SetOwnerID;
     using CConferenceInfo::SetOwnerKey;
     using CConferenceInfo::SetPasswordProtected;
     using CConferenceInfo::SetServerName;
 
     void SetConferencePassword(const std::wstring& password) { SetPassword(password); }
     void SetConferenceAttributes(const std::vector<std::wstring>& values) { SetExtraFieldValues(values); }
+
+    // A server may move the owner thousands of times a second: a few of them are logged.
+    void SetOwnerID(std::uint32_t id);
 
     // Also updates the join link.
     void SetConferenceId(const std::wstring& id);
@@ -40,6 +43,7 @@ public:
 
 private:
     CControllerManager& m_manager;
+    CLogThrottle m_ownerTrace;
 };
 
 } // namespace CorvaneClient

@@ -17,6 +17,7 @@ namespace
 {
 
 constexpr UINT kPauseMs = 3000;
+constexpr std::size_t kMostTracedSwitchesPerSecond = 5;
 constexpr std::int64_t kAbsoluteInputRange = 65535;
 
 bool IsButtonRelease(std::uint32_t type)
@@ -36,6 +37,11 @@ CPoint ToScreenPoint(int x, int y, const CRect& sharedRect)
 }
 
 } // namespace
+
+CRemoteControlController::CRemoteControlController(CControllerManager& manager)
+    : m_manager(manager), m_enabledTrace(manager.GetClock(), kMostTracedSwitchesPerSecond)
+{
+}
 
 CRemoteControlController::~CRemoteControlController()
 {
@@ -217,6 +223,7 @@ bool CRemoteControlController::IsPointHatched(CPoint point, int displayId) const
 void CRemoteControlController::ProcessRemoteControlEnabledOnServerMessage(
     const CRemoteControlEnabledOnServerMessage& message)
 {
+    m_enabledTrace.Log(LogLevel::Trace, L"SetRemoteControlEnabledOnServer %d", message.enabled);
     SetRemoteControlEnabledOnServer(message.enabled);
 }
 

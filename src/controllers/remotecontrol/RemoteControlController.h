@@ -4,6 +4,7 @@
 #pragma once
 
 #include "controllers/Controller.h"
+#include "foundation/LogThrottle.h"
 #include "foundation/Timerable.h"
 #include "models/annotation/CurrentTool.h"
 #include "models/remotecontrol/RemoteControl.h"
@@ -17,7 +18,7 @@ class CRemoteControlController : public CController<CRemoteControl>, public CTim
 public:
     static constexpr int kPauseTimer = 0;
 
-    explicit CRemoteControlController(CControllerManager& manager) : m_manager(manager) {}
+    explicit CRemoteControlController(CControllerManager& manager);
     ~CRemoteControlController() override;
 
     // The application calls these as it enters and leaves the presenter state.
@@ -71,6 +72,7 @@ private:
     void OnCurrentToolUpdate(const SToolUpdateData& update);
 
     CControllerManager& m_manager;
+    CLogThrottle m_enabledTrace; // a server may toggle it at every message
     CPoint m_lastSentPoint{-1, -1};
     bool m_firstEventAfterGrant = false;
     IHostInfoObserver m_hostInfo{this, &CRemoteControlController::OnHostInfoUpdate};

@@ -9,7 +9,15 @@
 namespace CorvaneClient
 {
 
-CImageDecompressorController::CImageDecompressorController(CControllerManager& manager) : m_manager(manager)
+namespace
+{
+
+constexpr std::size_t kMostTracedRefusalsPerSecond = 5;
+
+} // namespace
+
+CImageDecompressorController::CImageDecompressorController(CControllerManager& manager)
+    : m_manager(manager), m_refusalTrace(manager.GetClock(), kMostTracedRefusalsPerSecond)
 {
     m_frames.Subscribe(GetModel());
 }
@@ -26,18 +34,18 @@ void CImageDecompressorController::HandleSharingData(const CSharingDataMessage& 
         m_manager.GetHostInfoClientController()->SetDisplayHasData(block.displayId);
 }
 
-bool CImageDecompressorController::CanDecode(const CSharingDataMessage& block) const
+bool CImageDecompressorController::CanDecode(const CSharingDataMessage& block)
 {
     if (GetBitmap(block.displayId)->GetWidth() == 0)
     {
-        LogSevere(L"Got sharing data but we don't have a bitmap to decompress into yet");
+        m_refusalTrace.Log(LogLevel::Severe, L"Got sharing data but we don't have a bitmap to decompress into yet");
         return false;
     }
     if (block.imageKind == ImageKind::Changes && !HasDecoded(block.displayId))
         return false;
     if (IHostInfoModel* hostInfo = m_manager.GetHostInfo(); !hostInfo || hostInfo->GetPresenterId() == 0)
     {
-        LogSevere(L"Got sharing data with host ID=0");
+        m_refusalTrace.Log(LogLevel::Severe, L"Got sharing data with host ID=0");
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controllers/Controller.h"
+#include "foundation/LogThrottle.h"
 #include "models/sharing/ImageDecompressorCorvane.h"
 
 namespace CorvaneClient
@@ -19,10 +20,11 @@ public:
     void HandleSharingData(const CSharingDataMessage& block);
 
 private:
-    bool CanDecode(const CSharingDataMessage& block) const;
+    bool CanDecode(const CSharingDataMessage& block);
     void OnImageDecompressorUpdate(const DisplayNote& note);
 
     CControllerManager& m_manager;
+    CLogThrottle m_refusalTrace; // a presenter may send data before its display has a picture, at every message
     IImageDecompressorObserver m_frames{this, &CImageDecompressorController::OnImageDecompressorUpdate};
 };
 

@@ -20,8 +20,8 @@ public:
     // For the decompressor controller.
     using CVideoDecompressorFrameQueue::AddStream;
     using CVideoDecompressorFrameQueue::PopFrame;
+    using CVideoDecompressorFrameQueue::RemoveStream;
     using CVideoDecompressorFrameQueue::StopWorkers;
-    void RemoveStream(std::uint32_t streamId) { ClearStream(streamId); }
 };
 
 } // namespace CorvaneClient

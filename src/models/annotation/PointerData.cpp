@@ -114,22 +114,19 @@ void CPointerData::RemovePointer(std::uint32_t ownerId, int displayId)
     NotifyObservers(Hint::Removed, {ownerId, displayId});
 }
 
-void CPointerData::OnPointerMessage(const CPointerMessage& message)
+bool CPointerData::OnPointerMessage(const CPointerMessage& message)
 {
-    LogTrace(L"got pointer message: %d %d %d %d %d %d display id: %d", message.userId, message.x, message.y,
-             message.pointerKind, message.remove, message.removedUserId, message.displayId);
     if (message.remove)
     {
         if (Find({message.removedUserId, message.displayId}))
             RemovePointer(message.removedUserId, message.displayId);
-        return;
+        return true;
     }
 
     const CPointerInfo received = PointerOf(message);
     CPointerInfo* pointer = Find(received.key);
     if (!pointer && m_pointers.size() >= kMaxPointers)
-        return LogError(L"Ignoring the pointer of %u on display %d: %d pointers are shown already", message.userId,
-                        message.displayId, m_pointers.size());
+        return false;
     if (!pointer)
     {
         m_pointers.push_back(received);
@@ -141,6 +138,7 @@ void CPointerData::OnPointerMessage(const CPointerMessage& message)
         pointer->direction = received.direction;
         NotifyObservers(Hint::Changed, received.key);
     }
+    return true;
 }
 
 void CPointerData::BeginPointerDrag(CPoint point, int displayId, std::uint32_t localOwnerId)

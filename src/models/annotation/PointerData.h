@@ -86,7 +86,8 @@ public:
     void AddPointer(const PointerKey& key, const CRect& area);
     // With kAllDisplays: the owner's oldest pointer.
     void RemovePointer(std::uint32_t ownerId, int displayId);
-    void OnPointerMessage(const CPointerMessage& message);
+    // False when the pointer is new and kMaxPointers are shown already, and it is ignored.
+    bool OnPointerMessage(const CPointerMessage& message);
 
     void BeginPointerDrag(CPoint point, int displayId, std::uint32_t localOwnerId);
     void DragPointer(CPoint point);

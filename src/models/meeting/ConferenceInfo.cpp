@@ -22,7 +22,6 @@ bool CConferenceInfo::IsAdministrator(std::uint32_t id) const
 
 void CConferenceInfo::SetOwnerID(std::uint32_t id)
 {
-    LogTrace(L"CConferenceInfo::SetOwnerID %d", id);
     SetIfChanged(m_info.ownerId, id, Hint::OwnerId);
 }
 

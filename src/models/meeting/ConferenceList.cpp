@@ -18,6 +18,9 @@ void SortByName(std::vector<CConferenceListEntry>& entries)
     });
 }
 
+// A server may list thousands of meetings at every push: the first are logged, the others counted.
+constexpr std::size_t kMostLoggedMeetings = 20;
+
 void LogEntry(std::size_t position, const CConferenceListEntry& entry)
 {
     if (entry.conferenceName.empty() && entry.ownerName.empty())
@@ -73,14 +76,21 @@ void CConferenceList::ClearConferences()
 void CConferenceList::MergeServerLists()
 {
     m_byId.clear();
+    std::size_t logged = 0;
+    std::size_t leftOut = 0;
     for (const auto& [server, entries] : m_byServer)
     {
         for (std::size_t i = 0; i < entries.size(); ++i)
         {
-            LogEntry(i, entries[i]);
+            if (logged < kMostLoggedMeetings)
+                LogEntry(logged++, entries[i]);
+            else
+                ++leftOut;
             m_byId[entries[i].conferenceId] = entries[i];
         }
     }
+    if (leftOut > 0)
+        LogTrace(L"%d more meetings of the list were left out of the log", static_cast<int>(leftOut));
     LogTrace(L"Total conference count %d ", m_byId.size());
 }
 

@@ -9,7 +9,6 @@ namespace CorvaneClient
 
 void CRemoteControl::SetRemoteControlEnabledOnServer(bool enabled)
 {
-    LogTrace(L"SetRemoteControlEnabledOnServer %d", enabled);
     SetAndNotify(m_enabledOnServer, enabled, Hint::EnabledOnServer);
 }
 

@@ -89,6 +89,42 @@ std::vector<GCNServerList> ReplaceList(const std::vector<GCNServerList>& lists, 
     return kept;
 }
 
+// The first kMostGCNServers distinct servers; the rest are left out with a line that counts them.
+std::vector<CServerListEntry> BoundNetwork(const std::vector<CServerListEntry>& servers)
+{
+    std::vector<CServerListEntry> kept;
+    std::size_t leftOut = 0;
+    for (const CServerListEntry& server : servers)
+    {
+        if (FindExactServer(kept, server.host, server.port) != kept.end())
+            continue;
+        if (kept.size() < CMasterServerUserData::kMostGCNServers)
+            kept.push_back({server.host, server.port});
+        else
+            ++leftOut;
+    }
+    if (leftOut > 0)
+        LogWarning(L"A network of servers keeps its first %d servers: %d more were left out",
+                   static_cast<int>(kept.size()), static_cast<int>(leftOut));
+    return kept;
+}
+
+// The oldest networks go first.
+void BoundNetworks(std::vector<GCNServerList>& lists)
+{
+    for (GCNServerList& list : lists)
+        list.entries = BoundNetwork(list.entries);
+    if (lists.size() > CMasterServerUserData::kMostGCNLists)
+        lists.erase(lists.begin(), lists.end() - CMasterServerUserData::kMostGCNLists);
+}
+
+void NameNetworks(std::vector<GCNServerList>& lists)
+{
+    // All are named anew: after a removal, the next free number may be one that is still in use.
+    for (std::size_t i = 0; i < lists.size(); ++i)
+        lists[i].name = Format(L"GCN%d", i + 1);
+}
+
 } // namespace
 
 CServerListEntry CMasterServerUserData::FindRecentServer(const std::wstring& host, int port) const
@@ -127,6 +163,8 @@ void CMasterServerUserData::SetMRUList(std::vector<CServerListEntry> recentServe
     m_addresses = std::move(addresses);
     m_pickFastestServer = pickFastestServer;
     m_gcnLists = std::move(gcnLists);
+    BoundNetworks(m_gcnLists);
+    NameNetworks(m_gcnLists);
     NotifyObservers(Hint::RecentServers);
 }
 
@@ -144,9 +182,7 @@ void CMasterServerUserData::SetCurrentServerEntry(CServerListEntry entry, Master
 
 void CMasterServerUserData::SetGCNServerList(const std::vector<CServerListEntry>& servers)
 {
-    GCNServerList list;
-    for (const CServerListEntry& server : servers)
-        list.entries.push_back({server.host, server.port});
+    const GCNServerList list{{}, BoundNetwork(servers)};
 
     if (const auto position = FindOverlappingList(m_gcnLists, list))
     {
@@ -157,10 +193,8 @@ void CMasterServerUserData::SetGCNServerList(const std::vector<CServerListEntry>
         LogTrace(L"There is no GCN list found in registry so create a new one.");
         m_gcnLists.push_back(list);
     }
-
-    // All are named anew: after a removal, the next free number may be one that is still in use.
-    for (std::size_t i = 0; i < m_gcnLists.size(); ++i)
-        m_gcnLists[i].name = Format(L"GCN%d", i + 1);
+    BoundNetworks(m_gcnLists);
+    NameNetworks(m_gcnLists);
     NotifyObservers(Hint::GCNServerLists);
 }
 

@@ -18,6 +18,10 @@ class CMasterServerUserData : public CObservable<MasterServerUserDataHint>
 {
 public:
     static constexpr int kAnyPort = 0;
+    // What a server may have the client keep, store and try: a network's first servers, the connected one among them,
+    // and the networks most recently heard of. Each server of a network is tried at once, on a thread of its own.
+    static constexpr std::size_t kMostGCNServers = 16;
+    static constexpr std::size_t kMostGCNLists = 8;
 
     // Most recently used first.
     const std::vector<CServerListEntry>& GetRecentServers() const { return m_recentServers; }
@@ -36,7 +40,7 @@ public:
     std::vector<CServerListEntry> GetGCNServerListOfHost(const std::wstring& host) const;
     int GetGCNServerCount(const std::wstring& host, int port) const;
 
-    // Replaces everything with what was stored.
+    // Replaces everything with what was stored, within the bounds above.
     void SetMRUList(std::vector<CServerListEntry> recentServers, std::vector<MasterServerAddress> addresses,
                     bool pickFastestServer, std::vector<GCNServerList> gcnLists);
 
@@ -46,7 +50,7 @@ public:
 
     void SetPickFastestServer(bool pick) { SetAndNotify(m_pickFastestServer, pick, Hint::PickFastestServer); }
 
-    // Stores a network in place of those that share a host with it.
+    // Stores a network in place of those that share a host with it; a server given twice stays where it was first.
     void SetGCNServerList(const std::vector<CServerListEntry>& servers);
 
     // Removes every network that has the host.

@@ -105,6 +105,24 @@ void CVideoDecompressorFrameQueue::AddStream(std::uint32_t streamId)
         LogError(L"Could not start the thread of video stream %u.", streamId);
 }
 
+void CVideoDecompressorFrameQueue::RemoveStream(std::uint32_t streamId)
+{
+    std::unique_lock lock(m_mutex);
+    std::vector<std::unique_ptr<CStreamFrameQueue>> stopping;
+    for (auto stream = m_streams.begin(); stream != m_streams.end();)
+    {
+        if (streamId != kAllVideoStreams && stream->first != streamId)
+        {
+            ++stream;
+            continue;
+        }
+        stopping.push_back(std::move(stream->second));
+        stream = m_streams.erase(stream);
+    }
+    // Destroying a stream waits for its worker, which may need the lock to finish.
+    lock.unlock();
+}
+
 void CVideoDecompressorFrameQueue::ClearStream(std::uint32_t streamId)
 {
     const std::lock_guard lock(m_mutex);

@@ -31,8 +31,10 @@ public:
     // The oldest frame, if the stream has one.
     std::optional<CQueuedVideoFrame> PopFrame(std::uint32_t streamId);
 
-    // Gives the stream an empty queue and a worker, which stay when the stream ends.
+    // Gives the stream an empty queue and a worker, which stay until RemoveStream.
     void AddStream(std::uint32_t streamId);
+    // Drops the stream's frames and ends its worker; returns when that has stopped. Takes kAllVideoStreams.
+    void RemoveStream(std::uint32_t streamId);
     // Takes kAllVideoStreams.
     void ClearStream(std::uint32_t streamId);
 

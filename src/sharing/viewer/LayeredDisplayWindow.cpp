@@ -262,6 +262,9 @@ void CLayeredDisplayWindow::OnSize()
 void CLayeredDisplayWindow::OnPaint()
 {
     RescaleChangedPicture();
+    m_pointerRepaint.Painted();
+    if (std::exchange(m_pointersMoved, false))
+        Compose(RegionOf(GetDisplayRect()));
     const CPaintDC dc(Handle());
     if (!m_backBuffer)
         return;
@@ -712,10 +715,11 @@ void CLayeredDisplayWindow::UpdateRemoteControl(RemoteControlHint hint)
         UpdateControllerTag();
 }
 
+// Every participant's pointer may move at every message: the window is composed again once, as it next paints.
 void CLayeredDisplayWindow::UpdatePointers()
 {
-    Compose(RegionOf(GetDisplayRect()));
-    CWindow::Invalidate(true);
+    m_pointersMoved = true;
+    m_pointerRepaint.Request(*this);
 }
 
 void CLayeredDisplayWindow::UpdateBoard(QuelmBoardHint hint)

@@ -15,6 +15,7 @@
 
 #include "annotation/layers/PageParent.h"
 #include "boardsdk/QBSDKFacades.h"
+#include "controls/PendingRepaint.h"
 #include "controls/ToolTipWindow.h"
 #include "foundation/Region.h"
 #include "framework/Gdi.h"
@@ -91,6 +92,8 @@ public:
 
     // What painting copies, for tests and the debug window.
     HBITMAP GetBackBuffer() const { return m_backBuffer; }
+    // How often the others' pointers had the window drawn again: the work that a burst of their moves cost.
+    int GetPointerRepaintCount() const { return m_pointerRepaint.GetInvalidationCount(); }
 
 protected:
     // Chooses the mouse cursor where the system cursor is, when it is over the window.
@@ -200,6 +203,9 @@ private:
     CBitmap m_desktopLayer;
     CBitmap m_backBuffer;
     CRegion m_unscaledChange; // in desktop coordinates
+    // The pointers are drawn where they are when the window next paints, however often they moved meanwhile.
+    bool m_pointersMoved = false;
+    CPendingRepaint m_pointerRepaint;
     CSize m_bufferSize;
     CRegion m_hatchedRegion;
     ScaleFactors m_scale;
