@@ -138,6 +138,19 @@ TEST_F(ConferenceWindow, ClosingAsksToLeaveAndCancellingKeepsTheMeeting)
     EXPECT_EQ(client.manager.GetApplicationState(), AppState::Viewer);
 }
 
+// While the question waits, the user is still in the meeting, and a display that changes is followed.
+TEST_F(ConferenceWindow, FollowsTheDisplaysWhileTheQuestionOfLeavingWaitsForAnAnswer)
+{
+    const auto window = Open();
+    window->Send(WM_CLOSE);
+    ASSERT_EQ(GetExitCode(), ExitCode::WindowClosed);
+    const CRect second = client.monitors.Add({1920, 0, 3200, 1024}).monitorRect;
+    window->Send(WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080));
+    const CMonitorData& monitors = client.manager.GetMonitorController()->GetModel();
+    ASSERT_EQ(monitors.GetMonitorCount(), 2);
+    EXPECT_EQ(monitors.GetMonitorRect(1), second);
+}
+
 TEST_F(ConferenceWindow, ShowsTheMeetingPanelWithTheMeetingsNameInItsTitle)
 {
     client.manager.GetUserInfoController()->SetInitialConnectComplete();

@@ -48,8 +48,9 @@ bool CConfirmExitDialog::OnInitDialog()
     {
         g_pControllerManager->GetWindowPositionController()->SetSavedWindowRect(WindowKind::ConfirmExit,
                                                                                 GetWindowRect(), false);
-        m_exit.Subscribe(g_pControllerManager->GetExitController(), NotifyNow::Yes);
+        // The positions first: an exit that waits for an answer already shows the question from them.
         m_positions.Subscribe(g_pControllerManager->GetWindowPositionController(), NotifyNow::Yes);
+        m_exit.Subscribe(g_pControllerManager->GetExitController(), NotifyNow::Yes);
     }
     return true;
 }
@@ -129,7 +130,14 @@ void CConfirmExitDialog::UpdateExit()
     const ExitCode code = m_exit->GetExitCode();
     LogTrace(L"CConfirmExitDialog::UpdateExit (state=%d) enter.", code);
     if (code == ExitCode::WindowClosed && CClientApp::GetClientMode() != ClientMode::MeetingRoom)
+    {
         SetVisible(true);
+        // The question of a window that went, a presenter's conference window say, is still recorded as shown: the
+        // record changes no more, and this instance, made for the windows that came, shows itself from it. Else the
+        // exit would wait for an answer that nobody can give.
+        if (!IsVisible())
+            OnWindowPositionUpdate(WindowKind::ConfirmExit);
+    }
     LogTrace(L"CConfirmExitDialog::UpdateExit exit.");
 }
 
