@@ -1508,6 +1508,7 @@ TEST_F(ConferenceWindowNoticesAtTheTab, AShownNoticeThatSaysSomethingNewNeverSta
     for (const CRect& place : places.Get())
         EXPECT_FALSE(place.Intersects(popup)) << testing::PrintToString(place) << " " << testing::PrintToString(popup);
     ExpectTheParticipantWindowUncovered(*window);
+    SaveScreenshot(*window, L"conference-window-new-notice-beside-the-participant-window");
 }
 
 // What was said about the control of a presenter's desktop goes with the presenter.

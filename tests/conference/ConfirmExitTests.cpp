@@ -151,6 +151,7 @@ TEST_F(ConfirmExit, AQuestionThatWentWithItsWindowsIsAskedAgainByTheNext)
     EXPECT_TRUE(dialog->IsVisible());
     EXPECT_EQ(TextOf(*dialog, IDC_CONFIRM_EXIT_TEXT),
               L"Are you sure you want to leave the meeting?\n\nThis will stop sharing your desktop.");
+    SaveScreenshot(*dialog, L"confirm-exit-asked-again-when-presenting");
     ClickControl(*dialog, IDCANCEL);
     EXPECT_EQ(GetExitCode(), ExitCode::None);
     EXPECT_FALSE(dialog->IsVisible());
