@@ -155,6 +155,16 @@ TEST_F(ConfirmExit, AQuestionThatWentWithItsWindowsIsAskedAgainByTheNext)
     ClickControl(*dialog, IDCANCEL);
     EXPECT_EQ(GetExitCode(), ExitCode::None);
     EXPECT_FALSE(dialog->IsVisible());
+
+    // The question that the menu opens, which sets no exit, is asked again at the next request.
+    CWindowPositionController& positions = *client.manager.GetWindowPositionController();
+    positions.HandleSetWindowVisible(WindowKind::ConfirmExit, true);
+    ASSERT_TRUE(dialog->IsVisible());
+    dialog.reset();
+    dialog = CreateModeless();
+    EXPECT_FALSE(dialog->IsVisible());
+    positions.HandleSetWindowVisible(WindowKind::ConfirmExit, true);
+    EXPECT_TRUE(dialog->IsVisible());
 }
 
 TEST_F(ConfirmExit, OffersTheShortcutWhenTheAutomaticJoinSaysSo)
