@@ -147,9 +147,7 @@ void CBubbleWindow::PlaceAtTab(CBubbleWindow& balloon, int dx, int dy, const CRe
 
 void CBubbleWindow::StandClear(CBubbleWindowBase& balloon, std::span<const CRect> shown, int gap)
 {
-    const auto placed = [&] {
-        return CRect(balloon.GetWindowRect().TopLeft(), CSize(balloon.GetWidth(), balloon.GetHeight()));
-    };
+    const auto placed = [&] { return balloon.GetDesiredRect(); };
     const auto covered = [&](const CRect& rect) {
         return std::ranges::find_if(shown, [&](const CRect& other) { return rect.Intersects(other); });
     };

@@ -115,10 +115,7 @@ void CBubbleWindowBase::SetText(const std::wstring& text)
     m_text = text;
     CAutoHatchingWnd::SetText(text);
     if (IsVisible())
-    {
-        Resize();
-        UpdateRegion();
-    }
+        Refit();
 }
 
 void CBubbleWindowBase::SetAnchor(TailPosition tail)
@@ -127,10 +124,7 @@ void CBubbleWindowBase::SetAnchor(TailPosition tail)
         return;
     m_tail = tail;
     if (IsVisible())
-    {
-        Resize();
-        UpdateRegion();
-    }
+        Refit();
 }
 
 void CBubbleWindowBase::SetHeightLimit(int pixels)
@@ -139,10 +133,7 @@ void CBubbleWindowBase::SetHeightLimit(int pixels)
         return;
     m_heightLimit = pixels;
     if (IsVisible())
-    {
-        Resize();
-        UpdateRegion();
-    }
+        Refit();
 }
 
 void CBubbleWindowBase::SetWidthLimit(int pixels)
@@ -153,10 +144,7 @@ void CBubbleWindowBase::SetWidthLimit(int pixels)
     if (HasChildren())
         return CellsChanged();
     if (IsVisible())
-    {
-        Resize();
-        UpdateRegion();
-    }
+        Refit();
 }
 
 int CBubbleWindowBase::GetCellWidthLimit() const
@@ -166,7 +154,48 @@ int CBubbleWindowBase::GetCellWidthLimit() const
 
 void CBubbleWindowBase::MoveTo(int x, int y)
 {
+    if (m_placements > 0)
+    {
+        m_placedAt = {x, y};
+        return;
+    }
     SetWindowPos(nullptr, {x, y, 0, 0}, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+CBubbleWindowBase::CPlacement::CPlacement(CBubbleWindowBase& balloon) : m_balloon(balloon)
+{
+    if (m_balloon.m_placements++ == 0)
+        m_balloon.m_placedAt = m_balloon.GetWindowRect().TopLeft();
+}
+
+// One move, with the new size if there is one, takes the balloon from where it stood to where it was placed.
+CBubbleWindowBase::CPlacement::~CPlacement()
+{
+    CBubbleWindowBase& balloon = m_balloon;
+    if (--balloon.m_placements > 0 || !balloon.IsWindow())
+        return;
+    constexpr UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    if (std::exchange(balloon.m_refitWhenPlaced, false))
+    {
+        const CSize body = balloon.ComputeSize();
+        balloon.SetWindowPos(nullptr, {balloon.m_placedAt, CSize(body.cx, body.cy + balloon.GetTailHeight())}, flags);
+        balloon.UpdateRegion();
+    }
+    else if (balloon.m_placedAt != balloon.GetWindowRect().TopLeft())
+    {
+        balloon.SetWindowPos(nullptr, {balloon.m_placedAt, CSize()}, flags | SWP_NOSIZE);
+    }
+}
+
+void CBubbleWindowBase::Refit()
+{
+    if (m_placements > 0)
+    {
+        m_refitWhenPlaced = true;
+        return;
+    }
+    Resize();
+    UpdateRegion();
 }
 
 int CBubbleWindowBase::GetTailHeight() const
@@ -181,8 +210,8 @@ int CBubbleWindowBase::GetHeight() const
 
 CRect CBubbleWindowBase::GetDesiredRect() const
 {
-    const CRect window = GetWindowRect();
-    return {window.left, window.top, window.left + GetWidth(), window.top + GetHeight()};
+    const CPoint topLeft = m_placements > 0 ? m_placedAt : GetWindowRect().TopLeft();
+    return {topLeft, CSize(GetWidth(), GetHeight())};
 }
 
 COLORREF CBubbleWindowBase::GetFillColor() const
@@ -579,8 +608,7 @@ void CBubbleWindowBase::CellsChanged()
     for (const auto& cell : m_cells)
         if (cell)
             cell->Relayout();
-    Resize();
-    UpdateRegion();
+    Refit();
 }
 
 void CBubbleWindowBase::DeleteCell(std::unique_ptr<CBubbleCell> cell)

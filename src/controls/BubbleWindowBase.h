@@ -66,6 +66,22 @@ public:
     // Moves the window, in screen coordinates, keeping its size.
     void MoveTo(int x, int y);
 
+    // While one lives, the balloon is placed without leaving its place on the screen: its moves and its changes of
+    // size are recorded, and it takes the last of them at once as the placement ends. A balloon that is shown so never
+    // stands, even for a moment, where a placement tried it on the way, over a window that it then keeps clear of, say.
+    // GetDesiredRect() tells the recorded place meanwhile. Placements may nest; the outermost one ends them.
+    class CPlacement
+    {
+    public:
+        explicit CPlacement(CBubbleWindowBase& balloon);
+        ~CPlacement();
+        CPlacement(const CPlacement&) = delete;
+        CPlacement& operator=(const CPlacement&) = delete;
+
+    private:
+        CBubbleWindowBase& m_balloon;
+    };
+
     // The most that the balloon may be high, tail included, in pixels; 0 is the height of the work area of its
     // monitor. Cells that do not fit scroll, a whole cell at a time, with a scroll bar beside them; a limit lower than
     // the tallest cell leaves the balloon as high as that cell. A shown balloon takes its new size at once.
@@ -137,6 +153,8 @@ protected:
 
     void Resize();
     void UpdateRegion();
+    // Resize() and UpdateRegion(), or, while the balloon is being placed, once the placement ends.
+    void Refit();
 
 private:
     using Cells = std::vector<std::unique_ptr<CBubbleCell>>;
@@ -200,6 +218,9 @@ private:
     CButton m_closeButton;
     CScrollBar m_scrollBar;
     int m_heightLimit = 0;
+    int m_placements = 0; // that are under way
+    CPoint m_placedAt;    // while they are
+    bool m_refitWhenPlaced = false;
     int m_widthLimit = 0;
     int m_firstCell = 0;
     bool m_closeHidesNotifications = false;

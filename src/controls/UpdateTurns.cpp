@@ -21,14 +21,17 @@ void CUpdateTurns::OnPosted()
 {
     if (!m_pending || IsTimerRunning(kTurnTimer))
         return;
-    if (!m_turn || m_turn->ElapsedMs() >= kTurnMs)
+    // The turn's age is read once: a tick between two reads could pass the turn's end after the first had found it
+    // running, and the time left to it would then wrap to some 49 days.
+    const DWORD turnAgeMs = m_turn ? m_turn->ElapsedMs() : kTurnMs;
+    if (turnAgeMs >= kTurnMs)
     {
         m_turn.emplace(m_clock);
         m_updatesInTurn = 0;
     }
     if (m_updatesInTurn < kPromptUpdates)
         return Update();
-    StartTimer(kTurnTimer, kTurnMs - m_turn->ElapsedMs(), false);
+    StartTimer(kTurnTimer, kTurnMs - turnAgeMs, false);
 }
 
 // The turn's end takes what waited, and begins the next turn.

@@ -138,6 +138,19 @@ TEST_F(ConferenceWindow, ClosingAsksToLeaveAndCancellingKeepsTheMeeting)
     EXPECT_EQ(client.manager.GetApplicationState(), AppState::Viewer);
 }
 
+// While the question waits, the user is still in the meeting, and a display that changes is followed.
+TEST_F(ConferenceWindow, FollowsTheDisplaysWhileTheQuestionOfLeavingWaitsForAnAnswer)
+{
+    const auto window = Open();
+    window->Send(WM_CLOSE);
+    ASSERT_EQ(GetExitCode(), ExitCode::WindowClosed);
+    const CRect second = client.monitors.Add({1920, 0, 3200, 1024}).monitorRect;
+    window->Send(WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080));
+    const CMonitorData& monitors = client.manager.GetMonitorController()->GetModel();
+    ASSERT_EQ(monitors.GetMonitorCount(), 2);
+    EXPECT_EQ(monitors.GetMonitorRect(1), second);
+}
+
 TEST_F(ConferenceWindow, ShowsTheMeetingPanelWithTheMeetingsNameInItsTitle)
 {
     client.manager.GetUserInfoController()->SetInitialConnectComplete();
@@ -1441,6 +1454,62 @@ TEST_F(ConferenceWindowNoticesAtTheTab, TheRemoteControlNoticeLeavesTheParticipa
     PumpMessages();
     EXPECT_EQ(window->GetRemoteControlBubble()->GetWindowRect(), alone);
     EXPECT_EQ(window->GetRemoteControlBubble()->GetAnchor(), CBubbleWindowBase::TOP_RIGHT);
+}
+
+// Every place that a shown window takes on the screen while it lives, as a user would see it. One at a time.
+class CShownPlaces
+{
+public:
+    explicit CShownPlaces(HWND window)
+    {
+        s_window = window;
+        s_places.clear();
+        m_hook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, &AfterMessage, nullptr, ::GetCurrentThreadId());
+    }
+    ~CShownPlaces() { ::UnhookWindowsHookEx(m_hook); }
+    CShownPlaces(const CShownPlaces&) = delete;
+    CShownPlaces& operator=(const CShownPlaces&) = delete;
+
+    const std::vector<CRect>& Get() const { return s_places; }
+
+private:
+    static LRESULT CALLBACK AfterMessage(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const auto& message = *reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        if (code == HC_ACTION && message.hwnd == s_window && message.message == WM_WINDOWPOSCHANGED &&
+            ::IsWindowVisible(s_window))
+            s_places.push_back(CWindow(s_window).GetWindowRect());
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline HWND s_window = nullptr;
+    static inline std::vector<CRect> s_places;
+    HHOOK m_hook = nullptr;
+};
+
+// A notice that is shown already and says something new is placed clear of the participant window before it moves:
+// it never stands over the window on its way, where a user would see it jump.
+TEST_F(ConferenceWindowNoticesAtTheTab, AShownNoticeThatSaysSomethingNewNeverStandsOverTheParticipantWindow)
+{
+    const auto window = OpenSharing();
+    OpenParticipantWindow(*window);
+    TakeControl();
+    ExpectTheParticipantWindowUncovered(*window);
+    const CBubbleWindow& notice = *window->GetRemoteControlBubble();
+    const CRect popup =
+        client.manager.GetWindowPositionController()->GetModel().GetStoredWindowRect(kParticipantWindow);
+
+    const CShownPlaces places(notice);
+    client.manager.GetRemoteControlController()->ProcessRemoteControlPermissionChangeMessage(
+        CRemoteControlPermissionChangeMessage(0));
+    PumpMessages();
+    ASSERT_EQ(notice.GetText(), L"The presenter regained control of his or her desktop.");
+    ASSERT_TRUE(notice.IsVisible());
+    ASSERT_FALSE(places.Get().empty());
+    for (const CRect& place : places.Get())
+        EXPECT_FALSE(place.Intersects(popup)) << testing::PrintToString(place) << " " << testing::PrintToString(popup);
+    ExpectTheParticipantWindowUncovered(*window);
+    SaveScreenshot(*window, L"conference-window-new-notice-beside-the-participant-window");
 }
 
 // What was said about the control of a presenter's desktop goes with the presenter.

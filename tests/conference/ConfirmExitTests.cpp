@@ -136,6 +136,37 @@ TEST_F(ConfirmExit, EveryAnswerSettlesTheExitCodeAndHidesTheQuestion)
     }
 }
 
+// The question goes with the windows of a state, as when the user shares the desktop before answering; the question
+// made for the new state's windows asks again, in the words of that state, and the exit still waits for its answer.
+TEST_F(ConfirmExit, AQuestionThatWentWithItsWindowsIsAskedAgainByTheNext)
+{
+    Join(kGuest, {kOwner, kGuest});
+    auto dialog = CreateModeless();
+    AskToLeave();
+    ASSERT_TRUE(dialog->IsVisible());
+    dialog.reset();
+
+    client.ChangeState(AppState::Presenter);
+    dialog = CreateModeless();
+    EXPECT_TRUE(dialog->IsVisible());
+    EXPECT_EQ(TextOf(*dialog, IDC_CONFIRM_EXIT_TEXT),
+              L"Are you sure you want to leave the meeting?\n\nThis will stop sharing your desktop.");
+    SaveScreenshot(*dialog, L"confirm-exit-asked-again-when-presenting");
+    ClickControl(*dialog, IDCANCEL);
+    EXPECT_EQ(GetExitCode(), ExitCode::None);
+    EXPECT_FALSE(dialog->IsVisible());
+
+    // The question that the menu opens, which sets no exit, is asked again at the next request.
+    CWindowPositionController& positions = *client.manager.GetWindowPositionController();
+    positions.HandleSetWindowVisible(WindowKind::ConfirmExit, true);
+    ASSERT_TRUE(dialog->IsVisible());
+    dialog.reset();
+    dialog = CreateModeless();
+    EXPECT_FALSE(dialog->IsVisible());
+    positions.HandleSetWindowVisible(WindowKind::ConfirmExit, true);
+    EXPECT_TRUE(dialog->IsVisible());
+}
+
 TEST_F(ConfirmExit, OffersTheShortcutWhenTheAutomaticJoinSaysSo)
 {
     Join(kGuest, {kOwner, kGuest});

@@ -582,6 +582,24 @@ TEST(Chat, PostsToAConversationThatIsNotOpenAreNeitherToldNorKept)
     EXPECT_EQ(hints.Take(), std::vector{ConversationHint::Message}) << "an open one still gets its posts";
 }
 
+// The server may open a conversation with users whose records have not come, or never come: those are named once
+// they do, and the others are left out of the names, which are then empty, for the tab's "No Users".
+TEST(Chat, AConversationIsNamedAfterTheUsersThatTheMeetingKnows)
+{
+    CAttendee bob(kBob);
+    constexpr std::uint32_t kId = 7;
+    constexpr std::uint32_t kStranger = 90;
+    constexpr std::uint32_t kLate = 91;
+    bob.Chat().AddConversation(kId);
+    for (const std::uint32_t user : {kBob, kStranger, kLate})
+        bob.Chat().AddUser(kId, user, true);
+    EXPECT_EQ(bob.Chat().GetConversationUserNames(kId), L"");
+    bob.People().HandleParticipantMessage(Presence(kLate, L"Liu"));
+    EXPECT_EQ(bob.Chat().GetConversationUserNames(kId), L"Liu");
+    bob.Chat().AddUser(kId, kAnn, true);
+    EXPECT_EQ(bob.Chat().GetConversationUserNames(kId), L"Liu, Ann");
+}
+
 TEST(Chat, APrivateConversationNeedsAnIdFromTheServerAndEndsWhenTheUserLeavesIt)
 {
     CAttendee bob(kBob);

@@ -3,6 +3,7 @@
 #include "client/presenter/PresenterWindow.h"
 #include "client/presenter/PreparingToShareWindow.h"
 #include "controls/UpdateTurns.h"
+#include "controllers/application/ExitController.h"
 #include "controllers/application/VardelIntegrationController.h"
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/display/MonitorController.h"
@@ -157,6 +158,49 @@ TEST(PresenterWindow, ADragEndsWhereItWasWhenTheWindowLosesTheMouse)
         EXPECT_EQ(display.window->GetFrameRect().left, 499);
         ::ReleaseCapture();
     }
+}
+
+// The user closed the window and has yet to answer whether to leave: she is still presenting, and a drag of the frame
+// still ends and lets the mouse go, for the tab and its menu, and for the question's No.
+TEST(PresenterWindow, ADragEndsWhileTheQuestionOfLeavingWaitsForAnAnswer)
+{
+    PresentingDisplay display(CRect(400, 200, 1500, 900));
+    display.Press({900, 500}); // ends the preparation
+    display.Press({398, 550});
+    display.MoveTo({500, 550});
+    ASSERT_TRUE(display.window->HasCapture());
+    display.client.manager.GetExitController()->SetExitState(ExitCode::WindowClosed);
+    display.Release({500, 550});
+    EXPECT_FALSE(display.window->HasCapture());
+    EXPECT_FALSE(display.Host().GetModel().IsDisplayPaused(0));
+    EXPECT_EQ(display.Shared(), CRect(502, 200, 1500, 900));
+    display.MoveTo({600, 550}); // belongs to no drag
+    EXPECT_EQ(display.window->GetFrameRect().left, 499);
+}
+
+// So is a display that changes size meanwhile.
+TEST(PresenterWindow, FollowsItsDisplayWhileTheQuestionOfLeavingWaitsForAnAnswer)
+{
+    PresentingDisplay display;
+    display.client.manager.GetExitController()->SetExitState(ExitCode::WindowClosed);
+    const CRect before = display.window->GetFrameRect();
+    MonitorInfo& monitor = display.client.monitors.list.front();
+    monitor.monitorRect.right -= 200;
+    monitor.workRect.right -= 200;
+    display.window->Send(WM_DISPLAYCHANGE, 32, MAKELPARAM(monitor.monitorRect.right, monitor.monitorRect.bottom));
+    EXPECT_EQ(display.window->GetFrameRect().right, before.right - 200);
+}
+
+// Once the user has decided to leave, a drag that ends still lets the mouse go.
+TEST(PresenterWindow, ADragThatEndsAsTheClientLeavesLetsTheMouseGo)
+{
+    PresentingDisplay display(CRect(400, 200, 1500, 900));
+    display.Press({900, 500}); // ends the preparation
+    display.Press({398, 550});
+    display.MoveTo({500, 550});
+    display.client.manager.GetExitController()->SetExitState(ExitCode::Quit);
+    display.Release({500, 550});
+    EXPECT_FALSE(display.window->HasCapture());
 }
 
 // Dispatches this thread's messages until the condition holds, but for the mouse's, which go to other windows.

@@ -302,6 +302,14 @@ TEST_F(Inviting, TheMailCarriesTheLinkAndThePasswordOnlyWhenTicked)
     EXPECT_THAT(body, Not(HasSubstr(L"s3cret")));
 }
 
+// The owner who renames herself while the dialog is open is named as she is now.
+TEST_F(Inviting, FollowsTheOwnersRename)
+{
+    const auto dialog = Open();
+    manager.GetParticipantListController()->HandleParticipantMessage(Presence(kOwner, L"Alice Ng"));
+    EXPECT_EQ(dialog->GetDlgItemText(IDC_INVITE_OWNER), L"Alice Ng");
+}
+
 TEST_F(Inviting, AUserLetInByKnockingCannotGiveThePasswordAway)
 {
     manager.GetUserInfoController()->SetKnockingToJoin(true);

@@ -124,7 +124,7 @@ TEST_F(StatusNotices, ABurstOfJoinsOrLeavesIsOneLineThatCountsThemAndTheTipStays
     Join(kFirst, name(kFirst), false);
     Join(kFirst + 1, name(kFirst + 1), false);
     notices.Send(WM_TIMER, CStatusToolTipWnd::kBurstTimer);
-    EXPECT_THAT(Shown(), ElementsAre(L"P100 and 9999 others joined", L"P100 and one other left"));
+    EXPECT_THAT(Shown(), ElementsAre(L"P100 and 9999 others joined", L"P100 and P101 left"));
 
     client.clock.Advance(2000);
     Join(kFirst, name(kFirst));

@@ -264,6 +264,25 @@ TEST_F(AudioViewTest, PromptsInEnglishWhereTheTranslationWantsOtherArguments)
               L"User 1 has opened his or her microphone. \n\nEnsure your speakers are configured properly.");
 }
 
+// The prompt names the talker as the windows show the name: a direction control that the name opens is closed before
+// the prompt's own words, which it would otherwise turn around.
+TEST_F(AudioViewTest, TheTalkersNameInThePromptClosesItsDirectionControls)
+{
+    audio.SetAudioOutputWizardRun(false);
+    const auto view = MakeView();
+    view->StartAudio();
+    CParticipantMessage message;
+    message.userId = kAnn;
+    message.present = true;
+    message.userName = L"Sally \u202Eyrros";
+    client.manager.GetParticipantListController()->HandleParticipantMessage(message);
+    SetTalking(kAnn, true);
+    const CSimpleMessage& messages = client.manager.GetSimpleMessageController()->GetModel();
+    ASSERT_TRUE(WaitUntil([&] { return !messages.GetMessage().text.empty(); }));
+    EXPECT_EQ(messages.GetMessage().text, L"Sally \u202Eyrros\u202C has opened his or her microphone. \n\nEnsure your "
+                                          L"speakers are configured properly.");
+}
+
 TEST_F(AudioViewTest, PlaysNothingWhileTheWizardRuns)
 {
     const auto view = MakeView();

@@ -495,7 +495,7 @@ void CAudioView::OnRemoteTalkChange(const ParticipantChange& change)
     const CParticipantListController* const participants = m_manager.GetParticipantListController(false);
     std::wstring name;
     if (participants)
-        name = participants->GetModel().FindParticipant(change.participantId).name;
+        name = participants->GetModel().FindParticipant(change.participantId).shownName;
     QueueSpeakerPrompt(FormatLocalized(kParticipantOpenedMic, name), kTalkerPromptMs);
 }
 

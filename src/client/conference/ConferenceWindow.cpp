@@ -429,7 +429,7 @@ bool CConferenceWindow::OnSetCursor(HWND, UINT hitTest, UINT)
 void CConferenceWindow::OnDisplayChange()
 {
     Default();
-    if (g_pControllerManager->GetExitController()->GetModel().GetExitCode() == ExitCode::None)
+    if (!g_pControllerManager->GetExitController()->GetModel().IsLeaving())
         g_pControllerManager->GetMonitorController()->RefreshMonitors();
 }
 

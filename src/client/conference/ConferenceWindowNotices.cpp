@@ -73,6 +73,7 @@ CBubbleWindow& CConferenceWindow::GetOrCreateBubble(std::unique_ptr<CBubbleWindo
 // `shown` are the notices placed before this one that stand on the screen, or are about to.
 void CConferenceWindow::PlaceBubbleAtTab(CBubbleWindow& balloon, std::span<const CRect> shown) const
 {
+    const CBubbleWindow::CPlacement placing(balloon);
     const ICorvaneTabModel& tab = g_pControllerManager->GetCorvaneTabController()->GetModel();
     if (GetClientMode() == ClientMode::MeetingRoom)
     {
@@ -110,7 +111,7 @@ void CConferenceWindow::StandClearOfTheParticipantWindow(CBubbleWindow& balloon,
         !positions->GetModel().IsStoredWindowVisible(WindowKind::ParticipantPopup))
         return;
     const CRect popup = positions->GetModel().GetStoredWindowRect(WindowKind::ParticipantPopup);
-    const CRect placed(balloon.GetWindowRect().TopLeft(), CSize(balloon.GetWidth(), balloon.GetHeight()));
+    const CRect placed = balloon.GetDesiredRect();
     if (!placed.Intersects(popup))
         return;
     const bool along = edge == TabEdge::Top || edge == TabEdge::Bottom;
@@ -283,8 +284,11 @@ void CConferenceWindow::ShowChatNotice()
     if (!HasPresenter())
         return;
     CBubbleWindow& balloon = GetOrCreateBubble(m_chatBubble, BubbleType::TabNotice, true);
-    balloon.SetText(ChatNoticeText());
-    PlaceBubblesAtTab(&balloon);
+    {
+        const CBubbleWindow::CPlacement placing(balloon);
+        balloon.SetText(ChatNoticeText());
+        PlaceBubblesAtTab(&balloon);
+    }
     balloon.ShowWindow(SW_SHOWNOACTIVATE);
     if (!IsActiveWindow())
         return FlashUnlessActive();
@@ -311,8 +315,11 @@ void CConferenceWindow::ShowRemoteControlNotice(const std::wstring& text)
 {
     if (!m_remoteControlBubble)
         return;
-    m_remoteControlBubble->SetText(text);
-    PlaceBubblesAtTab(m_remoteControlBubble.get());
+    {
+        const CBubbleWindow::CPlacement placing(*m_remoteControlBubble);
+        m_remoteControlBubble->SetText(text);
+        PlaceBubblesAtTab(m_remoteControlBubble.get());
+    }
     m_remoteControlBubble->ShowWindow(SW_SHOWNOACTIVATE);
     StartTimer(RemoteControlNoticeTimer, kShortNoticeMs, false);
 }

@@ -48,16 +48,22 @@ bool CConfirmExitDialog::OnInitDialog()
     {
         g_pControllerManager->GetWindowPositionController()->SetSavedWindowRect(WindowKind::ConfirmExit,
                                                                                 GetWindowRect(), false);
-        m_exit.Subscribe(g_pControllerManager->GetExitController(), NotifyNow::Yes);
+        // The positions first: an exit that waits for an answer shows the question through them at once.
         m_positions.Subscribe(g_pControllerManager->GetWindowPositionController(), NotifyNow::Yes);
+        m_exit.Subscribe(g_pControllerManager->GetExitController(), NotifyNow::Yes);
     }
     return true;
 }
 
+// The question goes with the windows of a state, as when the user shares before answering. Recorded as shown, it
+// would be shown no more: the instance made for the next state's windows, and a later request to leave, would find the
+// record as they want it, and a leave would wait for an answer that nobody could give.
 void CConfirmExitDialog::OnDestroy()
 {
     m_exit.Unsubscribe();
     m_positions.Unsubscribe();
+    if (!IsModal() && g_pControllerManager)
+        SetVisible(false);
     CAutoHatchingDialog::OnDestroy();
 }
 

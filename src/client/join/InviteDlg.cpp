@@ -331,7 +331,9 @@ void CInviteDlg::OnConferenceInfoUpdate(ConferenceInfoHint hint)
 
 void CInviteDlg::OnParticipantListUpdate(ParticipantListHint hint, const ParticipantChange& change)
 {
-    if (hint == ParticipantListHint::Added && change.participantId == Meeting().GetOwnerID())
+    // A rename comes as an update of the owner's record.
+    const bool named = hint == ParticipantListHint::Added || hint == ParticipantListHint::Updated;
+    if (named && change.participantId == Meeting().GetOwnerID())
         UpdateOwnerName();
 }
 

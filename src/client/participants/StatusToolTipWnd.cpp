@@ -363,12 +363,13 @@ void CStatusToolTipWnd::OnComingOrGoing(bool joined, const std::wstring& name)
     burst.last = now;
     if (continues)
     {
-        ++burst.others;
+        if (burst.others++ == 0)
+            burst.secondName = name;
         if (!std::exchange(burst.toShow, true))
             SetTimer(kBurstTimer, kBurstRefreshMs);
         return;
     }
-    burst = {name, 0, now, kFirstBurstSubject + (m_lastBurstSubject++ % kFirstBurstSubject), false};
+    burst = {name, {}, 0, now, kFirstBurstSubject + (m_lastBurstSubject++ % kFirstBurstSubject), false};
     ShowBurst(joined);
     BeepForParticipantEvent();
 }
@@ -380,7 +381,7 @@ void CStatusToolTipWnd::ShowBurst(bool joined)
     if (burst.others == 0)
         text = FormatLocalized(joined ? L"%s joined" : L"%s left", burst.firstName);
     else if (burst.others == 1)
-        text = FormatLocalized(joined ? L"%s and one other joined" : L"%s and one other left", burst.firstName);
+        text = FormatLocalized(joined ? L"%s and %s joined" : L"%s and %s left", burst.firstName, burst.secondName);
     else
         text = FormatLocalized(joined ? L"%s and %d others joined" : L"%s and %d others left", burst.firstName,
                                burst.others);

@@ -86,10 +86,11 @@ private:
         int subject;
     };
 
-    // Those who came, or went, one soon after the other: the first by name, the others counted.
+    // Those who came, or went, one soon after the other: the first by name, the others counted, and two both named.
     struct Burst
     {
         std::wstring firstName;
+        std::wstring secondName;
         int others = 0;
         std::optional<DWORD> last; // tick count
         int subject = kNoSubject;

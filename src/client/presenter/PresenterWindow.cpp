@@ -242,10 +242,12 @@ void CPresenterWindow::OnSettingChange(UINT action, const wchar_t*)
         Manager().GetMonitorController()->RefreshMonitors();
 }
 
+// A leave that the user has yet to confirm is not an exit: the presenter may still answer No, and until then the
+// frame, its drags and its displays go on as before.
 bool CPresenterWindow::IsExiting() const
 {
     const CExitController* exit = Manager().GetExitController(false);
-    return Manager().IsExiting() || (exit && exit->GetModel().GetExitCode() != ExitCode::None);
+    return Manager().IsExiting() || (exit && exit->GetModel().IsLeaving());
 }
 
 // The monitor of the display, or the region that the user chose on it. A hidden taskbar keeps a strip of one pixel,

@@ -287,18 +287,22 @@ void CPresenterWindow::WatchDragButton()
     EndDrag();
 }
 
-// However it ends, the drag hands the frame's area over and resumes the sharing that it paused.
+// However it ends, the drag lets the mouse go; while the client presents and is not leaving, it also hands the
+// frame's area over and resumes the sharing that it paused. A drag left running would keep the mouse from the tab.
 void CPresenterWindow::EndDrag()
 {
-    if (Manager().GetApplicationState() != AppState::Presenter || IsExiting() || m_dragEdges == 0)
+    if (m_dragEdges == 0)
         return;
     StopTimer(DragWatchTimer);
     m_dragEdges = 0;
     m_dragStarted = false;
     m_warpedFrom.reset();
-    const IHostInfoModel& hostInfo = *m_hostInfo.GetModel();
-    Manager().GetHostInfoPresenterController()->HandleUnPauseSharing(
-        {GetSharedRect(), hostInfo.GetBitsPerPixel(GetDisplayId()), GetDisplayId()});
+    if (Manager().GetApplicationState() == AppState::Presenter && !IsExiting())
+    {
+        const IHostInfoModel& hostInfo = *m_hostInfo.GetModel();
+        Manager().GetHostInfoPresenterController()->HandleUnPauseSharing(
+            {GetSharedRect(), hostInfo.GetBitsPerPixel(GetDisplayId()), GetDisplayId()});
+    }
     if (HasCapture())
         ::ReleaseCapture();
     RepaintDesktop();

@@ -232,15 +232,19 @@ void CPresenterWindow::ShowRemoteControlNotice(const std::wstring& name)
         return;
     const std::uint32_t controller = m_remoteControl->GetRemoteId();
     const bool presenting = Manager().IsLocalUserPresenter();
-    if (presenting && controller != 0)
-        m_remoteControlNotice->SetText(FormatLocalized(L"%s has remote control of your desktop.", name));
-    else if (presenting)
-        m_remoteControlNotice->SetText(
-            LoadLocalizedString(L"You regained control of your desktop.",
-                                L"context: you have taken back control of your desktop from another participant"));
-    else if (controller != 0)
-        m_remoteControlNotice->SetText(FormatLocalized(L"%s has remote control of the presenter's desktop.", name));
-    PlaceNoticesAtTab(m_remoteControlNotice.get());
+    {
+        // A shown notice that is given a new text takes its new size where it is placed, not where it stands.
+        const CBubbleWindow::CPlacement placing(*m_remoteControlNotice);
+        if (presenting && controller != 0)
+            m_remoteControlNotice->SetText(FormatLocalized(L"%s has remote control of your desktop.", name));
+        else if (presenting)
+            m_remoteControlNotice->SetText(
+                LoadLocalizedString(L"You regained control of your desktop.",
+                                    L"context: you have taken back control of your desktop from another participant"));
+        else if (controller != 0)
+            m_remoteControlNotice->SetText(FormatLocalized(L"%s has remote control of the presenter's desktop.", name));
+        PlaceNoticesAtTab(m_remoteControlNotice.get());
+    }
     m_remoteControlNotice->ShowWindow(SW_SHOWNOACTIVATE);
     RestartTimer(RemoteControlNoticeTimer, kRemoteControlNoticeMs, false);
 }
@@ -328,8 +332,11 @@ void CPresenterWindow::UpdateConversation(ConversationHint hint, const SConversa
     CBubbleWindow& notice = EnsureBalloon(m_chatNotice, BubbleType::TabNotice, CBubbleWindowBase::NONE, true);
     if (!notice.IsWindow())
         return;
-    notice.SetText(LoadLocalizedString(L"You've received a chat message"));
-    PlaceNoticesAtTab(&notice);
+    {
+        const CBubbleWindow::CPlacement placing(notice);
+        notice.SetText(LoadLocalizedString(L"You've received a chat message"));
+        PlaceNoticesAtTab(&notice);
+    }
     notice.Show();
     Invalidate(false);
     Manager().GetConversationDataController()->SetChatWindowShown(true);
@@ -444,8 +451,11 @@ void CPresenterWindow::ShowToolsNotice()
         EnsureBalloon(m_toolsNotice, BubbleType::PresenterToolsHint, CBubbleWindowBase::TOP_LEFT, true);
     if (!notice.IsWindow())
         return;
-    notice.SetText(LoadLocalizedString(L"Your tools are here"));
-    PlaceNoticesAtTab(&notice);
+    {
+        const CBubbleWindow::CPlacement placing(notice);
+        notice.SetText(LoadLocalizedString(L"Your tools are here"));
+        PlaceNoticesAtTab(&notice);
+    }
     notice.Show();
     RestartTimer(ToolsNoticeTimer, kToolsNoticeMs, false);
 }
@@ -505,6 +515,7 @@ void CPresenterWindow::PlaceNoticesAtTab(const CBubbleWindow* showing) const
 
 void CPresenterWindow::PlaceBubbleAtTab(CBubbleWindow& balloon, std::span<const CRect> shown) const
 {
+    const CBubbleWindow::CPlacement placing(balloon);
     const ICorvaneTabModel& tabs = Manager().GetCorvaneTabController()->GetModel();
     if (CClientApp::GetClientMode() == ClientMode::MeetingRoom)
     {

@@ -105,11 +105,19 @@ void CConversationDataController::SetMinimized(bool minimized)
 
 std::wstring CConversationDataController::GetConversationUserNames(std::uint32_t conversationId) const
 {
+    // Each is named as the meeting knows them now: a user who was added before their record came has a name since. A
+    // user that the meeting does not know has none, and is left out rather than shown as an empty name between
+    // commas; a conversation of such users only is one of no users that can be named.
     std::vector<std::wstring> names;
     for (const SConversationUser& user : GetConversationUsers(conversationId))
     {
-        if (user.id != m_manager.GetMyUserId())
-            names.push_back(user.name);
+        if (user.id == m_manager.GetMyUserId())
+            continue;
+        std::wstring name = GetParticipantName(user.id);
+        if (name.empty())
+            name = user.name;
+        if (!name.empty())
+            names.push_back(std::move(name));
     }
     return BoundShownText(Join(names, L", "), kShownName, L"the names of a conversation");
 }

@@ -32,6 +32,9 @@ public:
                m_code == ExitCode::Unexpected;
     }
 
+    // The client is on its way out of the meeting: the user has not just asked to leave and yet to answer the question.
+    bool IsLeaving() const { return m_code != ExitCode::None && m_code != ExitCode::WindowClosed; }
+
     // Notifies when the code or the reason changes.
     void SetExitState(ExitCode code, const std::wstring& reason);
 
