@@ -536,10 +536,11 @@ private:
                                    sound[frame]);
             if (FAILED(hr = m_render->ReleaseBuffer(wanted, 0)))
                 return hr;
-            m_written += wanted;
+            m_held.Wrote(wanted);
             UINT64 played = 0;
             if (m_clock && SUCCEEDED(m_clock->GetPosition(&played, nullptr)))
-                m_depth.Add(1000.0 * m_written / m_format.rate - 1000.0 * played / m_clockFrequency);
+                m_depth.Add(1000.0 * m_held.At(static_cast<double>(played) * m_format.rate / m_clockFrequency) /
+                            m_format.rate);
         }
         return S_OK;
     }
@@ -577,8 +578,8 @@ private:
     CComPtr<ISimpleAudioVolume> m_programVolume;
     CComPtr<IAudioClock> m_clock;
     UINT64 m_clockFrequency = 0;
-    // Frames handed to the device, played or not.
-    UINT64 m_written = 0;
+    // What the speaker was handed and has not played.
+    CPlayedDepth m_held;
     CDepthLog m_depth;
     SampleFormat m_format;
     UINT32 m_bufferFrames = 0;
