@@ -313,6 +313,8 @@ public:
         return SUCCEEDED(hr);
     }
 
+    bool HasStopped() const override { return m_stopped; }
+
 private:
     CCoreAudioStream(EDataFlow flow, std::wstring id, ISoundDevices::FrameHandler handler)
         : m_flow(flow), m_id(std::move(id)), m_handler(std::move(handler)),
@@ -385,8 +387,12 @@ private:
         {
             LogError(L"A sound device stopped: %S", error.what());
         }
+        // A device that was unplugged, or whose format was changed, fails with AUDCLNT_E_DEVICE_INVALIDATED, and
+        // serves no more: the owner opens it anew, or another.
         if (FAILED(hr) && !m_stopping)
             LogWarning(L"A sound device stopped %S (error 0x%08X)", DirectionOf(m_flow), static_cast<unsigned>(hr));
+        if (!m_stopping)
+            m_stopped = true;
         m_client->Stop();
         SetEvent(m_ended);
         m_request = nullptr;
@@ -563,6 +569,7 @@ private:
     const ISoundDevices::FrameHandler m_handler;
     CHandle m_event;
     std::atomic<bool> m_stopping = false;
+    std::atomic<bool> m_stopped = false;
     // One request of the owner's thread at a time.
     mutable std::mutex m_requestLock;
     mutable std::atomic<const std::function<void()>*> m_request = nullptr;
@@ -587,10 +594,110 @@ private:
     std::thread m_thread;
 };
 
+// Counts what the system tells of its endpoints: one that came, went or changed its state, and a new default. The
+// system calls on threads of its own.
+class CEndpointCounter : public IMMNotificationClient
+{
+public:
+    unsigned Get(EDataFlow flow) const { return flow == eCapture ? m_recording : m_playing; }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        if (id != __uuidof(IUnknown) && id != __uuidof(IMMNotificationClient))
+        {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        *object = static_cast<IMMNotificationClient*>(this);
+        return S_OK;
+    }
+    // Owned by the watch, which unregisters it before it goes.
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+    HRESULT STDMETHODCALLTYPE OnDeviceStateChanged(LPCWSTR, DWORD) override { return CountBoth(); }
+    HRESULT STDMETHODCALLTYPE OnDeviceAdded(LPCWSTR) override { return CountBoth(); }
+    HRESULT STDMETHODCALLTYPE OnDeviceRemoved(LPCWSTR) override { return CountBoth(); }
+    HRESULT STDMETHODCALLTYPE OnDefaultDeviceChanged(EDataFlow flow, ERole role, LPCWSTR) override
+    {
+        // The list puts the default of eConsole first.
+        if (role != eConsole)
+            return S_OK;
+        if (flow == eCapture || flow == eAll)
+            ++m_recording;
+        if (flow == eRender || flow == eAll)
+            ++m_playing;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnPropertyValueChanged(LPCWSTR, const PROPERTYKEY) override { return S_OK; }
+
+private:
+    // The notice names an endpoint, not its direction, which would take another call of the system's.
+    HRESULT CountBoth()
+    {
+        ++m_recording;
+        ++m_playing;
+        return S_OK;
+    }
+
+    std::atomic<unsigned> m_recording = 0;
+    std::atomic<unsigned> m_playing = 0;
+};
+
+// Keeps the counter registered, from a thread of its own in the multithreaded apartment, where the enumerator lives
+// for as long as the registration. Made at the first question, not when the program loads.
+class CEndpointWatch
+{
+public:
+    CEndpointWatch() : m_stop(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+    {
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~CEndpointWatch()
+    {
+        SetEvent(m_stop);
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    CEndpointWatch(const CEndpointWatch&) = delete;
+    CEndpointWatch& operator=(const CEndpointWatch&) = delete;
+
+    unsigned Get(EDataFlow flow) const { return m_counter.Get(flow); }
+
+    static CEndpointWatch& Instance()
+    {
+        static CEndpointWatch watch;
+        return watch;
+    }
+
+private:
+    void Run()
+    {
+        const CComApartment com(COINIT_MULTITHREADED);
+        const CComPtr<IMMDeviceEnumerator> enumerator = CreateEnumerator();
+        const HRESULT hr =
+            enumerator ? enumerator->RegisterEndpointNotificationCallback(&m_counter) : REGDB_E_CLASSNOTREG;
+        if (FAILED(hr))
+            LogNotice(L"The system does not tell of sound devices that come and go (error 0x%08X)",
+                      static_cast<unsigned>(hr));
+        WaitForSingleObject(m_stop, INFINITE);
+        if (SUCCEEDED(hr))
+            enumerator->UnregisterEndpointNotificationCallback(&m_counter);
+    }
+
+    CEndpointCounter m_counter;
+    CHandle m_stop;
+    std::thread m_thread;
+};
+
 class CCoreAudioDevices : public ISoundDevices
 {
 public:
     explicit CCoreAudioDevices(EDataFlow flow) : m_flow(flow) {}
+
+    unsigned GetChangeCount() const override { return CEndpointWatch::Instance().Get(m_flow); }
 
     std::vector<std::wstring> GetNames() const override
     {
