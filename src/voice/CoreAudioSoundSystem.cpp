@@ -4,7 +4,7 @@
 // resampler, because Windows converts no format of a shared stream by itself before Windows 7.
 //
 // Everything is reached through COM at run time, so the program still loads where the API is missing (Windows XP).
-#include "voice/SoundSystem.h"
+#include "voice/CoreAudioDevices.h"
 
 #include "foundation/Log.h"
 #include "framework/Com.h"
@@ -83,10 +83,10 @@ std::wstring NameOf(IMMDevice* device, std::size_t position)
 
 // The active endpoints, the system's default for communication... first, as the wave functions list them, then the
 // others in the order in which the system gives them. Named as the wave functions name them.
-std::vector<Endpoint> ListEndpoints(EDataFlow flow)
+std::vector<Endpoint> ListEndpoints(EDataFlow flow, const EnumeratorSource& createEnumerator)
 {
     const CComApartment com(COINIT_MULTITHREADED);
-    const CComPtr<IMMDeviceEnumerator> enumerator = CreateEnumerator();
+    const CComPtr<IMMDeviceEnumerator> enumerator = createEnumerator();
     CComPtr<IMMDeviceCollection> devices;
     if (!enumerator || FAILED(enumerator->EnumAudioEndpoints(flow, DEVICE_STATE_ACTIVE, devices.Put())))
         return {};
@@ -120,10 +120,10 @@ std::vector<Endpoint> ListEndpoints(EDataFlow flow)
     return endpoints;
 }
 
-CComPtr<IMMDevice> FindEndpoint(const std::wstring& id)
+CComPtr<IMMDevice> FindEndpoint(const std::wstring& id, const EnumeratorSource& createEnumerator)
 {
     CComPtr<IMMDevice> device;
-    if (const CComPtr<IMMDeviceEnumerator> enumerator = CreateEnumerator())
+    if (const CComPtr<IMMDeviceEnumerator> enumerator = createEnumerator())
         enumerator->GetDevice(id.c_str(), device.Put());
     return device;
 }
@@ -265,9 +265,11 @@ class CCoreAudioStream : public ISoundStream
 {
 public:
     static std::unique_ptr<CCoreAudioStream> Open(EDataFlow flow, const Endpoint& endpoint,
-                                                  ISoundDevices::FrameHandler handler)
+                                                  ISoundDevices::FrameHandler handler,
+                                                  const EnumeratorSource& createEnumerator)
     {
-        auto stream = std::unique_ptr<CCoreAudioStream>(new CCoreAudioStream(flow, endpoint.id, std::move(handler)));
+        auto stream = std::unique_ptr<CCoreAudioStream>(
+            new CCoreAudioStream(flow, endpoint.id, std::move(handler), createEnumerator));
         std::promise<HRESULT> started;
         std::future<HRESULT> result = started.get_future();
         stream->m_thread = std::thread([&stream = *stream, &started] { stream.Run(started); });
@@ -316,9 +318,10 @@ public:
     bool HasStopped() const override { return m_stopped; }
 
 private:
-    CCoreAudioStream(EDataFlow flow, std::wstring id, ISoundDevices::FrameHandler handler)
+    CCoreAudioStream(EDataFlow flow, std::wstring id, ISoundDevices::FrameHandler handler,
+                     EnumeratorSource createEnumerator)
         : m_flow(flow), m_id(std::move(id)), m_handler(std::move(handler)),
-          m_event(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+          m_createEnumerator(std::move(createEnumerator)), m_event(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
           m_requestEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
           m_requestDone(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
           m_ended(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
@@ -412,7 +415,7 @@ private:
 
     HRESULT Start()
     {
-        const CComPtr<IMMDevice> device = FindEndpoint(m_id);
+        const CComPtr<IMMDevice> device = FindEndpoint(m_id, m_createEnumerator);
         if (!device)
             return E_NOTFOUND;
         m_client = Activate<IAudioClient>(device);
@@ -567,6 +570,7 @@ private:
     const EDataFlow m_flow;
     const std::wstring m_id;
     const ISoundDevices::FrameHandler m_handler;
+    const EnumeratorSource m_createEnumerator;
     CHandle m_event;
     std::atomic<bool> m_stopping = false;
     std::atomic<bool> m_stopped = false;
@@ -647,11 +651,12 @@ private:
 };
 
 // Keeps the counter registered, from a thread of its own in the multithreaded apartment, where the enumerator lives
-// for as long as the registration. Made at the first question, not when the program loads.
+// for as long as the registration.
 class CEndpointWatch
 {
 public:
-    CEndpointWatch() : m_stop(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+    explicit CEndpointWatch(EnumeratorSource createEnumerator)
+        : m_createEnumerator(std::move(createEnumerator)), m_stop(CreateEventW(nullptr, TRUE, FALSE, nullptr))
     {
         m_thread = std::thread([this] { Run(); });
     }
@@ -666,17 +671,11 @@ public:
 
     unsigned Get(EDataFlow flow) const { return m_counter.Get(flow); }
 
-    static CEndpointWatch& Instance()
-    {
-        static CEndpointWatch watch;
-        return watch;
-    }
-
 private:
     void Run()
     {
         const CComApartment com(COINIT_MULTITHREADED);
-        const CComPtr<IMMDeviceEnumerator> enumerator = CreateEnumerator();
+        const CComPtr<IMMDeviceEnumerator> enumerator = m_createEnumerator();
         const HRESULT hr =
             enumerator ? enumerator->RegisterEndpointNotificationCallback(&m_counter) : REGDB_E_CLASSNOTREG;
         if (FAILED(hr))
@@ -687,6 +686,7 @@ private:
             enumerator->UnregisterEndpointNotificationCallback(&m_counter);
     }
 
+    const EnumeratorSource m_createEnumerator;
     CEndpointCounter m_counter;
     CHandle m_stop;
     std::thread m_thread;
@@ -695,39 +695,55 @@ private:
 class CCoreAudioDevices : public ISoundDevices
 {
 public:
-    explicit CCoreAudioDevices(EDataFlow flow) : m_flow(flow) {}
+    CCoreAudioDevices(EDataFlow flow, EnumeratorSource createEnumerator)
+        : m_flow(flow), m_createEnumerator(std::move(createEnumerator))
+    {
+    }
 
-    unsigned GetChangeCount() const override { return CEndpointWatch::Instance().Get(m_flow); }
+    // The watch starts at the first question, not when the program loads.
+    unsigned GetChangeCount() const override
+    {
+        std::call_once(m_watchMade, [this] { m_watch = std::make_unique<CEndpointWatch>(m_createEnumerator); });
+        return m_watch->Get(m_flow);
+    }
 
     std::vector<std::wstring> GetNames() const override
     {
         std::vector<std::wstring> names;
-        for (const Endpoint& endpoint : ListEndpoints(m_flow))
+        for (const Endpoint& endpoint : ListEndpoints(m_flow, m_createEnumerator))
             names.push_back(endpoint.name);
         return names;
     }
 
     std::unique_ptr<ISoundStream> Open(int index, FrameHandler handler) override
     {
-        const std::vector<Endpoint> endpoints = ListEndpoints(m_flow);
+        const std::vector<Endpoint> endpoints = ListEndpoints(m_flow, m_createEnumerator);
         if (index < 0 || index >= std::ssize(endpoints))
         {
             LogWarning(L"There is no sound device %d for %S", index, DirectionOf(m_flow));
             return nullptr;
         }
-        return CCoreAudioStream::Open(m_flow, endpoints[index], std::move(handler));
+        return CCoreAudioStream::Open(m_flow, endpoints[index], std::move(handler), m_createEnumerator);
     }
 
 private:
     const EDataFlow m_flow;
+    const EnumeratorSource m_createEnumerator;
+    mutable std::once_flag m_watchMade;
+    mutable std::unique_ptr<CEndpointWatch> m_watch;
 };
 
 } // namespace
 
+std::unique_ptr<ISoundDevices> MakeCoreAudioDevices(EDataFlow flow, EnumeratorSource createEnumerator)
+{
+    return std::make_unique<CCoreAudioDevices>(flow, std::move(createEnumerator));
+}
+
 SoundSystem GetCoreAudioSoundSystem()
 {
-    static CCoreAudioDevices microphones(eCapture);
-    static CCoreAudioDevices speakers(eRender);
+    static CCoreAudioDevices microphones(eCapture, CreateEnumerator);
+    static CCoreAudioDevices speakers(eRender, CreateEnumerator);
     return {microphones, speakers};
 }
 
