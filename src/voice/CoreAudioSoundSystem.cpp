@@ -4,7 +4,7 @@
 // resampler, because Windows converts no format of a shared stream by itself before Windows 7.
 //
 // Everything is reached through COM at run time, so the program still loads where the API is missing (Windows XP).
-#include "voice/SoundSystem.h"
+#include "voice/CoreAudioDevices.h"
 
 #include "foundation/Log.h"
 #include "framework/Com.h"
@@ -83,10 +83,10 @@ std::wstring NameOf(IMMDevice* device, std::size_t position)
 
 // The active endpoints, the system's default for communication... first, as the wave functions list them, then the
 // others in the order in which the system gives them. Named as the wave functions name them.
-std::vector<Endpoint> ListEndpoints(EDataFlow flow)
+std::vector<Endpoint> ListEndpoints(EDataFlow flow, const EnumeratorSource& createEnumerator)
 {
     const CComApartment com(COINIT_MULTITHREADED);
-    const CComPtr<IMMDeviceEnumerator> enumerator = CreateEnumerator();
+    const CComPtr<IMMDeviceEnumerator> enumerator = createEnumerator();
     CComPtr<IMMDeviceCollection> devices;
     if (!enumerator || FAILED(enumerator->EnumAudioEndpoints(flow, DEVICE_STATE_ACTIVE, devices.Put())))
         return {};
@@ -120,10 +120,10 @@ std::vector<Endpoint> ListEndpoints(EDataFlow flow)
     return endpoints;
 }
 
-CComPtr<IMMDevice> FindEndpoint(const std::wstring& id)
+CComPtr<IMMDevice> FindEndpoint(const std::wstring& id, const EnumeratorSource& createEnumerator)
 {
     CComPtr<IMMDevice> device;
-    if (const CComPtr<IMMDeviceEnumerator> enumerator = CreateEnumerator())
+    if (const CComPtr<IMMDeviceEnumerator> enumerator = createEnumerator())
         enumerator->GetDevice(id.c_str(), device.Put());
     return device;
 }
@@ -265,9 +265,11 @@ class CCoreAudioStream : public ISoundStream
 {
 public:
     static std::unique_ptr<CCoreAudioStream> Open(EDataFlow flow, const Endpoint& endpoint,
-                                                  ISoundDevices::FrameHandler handler)
+                                                  ISoundDevices::FrameHandler handler,
+                                                  const EnumeratorSource& createEnumerator)
     {
-        auto stream = std::unique_ptr<CCoreAudioStream>(new CCoreAudioStream(flow, endpoint.id, std::move(handler)));
+        auto stream = std::unique_ptr<CCoreAudioStream>(
+            new CCoreAudioStream(flow, endpoint.id, std::move(handler), createEnumerator));
         std::promise<HRESULT> started;
         std::future<HRESULT> result = started.get_future();
         stream->m_thread = std::thread([&stream = *stream, &started] { stream.Run(started); });
@@ -313,10 +315,13 @@ public:
         return SUCCEEDED(hr);
     }
 
+    bool HasStopped() const override { return m_stopped; }
+
 private:
-    CCoreAudioStream(EDataFlow flow, std::wstring id, ISoundDevices::FrameHandler handler)
+    CCoreAudioStream(EDataFlow flow, std::wstring id, ISoundDevices::FrameHandler handler,
+                     EnumeratorSource createEnumerator)
         : m_flow(flow), m_id(std::move(id)), m_handler(std::move(handler)),
-          m_event(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+          m_createEnumerator(std::move(createEnumerator)), m_event(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
           m_requestEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
           m_requestDone(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
           m_ended(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
@@ -385,8 +390,12 @@ private:
         {
             LogError(L"A sound device stopped: %S", error.what());
         }
+        // A device that was unplugged, or whose format was changed, fails with AUDCLNT_E_DEVICE_INVALIDATED, and
+        // serves no more: the owner opens it anew, or another.
         if (FAILED(hr) && !m_stopping)
             LogWarning(L"A sound device stopped %S (error 0x%08X)", DirectionOf(m_flow), static_cast<unsigned>(hr));
+        if (!m_stopping)
+            m_stopped = true;
         m_client->Stop();
         SetEvent(m_ended);
         m_request = nullptr;
@@ -406,7 +415,7 @@ private:
 
     HRESULT Start()
     {
-        const CComPtr<IMMDevice> device = FindEndpoint(m_id);
+        const CComPtr<IMMDevice> device = FindEndpoint(m_id, m_createEnumerator);
         if (!device)
             return E_NOTFOUND;
         m_client = Activate<IAudioClient>(device);
@@ -536,10 +545,11 @@ private:
                                    sound[frame]);
             if (FAILED(hr = m_render->ReleaseBuffer(wanted, 0)))
                 return hr;
-            m_written += wanted;
+            m_held.Wrote(wanted);
             UINT64 played = 0;
             if (m_clock && SUCCEEDED(m_clock->GetPosition(&played, nullptr)))
-                m_depth.Add(1000.0 * m_written / m_format.rate - 1000.0 * played / m_clockFrequency);
+                m_depth.Add(1000.0 * m_held.At(static_cast<double>(played) * m_format.rate / m_clockFrequency) /
+                            m_format.rate);
         }
         return S_OK;
     }
@@ -560,8 +570,10 @@ private:
     const EDataFlow m_flow;
     const std::wstring m_id;
     const ISoundDevices::FrameHandler m_handler;
+    const EnumeratorSource m_createEnumerator;
     CHandle m_event;
     std::atomic<bool> m_stopping = false;
+    std::atomic<bool> m_stopped = false;
     // One request of the owner's thread at a time.
     mutable std::mutex m_requestLock;
     mutable std::atomic<const std::function<void()>*> m_request = nullptr;
@@ -577,8 +589,8 @@ private:
     CComPtr<ISimpleAudioVolume> m_programVolume;
     CComPtr<IAudioClock> m_clock;
     UINT64 m_clockFrequency = 0;
-    // Frames handed to the device, played or not.
-    UINT64 m_written = 0;
+    // What the speaker was handed and has not played.
+    CPlayedDepth m_held;
     CDepthLog m_depth;
     SampleFormat m_format;
     UINT32 m_bufferFrames = 0;
@@ -586,40 +598,152 @@ private:
     std::thread m_thread;
 };
 
+// Counts what the system tells of its endpoints: one that came, went or changed its state, and a new default. The
+// system calls on threads of its own.
+class CEndpointCounter : public IMMNotificationClient
+{
+public:
+    unsigned Get(EDataFlow flow) const { return flow == eCapture ? m_recording : m_playing; }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        if (id != __uuidof(IUnknown) && id != __uuidof(IMMNotificationClient))
+        {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        *object = static_cast<IMMNotificationClient*>(this);
+        return S_OK;
+    }
+    // Owned by the watch, which unregisters it before it goes.
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+    HRESULT STDMETHODCALLTYPE OnDeviceStateChanged(LPCWSTR, DWORD) override { return CountBoth(); }
+    HRESULT STDMETHODCALLTYPE OnDeviceAdded(LPCWSTR) override { return CountBoth(); }
+    HRESULT STDMETHODCALLTYPE OnDeviceRemoved(LPCWSTR) override { return CountBoth(); }
+    HRESULT STDMETHODCALLTYPE OnDefaultDeviceChanged(EDataFlow flow, ERole role, LPCWSTR) override
+    {
+        // The list puts the default of eConsole first.
+        if (role != eConsole)
+            return S_OK;
+        if (flow == eCapture || flow == eAll)
+            ++m_recording;
+        if (flow == eRender || flow == eAll)
+            ++m_playing;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnPropertyValueChanged(LPCWSTR, const PROPERTYKEY) override { return S_OK; }
+
+private:
+    // The notice names an endpoint, not its direction, which would take another call of the system's.
+    HRESULT CountBoth()
+    {
+        ++m_recording;
+        ++m_playing;
+        return S_OK;
+    }
+
+    std::atomic<unsigned> m_recording = 0;
+    std::atomic<unsigned> m_playing = 0;
+};
+
+// Keeps the counter registered, from a thread of its own in the multithreaded apartment, where the enumerator lives
+// for as long as the registration.
+class CEndpointWatch
+{
+public:
+    explicit CEndpointWatch(EnumeratorSource createEnumerator)
+        : m_createEnumerator(std::move(createEnumerator)), m_stop(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+    {
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~CEndpointWatch()
+    {
+        SetEvent(m_stop);
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    CEndpointWatch(const CEndpointWatch&) = delete;
+    CEndpointWatch& operator=(const CEndpointWatch&) = delete;
+
+    unsigned Get(EDataFlow flow) const { return m_counter.Get(flow); }
+
+private:
+    void Run()
+    {
+        const CComApartment com(COINIT_MULTITHREADED);
+        const CComPtr<IMMDeviceEnumerator> enumerator = m_createEnumerator();
+        const HRESULT hr =
+            enumerator ? enumerator->RegisterEndpointNotificationCallback(&m_counter) : REGDB_E_CLASSNOTREG;
+        if (FAILED(hr))
+            LogNotice(L"The system does not tell of sound devices that come and go (error 0x%08X)",
+                      static_cast<unsigned>(hr));
+        WaitForSingleObject(m_stop, INFINITE);
+        if (SUCCEEDED(hr))
+            enumerator->UnregisterEndpointNotificationCallback(&m_counter);
+    }
+
+    const EnumeratorSource m_createEnumerator;
+    CEndpointCounter m_counter;
+    CHandle m_stop;
+    std::thread m_thread;
+};
+
 class CCoreAudioDevices : public ISoundDevices
 {
 public:
-    explicit CCoreAudioDevices(EDataFlow flow) : m_flow(flow) {}
+    CCoreAudioDevices(EDataFlow flow, EnumeratorSource createEnumerator)
+        : m_flow(flow), m_createEnumerator(std::move(createEnumerator))
+    {
+    }
+
+    // The watch starts at the first question, not when the program loads.
+    unsigned GetChangeCount() const override
+    {
+        std::call_once(m_watchMade, [this] { m_watch = std::make_unique<CEndpointWatch>(m_createEnumerator); });
+        return m_watch->Get(m_flow);
+    }
 
     std::vector<std::wstring> GetNames() const override
     {
         std::vector<std::wstring> names;
-        for (const Endpoint& endpoint : ListEndpoints(m_flow))
+        for (const Endpoint& endpoint : ListEndpoints(m_flow, m_createEnumerator))
             names.push_back(endpoint.name);
         return names;
     }
 
     std::unique_ptr<ISoundStream> Open(int index, FrameHandler handler) override
     {
-        const std::vector<Endpoint> endpoints = ListEndpoints(m_flow);
+        const std::vector<Endpoint> endpoints = ListEndpoints(m_flow, m_createEnumerator);
         if (index < 0 || index >= std::ssize(endpoints))
         {
             LogWarning(L"There is no sound device %d for %S", index, DirectionOf(m_flow));
             return nullptr;
         }
-        return CCoreAudioStream::Open(m_flow, endpoints[index], std::move(handler));
+        return CCoreAudioStream::Open(m_flow, endpoints[index], std::move(handler), m_createEnumerator);
     }
 
 private:
     const EDataFlow m_flow;
+    const EnumeratorSource m_createEnumerator;
+    mutable std::once_flag m_watchMade;
+    mutable std::unique_ptr<CEndpointWatch> m_watch;
 };
 
 } // namespace
 
+std::unique_ptr<ISoundDevices> MakeCoreAudioDevices(EDataFlow flow, EnumeratorSource createEnumerator)
+{
+    return std::make_unique<CCoreAudioDevices>(flow, std::move(createEnumerator));
+}
+
 SoundSystem GetCoreAudioSoundSystem()
 {
-    static CCoreAudioDevices microphones(eCapture);
-    static CCoreAudioDevices speakers(eRender);
+    static CCoreAudioDevices microphones(eCapture, CreateEnumerator);
+    static CCoreAudioDevices speakers(eRender, CreateEnumerator);
     return {microphones, speakers};
 }
 

@@ -130,6 +130,7 @@ void CReceiveChannel::Reset()
     m_concealed = 0;
     m_talking = false;
     m_waitedMs = 0;
+    m_playedUntil.reset();
     Restart();
 }
 
@@ -144,6 +145,7 @@ void CReceiveChannel::Restart()
     }
     jitter_buffer_reset(m_jitter);
     m_emptyReads = 0;
+    m_maybeGrowth = 0;
     m_leastSpare = std::numeric_limits<int>::max();
     m_spareFrames = 0;
     m_framesToLeaveOut = 0;
@@ -306,12 +308,14 @@ void CReceiveChannel::Read()
     {
         ++m_emptyReads;
         if (m_talking)
-            Grow();
+            ++m_maybeGrowth;
         AppendMissing(static_cast<int>(entry.span));
     }
     else
     {
         m_emptyReads = 0;
+        TakeGrowth(entry.timestamp);
+        m_playedUntil = entry.timestamp + entry.span;
         NoteWait(entry.user_data, offset);
         // A positive offset: the packet starts that far after the point reached; a negative one, that far before it,
         // because it came late or the buffer shortened its delay, and that much of it is not played.
@@ -328,6 +332,14 @@ void CReceiveChannel::Read()
             AppendMissing(static_cast<int>(entry.span) - skipped);
     }
     AppendMissing(kFrameSamples - Buffered());
+}
+
+void CReceiveChannel::TakeGrowth(std::uint32_t timestamp)
+{
+    const bool goesOn = m_playedUntil && static_cast<std::int32_t>(timestamp - *m_playedUntil) <= 0;
+    for (; m_maybeGrowth > 0; --m_maybeGrowth)
+        if (goesOn)
+            Grow();
 }
 
 void CReceiveChannel::Grow()
@@ -367,6 +379,12 @@ int CReceiveChannel::GetWaitedMs() const
     return m_waitedMs;
 }
 
+int CReceiveChannel::GetKeptInHandMs() const
+{
+    std::scoped_lock held(m_lock);
+    return m_marginFrames * kFrameMs;
+}
+
 CReceiveChannel::DelayChanges CReceiveChannel::GetDelayChanges() const
 {
     std::scoped_lock held(m_lock);
@@ -394,7 +412,10 @@ void CReceiveChannel::AppendMissing(int samples)
     m_concealment.Generate(std::span(m_decoded).subspan(at, concealed));
     m_concealed += concealed;
     if (m_concealed >= CConcealment::kLongestSamples)
+    {
         m_talking = false;
+        m_maybeGrowth = 0;
+    }
 }
 
 void CReceiveChannel::DropBacklog()

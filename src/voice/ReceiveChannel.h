@@ -57,6 +57,8 @@ public:
         int concealedFrames = 0;
     };
     DelayChanges GetDelayChanges() const;
+    // What the give-back leaves in hand for lateness that came back, in ms.
+    int GetKeptInHandMs() const;
 
 private:
     void Reset();
@@ -73,6 +75,9 @@ private:
     int Waiting() const;
     // The least sound in hand over a window of frames, and the frames that it shows can be left out.
     void MeasureSpare();
+    // A packet that starts at the timestamp came after frames that were concealed while the talker talked: they were
+    // growth where it goes on from the last.
+    void TakeGrowth(std::uint32_t timestamp);
     // A frame is concealed while the talker talks: the delay grows, and what it grows by of the last give-back is kept
     // in hand.
     void Grow();
@@ -99,6 +104,12 @@ private:
     bool m_talking = false;
     // Reads in a row that found no packet.
     int m_emptyReads = 0;
+    // Frames concealed since the last packet while the talker talked, which are growth only if the talker goes on
+    // where the last packet ended: at a spurt's end the talker stops, and after a pause of the talker's, or a packet
+    // lost, the next packet starts later than that, and the delay did not grow. The end of the last packet played, by
+    // its timestamp.
+    int m_maybeGrowth = 0;
+    std::optional<std::uint32_t> m_playedUntil;
     // A talk spurt starts afresh: the buffer is not read until a packet has come and m_holdFrames more have passed.
     bool m_starting = true;
     bool m_startArrived = false;

@@ -12,6 +12,8 @@ bool CSoundDevice::Refresh()
 {
     const std::optional<std::wstring> current =
         IsListed(m_index) ? std::optional(m_names[m_index]) : std::optional<std::wstring>();
+    // Taken before the list, so that a change told meanwhile is read again.
+    m_changes = m_devices.GetChangeCount();
     m_names = m_devices.GetNames();
     if (current)
     {
@@ -25,6 +27,11 @@ bool CSoundDevice::Refresh()
             m_index = static_cast<int>(found - m_names.begin());
     }
     return CanOpenAny();
+}
+
+bool CSoundDevice::HasChanged() const
+{
+    return HasStopped() || m_devices.GetChangeCount() != m_changes;
 }
 
 bool CSoundDevice::CanOpenAny() const
@@ -42,6 +49,10 @@ bool CSoundDevice::Open()
 {
     if (!IsListed(m_index))
         return false;
+    // A device that stopped serves no more, while the same device opened anew may: one whose format was changed
+    // in the system's settings, or that was unplugged and has come back.
+    if (HasStopped())
+        Close();
     if (!m_stream)
         m_stream = m_devices.Open(m_index, m_handler);
     return m_stream != nullptr;

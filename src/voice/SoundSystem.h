@@ -22,6 +22,10 @@ public:
     // 0 to kMaxVolume. Nothing and false when the device has no volume control.
     virtual std::optional<int> GetVolume() const = 0;
     virtual bool SetVolume(int volume) = 0;
+    // True once the device has stopped by itself and plays or records nothing more: it was unplugged, its format was
+    // changed in the system's settings, or it failed. It stays stopped; only a device opened anew plays again. Any
+    // thread.
+    virtual bool HasStopped() const = 0;
 };
 
 class ISoundDevices
@@ -36,6 +40,9 @@ public:
     virtual std::vector<std::wstring> GetNames() const = 0;
     // Null on failure.
     virtual std::unique_ptr<ISoundStream> Open(int index, FrameHandler handler) = 0;
+    // Goes up each time the system tells of a device that came, went or changed, or of a new default device. The wave
+    // functions tell of none: for them, the window's WM_DEVICECHANGE is all there is, and this stays 0.
+    virtual unsigned GetChangeCount() const { return 0; }
 };
 
 struct SoundSystem

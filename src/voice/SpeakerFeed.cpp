@@ -33,6 +33,12 @@ std::span<const float> CSpeakerFeed::Take(std::uint32_t padding, std::uint32_t b
     return m_written;
 }
 
+double CPlayedDepth::At(double position)
+{
+    m_handed = std::max(m_handed, position);
+    return m_handed - position;
+}
+
 void CSpeakerFeed::Fill(std::size_t samples)
 {
     // The engine gives 10 ms at a time; what is left over of its last frame goes first next time.

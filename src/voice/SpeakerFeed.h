@@ -45,4 +45,20 @@ private:
     std::vector<float> m_written;
 };
 
+// How much of the sound handed to a speaker it has still to play, in frames, by its position. The silence that the
+// feed does not write is played all the same, and a device whose position runs on through it, as Windows' does while
+// it has nothing to play, would seem to hold less after each pause, for good: what the position shows was played of
+// its own counts as handed over. A device whose position stops where it ran dry, as Wine's may, is behind all that was
+// handed over, and nothing is added.
+class CPlayedDepth
+{
+public:
+    void Wrote(std::uint64_t frames) { m_handed += static_cast<double>(frames); }
+    // At the device's position, in frames since it started.
+    double At(double position);
+
+private:
+    double m_handed = 0;
+};
+
 } // namespace Voice

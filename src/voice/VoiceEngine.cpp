@@ -97,7 +97,7 @@ Error CVoiceEngine::SetSoundDevices(int recording, int playout)
 
 Error CVoiceEngine::StartSend()
 {
-    if (m_microphone.IsOpen())
+    if (m_microphone.IsOpen() && !m_microphone.HasStopped())
         return Error::AlreadySending;
     return m_microphone.Open() ? Error::None : Error::CannotOpenRecording;
 }

@@ -225,6 +225,8 @@ public:
         }
     }
 
+    bool HasStopped() const override { return m_stopped; }
+
 private:
     struct Buffer
     {
@@ -271,11 +273,11 @@ private:
             for (Buffer& buffer : m_buffers)
                 Pass(buffer);
         std::size_t next = 0;
-        while (!m_stopping)
+        while (!m_stopping && !m_stopped)
         {
             WaitForSingleObject(m_event, kWaitMs);
             // The driver hands buffers back in the order in which they were queued.
-            while (!m_stopping && (m_buffers[next].header.dwFlags & WHDR_DONE))
+            while (!m_stopping && !m_stopped && (m_buffers[next].header.dwFlags & WHDR_DONE))
             {
                 Pass(m_buffers[next]);
                 next = (next + 1) % m_buffers.size();
@@ -296,7 +298,13 @@ private:
             LogError(L"A sound frame was lost: %S", error.what());
         }
         buffer.header.dwBytesRecorded = 0;
-        Wave::Queue(m_device, &buffer.header);
+        // A device that was unplugged takes no more buffers, and hands none back.
+        if (const MMRESULT result = Wave::Queue(m_device, &buffer.header); result != MMSYSERR_NOERROR && !m_stopping)
+        {
+            LogWarning(L"A sound device stopped %s (error %u)", Wave::kRecording ? L"recording" : L"playing", result);
+            m_stopped = true;
+            return;
+        }
         m_passed += kFrameSamples;
         m_depth.CountFrame();
         MMTIME position{};
@@ -319,6 +327,7 @@ private:
     std::uint64_t m_passed = 0;
     CDepthLog m_depth{Wave::kDepth};
     std::atomic<bool> m_stopping = false;
+    std::atomic<bool> m_stopped = false;
     std::thread m_thread;
 };
 

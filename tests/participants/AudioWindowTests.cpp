@@ -336,6 +336,33 @@ TEST_F(AudioWindows, TheLocalTalkStateShowsANoticeThatTheNextReplaces)
     EXPECT_EQ(window->GetStatusBubble()->GetLineCount(), 1u);
 }
 
+// A headset unplugged that was the last device of its side: the window says that there is none, in the words of its
+// menus, where the user had heard, or been heard, no more without a word.
+TEST_F(AudioWindows, SaysSoWhenTheLastDeviceOfASideGoes)
+{
+    const auto window = MakeWindow({300, 60, 300 + 224 * 2, 60 + LayoutMetrics::kAudioBandHeight});
+    const struct
+    {
+        AudioDeviceList inputs, outputs;
+        const wchar_t* notice;
+    } cases[] = {
+        {{{0, L"Headset"}}, {}, L"No speaker found"},
+        {{}, {{0, L"Speakers"}}, L"No microphone found"},
+    };
+    for (const auto& each : cases)
+    {
+        audio.SetDeviceLists({{0, L"Headset"}}, {{0, L"Speakers"}});
+        audio.SelectInputDevice(0);
+        audio.SelectOutputDevice(0);
+        audio.SetDeviceLists(each.inputs, each.outputs);
+        audio.SelectInputDeviceByIndex(0);
+        audio.SelectOutputDeviceByIndex(0);
+        ASSERT_NE(window->GetStatusBubble(), nullptr) << each.notice;
+        EXPECT_THAT(window->GetStatusBubble()->GetLineTexts(), ElementsAre(each.notice));
+    }
+    SaveScreenshot(host, L"audio-window-no-speaker");
+}
+
 // A meeting without a voice key speaks under a key of zeros: the microphone button says so, and so does the notice as
 // the microphone opens.
 TEST_F(AudioWindows, SaysThatTheVoiceIsNotProtectedWhenTheMeetingHasNoKey)

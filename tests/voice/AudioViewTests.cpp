@@ -211,6 +211,101 @@ TEST_F(AudioViewTest, IsHeardAndHearsWhileAHeadsetIsUnpluggedAndPluggedInAgain)
     }
 }
 
+// The core audio API ends a stream whose device was unplugged, or whose format was changed in the system's settings,
+// and tells of no such change through the window's messages. The microphone and the speaker were left stopped for the
+// rest of the meeting: each is opened anew, on the device that is back, or the one that stands in for it meanwhile.
+TEST_F(AudioViewTest, OpensAnewASoundDeviceThatStopped)
+{
+    audio.SetAudioInputWizardRun(true);
+    microphones.SetNames({L"Headset", L"Webcam"});
+    speakers.SetNames({L"Headset", L"Speakers"});
+    const auto view = MakeView();
+    sent.Subscribe(client.manager.GetAudioDataController()->GetModel());
+    view->StartAudio();
+    SetTalking(kBob, true);
+    ASSERT_GT(Speak(), 0u);
+    const auto heard = [&] {
+        Voice::Frame played{};
+        return speakers.Pass(played);
+    };
+    const auto bothWork = [&] { return heard() && Speak() > 0; };
+    const auto onDevices = [&](const std::wstring& microphone, const std::wstring& speaker) {
+        return bothWork() && microphones.names[microphones.OpenIndex()] == microphone &&
+               speakers.names[speakers.OpenIndex()] == speaker;
+    };
+
+    // A format changed: the same devices, stopped.
+    microphones.Invalidate();
+    speakers.Invalidate();
+    ASSERT_FALSE(bothWork());
+    EXPECT_TRUE(WaitUntil([&] { return onDevices(L"Headset", L"Headset"); }));
+
+    // Unplugged: the other devices stand in; plugged back in, the headset is taken again.
+    microphones.Invalidate();
+    speakers.Invalidate();
+    microphones.SetNames({L"Webcam"});
+    speakers.SetNames({L"Speakers"});
+    EXPECT_TRUE(WaitUntil([&] { return onDevices(L"Webcam", L"Speakers"); }));
+    microphones.SetNames({L"Headset", L"Webcam"});
+    speakers.SetNames({L"Headset", L"Speakers"});
+    EXPECT_TRUE(WaitUntil([&] { return onDevices(L"Headset", L"Headset"); }));
+
+    // A new default comes first in the lists: the devices in use go on, and the new ones are offered.
+    microphones.SetNames({L"Bluetooth", L"Headset", L"Webcam"});
+    speakers.SetNames({L"Bluetooth", L"Headset", L"Speakers"});
+    EXPECT_TRUE(WaitUntil([&] { return model.GetInputDeviceCount() == 3 && model.GetOutputDeviceCount() == 3; }));
+    EXPECT_TRUE(onDevices(L"Headset", L"Headset"));
+    EXPECT_EQ(model.GetInputDeviceIndex(), 1);
+}
+
+// While the chosen speakers are missing, the system's default stands in, and a new default takes its place, unless the
+// user chose another meanwhile; the chosen ones come back with their device.
+TEST_F(AudioViewTest, WhileTheChoiceIsMissingTheSystemsDefaultStandsIn)
+{
+    speakers.SetNames({L"Headset", L"Speakers"});
+    const auto view = MakeView();
+    view->StartAudio();
+    const auto playsOn = [&](const std::wstring& name) {
+        Voice::Frame played{};
+        return model.GetDeviceName(AudioSide::Output) == name && speakers.Pass(played) &&
+               speakers.names[speakers.OpenIndex()] == name;
+    };
+    ASSERT_TRUE(playsOn(L"Headset"));
+
+    speakers.Invalidate();
+    speakers.SetNames({L"Speakers"});
+    EXPECT_TRUE(WaitUntil([&] { return playsOn(L"Speakers"); }));
+    speakers.SetNames({L"Bluetooth", L"Speakers"});
+    EXPECT_TRUE(WaitUntil([&] { return playsOn(L"Bluetooth"); })) << "the new default was not taken";
+
+    audio.SelectOutputDeviceByIndex(1);
+    speakers.SetNames({L"Earphones", L"Bluetooth", L"Speakers"});
+    EXPECT_TRUE(WaitUntil([&] { return model.GetOutputDeviceCount() == 3; }));
+    EXPECT_TRUE(playsOn(L"Speakers")) << "the user's own choice gave way to the default";
+
+    speakers.SetNames({L"Headset", L"Earphones", L"Bluetooth", L"Speakers"});
+    EXPECT_TRUE(WaitUntil([&] { return playsOn(L"Headset"); }));
+}
+
+// With no device left, the model has none, and the audio window says so.
+TEST_F(AudioViewTest, WithTheLastDeviceGoneTheModelHasNone)
+{
+    const auto view = MakeView();
+    view->StartAudio();
+    ASSERT_EQ(model.GetOutputDeviceId(), 0);
+    speakers.Invalidate();
+    speakers.SetNames({});
+    microphones.Invalidate();
+    microphones.SetNames({});
+    EXPECT_TRUE(WaitUntil(
+        [&] { return model.GetOutputDeviceId() == kNoAudioDevice && model.GetInputDeviceId() == kNoAudioDevice; }));
+    EXPECT_FALSE(speakers.IsOpen());
+    EXPECT_FALSE(microphones.IsOpen());
+
+    speakers.SetNames({L"Speakers"});
+    EXPECT_TRUE(WaitUntil([&] { return model.GetOutputDeviceId() == 0 && speakers.IsOpen(); }));
+}
+
 TEST_F(AudioViewTest, GoesOnWithoutAnySoundDevice)
 {
     microphones.names.clear();

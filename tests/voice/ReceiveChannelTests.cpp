@@ -24,6 +24,17 @@ const Samples& ContinuousSpeech()
     return speech;
 }
 
+// The test speech, then a second of silence, over and over: the talker stops after each saying.
+const Samples& SpeechWithPauses()
+{
+    static const Samples speech = [] {
+        Samples once = Speech();
+        once.insert(once.end(), kSampleRate, 0);
+        return once;
+    }();
+    return speech;
+}
+
 struct Link
 {
     // Frames that the speaker plays for each that the microphone records.
@@ -45,10 +56,12 @@ struct Playout
     // delay had changed by the end of the second.
     std::vector<int> waits;
     std::vector<CReceiveChannel::DelayChanges> changes;
+    // What the channel kept in hand at the end of each second, in ms.
+    std::vector<int> kept;
 };
 
-// Continuous speech through a receive channel over a link.
-Playout PlayThrough(const Link& link, int seconds)
+// Speech, continuous unless said otherwise, through a receive channel over a link.
+Playout PlayThrough(const Link& link, int seconds, const Samples& speech = ContinuousSpeech())
 {
     CTestEngine talker;
     talker.engine.SetNSStatus(false, NoiseMode::Unchanged);
@@ -56,7 +69,8 @@ Playout PlayThrough(const Link& link, int seconds)
     EXPECT_EQ(channel.EnableSrtp(kKey), Error::None);
     channel.Start();
     std::vector<std::pair<int, std::vector<std::uint8_t>>> inFlight;
-    Playout playout{std::vector<int>(seconds, 0), std::vector<CReceiveChannel::DelayChanges>(seconds)};
+    Playout playout{std::vector<int>(seconds, 0), std::vector<CReceiveChannel::DelayChanges>(seconds),
+                    std::vector<int>(seconds, 0)};
     std::minstd_rand random;
     int lastArrival = 0;
     double owed = 0;
@@ -65,8 +79,7 @@ Playout PlayThrough(const Link& link, int seconds)
         const int second = frame / kFramesPerSecond;
         const bool late = second >= link.lateFromSecond && second < link.lateUntilSecond;
         const bool spell = link.spellEverySeconds && second % link.spellEverySeconds < link.spellSeconds;
-        for (auto& packet :
-             talker.Capture(FrameAt(ContinuousSpeech(), frame % (ContinuousSpeech().size() / kFrameSamples))))
+        for (auto& packet : talker.Capture(FrameAt(speech, frame % (speech.size() / kFrameSamples))))
         {
             const int spellFrames = spell ? static_cast<int>(random() % (link.spellFrames + 1)) : 0;
             lastArrival = std::max(lastArrival, frame + (late ? link.lateFrames : 0) + spellFrames);
@@ -84,6 +97,7 @@ Playout PlayThrough(const Link& link, int seconds)
             playout.waits[second] = std::max(playout.waits[second], channel.GetWaitedMs());
         }
         playout.changes[second] = channel.GetDelayChanges();
+        playout.kept[second] = channel.GetKeptInHandMs();
     }
     return playout;
 }
@@ -151,6 +165,30 @@ TEST(ReceiveChannel, KeepsTheDelayThatSpellsOfLatenessNeed)
             EXPECT_LE(calm ? playout.waits[second] : 0, each.link.spellFrames * kFrameMs + kFrameMs)
                 << each.name << ", at " << second << " s";
         }
+    }
+}
+
+// Where no packet is late, the delay settles within seconds, and then never grows, and nothing is kept in hand, in talk
+// with pauses as in continuous talk. The concealment at the end of each talk spurt, after the talker's last packet,
+// had counted as growth, which is the figure by which a see-saw of the delay is judged.
+TEST(ReceiveChannel, NeitherGrowsNorKeepsDelayInHandWhereNoPacketIsLate)
+{
+    constexpr int kSeconds = 120;
+    constexpr int kSettledFromSecond = 30;
+    const struct
+    {
+        const char* name;
+        const Samples& speech;
+    } cases[] = {
+        {"continuous talk", ContinuousSpeech()},
+        {"talk with pauses", SpeechWithPauses()},
+    };
+    for (const auto& each : cases)
+    {
+        const Playout playout = PlayThrough({}, kSeconds, each.speech);
+        EXPECT_EQ(playout.changes.back().concealedFrames - playout.changes[kSettledFromSecond].concealedFrames, 0)
+            << each.name;
+        EXPECT_EQ(*std::max_element(playout.kept.begin() + kSettledFromSecond, playout.kept.end()), 0) << each.name;
     }
 }
 

@@ -153,6 +153,9 @@ TEST_P(SoundCard, CarriesSpeechFromOneClientToAnotherOnlyWhileTalking)
     const Samples heard = SpeakAndRecord();
     const SecondsMatch match = MatchEnvelopesBySecond(Speech(), heard, 1000);
     EXPECT_TRUE(match.IsRecognised()) << match;
+    // Devices that play and record on, where none came or went, are no reason to read the lists again.
+    EXPECT_FALSE(talker.wrapper.HaveDevicesChanged());
+    EXPECT_FALSE(listener.wrapper.HaveDevicesChanged());
     RecordProperty("DelayMs", match.seconds.empty() ? 0 : match.seconds.front().delayMs);
     std::cout << "The speech arrived, " << match << "\n";
 }

@@ -129,5 +129,25 @@ TEST(SpeakerFeed, SoundAfterSilenceKeepsItsTime)
     }
 }
 
+// Through a pause, whose silence is not written, a device plays what it held and then silence of its own. What it holds
+// after the pause is what it was handed since, less what it played of that, whether its position ran on through the
+// silence or stopped where it ran dry: the depth that the log shows was lowered by each pause, for good, where the
+// position ran on.
+TEST(SpeakerFeed, TheDepthOfTheSpeakerKeepsThroughAPause)
+{
+    for (const bool runsOn : {true, false})
+    {
+        CPlayedDepth depth;
+        depth.Wrote(kBuffer);
+        EXPECT_EQ(depth.At(kPeriod), kBuffer - kPeriod);
+        // A second of pause: the device plays the rest of what it held, then nothing or silence of its own.
+        const double ranDry = kBuffer;
+        const double afterPause = runsOn ? ranDry + 100 * kPeriod : ranDry;
+        EXPECT_EQ(depth.At(afterPause), 0) << (runsOn ? "running on" : "stopped");
+        depth.Wrote(kBuffer);
+        EXPECT_EQ(depth.At(afterPause + kPeriod), kBuffer - kPeriod) << (runsOn ? "running on" : "stopped");
+    }
+}
+
 } // namespace
 } // namespace Voice

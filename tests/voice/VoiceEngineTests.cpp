@@ -489,6 +489,34 @@ TEST(VoiceEngine, KeepsTheChosenDeviceByNameWhenTheListChanges)
     EXPECT_FALSE(microphones.IsOpen());
 }
 
+// A stream that the system ended, as the core audio API ends one whose device was unplugged or changed, is no reason
+// to say that the microphone sends already, or that the speaker plays: each is opened anew, and says that it changed.
+TEST(VoiceEngine, OpensAnewADeviceThatStopped)
+{
+    CTestEngine talker;
+    Frame frame{};
+    EXPECT_FALSE(talker.engine.GetMicrophone().HasChanged());
+    talker.microphones.Invalidate();
+    talker.speakers.Invalidate();
+    EXPECT_TRUE(talker.engine.GetMicrophone().HasChanged());
+    EXPECT_TRUE(talker.engine.GetSpeaker().HasChanged());
+    ASSERT_FALSE(talker.microphones.Pass(frame));
+
+    EXPECT_EQ(talker.engine.StartSend(), Error::None);
+    EXPECT_TRUE(talker.microphones.Pass(frame));
+    const int channel = talker.engine.CreateChannel();
+    EXPECT_EQ(talker.engine.StartPlayout(channel), Error::None);
+    EXPECT_TRUE(talker.speakers.Pass(frame));
+    EXPECT_FALSE(talker.engine.GetMicrophone().HasChanged());
+    EXPECT_FALSE(talker.engine.GetSpeaker().HasChanged());
+
+    // The system tells of another device, or a new default: the list is to be read again.
+    talker.speakers.SetNames({L"Headset", L"Device"});
+    EXPECT_TRUE(talker.engine.GetSpeaker().HasChanged());
+    talker.engine.GetSpeaker().Refresh();
+    EXPECT_FALSE(talker.engine.GetSpeaker().HasChanged());
+}
+
 TEST(VoiceEngine, ReportsSpeechLevelsFromZeroToNine)
 {
     Call call;

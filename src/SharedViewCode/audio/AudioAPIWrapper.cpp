@@ -540,6 +540,12 @@ bool CAudioAPIWrapper::CheckPlayoutDevices()
     return m_bPlayoutAvail;
 }
 
+bool CAudioAPIWrapper::HaveDevicesChanged() const
+{
+    return m_pVoiceEngine &&
+           (m_pVoiceEngine->GetMicrophone().HasChanged() || m_pVoiceEngine->GetSpeaker().HasChanged());
+}
+
 namespace
 {
 

@@ -69,6 +69,9 @@ public:
     // index that it had, and keeps the microphone or speaker open on whatever device now has that index.
     bool CheckRecordingDevices();
     bool CheckPlayoutDevices();
+    // Whether the lists are to be checked again: the system told of a device that came, went or changed, or the
+    // microphone or speaker in use stopped by itself, as one that is unplugged does. The checks open it anew.
+    bool HaveDevicesChanged() const;
     // As of the last check. Names are unique and stay the same while the device is there.
     int GetNumDevices(AudioSide side) const;
     std::optional<std::wstring> GetDeviceName(AudioSide side, int index) const;

@@ -147,15 +147,17 @@ AudioDeviceList CAudioView::ReadDeviceList(AudioSide side) const
 
 void CAudioView::ReconcileDeviceSelection()
 {
-    ReconcileDevice(AudioSide::Input, m_strPreferredInput);
-    ReconcileDevice(AudioSide::Output, m_strPreferredOutput);
+    ReconcileDevice(AudioSide::Input, m_strPreferredInput, m_strStandInInput);
+    ReconcileDevice(AudioSide::Output, m_strPreferredOutput, m_strStandInOutput);
     if (m_info.GetLocalAudioState() == LocalAudioState::MicOpen && IsLocalUserTalking())
         StartSending();
 }
 
-// The user's choice is kept by name. While it is missing the first device stands in, at the side's default volume,
-// and the choice comes back when a device of that name does.
-void CAudioView::ReconcileDevice(AudioSide side, std::optional<std::wstring>& missingChoice)
+// The user's choice is kept by name. While it is missing the first device, the system's default, stands in, at the
+// side's default volume, and the choice comes back when a device of that name does. A stand-in that the user left as
+// it was follows the default where that changes, as to a headset that the system takes as its new default.
+void CAudioView::ReconcileDevice(AudioSide side, std::optional<std::wstring>& missingChoice,
+                                 std::optional<std::wstring>& standIn)
 {
     const AudioDeviceList& devices = m_info.GetDevices(side);
     const auto positionOf = [&devices](const std::wstring& name) -> std::optional<int> {
@@ -171,9 +173,16 @@ void CAudioView::ReconcileDevice(AudioSide side, std::optional<std::wstring>& mi
                      *missingChoice);
             m_controller.SelectDeviceByIndex(side, *position);
             missingChoice.reset();
+            standIn.reset();
             return;
         }
     const std::wstring selected = m_info.GetDeviceName(side);
+    if (missingChoice && standIn == selected && !devices.empty())
+    {
+        m_controller.SelectDeviceByIndex(side, 0);
+        standIn = m_info.GetDeviceName(side);
+        return;
+    }
     if (const std::optional<int> position = positionOf(selected))
         return m_controller.SelectDeviceByIndex(side, *position);
 
@@ -182,6 +191,8 @@ void CAudioView::ReconcileDevice(AudioSide side, std::optional<std::wstring>& mi
     // No name is no choice: the first device that goes missing is the one to wait for.
     if (!missingChoice && !selected.empty())
         missingChoice = selected;
+    if (missingChoice)
+        standIn = m_info.GetDeviceName(side);
 }
 
 void CAudioView::RefreshDevices()
@@ -512,6 +523,9 @@ void CAudioView::OnTimer(int timerId)
     switch (timerId)
     {
     case TIMER_UPDATE_LEVELS:
+        // A device that stopped or changed, or a new default, is told of by no window message: it shows here first.
+        if (m_wrapper.HaveDevicesChanged())
+            m_controller.SetDeviceListStatus(false);
         PublishLevels();
         break;
     case TIMER_SYNC_VOLUMES:

@@ -47,7 +47,8 @@ private:
     void RefreshDeviceLists();
     AudioDeviceList ReadDeviceList(AudioSide side) const;
     void ReconcileDeviceSelection();
-    void ReconcileDevice(AudioSide side, std::optional<std::wstring>& missingChoice);
+    void ReconcileDevice(AudioSide side, std::optional<std::wstring>& missingChoice,
+                         std::optional<std::wstring>& standIn);
     void OnDevicesChanged();
     void ApplyDevices();
     void ApplyVolume(AudioSide side);
@@ -89,6 +90,9 @@ private:
     // The name of the chosen device, while the first one stands in for it.
     std::optional<std::wstring> m_strPreferredInput;
     std::optional<std::wstring> m_strPreferredOutput;
+    // The name of the device that stands in meanwhile, as it was taken.
+    std::optional<std::wstring> m_strStandInInput;
+    std::optional<std::wstring> m_strStandInOutput;
     std::wstring m_strPrompt;
     bool m_prompting = false;
     IAudioWizard* m_pWizardSheet = nullptr;

@@ -60,6 +60,11 @@ constexpr TalkNotice kTalkNotices[] = {
      L"context: the user has canceled their own microphone request"},
 };
 
+const wchar_t* NoDeviceText(AudioSide side)
+{
+    return side == AudioSide::Input ? L"No microphone found" : L"No speaker found";
+}
+
 } // namespace
 
 // --- Models ---
@@ -91,6 +96,10 @@ void CAudioWindow::OnAudioInfoUpdate(AudioHint hint)
     case AudioHint::Device:
         CheckDeviceMenuItem(DeviceMenu(side), audio.GetDeviceIndex(side), ID_FIRST_DEVICE_COMMAND);
         UpdateControls();
+        // The last device of the side went, as a headset that is unplugged: the user would hear, or be heard, no more
+        // without a word.
+        if (audio.GetDeviceId(side) == kNoAudioDevice)
+            ShowStatusBubble({LoadLocalizedString(NoDeviceText(side))});
         break;
     case AudioHint::Volume:
         SetSliderVolume(VolumeSlider(side), audio.GetVolume(side));
@@ -219,14 +228,14 @@ void CAudioWindow::BuildSpeakerMenu()
 {
     const CAudioInfo& audio = GetAudio();
     m_pSpeakerMenu = BuildDeviceMenu(IDR_SPEAKER_POPUP, ID_SPEAKER_SETUP_WIZARD, audio.GetOutputDevices(),
-                                     audio.GetOutputDeviceId(), L"No speaker found", m_nLastSpeakerCommand);
+                                     audio.GetOutputDeviceId(), NoDeviceText(AudioSide::Output), m_nLastSpeakerCommand);
 }
 
 void CAudioWindow::BuildMicrophoneMenu()
 {
     const CAudioInfo& audio = GetAudio();
     m_pMicMenu = BuildDeviceMenu(IDR_MICROPHONE_POPUP, ID_MICROPHONE_SETUP_WIZARD, audio.GetInputDevices(),
-                                 audio.GetInputDeviceId(), L"No microphone found", m_nLastMicCommand);
+                                 audio.GetInputDeviceId(), NoDeviceText(AudioSide::Input), m_nLastMicCommand);
 }
 
 void CAudioWindow::CheckDeviceMenuItem(const std::unique_ptr<CMenu>& menu, int position, int firstId)

@@ -56,6 +56,7 @@ public:
         m_devices.volume = value;
         return true;
     }
+    bool HasStopped() const override { return m_devices.m_invalidated; }
 
 private:
     CFakeDevices& m_devices;
@@ -67,12 +68,14 @@ std::unique_ptr<ISoundStream> CFakeDevices::Open(int index, FrameHandler handler
         return nullptr;
     m_handler = std::move(handler);
     m_index = index;
+    m_invalidated = false;
+    ++opened;
     return std::make_unique<CStream>(*this);
 }
 
 bool CFakeDevices::Pass(Frame& frame)
 {
-    if (!m_handler)
+    if (!m_handler || m_invalidated)
         return false;
     m_handler(frame);
     return true;

@@ -21,13 +21,25 @@ public:
 
     std::vector<std::wstring> GetNames() const override { return names; }
     std::unique_ptr<ISoundStream> Open(int index, FrameHandler handler) override;
+    unsigned GetChangeCount() const override { return changes; }
 
     bool IsOpen() const { return m_handler != nullptr; }
     int OpenIndex() const { return m_index; }
-    // One frame through the open device: recorded, or filled for playing. False while it is closed.
+    // One frame through the open device: recorded, or filled for playing. False while it is closed or stopped.
     bool Pass(Frame& frame);
+    // The open stream ends as the core audio API ends it where the device is unplugged or its format changed: each
+    // call of its client fails with AUDCLNT_E_DEVICE_INVALIDATED, and only a stream opened anew plays again.
+    void Invalidate() { m_invalidated = true; }
+    // The device goes, or comes back, and the system says so.
+    void SetNames(std::vector<std::wstring> newNames)
+    {
+        names = std::move(newNames);
+        ++changes;
+    }
 
     std::vector<std::wstring> names;
+    unsigned changes = 0;
+    int opened = 0;
     bool refuseOpen = false;
     std::optional<int> volume = 128;
 
@@ -35,6 +47,7 @@ private:
     class CStream;
     FrameHandler m_handler;
     int m_index = kNoDevice;
+    bool m_invalidated = false;
 };
 
 // Keeps the packets that an engine sends.
