@@ -1198,14 +1198,12 @@ TEST_F(ConferenceWindowOnAFullScreen, AKnockBeforeAShareWithoutChatLeavesThePart
 
 TEST_F(ConferenceWindowOnAFullScreen, SeveralKnocksBeforeAShareLeaveTheParticipantsAndTheChatUncovered)
 {
-    ExpectKnocksToLeaveThePanelUncovered(true, CBubbleWindowBase::kCellsOfAKind,
-                                         L"conference-window-knocks-full-screen");
+    ExpectKnocksToLeaveThePanelUncovered(true, 4, L"conference-window-knocks-full-screen");
 }
 
 TEST_F(ConferenceWindowOnAFullScreen, SeveralKnocksBeforeAShareWithoutChatLeaveTheParticipantsUncovered)
 {
-    ExpectKnocksToLeaveThePanelUncovered(false, CBubbleWindowBase::kCellsOfAKind,
-                                         L"conference-window-knocks-full-screen-without-chat");
+    ExpectKnocksToLeaveThePanelUncovered(false, 4, L"conference-window-knocks-full-screen-without-chat");
 }
 
 // The bottom row of the panel keeps room for the knocking button, whether or not a knock waits: the panel, and so the
