@@ -14,6 +14,7 @@
 #include "controllers/windows/CorvaneToolbarController.h"
 #include "controllers/windows/WindowPositionController.h"
 #include "foundation/Log.h"
+#include "foundation/ShownText.h"
 #include "framework/DialogBase.h"
 #include "framework/Format.h"
 #include "localisation/LocalizedString.h"
@@ -368,21 +369,31 @@ void CStatusToolTipWnd::OnComingOrGoing(bool joined, const std::wstring& name)
             SetTimer(kBurstTimer, kBurstRefreshMs);
         return;
     }
-    burst = {name, 0, now, kFirstBurstSubject + (m_lastBurstSubject++ % kFirstBurstSubject), false};
+    burst = {name, {}, 0, now, kFirstBurstSubject + (m_lastBurstSubject++ % kFirstBurstSubject), false};
     ShowBurst(joined);
     BeepForParticipantEvent();
 }
 
+// A tip as wide as the work area cuts its line's end, and with it what the line says of the others: a name of 40
+// characters, of the widest letters, keeps the line on a screen of 1024 pixels at 144 dpi. Cut once for the burst.
+const std::wstring& CStatusToolTipWnd::CountingName(Burst& burst)
+{
+    constexpr ShownTextBound kCountingName{40, 1};
+    if (burst.countingName.empty())
+        burst.countingName = BoundShownText(burst.firstName, kCountingName, L"the first name of a burst of joins");
+    return burst.countingName;
+}
+
 void CStatusToolTipWnd::ShowBurst(bool joined)
 {
-    const Burst& burst = joined ? m_joins : m_leaves;
+    Burst& burst = joined ? m_joins : m_leaves;
     std::wstring text;
     if (burst.others == 0)
         text = FormatLocalized(joined ? L"%s joined" : L"%s left", burst.firstName);
     else if (burst.others == 1)
-        text = FormatLocalized(joined ? L"%s and one other joined" : L"%s and one other left", burst.firstName);
+        text = FormatLocalized(joined ? L"%s and one other joined" : L"%s and one other left", CountingName(burst));
     else
-        text = FormatLocalized(joined ? L"%s and %d others joined" : L"%s and %d others left", burst.firstName,
+        text = FormatLocalized(joined ? L"%s and %d others joined" : L"%s and %d others left", CountingName(burst),
                                burst.others);
     PostNotice(text, burst.subject);
 }
