@@ -30,6 +30,7 @@
 #include <usp10.h>
 
 #include <climits>
+#include <set>
 
 namespace CorvaneClient
 {
@@ -741,6 +742,28 @@ TEST_F(Meeting, TheChatPageOrdersRightToLeftWordsAsTheSystemDoes)
         EXPECT_EQ(WordsAsShown(page, static_cast<int>(at), line), WordsInVisualOrder(line));
     }
     SaveScreenshot(chat, L"chat-right-to-left-words");
+}
+
+// A page that holds some twenty letters to a line keeps a word of eight on one line.
+TEST_F(Meeting, ANarrowChatPageKeepsARightToLeftWordOnOneLine)
+{
+    CChatWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE,
+                              {0, 0, ScaleToScreenDpi(150), ScaleToScreenDpiY(300)}, host));
+    const std::wstring word = L"\u0645\u0633\u062a\u0634\u0641\u064a\u0627\u062a";
+    const std::wstring post = L"\u0628 " + word;
+    Chat().ReceiveMessage(kMeetingConversationId, kOwner, post);
+    const CChatTabPage& state = *chat.GetTabs().FindPage(kMeetingConversationId);
+    EXPECT_TRUE(WaitUntil([&] { return !state.showPending; }));
+    const CRichEditCtrl& page = state.edit;
+    const std::wstring text = page.GetTextRange(0, page.GetEndPosition());
+    const size_t at = text.find(word);
+    ASSERT_NE(at, std::wstring::npos);
+    std::set<int> rows;
+    for (size_t index = at; index < at + word.size(); ++index)
+        rows.insert(static_cast<int>(page.Send(EM_LINEFROMCHAR, static_cast<int>(index))));
+    EXPECT_EQ(rows.size(), 1u);
+    SaveScreenshot(chat, L"chat-narrow-right-to-left-word");
 }
 
 HWND g_watchedPage;
