@@ -737,6 +737,28 @@ void CBubbleWindowBase::RefreshNotifications(const CNotificationData& model, boo
     ShowNotices({}, {}, true, renewCells);
 }
 
+// The notifications of a kind, from `begin` to `end`, are in order of arrival. A crowd is told by its count alone,
+// so that deciding costs no more than the cells shown.
+bool CBubbleWindowBase::IsCrowd(int begin, int end, std::optional<int> leaving) const
+{
+    const std::vector<CNotificationItem>& items = m_notifications->GetNotifications();
+    std::vector<DWORD> arrivals;
+    for (int index = begin; index < end; ++index)
+    {
+        if (index == leaving)
+            continue;
+        if (arrivals.size() == kMostCellsOfAKind)
+            return true;
+        arrivals.push_back(items[index].arrivedMs);
+    }
+    for (std::size_t first = 0; first + kCellsOfABurst < arrivals.size(); ++first)
+    {
+        if (arrivals[first + kCellsOfABurst] - arrivals[first] < kBurstMs)
+            return true;
+    }
+    return false;
+}
+
 // The model keeps its notifications in order of their kind, so that each kind's are found without a pass over all.
 std::vector<CBubbleWindowBase::ChosenNotice> CBubbleWindowBase::ChooseNotices(std::optional<int> leaving) const
 {
@@ -749,7 +771,7 @@ std::vector<CBubbleWindowBase::ChosenNotice> CBubbleWindowBase::ChooseNotices(st
         const int begin = static_cast<int>(range.begin() - items.begin());
         const int end = static_cast<int>(range.end() - items.begin());
         const int count = end - begin - (leaving && *leaving >= begin && *leaving < end ? 1 : 0);
-        if (count > kCellsOfAKind)
+        if (IsCrowd(begin, end, leaving))
         {
             const int first = stays(begin) ? begin : begin + 1;
             chosen.push_back({{kind, items[first].notificationId, count - 1}, first});

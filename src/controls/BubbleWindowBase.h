@@ -40,9 +40,12 @@ public:
 
     static constexpr UINT kCloseButtonId = 2065;
     static constexpr UINT kScrollBarId = 2066;
-    // A kind of notification, raised hands or knocks with their answers, has a cell for each notification up to this
-    // many; past it one cell stands for all of the kind, so that a crowd that raises its hands makes one cell.
-    static constexpr int kCellsOfAKind = 3;
+    // A kind of notification, raised hands or knocks with their answers, has a cell for each notification, as many as
+    // the people of a meeting raise or knock, up to as many as the list of knocks holds. Past that, or while more than
+    // kCellsOfABurst of the kind came within kBurstMs, which no person makes, one cell stands for all of the kind.
+    static constexpr int kMostCellsOfAKind = 20;
+    static constexpr int kCellsOfABurst = 10;
+    static constexpr DWORD kBurstMs = 1000;
     // While a kind's notifications come and go, the count in the cell that stands for them is brought up to date this
     // often, not at each one.
     static constexpr UINT kCountRefreshMs = 500;
@@ -127,8 +130,8 @@ public:
     void RemoveAllChildren();
 
     // The notification balloons show the model's notifications in its order, a kind at a time: a cell for each, or
-    // one for them all past kCellsOfAKind. Each change costs the cells shown, not the notifications. The factory and
-    // the model must outlive the balloon.
+    // one for them all for a crowd (kMostCellsOfAKind). Each change costs the cells shown, not the notifications. The
+    // factory and the model must outlive the balloon.
     void SetCellFactory(IBubbleCellFactory* factory, const CDisplayInfo* owner);
     void LoadNotifications(const CNotificationData& model);
     void OnNotificationDataUpdate(const CNotificationData& model, NotificationHint hint, int index);
@@ -204,6 +207,7 @@ private:
     void CheckIndex(int index, bool end) const;
     void OnLanguageUpdate(LanguageHint hint);
     // Without the notification that is `leaving`, which the model still holds.
+    bool IsCrowd(int begin, int end, std::optional<int> leaving) const;
     std::vector<ChosenNotice> ChooseNotices(std::optional<int> leaving) const;
     // Keeps the cells of what is still shown, and makes those of what is new, of the notification that was `renewed`
     // (of every single notification with `renewAll`) and, with `countsToo`, of each kind whose first or count changed.

@@ -147,7 +147,39 @@ std::vector<int> CLinkedFonts::ChooseFaces(const std::wstring& text)
         }
         lacking = std::move(left);
     }
+    JoinRuns(text, chosen);
     return chosen;
+}
+
+// The control orders its runs of text left to right, and the words of a right-to-left script in the order of the
+// system's bidirectional analysis only within a run: so the spaces, marks and digits between two characters of one
+// face take that face too, as long as it has them, and the words between them stay in one run.
+void CLinkedFonts::JoinRuns(const std::wstring& text, std::vector<int>& faces)
+{
+    std::vector<WORD> types(text.size());
+    if (text.empty() || !::GetStringTypeW(CT_CTYPE2, text.c_str(), static_cast<int>(text.size()), types.data()))
+        return;
+    const auto joins = [&](size_t at) {
+        return types[at] != C2_LEFTTORIGHT && types[at] != C2_RIGHTTOLEFT && types[at] != C2_BLOCKSEPARATOR;
+    };
+    for (size_t first = 1; first < text.size(); ++first)
+    {
+        if (faces[first] != kOwnFont || faces[first - 1] == kOwnFont)
+            continue;
+        size_t end = first;
+        while (end < text.size() && faces[end] == kOwnFont && joins(end))
+            ++end;
+        if (end == text.size() || faces[end] != faces[first - 1])
+        {
+            first = end;
+            continue;
+        }
+        const int face = faces[first - 1];
+        const std::vector<bool> missing = FindMissing(m_dc, FontOf((*m_faces)[face]), text.substr(first, end - first));
+        if (std::ranges::none_of(missing, std::identity{}))
+            std::fill(faces.begin() + first, faces.begin() + end, face);
+        first = end;
+    }
 }
 
 std::string CLinkedFonts::MakeRtf(const std::wstring& text, const std::vector<int>& faces)

@@ -45,6 +45,7 @@ private:
     std::vector<SFace>& Faces();
     // For each character, the index of the face that it takes, or kOwnFont.
     std::vector<int> ChooseFaces(const std::wstring& text);
+    void JoinRuns(const std::wstring& text, std::vector<int>& faces);
     HFONT FontOf(SFace& face);
     std::string MakeRtf(const std::wstring& text, const std::vector<int>& faces);
 

@@ -260,7 +260,14 @@ HFONT FindFontForText(HDC dc, std::wstring_view text)
     const std::optional<std::wstring> face = FindFaceForText(dc, text);
     if (!face)
         return nullptr;
-    return Chooser().FontOf(GetLogFont(static_cast<HFONT>(::GetCurrentObject(dc, OBJ_FONT))), *face);
+    LOGFONTW description = GetLogFont(static_cast<HFONT>(::GetCurrentObject(dc, OBJ_FONT)));
+    // A font asked for by its cell's height would have letters as small as another face's line is tall, and the
+    // faces of scripts with marks above and below their letters have tall lines: so the face is asked for the
+    // letters' height of the font.
+    TEXTMETRICW metrics{};
+    if (description.lfHeight > 0 && ::GetTextMetricsW(dc, &metrics))
+        description.lfHeight = -(metrics.tmHeight - metrics.tmInternalLeading);
+    return Chooser().FontOf(description, *face);
 }
 
 } // namespace FaceFallback

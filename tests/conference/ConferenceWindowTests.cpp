@@ -168,6 +168,12 @@ TEST_F(ConferenceWindow, ShowsTheMeetingPanelWithTheMeetingsNameInItsTitle)
 
     client.manager.GetConferenceInfoController()->SetConferenceName(L"Weekly review");
     EXPECT_EQ(window->GetText(), L"Quelm Corvane Software - Weekly review");
+    // A face of tall lines draws the heading as large as the label.
+    client.manager.GetConferenceInfoController()->SetConferenceName(
+        L"\u0e1b\u0e23\u0e30\u0e0a\u0e38\u0e21\u0e1b\u0e23\u0e30\u0e08\u0e33\u0e2a\u0e31\u0e1b\u0e14\u0e32"
+        L"\u0e2b\u0e4c Thai meeting");
+    window->UpdateWindow();
+    SaveScreenshot(*window, L"conference-window-thai-heading");
 }
 
 TEST_F(ConferenceWindow, PutsTheToolbarWithTheMenuAndVideoButtonsInTheBandAboveThePanel)
@@ -199,6 +205,49 @@ TEST_F(ConferenceWindow, WaitsForThePresentersPictureAndThenShowsTheTabHolder)
     EXPECT_FALSE(window->GetTabHolder().IsVisible());
     EXPECT_FALSE(FindControl(*window, IDC_CONFERENCE_HELP_LINK).IsVisible());
     SaveScreenshot(*window, L"conference-window-waiting");
+}
+
+// The box that a viewer waits in says whose desktop it waits for, whole: a longer name widens it, and one longer
+// than the window is wrapped within it.
+TEST_F(ConferenceWindow, TheWaitingBoxHoldsThePresentersNameWhole)
+{
+    const auto window = Open();
+    const struct
+    {
+        std::uint32_t id;
+        std::wstring name;
+    } cases[] = {
+        {20, L"Paul"},
+        {21, L"\u05e9\u05dc\u05de\u05d4 \u05d1\u05df \u05d3\u05d5\u05d3 Cohen"},
+        {22, L"Konstantin Alexander Oberhauser-Wellington"},
+        {23, std::wstring(200, L'w')},
+    };
+    for (const auto& [id, name] : cases)
+    {
+        SCOPED_TRACE(id);
+        client.AnnounceParticipant(id, name);
+        HostInfo().HandleHostInfo(id, {{0, 0, 800, 600}, 32, 0});
+        window->UpdateWindow();
+        const std::wstring text = window->GetWaitingText();
+        ASSERT_NE(text.find(name.substr(0, 20)), std::wstring::npos);
+        CAutoDC dc(window->Handle());
+        const CAutoSelectObject font(dc, window->GetWaitingFont());
+        const auto [box, inside] = window->PlaceWaitingBox(dc, text);
+        EXPECT_TRUE(window->GetClientRect().Contains(box)) << testing::PrintToString(box);
+        EXPECT_TRUE(box.Contains(inside));
+        EXPECT_GE(box.Width(), std::min<int>(ScaleToScreenDpi(480), window->GetClientRect().Width()));
+        // Whole on one line where the window has room for it; else in as many lines as the text needs.
+        const int oneLine = dc.GetTextExtent(text).cx;
+        const CSize wrapped = dc.MeasureText(text, inside.Width(), DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+        if (oneLine < window->GetClientRect().Width() / 2)
+        {
+            EXPECT_LE(oneLine, inside.Width());
+        }
+        EXPECT_LE(wrapped.cy, inside.Height());
+        EXPECT_LE(wrapped.cx, inside.Width());
+        if (id == 21)
+            SaveScreenshot(*window, L"conference-window-waiting-for-a-long-name");
+    }
 }
 
 // Before the first picture the toolbar stands at the top, and the notice that stands in for a secure desktop begins
@@ -1212,14 +1261,12 @@ TEST_F(ConferenceWindowOnAFullScreen, AKnockBeforeAShareWithoutChatLeavesThePart
 
 TEST_F(ConferenceWindowOnAFullScreen, SeveralKnocksBeforeAShareLeaveTheParticipantsAndTheChatUncovered)
 {
-    ExpectKnocksToLeaveThePanelUncovered(true, CBubbleWindowBase::kCellsOfAKind,
-                                         L"conference-window-knocks-full-screen");
+    ExpectKnocksToLeaveThePanelUncovered(true, 4, L"conference-window-knocks-full-screen");
 }
 
 TEST_F(ConferenceWindowOnAFullScreen, SeveralKnocksBeforeAShareWithoutChatLeaveTheParticipantsUncovered)
 {
-    ExpectKnocksToLeaveThePanelUncovered(false, CBubbleWindowBase::kCellsOfAKind,
-                                         L"conference-window-knocks-full-screen-without-chat");
+    ExpectKnocksToLeaveThePanelUncovered(false, 4, L"conference-window-knocks-full-screen-without-chat");
 }
 
 // The bottom row of the panel keeps room for the knocking button, whether or not a knock waits: the panel, and so the

@@ -1,6 +1,7 @@
 #include "controls/BubbleWindow.h"
 #include "frame/DisplayWindow.h"
 #include "registrations/LayoutMetrics.h"
+#include "support/ManualClock.h"
 #include "support/WindowDriver.h"
 
 #include <gtest/gtest.h>
@@ -183,7 +184,8 @@ protected:
         balloon.LoadNotifications(model);
     }
 
-    CNotificationData model;
+    CManualClock clock;
+    CNotificationData model{clock};
     CHandCells factory;
     CBubbleWindow balloon;
 };
@@ -213,6 +215,7 @@ TEST_F(NotificationBalloon, ACrowdOfAKindIsOneCellCountedOnATimerAndEachNoticeCo
 {
     Load();
     const auto raise = [&](std::uint32_t id) {
+        clock.Advance(CBubbleWindowBase::kBurstMs); // no burst: a crowd by its count alone
         model.AddRaiseHandNotification(id, L"P" + std::to_wstring(id), false);
         balloon.OnNotificationDataUpdate(model, NotificationHint::Inserted, static_cast<int>(id) - 1);
     };
@@ -220,26 +223,66 @@ TEST_F(NotificationBalloon, ACrowdOfAKindIsOneCellCountedOnATimerAndEachNoticeCo
         balloon.OnNotificationDataUpdate(model, NotificationHint::Removing, 0);
         model.RemoveNotification(NotificationPriority::RaisedHand, id);
     };
-    for (std::uint32_t id = 1; id <= CBubbleWindowBase::kCellsOfAKind; ++id)
+    constexpr int kMost = CBubbleWindowBase::kMostCellsOfAKind;
+    for (std::uint32_t id = 1; id <= kMost; ++id)
         raise(id);
-    EXPECT_EQ(balloon.GetChildCount(), CBubbleWindowBase::kCellsOfAKind) << "a cell for each of a few hands";
+    EXPECT_EQ(balloon.GetChildCount(), kMost) << "a cell for each hand of a meeting of people";
 
     constexpr std::uint32_t kCrowd = 10'000;
-    for (std::uint32_t id = CBubbleWindowBase::kCellsOfAKind + 1; id <= kCrowd; ++id)
+    for (std::uint32_t id = kMost + 1; id <= kCrowd; ++id)
         raise(id);
     EXPECT_EQ(balloon.GetChildCount(), 1);
-    EXPECT_EQ(factory.summaries, (std::vector<std::pair<std::uint32_t, int>>{{1, CBubbleWindowBase::kCellsOfAKind}}));
-    EXPECT_EQ(factory.made, CBubbleWindowBase::kCellsOfAKind + 1);
+    EXPECT_EQ(factory.summaries, (std::vector<std::pair<std::uint32_t, int>>{{1, kMost}}));
+    EXPECT_EQ(factory.made, kMost + 1);
     balloon.Send(WM_TIMER, CBubbleWindowBase::kCountTimer);
     EXPECT_EQ(factory.summaries.back(), std::make_pair(1u, static_cast<int>(kCrowd) - 1));
     EXPECT_EQ(balloon.GetChildCount(), 1);
 
-    for (std::uint32_t id = 1; id <= kCrowd - CBubbleWindowBase::kCellsOfAKind; ++id)
+    for (std::uint32_t id = 1; id <= kCrowd - kMost; ++id)
         lower(id);
-    EXPECT_EQ(balloon.GetChildCount(), CBubbleWindowBase::kCellsOfAKind) << "a cell each again for the last few";
-    EXPECT_EQ(factory.made, 2 * CBubbleWindowBase::kCellsOfAKind + 2);
+    EXPECT_EQ(balloon.GetChildCount(), kMost) << "a cell each again for the last who wait";
+    EXPECT_EQ(factory.made, 2 * kMost + 2);
     balloon.Send(WM_TIMER, CBubbleWindowBase::kCountTimer);
-    EXPECT_EQ(factory.made, 2 * CBubbleWindowBase::kCellsOfAKind + 2) << "no count is left to bring up to date";
+    EXPECT_EQ(factory.made, 2 * kMost + 2) << "no count is left to bring up to date";
+}
+
+// Hands that stay up, or come one after another, each keep a cell with its button, however many of them wait; only
+// more than a person's hands in a second, or more than the list of knocks holds, are one cell for all.
+TEST_F(NotificationBalloon, HandsOfPeopleHaveACellEachAndABurstOrACrowdOneCellForAll)
+{
+    struct Case
+    {
+        const char* what;
+        int hands;
+        DWORD apartMs;
+        int cells;
+    };
+    constexpr int kBurst = CBubbleWindowBase::kCellsOfABurst;
+    constexpr int kMost = CBubbleWindowBase::kMostCellsOfAKind;
+    const Case cases[] = {
+        {"a fourth hand minutes after the others", 4, 3 * 60'000, 4},
+        {"a class's four hands at once", 4, 0, 4},
+        {"as many hands at once as people raise", kBurst, 0, kBurst},
+        {"a burst of hands", kBurst + 1, CBubbleWindowBase::kBurstMs / kBurst - 1, 1},
+        {"as many hands in a second as people raise", kBurst + 1, CBubbleWindowBase::kBurstMs / kBurst, kBurst + 1},
+        {"every hand the list of knocks would hold", kMost, 2'000, kMost},
+        {"more hands than that", kMost + 1, 2'000, 1},
+    };
+    Load();
+    for (const Case& test : cases)
+    {
+        for (int id = 1; id <= test.hands; ++id)
+        {
+            clock.Advance(test.apartMs);
+            model.AddRaiseHandNotification(id, L"P" + std::to_wstring(id), true);
+        }
+        balloon.RefreshNotifications(model, false);
+        EXPECT_EQ(balloon.GetChildCount(), test.cells) << test.what;
+        for (int id = 1; id <= test.hands; ++id)
+            model.RemoveNotification(NotificationPriority::RaisedHand, id);
+        balloon.RefreshNotifications(model, false);
+        clock.Advance(60'000);
+    }
 }
 
 TEST(BubbleWindow, StandsBesideTheTabWithItsTailTowardsIt)

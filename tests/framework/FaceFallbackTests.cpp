@@ -1,3 +1,4 @@
+#include "framework/FaceFallback.h"
 #include "framework/Gdi.h"
 
 #include <gtest/gtest.h>
@@ -50,4 +51,42 @@ TEST(CDC, DrawsLettersThatItsFontLacksInAFaceThatHasThem)
             pictures.insert(DrawAlone(letter));
         EXPECT_EQ(pictures.size(), letters.size());
     }
+}
+
+// A font asked for by the height of its cell: the face that draws what it lacks has letters of its size, however tall
+// that face's lines are.
+TEST(FaceFallback, AFontGivenByItsCellHeightHasItsLettersSizeInTheFaceThatDrawsWhatItLacks)
+{
+    LOGFONTW description = GetLogFont(nullptr);
+    description.lfHeight = 30;
+    description.lfWeight = FW_BOLD;
+    const CFont font(::CreateFontIndirectW(&description));
+    const CAutoCompatibleDC dc;
+    const CAutoSelectObject selection(dc, font.Get());
+    const auto letterHeight = [&] {
+        TEXTMETRICW metrics{};
+        EXPECT_TRUE(::GetTextMetricsW(dc, &metrics));
+        return metrics.tmHeight - metrics.tmInternalLeading;
+    };
+    const int own = letterHeight();
+    int fallbacks = 0;
+    const struct
+    {
+        const char* script;
+        std::wstring text;
+    } cases[] = {{"Thai", L"\u0e1b\u0e23\u0e30\u0e0a\u0e38\u0e21 Thai"},
+                 {"Hebrew", L"\u05e9\u05dc\u05d5\u05dd Hebrew"},
+                 {"Arabic", L"\u0645\u0631\u062d\u0628\u0627 Arabic"},
+                 {"Korean", L"\uac00\ub098 Korean"}};
+    for (const auto& [script, text] : cases)
+    {
+        SCOPED_TRACE(script);
+        const HFONT fallback = FaceFallback::FindFontForText(dc, text);
+        if (!fallback)
+            continue; // the font has the script
+        ++fallbacks;
+        const CAutoSelectObject other(dc, fallback);
+        EXPECT_NEAR(letterHeight(), own, 1);
+    }
+    EXPECT_GT(fallbacks, 0);
 }

@@ -15,6 +15,7 @@
 #include "controls/ControlSizing.h"
 #include "controls/ToolTipWindow.h"
 #include "foundation/ShownText.h"
+#include "foundation/StringUtils.h"
 #include "framework/Format.h"
 #include "localisation/LocalizedString.h"
 #include "models/chat/ChatPost.h"
@@ -26,6 +27,10 @@
 #include "support/WindowDriver.h"
 
 #include <gmock/gmock.h>
+#include <usp10.h>
+
+#include <climits>
+#include <set>
 
 namespace CorvaneClient
 {
@@ -648,6 +653,117 @@ TEST_F(Meeting, CharactersThatThePageFontLacksAreShownInAFaceThatHasThem)
         EXPECT_TRUE(FaceHasAll(face, lacking));
     }
     SaveScreenshot(chat, L"chat-scripts");
+}
+
+// The words of a line of a left-to-right paragraph from left to right, as the system's own bidirectional analysis
+// orders them: each word by the index of its first character in `line`.
+std::vector<size_t> WordsInVisualOrder(const std::wstring& line)
+{
+    std::vector<SCRIPT_ITEM> items(line.size() + 1);
+    const SCRIPT_CONTROL control{};
+    const SCRIPT_STATE state{};
+    int count = 0;
+    EXPECT_EQ(ScriptItemize(line.c_str(), static_cast<int>(line.size()), static_cast<int>(items.size()), &control,
+                            &state, items.data(), &count),
+              S_OK);
+    std::vector<BYTE> levels(line.size());
+    for (int item = 0; item < count; ++item)
+    {
+        for (int index = items[item].iCharPos; index < items[item + 1].iCharPos; ++index)
+            levels[index] = static_cast<BYTE>(items[item].a.s.uBidiLevel);
+    }
+    std::vector<int> visualToLogical(line.size());
+    EXPECT_EQ(ScriptLayout(static_cast<int>(line.size()), levels.data(), visualToLogical.data(), nullptr), S_OK);
+    std::vector<size_t> words;
+    for (const int index : visualToLogical)
+    {
+        if (line[index] == L' ')
+            continue;
+        size_t first = index;
+        while (first > 0 && line[first - 1] != L' ')
+            --first;
+        if (std::ranges::find(words, first) == words.end())
+            words.push_back(first);
+    }
+    return words;
+}
+
+// The same words as the page shows the line that starts at `at`, by where each word's letters stand.
+std::vector<size_t> WordsAsShown(const CRichEditCtrl& page, int at, const std::wstring& line)
+{
+    std::vector<std::pair<int, size_t>> placed;
+    for (size_t first = 0; first < line.size();)
+    {
+        const size_t end = std::min(line.find(L' ', first), line.size());
+        int left = INT_MAX;
+        for (size_t index = first; index < end; ++index)
+        {
+            POINTL point{};
+            page.Send(EM_POSFROMCHAR, &point, at + static_cast<int>(index));
+            left = std::min<int>(left, point.x);
+        }
+        if (end > first)
+            placed.push_back({left, first});
+        first = end + 1;
+    }
+    std::ranges::sort(placed);
+    std::vector<size_t> words;
+    for (const auto& [left, first] : placed)
+        words.push_back(first);
+    return words;
+}
+
+// Words in a right-to-left script stand in the order in which the system lays them out, as the entry, the notices and
+// the participant list show them, whether or not the page's font has their letters.
+TEST_F(Meeting, TheChatPageOrdersRightToLeftWordsAsTheSystemDoes)
+{
+    CChatWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, ChatPlace(), host));
+    const std::wstring arabicName = L"\u0639\u0628\u062f \u0627\u0644\u0631\u062d\u0645\u0646 \u0628\u0646";
+    const std::wstring lines[] = {
+        L"\u0628 \u0645\u0633\u062a\u0634\u0641\u064a\u0627\u062a",
+        arabicName + L":",
+        L"\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd and \u0628",
+        L"\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd, 12 \u05e2\u05d5\u05dc\u05dd",
+    };
+    Join(7, arabicName);
+    Chat().ReceiveMessage(kMeetingConversationId, 7, lines[0]);
+    Chat().ReceiveMessage(kMeetingConversationId, kOwner, lines[2]);
+    Chat().ReceiveMessage(kMeetingConversationId, kOwner, lines[3]);
+    const CChatTabPage& state = *chat.GetTabs().FindPage(kMeetingConversationId);
+    EXPECT_TRUE(WaitUntil([&] { return !state.showPending; }));
+    const CRichEditCtrl& page = state.edit;
+    const std::wstring text = page.GetTextRange(0, page.GetEndPosition());
+    for (const std::wstring& line : lines)
+    {
+        SCOPED_TRACE(WideToUtf8(line));
+        const size_t at = text.find(line);
+        ASSERT_NE(at, std::wstring::npos);
+        EXPECT_EQ(WordsAsShown(page, static_cast<int>(at), line), WordsInVisualOrder(line));
+    }
+    SaveScreenshot(chat, L"chat-right-to-left-words");
+}
+
+// A page that holds some twenty letters to a line keeps a word of eight on one line.
+TEST_F(Meeting, ANarrowChatPageKeepsARightToLeftWordOnOneLine)
+{
+    CChatWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE,
+                              {0, 0, ScaleToScreenDpi(150), ScaleToScreenDpiY(300)}, host));
+    const std::wstring word = L"\u0645\u0633\u062a\u0634\u0641\u064a\u0627\u062a";
+    const std::wstring post = L"\u0628 " + word;
+    Chat().ReceiveMessage(kMeetingConversationId, kOwner, post);
+    const CChatTabPage& state = *chat.GetTabs().FindPage(kMeetingConversationId);
+    EXPECT_TRUE(WaitUntil([&] { return !state.showPending; }));
+    const CRichEditCtrl& page = state.edit;
+    const std::wstring text = page.GetTextRange(0, page.GetEndPosition());
+    const size_t at = text.find(word);
+    ASSERT_NE(at, std::wstring::npos);
+    std::set<int> rows;
+    for (size_t index = at; index < at + word.size(); ++index)
+        rows.insert(static_cast<int>(page.Send(EM_LINEFROMCHAR, static_cast<int>(index))));
+    EXPECT_EQ(rows.size(), 1u);
+    SaveScreenshot(chat, L"chat-narrow-right-to-left-word");
 }
 
 HWND g_watchedPage;

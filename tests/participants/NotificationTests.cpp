@@ -15,6 +15,7 @@
 #include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/WindowPositionController.h"
 #include "foundation/ShownText.h"
+#include "foundation/StringUtils.h"
 #include "framework/Format.h"
 #include "protocol/AudioMessages.h"
 #include "protocol/KnockMessages.h"
@@ -264,7 +265,7 @@ TEST_F(Notifications, FiftyKnocksAreOneNoticeAtTheTabAndTheFirstTwentyInTheKnock
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_TRUE(WaitUntil([&] {
         return FindCells<CNotificationCell>(Balloon()).front()->GetText() ==
-               L"Knocker 0 and 49 others knocked to join the meeting.";
+               L"Knocker 0 and 49 others knocked to join the meeting. Answer them with the Knocking button.";
     })) << "counted on the timer";
     EXPECT_TRUE(work.Contains(Balloon().GetWindowRect()));
     SaveScreenshot(Balloon(), L"fifty-knocks-at-the-tab");
@@ -291,6 +292,37 @@ TEST_F(Notifications, FiftyKnocksAreOneNoticeAtTheTabAndTheFirstTwentyInTheKnock
 
     Knocks().HandleKnockResponse(1000, KnockStatus::Allowed);
     EXPECT_TRUE(WaitUntil([&] { return listed() == knockers(1001); })) << "the next who waits comes in";
+}
+
+// People who knock one after another are each answered at the tab, however many wait; a burst that no person makes is
+// one notice, which says where its knocks are answered.
+TEST_F(Notifications, KnocksMinutesApartKeepTheirButtonsAndOnlyABurstIsOneNotice)
+{
+    constexpr int kPeople = 4;
+    for (int i = 0; i < kPeople; ++i)
+    {
+        Knock(800 + i, Format(L"Guest %d", i), true);
+        client.clock.Advance(2 * 60'000);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return FindCells<CKnockNotificationCell>(Balloon()).size() == kPeople; }));
+    // On a small screen the cells that do not fit are a scroll away.
+    for (const CKnockNotificationCell* cell : FindCells<CKnockNotificationCell>(Balloon()))
+        for (const UINT button : {IDC_KNOCK_ALLOW, IDC_KNOCK_DENY, IDC_KNOCK_BLOCK})
+            EXPECT_TRUE(cell->GetDlgItem(button).IsWindow() &&
+                        cell->GetDlgItem(button).IsVisible() == cell->IsVisible())
+                << WideToUtf8(cell->GetText()) << " " << button;
+    SaveScreenshot(Balloon(), L"four-knocks-minutes-apart");
+
+    for (int i = 0; i <= CBubbleWindowBase::kCellsOfABurst; ++i)
+        Knock(900 + i, Format(L"Bot %d", i), false);
+    EXPECT_TRUE(WaitUntil([&] {
+        const auto notices = FindCells<CNotificationCell>(Balloon());
+        return notices.size() == 1 &&
+               notices.front()->GetText() ==
+                   Format(L"Guest 0 and %d others knocked to join the meeting. Answer them with the Knocking button.",
+                          kPeople + CBubbleWindowBase::kCellsOfABurst);
+    }));
+    SaveScreenshot(Balloon(), L"a-burst-of-knocks");
 }
 
 TEST_F(Notifications, ARaisedHandIsListedAndTheOwnerLowersItFromItsCell)

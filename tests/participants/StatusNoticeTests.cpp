@@ -9,6 +9,7 @@
 #include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/CorvaneToolbarController.h"
 #include "controls/ToolTipWindow.h"
+#include "foundation/StringUtils.h"
 #include "foundation/WindowHelpers.h"
 #include "protocol/AudioMessages.h"
 #include "protocol/KnockMessages.h"
@@ -136,6 +137,27 @@ TEST_F(StatusNotices, ABurstOfJoinsOrLeavesIsOneLineThatCountsThemAndTheTipStays
     EXPECT_EQ(Shown().back(), L"P10099's microphone is open.");
     const CRect area = GetWorkAreaOfPoint(notices.GetWindowRect().TopLeft());
     EXPECT_EQ(notices.GetWindowRect() & area, notices.GetWindowRect());
+}
+
+// A burst that a long name begins still says how many came, and how many left, on the screen.
+TEST_F(StatusNotices, ABurstThatALongNameBeginsSaysWholeHowManyCameAndLeft)
+{
+    Enter();
+    const std::wstring name(256, L'W');
+    for (std::uint32_t id = 100; id < 110; ++id)
+        Join(id, name);
+    notices.Send(WM_TIMER, CStatusToolTipWnd::kBurstTimer);
+    for (std::uint32_t id = 100; id < 103; ++id)
+        Join(id, name, false);
+    notices.Send(WM_TIMER, CStatusToolTipWnd::kBurstTimer);
+    const std::vector<std::wstring> shown = Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[0].starts_with(L"WWWWWWWWWW") && shown[0].ends_with(L" and 9 others joined"))
+        << WideToUtf8(shown[0]);
+    EXPECT_TRUE(shown[1].ends_with(L" and 2 others left")) << WideToUtf8(shown[1]);
+    const CRect area = GetWorkAreaOfPoint(notices.GetWindowRect().TopLeft());
+    EXPECT_LT(notices.GetWindowRect().Width(), area.Width()) << "the lines are whole, not cut at the work area's edge";
+    SaveScreenshot(notices, L"status-tip-long-first-names");
 }
 
 // The time of day is told in whole seconds; a stream of joins that goes on past a second's turn is still one burst.

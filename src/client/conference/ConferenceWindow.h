@@ -95,6 +95,17 @@ public:
     // The view of the presenter's desktop, while somebody presents.
     CDrawDesktopBorderWnd* GetDesktopView() const { return m_desktopView.get(); }
     CPhoneConferenceAudioWindow* GetPhoneWindow() const { return m_phoneWindow.get(); }
+    // Where the box that tells a viewer whose desktop is awaited stands, and its text within it: as wide as the text
+    // on one line, at least of its own width, and at most as wide as the window allows, the text then wrapped and
+    // the box as tall as it. `dc` has the box's font selected.
+    struct WaitingBox
+    {
+        CRect box;
+        CRect text;
+    };
+    WaitingBox PlaceWaitingBox(CDC dc, const std::wstring& text) const;
+    std::wstring GetWaitingText() const;
+    HFONT GetWaitingFont() const { return m_largeBoldFont.Get(); }
 
 private:
     bool TakesDialogKey(const MSG& message) const;

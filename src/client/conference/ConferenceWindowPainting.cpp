@@ -16,6 +16,8 @@
 #include "controllers/windows/CorvaneToolbarController.h"
 #include "localisation/LocalizedString.h"
 
+#include <algorithm>
+
 namespace CorvaneClient
 {
 
@@ -32,6 +34,8 @@ constexpr COLORREF kHostTextRed = RGB(255, 0, 0);
 constexpr COLORREF kHostTextYellow = RGB(255, 255, 0);
 constexpr UINT kWrapped = DT_WORDBREAK | DT_NOPREFIX;
 constexpr UINT kOneLine = DT_SINGLELINE | DT_NOPREFIX;
+// A word longer than the line is broken too.
+constexpr UINT kWrappedWhole = kWrapped | DT_EDITCONTROL;
 
 std::wstring GetPresenterLostDetail()
 {
@@ -355,15 +359,8 @@ void CConferenceWindow::PaintParticipants(CDC dc)
     }
 }
 
-void CConferenceWindow::PaintWaitingBox(CDC dc)
+std::wstring CConferenceWindow::GetWaitingText() const
 {
-    const CRect client = GetClientRect();
-    const CRect box = FitRectIntoRect(client, CRect(0, 0, kWaitingBoxWidth, kWaitingBoxHeight));
-    dc.FillSolidRect(box, kFrameGrey);
-    CRect inside = box;
-    inside.InflateRect(-kWaitingBoxFrame, -kWaitingBoxFrame);
-    dc.FillSolidRect(inside, kWhite);
-
     const IHostInfoModel& hostInfo = g_pControllerManager->GetHostInfoClientController()->GetModel();
     const std::uint32_t presenter =
         hostInfo.GetPendingHostId() != 0 ? hostInfo.GetPendingHostId() : hostInfo.GetPresenterId();
@@ -371,10 +368,35 @@ void CConferenceWindow::PaintWaitingBox(CDC dc)
     std::wstring name;
     if (participants)
         name = participants->GetModel().FindParticipant(presenter).shownName;
+    return FormatLocalized(L"Waiting to view %s's desktop...", name);
+}
+
+// A presenter's name, in a face that a script needs, may take more than the box's own width.
+CConferenceWindow::WaitingBox CConferenceWindow::PlaceWaitingBox(CDC dc, const std::wstring& text) const
+{
+    const CRect client = GetClientRect();
+    const int padding = 2 * (kWaitingBoxFrame + kMargin);
+    const int least = std::min<int>(kWaitingBoxWidth, client.Width());
+    const int most = std::max<int>(least, client.Width() - 2 * kMargin);
+    const int width = std::clamp<int>(dc.GetTextExtent(text).cx + padding, least, most);
+    const CSize drawn = dc.MeasureText(text, width - padding, kWrappedWhole);
+    const int height = std::max<int>(kWaitingBoxHeight, drawn.cy + padding);
+    const CRect box = FitRectIntoRect(client, CRect(0, 0, width, height));
+    const CRect inside(box.left + padding / 2, box.top + (box.Height() - drawn.cy) / 2, box.right - padding / 2,
+                       box.top + (box.Height() - drawn.cy) / 2 + drawn.cy);
+    return {box, inside};
+}
+
+void CConferenceWindow::PaintWaitingBox(CDC dc)
+{
+    const std::wstring text = GetWaitingText();
     const CAutoSelectObject font(dc, m_largeBoldFont);
-    inside.InflateRect(-kMargin, 0);
-    dc.DrawText(FormatLocalized(L"Waiting to view %s's desktop...", name), inside,
-                kOneLine | DT_CENTER | DT_VCENTER | DT_WORD_ELLIPSIS);
+    const auto [box, inside] = PlaceWaitingBox(dc, text);
+    dc.FillSolidRect(box, kFrameGrey);
+    CRect white = box;
+    white.InflateRect(-kWaitingBoxFrame, -kWaitingBoxFrame);
+    dc.FillSolidRect(white, kWhite);
+    dc.DrawText(text, inside, kWrappedWhole | DT_CENTER);
 }
 
 void CConferenceWindow::PaintDesktopFace(CDC dc, bool waiting)

@@ -17,13 +17,15 @@ CNotificationSummaryCell::CNotificationSummaryCell(CWindow parent, NotificationP
 void CNotificationSummaryCell::UpdateText()
 {
     if (m_kind == NotificationPriority::RaisedHand)
-        return SetText(FormatLocalized({L"%s and %d others raised their hands.",
-                                        L"context: The '%s' is the participant name of the first of many who raised "
-                                        L"their hands at once, and '%d' how many others did."},
-                                       m_firstName, m_others));
-    SetText(FormatLocalized({L"%s and %d others knocked to join the meeting.",
+        return SetText(
+            FormatLocalized({L"%s and %d others raised their hands. Each hand shows in the participant list.",
+                             L"context: The '%s' is the participant name of the first of many who raised "
+                             L"their hands at once, and '%d' how many others did."},
+                            m_firstName, m_others));
+    SetText(FormatLocalized({L"%s and %d others knocked to join the meeting. Answer them with the Knocking button.",
                              L"context: The '%s' is the chosen name of the first of many who knocked at once, and "
-                             L"'%d' how many others did. Their knocks are answered from the participant list."},
+                             L"'%d' how many others did. Their knocks are answered from the list that the button "
+                             L"'Knocking (#)' opens."},
                             m_firstName, m_others));
 }
 

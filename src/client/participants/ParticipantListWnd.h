@@ -203,7 +203,7 @@ private:
     CToolTipCtrl m_buttonTips;
     std::unique_ptr<CBubbleWindow> m_knockBubble;
     // What the list of knocks shows: at most this many, the first that wait.
-    static constexpr std::size_t kMostKnockCells = 20;
+    static constexpr std::size_t kMostKnockCells = CBubbleWindowBase::kMostCellsOfAKind;
     struct ShownKnock
     {
         std::uint32_t requestId;

@@ -14,6 +14,7 @@
 #include "controllers/windows/CorvaneToolbarController.h"
 #include "controllers/windows/WindowPositionController.h"
 #include "foundation/Log.h"
+#include "foundation/ShownText.h"
 #include "framework/DialogBase.h"
 #include "framework/Format.h"
 #include "localisation/LocalizedString.h"
@@ -352,6 +353,10 @@ void CStatusToolTipWnd::OnParticipantListUpdate(ParticipantListHint hint, const 
     PostNotice(FormatWithName(format, name));
 }
 
+// A tip as wide as the work area cuts its line's end, and with it what the line says of the others: a name of 40
+// characters, of the widest letters, keeps the line on a screen of 1024 pixels at 144 dpi.
+constexpr ShownTextBound kCountingName{40, 1};
+
 // Hundreds who join at once make one line that counts them, refreshed twice a second while they come, and one beep.
 void CStatusToolTipWnd::OnComingOrGoing(bool joined, const std::wstring& name)
 {
@@ -364,26 +369,35 @@ void CStatusToolTipWnd::OnComingOrGoing(bool joined, const std::wstring& name)
     if (continues)
     {
         if (burst.others++ == 0)
-            burst.secondName = name;
+            burst.secondName = BoundShownText(name, kCountingName, L"the second name of a burst of joins");
         if (!std::exchange(burst.toShow, true))
             SetTimer(kBurstTimer, kBurstRefreshMs);
         return;
     }
-    burst = {name, {}, 0, now, kFirstBurstSubject + (m_lastBurstSubject++ % kFirstBurstSubject), false};
+    burst = {
+        .firstName = name, .last = now, .subject = kFirstBurstSubject + (m_lastBurstSubject++ % kFirstBurstSubject)};
     ShowBurst(joined);
     BeepForParticipantEvent();
 }
 
+// Cut once for the burst.
+const std::wstring& CStatusToolTipWnd::CountingName(Burst& burst)
+{
+    if (burst.countingName.empty())
+        burst.countingName = BoundShownText(burst.firstName, kCountingName, L"the first name of a burst of joins");
+    return burst.countingName;
+}
+
 void CStatusToolTipWnd::ShowBurst(bool joined)
 {
-    const Burst& burst = joined ? m_joins : m_leaves;
+    Burst& burst = joined ? m_joins : m_leaves;
     std::wstring text;
     if (burst.others == 0)
         text = FormatLocalized(joined ? L"%s joined" : L"%s left", burst.firstName);
     else if (burst.others == 1)
-        text = FormatLocalized(joined ? L"%s and %s joined" : L"%s and %s left", burst.firstName, burst.secondName);
+        text = FormatLocalized(joined ? L"%s and %s joined" : L"%s and %s left", CountingName(burst), burst.secondName);
     else
-        text = FormatLocalized(joined ? L"%s and %d others joined" : L"%s and %d others left", burst.firstName,
+        text = FormatLocalized(joined ? L"%s and %d others joined" : L"%s and %d others left", CountingName(burst),
                                burst.others);
     PostNotice(text, burst.subject);
 }

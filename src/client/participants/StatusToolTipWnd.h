@@ -91,11 +91,15 @@ private:
     {
         std::wstring firstName;
         std::wstring secondName;
+        // The first name where the line also counts others, short enough that the count stays on the screen.
+        std::wstring countingName;
         int others = 0;
         std::optional<DWORD> last; // tick count
         int subject = kNoSubject;
         bool toShow = false; // counted more than the line says
     };
+
+    static const std::wstring& CountingName(Burst& burst);
 
     MenuCheck m_isAnyTabMenuOpen;
     Burst m_joins;

@@ -16,7 +16,8 @@ constexpr DWORD kRefusalShownMs = 5000;
 
 } // namespace
 
-CNotificationController::CNotificationController(CControllerManager& manager) : m_manager(manager)
+CNotificationController::CNotificationController(CControllerManager& manager)
+    : CController(manager.GetClock()), m_manager(manager)
 {
     m_participants.Subscribe(manager.GetParticipantListController());
     m_knocks.Subscribe(manager.GetKnockController());

@@ -72,8 +72,10 @@ std::optional<int> CNotificationData::FindIndex(NotificationPriority priority, s
 
 void CNotificationData::InsertNotification(CNotificationItem item)
 {
+    item.arrivedMs = m_clock->GetTickCount();
     if (const auto index = FindIndex(item.priority, item.notificationId))
     {
+        item.arrivedMs = m_items[*index].arrivedMs;
         m_items[*index] = std::move(item);
         NotifyObservers(Hint::Replaced, *index);
     }

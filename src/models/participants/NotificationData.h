@@ -1,6 +1,7 @@
 // What the notification balloon lists: raised hands first, then knocks and their answers, each in order of arrival.
 #pragma once
 
+#include "foundation/Clock.h"
 #include "models/Observer.h"
 #include "models/participants/KnockData.h"
 
@@ -47,6 +48,8 @@ struct CNotificationItem
     NotificationPriority priority = NotificationPriority::RaisedHand;
     std::uint32_t notificationId = 0; // of the participant or the knock request
     std::variant<CRaiseHandNotificationItem, CKnockRequestNotificationItem, CKnockResponseNotificationItem> content;
+    // The tick count when the hand or knock came; an item that takes the place of another keeps its time.
+    DWORD arrivedMs = 0;
 };
 
 // The data of hints 1 to 4 is the item's index.
@@ -63,6 +66,9 @@ enum class NotificationHint
 class CNotificationData : public CObservable<NotificationHint, int>
 {
 public:
+    // The clock stamps each notification's arrival, and must outlive the model.
+    explicit CNotificationData(const ISystemFunctions& clock = SystemClock()) : m_clock(&clock) {}
+
     int GetNotificationCount() const { return static_cast<int>(m_items.size()); }
 
     // References last until the next change: keep a copy, or the index.
@@ -91,6 +97,7 @@ private:
     std::optional<int> FindIndex(NotificationPriority priority, std::uint32_t id) const;
     void InsertNotification(CNotificationItem item);
 
+    const ISystemFunctions* m_clock;
     std::vector<CNotificationItem> m_items;
     bool m_shown = false;
 };
