@@ -1,5 +1,6 @@
 """A client set up as scripts/run sets up its participants: the development server is the hosted services' server, on
 a port of its own, and the board service runs in another Wine prefix."""
+import shutil
 import subprocess
 import uuid
 
@@ -33,7 +34,13 @@ class DevelopmentSetup(Scenario):
 
     def test_a_support_link_without_a_server_reaches_the_development_server_and_the_board_of_another_prefix(self):
         alice = self.new_desktop("Alice")
-        (alice.drive_c / "development.reg").write_text(development_settings(self.server.port, self.server.authority))
+        # The authority under a folder whose name has a letter outside ASCII, as a checkout in /home/jürgen has it.
+        authority = alice.drive_c / "jürgen/authority.pem"
+        authority.parent.mkdir()
+        shutil.copy(self.server.authority, authority)
+        (alice.drive_c / "development.reg").write_bytes(
+            subprocess.run(["bash", "-c", '. "$0"; registry_file', ROOT / "scripts/lib/development.sh"], check=True,
+                           capture_output=True, input=development_settings(self.server.port, authority).encode()).stdout)
         alice.run("wine", "regedit", "/S", r"C:\development.reg")
         alice.start(CLIENT, "ONETOUCHSHARE:support", "USERNAME:Alice")
         decline_usage_statistics(alice)
