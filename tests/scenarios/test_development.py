@@ -72,6 +72,12 @@ class ServerOptions(Scenario):
         for port in ["70000", "99999", "-1", "8080x"]:
             self.assertIn(f"--port takes 0 (a free one) or a number from 1 to 65535, not {port}",
                           self.refusal(f"--port={port}"))
+        # The others took anything that the C library reads as a number: -1 as 4294967295, and an audio mode that is
+        # none.
+        for option, highest, value in [("--max-webcams", 4294967295, "-1"), ("--audio-mode", 2, "7"),
+                                       ("--recovery-ms", 4294967295, "+5"), ("--rights", 4294967295, " 1")]:
+            self.assertIn(f"{option} takes a number from 0 to {highest}, not {value}",
+                          self.refusal(f"{option}={value}"))
         errors = self.refusal("--help")
         self.assertIn("Unknown option --help.", errors)
         for line in errors.splitlines()[1:]:
