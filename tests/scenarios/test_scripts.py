@@ -279,7 +279,7 @@ class ScriptsOnAFreshMachine(unittest.TestCase):
         log = next((self.cache / "participants" / identifier).glob("*.log")).read_text()
         self.assertIn("ALSA lib pcm.c:2666", log)
 
-    def test_a_build_that_is_silent_for_long_says_where_it_is_through_a_pipe_too(self):
+    def test_a_build_that_is_silent_for_long_says_where_it_is_through_a_pipe_too_and_another_waits_for_it(self):
         build = self.root / "scripts/build"
         build.write_text(build.read_text().replace("SILENT_SECONDS=30\n", "SILENT_SECONDS=3\n"))
         # The build goes on only once the line has come: a reader of the pipe that waited for a block of lines would
@@ -287,10 +287,15 @@ class ScriptsOnAFreshMachine(unittest.TestCase):
         done = self.start("build", "product", FAKE_PAUSE_AT="155")
         self.addCleanup((self.fake / "resume").touch)
         wait_until(lambda: "== [155/300] building product\n" in done.said.lines, "the line of a silent build")
+        # Another build of the same folder, as a second scripts/run would start, waits for it.
+        second = self.start("build", "product", FAKE_STEPS="40")
+        wait_until(lambda: any("== another build runs in " in line for line in second.said.lines), "the second's wait")
+        self.assertFalse(re.search(r"^== \[\d+/40\]", "".join(second.said.lines), re.M))
         (self.fake / "resume").touch()
-        said = self.finish(done)
-        self.assertEqual(done.returncode, 0, said)
-        self.assertIn("== [300/300] building product\n", said)
+        for build in (done, second):
+            said = self.finish(build)
+            self.assertEqual(build.returncode, 0, said)
+        self.assertIn("== [300/300] building product\n", self.finish(done))
 
     def test_a_build_on_a_disk_too_full_for_it_says_so_before_its_first_step(self):
         done = self.run_script("build", "product", status=1, FAKE_FREE_MB="300")
