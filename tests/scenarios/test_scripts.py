@@ -35,7 +35,7 @@ STAND_INS = {
         for n in $(seq "$FAKE_STEPS"); do
             echo "[$n/$FAKE_STEPS] Building CXX object step$n.obj"
             # Silent at FAKE_PAUSE_AT until the test lets it go on.
-            [ "$n" != "${FAKE_PAUSE_AT:-}" ] || until [ -e "$FAKE/resume" ]; do sleep 0.1; done
+            [ "$n" != "${FAKE_PAUSE_AT:-}" ] || until [ -e "$FAKE/resume" ] || [ ! -d "$FAKE" ]; do sleep 0.1; done
         done
         echo "warning: a diagnostic that the log keeps" """,
     "cmake": r"""
@@ -67,7 +67,7 @@ STAND_INS = {
         *_tests.exe)
             echo "[       OK ] ${1%_tests.exe}.Works (0 ms)"
             # FAKE_HOLD names a suite that runs until the test lets it end.
-            [ "${1%_tests.exe}" != "${FAKE_HOLD:-}" ] || until [ -e "$FAKE/release" ]; do sleep 0.1; done ;;
+            [ "${1%_tests.exe}" != "${FAKE_HOLD:-}" ] || until [ -e "$FAKE/release" ] || [ ! -d "$FAKE" ]; do sleep 0.1; done ;;
         *server.exe) exec python3 "$(dirname "$0")/fake-server.py" "${2#--port=}" ;;
         *board_service.exe)
             printf '%s\n' "$@" >"$FAKE/board-arguments"
