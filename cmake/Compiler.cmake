@@ -30,7 +30,8 @@ string(APPEND CMAKE_C_FLAGS " ${flags}")
 string(APPEND CMAKE_CXX_FLAGS " ${flags}")
 string(APPEND CMAKE_RC_FLAGS " --codepage=65001")
 # Two resources of one type with one number fail the build, which windres would only warn of.
-set(CMAKE_RC_COMPILE_OBJECT "/usr/bin/python3 ${PROJECT_SOURCE_DIR}/cmake/compile_resources.py ${CMAKE_RC_COMPILE_OBJECT}")
+set(CMAKE_RC_COMPILE_OBJECT
+    "/usr/bin/python3 \"${PROJECT_SOURCE_DIR}/cmake/compile_resources.py\" ${CMAKE_RC_COMPILE_OBJECT}")
 
 add_link_options(-static -Wl,--nxcompat,--dynamicbase,--no-insert-timestamp)
 

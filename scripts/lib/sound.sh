@@ -15,9 +15,8 @@ start_sound() {
     local arguments=()
     for module in "${modules[@]}"; do arguments+=(-L "$module"); done
     HOME=$folder PULSE_RUNTIME_PATH=$folder PULSE_STATE_PATH=$folder PULSE_CONFIG_PATH=$folder \
-        pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
-        --log-target="file:$folder/log" "${arguments[@]}" </dev/null >/dev/null 2>&1 &
-    started+=($!)
+        start pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
+        --log-target="file:$folder/log" "${arguments[@]}" </dev/null >/dev/null 2>&1
     export PULSE_SERVER=unix:$folder/native
     local tries
     for tries in $(seq 100); do

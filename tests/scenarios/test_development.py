@@ -1,5 +1,6 @@
 """A client set up as scripts/run sets up its participants: the development server is the hosted services' server, on
 a port of its own, and the board service runs in another Wine prefix."""
+import shutil
 import subprocess
 import uuid
 
@@ -33,7 +34,13 @@ class DevelopmentSetup(Scenario):
 
     def test_a_support_link_without_a_server_reaches_the_development_server_and_the_board_of_another_prefix(self):
         alice = self.new_desktop("Alice")
-        (alice.drive_c / "development.reg").write_text(development_settings(self.server.port, self.server.authority))
+        # The authority under a folder whose name has a letter outside ASCII, as a checkout in /home/jürgen has it.
+        authority = alice.drive_c / "jürgen/authority.pem"
+        authority.parent.mkdir()
+        shutil.copy(self.server.authority, authority)
+        (alice.drive_c / "development.reg").write_bytes(
+            subprocess.run(["bash", "-c", '. "$0"; registry_file', ROOT / "scripts/lib/development.sh"], check=True,
+                           capture_output=True, input=development_settings(self.server.port, authority).encode()).stdout)
         alice.run("wine", "regedit", "/S", r"C:\development.reg")
         alice.start(CLIENT, "ONETOUCHSHARE:support", "USERNAME:Alice")
         decline_usage_statistics(alice)
@@ -65,6 +72,12 @@ class ServerOptions(Scenario):
         for port in ["70000", "99999", "-1", "8080x"]:
             self.assertIn(f"--port takes 0 (a free one) or a number from 1 to 65535, not {port}",
                           self.refusal(f"--port={port}"))
+        # The others took anything that the C library reads as a number: -1 as 4294967295, and an audio mode that is
+        # none.
+        for option, highest, value in [("--max-webcams", 4294967295, "-1"), ("--audio-mode", 2, "7"),
+                                       ("--recovery-ms", 4294967295, "+5"), ("--rights", 4294967295, " 1")]:
+            self.assertIn(f"{option} takes a number from 0 to {highest}, not {value}",
+                          self.refusal(f"{option}={value}"))
         errors = self.refusal("--help")
         self.assertIn("Unknown option --help.", errors)
         for line in errors.splitlines()[1:]:

@@ -7,7 +7,7 @@ import signal
 import socket
 import subprocess
 import tempfile
-import time
+import threading
 import unittest
 from pathlib import Path
 
@@ -34,26 +34,40 @@ STAND_INS = {
         printf "%s\\n" "${@:3}" >>"$FAKE/ninja-targets"
         for n in $(seq "$FAKE_STEPS"); do
             echo "[$n/$FAKE_STEPS] Building CXX object step$n.obj"
-            [ "$n" != "${FAKE_PAUSE_AT:-}" ] || sleep "$FAKE_PAUSE"
+            # Silent at FAKE_PAUSE_AT until the test lets it go on.
+            [ "$n" != "${FAKE_PAUSE_AT:-}" ] || until [ -e "$FAKE/resume" ] || [ ! -d "$FAKE" ]; do sleep 0.1; done
         done
         echo "warning: a diagnostic that the log keeps" """,
     "cmake": r"""
         while [ "$1" != -B ]; do shift; done
         mkdir -p "$2/tests" "$2/benchmarks"
-        printf 'foundation\nscenarios/scripts\n' >"$2/tests/suites.txt"
+        printf 'foundation\nprotocol\nscenarios/scripts\n' >"$2/tests/suites.txt"
         printf 'capture\nvoice\n' >"$2/benchmarks/names.txt"
         touch "$2/build.ninja" """,
     # Wine's server ends every program of the prefix.
     "wineserver": r"""[ "$1" != -k ] || [ ! -f "$WINEPREFIX/client.pid" ] || kill "$(cat "$WINEPREFIX/client.pid")" """,
-    # Only the display :99 opens.
+    # Only the display :99 opens, and a throwaway desktop's.
     "xdotool": r"""
-        [ "$DISPLAY" = :99 ] || { echo "Error: Can't open display: $DISPLAY" >&2; exit 1; }
+        [ "$DISPLAY" = :99 ] || [ -n "${CORVANE_PRIVATE_DESKTOP:-}" ] ||
+            { echo "Error: Can't open display: $DISPLAY" >&2; exit 1; }
         [ "$1" != getdisplaygeometry ] || echo "1280 1024" """,
+    "import": 'echo "$DISPLAY" >>"$FAKE/screenshots"',
     "wine": r"""
         case $1 in
         wineboot) mkdir -p "$WINEPREFIX/drive_c/windows/Fonts" "$WINEPREFIX/drive_c/users"
                   touch "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" "$WINEPREFIX/drive_c/windows/win.ini" ;;
-        regedit) cp "$WINEPREFIX/drive_c/${3#C:\\}" "$FAKE/settings.reg" ;;
+        regedit)
+            cp "$WINEPREFIX/drive_c/${3#C:\\}" "$FAKE/settings.reg"
+            # Wine's programs take Ctrl+C, even where the shell ignores it, and end with a failure of their own.
+            [ -z "${FAKE_REGEDIT_WAITS:-}" ] || exec python3 -c "if 1:
+                import os, signal, sys, time
+                signal.signal(signal.SIGINT, lambda *_: sys.exit(1))
+                open(os.path.join(os.environ['FAKE'], 'regedit-started'), 'w').close()
+                while not os.path.exists(os.path.join(os.environ['FAKE'], 'quit')): time.sleep(0.1)" ;;
+        *_tests.exe)
+            echo "[       OK ] ${1%_tests.exe}.Works (0 ms)"
+            # FAKE_HOLD names a suite that runs until the test lets it end.
+            [ "${1%_tests.exe}" != "${FAKE_HOLD:-}" ] || until [ -e "$FAKE/release" ] || [ ! -d "$FAKE" ]; do sleep 0.1; done ;;
         *server.exe) exec python3 "$(dirname "$0")/fake-server.py" "${2#--port=}" ;;
         *board_service.exe)
             printf '%s\n' "$@" >"$FAKE/board-arguments"
@@ -66,6 +80,13 @@ STAND_INS = {
             echo "ALSA lib confmisc.c:767:(parse_card) cannot find card '0'" >&2
             echo "ALSA lib pcm.c:2666:(snd_pcm_open_noupdate) Unknown PCM default" >&2
             echo "the client's own complaint" >&2
+            if [ -z "${FAKE_NO_CONNECTION:-}" ]; then
+                mkdir -p "$WINEPREFIX/drive_c/users/user/Documents"
+                printf 'Connecting\r\n^^^ WE HAVE SUCCESSFULLY ESTABLISHED A CONNECTION TO MASTER SERVER localhost PORT 1. ^^^\r\n' |
+                    iconv -t UTF-16LE >"$WINEPREFIX/drive_c/users/user/Documents/Corvane_Log.txt"
+            else
+                exit 3
+            fi
             for n in $(seq 600); do [ ! -e "$FAKE/quit" ] || break; sleep 0.1; done ;;
         esac""",
 }
@@ -75,6 +96,8 @@ STAND_INS = {
 FAKE_SERVER = r"""
 import os, socket, sys
 port = int(sys.argv[1])
+if port > 65535:
+    sys.exit(f"--port takes 0 (a free one) or a number from 1 to 65535, not {port}")
 listener = socket.socket()
 try:
     listener.bind(("127.0.0.1", port))
@@ -89,6 +112,19 @@ open(os.path.join(os.environ["FAKE"], "server-ended"), "w").close()
 RECIPE = 'touch "$PREFIX/lib/lib$(basename "${BASH_SOURCE[0]}" .sh).a"\n'
 
 
+class Lines:
+    """The lines that a pipe gives, gathered as they come."""
+
+    def __init__(self, pipe):
+        self.lines = []
+        self._reader = threading.Thread(target=lambda: self.lines.extend(pipe), daemon=True)
+        self._reader.start()
+
+    def text(self):
+        self._reader.join(120)
+        return "".join(self.lines)
+
+
 def free_port():
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
@@ -97,10 +133,14 @@ def free_port():
 
 class ScriptsOnAFreshMachine(unittest.TestCase):
     def setUp(self):
-        self.folder = Path(tempfile.mkdtemp(prefix="corvane-scripts-"))
+        # A home and a checkout as a user may have them: with a letter outside ASCII, and a space.
+        self.folder = Path(tempfile.mkdtemp(prefix="corvane-scripts-jürgen-"))
         self.addCleanup(shutil.rmtree, self.folder, True)
-        self.root, self.cache, self.fake = self.folder / "checkout", self.folder / "cache", self.folder / "fake"
+        self.root = self.folder / "My Projects/checkout"
+        self.cache, self.fake = self.folder / "cache", self.folder / "fake"
         shutil.copytree(ROOT / "scripts", self.root / "scripts", symlinks=True)
+        # What a throwaway desktop builds its stand-in monitor library from.
+        shutil.copytree(ROOT / "tests/support/monitors", self.root / "tests/support/monitors")
         for recipe in (self.root / "scripts/libraries").glob("*.sh"):
             recipe.unlink()
         for name in ("openssl", "tinyxml", "ffmpeg"):
@@ -126,14 +166,35 @@ class ScriptsOnAFreshMachine(unittest.TestCase):
         self.assertEqual(done.returncode, status, done.stderr)
         return done
 
-    def start_run(self, **environment):
-        """scripts/run, with a build that is done, in a process group of its own as a terminal would start it."""
-        (self.root / "scripts/build").write_text("#!/bin/bash\n")
-        run = subprocess.Popen([str(self.root / "scripts/run")], stderr=subprocess.PIPE, text=True,
-                               env={**self.environment, **environment}, start_new_session=True)
-        self.addCleanup(run.kill)
+    def start(self, *command, **environment):
+        """A script, in a process group of its own as a terminal would start it, with all that it says, through a pipe,
+        gathered as it comes (`said`)."""
+        process = subprocess.Popen([str(self.root / "scripts" / command[0]), *command[1:]], stdout=subprocess.PIPE,
+                                   stderr=subprocess.STDOUT, text=True, env={**self.environment, **environment},
+                                   start_new_session=True)
+        self.addCleanup(process.kill)
         self.addCleanup((self.fake / "quit").touch)
-        return run
+        process.said = Lines(process.stdout)
+        return process
+
+    def start_run(self, **environment):
+        """scripts/run, with a build that is done."""
+        (self.root / "scripts/build").write_text("#!/bin/bash\n")
+        return self.start("run", **environment)
+
+    @staticmethod
+    def finish(process):
+        """Waits for a script's end, and returns all that it said."""
+        process.wait(timeout=60)
+        return process.said.text()
+
+    def settings(self):
+        """The registry file that the last client was given: regedit reads one in UTF-16 as it stands."""
+        data = (self.fake / "settings.reg").read_bytes()
+        self.assertTrue(data.startswith(b"\xff\xfeW\0i\0n\0"), data[:40])
+        text = data.decode("utf-16")
+        self.assertTrue(text.startswith("Windows Registry Editor Version 5.00\n"), text[:40])
+        return text
 
     def assert_servers_ended(self):
         wait_until(lambda: "ended" in (self.root / "build/run/board.log").read_text(), "the board service's end")
@@ -145,6 +206,7 @@ class ScriptsOnAFreshMachine(unittest.TestCase):
                                  text=True, timeout=20)
         self.assertNotEqual(written.returncode, 0)
         self.assertIn("build/run/board: No such file or directory", written.stderr)
+        self.assertEqual(os.readlink(self.root / "build/run/board"), "no board service runs; scripts/run starts one")
 
     def test_a_first_run_counts_the_libraries_and_the_steps_and_a_second_says_nothing(self):
         first = self.run_script("build", "product")
@@ -186,7 +248,7 @@ class ScriptsOnAFreshMachine(unittest.TestCase):
         (self.root / "build/run/board").write_text("tool\t1\t<polyline />\n")
         wait_until(lambda: (self.fake / "board-commands").read_text(), "the board service's command")
         (self.fake / "quit").touch()
-        _, errors = run.communicate(timeout=60)
+        errors = self.finish(run)
         self.assertEqual(run.returncode, 0, errors)
 
         # The board service's input ends with the last participant, as the server's does, and the board takes no
@@ -198,28 +260,42 @@ class ScriptsOnAFreshMachine(unittest.TestCase):
         self.assertIn("--open=0,0,1280,1024", arguments)
         identifier = next(argument.split("=")[1] for argument in arguments if argument.startswith("--identifier="))
 
-        settings = (self.fake / "settings.reg").read_text()
+        settings = self.settings()
         self.assertIn(f'"SupportServiceHost"="localhost:{self.port}"', settings)
         self.assertIn(f'"HostedServiceHost"="localhost:{self.port}"', settings)
         self.assertIn(f'"ServiceQBSDKUseMulticasting"=dword:00000001\n"ServiceQBSDKIdentifier"="{identifier}"',
                       settings)
+        # The authority's path whole, with its letter outside ASCII.
+        authority = "Z:" + str(self.root / "build/run/authority.pem").replace("/", "\\\\")
         for profile in ("3.0]", "3.0 Tenvora]", "3.0 DoroduzIrivadu]"):
-            self.assertIn(f'{profile}\n"TrustedCertificatesFile"="Z:\\\\', settings)
+            self.assertIn(f'{profile}\n"TrustedCertificatesFile"="{authority}"', settings)
 
         self.assertIn("== making the Wine prefix", errors)
         self.assertIn("the client's own complaint", errors)
         self.assertNotIn("ALSA", errors)
         self.assertIn(f"== connect to the server localhost:{self.port}; the board service takes commands in build/run/board",
                       errors)
-        log = next((self.cache / "participants").glob("*.log")).read_text()
+        # Each checkout has participants of its own.
+        log = next((self.cache / "participants" / identifier).glob("*.log")).read_text()
         self.assertIn("ALSA lib pcm.c:2666", log)
 
-    def test_a_build_that_is_silent_for_long_says_where_it_is(self):
+    def test_a_build_that_is_silent_for_long_says_where_it_is_through_a_pipe_too_and_another_waits_for_it(self):
         build = self.root / "scripts/build"
         build.write_text(build.read_text().replace("SILENT_SECONDS=30\n", "SILENT_SECONDS=3\n"))
-        done = self.run_script("build", "product", FAKE_PAUSE_AT="155", FAKE_PAUSE="5")
-        steps = re.findall(r"^== \[(\d+)/300\] building product$", done.stdout, re.M)
-        self.assertIn("155", steps)
+        # The build goes on only once the line has come: a reader of the pipe that waited for a block of lines would
+        # wait for ever.
+        done = self.start("build", "product", FAKE_PAUSE_AT="155")
+        self.addCleanup((self.fake / "resume").touch)
+        wait_until(lambda: "== [155/300] building product\n" in done.said.lines, "the line of a silent build")
+        # Another build of the same folder, as a second scripts/run would start, waits for it.
+        second = self.start("build", "product", FAKE_STEPS="40")
+        wait_until(lambda: any("== another build runs in " in line for line in second.said.lines), "the second's wait")
+        self.assertFalse(re.search(r"^== \[\d+/40\]", "".join(second.said.lines), re.M))
+        (self.fake / "resume").touch()
+        for build in (done, second):
+            said = self.finish(build)
+            self.assertEqual(build.returncode, 0, said)
+        self.assertIn("== [300/300] building product\n", self.finish(done))
 
     def test_a_build_on_a_disk_too_full_for_it_says_so_before_its_first_step(self):
         done = self.run_script("build", "product", status=1, FAKE_FREE_MB="300")
@@ -231,27 +307,90 @@ class ScriptsOnAFreshMachine(unittest.TestCase):
             taken.bind(("127.0.0.1", self.port))
             taken.listen()
             run = self.start_run()
-            _, errors = run.communicate(timeout=60)
+            errors = self.finish(run)
         self.assertEqual(run.returncode, 1, errors)
         self.assertIn(f'error: the server says "Cannot listen on 127.0.0.1, port {self.port}', errors)
         self.assertRegex(errors, r"choose a free one with\s+CORVANE_PORT, such as CORVANE_PORT=\d+ scripts/run")
         wait_until(lambda: "ended" in (self.root / "build/run/board.log").read_text(), "the board service's end")
         self.assert_board_refuses_commands()
 
+        # A server that refuses its port says why, and only that.
+        errors = self.finish(self.start_run(CORVANE_PORT="70000"))
+        self.assertTrue(errors.endswith("did not start: --port takes 0 (a free one) or a number from 1 to 65535, not "
+                                        "70000\n"), errors)
+
     def test_ctrl_c_closes_the_participant_and_the_servers_stop_with_it(self):
         run = self.start_run()
-        wait_until(lambda: next((self.cache / "participants").glob("*-1/client.pid"), None), "the client")
-        client = int(next((self.cache / "participants").glob("*-1/client.pid")).read_text())
+        wait_until(lambda: next((self.cache / "participants").glob("*/*-1/client.pid"), None), "the client")
+        client = int(next((self.cache / "participants").glob("*/*-1/client.pid")).read_text())
         os.killpg(run.pid, signal.SIGINT)
-        _, errors = run.communicate(timeout=60)
+        errors = self.finish(run)
         self.assertEqual(run.returncode, 130, errors)
         self.assertIn("== closing participant 1", errors)
         wait_until(lambda: not Path(f"/proc/{client}").exists(), "the client's end")
         self.assert_servers_ended()
 
+    def test_run_without_a_display_succeeds_only_once_the_client_connected(self):
+        cases = [  # what the client does, the run's status, what it says last
+            ({}, 0, "== there is no display; see "),
+            ({"FAKE_NO_CONNECTION": "1"}, 1, "error: the client ended before it connected to the server"),
+        ]
+        for environment, status, last in cases:
+            with self.subTest(environment=environment):
+                (self.fake / "screenshots").unlink(missing_ok=True)
+                run = self.start_run(DISPLAY="", CORVANE_RUN_SECONDS="0", **environment)
+                errors = self.finish(run)
+                self.assertEqual(run.returncode, status, errors)
+                self.assertIn(last, errors.splitlines()[-1])
+                self.assertIn('"logtofile"=dword:00000001', self.settings())
+                # Of the throwaway desktop's own display, and only of a client that connected.
+                shots = (self.fake / "screenshots").read_text().split() if (self.fake / "screenshots").exists() else []
+                self.assertEqual(len(shots), 1 - status)
+                self.assertNotIn(":99", shots)
+
+    def test_ctrl_c_without_a_display_ends_the_run_at_once_without_a_screenshot(self):
+        cases = [  # what the run waits for when it is interrupted, and the sign of it
+            ({"CORVANE_RUN_SECONDS": "600"}, lambda run: any("stays for 600 seconds" in line for line in run.said.lines)),
+            ({"FAKE_REGEDIT_WAITS": "1"}, lambda run: (self.fake / "regedit-started").exists()),
+        ]
+        for environment, waiting in cases:
+            with self.subTest(environment=environment):
+                run = self.start_run(DISPLAY="", **environment)
+                wait_until(lambda: waiting(run), "the run's wait")
+                os.killpg(run.pid, signal.SIGINT)
+                errors = self.finish(run)
+                self.assertEqual(run.returncode, 130, errors)
+                self.assertFalse((self.fake / "screenshots").exists(), errors)
+                # The desktop went after its programs, which had no connection to lose; and the registry took what
+                # it was given.
+                self.assertNotIn("broken", errors)
+                self.assertNotIn("error:", errors)
+                self.assert_servers_ended()
+                (self.fake / "server-ended").unlink()
+
+    def test_two_runs_of_the_tests_in_one_checkout_leave_each_other_whole_and_tell_each_suite_as_it_ends(self):
+        (self.root / "scripts/desktop").write_text('#!/bin/bash\nexec "$@"\n')
+        self.run_script("build")
+        first = self.start("test", "foundation", "protocol", FAKE_HOLD="protocol")
+        self.addCleanup((self.fake / "release").touch)
+        # Through a pipe, the line of a suite that ended comes while another runs.
+        wait_until(lambda: any(re.fullmatch(r"== foundation: 1 ok in \d+ s \(1 of 2 suites done\)\n", line)
+                               for line in first.said.lines), "the line of the suite that ended")
+        second = self.start("test", "foundation")
+        wait_until(lambda: any("another scripts/test runs in " in line for line in second.said.lines),
+                   "the second run's wait")
+        (self.fake / "release").touch()
+        for run, table in ((first, ["foundation", "protocol"]), (second, ["foundation"])):
+            said = self.finish(run)
+            self.assertEqual(run.returncode, 0, said)
+            for suite in table:
+                self.assertRegex(said, rf"\n{suite} +1 ok \n")
+            self.assertIn(f"{len(table)} passed, 0 failed", said)
+        self.assertRegex(self.finish(first), r"== protocol: 1 ok in \d+ s \(2 of 2 suites done\)\n")
+
     def test_run_with_a_display_that_cannot_be_opened_says_so_at_once(self):
         run = self.start_run(DISPLAY=":98")
-        _, errors = run.communicate(timeout=60)
+        errors = self.finish(run)
         self.assertEqual(run.returncode, 1, errors)
         self.assertIn("error: the display :98 cannot be opened: start its X server, or unset DISPLAY", errors)
         self.assertFalse((self.root / "build/run").exists())
@@ -269,10 +408,14 @@ class ScriptsOnAFreshMachine(unittest.TestCase):
                 done = self.run_script(*command, status=status)
                 script = command[0]
                 self.assertIn(f"Usage: scripts/{script} [", done.stderr)
-                names = "foundation scenarios/scripts" if script == "test" else "capture voice"
+                names = "foundation protocol scenarios/scripts" if script == "test" else "capture voice"
                 self.assertIn(f"The {'suite' if script == 'test' else 'benchmark'}s: {names}", done.stderr)
                 if error:
                     self.assertIn(f"error: {error}\n", done.stderr)
+        # The soak's usage, and a length that is not one.
+        self.assertIn("Usage: scripts/soak [MINUTES]", self.run_script("soak", "--help").stderr)
+        self.assertIn("error: scripts/soak takes a number of minutes from 1 on, not ten",
+                      self.run_script("soak", "ten", status=1).stderr)
         # Nothing was built for them.
         targets = (self.fake / "ninja-targets").read_text().split()
         self.assertEqual({target for target in targets if not target.startswith("-") and not target.isdigit()},
@@ -317,7 +460,7 @@ class ScriptsOnAFreshMachine(unittest.TestCase):
         ])
 
     def test_two_dialogs_with_one_number_fail_the_build(self):
-        project = self.folder / "resources"
+        project = self.folder / "My Projects/resources"
         shutil.copytree(ROOT / "cmake", project / "cmake")
         (project / "CMakeLists.txt").write_text(
             "cmake_minimum_required(VERSION 3.25)\nproject(Fixture LANGUAGES C CXX RC)\n"

@@ -37,9 +37,10 @@ class Startup(Scenario):
         self.assertEqual(exit_status(second), 0)
         self.assertIsNone(first.poll())
 
-    def test_a_bad_command_line_exits_with_1(self):
-        client = self.pc.start(CLIENT, "SERVERNAME:")
-        self.pc.wait_for("Unable to Join")
+    def test_a_bad_command_line_says_why_and_exits_with_1(self):
+        # The last of a repeated one counts: the first, refused, is replaced.
+        client = self.pc.start(CLIENT, "SERVERNAME:", "SERVERNAME:localhost:70000")
+        self.pc.wait_for(re.compile(r'^Unable to Join\s+The port in "localhost:70000" is not a number from 1 to 65535\.$'))
         self.press("OK")
         self.assertEqual(exit_status(client), 1)
 

@@ -44,9 +44,20 @@ TEST(CommandLine, DecidesHowTheRunGoes)
         {{L"SERVERNAME:localhost:8080"}, StartupAction::Run},
         {{L"SERVERNAME:localhost:100239"}, StartupAction::RefuseServerName},
         {{L"SERVERNAME:[::1]:0"}, StartupAction::RefuseServerName},
+        // The last of a repeated one counts, a refused one too.
+        {{L"SERVERNAME:localhost:100239", L"SERVERNAME:localhost:81"}, StartupAction::Run},
+        {{L"SERVERNAME:localhost:81", L"SERVERNAME:localhost:8x", L"--wait"}, StartupAction::RefuseServerName},
+        {{L"SERVERNAME:localhost:8x", L"ONETOUCHSHARE:Create"}, StartupAction::RefuseOneTouchShare},
         {{L"ONETOUCHSHARE:Create"}, StartupAction::RefuseOneTouchShare}};
     for (const auto& [arguments, action] : cases)
-        EXPECT_EQ(Parse(arguments).action, action) << arguments[0];
+        EXPECT_EQ(Parse(arguments).action, action) << arguments[0] << L" " << arguments.back();
+}
+
+TEST(CommandLine, SaysWhyItRefusesTheServer)
+{
+    const CommandLine line = Parse({L"SERVERNAME:localhost:8x", L"MEETINGID:1"});
+    EXPECT_EQ(line.serverNameError, L"The port in \"localhost:8x\" is not a number from 1 to 65535");
+    EXPECT_EQ(Parse({L"SERVERNAME:localhost:8x", L"SERVERNAME:localhost:81"}).serverNameError, L"");
 }
 
 TEST(CommandLine, TakesTheTestSwitchesAndTheMeetingToLeaveOutOfTheList)
@@ -62,9 +73,17 @@ TEST(CommandLine, TakesTheTestSwitchesAndTheMeetingToLeaveOutOfTheList)
 TEST(CommandLine, SharesOnlyAWellFormedRectangleOf300OrMore)
 {
     EXPECT_EQ(Parse({L"STARTSHARE:10,20,300,300"}).sharedRect, CRect(10, 20, 310, 320));
-    for (const std::wstring bad :
-         {L"10,20,299,400", L",20,300,300", L"1,,300,300", L"1,2,300", L"2147483647,0,300,300"})
+    const std::pair<std::wstring, std::wstring> cases[] = {{L"10,20,299,400", L"is less than 300 pixels wide or high"},
+                                                           {L",20,300,300", L"is not x,y,width,height"},
+                                                           {L"1,,300,300", L"is not x,y,width,height"},
+                                                           {L"1,2,300", L"is not x,y,width,height"},
+                                                           {L"2147483647,0,300,300", L"reaches beyond any screen"}};
+    for (const auto& [bad, why] : cases)
+    {
+        const CLogCapture log;
         EXPECT_FALSE(Parse({L"STARTSHARE:" + bad}).sharedRect) << bad;
+        EXPECT_TRUE(log.Contains(L"Sharing no region: the command line's \"" + bad + L"\" " + why)) << bad;
+    }
 }
 
 TEST(Relaunch, HandsOnTheErrand)

@@ -222,7 +222,8 @@ void CClientApp::ParseCommandLine()
         DeleteLeftoverFiles(m_commandLine.fileToDelete);
         std::exit(EXIT_SUCCESS);
     case StartupAction::RefuseServerName:
-        RefuseToStart(LoadLocalizedString(L"Unable to Join"), EXIT_FAILURE);
+        RefuseToStart(LoadLocalizedString(L"Unable to Join") + L"\n\n" + m_commandLine.serverNameError + L".",
+                      EXIT_FAILURE);
     case StartupAction::RefuseOneTouchShare:
         RefuseToStart(LoadLocalizedString(L"A problem has occurred."), EXIT_FAILURE);
     }

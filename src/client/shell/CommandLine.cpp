@@ -19,18 +19,17 @@ void ReadCopyTarget(CommandLine& line, Value path)
     line.copyTarget = path;
 }
 
+// The last one counts: a refused one is refused only where no later one replaces it.
 void ReadServerName(CommandLine& line, Value name)
 {
     line.serverName = name;
     LogTrace(L"Found autojoin server: '%s'", name);
-    std::wstring host, error;
+    std::wstring host;
     int port = 0;
     bool numeric = false;
-    if (FAILED(ParseServerAddress(name, host, port, numeric, error)))
-    {
-        LogError(L"Refusing the server of the command line: %s", error);
-        line.action = StartupAction::RefuseServerName;
-    }
+    line.serverNameError.clear();
+    if (FAILED(ParseServerAddress(name, host, port, numeric, line.serverNameError)))
+        LogError(L"Refusing the server of the command line: %s", line.serverNameError);
 }
 
 // "x,y,width,height"
@@ -38,12 +37,24 @@ void ReadSharedRect(CommandLine& line, Value text)
 {
     const std::vector<std::wstring> fields = Split(text, L',');
     if (fields.size() < 4 || fields[0].empty() || fields[1].empty())
+    {
+        LogError(L"Sharing no region: the command line's \"%s\" is not x,y,width,height", text);
         return;
+    }
 
     const auto number = [&](int field) -> std::int64_t { return std::wcstol(fields[field].c_str(), nullptr, 10); };
     const std::int64_t left = number(0), top = number(1), width = number(2), height = number(3);
-    if (width < kMinSharedSide || height < kMinSharedSide || left + width > INT_MAX || top + height > INT_MAX)
+    if (width < kMinSharedSide || height < kMinSharedSide)
+    {
+        LogError(L"Sharing no region: the command line's \"%s\" is less than %d pixels wide or high", text,
+                 kMinSharedSide);
         return;
+    }
+    if (left + width > INT_MAX || top + height > INT_MAX)
+    {
+        LogError(L"Sharing no region: the command line's \"%s\" reaches beyond any screen", text);
+        return;
+    }
     line.sharedRect = CRect(left, top, left + width, top + height);
     LogTrace(L"Start sharing rect %s,%s,%s,%s", fields[0], fields[1], fields[2], fields[3]);
 }
@@ -171,8 +182,7 @@ void ReadKeyword(CommandLine& line, Value argument)
 
 bool EndsReading(StartupAction action)
 {
-    return action == StartupAction::DeleteLeftovers || action == StartupAction::RefuseServerName ||
-           action == StartupAction::RefuseOneTouchShare;
+    return action == StartupAction::DeleteLeftovers || action == StartupAction::RefuseOneTouchShare;
 }
 } // namespace
 
@@ -187,6 +197,9 @@ CommandLine CommandLine::Parse(const std::vector<std::wstring>& arguments)
         ReadSwitch(line, arguments[index]);
         ReadKeyword(line, arguments[index]);
     }
+    // Before a copy, a wait or a run with it, but not in place of the end of a run that has been decided.
+    if (!line.serverNameError.empty() && !EndsReading(line.action))
+        line.action = StartupAction::RefuseServerName;
     return line;
 }
 

@@ -75,6 +75,7 @@ struct CommandLine
     StartupAction action = StartupAction::Run;
 
     std::wstring serverName;
+    std::wstring serverNameError; // why the last SERVERNAME: was refused, for the user
     std::wstring meetingId;
     std::wstring userName;
     std::wstring password;

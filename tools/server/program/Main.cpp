@@ -34,10 +34,16 @@ auto Text(std::wstring& target)
     return [&target](const std::wstring& value) { target = value; };
 }
 
+// A number from 0 to `highest`, in decimal or after "0x": the C library's reading would take "-1" as 4294967295.
 template <class Target>
-auto Number(Target& target)
+auto Number(Target& target, const wchar_t* option, std::uint32_t highest = UINT32_MAX)
 {
-    return [&target](const std::wstring& value) { target = static_cast<Target>(ParseNumber(value)); };
+    return [&target, option, highest](const std::wstring& value) {
+        const bool digitFirst = !value.empty() && value[0] >= L'0' && value[0] <= L'9';
+        Require(digitFirst && ParseNumber(value) <= highest,
+                Format(L"%s takes a number from 0 to %u, not %s", option, highest, value));
+        target = static_cast<Target>(ParseNumber(value));
+    };
 }
 
 // 0 asks for a free one.
@@ -83,13 +89,14 @@ Settings ReadSettings(std::span<wchar_t*> arguments)
         {L"--access-password", L"needed to list meetings", Text(server.accessPassword)},
         {L"--creation-password", L"needed to create one", Text(server.creationPassword)},
         {L"--account", L"service mode, with this one account", Text(server.account)},
-        {L"--rights", L"portal mode, with these permission bits", Number(server.rights)},
+        {L"--rights", L"portal mode, with these permission bits", Number(server.rights, L"--rights")},
         {L"--message-of-the-day", L"a text", Text(server.messageOfTheDay)},
         {L"--scheduled-meeting", L"the id of one that does not run yet", Text(server.scheduledMeetingId)},
-        {L"--audio-mode", L"0 computer, 1 voice bridge, 2 the owner's telephone conference", Number(server.audioMode)},
-        {L"--max-webcams", L"in each meeting", Number(server.maxWebcams)},
+        {L"--audio-mode", L"0 computer, 1 voice bridge, 2 the owner's telephone conference",
+         Number(server.audioMode, L"--audio-mode", 2)},
+        {L"--max-webcams", L"in each meeting", Number(server.maxWebcams, L"--max-webcams")},
         {L"--recovery-ms", L"how long a client without a link is waited for",
-         Number(server.transport.recoveryWindowMs)},
+         Number(server.transport.recoveryWindowMs, L"--recovery-ms")},
         {L"--no-udp", L"voice goes over TCP", Off(server.transport.offerUDP)},
         {L"--no-audio-key", L"meetings have an empty audio text", Off(server.audioKeys)},
         {L"--voice-as-sent", L"voice packets are relayed unchanged, with the sender that they name",
