@@ -46,8 +46,8 @@ TEST(CommandLine, DecidesHowTheRunGoes)
         {{L"SERVERNAME:[::1]:0"}, StartupAction::RefuseServerName},
         // The last of a repeated one counts, a refused one too.
         {{L"SERVERNAME:localhost:100239", L"SERVERNAME:localhost:81"}, StartupAction::Run},
-        {{L"SERVERNAME:localhost:81", L"SERVERNAME:localhost:8x", L"--wait"}, StartupAction::RefuseServerName},
-        {{L"SERVERNAME:localhost:8x", L"ONETOUCHSHARE:Create"}, StartupAction::RefuseOneTouchShare},
+        {{L"SERVERNAME:localhost:81", L"SERVERNAME:localhost:x8", L"--wait"}, StartupAction::RefuseServerName},
+        {{L"SERVERNAME:localhost:x8", L"ONETOUCHSHARE:Create"}, StartupAction::RefuseOneTouchShare},
         {{L"ONETOUCHSHARE:Create"}, StartupAction::RefuseOneTouchShare}};
     for (const auto& [arguments, action] : cases)
         EXPECT_EQ(Parse(arguments).action, action) << arguments[0] << L" " << arguments.back();
@@ -55,9 +55,9 @@ TEST(CommandLine, DecidesHowTheRunGoes)
 
 TEST(CommandLine, SaysWhyItRefusesTheServer)
 {
-    const CommandLine line = Parse({L"SERVERNAME:localhost:8x", L"MEETINGID:1"});
-    EXPECT_EQ(line.serverNameError, L"The port in \"localhost:8x\" is not a number from 1 to 65535");
-    EXPECT_EQ(Parse({L"SERVERNAME:localhost:8x", L"SERVERNAME:localhost:81"}).serverNameError, L"");
+    const CommandLine line = Parse({L"SERVERNAME:localhost:x8", L"MEETINGID:1"});
+    EXPECT_EQ(line.serverNameError, L"The port in \"localhost:x8\" is not a number from 1 to 65535");
+    EXPECT_EQ(Parse({L"SERVERNAME:localhost:x8", L"SERVERNAME:localhost:81"}).serverNameError, L"");
 }
 
 TEST(CommandLine, TakesTheTestSwitchesAndTheMeetingToLeaveOutOfTheList)
