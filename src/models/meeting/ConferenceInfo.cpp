@@ -22,7 +22,7 @@ bool CConferenceInfo::IsAdministrator(std::uint32_t id) const
 
 void CConferenceInfo::SetOwnerID(std::uint32_t id)
 {
-    LogTrace(L"CConferenceInfo::SetOwnerID %d", id);
+    m_ownerTrace.Log(LogLevel::Trace, L"CConferenceInfo::SetOwnerID %d", id);
     SetIfChanged(m_info.ownerId, id, Hint::OwnerId);
 }
 

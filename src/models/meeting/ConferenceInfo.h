@@ -1,6 +1,7 @@
 // The meeting that the client is about to join, or is in.
 #pragma once
 
+#include "foundation/LogThrottle.h"
 #include "models/Observer.h"
 
 #include <cstdint>
@@ -82,6 +83,9 @@ private:
     };
 
     Info m_info;
+    // A server that moves the ownership back and forth would otherwise write a line at each move.
+    static constexpr std::size_t kOwnerTracesPerSecond = 3;
+    CLogThrottle m_ownerTrace{SystemClock(), kOwnerTracesPerSecond};
 };
 
 using IConferenceInfoModel = const CConferenceInfo;
