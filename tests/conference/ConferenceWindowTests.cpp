@@ -14,6 +14,7 @@
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/display/MonitorController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
+#include "controllers/meeting/ControlSettingsController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/KnockController.h"
 #include "controllers/participants/ParticipantListController.h"
@@ -37,6 +38,7 @@
 #include "protocol/KnockMessages.h"
 #include "protocol/LifecycleMessages.h"
 #include "registrations/LayoutMetrics.h"
+#include "registrations/ProductConstants.h"
 #include "resources/audio/AudioIds.h"
 #include "resources/conference/ConferenceWindowIds.h"
 #include "resources/participants/ParticipantsIds.h"
@@ -51,6 +53,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -84,6 +87,8 @@ protected:
         EXPECT_TRUE(window->Create(Windows().GetModel().GetWindowRect(0), mode));
         Windows().SetDisplayViewFlag(0, true);
         EXPECT_TRUE(window->IsVisible());
+        // The windows follow the models once the messages that wait have been handled.
+        PumpMessages();
         return window;
     }
 
@@ -154,6 +159,7 @@ TEST_F(ConferenceWindow, ShowsTheMeetingPanelWithTheMeetingsNameInItsTitle)
     SaveScreenshot(*window, L"conference-window-meeting-panel");
 
     client.manager.GetConferenceInfoController()->SetConferenceName(L"Weekly review");
+    PumpMessages();
     EXPECT_EQ(window->GetText(), L"Quelm Corvane Software - Weekly review");
 }
 
@@ -1486,4 +1492,143 @@ TEST_F(ConferenceWindow, AJoinersNoticeThatControlIsOfferedStandsWhereTheOthersS
     EXPECT_FALSE(joiners.Intersects(at)) << PrintToString(joiners) << " " << PrintToString(at);
     EXPECT_GT(joiners.right, at.left) << PrintToString(joiners) << " " << PrintToString(at);
     SaveScreenshot(*window, L"conference-window-joiners-remote-control-notice");
+}
+
+namespace
+{
+// Counts the work that windows of this thread are put to: moved, sized, shown or hidden, given a text, made or
+// destroyed. What a burst cost them, whichever window does it.
+struct WindowWork
+{
+    static inline int count = 0;
+
+    static LRESULT CALLBACK BeforeMessage(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const UINT message = reinterpret_cast<const CWPSTRUCT*>(lParam)->message;
+        if (code == HC_ACTION && (message == WM_WINDOWPOSCHANGING || message == WM_SETTEXT || message == WM_CREATE ||
+                                  message == WM_NCDESTROY))
+            ++count;
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+};
+
+struct ModelBurst
+{
+    const char* name;
+    int changes;
+    std::function<void(CControllerManager&, int)> change; // the index counts from 0; the last change is odd
+    int round = 2; // of changes, from the first, that changes each thing that the burst changes once
+};
+
+void ToggleMeetingProperty(CControllerManager& manager, int index)
+{
+    CControlSettingsController& settings = *manager.GetControlSettingsController();
+    const bool on = index % 2 == 1;
+    switch (index / 2 % 7)
+    {
+    case 0:
+        return settings.SetAnnotateAllowed(on);
+    case 1:
+        return settings.SetShareAllowed(on);
+    case 2:
+        return settings.SetRaiseHandAllowed(on);
+    case 3:
+        return settings.SetKnockAllowed(on);
+    case 4:
+        return settings.SetEnableInk(on);
+    case 5:
+        return settings.SetMustRequestToTalk(!on);
+    default:
+        return settings.SetWebcamAllowed(on);
+    }
+}
+} // namespace
+
+// A server or a participant sends thousands of messages of one kind in one turn of the message loop, each a change
+// that the conference window, its panel or its toolbar shows: the windows follow the models a few times, not at each
+// message, and end as the models do. A server that switches chat off and on leaves the chat window as it was, with
+// what the user had typed and the keyboard focus in its entry.
+TEST_F(ConferenceWindowKeyboard, ABurstOfAnyKindCostsTheWindowsAFewUpdates)
+{
+    constexpr std::uint32_t kFirstAdministrator = 1000;
+    const ModelBurst bursts[] = {
+        {"telephone and bridge details", 1000,
+         [](CControllerManager& manager, int index) {
+             const std::wstring number = Format(L"+1 555 01%05d", index);
+             index % 2 == 0 ? manager.GetAudioInfoController()->SetVoiceBridge(number, L"4321#")
+                            : manager.GetAudioInfoController()->SetConferencePhoneDetails(true, number, L"8765#");
+         }},
+        {"talk spurts", 1000,
+         [](CControllerManager& manager, int index) {
+             const std::uint32_t id = index / 2 % 2 == 0 ? kPresenter : kMe;
+             manager.GetParticipantListController()->HandleTalkStateMessage(CChangeTalkStateMessage(id, 0, index % 2));
+         }},
+        {"meeting properties", 1400, &ToggleMeetingProperty, 14},
+        {"meeting renamed", 1000,
+         [](CControllerManager& manager, int index) {
+             manager.GetConferenceInfoController()->SetConferenceName(Format(L"Quarterly review %d", index));
+         }},
+        {"owner moved", 1000,
+         [](CControllerManager& manager, int index) {
+             manager.GetConferenceInfoController()->SetOwnerID(index % 2 == 0 ? kPresenter : kMe);
+         }},
+        {"administrators come and go", 1000,
+         [](CControllerManager& manager, int index) {
+             const std::uint32_t id = kFirstAdministrator + static_cast<std::uint32_t>(index % 500);
+             index < 500 ? manager.GetConferenceInfoController()->AddAdministrator(id)
+                         : manager.GetConferenceInfoController()->RemoveAdministrator(id);
+         }},
+        {"chat switched", 1000,
+         [](CControllerManager& manager, int index) {
+             manager.GetConversationDataController()->SetChatEnabledOnServer(index % 2 == 1);
+         }},
+        {"knocks switched", 1000,
+         [](CControllerManager& manager, int index) { manager.GetKnockController()->SetKnockEnabled(index % 2 == 1); }},
+        {"video switched", 1000,
+         [](CControllerManager& manager, int index) {
+             manager.GetVideoDecompressorController()->SetVideoEnabledOnServer(index % 2 == 1);
+         }},
+        {"hands switched", 1000,
+         [](CControllerManager& manager, int index) {
+             manager.GetRaiseHandController()->SetRaiseHandEnabled(index % 2 == 1);
+         }},
+    };
+    const auto window = Open();
+    PumpMessages();
+    CChatWnd* const chat = window->GetChatWindow();
+    ASSERT_TRUE(chat);
+    const CWindow entry = chat->GetEditBox();
+    for (const ModelBurst& burst : bursts)
+    {
+        SCOPED_TRACE(burst.name);
+        entry.SetText(L"half a senten");
+        entry.SetFocus();
+        const HHOOK hook =
+            ::SetWindowsHookExW(WH_CALLWNDPROC, &WindowWork::BeforeMessage, nullptr, ::GetCurrentThreadId());
+        ASSERT_TRUE(hook);
+
+        // What a round of the changes costs, once the windows have followed it.
+        WindowWork::count = 0;
+        for (int index = 0; index < burst.round; ++index)
+            burst.change(client.manager, index);
+        PumpMessages();
+        const int one = WindowWork::count;
+
+        WindowWork::count = 0;
+        const CStopwatch burstTime;
+        for (int index = 0; index < burst.changes; ++index)
+            burst.change(client.manager, index);
+        PumpMessages();
+        const DWORD burstMs = burstTime.ElapsedMs();
+        ::UnhookWindowsHookEx(hook);
+
+        std::printf("%s: %d changes, %.3f ms each, %d messages of window work (%d for one round)\n", burst.name,
+                    burst.changes, static_cast<double>(burstMs) / burst.changes, WindowWork::count, one);
+        EXPECT_LE(WindowWork::count, 2 * (one + 2));
+        ASSERT_EQ(window->GetChatWindow(), chat);
+        EXPECT_TRUE(chat->IsVisible());
+        EXPECT_EQ(entry.GetText(), L"half a senten");
+        EXPECT_EQ(CWindow(::GetFocus()), entry);
+    }
+    EXPECT_EQ(window->GetText(), std::wstring(kProductSoftwareName) + L" - Quarterly review 999");
 }
