@@ -1517,7 +1517,6 @@ struct ModelBurst
     const char* name;
     int changes;
     std::function<void(CControllerManager&, int)> change; // the index counts from 0; the last change is odd
-    int round = 2; // of changes, from the first, that changes each thing that the burst changes once
 };
 
 void ToggleMeetingProperty(CControllerManager& manager, int index)
@@ -1546,11 +1545,14 @@ void ToggleMeetingProperty(CControllerManager& manager, int index)
 
 // A server or a participant sends thousands of messages of one kind in one turn of the message loop, each a change
 // that the conference window, its panel or its toolbar shows: the windows follow the models a few times, not at each
-// message, and end as the models do. A server that switches chat off and on leaves the chat window as it was, with
-// what the user had typed and the keyboard focus in its entry.
+// message, and end as the models do, with what the user had typed and the keyboard focus in the chat's entry. A server
+// that switches chat off, and on again later, brings the chat back as it was.
 TEST_F(ConferenceWindowKeyboard, ABurstOfAnyKindCostsTheWindowsAFewUpdates)
 {
     constexpr std::uint32_t kFirstAdministrator = 1000;
+    // An update of the whole window, its panel and its toolbar costs some 10 to 30 of the messages counted; a burst
+    // that a window followed at each message cost thousands. An update of the turn before may still be due.
+    constexpr int kWorkOfAFewUpdates = 100;
     const ModelBurst bursts[] = {
         {"telephone and bridge details", 1000,
          [](CControllerManager& manager, int index) {
@@ -1563,7 +1565,7 @@ TEST_F(ConferenceWindowKeyboard, ABurstOfAnyKindCostsTheWindowsAFewUpdates)
              const std::uint32_t id = index / 2 % 2 == 0 ? kPresenter : kMe;
              manager.GetParticipantListController()->HandleTalkStateMessage(CChangeTalkStateMessage(id, 0, index % 2));
          }},
-        {"meeting properties", 1400, &ToggleMeetingProperty, 14},
+        {"meeting properties", 1400, &ToggleMeetingProperty},
         {"meeting renamed", 1000,
          [](CControllerManager& manager, int index) {
              manager.GetConferenceInfoController()->SetConferenceName(Format(L"Quarterly review %d", index));
@@ -1607,13 +1609,6 @@ TEST_F(ConferenceWindowKeyboard, ABurstOfAnyKindCostsTheWindowsAFewUpdates)
             ::SetWindowsHookExW(WH_CALLWNDPROC, &WindowWork::BeforeMessage, nullptr, ::GetCurrentThreadId());
         ASSERT_TRUE(hook);
 
-        // What a round of the changes costs, once the windows have followed it.
-        WindowWork::count = 0;
-        for (int index = 0; index < burst.round; ++index)
-            burst.change(client.manager, index);
-        PumpMessages();
-        const int one = WindowWork::count;
-
         WindowWork::count = 0;
         const CStopwatch burstTime;
         for (int index = 0; index < burst.changes; ++index)
@@ -1622,13 +1617,26 @@ TEST_F(ConferenceWindowKeyboard, ABurstOfAnyKindCostsTheWindowsAFewUpdates)
         const DWORD burstMs = burstTime.ElapsedMs();
         ::UnhookWindowsHookEx(hook);
 
-        std::printf("%s: %d changes, %.3f ms each, %d messages of window work (%d for one round)\n", burst.name,
-                    burst.changes, static_cast<double>(burstMs) / burst.changes, WindowWork::count, one);
-        EXPECT_LE(WindowWork::count, 2 * (one + 2));
+        std::printf("%s: %d changes, %.3f ms each, %d messages of window work\n", burst.name, burst.changes,
+                    static_cast<double>(burstMs) / burst.changes, WindowWork::count);
+        EXPECT_LE(WindowWork::count, kWorkOfAFewUpdates);
         ASSERT_EQ(window->GetChatWindow(), chat);
         EXPECT_TRUE(chat->IsVisible());
         EXPECT_EQ(entry.GetText(), L"half a senten");
         EXPECT_EQ(CWindow(::GetFocus()), entry);
     }
-    EXPECT_EQ(window->GetText(), std::wstring(kProductSoftwareName) + L" - Quarterly review 999");
+    // Past the few updates of a turn, the last waits for the turn's end.
+    EXPECT_TRUE(WaitUntil(
+        [&] { return window->GetText() == std::wstring(kProductSoftwareName) + L" - Quarterly review 999"; }));
+
+    // Off for a while, and on again.
+    CConversationDataController& conversations = *client.manager.GetConversationDataController();
+    conversations.SetChatEnabledOnServer(false);
+    ASSERT_TRUE(WaitUntil([&] { return !entry.IsWindow() || !entry.IsVisible(); }));
+    EXPECT_NE(CWindow(::GetFocus()), entry);
+    conversations.SetChatEnabledOnServer(true);
+    ASSERT_TRUE(WaitUntil([&] { return !entry.IsWindow() || entry.IsVisible(); }));
+    ASSERT_TRUE(entry.IsWindow());
+    EXPECT_EQ(entry.GetText(), L"half a senten");
+    EXPECT_EQ(CWindow(::GetFocus()), entry);
 }
