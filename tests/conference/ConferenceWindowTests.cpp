@@ -1580,6 +1580,24 @@ TEST_F(ConferenceWindowKeyboard, ABurstOfAnyKindCostsTheWindowsAFewUpdates)
              index < 500 ? manager.GetConferenceInfoController()->AddAdministrator(id)
                          : manager.GetConferenceInfoController()->RemoveAdministrator(id);
          }},
+        {"private conversations", 1000,
+         [](CControllerManager& manager, int index) {
+             // Created, joined, posted to and ended, one step a message, by a hundred others in turn.
+             CConversationDataController& conversations = *manager.GetConversationDataController();
+             const std::uint32_t conversation = 50 + static_cast<std::uint32_t>(index / 4);
+             const std::uint32_t other = 200 + static_cast<std::uint32_t>(index / 4 % 100);
+             switch (index % 4)
+             {
+             case 0:
+                 return conversations.AddConversation(conversation);
+             case 1:
+                 return conversations.AddUser(conversation, other, true);
+             case 2:
+                 return conversations.ReceiveMessage(conversation, other, Format(L"psst %d", index));
+             default:
+                 return conversations.RemoveUser(conversation, kMe, true);
+             }
+         }},
         {"chat switched", 1000,
          [](CControllerManager& manager, int index) {
              manager.GetConversationDataController()->SetChatEnabledOnServer(index % 2 == 1);
