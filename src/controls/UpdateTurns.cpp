@@ -1,13 +1,84 @@
 #include "controls/UpdateTurns.h"
 
+#include <unordered_map>
 #include <utility>
 
 namespace CorvaneClient
 {
+namespace
+{
+constexpr wchar_t kPostWindowClass[] = L"CorvaneUpdateTurns";
+constexpr UINT kTurnPostedMessage = WM_APP;
+
+// The objects that post for themselves on this thread, by an id that is never used again, so that a message posted
+// for one that is gone meanwhile finds nothing.
+struct ThreadPosts
+{
+    std::unordered_map<std::uint64_t, CUpdateTurns*> byId;
+    std::uint64_t lastId = 0;
+    HWND window = nullptr;
+};
+
+ThreadPosts& GetThreadPosts()
+{
+    thread_local ThreadPosts posts;
+    return posts;
+}
+
+LRESULT CALLBACK PostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != kTurnPostedMessage)
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    const ThreadPosts& posts = GetThreadPosts();
+    const auto found = posts.byId.find(static_cast<std::uint64_t>(lParam));
+    if (found != posts.byId.end())
+        found->second->OnPosted();
+    return 0;
+}
+
+HWND GetPostWindow()
+{
+    ThreadPosts& posts = GetThreadPosts();
+    if (posts.window && ::IsWindow(posts.window))
+        return posts.window;
+    static const ATOM windowClass = [] {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = &PostWindowProc;
+        windowClass.lpszClassName = kPostWindowClass;
+        return ::RegisterClassW(&windowClass);
+    }();
+    posts.window = windowClass ? ::CreateWindowExW(0, kPostWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                                   nullptr, nullptr)
+                               : nullptr;
+    return posts.window;
+}
+} // namespace
 
 CUpdateTurns::CUpdateTurns(std::function<void()> post, std::function<void()> update, const ISystemFunctions& clock)
     : m_post(std::move(post)), m_update(std::move(update)), m_clock(clock)
 {
+}
+
+CUpdateTurns::CUpdateTurns(std::function<void()> update, const ISystemFunctions& clock)
+    : m_post([this] { PostToThread(); }), m_update(std::move(update)), m_clock(clock)
+{
+    ThreadPosts& posts = GetThreadPosts();
+    m_postId = ++posts.lastId;
+    posts.byId.emplace(m_postId, this);
+}
+
+CUpdateTurns::~CUpdateTurns()
+{
+    if (m_postId != 0)
+        GetThreadPosts().byId.erase(m_postId);
+}
+
+// Without the window, which only a thread out of resources lacks, the update is done at once rather than lost.
+void CUpdateTurns::PostToThread()
+{
+    const HWND window = GetPostWindow();
+    if (!window || !::PostMessageW(window, kTurnPostedMessage, 0, static_cast<LPARAM>(m_postId)))
+        OnPosted();
 }
 
 void CUpdateTurns::Note()

@@ -7,6 +7,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Timerable.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -24,6 +25,13 @@ public:
     CUpdateTurns(std::function<void()> post, std::function<void()> update,
                  const ISystemFunctions& clock = SystemClock());
 
+    // Posts for itself, to a hidden window of the thread, so that an owner needs no message of its own.
+    explicit CUpdateTurns(std::function<void()> update, const ISystemFunctions& clock = SystemClock());
+    ~CUpdateTurns() override;
+
+    CUpdateTurns(const CUpdateTurns&) = delete;
+    CUpdateTurns& operator=(const CUpdateTurns&) = delete;
+
     // Something that the view shows has changed.
     void Note();
     void OnPosted();
@@ -34,7 +42,10 @@ private:
     void OnTimer(int timerId) override;
     void Update();
 
+    void PostToThread();
+
     std::function<void()> m_post;
+    std::uint64_t m_postId = 0; // with the thread's hidden window; 0 when the owner posts
     std::function<void()> m_update;
     const ISystemFunctions& m_clock;
     bool m_pending = false;

@@ -14,6 +14,7 @@
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/display/MonitorController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
+#include "controllers/meeting/ControlSettingsController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/participants/KnockController.h"
 #include "controllers/participants/ParticipantListController.h"
@@ -37,6 +38,7 @@
 #include "protocol/KnockMessages.h"
 #include "protocol/LifecycleMessages.h"
 #include "registrations/LayoutMetrics.h"
+#include "registrations/ProductConstants.h"
 #include "resources/audio/AudioIds.h"
 #include "resources/conference/ConferenceWindowIds.h"
 #include "resources/participants/ParticipantsIds.h"
@@ -51,6 +53,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -84,6 +87,8 @@ protected:
         EXPECT_TRUE(window->Create(Windows().GetModel().GetWindowRect(0), mode));
         Windows().SetDisplayViewFlag(0, true);
         EXPECT_TRUE(window->IsVisible());
+        // The windows follow the models once the messages that wait have been handled.
+        PumpMessages();
         return window;
     }
 
@@ -167,6 +172,7 @@ TEST_F(ConferenceWindow, ShowsTheMeetingPanelWithTheMeetingsNameInItsTitle)
     SaveScreenshot(*window, L"conference-window-meeting-panel");
 
     client.manager.GetConferenceInfoController()->SetConferenceName(L"Weekly review");
+    PumpMessages();
     EXPECT_EQ(window->GetText(), L"Quelm Corvane Software - Weekly review");
     // A face of tall lines draws the heading as large as the label.
     client.manager.GetConferenceInfoController()->SetConferenceName(
@@ -1603,4 +1609,169 @@ TEST_F(ConferenceWindow, AJoinersNoticeThatControlIsOfferedStandsWhereTheOthersS
     EXPECT_FALSE(joiners.Intersects(at)) << PrintToString(joiners) << " " << PrintToString(at);
     EXPECT_GT(joiners.right, at.left) << PrintToString(joiners) << " " << PrintToString(at);
     SaveScreenshot(*window, L"conference-window-joiners-remote-control-notice");
+}
+
+namespace
+{
+// Counts the work that windows of this thread are put to: moved, sized, shown or hidden, given a text, made or
+// destroyed. What a burst cost them, whichever window does it.
+struct WindowWork
+{
+    static inline int count = 0;
+
+    static LRESULT CALLBACK BeforeMessage(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const UINT message = reinterpret_cast<const CWPSTRUCT*>(lParam)->message;
+        if (code == HC_ACTION && (message == WM_WINDOWPOSCHANGING || message == WM_SETTEXT || message == WM_CREATE ||
+                                  message == WM_NCDESTROY))
+            ++count;
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+};
+
+struct ModelBurst
+{
+    const char* name;
+    int changes;
+    std::function<void(CControllerManager&, int)> change; // the index counts from 0; the last change is odd
+};
+
+void ToggleMeetingProperty(CControllerManager& manager, int index)
+{
+    CControlSettingsController& settings = *manager.GetControlSettingsController();
+    const bool on = index % 2 == 1;
+    switch (index / 2 % 7)
+    {
+    case 0:
+        return settings.SetAnnotateAllowed(on);
+    case 1:
+        return settings.SetShareAllowed(on);
+    case 2:
+        return settings.SetRaiseHandAllowed(on);
+    case 3:
+        return settings.SetKnockAllowed(on);
+    case 4:
+        return settings.SetEnableInk(on);
+    case 5:
+        return settings.SetMustRequestToTalk(!on);
+    default:
+        return settings.SetWebcamAllowed(on);
+    }
+}
+} // namespace
+
+// A server or a participant sends thousands of messages of one kind in one turn of the message loop, each a change
+// that the conference window, its panel or its toolbar shows: the windows follow the models a few times, not at each
+// message, and end as the models do, with what the user had typed and the keyboard focus in the chat's entry. A server
+// that switches chat off, and on again later, brings the chat back as it was.
+TEST_F(ConferenceWindowKeyboard, ABurstOfAnyKindCostsTheWindowsAFewUpdates)
+{
+    constexpr std::uint32_t kFirstAdministrator = 1000;
+    // An update of the whole window, its panel and its toolbar costs some 10 to 30 of the messages counted; a burst
+    // that a window followed at each message cost thousands. An update of the turn before may still be due.
+    constexpr int kWorkOfAFewUpdates = 100;
+    const ModelBurst bursts[] = {
+        {"telephone and bridge details", 1000,
+         [](CControllerManager& manager, int index) {
+             const std::wstring number = Format(L"+1 555 01%05d", index);
+             index % 2 == 0 ? manager.GetAudioInfoController()->SetVoiceBridge(number, L"4321#")
+                            : manager.GetAudioInfoController()->SetConferencePhoneDetails(true, number, L"8765#");
+         }},
+        {"talk spurts", 1000,
+         [](CControllerManager& manager, int index) {
+             const std::uint32_t id = index / 2 % 2 == 0 ? kPresenter : kMe;
+             manager.GetParticipantListController()->HandleTalkStateMessage(CChangeTalkStateMessage(id, 0, index % 2));
+         }},
+        {"meeting properties", 1400, &ToggleMeetingProperty},
+        {"meeting renamed", 1000,
+         [](CControllerManager& manager, int index) {
+             manager.GetConferenceInfoController()->SetConferenceName(Format(L"Quarterly review %d", index));
+         }},
+        {"owner moved", 1000,
+         [](CControllerManager& manager, int index) {
+             manager.GetConferenceInfoController()->SetOwnerID(index % 2 == 0 ? kPresenter : kMe);
+         }},
+        {"administrators come and go", 1000,
+         [](CControllerManager& manager, int index) {
+             const std::uint32_t id = kFirstAdministrator + static_cast<std::uint32_t>(index % 500);
+             index < 500 ? manager.GetConferenceInfoController()->AddAdministrator(id)
+                         : manager.GetConferenceInfoController()->RemoveAdministrator(id);
+         }},
+        {"private conversations", 1000,
+         [](CControllerManager& manager, int index) {
+             // Created, joined, posted to and ended, one step a message, by a hundred others in turn.
+             CConversationDataController& conversations = *manager.GetConversationDataController();
+             const std::uint32_t conversation = 50 + static_cast<std::uint32_t>(index / 4);
+             const std::uint32_t other = 200 + static_cast<std::uint32_t>(index / 4 % 100);
+             switch (index % 4)
+             {
+             case 0:
+                 return conversations.AddConversation(conversation);
+             case 1:
+                 return conversations.AddUser(conversation, other, true);
+             case 2:
+                 return conversations.ReceiveMessage(conversation, other, Format(L"psst %d", index));
+             default:
+                 return conversations.RemoveUser(conversation, kMe, true);
+             }
+         }},
+        {"chat switched", 1000,
+         [](CControllerManager& manager, int index) {
+             manager.GetConversationDataController()->SetChatEnabledOnServer(index % 2 == 1);
+         }},
+        {"knocks switched", 1000,
+         [](CControllerManager& manager, int index) { manager.GetKnockController()->SetKnockEnabled(index % 2 == 1); }},
+        {"video switched", 1000,
+         [](CControllerManager& manager, int index) {
+             manager.GetVideoDecompressorController()->SetVideoEnabledOnServer(index % 2 == 1);
+         }},
+        {"hands switched", 1000,
+         [](CControllerManager& manager, int index) {
+             manager.GetRaiseHandController()->SetRaiseHandEnabled(index % 2 == 1);
+         }},
+    };
+    const auto window = Open();
+    PumpMessages();
+    CChatWnd* const chat = window->GetChatWindow();
+    ASSERT_TRUE(chat);
+    const CWindow entry = chat->GetEditBox();
+    for (const ModelBurst& burst : bursts)
+    {
+        SCOPED_TRACE(burst.name);
+        entry.SetText(L"half a senten");
+        entry.SetFocus();
+        const HHOOK hook =
+            ::SetWindowsHookExW(WH_CALLWNDPROC, &WindowWork::BeforeMessage, nullptr, ::GetCurrentThreadId());
+        ASSERT_TRUE(hook);
+
+        WindowWork::count = 0;
+        const CStopwatch burstTime;
+        for (int index = 0; index < burst.changes; ++index)
+            burst.change(client.manager, index);
+        PumpMessages();
+        const DWORD burstMs = burstTime.ElapsedMs();
+        ::UnhookWindowsHookEx(hook);
+
+        std::printf("%s: %d changes, %.3f ms each, %d messages of window work\n", burst.name, burst.changes,
+                    static_cast<double>(burstMs) / burst.changes, WindowWork::count);
+        EXPECT_LE(WindowWork::count, kWorkOfAFewUpdates);
+        ASSERT_EQ(window->GetChatWindow(), chat);
+        EXPECT_TRUE(chat->IsVisible());
+        EXPECT_EQ(entry.GetText(), L"half a senten");
+        EXPECT_EQ(CWindow(::GetFocus()), entry);
+    }
+    // Past the few updates of a turn, the last waits for the turn's end.
+    EXPECT_TRUE(WaitUntil(
+        [&] { return window->GetText() == std::wstring(kProductSoftwareName) + L" - Quarterly review 999"; }));
+
+    // Off for a while, and on again.
+    CConversationDataController& conversations = *client.manager.GetConversationDataController();
+    conversations.SetChatEnabledOnServer(false);
+    ASSERT_TRUE(WaitUntil([&] { return !entry.IsWindow() || !entry.IsVisible(); }));
+    EXPECT_NE(CWindow(::GetFocus()), entry);
+    conversations.SetChatEnabledOnServer(true);
+    ASSERT_TRUE(WaitUntil([&] { return !entry.IsWindow() || entry.IsVisible(); }));
+    ASSERT_TRUE(entry.IsWindow());
+    EXPECT_EQ(entry.GetText(), L"half a senten");
+    EXPECT_EQ(CWindow(::GetFocus()), entry);
 }

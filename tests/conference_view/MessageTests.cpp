@@ -3,6 +3,7 @@
 #include "controllers/annotation/AnnotationsController.h"
 #include "controllers/annotation/PointerDataController.h"
 #include "controllers/audio/AudioDataController.h"
+#include "controllers/audio/AudioInfoController.h"
 #include "controllers/board/QuelmBoardController.h"
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/display/MonitorController.h"
@@ -16,6 +17,7 @@
 #include "controllers/sharing/HostInfoClientController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
 #include "controllers/sharing/SharingSettingsController.h"
+#include "framework/Format.h"
 #include "foundation/LogThrottle.h"
 #include "foundation/StringUtils.h"
 #include "framework/Wnd.h"
@@ -146,6 +148,22 @@ TEST_F(Meeting, ASettingIsSentOnceAndNotEchoedButAProbeIsAnswered)
     viewer.Receive(CMeetingStartedTimestampMessage(1000));
     viewer.Receive(CDelayMessage(0, 500, 1, kOwner));
     EXPECT_EQ(viewer.main->Take<CDelayMessage>().size(), 1u);
+}
+
+// The owner's telephone details reach the others through the server. A participant who receives them posts nothing
+// back: a burst of them had each go back to the echo guard, which refused it with a log line.
+TEST_F(Meeting, TelephoneDetailsGoOutFromTheOwnerAndAreNotPostedBackByTheOthers)
+{
+    presenter.manager.GetAudioInfoController()->SetConferencePhoneDetails(true, L"+1 555 0100", L"4321#");
+    const auto sent = presenter.main->Take<CGenericPhoneConferenceInfoMessage>();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].phoneNumber, L"+1 555 0100");
+
+    for (int i = 0; i < 100; ++i)
+        viewer.Receive(CGenericPhoneConferenceInfoMessage(true, Format(L"+1 555 %04d", i), L"4321#"));
+    EXPECT_EQ(viewer.manager.GetAudioInfoController()->GetModel().GetConferenceGenericPhoneNumber(), L"+1 555 0099");
+    EXPECT_TRUE(viewer.main->Take<CGenericPhoneConferenceInfoMessage>().empty());
+    EXPECT_FALSE(log.Contains(L"Didn't post message to server"));
 }
 
 // The chat's send button, clicked while a received post is being handled: a wait inside the handling dispatches the

@@ -157,10 +157,12 @@ protected:
 
     void Join(std::uint32_t id, const std::wstring& name) { client.AnnounceParticipant(id, name); }
 
+    // As a message from the server: the windows follow once it has been handled.
     void SetTalkState(std::uint32_t id, int requesting, int talking)
     {
         client.manager.GetParticipantListController()->HandleTalkStateMessage(
             CChangeTalkStateMessage(id, requesting, talking));
+        PumpMessages();
     }
 
     std::unique_ptr<CAudioWindow> MakeWindow(const CRect& rect)
@@ -200,7 +202,8 @@ TEST_F(AudioWindows, TheMicrophoneButtonFollowsTheLocalAudioState)
     {
         settings.HandleChangeMustRequestToTalkMessage(CChangeMustRequestToTalkMessage(c.mustRequest));
         SetTalkState(kLocal, c.requesting, c.talking);
-        EXPECT_EQ(window->GetMicButton().GetText(), c.caption);
+        // Past the few updates of a turn, the next waits for the turn's end.
+        EXPECT_TRUE(WaitUntil([&] { return window->GetMicButton().GetText() == c.caption; })) << c.caption;
         EXPECT_EQ(window->GetMicButton().GetImageResource(), c.image);
     }
     EXPECT_GT(window->GetButtonTextWidth(), 0);

@@ -180,11 +180,13 @@ TEST_F(ParticipantPopupTest, TheKnockButtonComesAndGoesAsTheServerLetsPeopleKnoc
     EXPECT_FALSE(button.IsVisible());
 
     knocks.SetKnockEnabled(true);
+    PumpMessages();
     EXPECT_TRUE(button.IsVisible());
     EXPECT_FALSE(button.IsEnabled());
     EXPECT_EQ(button.GetText(), L"Knocking (0)");
 
     knocks.SetKnockEnabled(false);
+    PumpMessages();
     EXPECT_FALSE(button.IsVisible());
 }
 

@@ -7,6 +7,8 @@
 #include "controllers/participants/ParticipantListController.h"
 #include "registrations/ProductConstants.h"
 
+#include <utility>
+
 namespace CorvaneClient
 {
 
@@ -112,9 +114,13 @@ void CAudioTopic::HandleRequestCall(const CRequestCallMessage& message)
 
 void CAudioTopic::HandleGenericPhoneConferenceInfo(const CGenericPhoneConferenceInfoMessage& message)
 {
-    if (!m_manager.IsLocalUserConferenceOwner())
-        m_manager.GetAudioInfoController()->SetConferencePhoneDetails(message.detailsFlag, message.phoneNumber,
-                                                                      message.passcode);
+    if (m_manager.IsLocalUserConferenceOwner())
+        return;
+    // Details that came from the server are not the local user's to post back.
+    const bool wasApplying = std::exchange(m_applyingReceivedPhoneDetails, true);
+    m_manager.GetAudioInfoController()->SetConferencePhoneDetails(message.detailsFlag, message.phoneNumber,
+                                                                  message.passcode);
+    m_applyingReceivedPhoneDetails = wasApplying;
 }
 
 void CAudioTopic::SendGenericPhoneConferenceInfo()
@@ -144,7 +150,8 @@ void CAudioTopic::UpdateAudioInfo(AudioHint hint)
         m_link.PostToServer(CRequestCallMessage(m_audioInfo->GetCallRequestParticipantId()));
         break;
     case AudioHint::ConferencePhoneDetails:
-        SendGenericPhoneConferenceInfo();
+        if (!m_applyingReceivedPhoneDetails)
+            SendGenericPhoneConferenceInfo();
         break;
     default:
         break;

@@ -32,6 +32,7 @@ private:
     // On the voice engine's thread.
     void UpdateAudioData(AudioDataHint hint);
 
+    bool m_applyingReceivedPhoneDetails = false;
     IAudioInfoObserver m_audioInfo{this, &CAudioTopic::UpdateAudioInfo};
     IParticipantListObserver m_participants{this, &CAudioTopic::UpdateParticipantList};
     IAudioDataObserver m_voice{this, &CAudioTopic::UpdateAudioData};

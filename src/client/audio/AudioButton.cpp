@@ -100,19 +100,21 @@ void CAudioButton::OnCorvaneTabUpdate(TabHint hint, int windowId)
         ToggleAudioPopup();
 }
 
-void CAudioButton::OnParticipantListUpdate(ParticipantListHint hint, const ParticipantChange& change)
+bool CAudioButton::IsLocalTalkState(ParticipantListHint hint, const ParticipantChange& change)
+{
+    return hint == ParticipantListHint::TalkState && g_pControllerManager &&
+           change.participantId == g_pControllerManager->GetMyUserId();
+}
+
+// Shows whether the local user talks now, whatever spurts came and went since the last time.
+void CAudioButton::FollowTalkState(ParticipantListHint hint)
 {
     if (hint != ParticipantListHint::TalkState)
         return;
     const CAudioInfoController* const audio = g_pControllerManager->GetAudioInfoController(false);
-    if (!audio || audio->GetModel().GetAudioMode() != AudioMode::Computer)
+    if (!audio || audio->GetModel().GetAudioMode() != AudioMode::Computer || !m_participants.IsSubscribed())
         return;
-    if (change.participantId != g_pControllerManager->GetMyUserId())
-        return;
-    if (change.change == TalkChange::StartedTalking)
-        ShowTalkState(true);
-    else if (change.change == TalkChange::StoppedTalking)
-        ShowTalkState(false);
+    ShowTalkState(m_participants->FindParticipant(g_pControllerManager->GetMyUserId()).talking > 0);
 }
 
 } // namespace CorvaneClient

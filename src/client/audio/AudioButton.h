@@ -3,6 +3,7 @@
 // display, and the button stays down while the panel shows. User-interface thread only.
 #pragma once
 
+#include "controls/FollowingObserver.h"
 #include "controls/TextIconButton.h"
 #include "models/participants/ParticipantList.h"
 #include "models/windows/CorvaneTabData.h"
@@ -27,11 +28,14 @@ private:
     void OnDestroy();
     void OnLButtonUp(UINT keys, CPoint point);
     void ShowTalkState(bool talking);
-    void OnParticipantListUpdate(ParticipantListHint hint, const ParticipantChange& change);
+    static bool IsLocalTalkState(ParticipantListHint hint, const ParticipantChange& change);
+    void FollowTalkState(ParticipantListHint hint);
     void OnCorvaneTabUpdate(TabHint hint, int windowId);
     int GetWindowId() const;
 
-    IParticipantListObserver m_participants{this, &CAudioButton::OnParticipantListUpdate};
+    // The local user's talk spurts, which a meeting sends at each, and a hostile one by the thousand.
+    CFollowingObserver<CParticipantList> m_participants{this, &CAudioButton::FollowTalkState,
+                                                        &CAudioButton::IsLocalTalkState};
     ICorvaneTabObserver m_tab{this, &CAudioButton::OnCorvaneTabUpdate};
     const CDisplayInfo& m_displayInfo;
 };

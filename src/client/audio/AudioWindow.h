@@ -7,6 +7,7 @@
 #pragma once
 
 #include "client/audio/AudioVolumeSlider.h"
+#include "controls/FollowingObserver.h"
 #include "controls/TextIconButton.h"
 #include "controls/UpdateTurns.h"
 #include "framework/Menu.h"
@@ -90,6 +91,7 @@ private:
     void OnParticipantListUpdate(ParticipantListHint hint, const ParticipantChange& change);
     void OnLocalParticipantAdded();
     void ShowTalkNotice(TalkChange change);
+    void BringControlsUpToDate();
 
     std::unique_ptr<CMenu> BuildDeviceMenu(UINT menuId, UINT wizardId, const AudioDeviceList& devices, int selectedId,
                                            const wchar_t* emptyText, int& lastCommand);
@@ -129,10 +131,12 @@ private:
     bool m_vertical = false;
     const CDisplayInfo* m_pOwner;
 
-    // A crowd that leaves brings the controls up to date a few times a turn, not at each departure: each update
-    // measures the button's captions and has the hosts lay out their toolbars and tabs again.
+    // Talk spurts, the local audio state and a crowd that leaves bring the controls up to date a few times a turn, not
+    // at each change: each update measures the button's captions and has the hosts lay out their toolbars and tabs
+    // again.
     static constexpr UINT kControlsDueMessage = WM_APP + 1;
-    CUpdateTurns m_controlTurns{[this] { Post(kControlsDueMessage); }, [this] { UpdateControls(); }};
+    CUpdateTurns m_controlTurns{[this] { Post(kControlsDueMessage); }, [this] { BringControlsUpToDate(); }};
+    TalkChange m_dueTalkNotice = TalkChange::None; // the local user's last change since the controls' last update
 
     IParticipantListObserver m_participants{this, &CAudioWindow::OnParticipantListUpdate};
     IAudioInfoObserver m_audioInfo{this, &CAudioWindow::OnAudioInfoUpdate};

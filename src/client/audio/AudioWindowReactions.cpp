@@ -15,6 +15,8 @@
 #include "models/display/DisplayInfo.h"
 #include "resources/audio/AudioIds.h"
 
+#include <utility>
+
 namespace CorvaneClient
 {
 
@@ -74,8 +76,8 @@ void CAudioWindow::OnAudioInfoUpdate(AudioHint hint)
     const CAudioInfo& audio = GetAudio();
     if (hint == AudioHint::ShowAudioWindow)
         m_pMicHint.reset();
-    if (hint == AudioHint::LocalAudioState)
-        UpdateControls();
+    if (hint == AudioHint::LocalAudioState && IsWindow())
+        m_controlTurns.Note();
     if (audio.GetAudioMode() != AudioMode::Computer || !m_controlsCreated)
         return;
 
@@ -123,7 +125,8 @@ void CAudioWindow::OnControlSettingsUpdate(ControlSettingsHint hint)
     if (!IsVoiceOverIp())
         return;
     Manager().GetAudioInfoController()->UpdateLocalAudioState();
-    UpdateControls();
+    if (IsWindow())
+        m_controlTurns.Note();
 }
 
 void CAudioWindow::OnLanguageUpdate(LanguageHint hint)
@@ -140,9 +143,10 @@ void CAudioWindow::OnParticipantListUpdate(ParticipantListHint hint, const Parti
     switch (hint)
     {
     case ParticipantListHint::TalkState:
-        UpdateControls();
         if (change.participantId == me)
-            ShowTalkNotice(change.change);
+            m_dueTalkNotice = change.change;
+        if (IsWindow())
+            m_controlTurns.Note();
         break;
     case ParticipantListHint::Removed:
         if (IsWindow())
@@ -183,6 +187,13 @@ void CAudioWindow::OnLocalParticipantAdded()
             return;
     }
     ShowMicHint();
+}
+
+// Of the local user's spurts since the last update only the last is told: the others are past.
+void CAudioWindow::BringControlsUpToDate()
+{
+    UpdateControls();
+    ShowTalkNotice(std::exchange(m_dueTalkNotice, TalkChange::None));
 }
 
 void CAudioWindow::ShowTalkNotice(TalkChange change)
@@ -315,7 +326,8 @@ void CAudioWindow::OnTimer(UINT)
 std::unique_ptr<CToolTipWindow> CAudioWindow::CreateBubble(CPoint anchor, const std::wstring& text)
 {
     auto bubble = std::make_unique<CToolTipWindow>(m_pOwner);
-    if (!bubble->CreateEx(0, nullptr, std::wstring(), WS_POPUP | WS_VISIBLE, {}, *this))
+    // Shown by ShowTip() without taking the activation, and the keyboard focus with it, from what the user types in.
+    if (!bubble->CreateEx(0, nullptr, std::wstring(), WS_POPUP, {}, *this))
         return nullptr;
     FindTopBarAnchor(anchor);
     bubble->ShowTip(anchor, ToolTipAdd::Always, ToolTipIcon::None, text, true);

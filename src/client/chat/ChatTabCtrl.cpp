@@ -782,7 +782,7 @@ void CChatTabCtrl::UpdateConversationData(ConversationHint hint, const SConversa
         const wchar_t* format = hint == ConversationHint::UserAdded ? L"*** %s Has Joined the Conversation ***"
                                                                     : L"*** %s Has Left the Conversation ***";
         AddMessage(update.conversationId, {{}, FormatLocalized(format, name), {}});
-        LayoutPages();
+        m_layoutTurns.Note();
         Invalidate();
         break;
     }
@@ -819,7 +819,7 @@ void CChatTabCtrl::OnConversationCreated(const SConversationUpdate& update)
     CChatTabPage& page = *m_pages.back();
     if (update.fromServer)
     {
-        LayoutPages();
+        m_layoutTurns.Note();
         return;
     }
     auto* chat = Chat();
@@ -857,7 +857,7 @@ void CChatTabCtrl::OnConversationRemoved(std::uint32_t conversationId)
     RenumberPages();
     for (size_t i = 1; i < m_pages.size(); ++i)
         UpdateTabText(m_pages[i]->conversationId);
-    LayoutPages();
+    m_layoutTurns.Note();
     Invalidate();
 }
 

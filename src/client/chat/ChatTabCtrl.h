@@ -8,6 +8,7 @@
 
 #include "client/chat/ChatCloseButton.h"
 #include "controls/LinkedFonts.h"
+#include "controls/UpdateTurns.h"
 
 #include "foundation/Timerable.h"
 #include "framework/CommonControls.h"
@@ -142,6 +143,9 @@ private:
         CSize size;
     } m_scrolledAt;
 
+    // Conversations that others start, join, leave and end, which a server may send by the thousand, lay the pages
+    // out a few times a turn.
+    CUpdateTurns m_layoutTurns{[this] { LayoutPages(); }};
     IConversationDataObserver m_conversations{this, &CChatTabCtrl::UpdateConversationData};
     IControlSettingsObserver m_controlSettings{this, &CChatTabCtrl::OnControlSettingsUpdate};
     CObserver<CLanguageInfo> m_language{this, &CChatTabCtrl::OnLanguageUpdate};

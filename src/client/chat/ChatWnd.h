@@ -3,6 +3,7 @@
 #pragma once
 
 #include "client/chat/ChatTabCtrl.h"
+#include "controls/FollowingObserver.h"
 #include "controls/TextIconButton.h"
 #include "framework/Controls.h"
 #include "framework/ToolTipCtrl.h"
@@ -96,7 +97,7 @@ private:
     CSendChatMessageButton m_send;
     CToolTipCtrl m_tips;
 
-    IControlSettingsObserver m_controlSettings{this, &CChatWnd::OnControlSettingsUpdate};
+    CFollowingObserver<CControlSettings> m_controlSettings{this, &CChatWnd::OnControlSettingsUpdate};
     CObserver<CLanguageInfo> m_language{this, &CChatWnd::OnLanguageUpdate};
 };
 

@@ -224,6 +224,7 @@ void CConferenceWindow::SubscribeObservers()
     m_tab.Subscribe(manager.GetCorvaneTabController());
     m_language.Subscribe(manager.GetLanguageController());
     m_conversations.Subscribe(manager.GetConversationDataController());
+    m_chatEnabled.Subscribe(manager.GetConversationDataController());
     m_remoteControl.Subscribe(manager.GetRemoteControlController());
     m_positions.Subscribe(manager.GetWindowPositionController(), NotifyNow::Yes);
     m_conferenceInfo.Subscribe(manager.GetConferenceInfoController());
@@ -247,6 +248,7 @@ void CConferenceWindow::OnDestroy()
     m_tab.Unsubscribe();
     m_language.Unsubscribe();
     m_conversations.Unsubscribe();
+    m_chatEnabled.Unsubscribe();
     m_positions.Unsubscribe();
     m_remoteControl.Unsubscribe();
     m_conferenceInfo.Unsubscribe();

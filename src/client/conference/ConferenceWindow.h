@@ -18,6 +18,7 @@
 #include "client/participants/SendInviteButton.h"
 #include "controllers/windows/ViewerDisplayInfo.h"
 #include "controls/BubbleWindow.h"
+#include "controls/FollowingObserver.h"
 #include "controls/HyperLink.h"
 #include "controls/PendingRepaint.h"
 #include "controls/TabbedColorBorderStyle.h"
@@ -259,9 +260,10 @@ private:
     void UpdateAudioInfo(AudioHint hint);
     void UpdateParticipantList(ParticipantListHint hint, const ParticipantChange& change);
     void ShowRemoteControlNotice(const std::wstring& text);
-    void UpdateTab(TabHint hint, int windowId);
+    void UpdateTab(TabHint hint);
     void UpdateConversation(ConversationHint hint, const SConversationUpdate& update);
     void FollowChatEnabled();
+    void ShowPanelChat(bool show);
     void FollowNotificationsShown(bool shownSet) override;
     void UpdateRemoteControl(RemoteControlHint hint);
     void SendPointerPositionForRemoteControl() const;
@@ -322,6 +324,7 @@ private:
     bool m_presenterLostAlertShown = false;
     bool m_minimized = false;
     bool m_meetingPanelWindowsExist = false;
+    HWND m_chatFocus = nullptr;           // in the panel's chat as the server switched chat off
     CPendingRepaint m_participantRepaint; // the caption counts the participants
 
     // Declared last, so that they end first.
@@ -329,14 +332,28 @@ private:
     IConferenceWindowUIObserver m_conferenceWindows{this, &CConferenceWindow::UpdateConferenceWindowUI};
     IUserInfoObserver m_userInfo{this, &CConferenceWindow::UpdateUserInfo};
     IParticipantListObserver m_participants{this, &CConferenceWindow::UpdateParticipantList};
-    IControlSettingsObserver m_controlSettings{this, &CConferenceWindow::UpdateControlSettings};
+    CFollowingObserver<CControlSettings> m_controlSettings{
+        this, &CConferenceWindow::UpdateControlSettings,
+        [](ControlSettingsHint hint, const ChatPermissionChange&) { return hint == ControlSettingsHint::Ink; }};
     ILanguageObserver m_language{this, &CConferenceWindow::UpdateLanguage};
-    ICorvaneTabObserver m_tab{this, &CConferenceWindow::UpdateTab};
+    CFollowingObserver<CCorvaneTabData> m_tab{this, &CConferenceWindow::UpdateTab, [this](TabHint hint, int windowId) {
+                                                  return hint == TabHint::ToolTipPoint ||
+                                                         (hint == TabHint::Changed && windowId == GetDisplayId());
+                                              }};
     IConversationDataObserver m_conversations{this, &CConferenceWindow::UpdateConversation};
+    CFollowingObserver<CConversationData> m_chatEnabled{
+        this, &CConferenceWindow::FollowChatEnabled,
+        [](ConversationHint hint, const SConversationUpdate&) { return hint == ConversationHint::EnabledOnServer; }};
     IWindowPositionObserver m_positions{this, &CConferenceWindow::UpdateWindowPosition};
     IRemoteControlObserver m_remoteControl{this, &CConferenceWindow::UpdateRemoteControl};
-    IConferenceInfoObserver m_conferenceInfo{this, &CConferenceWindow::ApplyLanguage};
-    IAudioInfoObserver m_audioInfo{this, &CConferenceWindow::UpdateAudioInfo};
+    // Only the meeting's name is shown here: its owner and administrators are the participant list's.
+    CFollowingObserver<CConferenceInfo> m_conferenceInfo{
+        this, &CConferenceWindow::ApplyLanguage,
+        [](ConferenceInfoHint hint, const NoHintData&) { return hint == ConferenceInfoHint::Changed; }};
+    CFollowingObserver<CAudioInfo> m_audioInfo{this, &CConferenceWindow::UpdateAudioInfo, [](AudioHint hint, auto&) {
+                                                   return hint == AudioHint::VoiceBridge ||
+                                                          hint == AudioHint::ConferencePhoneDetails;
+                                               }};
     IEnableUIObserver m_enableUI{this, &CConferenceWindow::UpdateEnableUI};
 };
 

@@ -353,7 +353,8 @@ void CConferenceWindow::UpdateParticipantList(ParticipantListHint hint, const Pa
         false, MicrophoneNoticeTimer);
 }
 
-void CConferenceWindow::UpdateTab(TabHint hint, int windowId)
+// The tab of this window's display changed, or moved its tool-tip point.
+void CConferenceWindow::UpdateTab(TabHint hint)
 {
     if (hint == TabHint::ToolTipPoint)
     {
@@ -362,7 +363,7 @@ void CConferenceWindow::UpdateTab(TabHint hint, int windowId)
         RestackNotificationBubbles(NotificationBubbleKind::None, point);
         return;
     }
-    if (hint != TabHint::Changed || windowId != GetDisplayId())
+    if (hint != TabHint::Changed)
         return;
     // Its children follow the tab; the rectangle is the same.
     MoveWindow(GetWindowRect());
@@ -372,8 +373,6 @@ void CConferenceWindow::UpdateTab(TabHint hint, int windowId)
 
 void CConferenceWindow::UpdateConversation(ConversationHint hint, const SConversationUpdate& update)
 {
-    if (hint == ConversationHint::EnabledOnServer)
-        return FollowChatEnabled();
     if (hint != ConversationHint::Message || update.userId == g_pControllerManager->GetMyUserId())
         return;
     if (m_conversations->IsChatWindowShown())
@@ -381,17 +380,39 @@ void CConferenceWindow::UpdateConversation(ConversationHint hint, const SConvers
     ShowChatNotice();
 }
 
-// The meeting panel gains or loses its chat at once; while somebody presents, the panel is made anew when it returns.
+// The meeting panel's chat is hidden while the server switches chat off, and shown again as it was, with what the
+// user had typed in it and the keyboard focus where it was: a server that switches chat off and on must not take a
+// half-written post with it. While somebody presents, the panel is made anew when it returns.
 void CConferenceWindow::FollowChatEnabled()
 {
     if (!m_meetingPanelWindowsExist)
         return;
-    if (IsChatEnabled())
+    const bool enabled = IsChatEnabled();
+    if (enabled && !m_chat)
         CreateMeetingPanelWindows();
-    else
-        m_chat.reset();
+    else if (m_chat && enabled != ((m_chat->GetStyle() & WS_VISIBLE) != 0))
+        ShowPanelChat(enabled);
     RecomputeLayout(!HasPresenter());
     Invalidate(false);
+}
+
+void CConferenceWindow::ShowPanelChat(bool show)
+{
+    if (!show)
+    {
+        const HWND focus = ::GetFocus();
+        m_chatFocus = focus && ::IsChild(*m_chat, focus) ? focus : nullptr;
+        if (m_chatFocus)
+            SetFocus();
+        m_chat->Show(false);
+        return;
+    }
+    m_chat->ShowWindow(SW_SHOWNA);
+    // The focus goes back to the chat only where the user has not put it elsewhere meanwhile.
+    const HWND focus = ::GetFocus();
+    if (m_chatFocus && ::IsWindow(m_chatFocus) && (!focus || focus == Handle()))
+        ::SetFocus(m_chatFocus);
+    m_chatFocus = nullptr;
 }
 
 void CConferenceWindow::FollowNotificationsShown(bool shownSet)

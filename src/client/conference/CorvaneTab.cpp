@@ -181,6 +181,7 @@ int CCorvaneTab::OnCreate()
     m_tabObserver.Subscribe(tabs);
     m_controlSettings.Subscribe(Manager().GetControlSettingsController(false), NotifyNow::Yes);
     m_participants.Subscribe(Manager().GetParticipantListController(false), NotifyNow::Yes);
+    m_talkStates.Subscribe(Manager().GetParticipantListController(false));
     m_currentTool.Subscribe(Manager().GetCurrentToolController(false), NotifyNow::Yes);
     m_audioInfo.Subscribe(Manager().GetAudioInfoController(false), NotifyNow::Yes);
     m_videoCompressor.Subscribe(Manager().GetVideoCompressorController(false), NotifyNow::Yes);
@@ -227,6 +228,7 @@ void CCorvaneTab::UnsubscribeAll()
     m_tabObserver.Unsubscribe();
     m_controlSettings.Unsubscribe();
     m_participants.Unsubscribe();
+    m_talkStates.Unsubscribe();
     m_currentTool.Unsubscribe();
     m_audioInfo.Unsubscribe();
     m_videoCompressor.Unsubscribe();
@@ -528,11 +530,12 @@ void CCorvaneTab::OnParticipantListUpdate(ParticipantListHint hint, const Partic
 {
     if (hint == ParticipantListHint::Delay && change.participantId == Manager().GetMyUserId())
         Invalidate();
-    if (hint == ParticipantListHint::TalkState)
-    {
-        InvalidateElement(TabElement::AudioButton, false);
-        InvalidateElement(TabElement::ParticipantsButton, false);
-    }
+}
+
+void CCorvaneTab::FollowTalkStates()
+{
+    InvalidateElement(TabElement::AudioButton, false);
+    InvalidateElement(TabElement::ParticipantsButton, false);
 }
 
 void CCorvaneTab::OnCurrentToolUpdate(CurrentToolHint hint, const SToolUpdateData& data)

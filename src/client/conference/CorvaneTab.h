@@ -10,6 +10,7 @@
 #include "client/conference/CorvaneMenu.h"
 #include "client/participants/StatusToolTipWnd.h"
 #include "controls/AutoHatching.h"
+#include "controls/FollowingObserver.h"
 #include "controls/TextIconButton.h"
 #include "framework/Gdi.h"
 #include "framework/ToolTipCtrl.h"
@@ -82,6 +83,7 @@ private:
     void OnTabEdgeChanged();
     void OnControlSettingsUpdate(ControlSettingsHint hint);
     void OnParticipantListUpdate(ParticipantListHint hint, const ParticipantChange& change);
+    void FollowTalkStates();
     void OnCurrentToolUpdate(CurrentToolHint hint, const SToolUpdateData& data);
     void OnAudioInfoUpdate(AudioHint hint);
     void OnVideoCompressorUpdate(VideoCompressorHint hint);
@@ -123,8 +125,12 @@ private:
     std::unique_ptr<CAudioWindow> m_audioWindow;
 
     ICorvaneTabObserver m_tabObserver{this, &CCorvaneTab::OnCorvaneTabUpdate};
-    IControlSettingsObserver m_controlSettings{this, &CCorvaneTab::OnControlSettingsUpdate};
+    CFollowingObserver<CControlSettings> m_controlSettings{this, &CCorvaneTab::OnControlSettingsUpdate};
     IParticipantListObserver m_participants{this, &CCorvaneTab::OnParticipantListUpdate};
+    // Everyone's talk spurts, which a meeting sends at each.
+    CFollowingObserver<CParticipantList> m_talkStates{
+        this, &CCorvaneTab::FollowTalkStates,
+        [](ParticipantListHint hint, const ParticipantChange&) { return hint == ParticipantListHint::TalkState; }};
     ICurrentToolObserver m_currentTool{this, &CCorvaneTab::OnCurrentToolUpdate};
     IAudioInfoObserver m_audioInfo{this, &CCorvaneTab::OnAudioInfoUpdate};
     IScreenCaptureCommandObserver m_screenCapture{this, &CCorvaneTab::OnScreenCaptureCommandUpdate};

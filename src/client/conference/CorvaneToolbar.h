@@ -7,6 +7,7 @@
 // SetAudioWindow; the toolbar makes the dial button itself.
 #pragma once
 
+#include "controls/FollowingObserver.h"
 #include "controls/TextIconButton.h"
 #include "framework/ToolTipCtrl.h"
 #include "framework/Wnd.h"
@@ -96,7 +97,7 @@ private:
     bool m_videoWindowShown = false;
 
     IHostInfoObserver m_hostInfo{this, &CCorvaneToolbar::OnHostInfoUpdate};
-    ICorvaneToolbarObserver m_toolbar{this, &CCorvaneToolbar::OnCorvaneToolbarUpdate};
+    CFollowingObserver<CCorvaneToolbarData> m_toolbar{this, &CCorvaneToolbar::OnCorvaneToolbarUpdate};
     IAudioInfoObserver m_audioInfo{this, &CCorvaneToolbar::OnAudioInfoUpdate};
     ILanguageObserver m_language{this, &CCorvaneToolbar::OnLanguageUpdate};
     IWindowPositionObserver m_windowPosition{this, &CCorvaneToolbar::OnWindowPositionUpdate};

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "annotation/Annotation4Base.h"
+#include "controls/FollowingObserver.h"
 #include "controls/TextIconButton.h"
 #include "models/annotation/CurrentTool.h"
 #include "models/meeting/ControlSettings.h"
@@ -50,7 +51,7 @@ private:
     AnnotationPtr m_highlighterSample;
 
     ICurrentToolObserver m_currentTool{this, &CToolButton::OnCurrentToolUpdate};
-    IControlSettingsObserver m_controlSettings{this, &CToolButton::OnControlSettingsUpdate};
+    CFollowingObserver<CControlSettings> m_controlSettings{this, &CToolButton::OnControlSettingsUpdate};
 };
 
 } // namespace CorvaneClient

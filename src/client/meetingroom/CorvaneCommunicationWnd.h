@@ -9,6 +9,7 @@
 #pragma once
 
 #include "client/meetingroom/MeetingRoomBlocks.h"
+#include "controls/FollowingObserver.h"
 #include "foundation/Timerable.h"
 #include "framework/Wnd.h"
 #include "models/annotation/Annotations.h"
@@ -228,7 +229,7 @@ private:
     IExitObserver m_exit{this, &CCorvaneCommunicationWnd::UpdateExit};
     IParticipantListObserver m_participants{this, &CCorvaneCommunicationWnd::UpdateParticipantList};
     IAnnotationsObserver m_annotations{this, &CCorvaneCommunicationWnd::UpdateAnnotations};
-    IControlSettingsObserver m_controlSettings{this, &CCorvaneCommunicationWnd::UpdateControlSettings};
+    CFollowingObserver<CControlSettings> m_controlSettings{this, &CCorvaneCommunicationWnd::UpdateControlSettings};
     IVardelIntegrationObserver m_integration{this, &CCorvaneCommunicationWnd::UpdateVardelIntegration};
     IAudioInfoObserver m_audioInfo{this, &CCorvaneCommunicationWnd::UpdateAudioInfo};
     IVideoDecompressorObserver m_videoDecompressor{this, &CCorvaneCommunicationWnd::UpdateVideoDecompressor};

@@ -275,11 +275,22 @@ void CParticipantListWnd::OnParticipantListUpdate(ParticipantListHint hint, cons
         RemoveParticipantButtons(change.participantId);
     RequestLayout();
     // The notice points at the local user's row, where it is now.
-    if (hint == ParticipantListHint::TalkState && IsVisible())
+    if (hint == ParticipantListHint::TalkState && change.participantId == g_pControllerManager->GetMyUserId())
     {
-        LayOutIfPending();
-        ShowMicrophoneNotice(change);
+        m_dueMicrophoneNotice = change.change;
+        m_microphoneNoticeTurns.Note();
     }
+}
+
+// Of the local user's changes since the last notice only the last is told, in place of the notice before it: the
+// others are past.
+void CParticipantListWnd::ShowDueMicrophoneNotice()
+{
+    const TalkChange change = std::exchange(m_dueMicrophoneNotice, TalkChange::None);
+    if (change == TalkChange::None || !IsWindow() || !IsVisible())
+        return;
+    LayOutIfPending();
+    ShowMicrophoneNotice({.participantId = g_pControllerManager->GetMyUserId(), .change = change});
 }
 
 void CParticipantListWnd::Rebuild()
@@ -477,8 +488,10 @@ void CParticipantListWnd::ShowMicrophoneNotice(const ParticipantChange& change)
     const CRect window = GetWindowRect();
     CPoint point(window.left, window.top + y);
     FindTopBarAnchor(point);
+    m_tipWindows.clear();
     auto tip = std::make_unique<CToolTipWindow>(m_displayInfo);
-    if (!tip->CreateEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, nullptr, {}, WS_POPUP | WS_VISIBLE, {}, GetTopLevel()))
+    // Shown by ShowTip() without taking the keyboard focus from what the user types in.
+    if (!tip->CreateEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, nullptr, {}, WS_POPUP, {}, GetTopLevel()))
         return;
     tip->ShowTip(point, ToolTipAdd::Always, ToolTipIcon::None, text, true);
     m_tipWindows.push_back(std::move(tip));
@@ -643,9 +656,9 @@ bool CParticipantListWnd::PreTranslateMessage(MSG& message)
 // follow them once a turn.
 void CParticipantListWnd::OnKnockDataUpdate(KnockDataHint hint)
 {
-    // The server can let people knock, or stop them, during the meeting.
+    // The server can let people knock, or stop them, during the meeting, and a hostile one thousands of times.
     if (hint == KnockDataHint::EnabledChanged)
-        return RefreshKnockState();
+        m_knockStateDue = true;
     m_knockTurns.Note();
 }
 
@@ -653,6 +666,8 @@ void CParticipantListWnd::BringKnocksUpToDate()
 {
     if (!m_knockData.IsSubscribed())
         return;
+    if (std::exchange(m_knockStateDue, false))
+        return RefreshKnockState();
     const int pending = m_knockData->GetRequestCount();
     SetKnockButtonText(pending);
     EnableKnockButton(pending > 0);

@@ -10,6 +10,7 @@
 #include "client/participants/ParticipantOrder.h"
 #include "controls/BubbleWindow.h"
 #include "controls/ButtonImages.h"
+#include "controls/FollowingObserver.h"
 #include "controls/PendingRepaint.h"
 #include "controls/UpdateTurns.h"
 #include "foundation/Timerable.h"
@@ -156,6 +157,7 @@ private:
     void RemoveRaiseHandButton(std::uint32_t participantId);
     void RemoveStaleAudioButtons();
     void ShowMicrophoneNotice(const ParticipantChange& change);
+    void ShowDueMicrophoneNotice();
     std::optional<int> FindRowTop(std::uint32_t participantId) const;
     void Repaint();
 
@@ -218,16 +220,23 @@ private:
     std::optional<ButtonImages> m_microphoneRequested;
 
     IParticipantListObserver m_participantList{this, &CParticipantListWnd::OnParticipantListUpdate};
-    IControlSettingsObserver m_controlSettings{[this] { Invalidate(); }};
+    IControlSettingsObserver m_controlSettings{[this] { Repaint(); }};
     CObserver<CLanguageInfo> m_language{this, &CParticipantListWnd::OnLanguageUpdate};
     CObserver<CUserInfo> m_userInfo{this, &CParticipantListWnd::OnUserInfoUpdate};
-    CObserver<CConferenceInfo> m_conferenceInfo{this, &CParticipantListWnd::OnConferenceInfoUpdate};
+    CFollowingObserver<CConferenceInfo> m_conferenceInfo{
+        this, &CParticipantListWnd::OnConferenceInfoUpdate, [](ConferenceInfoHint hint, const NoHintData&) {
+            return hint == ConferenceInfoHint::OwnerId || hint == ConferenceInfoHint::Administrators;
+        }};
     CObserver<CRemoteControl> m_remoteControl{this, &CParticipantListWnd::OnRemoteControlUpdate};
     IHostInfoObserver m_hostInfo{this, &CParticipantListWnd::OnHostInfoUpdate};
     // The knocking button and the list of knocks follow the knocks once a turn, not at each of a crowd's.
     static constexpr UINT kKnocksDueMessage = WM_APP + 1;
     CUpdateTurns m_knockTurns{[this] { Post(kKnocksDueMessage); }, [this] { BringKnocksUpToDate(); }};
+    bool m_knockStateDue = false; // the server let people knock, or stopped them, since the last update
     IKnockDataObserver m_knockData{this, &CParticipantListWnd::OnKnockDataUpdate};
+    // The local user's talk spurts, which a hostile server sends by the thousand, are told a few times a turn.
+    TalkChange m_dueMicrophoneNotice = TalkChange::None;
+    CUpdateTurns m_microphoneNoticeTurns{[this] { ShowDueMicrophoneNotice(); }};
 };
 
 } // namespace CorvaneClient

@@ -2,6 +2,7 @@
 // hands is not allowed.
 #pragma once
 
+#include "controls/FollowingObserver.h"
 #include "controls/TextIconButton.h"
 #include "models/meeting/ControlSettings.h"
 #include "models/participants/RaiseHand.h"
@@ -26,7 +27,7 @@ private:
 
     const CDisplayInfo* m_owner;
     IRaiseHandObserver m_raiseHand{this, &CRaiseHandButton::OnRaiseHandUpdate};
-    IControlSettingsObserver m_controlSettings{this, &CRaiseHandButton::OnControlSettingsUpdate};
+    CFollowingObserver<CControlSettings> m_controlSettings{this, &CRaiseHandButton::OnControlSettingsUpdate};
 };
 
 } // namespace CorvaneClient

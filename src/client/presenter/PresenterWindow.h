@@ -12,6 +12,7 @@
 #include "client/conference/ConferenceWindowBase.h"
 #include "client/presenter/PreparingToShareWindow.h"
 #include "controls/BubbleWindow.h"
+#include "controls/FollowingObserver.h"
 #include "controls/TabbedColorBorderStyle.h"
 #include "foundation/Timerable.h"
 #include "framework/Gdi.h"
@@ -255,7 +256,7 @@ private:
     IRemoteControlObserver m_remoteControl{this, &CPresenterWindow::UpdateRemoteControl};
     ISharingDownloadObserver m_sharingDownload{this, &CPresenterWindow::UpdateSharingDownload};
     IAnnotationsObserver m_annotations{this, &CPresenterWindow::UpdateAnnotations};
-    IControlSettingsObserver m_controlSettings{this, &CPresenterWindow::UpdateControlSettings};
+    CFollowingObserver<CControlSettings> m_controlSettings{this, &CPresenterWindow::UpdateControlSettings};
     IConversationDataObserver m_conversations{this, &CPresenterWindow::UpdateConversation};
     IWindowPositionObserver m_positions{this, &CPresenterWindow::UpdateWindowPosition};
     IParticipantListObserver m_participants{this, &CPresenterWindow::UpdateParticipantList};

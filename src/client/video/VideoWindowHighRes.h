@@ -7,6 +7,7 @@
 #pragma once
 
 #include "controls/AutoHatching.h"
+#include "controls/FollowingObserver.h"
 #include "models/application/LanguageInfo.h"
 #include "models/meeting/ControlSettings.h"
 #include "models/video/VideoCompressor.h"
@@ -138,7 +139,7 @@ private:
     // Left, top-left, top, top-right, right, bottom-right, bottom, bottom-left.
     std::array<CRect, 8> m_sizingZones{};
 
-    IControlSettingsObserver m_controlSettings{this, &CVideoWindowHighRes::OnControlSettingsUpdate};
+    CFollowingObserver<CControlSettings> m_controlSettings{this, &CVideoWindowHighRes::OnControlSettingsUpdate};
     IVideoWindowLayoutHighResObserver m_layout{this, &CVideoWindowHighRes::OnLayoutUpdate};
     IVideoCompressorObserver m_compressor{this, &CVideoWindowHighRes::OnCompressorUpdate};
     IWindowPositionObserver m_positions{this, &CVideoWindowHighRes::OnWindowPositionUpdate};

@@ -60,6 +60,7 @@ int CWebCamButton::OnCreate()
     m_compressor.Subscribe(Manager().GetVideoCompressorController(false));
     m_decompressor.Subscribe(Manager().GetVideoDecompressorController(false));
     m_tab.Subscribe(Manager().GetCorvaneTabController(false));
+    m_tabShown.Subscribe(Manager().GetCorvaneTabController(false));
     return 0;
 }
 
@@ -75,6 +76,7 @@ void CWebCamButton::UnsubscribeAll()
     m_compressor.Unsubscribe();
     m_decompressor.Unsubscribe();
     m_tab.Unsubscribe();
+    m_tabShown.Unsubscribe();
 }
 
 void CWebCamButton::UpdateWebcamIcon()
@@ -236,18 +238,20 @@ void CWebCamButton::OnDecompressorUpdate(VideoDecompressorHint hint)
         OnVideoStreamsChanged(hint);
 }
 
+void CWebCamButton::FollowTabShown()
+{
+    const int windowId = m_owner.GetWindowKey();
+    if (!m_tabShown.IsSubscribed() || !IsValidWindowIndex(windowId))
+        return;
+    Show(m_tabShown->IsElementShown(TabElement::VideoButton) &&
+         !m_tabShown->GetTabDataRect(windowId, TabElement::VideoButton).IsRectEmpty());
+}
+
 void CWebCamButton::OnTabUpdate(TabHint hint, int windowId)
 {
     if (windowId != m_owner.GetWindowKey())
         return;
-    const auto* tabs = Manager().GetCorvaneTabController(false);
-    if (hint == TabHint::Changed && tabs && IsValidWindowIndex(windowId))
-    {
-        const ICorvaneTabModel& model = tabs->GetModel();
-        Show(model.IsElementShown(TabElement::VideoButton) &&
-             !model.GetTabDataRect(windowId, TabElement::VideoButton).IsRectEmpty());
-    }
-    else if (hint == TabHint::VideoButtonActivated)
+    if (hint == TabHint::VideoButtonActivated)
     {
         ClearPopupFlag();
         if (IsVisible())

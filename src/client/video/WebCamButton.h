@@ -6,6 +6,7 @@
 // it again when the last one stops while the local webcam is not shared.
 #pragma once
 
+#include "controls/FollowingObserver.h"
 #include "controls/TextIconButton.h"
 #include "models/video/VideoCompressor.h"
 #include "models/video/VideoDecompressor.h"
@@ -47,6 +48,7 @@ private:
     void OnCompressorUpdate(VideoCompressorHint hint);
     void OnDecompressorUpdate(VideoDecompressorHint hint);
     void OnTabUpdate(TabHint hint, int windowId);
+    void FollowTabShown();
 
     const CDisplayInfo& m_owner;
     // Whether the click that is under way shows the window, as the button offered at the press.
@@ -56,6 +58,10 @@ private:
     IVideoCompressorObserver m_compressor{this, &CWebCamButton::OnCompressorUpdate};
     IVideoDecompressorObserver m_decompressor{this, &CWebCamButton::OnDecompressorUpdate};
     ICorvaneTabObserver m_tab{this, &CWebCamButton::OnTabUpdate};
+    // Whether the tab shows the button, which a server that switches video off and on changes at each switch.
+    CFollowingObserver<CCorvaneTabData> m_tabShown{
+        this, &CWebCamButton::FollowTabShown,
+        [this](TabHint hint, int windowId) { return hint == TabHint::Changed && windowId == m_owner.GetWindowKey(); }};
 };
 
 } // namespace CorvaneClient

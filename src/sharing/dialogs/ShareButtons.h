@@ -2,6 +2,7 @@
 // control settings and the host information to enable or grey themselves. User-interface thread only.
 #pragma once
 
+#include "controls/FollowingObserver.h"
 #include "controls/TextIconButton.h"
 #include "foundation/Timerable.h"
 #include "models/meeting/ControlSettings.h"
@@ -37,7 +38,7 @@ private:
 
     const CDisplayInfo& m_owner;
     IHostInfoObserver m_hostInfo{this, &CShareDesktopButton::OnHostInfoUpdate};
-    IControlSettingsObserver m_controlSettings{this, &CShareDesktopButton::OnControlSettingsUpdate};
+    CFollowingObserver<CControlSettings> m_controlSettings{this, &CShareDesktopButton::OnControlSettingsUpdate};
 };
 
 // The presenter switches the choice of a region to share on and off with it; it looks pressed while the choice runs.
@@ -58,7 +59,7 @@ private:
 
     const CDisplayInfo& m_owner;
     IHostInfoObserver m_hostInfo{this, &CShareDesktopRegionButton::OnHostInfoUpdate};
-    IControlSettingsObserver m_controlSettings{this, &CShareDesktopRegionButton::OnControlSettingsUpdate};
+    CFollowingObserver<CControlSettings> m_controlSettings{this, &CShareDesktopRegionButton::OnControlSettingsUpdate};
 };
 
 } // namespace CorvaneClient
