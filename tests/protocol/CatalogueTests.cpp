@@ -105,7 +105,7 @@ TEST(MessageVariety, MakesAnOrdinaryMessageWhereTheClassRefusesItsBounds)
 // A message at its bounds that is larger than a link's frame carries could not be sent: that one is ordinary too.
 TEST(MessageVariety, KeepsItsMessagesAtTheirBoundsWithinTheBytesThatItIsGiven)
 {
-    constexpr std::size_t kMostBytes = 20'000;
+    constexpr std::size_t kMostBytes = 5'000;
     CMessageVariety unbounded(MessageType::SendChatMessage, kTextAtBound);
     CMessageVariety bounded(MessageType::SendChatMessage, kTextAtBound, kMostBytes);
     for (std::size_t i = 0; i < CMessageVariety::kAtBoundEvery; ++i)
