@@ -1,8 +1,8 @@
 // Ten thousand well-formed messages of every type that the meeting's server may send or relay, through the real
 // dispatch of the conference server's view, to real controllers and windows on this thread's message loop, in the
-// meeting with the chat open and viewing a shared desktop with the acetate up. After each burst the client must hold
-// the bounds that it holds for whatever others send: it grew by less than 100 MB, no turn of its message loop took a
-// second, the next post from another shows and what its user types reaches the server within five seconds of the
+// meeting with the chat open, viewing a shared desktop with the acetate up, and presenting. After each burst the client
+// must hold the bounds that it holds for whatever others send: it grew by less than 100 MB, no turn of its message loop
+// took a second, the next post from another shows and what its user types reaches the server within five seconds of the
 // burst's end, and no window of it stands past the screen. Each burst prints what it cost a message;
 // CORVANE_FLOOD_COUNT sets the messages of a burst and CORVANE_FLOOD_TYPES, a list of type ids, floods only those.
 #include "support/flood/FloodedClient.h"
@@ -65,7 +65,12 @@ TEST(Flood, EveryTypeWhileViewingASharedDesktopWithTheAcetateUp)
 }
 
 // Several kinds at once, as a busy meeting sends them: records, talk spurts, the meeting's name and owner, posts, ink,
-// pointers, hands and the server's switches, ten thousand in all, in each place.
+// pointers, hands, the server's switches and telephone details, ten thousand in all, in each place.
+TEST(Flood, EveryTypeWhilePresenting)
+{
+    FloodEveryType(Place::Presenting);
+}
+
 TEST(Flood, AMixedBurstOfSeveralKindsAtOnce)
 {
     const std::vector<MessageType> types = {MessageType::Participant,
@@ -79,7 +84,7 @@ TEST(Flood, AMixedBurstOfSeveralKindsAtOnce)
                                             MessageType::ChatEnabledOnServer,
                                             MessageType::GenericPhoneConferenceInfo};
     const std::size_t count = BurstSize() / types.size();
-    for (const Place place : {Place::Meeting, Place::Viewing})
+    for (const Place place : {Place::Meeting, Place::Viewing, Place::Presenting})
     {
         SCOPED_TRACE(Describe(place));
         CFloodedClient flooded(place);

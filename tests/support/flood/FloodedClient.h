@@ -11,6 +11,9 @@
 #include "client/chat/ChatWnd.h"
 #include "client/conference/ConferenceWindow.h"
 #include "client/participants/ParticipantPopup.h"
+#include "client/presenter/PresenterWindow.h"
+#include "controllers/display/MonitorController.h"
+#include "controllers/sharing/HostInfoPresenterController.h"
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/meeting/UserInfoController.h"
 #include "controllers/sharing/DesktopBitmapController.h"
@@ -81,6 +84,7 @@ enum class Place
 {
     Meeting, // with the chat open
     Viewing, // a shared desktop, with our acetate up
+    Presenting,
 };
 
 inline const char* Describe(Place place)
@@ -91,6 +95,8 @@ inline const char* Describe(Place place)
         return "in the meeting with the chat open";
     case Place::Viewing:
         return "viewing a shared desktop with the acetate up";
+    case Place::Presenting:
+        return "presenting";
     }
     return "";
 }
@@ -109,8 +115,8 @@ struct Figures
 };
 
 // A meeting of Owen, who owns it, Gina and the local user Mia, each with a record of the server, and the conference
-// window open with the chat. Where a desktop is shown, the chat that the user sees is the participant pop-up's, which
-// is open there.
+// window open with the chat; or, presenting, the presenter's window over the first display, which is shared. Where a
+// desktop is shown or shared, the chat that the user sees is the participant pop-up's, which is open there.
 class CFloodedClient
 {
 public:
@@ -118,19 +124,18 @@ public:
     {
         client.MakeCurrent();
         client.clock.FollowRealTime();
-        client.Join(AppState::Viewer);
+        client.Join(place == Place::Presenting ? AppState::Presenter : AppState::Viewer);
         for (const auto& [id, name] : {std::pair{kOwner, L"Owen"}, std::pair{kGuest, L"Gina"}, std::pair{kMe, L"Mia"}})
             client.Receive(Record(id, name));
         client.manager.GetUserInfoController()->SetInitialConnectComplete();
         client.manager.GetConversationDataController()->SetChatEnabledOnServer(true);
-        Windows().HandleCreateConferenceWindowAtRect(kWindowRect);
-        m_window = std::make_unique<CConferenceWindow>(0);
-        EXPECT_TRUE(m_window->Create(Windows().GetModel().GetWindowRect(0), ClientMode::Normal));
-        Windows().SetDisplayViewFlag(0, true);
-        client.mainWindow = *m_window;
+        if (place == Place::Presenting)
+            OpenPresenterWindow();
+        else
+            OpenConferenceWindow();
         if (place == Place::Viewing)
             ShowPresentersDesktop();
-        if (place == Place::Viewing)
+        if (place != Place::Meeting)
             OpenParticipantPopup();
         Turn();
         client.main->sent.clear();
@@ -141,6 +146,7 @@ public:
         m_popup.reset();
         if (m_window && m_window->IsWindow())
             m_window->DestroyWindow();
+        m_presenter.reset();
     }
 
     // `count` of each type; several come in turn, one of each.
@@ -162,12 +168,12 @@ public:
         figures.seconds = SecondsSince(start);
         figures.posted = client.main->sent.size();
         figures.meetingOver = !IsMeetingState(client.manager.GetApplicationState()) || IsStateChangePendingAway() ||
-                              !m_window->IsWindow();
+                              !MeetingWindow().IsWindow();
         if (!figures.meetingOver && figures.handled == total)
             FollowTheBurst(figures);
         client.main->sent.clear();
         figures.grown = static_cast<std::ptrdiff_t>(GetPrivateBytes()) - before;
-        figures.pastTheScreen = ListWindowsPastTheScreen();
+        figures.pastTheScreen = ListWindowsPastTheScreen(client.monitors);
         return figures;
     }
 
@@ -197,11 +203,33 @@ private:
         client.Receive(CAcetateTypeMessage(AcetateType::Corvane, 0));
     }
 
+    void OpenConferenceWindow()
+    {
+        Windows().HandleCreateConferenceWindowAtRect(kWindowRect);
+        m_window = std::make_unique<CConferenceWindow>(0);
+        EXPECT_TRUE(m_window->Create(Windows().GetModel().GetWindowRect(0), ClientMode::Normal));
+        Windows().SetDisplayViewFlag(0, true);
+        client.mainWindow = *m_window;
+    }
+
+    void OpenPresenterWindow()
+    {
+        client.manager.GetMonitorController()->SetSharedMonitor(0);
+        m_presenter = std::make_unique<CPresenterWindow>(0, CPresenterWindow::Services{});
+        EXPECT_TRUE(m_presenter->Create());
+        client.mainWindow = *m_presenter;
+    }
+
+    const CConferenceWindowBase& MeetingWindow() const
+    {
+        return m_presenter ? static_cast<const CConferenceWindowBase&>(*m_presenter) : *m_window;
+    }
+
     // As the application makes it, under the meeting window.
     void OpenParticipantPopup()
     {
-        m_popup = std::make_unique<CParticipantPopup>(&m_window->GetDisplayInfo());
-        EXPECT_TRUE(m_popup->Create(*m_window, ClientMode::Normal));
+        m_popup = std::make_unique<CParticipantPopup>(&MeetingWindow().GetDisplayInfo());
+        EXPECT_TRUE(m_popup->Create(MeetingWindow(), ClientMode::Normal));
         client.manager.GetWindowPositionController()->HandleSetWindowVisible(WindowKind::ParticipantPopup, true);
     }
 
@@ -210,7 +238,7 @@ private:
     {
         if (m_popup && m_popup->IsWindow() && m_popup->IsVisible())
             return &m_popup->GetChat();
-        return m_window->IsWindow() ? m_window->GetChatWindow() : nullptr;
+        return m_window && m_window->IsWindow() ? m_window->GetChatWindow() : nullptr;
     }
 
     // The view's timer, then what the windows were sent meanwhile, a message at a time, as the message loop takes
@@ -327,17 +355,19 @@ private:
         return TRUE;
     }
 
-    // The top-level windows of this thread, with the tool tips, balloons and menus among them.
-    static std::vector<std::wstring> ListWindowsPastTheScreen()
+    // The top-level windows of this thread, with the tool tips, balloons and menus among them, against the screen that
+    // the client is told of: its monitors.
+    static std::vector<std::wstring> ListWindowsPastTheScreen(const CFakeMonitors& monitors)
     {
         SWindowsPastTheScreen past;
-        past.screen = CRect(CPoint(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN)),
-                            CSize(GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)));
+        for (const MonitorInfo& monitor : monitors.list)
+            past.screen = past.screen.IsRectEmpty() ? monitor.monitorRect : past.screen | monitor.monitorRect;
         EnumThreadWindows(GetCurrentThreadId(), CheckWindow, reinterpret_cast<LPARAM>(&past));
         return past.found;
     }
 
     std::unique_ptr<CConferenceWindow> m_window;
+    std::unique_ptr<CPresenterWindow> m_presenter;
     std::unique_ptr<CParticipantPopup> m_popup;
     std::size_t m_bursts = 0;
 };
