@@ -100,6 +100,16 @@ void CConferenceServerView::SetRole(AppState role)
     }
 }
 
+std::vector<MessageType> CConferenceServerView::GetTakenTypes() const
+{
+    return m_link->GetRoutedTypes();
+}
+
+std::size_t CConferenceServerView::GetQueuedCount() const
+{
+    return m_link->GetIncomingQueue().GetCount();
+}
+
 void CConferenceServerView::OnTimer(int timerId)
 {
     if (m_manager.IsExiting() || timerId != kQueueTimer)

@@ -8,6 +8,7 @@
 #include "SharedViewCode/conference/ConferenceViewServices.h"
 #include "foundation/Clock.h"
 #include "foundation/Timerable.h"
+#include "protocol/MessageType.h"
 
 namespace CorvaneClient
 {
@@ -38,6 +39,11 @@ public:
     void Disconnect();
 
     void OnTimer(int timerId) override;
+
+    // Every type that the meeting's server may send, in order.
+    std::vector<MessageType> GetTakenTypes() const;
+    // Received messages that wait to be handled.
+    std::size_t GetQueuedCount() const;
 
 private:
     void EnterRole(AppState role);

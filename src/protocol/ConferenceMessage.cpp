@@ -34,6 +34,14 @@ bool CConferenceMessage::Decode(std::span<const std::uint8_t> payload)
     return !reader.Failed();
 }
 
+bool CConferenceMessage::Fill(IFieldSource& source)
+{
+    auto filling = CFieldArchive::Filling(source);
+    filling.SetVersion(version);
+    Fields(filling);
+    return !filling.Failed();
+}
+
 void CConferenceMessage::Fields(CFieldArchive&) {}
 
 void CConferenceMessage::HeaderAndFields(CFieldArchive& fields)

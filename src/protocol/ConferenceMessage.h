@@ -31,6 +31,9 @@ public:
     // values. Bytes after the last field are ignored, as newer peers may add fields.
     [[nodiscard]] bool Decode(std::span<const std::uint8_t> payload);
 
+    // Sets the fields that follow the header from `source`. False where the class refuses what it was given.
+    [[nodiscard]] bool Fill(IFieldSource& source);
+
     static constexpr std::size_t GetHeaderSize(std::uint32_t version)
     {
         return version >= kExtendedProtocolVersion ? 16 : 8;

@@ -32,6 +32,11 @@ void CFieldArchive::Transfer(void* value)
 {
     if (m_output)
         return Put(value, Size);
+    if (m_source)
+    {
+        const std::uint32_t number = m_source->Number(Size);
+        return static_cast<void>(std::memcpy(value, &number, Size));
+    }
     if (const std::uint8_t* const bytes = Advance(Size))
         std::memcpy(value, bytes, Size);
 }
@@ -49,6 +54,16 @@ void CFieldArchive::TransferBlock(std::vector<T>& items, std::size_t count)
         Put(items.data(), present);
         PutZeros(count * sizeof(T) - present);
         return;
+    }
+    if (m_source)
+    {
+        // A size that a source chose at its bound, which no real block comes near.
+        constexpr std::size_t kMostFilledBytes = 16 * 1024 * 1024;
+        m_failed |= count > kMostFilledBytes / sizeof(T);
+        if (m_failed)
+            return;
+        items.resize(count);
+        return m_source->Bytes({reinterpret_cast<std::uint8_t*>(items.data()), count * sizeof(T)});
     }
     const std::uint8_t* const bytes = Advance(std::uint64_t{count} * sizeof(T));
     if (!bytes)
@@ -120,12 +135,21 @@ void CFieldArchive::Field(std::vector<std::wstring>& texts)
 void CFieldArchive::Field(std::vector<std::uint8_t>& bytes)
 {
     auto count = static_cast<std::uint32_t>(bytes.size());
-    Field(count);
+    if (m_source)
+        count = m_source->Count();
+    else
+        Field(count);
     Block(bytes, count);
 }
 
 void CFieldArchive::ReadString(std::wstring& text)
 {
+    if (m_source)
+    {
+        text = m_source->Text();
+        text.resize(std::min(text.size(), kMaxStringLength));
+        return;
+    }
     std::uint32_t length = 0;
     Field(length);
     if (m_failed)

@@ -44,6 +44,20 @@ std::wstring FormatDateTime(const COleDateTime& date);
 // Invalid unless the text holds six numbers that make a date.
 COleDateTime ParseDateTime(const std::wstring& text);
 
+// Where a filling archive takes the value of each field, so that a message can be made of any class without a case
+// for it. What it gives must still make sense to the class, which can refuse it as it refuses what it reads.
+class IFieldSource
+{
+public:
+    virtual ~IFieldSource() = default;
+    // An integer, enumeration or flag of `size` bytes; only that many low bytes are taken.
+    virtual std::uint32_t Number(std::size_t size) = 0;
+    virtual std::wstring Text() = 0;
+    // The items of a counted list, or the bytes of a counted block.
+    virtual std::uint32_t Count() = 0;
+    virtual void Bytes(std::span<std::uint8_t> bytes) = 0;
+};
+
 class CFieldArchive
 {
 public:
@@ -58,6 +72,14 @@ public:
     static CFieldArchive Reading(std::span<const std::uint8_t> payload)
     {
         return {Mode::Read, const_cast<std::uint8_t*>(payload.data()), payload.size()};
+    }
+
+    // Sets every field it is given from the source, as reading would from bytes.
+    static CFieldArchive Filling(IFieldSource& source)
+    {
+        CFieldArchive filling(Mode::Read, nullptr, SIZE_MAX);
+        filling.m_source = &source;
+        return filling;
     }
 
     bool IsReading() const { return m_mode == Mode::Read; }
@@ -106,7 +128,10 @@ public:
     void List(std::vector<T>& items, ItemFields itemFields)
     {
         auto count = static_cast<std::uint32_t>(items.size());
-        Field(count);
+        if (m_source)
+            count = m_source->Count();
+        else
+            Field(count);
         if (!IsReading())
         {
             for (T& item : items)
@@ -191,6 +216,7 @@ private:
     Mode m_mode;
     std::uint8_t* m_buffer;                        // what is read
     std::vector<std::uint8_t>* m_output = nullptr; // what is written to
+    IFieldSource* m_source = nullptr;              // what is filled from
     std::size_t m_size;
     std::size_t m_position = 0;
     std::uint32_t m_version = kProtocolVersion;

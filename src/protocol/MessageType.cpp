@@ -178,6 +178,14 @@ constexpr TypeName kTypeNames[] = {
 
 } // namespace
 
+std::vector<MessageType> GetNamedMessageTypes()
+{
+    std::vector<MessageType> types;
+    for (const TypeName& entry : kTypeNames)
+        types.push_back(entry.type);
+    return types;
+}
+
 std::wstring GetConferenceMessageTypeName(MessageType type)
 {
     for (const TypeName& entry : kTypeNames)

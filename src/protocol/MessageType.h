@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace CorvaneClient
 {
@@ -169,6 +170,9 @@ enum class MessageType : std::uint32_t
     AudioEnabledOnConference = 166,
     RegisterGCNClientResponse = 167,
 };
+
+// Every type that has a name, in the order of their ids.
+std::vector<MessageType> GetNamedMessageTypes();
 
 // "MSG_..."; empty, with a line in the log, for an id that has no name.
 std::wstring GetConferenceMessageTypeName(MessageType type);

@@ -1,7 +1,9 @@
 """Bursts of messages that a server relays to a participant, ten thousand at a time, at their bounds: a crowd of new
 participants that then leaves, one participant record repeated and renamed, with names of 256 characters, a hand
 raised and lowered, strangers who knock, and posts of 1,000 characters in mixed scripts, to all from one stranger and
-private from a hundred strangers, each sender's record and conversation first. Through each burst the receiver's
+private from a hundred strangers, each sender's record and conversation first; and the kinds whose work crosses
+threads (webcam streams started, framed and stopped, a shared desktop's data, voice frames on the meeting's link),
+each type on its own and all of them mixed, as well-formed messages whose contents change from each to the next. Through each burst the receiver's
 window answers within a second, after it the receiver has grown by less than 100 MB, and within five seconds of its
 end another's post shows on the page and a post that the receiver's user types meanwhile reaches the server.
 
@@ -20,6 +22,7 @@ COUNT = int(os.environ.get("CORVANE_FLOOD_COUNT", 10_000))
 MEETING = "Flooded"
 RECEIVER, OTHER = "Alice", "Bob"
 SEND_CHAT_MESSAGE = 94
+SHARING_DATA, VIDEO_START, VIDEO_STOP, VIDEO_DATA, AUDIO_DATA = 19, 37, 38, 40, 42
 MOST_GROWTH_BYTES = 100 * 2**20
 ANSWERED_WITHIN_SECONDS = 1
 BACK_WITHIN_SECONDS = 5
@@ -56,12 +59,16 @@ class Flood(Scenario):
         self.receiver.type(text)
         window.found("Send", cls="Button").click()
 
-    def burst(self, kind, senders=1):
+    def burst(self, kind, senders=1, types=()):
         """Floods the receiver, and says what the burst cost even when the receiver does not come back. At the burst's
         end the other participant posts and the receiver's user types a post of his own, both at once, as people in a
         meeting do: each is timed from the burst's end."""
         self.probe.take_longest()
-        answer = self.server.command("flood", kind, str(COUNT), RECEIVER, str(senders))
+        if types:
+            # Several types come in turn, ten thousand in all.
+            answer = self.server.command("flood-type", ",".join(map(str, types)), str(COUNT // len(types)), RECEIVER)
+        else:
+            answer = self.server.command("flood", kind, str(COUNT), RECEIVER, str(senders))
         self.assertIn("receivers\t1", answer)
         # The burst's end: the server has made every message and handed it to the transport.
         clock = LoadClock()
@@ -127,3 +134,15 @@ class Flood(Scenario):
 
     def test_private_posts_from_ten_thousand_senders(self):
         self.burst("private", 10_000)
+
+    def test_webcam_streams_started_framed_and_stopped(self):
+        """Each type on its own: the receiver's decoders run on threads of their own."""
+        for kind, type_id in (("video-starts", VIDEO_START), ("video-frames", VIDEO_DATA), ("video-stops", VIDEO_STOP)):
+            self.burst(kind, types=(type_id,))
+
+    def test_sharing_data_and_voice(self):
+        self.burst("sharing-data", types=(SHARING_DATA,))
+        self.burst("voice", types=(AUDIO_DATA,))
+
+    def test_a_mixed_burst_of_the_kinds_that_cross_threads(self):
+        self.burst("mixed", types=(VIDEO_START, VIDEO_DATA, SHARING_DATA, AUDIO_DATA, VIDEO_STOP, SEND_CHAT_MESSAGE))

@@ -1,13 +1,18 @@
 // The development server's bursts: each kind reaches only the participant named, in its number, with texts at their
 // bounds, and the senders of private posts open their conversations first, as clients do.
 #include "MeetingPeople.h"
+#include "foundation/StringUtils.h"
 #include "protocol/ChatMessages.h"
+#include "protocol/MessageCatalogue.h"
 #include "protocol/KnockMessages.h"
 #include "protocol/RaiseHandMessages.h"
+#include "support/ProcessMemory.h"
 #include "support/Waiting.h"
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <cstdio>
 #include <set>
 
 namespace CorvaneServer
@@ -130,6 +135,58 @@ TEST_F(Meetings, APrivatePostsSenderComesInAndOpensItsConversationWithTheReceive
     }
     for (const CSendChatMessageMessage& post : bob.Received<CSendChatMessageMessage>())
         EXPECT_TRUE(members.contains({post.conversationId, post.senderId})) << "from a member of its conversation";
+}
+
+// Whatever one participant sends, in whatever number, the server stays within its bound and lets others join and
+// meet: ten thousand messages of each type that it takes, in the meeting list or in a meeting, from one who is in a
+// meeting but does not own it, with contents that change from message to message and a few at their bounds.
+TEST_F(Meetings, TenThousandOfEveryTypeThatAParticipantMaySendLeaveItWithinItsBoundAndOpenToOthers)
+{
+    constexpr std::size_t kBurst = 10'000;
+    constexpr std::ptrdiff_t kMostGrowthBytes = 100 << 20;
+    Create(L"Owen", L"First");
+    const std::vector<MessageType> types = m_server.GetTakenTypes();
+    ASSERT_THAT(types, testing::Contains(MessageType::Annotation)) << "a meeting's types are among them";
+    for (const MessageType type : types)
+    {
+        const std::wstring name = GetConferenceMessageTypeName(type);
+        SCOPED_TRACE(WideToUtf8(name));
+        CPerson& alice = Create(L"Alice", name);
+        CPerson& bob = Join(L"Bob");
+        alice.Settle();
+        const std::ptrdiff_t before = static_cast<std::ptrdiff_t>(GetPrivateBytes());
+        const std::size_t received = m_server.CountReceived(type);
+        using Clock = std::chrono::steady_clock;
+        const auto seconds = [start = Clock::now()] {
+            return std::chrono::duration<double>(Clock::now() - start).count();
+        };
+        CMessageVariety variety(type, kFloodTextAtBound, kFloodMostMessageBytes);
+        for (std::size_t sent = 0; sent < kBurst; ++sent)
+            bob.Post(variety.Next());
+        ASSERT_TRUE(WaitUntil([&] { return m_server.CountReceived(type) >= received + kBurst; }))
+            << m_server.CountReceived(type) - received << " of " << kBurst << " arrived";
+        const double handled = seconds();
+
+        const std::wstring text = L"Carol after the burst of " + name;
+        CPerson& carol = Join(L"Carol");
+        ASSERT_NE(carol.GetId(), 0u) << "a newcomer joins";
+        carol.Post(CSendChatMessageMessage(kMeetingConversationId, carol.GetId(), text));
+        EXPECT_TRUE(alice.WaitFor<CSendChatMessageMessage>([&](const auto& post) { return post.text == text; }))
+            << "the newcomer meets the others";
+        const double met = seconds() - handled;
+        for (CPerson* person : {&alice, &bob, &carol})
+            person->Forget();
+        const std::ptrdiff_t grown = static_cast<std::ptrdiff_t>(GetPrivateBytes()) - before;
+        std::printf("%ls: %zu from a participant handled in %.2f s, %.1f us each; the server grew by %.1f MB; a "
+                    "newcomer met the others %.2f s later\n",
+                    name.c_str(), kBurst, handled, handled * 1e6 / kBurst, grown / 1048576.0, met);
+        EXPECT_LT(grown, kMostGrowthBytes);
+        for (CPerson* person : {&alice, &bob, &carol})
+        {
+            Leave(*person);
+            Disconnect(*person);
+        }
+    }
 }
 
 } // namespace

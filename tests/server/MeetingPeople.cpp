@@ -40,6 +40,11 @@ void CPerson::Post(const CConferenceMessage& message)
     SocketClientPostData(m_link.get(), false, message.Encode());
 }
 
+void CPerson::Post(libSecureSockets::Bytes message)
+{
+    SocketClientPostData(m_link.get(), false, std::move(message));
+}
+
 void CPerson::Settle()
 {
     const std::size_t before = Received<CMeetingStartedTimestampMessage>().size();
@@ -86,8 +91,11 @@ CPerson& Meetings::Create(const std::wstring& name, const std::wstring& meetingN
     const auto self = person.WaitFor<CParticipantMessage>([&](const auto& record) { return record.userName == name; });
     person.SetId(self ? self->userId : 0);
     person.SetOwnerKey(reply ? reply->ownerKey : 0);
-    const std::vector<CConferenceListEntry> meetings = List();
-    m_meetingId = meetings.empty() ? std::wstring() : meetings.back().conferenceId;
+    // The last of that name: others may have made meetings meanwhile.
+    m_meetingId.clear();
+    for (const CConferenceListEntry& meeting : List())
+        if (meeting.conferenceName == meetingName && meeting.ownerName == name)
+            m_meetingId = meeting.conferenceId;
     return person;
 }
 
@@ -109,6 +117,11 @@ CPerson& Meetings::Join(const std::wstring& name, std::wstring meetingId, const 
 CPerson& Meetings::Visit(const std::wstring& name)
 {
     return *m_people.emplace_back(std::make_unique<CPerson>(MakeOptions(kMasterProcess), name));
+}
+
+void Meetings::Disconnect(CPerson& person)
+{
+    std::erase_if(m_people, [&](const std::unique_ptr<CPerson>& one) { return one.get() == &person; });
 }
 
 void Meetings::Leave(CPerson& person)

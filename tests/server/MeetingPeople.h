@@ -31,6 +31,13 @@ public:
     void SetOwnerKey(std::uint32_t key) { m_ownerKey = key; }
 
     void Post(const CConferenceMessage& message);
+    void Post(libSecureSockets::Bytes message);
+    // Lets go of what has arrived, as a long test's memory would otherwise hold it.
+    void Forget()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_received.clear();
+    }
     // The server's answer, decoded as the request's class; nothing when the link failed.
     template <class Message>
     std::optional<Message> Ask(const Message& request)
@@ -100,6 +107,8 @@ protected:
     CPerson& Visit(const std::wstring& name);
     // The others learn of it a moment later.
     void Leave(CPerson& person);
+    // Closes the person's link, and the person is no more.
+    void Disconnect(CPerson& person);
 
     std::vector<CConferenceListEntry> List() const { return m_server.ListMeetings(); }
 

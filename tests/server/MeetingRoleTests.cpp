@@ -161,6 +161,41 @@ TEST_F(Meetings, ANewcomerGetsTheInkOnTheAcetateThatIsUpAndNoneOfOneThatWent)
     EXPECT_THAT(dan.Received<CEraseMessage>(), IsEmpty());
 }
 
+// Ink is kept only for the displays that the presenter shows with our acetate up, and for all of them together within
+// one bound: a participant who names any display number, shared or not, has it relayed and nothing more, so that no
+// such ink can fill the server or the welcome of a newcomer.
+TEST_F(Meetings, KeepsInkOnlyForTheAcetatesThatAreUpAndWithinOneBoundForThemAll)
+{
+    CPerson& alice = Create(L"Alice");
+    CPerson& bob = Join(L"Bob");
+    alice.Post(CSharingRequestMessage(alice.GetId(), false));
+    alice.Post(CSharingStartMessage(alice.GetId(), 640, 480, 32, 0));
+    alice.Post(CAcetateTypeMessage(AcetateType::Corvane, 0));
+    alice.Post(CAcetateTypeMessage(AcetateType::Corvane, 1));
+    alice.Settle();
+    bob.Post(CAnnotationMessage(0, L"<line/>", true, 7)); // a display that nobody shares
+    // Ten strokes of a megabyte on each acetate that is up: more than the bound of sixteen for both together.
+    const std::wstring stroke(500'000, L'x');
+    for (int i = 0; i < 10; ++i)
+        for (const int display : {0, 1})
+            bob.Post(CAnnotationMessage(0, stroke, true, display));
+    bob.Settle();
+    ASSERT_TRUE(alice.WaitFor<CAnnotationMessage>([](const auto& ink) { return ink.displayId == 7; }))
+        << "relayed all the same";
+
+    CPerson& carol = Join(L"Carol");
+    ASSERT_TRUE(carol.WaitFor<CAcetateTypeMessage>([](const auto& type) { return type.displayId == 1; }));
+    carol.Settle();
+    std::size_t bytes = 0;
+    for (const CAnnotationMessage& ink : carol.Received<CAnnotationMessage>())
+    {
+        EXPECT_NE(ink.displayId, 7);
+        bytes += ink.GetEncodedSize();
+    }
+    EXPECT_GT(bytes, 0u);
+    EXPECT_LE(bytes, 16u << 20) << "the ink of both acetates together";
+}
+
 class Knocking : public Meetings
 {
 protected:

@@ -199,6 +199,14 @@ void CConferenceLink::PurgeQueuedSharingData()
         LogTrace(L"Purged %d %s messages on client", count, L"data sharing");
 }
 
+std::vector<MessageType> CConferenceLink::GetRoutedTypes() const
+{
+    std::vector<MessageType> types;
+    for (const auto& [type, handler] : m_handlers)
+        types.push_back(type);
+    return types;
+}
+
 AfterMessage CConferenceLink::HandleReceivedMessage(std::span<const std::uint8_t> bytes)
 {
     const std::optional<MessageType> type = PeekMessageType(bytes);

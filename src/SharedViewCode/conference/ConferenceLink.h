@@ -82,6 +82,8 @@ public:
     // --- Receiving. A message that does not decode is dropped. ---
 
     CPriorityMessageQueue& GetIncomingQueue() { return m_incoming; }
+    // The types routed to a handler, in order.
+    std::vector<MessageType> GetRoutedTypes() const;
     AfterMessage HandleReceivedMessage(std::span<const std::uint8_t> bytes);
 
     // `handler` takes the decoded message, and returns AfterMessage or nothing.

@@ -8,6 +8,7 @@
 #include "foundation/TempFiles.h"
 #include "foundation/ZipArchive.h"
 #include "framework/Format.h"
+#include "protocol/MessageCatalogue.h"
 #include "server/roles/CostlyText.h"
 #include "server/roles/MeetingServer.h"
 #include "settings/Version.h"
@@ -201,6 +202,18 @@ void SendFlood(CMeetingServer& server, const CWords& words)
     PrintLine(Format(L"receivers\t%d", static_cast<int>(receivers)));
 }
 
+void SendTypeFlood(CMeetingServer& server, const CWords& words)
+{
+    std::vector<MessageType> types;
+    for (const std::wstring& number : Split(words[0], L','))
+    {
+        types.push_back(static_cast<MessageType>(ParseNumber(number)));
+        Require(MakeMessage(types.back()) != nullptr, L"no class carries that type");
+    }
+    const std::size_t receivers = server.SendTypeFlood(types, ParseNumber(words[1]), words[2]);
+    PrintLine(Format(L"receivers\t%d", static_cast<int>(receivers)));
+}
+
 void TakeCommands(CMeetingServer& server)
 {
     const Command commands[] = {
@@ -240,6 +253,11 @@ void TakeCommands(CMeetingServer& server)
          L"stranger's, raised and lowered in turn), "
          L"knocks",
          [&](auto& words) { SendFlood(server, words); }},
+        {L"flood-type",
+         L"TYPES COUNT NAME: COUNT well-formed messages of each type number (several, with commas between, come in "
+         L"turn) to the participants of that name, their contents changing from each to the next and every "
+         L"thousandth at its fields' bounds",
+         [&](auto& words) { SendTypeFlood(server, words); }},
         {L"delay", L"MILLISECONDS: holds back all TCP output, in place of any fault",
          [&](auto& words) { server.SetFaults({.delayMs = ParseNumber(words[0])}); }},
         {L"received", L"TYPE: how many messages of that type number clients have sent to meetings",

@@ -9,7 +9,7 @@ namespace CorvaneServer
 namespace
 {
 
-// A page of thousands of strokes stays well below; a newcomer is not sent more than this for one display.
+// A page of thousands of strokes stays well below; a newcomer is not sent more than this for all displays together.
 constexpr std::size_t kMaxPageBytes = 16 * 1024 * 1024;
 
 } // namespace
@@ -79,15 +79,25 @@ bool CAnnotations::Relay(ClientId sender, const CConferenceMessage& drawing) con
     return true;
 }
 
+std::size_t CAnnotations::GetKeptBytes() const
+{
+    std::size_t bytes = 0;
+    for (const auto& [displayId, page] : m_pages)
+        bytes += page.bytes;
+    return bytes;
+}
+
 void CAnnotations::Keep(const CConferenceMessage& drawing, int displayId)
 {
-    Page& page = m_pages[displayId];
-    if (page.tooLarge)
+    const auto found = m_pages.find(displayId);
+    if (found == m_pages.end() || found->second.tooLarge)
         return;
+    Page& page = found->second;
     Bytes bytes = drawing.Encode();
-    if (page.bytes + bytes.size() > kMaxPageBytes)
+    if (GetKeptBytes() + bytes.size() > kMaxPageBytes)
     {
-        LogWarning(L"The ink of display %d is more than %u bytes: newcomers will not see it", displayId, kMaxPageBytes);
+        LogWarning(L"The ink of the displays is more than %u bytes: newcomers will not see that of display %d",
+                   kMaxPageBytes, displayId);
         page = {{}, 0, true};
         return;
     }

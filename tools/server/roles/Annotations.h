@@ -1,5 +1,7 @@
 // What participants draw and point at on the shared desktop. The presenter's complete picture is of the desktop
-// alone, so the ink on each display's acetate is kept, as it was relayed, for those who join while it is shown.
+// alone, so the ink on each display's acetate is kept, as it was relayed, for those who join while it is shown. Only
+// the acetates that the presenter has put up are kept, all of them together within one bound: ink for a display that
+// none shows goes to the others and is forgotten.
 #pragma once
 
 #include "protocol/AnnotationMessages.h"
@@ -17,6 +19,8 @@ public:
 
     // After the acetate type, which the sharing gives first.
     void Welcome(ClientId newcomer) override;
+    // The presenter put our acetate up on that display.
+    void OpenPage(int displayId) { m_pages.try_emplace(displayId); }
     // The viewers wipe a display's ink whenever its acetate goes, or the sharing ends.
     void ClearPage(int displayId) { m_pages.erase(displayId); }
     void ClearPages() { m_pages.clear(); }
@@ -29,6 +33,8 @@ private:
         std::size_t bytes = 0;
         bool tooLarge = false; // kept no more until the acetate goes
     };
+
+    std::size_t GetKeptBytes() const;
 
     void OnAnnotation(const Participant& sender, CAnnotationMessage& annotation);
     void OnErase(const Participant& sender, const CEraseMessage& erase);

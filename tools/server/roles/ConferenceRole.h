@@ -24,6 +24,8 @@ public:
 
     // Of all that clients have sent, also what no meeting had a use for.
     std::size_t CountReceived(MessageType type) const;
+    // What a client may send it outside a meeting: creating, joining and the server's features.
+    std::vector<MessageType> GetTypes() const { return m_messages.GetTypes(); }
 
 private:
     void Dispatch(ClientId client, ByteView message, Bytes* response);

@@ -3,6 +3,7 @@
 // raised hands and knocks. Texts are at their bounds: posts of 1,000 characters and names of 256, in mixed scripts.
 #pragma once
 
+#include "libSecureSockets/SocketMessage.h"
 #include "protocol/ConferenceMessage.h"
 #include "server/roles/ServerOptions.h"
 
@@ -30,6 +31,11 @@ std::optional<FloodKind> ParseFloodKind(std::wstring_view name);
 
 inline constexpr std::size_t kFloodPostLength = 1000;
 inline constexpr std::size_t kFloodNameLength = 256;
+// The texts of the messages at their bounds in a flood of one type (CMessageVariety): far past any name or post
+// that a person writes, and as long as a flood of ten thousand can carry ten of in the time that it has.
+inline constexpr std::size_t kFloodTextAtBound = 65'536;
+// The longest message that one frame carries.
+inline constexpr std::size_t kFloodMostMessageBytes = libSecureSockets::kMaxMessageSize;
 
 class CFlood
 {

@@ -1,23 +1,10 @@
 #include "server/roles/HostileMessages.h"
 
-#include "protocol/AnnotationMessages.h"
-#include "protocol/AudioMessages.h"
-#include "protocol/ChatMessages.h"
-#include "protocol/ConferenceListMessages.h"
-#include "protocol/ControlMessages.h"
-#include "protocol/KnockMessages.h"
-#include "protocol/LifecycleMessages.h"
-#include "protocol/RaiseHandMessages.h"
-#include "protocol/RemoteControlMessages.h"
-#include "protocol/ServerNetworkMessages.h"
-#include "protocol/SessionMessages.h"
-#include "protocol/SharingMessages.h"
-#include "protocol/VideoMessages.h"
+#include "protocol/MessageCatalogue.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <map>
 
 namespace CorvaneServer
 {
@@ -38,61 +25,18 @@ constexpr std::array<std::uint32_t, 16> kEdgeWords = {
     0,          1,          2,          0x7F,       0x80, 0xFF,       0xFFFF,     0x10000,
     0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0xFFFFFFFE, 4000, 10'240'000, 10'240'001, 0x3FFFFFFF};
 
-using Reencoder = Bytes (*)(ByteView);
-
-// What decodes of the bytes, laid out anew: the fields that did not fit keep their defaults, so the result is
-// well-formed whatever the bytes were. A read can stop at a size that was refused, and the bytes stay as they are
-// when that size would be written.
-template <class Message>
-Bytes Reencode(ByteView bytes)
+// What decodes of the bytes as the type's class, laid out anew: the fields that did not fit keep their defaults, so
+// the result is well-formed whatever the bytes were. A read can stop at a size that was refused, and the bytes stay as
+// they are when that size would be written. A type without a class keeps its bytes.
+Bytes Reencode(MessageType type, Bytes bytes)
 {
-    Message message;
-    (void)message.Decode(bytes);
-    if (message.GetEncodedSize() > kMaxReencodedBytes)
-        return {bytes.begin(), bytes.end()};
-    return message.Encode();
-}
-
-template <class... Messages>
-std::map<MessageType, Reencoder> MakeClassTable()
-{
-    return {{Messages::kType, &Reencode<Messages>}...};
-}
-
-const std::map<MessageType, Reencoder>& Classes()
-{
-    static const auto classes = MakeClassTable<
-        CAcetateTypeMessage, CAddUserToConversationMessage, CAdminTextMessage, CAnnotationMessage, CAudioDataMessage,
-        CAudioEnabledOnConferenceMessage, CAudioEnabledOnServerMessage, CAudioOptTypeUpdateMessage, CAutoOpenMicMessage,
-        CChangeMustRequestToTalkMessage, CChangeOwnerMessage, CChangePenColorMessage, CChangePhoneNumberMessage,
-        CChangeTalkStateMessage, CChatEnabledOnServerMessage, CClientConnectToMasterServerMessage,
-        CClientKeepAliveMessage, CClientLogToServerMessage, CCreateConferenceMessage,
-        CCreateGCNOptimizedConferenceMessage, CCreateNewConversationMessage, CCursorDataMessage, CCursorLocationMessage,
-        CDelayMessage, CDoAutoCaptureMessage, CDrawableRectangleMessage, CEndConferenceMessage, CEndConversationMessage,
-        CEraseMessage, CExpelledFromConferenceMessage, CExtraFieldNamesMessage, CFindConferenceServerMessage,
-        CGenericPhoneConferenceInfoMessage, CGetMasterServerNameMessage, CGetMessageOfTheDayMessage,
-        CGetPrimaryPortMessage, CGetSecondaryPortMessage, CGetServerOPModeMessage, CHatchingMessage,
-        CHostRecoveringMessage, CIsScheduledConferenceMessage, CKnockEnabledOnServerMessage, CKnockToJoinRequestMessage,
-        CKnockToJoinResponseMessage, CListOfConferencesMessage, CListOfGCNConferencesMessage, CListOfGCNServersMessage,
-        CMakeOutboundCallMessage, CMeetingStartedTimestampMessage, CMirrorDriverVersionMessage,
-        CMoveToConferenceMessage, COEMTypeMessage, CPSTNEnabledOnServerMessage, CPSTNOutboundCallMessage,
-        CPSTNOutboundCallOnServerMessage, CParticipantMessage, CPhoneConferenceInfoMessage, CPointerMessage,
-        CPresenterShowingSecureDesktopMessage, CProtocolNegotiationMessage, CRaiseHandEnabledOnServerMessage,
-        CRaiseHandMessage, CRemoteControlEnabledOnServerMessage, CRemoteControlKeyMessage, CRemoteControlMouseMessage,
-        CRemoteControlPauseMessage, CRemoteControlPendingMessage, CRemoteControlPermissionChangeMessage,
-        CRemoteControlRequestMessage, CRemoteControlResponseMessage, CRemoteControlStartMessage,
-        CRemoteControlStopMessage, CRemoveUserFromConversationMessage, CRequestCallMessage,
-        CSchedulingEnabledOnServerMessage, CSelectConferenceServerMessage, CSendChatMessageMessage,
-        CServerPasswordMessage, CSetChatAllowedByOwnerMessage, CSetConferenceControlAnnotateMessage,
-        CSetConferenceControlKnockMessage, CSetConferenceControlRaiseHandMessage, CSetConferenceControlShareMessage,
-        CSetConferenceControlVideoMessage, CSetConferenceNamePasswordMessage, CSetCorvaneInkEnabledMessage,
-        CSetUDPPortMessage, CSharingDataMessage, CSharingPauseMessage, CSharingPendingHostMessage,
-        CSharingRequestMessage, CSharingResponseMessage, CSharingStartMessage, CSharingStopMessage,
-        CStopSharingDisplayMessage, CTabMoveMessage, CVideoChangeFramerateMessage, CVideoConfigurationMessage,
-        CVideoDataMessage, CVideoEnabledOnServerMessage, CVideoStartMessage, CVideoStartSharingRequestMessage,
-        CVideoStartSharingResponseMessage, CVideoStopMessage, CVideoStreamCounterMessage, CVideoWindowLayoutMessage,
-        CXMLListOfConferencesMessage, CXMLListOfGCNConferencesMessage>();
-    return classes;
+    const auto message = MakeMessage(type);
+    if (!message)
+        return bytes;
+    (void)message->Decode(bytes);
+    if (message->GetEncodedSize() > kMaxReencodedBytes)
+        return bytes;
+    return message->Encode();
 }
 
 void PutWord(Bytes& bytes, std::size_t offset, std::uint32_t word)
@@ -162,8 +106,7 @@ Bytes CHostileMessages::WellFormed(MessageType type)
     Bytes message = Header(type, version);
     const Bytes fields = RandomFields(OneIn(200) ? kRareLargeFieldBytes : Below(kMaxFieldBytes));
     message.insert(message.end(), fields.begin(), fields.end());
-    const auto found = Classes().find(type);
-    return found == Classes().end() ? message : found->second(message);
+    return Reencode(type, std::move(message));
 }
 
 void CHostileMessages::Damage(Bytes& message)

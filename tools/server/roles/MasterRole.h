@@ -21,6 +21,8 @@ public:
     // A client sends no request in a meeting whose type the server has not declared.
     void Declare(const std::vector<MessageType>& types);
     bool MayCreateMeeting(ClientId client) const;
+    // What a client may send it from the meeting list.
+    std::vector<MessageType> GetTypes() const { return m_messages.GetTypes(); }
 
     void OnPost(ClientId client, ByteView message, bool priority) override;
     Bytes OnRequest(ClientId client, ByteView message) override;

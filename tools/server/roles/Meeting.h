@@ -25,6 +25,7 @@ public:
 
     // False when the meeting has no use for that type.
     bool Dispatch(ClientId sender, ByteView message, Bytes* response);
+    std::vector<MessageType> GetTypes() const { return m_room.messages.GetTypes(); }
     void OnTick();
 
     bool Has(ClientId client) { return m_room.Find(client) != nullptr; }

@@ -7,8 +7,10 @@
 #include "server/roles/HostileMessages.h"
 #include "server/roles/MasterRole.h"
 #include "server/roles/MeetingDirectory.h"
+#include "protocol/MessageCatalogue.h"
 
 #include <cstring>
+#include <set>
 
 namespace CorvaneServer
 {
@@ -56,6 +58,17 @@ std::size_t CMeetingServer::CountReceived(MessageType type) const
 {
     const auto lock = Lock();
     return m_roles->conference.CountReceived(type);
+}
+
+std::vector<MessageType> CMeetingServer::GetTakenTypes() const
+{
+    const auto lock = Lock();
+    std::set<MessageType> types;
+    const auto add = [&](const std::vector<MessageType>& more) { types.insert(more.begin(), more.end()); };
+    add(m_roles->master.GetTypes());
+    add(m_roles->conference.GetTypes());
+    m_roles->meetings.ForEach([&](CMeeting& meeting) { add(meeting.GetTypes()); });
+    return {types.begin(), types.end()};
 }
 
 std::size_t CMeetingServer::SendHostileMessages(std::uint32_t count, std::uint32_t seed, bool farewells)
@@ -111,21 +124,42 @@ void CMeetingServer::SendChat(const std::wstring& text)
     });
 }
 
+std::vector<std::pair<std::wstring, ClientId>> CMeetingServer::FindParticipants(const std::wstring& userName) const
+{
+    std::vector<std::pair<std::wstring, ClientId>> found;
+    const auto lock = Lock();
+    m_roles->meetings.ForEach([&](CMeeting& meeting) {
+        for (const ClientId client : meeting.FindByName(userName))
+            found.emplace_back(meeting.GetId(), client);
+    });
+    return found;
+}
+
 std::size_t CMeetingServer::SendFlood(FloodKind kind, std::size_t count, const std::wstring& receiverName,
                                       std::size_t senders)
 {
-    std::vector<std::pair<std::wstring, ClientId>> receivers;
-    {
-        const auto lock = Lock();
-        m_roles->meetings.ForEach([&](CMeeting& meeting) {
-            for (const ClientId client : meeting.FindByName(receiverName))
-                receivers.emplace_back(meeting.GetId(), client);
-        });
-    }
+    const auto receivers = FindParticipants(receiverName);
     for (const auto& [meetingId, client] : receivers)
         CFlood(kind, meetingId, client, senders).Send(count, [&](const CConferenceMessage& message) {
             Push(client, message.Encode());
         });
+    return receivers.size();
+}
+
+std::size_t CMeetingServer::SendTypeFlood(const std::vector<MessageType>& types, std::size_t count,
+                                          const std::wstring& receiverName)
+{
+    const auto receivers = FindParticipants(receiverName);
+    for (const auto& [meetingId, client] : receivers)
+    {
+        std::vector<CMessageVariety> varieties;
+        for (const MessageType type : types)
+            varieties.emplace_back(type, kFloodTextAtBound, kFloodMostMessageBytes);
+        // One at a time, so that the transport sends while the rest are made.
+        for (std::size_t sent = 0; sent < count; ++sent)
+            for (CMessageVariety& variety : varieties)
+                Push(client, variety.Next());
+    }
     return receivers.size();
 }
 

@@ -84,6 +84,8 @@ void CSharing::OnAcetateType(const Participant& sender, CAcetateTypeMessage& typ
         return;
     if (type.acetateType != AcetateType::Corvane)
         m_annotations.ClearPage(type.displayId);
+    else
+        m_annotations.OpenPage(type.displayId);
     Publish(type, type.displayId);
 }
 
