@@ -379,6 +379,13 @@ class ScriptsOnAFreshMachine(unittest.TestCase):
         second = self.start("test", "foundation")
         wait_until(lambda: any("another scripts/test runs in " in line for line in second.said.lines),
                    "the second run's wait")
+        # The second builds only once the first is over, as a build would change the programs under its suites; and
+        # scripts/run says so at once rather than build.
+        built = lambda: (self.fake / "ninja-targets").read_text().split().count("foundation_tests")
+        self.assertEqual(built(), 1)
+        run = self.start("run")
+        self.assertIn("error: scripts/test runs in ", self.finish(run))
+        self.assertEqual(run.returncode, 1)
         (self.fake / "release").touch()
         for run, table in ((first, ["foundation", "protocol"]), (second, ["foundation"])):
             said = self.finish(run)
@@ -387,6 +394,7 @@ class ScriptsOnAFreshMachine(unittest.TestCase):
                 self.assertRegex(said, rf"\n{suite} +1 ok \n")
             self.assertIn(f"{len(table)} passed, 0 failed", said)
         self.assertRegex(self.finish(first), r"== protocol: 1 ok in \d+ s \(2 of 2 suites done\)\n")
+        self.assertEqual(built(), 2)
 
     def test_run_with_a_display_that_cannot_be_opened_says_so_at_once(self):
         run = self.start_run(DISPLAY=":98")
