@@ -7,6 +7,7 @@
 #pragma once
 
 #include "controls/AutoHatching.h"
+#include "controls/ShownWithoutActivation.h"
 #include "models/application/LanguageInfo.h"
 #include "models/meeting/ControlSettings.h"
 #include "models/video/VideoCompressor.h"
@@ -135,6 +136,7 @@ private:
     std::shared_ptr<QDBitmap> m_sizeGrip;
     CRect m_dropIndicator;
     bool m_dragPending = false;
+    CShownWithoutActivation m_quietShow;
     // Left, top-left, top, top-right, right, bottom-right, bottom, bottom-left.
     std::array<CRect, 8> m_sizingZones{};
 
