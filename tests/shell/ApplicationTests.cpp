@@ -1,21 +1,33 @@
 #include "resources/sharing/SharingIds.h"
 #include "client/shell/ClientApp.h"
+#include "client/chat/ChatWnd.h"
+#include "client/participants/ParticipantPopup.h"
 #include "controllers/annotation/PointerDataController.h"
 #include "controllers/application/ExitController.h"
 #include "controllers/audio/AudioInfoController.h"
+#include "controllers/chat/ConversationDataController.h"
 #include "controllers/display/MonitorController.h"
 #include "controllers/meeting/ConferenceInfoController.h"
 #include "controllers/meeting/UserInfoController.h"
+#include "controllers/participants/KnockController.h"
 #include "controllers/participants/ParticipantListController.h"
+#include "controllers/participants/RaiseHandController.h"
 #include "controllers/server/PostMessageToServerController.h"
+#include "controllers/sharing/DesktopBitmapController.h"
+#include "controllers/sharing/HostInfoClientController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
+#include "controllers/video/VideoDecompressorController.h"
+#include "controllers/windows/ConferenceWindowUIController.h"
 #include "controllers/windows/WindowPositionController.h"
+#include "foundation/Dib.h"
+#include "framework/Format.h"
 #include "protocol/AnnotationMessages.h"
 #include "protocol/AudioMessages.h"
+#include "protocol/KnockMessages.h"
 #include "protocol/LifecycleMessages.h"
 #include "registrations/RegistryNames.h"
-#include "sharing/viewer/PointerWnd.h"
 #include "settings/Preference.h"
+#include "sharing/viewer/PointerWnd.h"
 #include "support/LogCapture.h"
 #include "support/WindowDriver.h"
 #include "support/controllers/HintRecorder.h"
@@ -340,6 +352,92 @@ TEST_F(Application, ShowsRemotePointersInWindowsOfTheirOwnOnlyWhilePresenting)
     // A display that stops being shared takes its pointers' windows with it.
     manager.GetMonitorController()->SetSharedMonitors({0});
     EXPECT_TRUE(WaitUntil([] { return PointerWindowDisplays().empty(); }));
+}
+
+// Twenty webcams came and went while a participant typed a post, and his keys went to a window shown meanwhile:
+// whatever the server's messages bring up, the keyboard stays in the chat entry and no key typed there is lost.
+TEST_F(Application, WhatTheServersMessagesShowLeavesTheKeyboardInTheChatEntry)
+{
+    manager.GetUserInfoController()->SetParticipantId(1);
+    Enter(AppState::Viewer);
+    manager.GetUserInfoController()->SetInitialConnectComplete();
+    manager.GetConversationDataController()->SetChatEnabledOnServer(true);
+    manager.GetVideoDecompressorController()->SetVideoEnabledOnServer(true);
+    manager.GetKnockController()->SetKnockEnabled(true);
+    PumpMessages();
+    // Viewing a presenter's desktop, with the tab of its buttons.
+    manager.GetHostInfoClientController()->HandleHostInfo(2, {{0, 0, 800, 600}, 32, 0});
+    manager.GetDesktopBitmapController()->CreateBitmap({800, 600}, 32, 0);
+    manager.GetHostInfoClientController()->SetDisplayHasData(0);
+    manager.GetConferenceWindowUIController()->SetDisplayViewValue(0, 0);
+    manager.GetDesktopBitmapController()->HandleBitmapChanged(CRegion(CRect(0, 0, 800, 600)), 0);
+    PumpMessages();
+    // The participant window, which holds the chat while a desktop is shown.
+    manager.GetWindowPositionController()->HandleSetWindowVisible(WindowKind::ParticipantPopup, true);
+    const auto* popup =
+        dynamic_cast<const CParticipantPopup*>(CWnd::FromHandle(::FindWindowW(L"CorvaneParticipantPopup", nullptr)));
+    ASSERT_TRUE(popup);
+    const CWindow entry = popup->GetChat().GetEditBox();
+    ASSERT_TRUE(WaitUntil([&] { return entry.IsVisible(); }));
+
+    const auto participant = [&](std::uint32_t id, bool present) {
+        CParticipantMessage message;
+        message.userId = id;
+        message.userName = Format(L"Guest %u", id);
+        message.present = present;
+        manager.GetParticipantListController()->HandleParticipantMessage(message);
+    };
+    const struct
+    {
+        const char* kind;
+        std::function<void(std::uint32_t)> send;
+    } bursts[] = {
+        {"webcams announced and stopped",
+         [&](std::uint32_t i) {
+             auto& video = *manager.GetVideoDecompressorController();
+             const std::uint32_t sender = 100 + i % 20;
+             if (i / 20 % 2 == 0 || i >= 180)
+                 video.SetupStream(sender, CreateBitmapInfoHeader(160, 120, 24).bmiHeader, VideoCodecType::QuarterSize,
+                                   {});
+             else
+                 video.RemoveStream(sender);
+         }},
+        {"participants joining and leaving", [&](std::uint32_t i) { participant(200 + i % 20, i / 20 % 2 == 0); }},
+        {"knocks",
+         [&](std::uint32_t i) {
+             manager.GetKnockController()->AddKnockRequest(CKnockToJoinRequestMessage(
+                 L"42", 700 + i, L"Kim", L"CORP\\Kim", L"Let me in", L"entry", L"master", KnockKind::Knock, false));
+         }},
+        {"raised hands",
+         [&](std::uint32_t i) {
+             participant(300 + i % 5, true);
+             manager.GetRaiseHandController()->HandleRaiseHandMessage(
+                 i % 2 == 0 ? RaiseHandType::Raised : RaiseHandType::Lowered, 300 + i % 5);
+         }},
+        {"a telephone bridge",
+         [&](std::uint32_t i) {
+             auto& audio = *manager.GetAudioInfoController();
+             audio.SetAudioEnabledOnServer(true, AudioMode::VoiceBridge);
+             audio.SetVoiceBridge(Format(L"1-555-555-%04u", i), L"246810");
+         }},
+    };
+
+    ClickWithTheMouse(entry);
+    ASSERT_EQ(::GetFocus(), entry.Handle());
+    std::wstring typed;
+    for (const auto& [kind, send] : bursts)
+    {
+        SCOPED_TRACE(kind);
+        const std::wstring word = Format(L"%S ", kind);
+        TypeOnTheKeyboard(word.substr(0, word.size() / 2));
+        for (std::uint32_t i = 0; i < 200; ++i)
+            send(i);
+        PumpMessages();
+        TypeOnTheKeyboard(word.substr(word.size() / 2));
+        typed += word;
+        EXPECT_EQ(::GetFocus(), entry.Handle());
+        EXPECT_EQ(entry.GetText(), typed);
+    }
 }
 
 TEST_F(Application, OnlyAFinalExitCodeRequestsTheExit)

@@ -1,4 +1,5 @@
 #include "annotation/layers/LayeredDisplay.h"
+#include "controllers/annotation/AnnotationsController.h"
 #include "controllers/annotation/CurrentToolController.h"
 #include "controllers/annotation/PointerDataController.h"
 #include "controllers/board/QuelmBoardController.h"
@@ -7,6 +8,7 @@
 #include "controllers/sharing/DesktopBitmapController.h"
 #include "controllers/sharing/HatchingController.h"
 #include "controllers/sharing/HostInfoClientController.h"
+#include "framework/Format.h"
 #include "framework/WinApp.h"
 #include "protocol/AnnotationMessages.h"
 #include "resources/viewer/ViewerIds.h"
@@ -199,6 +201,58 @@ TEST(LayeredDisplayWindow, DrawsTheOthersPointersWhereTheyAreWhenItPaintsAfterAB
     PumpMessages();
     EXPECT_EQ(changedAround({20, 20}), 0) << "where the pointers were";
     EXPECT_GT(changedAround({20 + 19 * 12, 150}), 0) << "where the last stands";
+}
+
+// Each stroke that another drew composed its area, with every annotation of the page there, and painted it at once:
+// a burst of complete strokes on a shared desktop cost a viewer 187 s. A burst is composed and painted as the window
+// next paints, whether its strokes came whole or in pieces.
+TEST(LayeredDisplayWindow, ComposesABurstOfOthersStrokesAsItPaints)
+{
+    constexpr int kStrokes = 2'000;
+    constexpr int kFirstRow = 20;
+    constexpr int kRows = 160;
+    for (const bool inPieces : {false, true})
+    {
+        SCOPED_TRACE(inPieces ? "strokes in pieces" : "complete strokes");
+        ViewerDisplay viewer(kDisplaySize);
+        viewer.client.manager.GetUserInfoController()->SetInitialConnectComplete();
+        CAnnotationsController& ink = *viewer.client.manager.GetAnnotationsController();
+        const auto receive = [&](std::uint32_t stroke, const std::wstring& text, bool complete) {
+            CAnnotationMessage message(0, text, complete, 0);
+            message.senderId = kPresenter;
+            message.annotationId = stroke;
+            ink.ProcessAnnotationMessage(message);
+        };
+        // Lines across the picture, a row each, the later over the earlier.
+        const auto inkedRows = [&] {
+            int inked = 0;
+            for (int y = kFirstRow; y < kFirstRow + kRows; ++y)
+                inked += viewer.BackBufferAt(150, y) != PictureColour(150, y);
+            return inked;
+        };
+        for (int i = 0; i < kStrokes; ++i)
+        {
+            const int y = kFirstRow + i % kRows;
+            const std::wstring head = Format(L"<polyline stroke=\"#ff0000\" stroke-width=\"1\" points=\"20,%d ", y);
+            const std::wstring middle = Format(L"150,%d ", y);
+            const std::wstring end = Format(L"300,%d \"/>", y);
+            if (!inPieces)
+                receive(i, head + middle + end, true);
+            else
+            {
+                receive(i, head, false);
+                receive(i, middle, false);
+                receive(i, end, true);
+            }
+        }
+        EXPECT_EQ(inkedRows(), 0) << "composed only as the window paints";
+
+        PumpMessages();
+        CLayeredDisplay* display = viewer.client.manager.GetLayeredDisplay(0, false);
+        ASSERT_TRUE(display);
+        EXPECT_EQ(display->GetPageModel()->GetCount(), kStrokes);
+        EXPECT_EQ(inkedRows(), kRows);
+    }
 }
 
 TEST(LayeredDisplayWindow, HatchesThePresentersPrivateAreasInGrey)

@@ -114,7 +114,10 @@ void CAnnotationCreationLayer::ExtendStroke(const PointerInput& input, LiveStrok
         annotation->MarkPointCount();
         Callback()->StrokeExtended(*annotation, input.remote, input.stream);
     }
-    ShowChange(total);
+    if (input.remote)
+        ShowChangeLater(total);
+    else
+        ShowChange(total);
 }
 
 HRESULT CAnnotationCreationLayer::PointerUp(const PointerInput& input, PointF point)
@@ -140,6 +143,7 @@ void CAnnotationCreationLayer::FinishStroke(const PointerInput& input, IAnnotati
     const AnnotationPtr added = StartSiblingTool(input, stroke) ? AnnotationPtr() : CommitStrokeOrShape(input, stroke);
 
     const CRect bounds = PaintedAreaOf(stroke) | (added ? PaintedAreaOf(*added) : CRect());
+    deferRepaint = deferRepaint || input.remote;
     if (input.context && added == &stroke && IsPlainOpaqueInk(stroke))
         Display().Invalidate(&lastSegment, deferRepaint);
     else if (!bounds.IsRectEmpty())

@@ -27,7 +27,7 @@ HRESULT CForegroundLayer::ProcessXml(std::string_view xml, bool remote)
 
     const CRect bounds = PaintedAreaOf(*annotation);
     const int pageId = controller->AddAnnotation(annotation);
-    ShowChange(bounds);
+    ShowChangeLater(bounds);
     if (Callback())
         Callback()->AnnotationAdded(bounds, *annotation, true, pageId, kDefaultInputStream);
     return S_OK;

@@ -89,3 +89,9 @@ void CPageLayer::ShowChange(const CRect& area) const
     if (!area.IsRectEmpty())
         m_display->Invalidate(&area, false);
 }
+
+void CPageLayer::ShowChangeLater(const CRect& area) const
+{
+    if (!area.IsRectEmpty())
+        m_display->Invalidate(&area, true);
+}

@@ -104,6 +104,9 @@ protected:
     IAnnotationCallbackLD* Callback() const { return m_callback; }
     // Marks the display as changed, and has the area repainted at once unless it is empty.
     void ShowChange(const CRect& area) const;
+    // For what others drew: a burst of their strokes is drawn once, as the display next paints, rather than stroke
+    // by stroke as it arrives.
+    void ShowChangeLater(const CRect& area) const;
 
 private:
     bool m_enabled = true;

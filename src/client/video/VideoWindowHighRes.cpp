@@ -79,6 +79,15 @@ CVideoWindowHighRes::CVideoWindowHighRes()
     On<WM_LBUTTONUP>(&CVideoWindowHighRes::OnLButtonUp);
     On<WM_LBUTTONDBLCLK>([this](UINT keys, CPoint point) { OnLButtonDblClk(keys, point); });
     On<WM_KILLFOCUS>(&CVideoWindowHighRes::OnKillFocus);
+    On<WM_MOUSEACTIVATE>([this](HWND, UINT hitTest, UINT mouseMessage) {
+        const int refused = m_quietShow.OnMouseActivate(hitTest, mouseMessage);
+        return refused != 0 ? refused : static_cast<int>(Default());
+    });
+    On<WM_ACTIVATE>([this](UINT state, HWND, bool) {
+        if (state != WA_INACTIVE)
+            m_quietShow.Activated();
+        Default();
+    });
     On<WM_NCLBUTTONDOWN>(&CVideoWindowHighRes::OnNcLButtonDown);
     On<WM_NCLBUTTONDBLCLK>(&CVideoWindowHighRes::OnNcLButtonDblClk);
     On<WM_NCMOUSEMOVE>(&CVideoWindowHighRes::OnNcMouseMove);
@@ -333,7 +342,10 @@ void CVideoWindowHighRes::ApplyVisibility()
         // Opened, it stands in front of the client's other windows; shown without activation alone, it would keep its
         // old place behind them.
         if (!IsVisible())
+        {
+            m_quietShow.Shown();
             SetWindowPos(HWND_TOP, {}, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        }
         if (model.IsBringToFrontRequested(kVideoWindow) && !meetingRoom)
         {
             SetWindowPos(HWND_TOPMOST, {}, SWP_NOMOVE | SWP_NOSIZE);

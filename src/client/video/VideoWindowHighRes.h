@@ -8,6 +8,7 @@
 
 #include "controls/AutoHatching.h"
 #include "controls/FollowingObserver.h"
+#include "controls/ShownWithoutActivation.h"
 #include "models/application/LanguageInfo.h"
 #include "models/meeting/ControlSettings.h"
 #include "models/video/VideoCompressor.h"
@@ -136,6 +137,7 @@ private:
     std::shared_ptr<QDBitmap> m_sizeGrip;
     CRect m_dropIndicator;
     bool m_dragPending = false;
+    CShownWithoutActivation m_quietShow;
     // Left, top-left, top, top-right, right, bottom-right, bottom, bottom-left.
     std::array<CRect, 8> m_sizingZones{};
 

@@ -265,6 +265,9 @@ void CLayeredDisplayWindow::OnPaint()
     m_pointerRepaint.Painted();
     if (std::exchange(m_pointersMoved, false))
         Compose(RegionOf(GetDisplayRect()));
+    else if (!m_uncomposed.IsEmpty())
+        Compose(m_uncomposed);
+    m_uncomposed.SetEmpty();
     const CPaintDC dc(Handle());
     if (!m_backBuffer)
         return;
@@ -614,8 +617,18 @@ bool CLayeredDisplayWindow::IsPointOnControllerTag(CPoint point) const
     return tag.PtInRect(point);
 }
 
+// Deferred, the area is composed as the window paints: a burst of others' strokes is composed and painted once,
+// where each stroke composed its area, with every annotation on it, and painted it at once.
 void CLayeredDisplayWindow::Invalidate(const RECT* rect, bool defer)
 {
+    if (defer && rect && !CRect(*rect).IsRectEmpty())
+    {
+        m_uncomposed.Union(RegionOf(*rect));
+        CRect area = BitmapRectToWindow(*rect);
+        InflateForThumbnail(area, 2, 2);
+        InvalidateRect(area, true);
+        return;
+    }
     CRect area;
     if (!rect || CRect(*rect).IsRectEmpty())
     {

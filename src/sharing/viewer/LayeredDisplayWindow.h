@@ -206,6 +206,7 @@ private:
     // The pointers are drawn where they are when the window next paints, however often they moved meanwhile.
     bool m_pointersMoved = false;
     CPendingRepaint m_pointerRepaint;
+    CRegion m_uncomposed; // in desktop coordinates: others' annotations, composed as the window paints
     CSize m_bufferSize;
     CRegion m_hatchedRegion;
     ScaleFactors m_scale;
