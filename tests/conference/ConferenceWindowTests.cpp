@@ -18,6 +18,7 @@
 #include "controllers/participants/KnockController.h"
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/participants/RaiseHandController.h"
+#include "client/participants/StatusToolTipWnd.h"
 #include "controllers/remotecontrol/RemoteControlController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/sharing/DesktopBitmapController.h"
@@ -1603,4 +1604,42 @@ TEST_F(ConferenceWindow, AJoinersNoticeThatControlIsOfferedStandsWhereTheOthersS
     EXPECT_FALSE(joiners.Intersects(at)) << PrintToString(joiners) << " " << PrintToString(at);
     EXPECT_GT(joiners.right, at.left) << PrintToString(joiners) << " " << PrintToString(at);
     SaveScreenshot(*window, L"conference-window-joiners-remote-control-notice");
+}
+
+// The notices of who comes and goes stand beside the tab for a few seconds, where the raised hands' notice stands too:
+// the tip leaves that notice uncovered, its first name and its close mark with it, from the moment it shows.
+TEST_F(ConferenceWindow, TheTipOfABurstOfJoinsLeavesTheRaisedHandsNoticeUncovered)
+{
+    const auto window = Open();
+    CCorvaneTab tab(window->GetTabHolder(), window->GetDisplayInfo());
+    tab.SetButton(TabElement::MenuButton, std::make_unique<CTextIconButton>());
+    ShowPresentersDesktop(*window);
+    const std::pair<std::uint32_t, const wchar_t*> hands[] = {
+        {kPresenter, L"Paul"},
+        {11, L"\u0639\u0628\u062f \u0627\u0644\u0631\u062d\u0645\u0646 \u0628\u0646"},
+        {12, L"Ruth"},
+        {13, L"Sam"}};
+    for (const auto& [id, name] : hands)
+    {
+        client.AnnounceParticipant(id, name);
+        client.manager.GetRaiseHandController()->HandleRaiseHandMessage(RaiseHandType::Raised, id);
+    }
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    PumpMessages();
+    const CBubbleWindow* balloon = window->GetNotificationBubble();
+    ASSERT_TRUE(balloon && balloon->IsVisible());
+    const CRect raised = balloon->GetWindowRect();
+    const CWindow notices(::FindWindowExW(nullptr, nullptr, L"CorvaneStatusNotices", nullptr));
+    client.AnnounceParticipant(100, L"Guest 100");
+    ASSERT_TRUE(notices.IsVisible());
+    EXPECT_FALSE(notices.GetWindowRect().Intersects(raised))
+        << PrintToString(notices.GetWindowRect()) << " " << PrintToString(raised);
+    // The burst's line grows as the others come.
+    for (std::uint32_t id = 101; id < 112; ++id)
+        client.AnnounceParticipant(id, Format(L"Guest %u", id));
+    notices.Send(WM_TIMER, CStatusToolTipWnd::kBurstTimer);
+    ASSERT_TRUE(notices.IsVisible());
+    EXPECT_FALSE(notices.GetWindowRect().Intersects(raised))
+        << PrintToString(notices.GetWindowRect()) << " " << PrintToString(raised);
+    SaveScreenshot(*window, L"conference-window-joins-beside-raised-hands");
 }
