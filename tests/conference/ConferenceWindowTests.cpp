@@ -728,6 +728,7 @@ std::vector<std::pair<std::string, CWindow>> ListControlsInTabOrder(CConferenceW
             {"Knocking", window.GetKnockButton()},
             {"E-mail Invitation", FindControl(window, IDC_POPUP_INVITE)},
             {"chat tabs", CWindow(chat.GetTabs())},
+            {"chat page", chat.GetTabs().GetShownPage()},
             {"chat entry", CWindow(chat.GetEditBox())},
             {"Send", CWindow(chat.GetSendButton())}};
 }
@@ -755,8 +756,8 @@ protected:
 };
 
 // Tab and Shift+Tab go round the window's controls, as round a dialog's: along the toolbar, the audio controls among
-// its buttons, then through the meeting panel. A Tab typed in the chat entry goes to Send rather than into the
-// message. On a presenter's desktop the keys are the desktop's own.
+// its buttons, then through the meeting panel, the chat's page after its tabs. A Tab typed in the chat entry goes to
+// Send rather than into the message. On a presenter's desktop the keys are the desktop's own.
 TEST_F(ConferenceWindowKeyboard, TabGoesRoundTheWindowsControlsAndLeavesTheChatEntryForSend)
 {
     const auto window = Open();
@@ -782,6 +783,7 @@ TEST_F(ConferenceWindowKeyboard, TabGoesRoundTheWindowsControlsAndLeavesTheChatE
                                          "participant list",
                                          "E-mail Invitation",
                                          "chat tabs",
+                                         "chat page",
                                          "chat entry",
                                          "Send"};
 
@@ -798,7 +800,7 @@ TEST_F(ConferenceWindowKeyboard, TabGoesRoundTheWindowsControlsAndLeavesTheChatE
         PressOnTheKeyboard(VK_TAB);
         round.push_back(nameOf(::GetFocus()));
         if (round.back() == "Open My Mic" || round.back() == "speaker" || round.back() == "speaker volume" ||
-            round.back() == "E-mail Invitation")
+            round.back() == "E-mail Invitation" || round.back() == "chat page")
             SaveScreenshot(*window, L"conference-window-focus-" + std::to_wstring(i));
     }
     EXPECT_THAT(round, ElementsAreArray(expected));
