@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 
 namespace CorvaneClient
 {
@@ -44,6 +45,24 @@ int GetBorderWidth()
     return std::max(1, GetScreenDpiX() / kDesignDpi);
 }
 
+constexpr const wchar_t* kWindowClass = L"CorvaneBubbleWindow";
+
+struct SShownBalloons
+{
+    HWND owner;
+    std::vector<CRect> rects;
+};
+
+BOOL CALLBACK AddShownBalloon(HWND window, LPARAM context)
+{
+    auto& found = *reinterpret_cast<SShownBalloons*>(context);
+    wchar_t name[64] = {};
+    if (::GetWindow(window, GW_OWNER) == found.owner && ::IsWindowVisible(window) &&
+        ::GetClassNameW(window, name, static_cast<int>(std::size(name))) && name == std::wstring_view(kWindowClass))
+        found.rects.push_back(CWindow(window).GetWindowRect());
+    return TRUE;
+}
+
 CFont CreateTitleFont()
 {
     LOGFONTW font = GetLogFont(nullptr);
@@ -53,6 +72,15 @@ CFont CreateTitleFont()
 }
 
 } // namespace
+
+std::vector<CRect> CBubbleWindowBase::GetShownRectsOwnedBy(CWindow owner)
+{
+    SShownBalloons search{owner.Handle(), {}};
+    if (search.owner)
+        ::EnumThreadWindows(::GetWindowThreadProcessId(search.owner, nullptr), &AddShownBalloon,
+                            reinterpret_cast<LPARAM>(&search));
+    return search.rects;
+}
 
 CBubbleWindowBase::CBubbleWindowBase() : m_titleFont(CreateTitleFont())
 {
@@ -79,8 +107,8 @@ bool CBubbleWindowBase::Create(CWindow parent)
     {
         const DWORD exStyle = parent.Handle() ? WS_EX_TOOLWINDOW : WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
         // The notice is also the window's text, for screen readers.
-        if (!CreateEx(exStyle, RegisterWindowClass(L"CorvaneBubbleWindow", 0, ::LoadCursorW(nullptr, IDC_ARROW)),
-                      m_text, WS_POPUP | WS_CLIPCHILDREN, {}, parent))
+        if (!CreateEx(exStyle, RegisterWindowClass(kWindowClass, 0, ::LoadCursorW(nullptr, IDC_ARROW)), m_text,
+                      WS_POPUP | WS_CLIPCHILDREN, {}, parent))
             return false;
     }
     SetFont(m_titleFont, true);

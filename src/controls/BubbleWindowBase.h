@@ -58,6 +58,8 @@ public:
     // SW_SHOWNOACTIVATE: a balloon must not take the keyboard from the window that the user is typing in, and a window
     // that is activated is also placed by the window manager, which may move it.
     virtual bool Create(CWindow parent = {});
+    // On the screen: the balloons that `owner` owns and that stand shown, in no particular order.
+    static std::vector<CRect> GetShownRectsOwnedBy(CWindow owner);
 
     void SetText(const std::wstring& text);
     const std::wstring& GetText() const { return m_text; }

@@ -9,6 +9,7 @@
 #include "controllers/application/VardelIntegrationController.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace CorvaneClient
@@ -175,8 +176,8 @@ CRect CToolTipWindow::ChooseRect(CRect rect, const CRect& area) const
     std::vector<CRect> clear;
     if (!m_keepClear.IsRectEmpty())
         clear.push_back(m_clientCoordinates ? GetCoordinateWindow().ClientToScreen(m_keepClear) : m_keepClear);
-    if (!m_keepWindowClear.IsRectEmpty())
-        clear.push_back(m_keepWindowClear);
+    std::ranges::copy_if(m_keepWindowsClear, std::back_inserter(clear),
+                         [](const CRect& each) { return !each.IsRectEmpty(); });
     const CSize size = rect.Size();
     std::vector<CRect> candidates{fitted};
     for (const CRect& each : clear)

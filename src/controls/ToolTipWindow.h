@@ -65,9 +65,10 @@ public:
     // A rectangle that the tip must leave uncovered, such as the tab whose notices it shows, in the anchor's
     // coordinates; an empty one keeps nothing clear. Beside it where the anchor is, else below it, else on its left.
     void SetKeepClear(const CRect& rect) { m_keepClear = rect; }
-    // A window that the tip must leave uncovered too, in screen coordinates, such as the participant window that opens
-    // beside the tab; then also below it or on its left. An empty one keeps nothing clear.
-    void SetKeepWindowClear(const CRect& screenRect) { m_keepWindowClear = screenRect; }
+    // Windows that the tip must leave uncovered too, in screen coordinates, such as the participant window that opens
+    // beside the tab and the notices that stand there; then also below one of them or on its left. Empty ones keep
+    // nothing clear.
+    void SetKeepWindowsClear(std::vector<CRect> screenRects) { m_keepWindowsClear = std::move(screenRects); }
 
     bool IsEmpty() const { return m_lines.empty(); }
     size_t GetLineCount() const { return m_lines.size(); }
@@ -122,7 +123,7 @@ private:
     bool m_clientCoordinates = false;
     CWindow m_reference;
     CRect m_keepClear;
-    CRect m_keepWindowClear;
+    std::vector<CRect> m_keepWindowsClear;
     const CDisplayInfo* m_owner;
 };
 

@@ -255,18 +255,31 @@ std::optional<std::wstring> FindFaceForText(HDC dc, std::wstring_view text)
     return Chooser().Choose(dc, text);
 }
 
-HFONT FindFontForText(HDC dc, std::wstring_view text)
+HFONT FindFontForText(HDC dc, std::wstring_view text, int mostLineHeight)
 {
     const std::optional<std::wstring> face = FindFaceForText(dc, text);
     if (!face)
         return nullptr;
     LOGFONTW description = GetLogFont(static_cast<HFONT>(::GetCurrentObject(dc, OBJ_FONT)));
+    TEXTMETRICW own{};
+    const bool measured = ::GetTextMetricsW(dc, &own);
     // A font asked for by its cell's height would have letters as small as another face's line is tall, and the
     // faces of scripts with marks above and below their letters have tall lines: so the face is asked for the
     // letters' height of the font.
-    TEXTMETRICW metrics{};
-    if (description.lfHeight > 0 && ::GetTextMetricsW(dc, &metrics))
-        description.lfHeight = -(metrics.tmHeight - metrics.tmInternalLeading);
+    if (description.lfHeight > 0 && measured)
+        description.lfHeight = -(own.tmHeight - own.tmInternalLeading);
+    const HFONT font = Chooser().FontOf(description, *face);
+    if (mostLineHeight <= 0 || !measured || own.tmHeight > mostLineHeight)
+        return font;
+    // Where the font's own line fits and the other face's line does not, that face's line is made as tall as the
+    // room: its tails below the line and its marks above would otherwise be cut off.
+    TEXTMETRICW other{};
+    {
+        const CAutoSelectObject selection(dc, font);
+        if (!::GetTextMetricsW(dc, &other) || other.tmHeight <= mostLineHeight)
+            return font;
+    }
+    description.lfHeight = mostLineHeight;
     return Chooser().FontOf(description, *face);
 }
 

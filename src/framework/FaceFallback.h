@@ -35,7 +35,8 @@ std::optional<std::wstring> FindFaceForText(HDC dc, std::wstring_view text);
 
 // The font selected into `dc`, described again in the face that FindFaceForText chooses; null when it chooses none.
 // The font is kept for the rest of the process: there are as many as the program has fonts, times the faces that
-// the texts need.
-HFONT FindFontForText(HDC dc, std::wstring_view text);
+// the texts need. Given `mostLineHeight` (pixels), a face whose line is taller than that, where the font's own line
+// is not, is made smaller to fit: for a single line drawn into a fixed room, such as a list's row.
+HFONT FindFontForText(HDC dc, std::wstring_view text, int mostLineHeight = 0);
 
 } // namespace FaceFallback

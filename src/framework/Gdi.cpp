@@ -49,7 +49,9 @@ void CDC::DrawLine(CPoint from, CPoint to) const
 
 int CDC::DrawText(std::wstring_view text, CRect rect, UINT format) const
 {
-    const CAutoSelectObject face(m_dc, FaceFallback::FindFontForText(m_dc, text));
+    // A single line keeps to its room; lines that wrap take what room they need, and are measured first.
+    const bool oneLineInItsRoom = (format & DT_SINGLELINE) && !(format & DT_CALCRECT);
+    const CAutoSelectObject face(m_dc, FaceFallback::FindFontForText(m_dc, text, oneLineInItsRoom ? rect.Height() : 0));
     return ::DrawTextW(m_dc, text.data(), static_cast<int>(text.size()), &rect, format & ~DT_MODIFYSTRING);
 }
 

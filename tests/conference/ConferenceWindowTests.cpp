@@ -19,6 +19,7 @@
 #include "controllers/participants/KnockController.h"
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/participants/RaiseHandController.h"
+#include "client/participants/StatusToolTipWnd.h"
 #include "controllers/remotecontrol/RemoteControlController.h"
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/sharing/DesktopBitmapController.h"
@@ -733,6 +734,7 @@ std::vector<std::pair<std::string, CWindow>> ListControlsInTabOrder(CConferenceW
             {"Knocking", window.GetKnockButton()},
             {"E-mail Invitation", FindControl(window, IDC_POPUP_INVITE)},
             {"chat tabs", CWindow(chat.GetTabs())},
+            {"chat page", chat.GetTabs().GetShownPage()},
             {"chat entry", CWindow(chat.GetEditBox())},
             {"Send", CWindow(chat.GetSendButton())}};
 }
@@ -760,8 +762,8 @@ protected:
 };
 
 // Tab and Shift+Tab go round the window's controls, as round a dialog's: along the toolbar, the audio controls among
-// its buttons, then through the meeting panel. A Tab typed in the chat entry goes to Send rather than into the
-// message. On a presenter's desktop the keys are the desktop's own.
+// its buttons, then through the meeting panel, the chat's page after its tabs. A Tab typed in the chat entry goes to
+// Send rather than into the message. On a presenter's desktop the keys are the desktop's own.
 TEST_F(ConferenceWindowKeyboard, TabGoesRoundTheWindowsControlsAndLeavesTheChatEntryForSend)
 {
     const auto window = Open();
@@ -787,6 +789,7 @@ TEST_F(ConferenceWindowKeyboard, TabGoesRoundTheWindowsControlsAndLeavesTheChatE
                                          "participant list",
                                          "E-mail Invitation",
                                          "chat tabs",
+                                         "chat page",
                                          "chat entry",
                                          "Send"};
 
@@ -803,7 +806,7 @@ TEST_F(ConferenceWindowKeyboard, TabGoesRoundTheWindowsControlsAndLeavesTheChatE
         PressOnTheKeyboard(VK_TAB);
         round.push_back(nameOf(::GetFocus()));
         if (round.back() == "Open My Mic" || round.back() == "speaker" || round.back() == "speaker volume" ||
-            round.back() == "E-mail Invitation")
+            round.back() == "E-mail Invitation" || round.back() == "chat page")
             SaveScreenshot(*window, L"conference-window-focus-" + std::to_wstring(i));
     }
     EXPECT_THAT(round, ElementsAreArray(expected));
@@ -1774,4 +1777,41 @@ TEST_F(ConferenceWindowKeyboard, ABurstOfAnyKindCostsTheWindowsAFewUpdates)
     ASSERT_TRUE(entry.IsWindow());
     EXPECT_EQ(entry.GetText(), L"half a senten");
     EXPECT_EQ(CWindow(::GetFocus()), entry);
+
+// The notices of who comes and goes stand beside the tab for a few seconds, where the raised hands' notice stands too:
+// the tip leaves that notice uncovered, its first name and its close mark with it, from the moment it shows.
+TEST_F(ConferenceWindow, TheTipOfABurstOfJoinsLeavesTheRaisedHandsNoticeUncovered)
+{
+    const auto window = Open();
+    CCorvaneTab tab(window->GetTabHolder(), window->GetDisplayInfo());
+    tab.SetButton(TabElement::MenuButton, std::make_unique<CTextIconButton>());
+    ShowPresentersDesktop(*window);
+    const std::pair<std::uint32_t, const wchar_t*> hands[] = {
+        {kPresenter, L"Paul"},
+        {11, L"\u0639\u0628\u062f \u0627\u0644\u0631\u062d\u0645\u0646 \u0628\u0646"},
+        {12, L"Ruth"},
+        {13, L"Sam"}};
+    for (const auto& [id, name] : hands)
+    {
+        client.AnnounceParticipant(id, name);
+        client.manager.GetRaiseHandController()->HandleRaiseHandMessage(RaiseHandType::Raised, id);
+    }
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    PumpMessages();
+    const CBubbleWindow* balloon = window->GetNotificationBubble();
+    ASSERT_TRUE(balloon && balloon->IsVisible());
+    const CRect raised = balloon->GetWindowRect();
+    const CWindow notices(::FindWindowExW(nullptr, nullptr, L"CorvaneStatusNotices", nullptr));
+    client.AnnounceParticipant(100, L"Guest 100");
+    ASSERT_TRUE(notices.IsVisible());
+    EXPECT_FALSE(notices.GetWindowRect().Intersects(raised))
+        << PrintToString(notices.GetWindowRect()) << " " << PrintToString(raised);
+    // The burst's line grows as the others come.
+    for (std::uint32_t id = 101; id < 112; ++id)
+        client.AnnounceParticipant(id, Format(L"Guest %u", id));
+    notices.Send(WM_TIMER, CStatusToolTipWnd::kBurstTimer);
+    ASSERT_TRUE(notices.IsVisible());
+    EXPECT_FALSE(notices.GetWindowRect().Intersects(raised))
+        << PrintToString(notices.GetWindowRect()) << " " << PrintToString(raised);
+    SaveScreenshot(*window, L"conference-window-joins-beside-raised-hands");
 }

@@ -90,3 +90,49 @@ TEST(FaceFallback, AFontGivenByItsCellHeightHasItsLettersSizeInTheFaceThatDrawsW
     }
     EXPECT_GT(fallbacks, 0);
 }
+
+// A list's row is as tall as the line of its font. A text of a script that the font lacks, drawn on one line into such
+// a row, keeps its marks and tails within the row, although the face that has the script has a taller line.
+TEST(CDC, OneLineInAFaceWithATallerLineKeepsItsMarksAndTailsWithinItsRoom)
+{
+    constexpr int kWidth = 240;
+    constexpr int kHeight = 80;
+    const CAutoScreenDC screen;
+    const CAutoCompatibleDC dc(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    const CBitmap bitmap(::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const CAutoSelectObject picture(dc, bitmap.Get());
+    const CAutoSelectObject font(dc, GetDefaultGuiFont());
+    TEXTMETRICW metrics{};
+    ASSERT_TRUE(::GetTextMetricsW(dc, &metrics));
+    const CRect row(10, 30, kWidth - 10, 30 + metrics.tmHeight);
+
+    const struct
+    {
+        const char* script;
+        std::wstring text;
+    } cases[] = {
+        {"Thai, marks above and tails below", L"Board \u0e0e\u0e0f\u0e24\u0e26\u0e0d\u0e38\u0e39\u0e4a\u0e49\u0e35"},
+        {"Arabic",
+         L"Board \u0627\u062c\u062a\u0645\u0627\u0639 \u0639\u0628\u062f \u0627\u0644\u0631\u062d\u0645\u0646"},
+        {"Chinese", L"Board \u674e\u5c0f\u9f8d"}};
+    for (const auto& [script, text] : cases)
+    {
+        SCOPED_TRACE(script);
+        dc.FillSolidRect({0, 0, kWidth, kHeight}, RGB(255, 255, 255));
+        // Unclipped, so that what would be cut off shows outside the row.
+        dc.DrawText(text, row, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_NOCLIP);
+        ::GdiFlush();
+        const auto* pixels = static_cast<const DWORD*>(bits);
+        int inside = 0;
+        int outside = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if ((pixels[y * kWidth + x] & 0xffffff) != 0xffffff)
+                    ++(y >= row.top && y < row.bottom ? inside : outside);
+        EXPECT_GT(inside, 0);
+        EXPECT_EQ(outside, 0);
+    }
+}

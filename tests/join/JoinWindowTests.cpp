@@ -676,3 +676,34 @@ TEST_F(Prompts, TheJoinPromptAsksForTheOwnerKeyOfAnOwnerlessMeetingAndKeepsAStor
 }
 
 } // namespace
+
+// Rows keep the height that the system gives them, whatever their scripts; a row in a face whose line is taller than
+// that keeps its marks above and its tails below within the row.
+TEST_F(MeetingList, RowsInEveryScriptKeepTheRowHeightOfTheList)
+{
+    Open();
+    List({Meeting(L"m1", L"Board", false)});
+    const CWindow box = Item(IDC_JOIN_MEETINGS);
+    const int latin = static_cast<int>(OpenDropDown(box).list.Send(LB_GETITEMHEIGHT, 0));
+    box.Send(CB_SHOWDROPDOWN, FALSE);
+
+    std::vector<CConferenceListEntry> meetings;
+    for (const auto& [id, name, owner] :
+         {std::tuple{L"m1", L"Board \u0e1b\u0e23\u0e30\u0e0a\u0e38\u0e21",
+                     L"\u0e2a\u0e21\u0e0a\u0e32\u0e22 \u0e43\u0e08\u0e14\u0e35"},
+          std::tuple{L"m2", L"Board \u0627\u062c\u062a\u0645\u0627\u0639",
+                     L"\u0639\u0628\u062f \u0627\u0644\u0631\u062d\u0645\u0646 \u0628\u0646 \u0645\u062d\u0645\u062f"},
+          std::tuple{L"m3", L"Board \u05d9\u05e9\u05d9\u05d1\u05ea \u05e6\u05d5\u05d5\u05ea",
+                     L"\u05e9\u05dc\u05de\u05d4 \u05d1\u05df \u05d3\u05d5\u05d3 Cohen"},
+          std::tuple{L"m4", L"Board \ud68c\uc758", L"\uae40\ubbfc\uc900 Kim"}})
+    {
+        CConferenceListEntry meeting = Meeting(id, name, false);
+        meeting.ownerName = owner;
+        meetings.push_back(meeting);
+    }
+    List(meetings);
+    const DropDown shown = OpenDropDown(box);
+    EXPECT_EQ(shown.list.Send(LB_GETITEMHEIGHT, 0), latin);
+    SaveScreenshot(shown.list, L"meeting-list-rows-in-scripts");
+    box.Send(CB_SHOWDROPDOWN, FALSE);
+}

@@ -615,6 +615,36 @@ void CChatTabCtrl::CatchUpTabs()
     Invalidate();
 }
 
+CWindow CChatTabCtrl::GetShownPage() const
+{
+    const int current = GetCurSel();
+    if (current < 0 || current >= static_cast<int>(m_pages.size()))
+        return {};
+    const CWindow page(m_pages[current]->edit.Handle());
+    return page.IsWindow() && page.IsVisible() ? page : CWindow();
+}
+
+bool CChatTabCtrl::PreTranslateMessage(MSG& message)
+{
+    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || ::GetKeyState(VK_CONTROL) < 0 ||
+        ::GetKeyState(VK_MENU) < 0)
+        return CTabCtrl::PreTranslateMessage(message);
+    const CWindow page = GetShownPage();
+    const HWND focus = ::GetFocus();
+    const bool backwards = ::GetKeyState(VK_SHIFT) < 0;
+    if (!page || (focus != Handle() && focus != page.Handle()) || (focus == Handle() && backwards))
+        return CTabCtrl::PreTranslateMessage(message);
+    const CWindow root(::GetAncestor(Handle(), GA_ROOT));
+    root.Send(WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS));
+    if (focus == Handle())
+        page.SetFocus();
+    else if (backwards)
+        SetFocus();
+    else if (const HWND next = ::GetNextDlgTabItem(root, Handle(), false))
+        ::SetFocus(next);
+    return true;
+}
+
 void CChatTabCtrl::LayoutPages()
 {
     if (IsBehindWhileHidden())

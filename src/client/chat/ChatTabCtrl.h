@@ -63,6 +63,13 @@ public:
     // The right end of what shows of the tabs: the client area's, or the scroll arrows' left edge.
     int GetVisibleTabsRight() const;
 
+    // The page of the chosen tab, where it shows; else none.
+    CWindow GetShownPage() const;
+    // The pages lie inside the tabs, where the Tab round of the window that holds them does not look: Tab goes from
+    // the tabs into the page shown and on from it to what follows the tabs, and Shift+Tab back from the page to the
+    // tabs, so that a keyboard user can read back through the conversation.
+    bool PreTranslateMessage(MSG& message) override;
+
 private:
     static constexpr int kFlashTimer = 0;
     static constexpr UINT kFlashPeriodMs = 1000;

@@ -363,7 +363,27 @@ void CChatWnd::SetPermissionTips()
 bool CChatWnd::PreTranslateMessage(MSG& message)
 {
     RelayToolTipMessage(message, m_tips);
+    if (TakesShiftTabIntoThePage(message))
+        return true;
     return CWnd::PreTranslateMessage(message);
+}
+
+// Shift+Tab from what follows the tabs in the round goes into the page shown, on its way back to the tabs.
+bool CChatWnd::TakesShiftTabIntoThePage(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || ::GetKeyState(VK_SHIFT) >= 0 ||
+        ::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0 || !m_tabs.IsWindow())
+        return false;
+    const HWND focus = ::GetFocus();
+    const CWindow page = m_tabs.GetShownPage();
+    if (!page || !focus || focus == m_tabs.Handle() || focus == page.Handle())
+        return false;
+    const HWND root = ::GetAncestor(Handle(), GA_ROOT);
+    if (::GetNextDlgTabItem(root, focus, true) != m_tabs.Handle())
+        return false;
+    CWindow(root).Send(WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS));
+    page.SetFocus();
+    return true;
 }
 
 void CChatWnd::UpdateSharedWindows()

@@ -81,6 +81,7 @@ public:
     bool PreTranslateMessage(MSG& message) override;
 
 private:
+    bool TakesShiftTabIntoThePage(const MSG& message);
     int OnCreate();
     void OnDestroy();
     void OnPaint();

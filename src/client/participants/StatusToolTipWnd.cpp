@@ -15,6 +15,7 @@
 #include "controllers/windows/WindowPositionController.h"
 #include "foundation/Log.h"
 #include "foundation/ShownText.h"
+#include "controls/BubbleWindowBase.h"
 #include "framework/DialogBase.h"
 #include "framework/Format.h"
 #include "localisation/LocalizedString.h"
@@ -242,7 +243,11 @@ void CStatusToolTipWnd::StandByTheTab()
     const CRect tab = GetShownTabRect();
     SetClientCoordinates(true, tab.IsRectEmpty() ? CWindow() : m_tabParent);
     SetKeepClear(tab);
-    SetKeepWindowClear(GetShownParticipantWindowRect());
+    // The meeting window's notices at the tab, such as the raised hands, stand clear of each other, and the tip of
+    // them: a tip over their first lines would hide who raised a hand, and the mark that closes them, while it shows.
+    std::vector<CRect> windows = CBubbleWindowBase::GetShownRectsOwnedBy(m_tabParent.GetTopLevel());
+    windows.push_back(GetShownParticipantWindowRect());
+    SetKeepWindowsClear(std::move(windows));
 }
 
 // The participant window opens beside the tab's participant button, where a long notice would stand below the tab
