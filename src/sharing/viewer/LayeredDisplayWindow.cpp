@@ -292,18 +292,80 @@ void CLayeredDisplayWindow::ScaleDesktop(const CRegion& region)
     }
     // One to one is a plain copy, so that the viewer sees the presenter's pixels as they are.
     const bool oneToOne = client.cx == bitmap->GetWidth() && client.cy == std::abs(bitmap->GetHeight());
-    ::SetStretchBltMode(layer, oneToOne ? COLORONCOLOR : HALFTONE);
-    ::SetBrushOrgEx(layer, 0, 0, nullptr);
+    ::SetStretchBltMode(layer, COLORONCOLOR);
 
-    const CAutoSaveDC saved(layer);
+    const CSize picture(bitmap->GetWidth(), std::abs(bitmap->GetHeight()));
     const CDisplayMapping mapping = GetMapping();
     for (const CRect& rect : region.GetRects())
     {
-        const CRect target = mapping.DesktopRectToWindow(rect);
-        const CRgn clip(::CreateRectRgnIndirect(&target));
-        ::SelectClipRgn(layer, clip);
-        bitmap->Draw(layer, whole);
+        const CRect target = mapping.DesktopRectToWindow(rect) & whole;
+        if (target.IsRectEmpty())
+            continue;
+        if (oneToOne)
+            bitmap->Draw(layer, target, target);
+        else
+            ScaleWindowRect(layer, *bitmap, picture, target);
     }
+}
+
+namespace
+{
+
+// Where a part of a stretched picture starts and ends, on one axis: `source` picture pixels to `target` window pixels.
+struct StretchSpan
+{
+    int source0, source1, target0, target1;
+};
+
+// A span of the picture, `margin` pixels wider on each side than the one that `target0`..`target1` of the window
+// show, with ends whose images fall on whole window pixels, so that stretched alone it has the whole stretch's ratio
+// and phase. Where the sizes share no large factor, the ends are those nearest to whole pixels within a short search.
+StretchSpan WidenedSpan(int target0, int target1, int sourceSize, int targetSize, int margin)
+{
+    const auto toSource = [&](int t) { return static_cast<std::int64_t>(t) * sourceSize / targetSize; };
+    // How far the image of picture pixel `s` lies from the nearest window pixel, in 1/sourceSize of a window pixel.
+    const auto offWhole = [&](int s) {
+        const std::int64_t rest = static_cast<std::int64_t>(s) * targetSize % sourceSize;
+        return std::min<std::int64_t>(rest, sourceSize - rest);
+    };
+    constexpr int kSearch = 64;
+    int source0 = std::max<int>(0, static_cast<int>(toSource(target0)) - margin);
+    for (int s = source0, best = sourceSize; s >= std::max(0, source0 - kSearch); --s)
+        if (const int off = static_cast<int>(offWhole(s)); off < best)
+            best = off, source0 = s;
+    int source1 = std::min<int>(sourceSize, static_cast<int>(toSource(target1)) + 1 + margin);
+    for (int s = source1, best = sourceSize; s <= std::min(sourceSize, source1 + kSearch); ++s)
+        if (const int off = static_cast<int>(offWhole(s)); off < best)
+            best = off, source1 = s;
+    const auto toTarget = [&](int s) {
+        return static_cast<int>((static_cast<std::int64_t>(s) * targetSize + sourceSize / 2) / sourceSize);
+    };
+    return {source0, source1, toTarget(source0), toTarget(source1)};
+}
+
+} // namespace
+
+// A halftone stretch under a clip does not give the pixels that the whole stretch gives at the same place, nor does a
+// part stretched alone at its edges: each part is stretched with a margin around it, from and to ends that the whole
+// stretch also has, into a scratch bitmap, and only the window rectangle asked for is copied.
+void CLayeredDisplayWindow::ScaleWindowRect(HDC layer, const COSBitmap& bitmap, CSize picture, const CRect& target)
+{
+    const CSize client = GetClientRect().Size();
+    const int marginX = 2 + picture.cx / std::max<int>(1, client.cx);
+    const int marginY = 2 + picture.cy / std::max<int>(1, client.cy);
+    const StretchSpan x = WidenedSpan(target.left, target.right, picture.cx, client.cx, marginX);
+    const StretchSpan y = WidenedSpan(target.top, target.bottom, picture.cy, client.cy, marginY);
+    const CSize scratchSize(x.target1 - x.target0, y.target1 - y.target0);
+    if (scratchSize.cx <= 0 || scratchSize.cy <= 0)
+        return;
+    const CBitmap scratch(::CreateCompatibleBitmap(layer, scratchSize.cx, scratchSize.cy));
+    const CAutoCompatibleDC scratchDC(layer);
+    const CAutoSelectObject selection(scratchDC, scratch);
+    ::SetStretchBltMode(scratchDC, HALFTONE);
+    ::SetBrushOrgEx(scratchDC, 0, 0, nullptr);
+    bitmap.Draw(scratchDC, CRect(CPoint(), scratchSize), CRect(x.source0, y.source0, x.source1, y.source1));
+    ::BitBlt(layer, target.left, target.top, target.Width(), target.Height(), scratchDC, target.left - x.target0,
+             target.top - y.target0, SRCCOPY);
 }
 
 void CLayeredDisplayWindow::Compose(const CRegion& region)
