@@ -274,44 +274,10 @@ void CLayeredDisplayWindow::OnPaint()
     ::BitBlt(dc, area.left, area.top, area.Width(), area.Height(), buffer, area.left, area.top, SRCCOPY);
 }
 
-void CLayeredDisplayWindow::ScaleDesktop(const CRegion& region)
-{
-    const CSize client = GetClientRect().Size();
-    if (client.cx <= 0 || client.cy <= 0 || !m_desktopLayer)
-        return;
-    const CAutoCompatibleDC layer(nullptr);
-    const CAutoSelectObject selection(layer, m_desktopLayer);
-    const CRect whole(CPoint(), client);
-
-    const CDesktopBitmapController* bitmaps = g_pControllerManager->GetDesktopBitmapController(false);
-    const std::shared_ptr<COSBitmap> bitmap = bitmaps ? bitmaps->GetModel().GetBitmap(GetDisplayId()) : nullptr;
-    if (!bitmap || !bitmap->GetBits())
-    {
-        layer.FillSolidRect(whole, RGB(0, 0, 0));
-        return;
-    }
-    // One to one is a plain copy, so that the viewer sees the presenter's pixels as they are.
-    const bool oneToOne = client.cx == bitmap->GetWidth() && client.cy == std::abs(bitmap->GetHeight());
-    ::SetStretchBltMode(layer, COLORONCOLOR);
-
-    const CSize picture(bitmap->GetWidth(), std::abs(bitmap->GetHeight()));
-    const CDisplayMapping mapping = GetMapping();
-    for (const CRect& rect : region.GetRects())
-    {
-        const CRect target = mapping.DesktopRectToWindow(rect) & whole;
-        if (target.IsRectEmpty())
-            continue;
-        if (oneToOne)
-            bitmap->Draw(layer, target, target);
-        else
-            ScaleWindowRect(layer, *bitmap, picture, target);
-    }
-}
-
 namespace
 {
 
-// Where a part of a stretched picture starts and ends, on one axis: `source` picture pixels to `target` window pixels.
+// Where a part of the stretched picture starts and ends on one axis: picture pixels to window pixels.
 struct StretchSpan
 {
     int source0, source1, target0, target1;
@@ -343,18 +309,9 @@ StretchSpan WidenedSpan(int target0, int target1, int sourceSize, int targetSize
     return {source0, source1, toTarget(source0), toTarget(source1)};
 }
 
-} // namespace
-
-// A halftone stretch under a clip does not give the pixels that the whole stretch gives at the same place, nor does a
-// part stretched alone at its edges: each part is stretched with a margin around it, from and to ends that the whole
-// stretch also has, into a scratch bitmap, and only the window rectangle asked for is copied.
-void CLayeredDisplayWindow::ScaleWindowRect(HDC layer, const COSBitmap& bitmap, CSize picture, const CRect& target)
+// The part `target` of the window, stretched from the spans into a scratch bitmap.
+void StretchPart(HDC layer, const COSBitmap& bitmap, const StretchSpan& x, const StretchSpan& y, const CRect& target)
 {
-    const CSize client = GetClientRect().Size();
-    const int marginX = 2 + picture.cx / std::max<int>(1, client.cx);
-    const int marginY = 2 + picture.cy / std::max<int>(1, client.cy);
-    const StretchSpan x = WidenedSpan(target.left, target.right, picture.cx, client.cx, marginX);
-    const StretchSpan y = WidenedSpan(target.top, target.bottom, picture.cy, client.cy, marginY);
     const CSize scratchSize(x.target1 - x.target0, y.target1 - y.target0);
     if (scratchSize.cx <= 0 || scratchSize.cy <= 0)
         return;
@@ -366,6 +323,68 @@ void CLayeredDisplayWindow::ScaleWindowRect(HDC layer, const COSBitmap& bitmap, 
     bitmap.Draw(scratchDC, CRect(CPoint(), scratchSize), CRect(x.source0, y.source0, x.source1, y.source1));
     ::BitBlt(layer, target.left, target.top, target.Width(), target.Height(), scratchDC, target.left - x.target0,
              target.top - y.target0, SRCCOPY);
+}
+
+// A halftone stretch under a clip does not give the pixels that the whole stretch gives at the same place, nor does a
+// part stretched alone at its edges: each part is stretched with a margin around it, from and to ends that the whole
+// stretch also has, into a scratch bitmap, and only the window rectangle asked for is copied. Parts whose stretches
+// would cover more than the window take one whole stretch instead, which is never slower.
+void ScaleWindowRects(HDC layer, const COSBitmap& bitmap, CSize picture, CSize client,
+                      const std::vector<CRect>& targets)
+{
+    const int marginX = 2 + picture.cx / std::max<int>(1, client.cx);
+    const int marginY = 2 + picture.cy / std::max<int>(1, client.cy);
+    std::vector<std::pair<StretchSpan, StretchSpan>> spans;
+    std::int64_t area = 0;
+    for (const CRect& target : targets)
+    {
+        const StretchSpan x = WidenedSpan(target.left, target.right, picture.cx, client.cx, marginX);
+        const StretchSpan y = WidenedSpan(target.top, target.bottom, picture.cy, client.cy, marginY);
+        area += static_cast<std::int64_t>(x.target1 - x.target0) * (y.target1 - y.target0);
+        spans.emplace_back(x, y);
+    }
+    const CRect whole(CPoint(), client);
+    if (area >= static_cast<std::int64_t>(client.cx) * client.cy)
+        return StretchPart(layer, bitmap, {0, picture.cx, 0, client.cx}, {0, picture.cy, 0, client.cy}, whole);
+    for (size_t i = 0; i < targets.size(); ++i)
+        StretchPart(layer, bitmap, spans[i].first, spans[i].second, targets[i]);
+}
+
+} // namespace
+
+void CLayeredDisplayWindow::ScaleDesktop(const CRegion& region)
+{
+    const CSize client = GetClientRect().Size();
+    if (client.cx <= 0 || client.cy <= 0 || !m_desktopLayer)
+        return;
+    const CAutoCompatibleDC layer(nullptr);
+    const CAutoSelectObject selection(layer, m_desktopLayer);
+    const CRect whole(CPoint(), client);
+
+    const CDesktopBitmapController* bitmaps = g_pControllerManager->GetDesktopBitmapController(false);
+    const std::shared_ptr<COSBitmap> bitmap = bitmaps ? bitmaps->GetModel().GetBitmap(GetDisplayId()) : nullptr;
+    if (!bitmap || !bitmap->GetBits())
+    {
+        layer.FillSolidRect(whole, RGB(0, 0, 0));
+        return;
+    }
+    // One to one is a plain copy, so that the viewer sees the presenter's pixels as they are.
+    const bool oneToOne = client.cx == bitmap->GetWidth() && client.cy == std::abs(bitmap->GetHeight());
+    ::SetStretchBltMode(layer, COLORONCOLOR);
+
+    const CSize picture(bitmap->GetWidth(), std::abs(bitmap->GetHeight()));
+    const CDisplayMapping mapping = GetMapping();
+    std::vector<CRect> targets;
+    for (const CRect& rect : region.GetRects())
+        if (const CRect target = mapping.DesktopRectToWindow(rect) & whole; !target.IsRectEmpty())
+            targets.push_back(target);
+    if (oneToOne)
+    {
+        for (const CRect& target : targets)
+            bitmap->Draw(layer, target, target);
+        return;
+    }
+    ScaleWindowRects(layer, *bitmap, picture, client, targets);
 }
 
 void CLayeredDisplayWindow::Compose(const CRegion& region)

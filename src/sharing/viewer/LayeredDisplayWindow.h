@@ -138,7 +138,6 @@ private:
     void SubscribeObservers();
     void UnsubscribeObservers();
     CLayeredDisplay* GetLayeredDisplay() const;
-    void ScaleWindowRect(HDC layer, const COSBitmap& bitmap, CSize picture, const CRect& target);
     void ComposeDesktop(HDC target, HDC desktop, const CRegion& region) const;
     void ComposeAnnotations(HDC target, const CRegion& region) const;
     void DrawHatching(HDC dc);
