@@ -191,3 +191,13 @@ int COSBitmap::Draw(HDC dc, const CRect& destination) const
     return StretchDIBits(dc, destination.left, destination.top, destination.Width(), destination.Height(), 0, 0,
                          GetWidth(), GetRowCount(), m_bits, GetBitmapInfo(), DIB_RGB_COLORS, SRCCOPY);
 }
+
+// A bottom-up bitmap's source rectangle is measured from its lower-left corner.
+int COSBitmap::Draw(HDC dc, const CRect& destination, const CRect& source) const
+{
+    if (!m_bits)
+        return 0;
+    const int sourceTop = GetHeight() > 0 ? GetRowCount() - source.bottom : source.top;
+    return StretchDIBits(dc, destination.left, destination.top, destination.Width(), destination.Height(), source.left,
+                         sourceTop, source.Width(), source.Height(), m_bits, GetBitmapInfo(), DIB_RGB_COLORS, SRCCOPY);
+}

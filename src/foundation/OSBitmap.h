@@ -33,6 +33,8 @@ public:
 
     // Stretches the whole picture into `destination`. Returns the number of scan lines drawn.
     int Draw(HDC dc, const CRect& destination) const;
+    // Stretches the part `source` (rows counted from the picture's top, whichever way they are stored).
+    int Draw(HDC dc, const CRect& destination, const CRect& source) const;
 
     // All are 0 or null for an empty bitmap.
     int GetWidth() const { return m_header.bmiHeader.biWidth; }

@@ -25,6 +25,7 @@
 #include "protocol/AudioMessages.h"
 #include "protocol/KnockMessages.h"
 #include "protocol/LifecycleMessages.h"
+#include "registrations/ProductConstants.h"
 #include "registrations/RegistryNames.h"
 #include "settings/Preference.h"
 #include "sharing/viewer/PointerWnd.h"
@@ -249,6 +250,70 @@ TEST_F(AutoOpenMicMeeting, NeitherAsksNorOpensWhenNineTalkAlready)
     Enter(AppState::Viewer);
     EXPECT_EQ(OwnMicrophoneOpenings(), 0);
     EXPECT_FALSE(FindWindowByTitle(L"Open Microphone"));
+}
+
+// The local user 1 in a meeting with voice over the computer, whose microphone was never set up.
+class MicrophoneNeverSetUp : public AutoOpenMicMeeting
+{
+protected:
+    void SetUp() override
+    {
+        AutoOpenMicMeeting::SetUp();
+        manager.GetUserInfoController()->SetParticipantId(kMe);
+        manager.GetConferenceInfoController()->SetOwnerID(2);
+        CParticipantMessage presence;
+        presence.userId = kMe;
+        presence.userName = L"P1";
+        presence.present = true;
+        manager.GetParticipantListController()->HandleParticipantMessage(presence);
+        CAudioInfoController& audio = *manager.GetAudioInfoController();
+        audio.SetAudioInputWizardRun(false);
+        audio.SetAudioOutputWizardRun(true);
+        audio.SetAudioEnabledOnServer(true, AudioMode::Computer);
+        posts.Subscribe(manager.GetPostMessageToServerController());
+        Enter(AppState::Viewer);
+        // Open My Mic asks for nothing on a computer without a microphone.
+        if (audio.GetModel().GetInputDeviceCount() == 0)
+            audio.SetDeviceLists({{0, L"Headset"}}, {{0, L"Speakers"}});
+    }
+
+    void Record(const PostedMessage& posted)
+    {
+        const auto* talk = dynamic_cast<const CChangeTalkStateMessage*>(posted.message);
+        if (talk && talk->userId == kMe && talk->talking == 1)
+            said.push_back("open");
+    }
+
+    std::vector<std::string> said;
+    IPostMessageToServerObserver posts{this, &MicrophoneNeverSetUp::Record};
+};
+
+// Open My Mic says first that the microphone must be configured and runs the wizard, and asks the server to open it
+// only then: asked for at once, the microphone opened while the alert said that it was not set up.
+TEST_F(MicrophoneNeverSetUp, OpenMyMicAlertsAndRunsTheWizardBeforeTheMicrophoneOpens)
+{
+    {
+        CModalScript script;
+        script
+            .When(kProductSoftwareName,
+                  [&](CWindow box) {
+                      said.push_back("alert");
+                      Dismiss("You must configure your microphone before using it.")(box);
+                  })
+            .When(L"Audio Setup Wizard", [&](CWindow sheet) {
+                said.push_back("wizard");
+                sheet.Post(WM_COMMAND, IDCANCEL, 0);
+            });
+        manager.GetAudioInfoController()->ShowAudioWindowIfNeeded();
+        ASSERT_TRUE(WaitUntil([&] { return said.size() >= 3; })) << testing::PrintToString(said);
+    }
+    EXPECT_EQ(said, (std::vector<std::string>{"alert", "wizard", "open"}));
+    EXPECT_TRUE(manager.GetAudioInfoController()->GetModel().GetAudioInputWizardRun());
+
+    // The server's answer opens it with no second alert or wizard.
+    manager.GetParticipantListController()->HandleTalkStateMessage(CChangeTalkStateMessage(kMe, 0, 1));
+    EXPECT_FALSE(WaitUntil([] { return static_cast<bool>(FindWindowByTitle(kProductSoftwareName)); },
+                           std::chrono::milliseconds(700)));
 }
 
 // A one-touch create: the meeting is entered as a viewer only to share the desktop at once. Its settings are new, so

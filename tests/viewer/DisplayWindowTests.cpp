@@ -98,6 +98,19 @@ struct ViewerDisplay
         return ::GetPixel(dc, x, y);
     }
 
+    // Four bytes a pixel, top-down.
+    std::vector<BYTE> BackBufferPixels() const
+    {
+        const CSize size = window->GetClientRect().Size();
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), size.cx, -size.cy, 1, 32, BI_RGB};
+        std::vector<BYTE> pixels(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy) * 4);
+        const CAutoScreenDC screen;
+        ::GetDIBits(screen, window->GetBackBuffer(), 0, static_cast<UINT>(size.cy), pixels.data(), &info,
+                    DIB_RGB_COLORS);
+        return pixels;
+    }
+
     void GiveControlToMe()
     {
         CRemoteControlController& remote = *client.manager.GetRemoteControlController();
@@ -175,6 +188,53 @@ TEST(LayeredDisplayWindow, RescalesTheFramesDecodedBetweenTwoPaintsOnceWhenItPai
     PumpMessages();
     EXPECT_EQ(viewer.BackBufferAt(5, 5), RGB(0, 0, 0));
     EXPECT_EQ(viewer.BackBufferAt(110, 70), RGB(0, 0, 0));
+}
+
+// Text that the presenter types changes small rectangles, each rescaled alone as it comes: a rectangle scaled under a
+// clip of its own came out unlike the same place of the whole picture rescaled, and the viewer looked patchy until the
+// next whole rescale. A ratio that repeats within a few pixels (halved, three quarters) gives the same pixels; sizes
+// that share no factor come as near as a picture of the harshest contrast shows, where a clip put them 250 levels off.
+TEST(LayeredDisplayWindow, AChangedRectangleRescaledAloneLooksAsTheWholePictureRescaled)
+{
+    const struct
+    {
+        CSize clientSize;
+        int levels; // the most that a channel may differ
+    } cases[] = {{{160, 100}, 0}, {{240, 150}, 0}, {{227, 143}, 12}, {{413, 259}, 12}};
+    for (const auto& [clientSize, levels] : cases)
+    {
+        ViewerDisplay viewer(clientSize);
+        CDesktopBitmapController& bitmaps = *viewer.client.manager.GetDesktopBitmapController();
+        COSBitmap& bitmap = *bitmaps.GetModel().GetBitmap(0);
+        // Letters typed: dark strokes on the picture, announced a word at a time.
+        CRegion typed;
+        for (const CRect word : {CRect(37, 29, 61, 41), CRect(64, 29, 83, 41), CRect(151, 101, 158, 137)})
+        {
+            for (int y = word.top; y < word.bottom; ++y)
+                for (int x = word.left; x < word.right; ++x)
+                    if ((x + 2 * y) % 5 < 2)
+                        std::fill_n(bitmap.GetPixelAddress(x, kDisplaySize.cy - 1 - y), 3, BYTE{20});
+            bitmaps.HandleBitmapChanged(CRegion(word), 0);
+            PumpMessages();
+            typed.AddRect(word);
+        }
+        const std::vector<BYTE> bySteps = viewer.BackBufferPixels();
+        viewer.window->RefreshDisplay();
+        const std::vector<BYTE> whole = viewer.BackBufferPixels();
+
+        int different = 0, worst = 0;
+        for (size_t i = 0; i < whole.size(); i += 4)
+        {
+            int off = 0;
+            for (size_t channel = i; channel < i + 3; ++channel)
+                off = std::max(off, std::abs(whole[channel] - bySteps[channel]));
+            different += off > levels;
+            worst = std::max(worst, off);
+        }
+        EXPECT_EQ(different, 0) << clientSize.cx << " x " << clientSize.cy << ": " << different << " of "
+                                << whole.size() / 4 << " pixels differ by more than " << levels << ", by up to "
+                                << worst << " levels";
+    }
 }
 
 // Each move composed the whole display and invalidated it: pointers of 20 participants cost 26 s a burst.

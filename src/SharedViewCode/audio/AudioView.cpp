@@ -333,9 +333,7 @@ bool CAudioView::OnLocalMicOpened(bool skipSetup)
 {
     if (!skipSetup)
     {
-        const std::weak_ptr<void> life = WatchLife();
-        SetUpMicrophone();
-        if (life.expired())
+        if (!SetUpMicrophone())
             return false;
         if (!IsLocalUserTalking())
         {
@@ -353,21 +351,23 @@ bool CAudioView::NeedsMicrophoneSetUp() const
     return !m_info.GetAudioInputWizardRun() && HasWizard();
 }
 
-void CAudioView::SetUpMicrophone()
+bool CAudioView::SetUpMicrophone()
 {
-    if (NeedsMicrophoneSetUp())
+    if (!NeedsMicrophoneSetUp())
+        return true;
+    if (IsInMeetingRoom())
     {
-        if (IsInMeetingRoom())
-            return m_controller.SetAudioInputWizardRun(true);
-        if (CSimpleMessageController* const messages = m_manager.GetSimpleMessageController(false))
-            messages->ShowInformationAlert(LoadLocalizedString(kConfigureMicrophone, kConfigureMicrophoneContext),
-                                           kProductSoftwareName);
-        const std::weak_ptr<void> life = WatchLife();
-        LaunchWizard(m_info.GetAudioOutputWizardRun() ? AudioWizardType::Microphone : AudioWizardType::Full, false,
-                     false);
-        if (life.expired())
-            return;
+        m_controller.SetAudioInputWizardRun(true);
+        return true;
     }
+    const std::weak_ptr<void> life = WatchLife();
+    if (CSimpleMessageController* const messages = m_manager.GetSimpleMessageController(false))
+        messages->ShowInformationAlert(LoadLocalizedString(kConfigureMicrophone, kConfigureMicrophoneContext),
+                                       kProductSoftwareName);
+    if (life.expired())
+        return false;
+    LaunchWizard(m_info.GetAudioOutputWizardRun() ? AudioWizardType::Microphone : AudioWizardType::Full, false, false);
+    return !life.expired();
 }
 
 void CAudioView::QueueSpeakerPrompt(const std::wstring& prompt, UINT delayMs)

@@ -39,6 +39,11 @@ public:
 
     void RefreshDevices();
 
+    // Before the microphone was ever set up: the alert, then the wizard (modal), so that a request to open the
+    // microphone can wait for them. In the meeting room it only marks the set-up done. False when the view was
+    // destroyed meanwhile.
+    bool SetUpMicrophone();
+
 private:
     void InitEngine();
     void EnableEncryption();
@@ -62,7 +67,6 @@ private:
     // The wizard's pages may be missing from the program; then nobody is told to use it.
     bool HasWizard() const;
     bool NeedsMicrophoneSetUp() const;
-    void SetUpMicrophone();
     void QueueSpeakerPrompt(const std::wstring& prompt, UINT delayMs);
     void ShowSpeakerPrompt();
 

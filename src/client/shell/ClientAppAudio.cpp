@@ -78,6 +78,14 @@ void CClientApp::HandleOpenMicRequest()
     LogTrace(L"The local user asks to %s the microphone", me.talking > 0 || me.requesting > 0 ? L"close" : L"open");
     if (me.talking > 0 || me.requesting > 0)
         return PostLocalTalkState(*m_manager, false);
+    // Asked before the microphone was ever set up, the alert and the wizard come first and the microphone opens after
+    // them: asked for at once, it opened while the alert still said that it had to be configured first.
+    if (CAudioView* const view = GetAudioView(); view && !view->SetUpMicrophone())
+        return;
+    // The meeting may have ended, or the server opened the microphone, while they were open.
+    const CParticipantEntry now = participants.FindParticipant(m_manager->GetMyUserId());
+    if (!IsMeetingState(m_manager->GetApplicationState()) || now.talking > 0 || now.requesting > 0)
+        return;
     if (participants.GetTalkingCount() < kMaxSimultaneousTalkers)
     {
         PostLocalTalkState(*m_manager, true);

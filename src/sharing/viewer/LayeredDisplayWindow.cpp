@@ -277,6 +277,84 @@ void CLayeredDisplayWindow::OnPaint()
     ::BitBlt(dc, area.left, area.top, area.Width(), area.Height(), buffer, area.left, area.top, SRCCOPY);
 }
 
+namespace
+{
+
+// Where a part of the stretched picture starts and ends on one axis: picture pixels to window pixels.
+struct StretchSpan
+{
+    int source0, source1, target0, target1;
+};
+
+// A span of the picture, `margin` pixels wider on each side than the one that `target0`..`target1` of the window
+// show, with ends whose images fall on whole window pixels, so that stretched alone it has the whole stretch's ratio
+// and phase. Where the sizes share no large factor, the ends are those nearest to whole pixels within a short search.
+StretchSpan WidenedSpan(int target0, int target1, int sourceSize, int targetSize, int margin)
+{
+    const auto toSource = [&](int t) { return static_cast<std::int64_t>(t) * sourceSize / targetSize; };
+    // How far the image of picture pixel `s` lies from the nearest window pixel, in 1/sourceSize of a window pixel.
+    const auto offWhole = [&](int s) {
+        const std::int64_t rest = static_cast<std::int64_t>(s) * targetSize % sourceSize;
+        return std::min<std::int64_t>(rest, sourceSize - rest);
+    };
+    constexpr int kSearch = 64;
+    int source0 = std::max<int>(0, static_cast<int>(toSource(target0)) - margin);
+    for (int s = source0, best = sourceSize; s >= std::max(0, source0 - kSearch); --s)
+        if (const int off = static_cast<int>(offWhole(s)); off < best)
+            best = off, source0 = s;
+    int source1 = std::min<int>(sourceSize, static_cast<int>(toSource(target1)) + 1 + margin);
+    for (int s = source1, best = sourceSize; s <= std::min(sourceSize, source1 + kSearch); ++s)
+        if (const int off = static_cast<int>(offWhole(s)); off < best)
+            best = off, source1 = s;
+    const auto toTarget = [&](int s) {
+        return static_cast<int>((static_cast<std::int64_t>(s) * targetSize + sourceSize / 2) / sourceSize);
+    };
+    return {source0, source1, toTarget(source0), toTarget(source1)};
+}
+
+// The part `target` of the window, stretched from the spans into a scratch bitmap.
+void StretchPart(HDC layer, const COSBitmap& bitmap, const StretchSpan& x, const StretchSpan& y, const CRect& target)
+{
+    const CSize scratchSize(x.target1 - x.target0, y.target1 - y.target0);
+    if (scratchSize.cx <= 0 || scratchSize.cy <= 0)
+        return;
+    const CBitmap scratch(::CreateCompatibleBitmap(layer, scratchSize.cx, scratchSize.cy));
+    const CAutoCompatibleDC scratchDC(layer);
+    const CAutoSelectObject selection(scratchDC, scratch);
+    ::SetStretchBltMode(scratchDC, HALFTONE);
+    ::SetBrushOrgEx(scratchDC, 0, 0, nullptr);
+    bitmap.Draw(scratchDC, CRect(CPoint(), scratchSize), CRect(x.source0, y.source0, x.source1, y.source1));
+    ::BitBlt(layer, target.left, target.top, target.Width(), target.Height(), scratchDC, target.left - x.target0,
+             target.top - y.target0, SRCCOPY);
+}
+
+// A halftone stretch under a clip does not give the pixels that the whole stretch gives at the same place, nor does a
+// part stretched alone at its edges: each part is stretched with a margin around it, from and to ends that the whole
+// stretch also has, into a scratch bitmap, and only the window rectangle asked for is copied. Parts whose stretches
+// would cover more than the window take one whole stretch instead, which is never slower.
+void ScaleWindowRects(HDC layer, const COSBitmap& bitmap, CSize picture, CSize client,
+                      const std::vector<CRect>& targets)
+{
+    const int marginX = 2 + picture.cx / std::max<int>(1, client.cx);
+    const int marginY = 2 + picture.cy / std::max<int>(1, client.cy);
+    std::vector<std::pair<StretchSpan, StretchSpan>> spans;
+    std::int64_t area = 0;
+    for (const CRect& target : targets)
+    {
+        const StretchSpan x = WidenedSpan(target.left, target.right, picture.cx, client.cx, marginX);
+        const StretchSpan y = WidenedSpan(target.top, target.bottom, picture.cy, client.cy, marginY);
+        area += static_cast<std::int64_t>(x.target1 - x.target0) * (y.target1 - y.target0);
+        spans.emplace_back(x, y);
+    }
+    const CRect whole(CPoint(), client);
+    if (area >= static_cast<std::int64_t>(client.cx) * client.cy)
+        return StretchPart(layer, bitmap, {0, picture.cx, 0, client.cx}, {0, picture.cy, 0, client.cy}, whole);
+    for (size_t i = 0; i < targets.size(); ++i)
+        StretchPart(layer, bitmap, spans[i].first, spans[i].second, targets[i]);
+}
+
+} // namespace
+
 void CLayeredDisplayWindow::ScaleDesktop(const CRegion& region)
 {
     const CSize client = GetClientRect().Size();
@@ -295,18 +373,21 @@ void CLayeredDisplayWindow::ScaleDesktop(const CRegion& region)
     }
     // One to one is a plain copy, so that the viewer sees the presenter's pixels as they are.
     const bool oneToOne = client.cx == bitmap->GetWidth() && client.cy == std::abs(bitmap->GetHeight());
-    ::SetStretchBltMode(layer, oneToOne ? COLORONCOLOR : HALFTONE);
-    ::SetBrushOrgEx(layer, 0, 0, nullptr);
+    ::SetStretchBltMode(layer, COLORONCOLOR);
 
-    const CAutoSaveDC saved(layer);
+    const CSize picture(bitmap->GetWidth(), std::abs(bitmap->GetHeight()));
     const CDisplayMapping mapping = GetMapping();
+    std::vector<CRect> targets;
     for (const CRect& rect : region.GetRects())
+        if (const CRect target = mapping.DesktopRectToWindow(rect) & whole; !target.IsRectEmpty())
+            targets.push_back(target);
+    if (oneToOne)
     {
-        const CRect target = mapping.DesktopRectToWindow(rect);
-        const CRgn clip(::CreateRectRgnIndirect(&target));
-        ::SelectClipRgn(layer, clip);
-        bitmap->Draw(layer, whole);
+        for (const CRect& target : targets)
+            bitmap->Draw(layer, target, target);
+        return;
     }
+    ScaleWindowRects(layer, *bitmap, picture, client, targets);
 }
 
 void CLayeredDisplayWindow::Compose(const CRegion& region)
