@@ -1777,6 +1777,7 @@ TEST_F(ConferenceWindowKeyboard, ABurstOfAnyKindCostsTheWindowsAFewUpdates)
     ASSERT_TRUE(entry.IsWindow());
     EXPECT_EQ(entry.GetText(), L"half a senten");
     EXPECT_EQ(CWindow(::GetFocus()), entry);
+}
 
 // The notices of who comes and goes stand beside the tab for a few seconds, where the raised hands' notice stands too:
 // the tip leaves that notice uncovered, its first name and its close mark with it, from the moment it shows.
