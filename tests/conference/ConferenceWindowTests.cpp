@@ -1729,6 +1729,16 @@ TEST_F(ConferenceWindowKeyboard, ABurstOfAnyKindCostsTheWindowsAFewUpdates)
          [](CControllerManager& manager, int index) {
              manager.GetRaiseHandController()->SetRaiseHandEnabled(index % 2 == 1);
          }},
+        {"remote control switched", 1000,
+         [](CControllerManager& manager, int index) {
+             manager.GetRemoteControlController()->ProcessRemoteControlEnabledOnServerMessage(
+                 CRemoteControlEnabledOnServerMessage(false, index % 2 == 1));
+         }},
+        {"audio mode switched", 1000,
+         [](CControllerManager& manager, int index) {
+             manager.GetAudioInfoController()->SetAudioEnabledOnServer(true, index % 2 == 1 ? AudioMode::Computer
+                                                                                            : AudioMode::VoiceBridge);
+         }},
     };
     const auto window = Open();
     PumpMessages();

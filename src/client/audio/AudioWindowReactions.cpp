@@ -85,9 +85,10 @@ void CAudioWindow::OnAudioInfoUpdate(AudioHint hint)
     switch (hint)
     {
     case AudioHint::Changed:
+        // The server may switch the audio's mode by the thousand: the controls follow a few times a turn.
         if (!audio.IsAudioActive())
             break;
-        UpdateControls();
+        m_controlTurns.Note();
         Invalidate();
         SetTimer(kBubbleTimer, kBubbleCheckMs);
         SetMicButtonToolTip();
