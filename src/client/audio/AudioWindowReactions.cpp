@@ -88,10 +88,9 @@ void CAudioWindow::OnAudioInfoUpdate(AudioHint hint)
         // The server may switch the audio's mode by the thousand: the controls follow a few times a turn.
         if (!audio.IsAudioActive())
             break;
-        m_controlTurns.Note();
+        m_controlTurns.Note(); // and the microphone button's tip with them
         Invalidate();
         SetTimer(kBubbleTimer, kBubbleCheckMs);
-        SetMicButtonToolTip();
         break;
     case AudioHint::KeyText:
         SetMicButtonToolTip();
