@@ -1616,8 +1616,8 @@ TEST_F(ConferenceWindow, AJoinersNoticeThatControlIsOfferedStandsWhereTheOthersS
 
 namespace
 {
-// Counts the work that windows of this thread are put to: moved, sized, shown or hidden, given a text, made or
-// destroyed. What a burst cost them, whichever window does it.
+// Counts the work that windows of this thread are put to: moved, sized, shown or hidden, given a text or a tool tip,
+// made or destroyed. What a burst cost them, whichever window does it.
 struct WindowWork
 {
     static inline int count = 0;
@@ -1626,7 +1626,8 @@ struct WindowWork
     {
         const UINT message = reinterpret_cast<const CWPSTRUCT*>(lParam)->message;
         if (code == HC_ACTION && (message == WM_WINDOWPOSCHANGING || message == WM_SETTEXT || message == WM_CREATE ||
-                                  message == WM_NCDESTROY))
+                                  message == WM_NCDESTROY || message == TTM_ADDTOOLW || message == TTM_DELTOOLW ||
+                                  message == TTM_UPDATETIPTEXTW))
             ++count;
         return ::CallNextHookEx(nullptr, code, wParam, lParam);
     }
@@ -1731,6 +1732,16 @@ TEST_F(ConferenceWindowKeyboard, ABurstOfAnyKindCostsTheWindowsAFewUpdates)
         {"hands switched", 1000,
          [](CControllerManager& manager, int index) {
              manager.GetRaiseHandController()->SetRaiseHandEnabled(index % 2 == 1);
+         }},
+        {"remote control switched", 1000,
+         [](CControllerManager& manager, int index) {
+             manager.GetRemoteControlController()->ProcessRemoteControlEnabledOnServerMessage(
+                 CRemoteControlEnabledOnServerMessage(false, index % 2 == 1));
+         }},
+        {"audio mode switched", 1000,
+         [](CControllerManager& manager, int index) {
+             manager.GetAudioInfoController()->SetAudioEnabledOnServer(true, index % 2 == 1 ? AudioMode::Computer
+                                                                                            : AudioMode::VoiceBridge);
          }},
     };
     const auto window = Open();

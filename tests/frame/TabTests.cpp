@@ -6,6 +6,7 @@
 #include "controllers/application/ExitController.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/meeting/UserInfoController.h"
+#include "controllers/participants/ParticipantListController.h"
 #include "controllers/participants/RaiseHandController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
 #include "controllers/windows/CorvaneTabController.h"
@@ -13,6 +14,7 @@
 #include "frame/DisplayWindow.h"
 #include "models/display/DisplayInfo.h"
 #include "models/sharing/HostInfo.h"
+#include "protocol/AudioMessages.h"
 #include "registrations/LayoutMetrics.h"
 #include "resources/common/CommonIds.h"
 #include "support/Waiting.h"
@@ -239,6 +241,55 @@ TEST(CorvaneTab, OthersHandsLeaveItsRaiseHandButtonAlone)
     EXPECT_TRUE(hands.GetModel().IsHandRaised());
     EXPECT_GT(ToolTipWatch::added, 0);
     EXPECT_TRUE(::GetUpdateRect(button, nullptr, FALSE));
+}
+
+namespace
+{
+// Counts the paints of one window.
+struct Paints
+{
+    static inline HWND window = nullptr;
+    static inline int count = 0;
+
+    static LRESULT CALLBACK OnMessage(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const auto& message = *reinterpret_cast<const MSG*>(lParam);
+        if (code == HC_ACTION && wParam == PM_REMOVE && message.hwnd == window && message.message == WM_PAINT)
+            ++count;
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+};
+} // namespace
+
+// A meeting tells everyone's talk spurts, each in a turn of its own: the tab draws its audio and participant buttons
+// again a few times a turn, not at each.
+TEST(CorvaneTab, ABurstOfTalkSpurtsPaintsItAFewTimesATurn)
+{
+    constexpr std::uint32_t kBea = 8;
+    TabbedWindow window;
+    window.tabs().SetElementShown(TabElement::ParticipantsButton, true);
+    window.client.AnnounceParticipant(kBea, L"Bea");
+    PumpMessages();
+    ASSERT_FALSE(window.tabs().GetModel().GetTabDataRect(0, TabElement::ParticipantsButton).IsRectEmpty());
+    CParticipantListController& participants = *window.client.manager.GetParticipantListController();
+
+    Paints::window = *window.tab;
+    Paints::count = 0;
+    const HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, &Paints::OnMessage, nullptr, ::GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    constexpr int kSpurts = 1000;
+    for (int index = 0; index < kSpurts; ++index)
+    {
+        participants.HandleTalkStateMessage(CChangeTalkStateMessage(kBea, 0, index % 2));
+        PumpMessages();
+    }
+    const bool settled = WaitUntil([&] { return !::GetUpdateRect(*window.tab, nullptr, FALSE); });
+    ::UnhookWindowsHookEx(hook);
+    ASSERT_TRUE(settled);
+    std::printf("%d talk spurts, %d paints of the tab\n", kSpurts, Paints::count);
+    // A few a turn of a quarter of a second: past this bound only if the burst took longer than 20 s.
+    EXPECT_LE(Paints::count, kSpurts / 4);
+    EXPECT_GE(Paints::count, 1);
 }
 
 TEST(CorvaneTab, ClosingItAsksToLeaveTheMeeting)

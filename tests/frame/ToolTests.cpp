@@ -104,7 +104,7 @@ TEST(ToolButtons, ThePenButtonIsInactiveWithoutInkAndPutsThePenDown)
     ToolTab tab;
     tab.Tools().SelectPen(0);
     tab.client.manager.GetControlSettingsController()->SetEnableInk(false);
-    EXPECT_TRUE(tab.Pen().IsInactive());
+    EXPECT_TRUE(WaitUntil([&] { return tab.Pen().IsInactive(); })); // at the turn, as the tab follows the meeting
     EXPECT_EQ(tab.Tool(), ToolClass::Cursor);
 }
 

@@ -8,6 +8,7 @@
 #include "controllers/windows/WindowPositionController.h"
 #include "frame/DisplayWindow.h"
 #include "resources/common/CommonIds.h"
+#include "support/Waiting.h"
 #include "support/WindowDriver.h"
 #include "support/controllers/TestClient.h"
 
@@ -91,13 +92,13 @@ TEST(CorvaneToolbar, ShowsTheDialButtonBesideTheAudioOfATelephoneBridge)
     window.controller().SetAudioType(AudioMode::VoiceBridge);
     window.controller().SetAudioControlsShown(true);
     CTextIconButton& dial = window.button(ToolbarElement::DialButton);
-    EXPECT_TRUE(dial.IsVisible());
+    EXPECT_TRUE(WaitUntil([&] { return dial.IsVisible(); })); // the toolbar follows its model at the turn
     EXPECT_EQ(dial.GetRectInParent(), window.model().GetToolbarDialRect());
     EXPECT_GE(dial.GetRectInParent().left, window.model().GetToolbarAudioRect().right);
     SaveScreenshot(window.parent, L"toolbar-dial");
 
     window.controller().SetAudioType(AudioMode::Computer);
-    EXPECT_FALSE(dial.IsVisible());
+    EXPECT_TRUE(WaitUntil([&] { return !dial.IsVisible(); }));
 }
 
 // The server may take audio away during the meeting and offer it again; the toolbar's audio controls follow it.
@@ -125,12 +126,13 @@ TEST(CorvaneToolbar, CaptionsTheVideoButtonByTheVideoWindowsVisibility)
     ToolbarWindow window;
     const int before = window.model().GetToolbarVideoRect().Width();
     window.client.manager.GetWindowPositionController()->HandleSetWindowVisible(WindowKind::VideoPopup, true);
-    EXPECT_EQ(window.button(ToolbarElement::VideoButton).GetText(), L"Hide Video Window");
+    const CTextIconButton& video = window.button(ToolbarElement::VideoButton);
+    EXPECT_TRUE(WaitUntil([&] { return video.GetText() == L"Hide Video Window"; }));
     // "Hide" is wider than "Show" in the default font, and the share button moves with it.
     EXPECT_NE(window.model().GetToolbarVideoRect().Width(), before);
     EXPECT_EQ(window.button(ToolbarElement::ShareButton).GetRectInParent(), window.model().GetToolbarShareRect());
     window.client.manager.GetWindowPositionController()->HandleSetWindowVisible(WindowKind::VideoPopup, false);
-    EXPECT_EQ(window.button(ToolbarElement::VideoButton).GetText(), L"Show Video Window");
+    EXPECT_TRUE(WaitUntil([&] { return video.GetText() == L"Show Video Window"; }));
 }
 
 TEST(CorvaneToolbar, GivesWayToTheTabOnceThePresentersPictureArrives)
@@ -151,12 +153,12 @@ TEST(CorvaneToolbar, GivesWayToTheTabOnceThePresentersPictureArrives)
         EXPECT_TRUE(window.model().IsToolbarShown()) << "no picture yet";
         host.SetDisplayHasData(0);
         EXPECT_FALSE(window.model().IsToolbarShown());
-        EXPECT_FALSE(window.toolbar->IsVisible());
+        EXPECT_TRUE(WaitUntil([&] { return !window.toolbar->IsVisible(); }));
         EXPECT_EQ(tabs.IsTabShown(), test.tabShown) << static_cast<int>(test.mode);
 
         host.HandleHostInfo(0);
         EXPECT_TRUE(window.model().IsToolbarShown());
-        EXPECT_TRUE(window.toolbar->IsVisible());
+        EXPECT_TRUE(WaitUntil([&] { return window.toolbar->IsVisible(); }));
         EXPECT_FALSE(tabs.IsTabShown());
     }
 }

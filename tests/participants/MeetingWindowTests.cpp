@@ -527,6 +527,75 @@ TEST_F(Meeting, AHundredConversationsKeepTheirTabsInOneScrollingRowAboveAPageOfR
     EXPECT_FALSE(tabs.AreTabsScrolled());
 }
 
+namespace
+{
+// Counts the tabs that a tab control is given, whichever code gives them.
+struct TabsMade
+{
+    static inline HWND tabs = nullptr;
+    static inline int count = 0;
+
+    static LRESULT CALLBACK BeforeMessage(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const auto& message = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && message.hwnd == tabs && message.message == TCM_INSERTITEMW)
+            ++count;
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+};
+} // namespace
+
+// Others start, join, post to and end private conversations by the thousand in one turn: one that comes and goes
+// before the tabs next follow the model costs neither a tab nor a page, and one that stays has its tab, with its lines
+// and its flashing, as if it had had it all along.
+TEST_F(Meeting, AConversationThatComesAndGoesWithinATurnCostsNoTabAndOneThatStaysHasItsLines)
+{
+    constexpr std::uint32_t kOther = 3;
+    Join(kOther, L"Oona");
+    CChatWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, ChatPlace(), host));
+    CChatTabCtrl& tabs = chat.GetTabs();
+    PumpMessages();
+    TabsMade::tabs = tabs;
+    TabsMade::count = 0;
+    const HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, &TabsMade::BeforeMessage, nullptr, ::GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+
+    size_t mostPages = 0;
+    for (std::uint32_t id = 100; id < 2'100; ++id)
+    {
+        Chat().AddConversation(id);
+        Chat().AddUser(id, kOther, true);
+        Chat().ReceiveMessage(id, kOther, L"psst");
+        mostPages = std::max(mostPages, tabs.GetPageCount());
+        Chat().RemoveUser(id, kLocal, true);
+    }
+    constexpr std::uint32_t kStays = 40;
+    Chat().AddConversation(kStays);
+    Chat().AddUser(kStays, kOther, true);
+    Chat().AddUser(kStays, kLocal, true);
+    Chat().ReceiveMessage(kStays, kOther, L"still here");
+    mostPages = std::max(mostPages, tabs.GetPageCount());
+    const bool waited = WaitUntil([&] { return tabs.GetItemCount() == 2; });
+    ::UnhookWindowsHookEx(hook);
+    ASSERT_TRUE(waited);
+
+    EXPECT_EQ(TabsMade::count, 1);
+    EXPECT_EQ(mostPages, 1u);
+    ASSERT_EQ(tabs.GetPageCount(), 2u);
+    const CChatTabPage* page = tabs.FindPage(kStays);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->tabIndex, 1);
+    std::vector<std::wstring> lines;
+    for (const CChatMessageEntry& line : page->lines)
+        lines.push_back(line.text);
+    EXPECT_THAT(lines, ElementsAre(FormatLocalized(L"*** %s Has Joined the Conversation ***", L"Oona"),
+                                   FormatLocalized(L"*** %s Has Joined the Conversation ***", L"Lena"), L"still here"));
+    EXPECT_TRUE(page->flashing);
+    EXPECT_NE(tabs.GetItemText(1).find(L"Oona"), std::wstring::npos);
+    EXPECT_EQ(tabs.GetCurSel(), 0);
+}
+
 // Embedded in the conference window the panel has no outer margin; in the pop-up it has one on every side. Either way
 // the entry row sits on the bottom edge, one margin below the tabs, with one margin between the box and its button.
 TEST_F(Meeting, ChatPanelKeepsOneMarginBetweenItsPartsWithOrWithoutOuterMargins)
@@ -874,6 +943,7 @@ TEST_F(Meeting, AHiddenPageHoldsNoTextAndShowsItsLinesWhenItsTabIsChosen)
     Chat().ReceiveMessage(kMeetingConversationId, kOwner, L"To everyone");
     Chat().ReceiveMessage(kPrivate, kOwner, L"Just to you");
     const CChatTabPage& meeting = *tabs.FindPage(kMeetingConversationId);
+    ASSERT_TRUE(WaitUntil([&] { return tabs.FindPage(kPrivate) != nullptr; })); // a conversation that others opened
     const CChatTabPage& secret = *tabs.FindPage(kPrivate);
     EXPECT_TRUE(WaitUntil([&] { return meeting.edit.GetText().ends_with(L"To everyone"); }));
     EXPECT_EQ(secret.edit.GetEndPosition(), 0);

@@ -85,12 +85,12 @@ void CAudioWindow::OnAudioInfoUpdate(AudioHint hint)
     switch (hint)
     {
     case AudioHint::Changed:
+        // The server may switch the audio's mode by the thousand: the controls follow a few times a turn.
         if (!audio.IsAudioActive())
             break;
-        UpdateControls();
+        m_controlTurns.Note(); // and the microphone button's tip with them
         Invalidate();
         SetTimer(kBubbleTimer, kBubbleCheckMs);
-        SetMicButtonToolTip();
         break;
     case AudioHint::KeyText:
         SetMicButtonToolTip();

@@ -151,6 +151,27 @@ void CChatTabCtrl::CreatePage(std::uint32_t conversationId, int tabIndex)
     m_pages.push_back(std::move(page));
 }
 
+void CChatTabCtrl::AddComingTabs()
+{
+    std::vector<SComingConversation> coming = std::move(m_coming);
+    m_coming.clear();
+    for (SComingConversation& each : coming)
+    {
+        const int index = GetItemCount();
+        InsertItem(index, std::wstring(), kReadImage);
+        CreatePage(each.conversationId, index);
+        CChatTabPage& page = *m_pages.back();
+        page.lines = std::move(each.lines);
+        page.unshown = page.lines.size();
+        if (each.flashing)
+        {
+            page.flashing = true;
+            StartTimer(kFlashTimer, kFlashPeriodMs, true);
+        }
+        UpdateTabText(each.conversationId);
+    }
+}
+
 // Making a rich edit control is a good part of what a conversation's tab costs under Wine, and of a hundred
 // conversations that strangers open most are never looked at: a page has its control from the first time it shows.
 void CChatTabCtrl::MakeControl(CChatTabPage& page)
@@ -183,7 +204,12 @@ void CChatTabCtrl::AddMessage(std::uint32_t conversationId, const CChatMessageEn
 {
     CChatTabPage* page = FindPage(conversationId);
     if (!page)
+    {
+        const auto coming = std::ranges::find(m_coming, conversationId, &SComingConversation::conversationId);
+        if (coming != m_coming.end())
+            coming->lines.Add(entry);
         return;
+    }
     ++page->unshown;
     page->lines.Add(entry);
     page->unshown = std::min(page->unshown, page->lines.size());
@@ -807,7 +833,9 @@ void CChatTabCtrl::UpdateConversationData(ConversationHint hint, const SConversa
         break;
     case ConversationHint::UserAdded:
     case ConversationHint::UserRemoved: {
-        UpdateTabText(update.conversationId);
+        // A conversation that waits for its tab has its label made with the tab.
+        if (std::ranges::find(m_coming, update.conversationId, &SComingConversation::conversationId) == m_coming.end())
+            UpdateTabText(update.conversationId);
         const std::wstring name = hint == ConversationHint::UserAdded ? GetParticipantName(update.userId) : update.text;
         const wchar_t* format = hint == ConversationHint::UserAdded ? L"*** %s Has Joined the Conversation ***"
                                                                     : L"*** %s Has Left the Conversation ***";
@@ -833,7 +861,11 @@ void CChatTabCtrl::OnMessage(const SConversationUpdate& update)
         return;
     if (!page)
     {
-        LogMissingPage(update.conversationId);
+        const auto coming = std::ranges::find(m_coming, update.conversationId, &SComingConversation::conversationId);
+        if (coming != m_coming.end())
+            coming->flashing = true;
+        else
+            LogMissingPage(update.conversationId);
         return;
     }
     StartTimer(kFlashTimer, kFlashPeriodMs, true);
@@ -843,15 +875,18 @@ void CChatTabCtrl::OnMessage(const SConversationUpdate& update)
 
 void CChatTabCtrl::OnConversationCreated(const SConversationUpdate& update)
 {
+    if (update.fromServer)
+    {
+        m_coming.push_back({update.conversationId});
+        m_layoutTurns.Note();
+        return;
+    }
+    // The user's own opens at once, chosen, after those that others opened before it.
+    AddComingTabs();
     const int index = GetItemCount();
     InsertItem(index, std::wstring(), kReadImage);
     CreatePage(update.conversationId, index);
     CChatTabPage& page = *m_pages.back();
-    if (update.fromServer)
-    {
-        m_layoutTurns.Note();
-        return;
-    }
     auto* chat = Chat();
     const std::uint32_t previous = chat ? chat->GetModel().GetCurrentConversationId() : kMeetingConversationId;
     SetCurSel(index);
@@ -867,6 +902,9 @@ void CChatTabCtrl::OnConversationCreated(const SConversationUpdate& update)
 void CChatTabCtrl::OnConversationRemoved(std::uint32_t conversationId)
 {
     if (conversationId == kMeetingConversationId)
+        return;
+    if (std::erase_if(m_coming,
+                      [&](const SComingConversation& each) { return each.conversationId == conversationId; }) > 0)
         return;
     const auto found = std::find_if(m_pages.begin() + (m_pages.empty() ? 0 : 1), m_pages.end(),
                                     [&](const auto& page) { return page->conversationId == conversationId; });

@@ -1,9 +1,10 @@
 // The conversations of the chat window: a tab and a read-only page for each conversation of the model, "All Users"
-// first. Pages follow the model: a page for each new conversation, a line when someone joins or leaves, each message
-// that the server delivers, and a line when the owner switches chat on or off. Text from others goes in as plain
-// text. Each page keeps the conversation's newest lines (CChatLines), and only the page that shows holds them laid
-// out, in a control that a page has from the first time it shows; what arrives in one go goes on together, once the
-// window has nothing else to do. A hidden chat window lays out nothing, and catches up once it shows.
+// first. Pages follow the model: a page for each new conversation (those that others open get theirs a few times a
+// turn, and one that ends before never has one), a line when someone joins or leaves, each message that the server
+// delivers, and a line when the owner switches chat on or off. Text from others goes in as plain text. Each page keeps
+// the conversation's newest lines (CChatLines), and only the page that shows holds them laid out, in a control that a
+// page has from the first time it shows; what arrives in one go goes on together, once the window has nothing else to
+// do. A hidden chat window lays out nothing, and catches up once it shows.
 #pragma once
 
 #include "client/chat/ChatCloseButton.h"
@@ -86,6 +87,8 @@ private:
     static constexpr int kUnreadImage = 1;
 
     void CreatePage(std::uint32_t conversationId, int tabIndex);
+    // The conversations that others opened since the tabs last followed the model get their tabs and pages.
+    void AddComingTabs();
     void MakeControl(CChatTabPage& page);
     CRect PagePlace() const;
     bool IsShown(const CChatTabPage& page) const { return page.tabIndex == GetCurSel(); }
@@ -150,9 +153,22 @@ private:
         CSize size;
     } m_scrolledAt;
 
-    // Conversations that others start, join, leave and end, which a server may send by the thousand, lay the pages
-    // out a few times a turn.
-    CUpdateTurns m_layoutTurns{[this] { LayoutPages(); }};
+    // A conversation that another opened, until the tabs next follow the model: what was said in it meanwhile goes
+    // on its page then. One that ends before never costs a tab or a page.
+    struct SComingConversation
+    {
+        std::uint32_t conversationId = kMeetingConversationId;
+        CChatLines lines;
+        bool flashing = false;
+    };
+    std::vector<SComingConversation> m_coming;
+
+    // Conversations that others start, join, leave and end, which a server may send by the thousand, have their tabs
+    // and lay the pages out a few times a turn.
+    CUpdateTurns m_layoutTurns{[this] {
+        AddComingTabs();
+        LayoutPages();
+    }};
     IConversationDataObserver m_conversations{this, &CChatTabCtrl::UpdateConversationData};
     IControlSettingsObserver m_controlSettings{this, &CChatTabCtrl::OnControlSettingsUpdate};
     CObserver<CLanguageInfo> m_language{this, &CChatTabCtrl::OnLanguageUpdate};
