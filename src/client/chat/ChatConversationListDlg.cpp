@@ -23,12 +23,10 @@ CChatConversationListDlg::CChatConversationListDlg(CWindow parent)
 
 bool CChatConversationListDlg::OnInitDialog()
 {
-    CAutoHatchingDialog::OnInitDialog();
+    const bool result = CAutoHatchingDialog::OnInitDialog();
     m_list.InsertColumn(0, LoadLocalizedString(L"Conversation"), kColumnWidth);
     m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    // Made hidden, with the local user's row, the dialog takes no focus: a focus given now would activate it unseen
-    // and take the keyboard from wherever the user is typing. Shown, it gives its first control the focus itself.
-    return false;
+    return result;
 }
 
 void CChatConversationListDlg::OnShowWindow(bool shown, UINT)
