@@ -77,6 +77,8 @@ public:
 
     int GetLineCount() const { return Ask(EM_GETLINECOUNT); }
     void ScrollToCaret() const { Send(EM_SCROLLCARET); }
+    void SetReadOnly(bool readOnly) const { Send(EM_SETREADONLY, readOnly); }
+    bool IsReadOnly() const { return (GetStyle() & ES_READONLY) != 0; }
 
 protected:
     explicit CEdit(const wchar_t* className) : CControl(className) {}

@@ -151,5 +151,9 @@ bool CDialogBase::HandleInitDialog()
     // Before OnInitDialog, which may give a dialog an icon of its own.
     if (!(GetStyle() & WS_CHILD))
         ApplyProgramIcons(*this);
-    return OnInitDialog();
+    const bool defaultFocus = OnInitDialog();
+    // A modeless window is made hidden, often long before it shows (a notice kept ready): the focus that the dialog
+    // manager would give its first control now would activate it unseen and take the keyboard from wherever the user
+    // is typing. Shown with activation, it gives that control the focus itself.
+    return defaultFocus && (m_modal || (GetStyle() & WS_CHILD));
 }

@@ -934,6 +934,39 @@ TEST_F(ConferenceWindowKeyboard, TheKeyboardPressesTheFocusedButton)
     }
 }
 
+// The owner turns chat off and on again, a turn apart: the entry keeps the keyboard's focus and what the user had
+// typed, takes no keys and sends nothing while chat is off, and sends what it holds once chat is on.
+TEST_F(ConferenceWindowKeyboard, TheOwnerTurningChatOffLeavesTheUsersTextAndFocusInTheEntry)
+{
+    const auto window = Open();
+    client.mainWindow = *window;
+    client.manager.GetConferenceInfoController()->SetOwnerID(kPresenter);
+    PumpMessages();
+    CChatWnd& chat = *window->GetChatWindow();
+    const CWindow entry = chat.GetEditBox();
+    ClickWithTheMouse(entry);
+    TypeOnTheKeyboard(L"half a senten");
+    CControlSettingsController& settings = *client.manager.GetControlSettingsController();
+    client.server.Take<CSendChatMessageMessage>();
+
+    settings.HandleSetChatAllowedByOwnerMessage(CSetChatAllowedByOwnerMessage(false, false));
+    PumpMessages();
+    EXPECT_EQ(CWindow(::GetFocus()), entry);
+    TypeOnTheKeyboard(L"x");
+    PressOnTheKeyboard(VK_RETURN);
+    EXPECT_EQ(entry.GetText(), L"half a senten");
+    EXPECT_TRUE(client.server.Take<CSendChatMessageMessage>().empty());
+
+    settings.HandleSetChatAllowedByOwnerMessage(CSetChatAllowedByOwnerMessage(true, true));
+    PumpMessages();
+    EXPECT_EQ(CWindow(::GetFocus()), entry);
+    TypeOnTheKeyboard(L"ce");
+    PressOnTheKeyboard(VK_RETURN);
+    const auto sent = client.server.Take<CSendChatMessageMessage>();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].text, L"half a sentence");
+}
+
 // A meeting-room product before its 2.0 level keeps its own window on top; the conference window starts above it.
 TEST_F(ConferenceWindow, StaysOnTopOnlyOfAnOlderMeetingRoomProduct)
 {

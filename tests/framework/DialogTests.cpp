@@ -151,6 +151,24 @@ TEST_F(Dialog, ModelessFromAResourceIsCentredAndHiddenByCancel)
     EXPECT_TRUE(dialog.IsWindow() && !dialog.IsVisible());
 }
 
+// A modeless dialog kept ready, hidden, while the user types elsewhere: made, it leaves the keyboard where it was;
+// shown, its first control has the focus, as a dialog's does.
+TEST_F(Dialog, AModelessDialogMadeHiddenLeavesTheKeyboardUntilItShows)
+{
+    CEdit typing;
+    ASSERT_TRUE(typing.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, {5, 5, 100, 25}, owner, 1));
+    typing.SetFocus();
+    constexpr UINT kNoteDialog = 200;
+    CDialog dialog(kNoteDialog);
+    ASSERT_TRUE(dialog.Create(owner));
+    EXPECT_FALSE(dialog.IsVisible());
+    EXPECT_EQ(CWindow(::GetFocus()), CWindow(typing));
+    EXPECT_EQ(CWindow(::GetActiveWindow()), CWindow(owner));
+
+    dialog.Show();
+    EXPECT_EQ(CWindow(::GetFocus()), dialog.GetDlgItem(IDOK));
+}
+
 TEST_F(Dialog, ATopLevelDialogCarriesTheProgramsIcons)
 {
     // Any two distinct icons stand for the program's.

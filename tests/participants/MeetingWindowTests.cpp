@@ -282,6 +282,24 @@ TEST_F(Meeting, OnlyComputerAudioAndTheServicesBridgeHaveAMicrophoneColumn)
     }
 }
 
+// The list is made again as a shared desktop goes, while the user types in the chat: the local user's row, whose
+// chat button keeps a hidden list of conversations ready, leaves the keyboard in the entry.
+TEST_F(Meeting, AListMadeWhileTheUserTypesLeavesTheKeyboardInTheChatEntry)
+{
+    CChatWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, {280, 0, 640, 480}, host));
+    const CWindow entry = chat.GetEditBox();
+    entry.SetFocus();
+    ASSERT_EQ(CWindow(::GetFocus()), entry);
+    CParticipantListWnd list(nullptr);
+    ASSERT_TRUE(list.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, {0, 0, 280, 480}, host));
+    list.UpdateWindow();
+    ASSERT_NE(list.FindChatButton(kLocal), nullptr);
+    EXPECT_EQ(CWindow(::GetFocus()), entry);
+    EXPECT_EQ(CWindow(::GetActiveWindow()), host);
+    list.DestroyWindow();
+}
+
 TEST_F(Meeting, TwoHundredParticipantsAndFiveThousandLinesStillAnswerAndShowTheLastLine)
 {
     CParticipantListWnd list(nullptr);

@@ -168,7 +168,7 @@ void CChatEditBox::OnKeyDown(UINT key, UINT flags)
         Default();
         return;
     }
-    if ((flags & KF_REPEAT) || GetTextLength() == 0 || ShowsPlaceholder())
+    if ((flags & KF_REPEAT) || IsReadOnly() || GetTextLength() == 0 || ShowsPlaceholder())
         return;
     const std::wstring text = GetText();
     Empty();
@@ -281,7 +281,7 @@ int CChatWnd::OnCreate()
     if (!permitted)
         m_send.SetInactive(true);
     m_send.Enable(permitted || !HasChatRight());
-    m_edit.Enable(permitted);
+    m_edit.SetReadOnly(!permitted);
 
     if (m_embedded)
         m_tabs.AddMessage(kMeetingConversationId,
@@ -337,9 +337,9 @@ void CChatWnd::OnControlSettingsUpdate(ControlSettingsHint hint)
     if (hint != ControlSettingsHint::Chat || !m_edit.Handle() || !m_send.Handle())
         return;
     const bool permitted = HasChatPermission(*m_controlSettings.GetModel());
-    if (!permitted)
-        m_edit.Empty();
-    m_edit.Enable(permitted);
+    // The entry keeps what the user typed and the keyboard's focus while chat is off: it only stops taking keys, and
+    // what it holds can be sent once chat is on again. Disabled, it would lose the focus to no window.
+    m_edit.SetReadOnly(!permitted);
     m_send.Enable(permitted);
 }
 

@@ -403,7 +403,8 @@ void CPresenterWindow::FollowNotificationsShown(bool shownSet)
             return PlaceNoticesAtTab(); // the short notices below it move up to the tab
         }
         PlaceNoticesAtTab(m_notificationList.get());
-        m_notificationList->Show();
+        // A knock or a hand shows the list; the keyboard stays where the user is typing.
+        m_notificationList->ShowWindow(SW_SHOWNOACTIVATE);
         Invalidate(false);
         return;
     }
@@ -424,7 +425,7 @@ void CPresenterWindow::OnShowWindow(bool shown, UINT)
     if (shown && m_notifications.IsSubscribed() && m_notifications->AreNotificationsShown())
     {
         PlaceNoticesAtTab(m_notificationList.get());
-        m_notificationList->Show();
+        m_notificationList->ShowWindow(SW_SHOWNOACTIVATE);
         m_notificationList->Invalidate(true);
     }
     else if (!shown)
