@@ -1776,6 +1776,17 @@ TEST_F(ConferenceWindowKeyboard, ABurstOfAnyKindCostsTheWindowsAFewUpdates)
              manager.GetAudioInfoController()->SetAudioEnabledOnServer(true, index % 2 == 1 ? AudioMode::Computer
                                                                                             : AudioMode::VoiceBridge);
          }},
+        {"remote control offered again and again", 1000,
+         [](CControllerManager& manager, int index) {
+             CRemoteControlController& remote = *manager.GetRemoteControlController();
+             index % 2 == 0 ? remote.ProcessRemoteControlStartMessage() : remote.ProcessRemoteControlStopMessage();
+         }},
+        {"remote control passed around", 999,
+         [](CControllerManager& manager, int index) {
+             const std::uint32_t controllers[] = {kPresenter, kMe, 0};
+             manager.GetRemoteControlController()->ProcessRemoteControlPermissionChangeMessage(
+                 CRemoteControlPermissionChangeMessage(controllers[index % 3]));
+         }},
     };
     const auto window = Open();
     PumpMessages();

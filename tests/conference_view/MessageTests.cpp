@@ -17,6 +17,8 @@
 #include "controllers/sharing/HostInfoClientController.h"
 #include "controllers/sharing/HostInfoPresenterController.h"
 #include "controllers/sharing/SharingSettingsController.h"
+#include "controllers/video/VideoDecompressorController.h"
+#include "controllers/windows/CorvaneTabController.h"
 #include "framework/Format.h"
 #include "foundation/LogThrottle.h"
 #include "foundation/StringUtils.h"
@@ -28,6 +30,7 @@
 #include "protocol/SessionMessages.h"
 #include "protocol/SharingMessages.h"
 #include "support/LogCapture.h"
+#include "support/Waiting.h"
 
 #include <random>
 
@@ -726,6 +729,26 @@ TEST_F(Meeting, PresentingPutsBackOnlyTheDesktopSettingsThatItChanged)
         presenter.view->LeavePresenterState();
         EXPECT_EQ(isDraggingFullWindows(), before);
     }
+}
+
+// A server that switches video on and off at every message changes what the presenter's tab holds at each: where the
+// tab stands goes out a few times a turn, as it then stands, not once for each message.
+TEST_F(Meeting, APresenterTellsWhereItsTabStandsAFewTimesATurnOfABurst)
+{
+    StartSharing();
+    presenter.manager.GetCorvaneTabController()->HandleInitializeTab(0);
+    PumpMessages();
+    presenter.main->sent.clear();
+    const auto tabMoves = [&] {
+        return std::ranges::count(presenter.main->sent, MessageType::TabMove,
+                                  [](const auto& sent) { return sent.type; });
+    };
+    CVideoDecompressorController& video = *presenter.manager.GetVideoDecompressorController();
+    for (int index = 0; index < 1000; ++index)
+        video.SetVideoEnabledOnServer(index % 2 == 1);
+    ASSERT_TRUE(WaitUntil([&] { return tabMoves() > 0; }));
+    PumpMessages();
+    EXPECT_LE(tabMoves(), 10);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "controllers/windows/CorvaneTabController.h"
 #include "models/InputStreamId.h"
 
+#include <utility>
+
 namespace CorvaneClient
 {
 
@@ -157,8 +159,17 @@ void CAnnotationTopic::UpdateCurrentTool(CurrentToolHint hint, const SToolUpdate
 
 void CAnnotationTopic::UpdateCorvaneTab(TabHint hint, int windowId)
 {
-    if (hint == TabHint::Changed && IsValidWindowIndex(windowId) && !m_tab->IsDragging(windowId))
-        SendTabPosition(windowId);
+    if (hint != TabHint::Changed || !IsValidWindowIndex(windowId) || m_tab->IsDragging(windowId))
+        return;
+    m_movedTabs.insert(windowId);
+    m_tabTurns.Note();
+}
+
+void CAnnotationTopic::SendMovedTabs()
+{
+    for (const int windowId : std::exchange(m_movedTabs, {}))
+        if (m_tab.IsSubscribed())
+            SendTabPosition(windowId);
 }
 
 void CAnnotationTopic::UpdateQuelmBoard(QuelmBoardHint hint)

@@ -2,12 +2,15 @@
 #pragma once
 
 #include "SharedViewCode/conference/MeetingTopic.h"
+#include "controls/UpdateTurns.h"
 #include "models/annotation/Annotations.h"
 #include "models/annotation/CurrentTool.h"
 #include "models/annotation/PointerData.h"
 #include "models/board/QuelmBoard.h"
 #include "models/windows/CorvaneTabData.h"
 #include "protocol/AnnotationMessages.h"
+
+#include <set>
 
 namespace CorvaneClient
 {
@@ -37,7 +40,12 @@ private:
     void UpdateCorvaneTab(TabHint hint, int windowId);
     void UpdateQuelmBoard(QuelmBoardHint hint);
 
+    void SendMovedTabs();
+
     std::vector<BoardAwareRect> m_receivedRectangles; // of a series that is not complete yet
+    // Where the tabs stand goes out a few times a turn, each moved tab once, as it then stands.
+    std::set<int> m_movedTabs;
+    CUpdateTurns m_tabTurns{[this] { SendMovedTabs(); }};
 
     IAnnotationsObserver m_annotations{this, &CAnnotationTopic::UpdateAnnotations};
     IPointerDataObserver m_pointers{this, &CAnnotationTopic::UpdatePointerData};

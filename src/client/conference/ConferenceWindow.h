@@ -345,7 +345,13 @@ private:
         this, &CConferenceWindow::FollowChatEnabled,
         [](ConversationHint hint, const SConversationUpdate&) { return hint == ConversationHint::EnabledOnServer; }};
     IWindowPositionObserver m_positions{this, &CConferenceWindow::UpdateWindowPosition};
-    IRemoteControlObserver m_remoteControl{this, &CConferenceWindow::UpdateRemoteControl};
+    // The notices and the layout follow who controls the presenter's desktop a few times a turn.
+    CFollowingObserver<CRemoteControl> m_remoteControl{
+        this, &CConferenceWindow::UpdateRemoteControl, [](RemoteControlHint hint, const NoHintData&) {
+            return hint == RemoteControlHint::Paused || hint == RemoteControlHint::State ||
+                   hint == RemoteControlHint::RemoteId || hint == RemoteControlHint::StatusIndication ||
+                   hint == RemoteControlHint::RequestDeclined;
+        }};
     // Only the meeting's name is shown here: its owner and administrators are the participant list's.
     CFollowingObserver<CConferenceInfo> m_conferenceInfo{
         this, &CConferenceWindow::ApplyLanguage,

@@ -176,7 +176,7 @@ private:
     // PresenterWindowReactions.cpp
     void UpdateHostInfo(HostInfoHint hint, const HostInfoNote& note);
     void ApplySharedRectFromOutside(int displayId);
-    void UpdateTab(TabHint hint, int windowId);
+    void UpdateTab(TabHint hint);
     void ApplyTabChange();
     void UpdateMonitor(MonitorHint hint);
     void UpdateRemoteControl(RemoteControlHint hint);
@@ -251,7 +251,12 @@ private:
 
     // Declared last, so that they end first.
     IHostInfoObserver m_hostInfo{this, &CPresenterWindow::UpdateHostInfo};
-    ICorvaneTabObserver m_tab{this, &CPresenterWindow::UpdateTab};
+    // The tab holder and the notices follow the tab a few times a turn: a server that switches what the tab shows on
+    // and off at every message moves the tab at each.
+    CFollowingObserver<CCorvaneTabData> m_tab{this, &CPresenterWindow::UpdateTab, [this](TabHint hint, int windowId) {
+                                                  return hint == TabHint::ToolTipPoint ||
+                                                         (hint == TabHint::Changed && windowId == GetDisplayId());
+                                              }};
     IMonitorObserver m_monitors{this, &CPresenterWindow::UpdateMonitor};
     IRemoteControlObserver m_remoteControl{this, &CPresenterWindow::UpdateRemoteControl};
     ISharingDownloadObserver m_sharingDownload{this, &CPresenterWindow::UpdateSharingDownload};

@@ -86,7 +86,7 @@ void CPresenterWindow::ApplySharedRectFromOutside(int displayId)
     RepaintDesktop();
 }
 
-void CPresenterWindow::UpdateTab(TabHint hint, int windowId)
+void CPresenterWindow::UpdateTab(TabHint hint)
 {
     if (hint == TabHint::ToolTipPoint)
     {
@@ -94,9 +94,8 @@ void CPresenterWindow::UpdateTab(TabHint hint, int windowId)
         RemoveNotificationBubble(NotificationBubbleKind::None, 0, 0);
         return Invalidate(true);
     }
-    if (hint != TabHint::Changed || windowId != GetDisplayId() || !IsValidWindowIndex(windowId))
-        return;
-    ApplyTabChange();
+    if (hint == TabHint::Changed && IsValidWindowIndex(GetDisplayId()))
+        ApplyTabChange();
 }
 
 // The tab holder shows only the tab, and the notices follow it.

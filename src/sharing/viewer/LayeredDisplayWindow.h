@@ -15,6 +15,7 @@
 
 #include "annotation/layers/PageParent.h"
 #include "boardsdk/QBSDKFacades.h"
+#include "controls/FollowingObserver.h"
 #include "controls/PendingRepaint.h"
 #include "controls/ToolTipWindow.h"
 #include "foundation/Region.h"
@@ -224,7 +225,12 @@ private:
     IDesktopBitmapObserver m_desktopBitmap{this, &CLayeredDisplayWindow::UpdateDesktopBitmap};
     IHatchingObserver m_hatching{this, &CLayeredDisplayWindow::UpdateHatching};
     ICursorObserver m_cursor{[this](CursorHint hint) { UpdateCursor(hint); }};
-    IRemoteControlObserver m_remoteControl{[this](RemoteControlHint hint) { UpdateRemoteControl(hint); }};
+    // The pointer and the tag of whoever controls the desktop follow a few times a turn.
+    CFollowingObserver<CRemoteControl> m_remoteControl{
+        this, &CLayeredDisplayWindow::UpdateRemoteControl, [](RemoteControlHint hint, const NoHintData&) {
+            return hint == RemoteControlHint::Paused || hint == RemoteControlHint::State ||
+                   hint == RemoteControlHint::RemoteId;
+        }};
     IPointerDataObserver m_pointers{this, &CLayeredDisplayWindow::UpdatePointers};
     IQuelmBoardObserver m_board{[this](QuelmBoardHint hint) { UpdateBoard(hint); }};
     IAnnotationsObserver m_annotations{this, &CLayeredDisplayWindow::UpdateAnnotations};
