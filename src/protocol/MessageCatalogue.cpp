@@ -154,10 +154,15 @@ std::vector<MessageClass> MakeCatalogue()
 class CVariedFields : public IFieldSource
 {
 public:
-    CVariedFields(std::size_t index, bool atBound, std::size_t textAtBound)
-        : m_index(index), m_atBound(atBound), m_textAtBound(textAtBound)
+    // At the bound, texts stop at `mostUnits` in all: a message whose texts pass it would pass a frame's bytes too,
+    // and lists of lists of such texts would not fit in memory to be made at all.
+    CVariedFields(std::size_t index, bool atBound, std::size_t textAtBound, std::size_t mostUnits)
+        : m_index(index), m_atBound(atBound), m_textAtBound(textAtBound), m_unitsLeft(mostUnits)
     {
     }
+
+    // A text at the bound was left short, so the message is not the one that was asked for.
+    bool IsOverBudget() const { return m_overBudget; }
 
     std::uint32_t Number(std::size_t size) override
     {
@@ -171,7 +176,14 @@ public:
     std::wstring Text() override
     {
         const std::size_t field = m_field++;
-        const std::size_t length = m_atBound ? m_textAtBound : 1 + (m_index * 7 + field * 13) % kLongestText;
+        std::size_t length = 1 + (m_index * 7 + field * 13) % kLongestText;
+        if (m_atBound && m_textAtBound <= m_unitsLeft)
+        {
+            length = m_textAtBound;
+            m_unitsLeft -= length;
+        }
+        else if (m_atBound)
+            m_overBudget = true;
         // The number first, so that no two texts of a variety are the same, then letters of several scripts.
         std::wstring text = std::to_wstring(m_index) + L" " + std::to_wstring(field) + L" ";
         static constexpr wchar_t kLetters[] = L"Ann Lee Ωμέγα Мир 会议 مرحبا שלום ";
@@ -199,16 +211,18 @@ private:
     const std::size_t m_index;
     const bool m_atBound;
     const std::size_t m_textAtBound;
+    std::size_t m_unitsLeft;
+    bool m_overBudget = false;
     std::size_t m_field = 0;
 };
 
 // The message of that place, or nothing where the class refuses it.
 std::optional<std::vector<std::uint8_t>> TryMake(const MessageClass& entry, std::size_t index, bool atBound,
-                                                 std::size_t textAtBound)
+                                                 std::size_t textAtBound, std::size_t mostBytes = SIZE_MAX)
 {
     const auto message = entry.make();
-    CVariedFields fields(index, atBound, textAtBound);
-    if (!message->Fill(fields))
+    CVariedFields fields(index, atBound, textAtBound, mostBytes);
+    if (!message->Fill(fields) || fields.IsOverBudget())
         return std::nullopt;
     std::vector<std::uint8_t> bytes = message->Encode();
     // What the class writes of a value may not read back as that class: such a message is not well-formed.
@@ -249,7 +263,8 @@ std::vector<std::uint8_t> CMessageVariety::Next()
     const bool atBound = index % kAtBoundEvery == kAtBoundEvery - 1;
     if (atBound)
     {
-        if (auto bytes = TryMake(m_class, index, true, m_textAtBound); bytes && bytes->size() <= m_mostBytes)
+        if (auto bytes = TryMake(m_class, index, true, m_textAtBound, m_mostBytes);
+            bytes && bytes->size() <= m_mostBytes)
             return *std::move(bytes);
     }
     if (auto bytes = TryMake(m_class, index, false, m_textAtBound))

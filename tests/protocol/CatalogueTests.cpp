@@ -89,6 +89,26 @@ TEST(MessageVariety, PutsEveryThousandthMessageAtItsFieldsBounds)
     }
 }
 
+// Lists of lists of texts at their bounds would fill the memory before a frame's bound could refuse them: the meeting
+// list's meetings, each with its fields and lists at their bounds, are made, or else left ordinary, within what a frame
+// carries.
+TEST(MessageVariety, MakesTheAtBoundMessageOfEveryClassWithinAFramesBytes)
+{
+    constexpr std::size_t kFrameBytes = 1 << 20;
+    for (const MessageClass& entry : GetMessageClasses())
+    {
+        if (!entry.make)
+            continue;
+        CMessageVariety variety(entry.type, 65'536, kFrameBytes);
+        for (std::size_t i = 0; i + 1 < CMessageVariety::kAtBoundEvery; ++i)
+            variety.Next();
+        std::vector<std::uint8_t> atBound;
+        ASSERT_NO_THROW(atBound = variety.Next()) << GetConferenceMessageTypeName(entry.type);
+        EXPECT_LE(atBound.size(), kFrameBytes) << GetConferenceMessageTypeName(entry.type);
+        EXPECT_TRUE(entry.make()->Decode(atBound)) << GetConferenceMessageTypeName(entry.type);
+    }
+}
+
 // A block whose size is a field at its bound, such as a picture of the most that a count holds, cannot be made; that
 // message is an ordinary one in place of a refused one.
 TEST(MessageVariety, MakesAnOrdinaryMessageWhereTheClassRefusesItsBounds)
