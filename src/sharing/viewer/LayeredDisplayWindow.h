@@ -15,6 +15,7 @@
 
 #include "annotation/layers/PageParent.h"
 #include "boardsdk/QBSDKFacades.h"
+#include "controls/FollowingObserver.h"
 #include "controls/PendingRepaint.h"
 #include "controls/ToolTipWindow.h"
 #include "foundation/Region.h"
@@ -160,7 +161,7 @@ private:
     void UpdateDesktopBitmap(const DisplayNote& note);
     void UpdateHatching(HatchingHint hint);
     void UpdatePointers();
-    void UpdateAnnotations(AnnotationsHint hint, const AnnotationsNote& note);
+    void UpdateAnnotations();
     void UpdateLanguage(LanguageHint hint);
 
     // LayeredDisplayWindowInput.cpp
@@ -226,7 +227,12 @@ private:
     IRemoteControlObserver m_remoteControl{[this](RemoteControlHint hint) { UpdateRemoteControl(hint); }};
     IPointerDataObserver m_pointers{this, &CLayeredDisplayWindow::UpdatePointers};
     IQuelmBoardObserver m_board{[this](QuelmBoardHint hint) { UpdateBoard(hint); }};
-    IAnnotationsObserver m_annotations{this, &CLayeredDisplayWindow::UpdateAnnotations};
+    // The page's changes and the acetate shown or taken away are drawn a few times a turn, not at each of them.
+    CFollowingObserver<CAnnotations> m_annotations{
+        this, &CLayeredDisplayWindow::UpdateAnnotations, [this](AnnotationsHint hint, const AnnotationsNote& note) {
+            return (note.windowKey == GetDisplayId() || note.windowKey == kAllWindows) &&
+                   (hint == AnnotationsHint::Invalidate || hint == AnnotationsHint::AcetateType);
+        }};
     ICurrentToolObserver m_currentTool{
         [this](CurrentToolHint hint, const SToolUpdateData& update) { UpdateCurrentTool(hint, update); }};
     ILanguageObserver m_language{this, &CLayeredDisplayWindow::UpdateLanguage};
