@@ -151,13 +151,15 @@ TEST_F(Meeting, ASettingIsSentOnceAndNotEchoedButAProbeIsAnswered)
 }
 
 // A burst asks for no burst back: the probes that wait together are answered once, the latest of them, and the
-// meeting's start time is asked for once for the connect notices that wait together.
+// meeting's start time is asked for once for the connect notices that wait together. Another viewer's answer is not
+// answered.
 TEST_F(Meeting, ProbesAndConnectNoticesThatWaitTogetherAreAnsweredOnce)
 {
     viewer.MakeCurrent();
     viewer.Receive(CMeetingStartedTimestampMessage(1000));
     for (int sequence = 1; sequence <= 50; ++sequence)
         viewer.main->Push(CDelayMessage(0, 500, sequence, kOwner));
+    viewer.main->Push(CDelayMessage(kGuest, 900, 50, kOwner)); // another viewer's answer
     for (int i = 0; i < 50; ++i)
         viewer.main->Push(CTypedMessage<MessageType::InitialConnectComplete>());
     viewer.Tick();

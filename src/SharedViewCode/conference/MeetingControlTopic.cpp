@@ -151,16 +151,16 @@ void CMeetingControlTopic::HandleInitialConnectComplete()
 }
 
 // A probe measures how far behind the viewer is now: one that a later probe already follows in the queue is answered by
-// the answer to that one. A meeting has one presenter at a time, who alone sends probes.
+// the answer to that one. A meeting has one presenter at a time, who alone sends probes. Another viewer's answer is the
+// presenter's, and a viewer answered it as if it were a probe.
 void CMeetingControlTopic::HandleDelay(const CDelayMessage& message)
 {
-    const bool isProbe = message.responderId == 0;
-    if (isProbe && m_manager.GetApplicationState() == AppState::Viewer &&
-        m_link.GetIncomingQueue().AnyOf([](const CPriorityMessageQueue::Entry& entry) {
+    if (m_manager.GetApplicationState() == AppState::Viewer &&
+        (message.responderId != 0 || m_link.GetIncomingQueue().AnyOf([](const CPriorityMessageQueue::Entry& entry) {
             CDelayMessage later;
             return PeekMessageType(entry.bytes) == MessageType::Delay && later.Decode(entry.bytes) &&
                    later.responderId == 0;
-        }))
+        })))
         return;
     m_manager.GetDelayController()->HandleDelayMessage(message);
 }
