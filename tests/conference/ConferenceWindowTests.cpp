@@ -970,6 +970,43 @@ TEST_F(ConferenceWindowKeyboard, TheOwnerTurningChatOffLeavesTheUsersTextAndFocu
     EXPECT_EQ(sent[0].text, L"half a sentence");
 }
 
+// A burst of the owner's chat switch tells the meeting's page of the net change once, not of every switch.
+TEST_F(ConferenceWindowKeyboard, ABurstOfTheOwnersChatSwitchWritesOneLineForTheNetChange)
+{
+    const auto window = Open();
+    client.mainWindow = *window;
+    PumpMessages();
+    CChatTabCtrl& tabs = window->GetChatWindow()->GetTabs();
+    CControlSettingsController& settings = *client.manager.GetControlSettingsController();
+    const auto count = [&](std::wstring_view line) {
+        const std::wstring text = tabs.GetShownPage().GetText();
+        std::size_t found = 0;
+        for (std::size_t at = text.find(line); at != std::wstring::npos; at = text.find(line, at + 1))
+            ++found;
+        return found;
+    };
+
+    for (int i = 0; i < 1001; ++i)
+        settings.HandleSetChatAllowedByOwnerMessage(CSetChatAllowedByOwnerMessage(true, i % 2 == 1));
+    ASSERT_TRUE(WaitUntil([&] { return count(L"Private chat is disabled.") > 0; }));
+    PumpMessages();
+    EXPECT_EQ(count(L"Private chat is disabled."), 1u);
+    EXPECT_EQ(count(L"Private chat is enabled."), 0u);
+
+    // Off and on again before the window's turn: nothing to tell, and the page is not cleared.
+    settings.HandleSetChatAllowedByOwnerMessage(CSetChatAllowedByOwnerMessage(false, false));
+    settings.HandleSetChatAllowedByOwnerMessage(CSetChatAllowedByOwnerMessage(true, false));
+    PumpMessages();
+    EXPECT_EQ(count(L"Private chat is disabled."), 1u);
+    EXPECT_EQ(count(L"Chat is disabled."), 0u);
+
+    settings.HandleSetChatAllowedByOwnerMessage(CSetChatAllowedByOwnerMessage(false, false));
+    ASSERT_TRUE(WaitUntil([&] { return count(L"Chat is disabled.") > 0; }));
+    PumpMessages();
+    EXPECT_EQ(count(L"Chat is disabled."), 1u);
+    EXPECT_EQ(count(L"Public chat is enabled."), 0u);
+}
+
 // A meeting-room product before its 2.0 level keeps its own window on top; the conference window starts above it.
 TEST_F(ConferenceWindow, StaysOnTopOnlyOfAnOlderMeetingRoomProduct)
 {

@@ -929,23 +929,27 @@ void CChatTabCtrl::OnConversationRemoved(std::uint32_t conversationId)
     Invalidate();
 }
 
-void CChatTabCtrl::OnControlSettingsUpdate(ControlSettingsHint hint, const ChatPermissionChange& change)
+void CChatTabCtrl::OnControlSettingsUpdate(ControlSettingsHint hint)
 {
-    if (hint != ControlSettingsHint::Chat || !Handle() || !m_controlSettings.IsSubscribed())
+    if (!m_controlSettings.IsSubscribed())
+        return;
+    const bool publicChat = m_controlSettings->IsPublicChatAllowed();
+    const bool privateChat = m_controlSettings->IsPrivateChatAllowed();
+    const ChatPermissionChange change{std::exchange(m_toldPublicChat, publicChat) != publicChat,
+                                      std::exchange(m_toldPrivateChat, privateChat) != privateChat};
+    if (hint != ControlSettingsHint::Chat || !Handle() || (!change.publicChanged && !change.privateChanged))
         return;
     std::wstring line = L" ***";
     if (change.privateChanged)
     {
-        line = LoadLocalizedString(m_controlSettings->IsPrivateChatAllowed() ? L"Private chat is enabled."
-                                                                             : L"Private chat is disabled.") +
-               line;
+        line = LoadLocalizedString(privateChat ? L"Private chat is enabled." : L"Private chat is disabled.") + line;
         line = L"*** " + line;
     }
     if (change.publicChanged)
     {
         if (change.privateChanged)
             line = L" ***\n" + line;
-        if (m_controlSettings->IsPublicChatAllowed())
+        if (publicChat)
             line = LoadLocalizedString(L"Public chat is enabled.") + line;
         else
         {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "client/chat/ChatCloseButton.h"
+#include "controls/FollowingObserver.h"
 #include "controls/LinkedFonts.h"
 #include "controls/UpdateTurns.h"
 
@@ -128,7 +129,7 @@ private:
     void OnMessage(const SConversationUpdate& update);
     void OnConversationCreated(const SConversationUpdate& update);
     void OnConversationRemoved(std::uint32_t conversationId);
-    void OnControlSettingsUpdate(ControlSettingsHint hint, const ChatPermissionChange& change);
+    void OnControlSettingsUpdate(ControlSettingsHint hint);
     void OnLanguageUpdate(LanguageHint hint);
     std::wstring GetParticipantName(std::uint32_t participantId) const;
 
@@ -170,7 +171,13 @@ private:
         LayoutPages();
     }};
     IConversationDataObserver m_conversations{this, &CChatTabCtrl::UpdateConversationData};
-    IControlSettingsObserver m_controlSettings{this, &CChatTabCtrl::OnControlSettingsUpdate};
+    // The owner's chat switch, which a server may flip by the thousand, gives the meeting's page one line a few times a
+    // turn, for the net change since the permissions the page last told of.
+    CFollowingObserver<CControlSettings> m_controlSettings{
+        this, &CChatTabCtrl::OnControlSettingsUpdate,
+        [](ControlSettingsHint hint, const ChatPermissionChange&) { return hint == ControlSettingsHint::Chat; }};
+    bool m_toldPublicChat = true;
+    bool m_toldPrivateChat = true;
     CObserver<CLanguageInfo> m_language{this, &CChatTabCtrl::OnLanguageUpdate};
 };
 
