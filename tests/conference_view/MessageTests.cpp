@@ -648,6 +648,33 @@ TEST_F(Meeting, RemoteControlGoesOutAsItsStartsStopsAndRequests)
     EXPECT_EQ(presenter.main->Take<CRemoteControlStopMessage>().size(), 1u);
 }
 
+// A server that announces again and again who has control: the presenter tells its peers only of a state that moved
+// (control coming back from a viewer), and a controller named to the presenter, who alone may name one, is logged a
+// few times for the whole burst, with what was left out counted.
+TEST_F(Meeting, APresenterSendsBackOnlyAMovedStateAsControlIsAnnouncedAgainAndAgain)
+{
+    CRemoteControlController& host = *presenter.manager.GetRemoteControlController();
+    host.SubscribeToHostInfoPresenter();
+    StartSharing();
+    presenter.Receive(CRemoteControlEnabledOnServerMessage(true, true));
+    host.HandleToggleRemoteControl();
+    ASSERT_EQ(host.GetModel().GetState(), RemoteControlState::On);
+    presenter.main->sent.clear();
+
+    for (int index = 0; index < 200; ++index)
+        presenter.Receive(CRemoteControlPermissionChangeMessage(index % 2 == 0 ? kGuest : 0));
+    PumpMessages();
+    EXPECT_TRUE(presenter.main->Take<CRemoteControlStartMessage>().empty());
+    EXPECT_LE(log.Count(L"Presenter receives permission change message"), 10);
+    EXPECT_EQ(host.GetModel().GetState(), RemoteControlState::On);
+
+    presenter.Receive(CRemoteControlRequestMessage(kGuest, false));
+    host.HandleRevokeRemoteControl();
+    ASSERT_EQ(host.GetModel().GetRemoteId(), kGuest);
+    presenter.Receive(CRemoteControlPermissionChangeMessage(0));
+    EXPECT_EQ(presenter.main->Take<CRemoteControlStartMessage>().size(), 1u);
+}
+
 TEST_F(Meeting, AViewerFarBehindDropsWhatALaterKeyFrameReplaces)
 {
     const auto push = [&](std::uint32_t sender, ImageKind kind, int displayId) {

@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 
 namespace CorvaneClient
@@ -459,8 +460,6 @@ TEST(PresenterWindow, TagsTheControllersPointerAndSaysWhoHasTheDesktop)
     ::SetForegroundWindow(work);
     display.Control().HandleRevokeRemoteControl(); // to the one who asks
     ASSERT_NE(display.TelePointer(), nullptr);
-    EXPECT_EQ(display.TelePointer()->GetText(), L"Ada");
-    EXPECT_TRUE(display.ShowsNotice(L"Ada has remote control of your desktop."));
     // The program on the desktop keeps the keys, for Ada to type into.
     EXPECT_EQ(::GetActiveWindow(), work.Handle());
 
@@ -472,16 +471,58 @@ TEST(PresenterWindow, TagsTheControllersPointerAndSaysWhoHasTheDesktop)
     const CPoint tag = display.window->GetTelePointerRect().TopLeft();
     EXPECT_NEAR(tag.x, 515, 1);
     EXPECT_NEAR(tag.y, 415, 1);
+    // Who has control shows once the waiting messages are handled.
+    EXPECT_TRUE(display.ShowsNotice(L"Ada has remote control of your desktop."));
+    EXPECT_EQ(display.TelePointer()->GetText(), L"Ada");
     PumpMessages();
     SaveScreenshot(::GetDesktopWindow(), L"presenter-tele-pointer");
 
     ::SetForegroundWindow(work);
     display.Control().HandleRevokeRemoteControl();
-    EXPECT_TRUE(display.ShowsNotice(L"You regained control of your desktop."));
+    EXPECT_TRUE(WaitUntil([&] { return display.ShowsNotice(L"You regained control of your desktop."); }));
     EXPECT_EQ(::GetActiveWindow(), work.Handle());
     EXPECT_TRUE(WaitUntil([&] { return display.ShownNotices().empty(); }));
     // The last tick after the hand-back does not bring the tag back.
     EXPECT_TRUE(display.window->GetTelePointerRect().IsRectEmpty());
+}
+
+// A server that passes control around at every message: the tag and the notice follow a few times a turn, not once
+// for each message, and end showing the last controller; the mark of the state's turn is still taken at once, from
+// the state it came from.
+struct NoticeWork
+{
+    static inline int count = 0;
+    static LRESULT CALLBACK BeforeMessage(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const UINT message = reinterpret_cast<const CWPSTRUCT*>(lParam)->message;
+        if (code == HC_ACTION && (message == WM_WINDOWPOSCHANGING || message == WM_SETTEXT))
+            ++count;
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+};
+
+TEST(PresenterWindow, FollowsControlPassedAroundAFewTimesATurn)
+{
+    RemoteControlledDisplay display;
+    display.Control().HandleToggleRemoteControl();
+    EXPECT_EQ(display.Control().GetModel().GetStatusIndication(), RemoteControlIndication::TurnedOn);
+    PumpMessages();
+
+    const HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, &NoticeWork::BeforeMessage, nullptr, ::GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    NoticeWork::count = 0;
+    constexpr int kChanges = 1000; // the last gives control back
+    for (int index = 0; index < kChanges; ++index)
+        display.Control().ProcessRemoteControlPermissionChangeMessage(
+            CRemoteControlPermissionChangeMessage(index % 2 == 0 ? RemoteControlledDisplay::kAda : 0));
+    PumpMessages();
+    ::UnhookWindowsHookEx(hook);
+    std::printf("%d permission changes, %d messages of window work\n", kChanges, NoticeWork::count);
+    EXPECT_LE(NoticeWork::count, 100);
+    EXPECT_TRUE(WaitUntil([&] { return display.ShowsNotice(L"You regained control of your desktop."); }));
+
+    display.Control().HandleToggleRemoteControl();
+    EXPECT_EQ(display.Control().GetModel().GetStatusIndication(), RemoteControlIndication::TurnedOff);
 }
 
 // A raised hand waits in the list at the tab. The notices of who has the desktop stand below the list, not over its
@@ -510,8 +551,8 @@ TEST(PresenterWindow, TheNoticesOfRemoteControlStandBelowTheListOfRaisedHands)
         ASSERT_TRUE(list && list->IsVisible());
         const auto expectApart = [&](const std::wstring& text) {
             SCOPED_TRACE(testing::PrintToString(text));
+            ASSERT_TRUE(WaitUntil([&] { return FindShownBalloon(text) != nullptr; }));
             const CBubbleWindowBase* notice = FindShownBalloon(text);
-            ASSERT_NE(notice, nullptr);
             const CRect shown = notice->GetWindowRect();
             EXPECT_FALSE(shown.Intersects(list->GetWindowRect()))
                 << testing::PrintToString(shown) << " " << testing::PrintToString(list->GetWindowRect());

@@ -66,7 +66,9 @@ void CRemoteControlTopic::UpdateRemoteControl(RemoteControlHint hint)
     case RemoteControlHint::State:
         LogTrace(L"Got RemoteControl update: app state %d rc state %d", m_manager.GetApplicationState(),
                  m_remoteControl->GetState());
-        if (IsPresenting())
+        // Peers hear of a state that moved; control given back while it already stood with the presenter moves
+        // nothing, and a server may announce that at every message.
+        if (IsPresenting() && m_remoteControl->GetState() != m_remoteControl->GetPreviousState())
             SendRemoteControlState();
         break;
     case RemoteControlHint::Key:

@@ -181,6 +181,7 @@ private:
     void UpdateMonitor(MonitorHint hint);
     void UpdateRemoteControl(RemoteControlHint hint);
     void UpdateRemoteControlState();
+    void ShowController();
     void UpdateControllingParticipant(const std::wstring& name);
     void ShowRemoteControlNotice(const std::wstring& name);
     void CreateTelePointer();
@@ -259,6 +260,9 @@ private:
                                               }};
     IMonitorObserver m_monitors{this, &CPresenterWindow::UpdateMonitor};
     IRemoteControlObserver m_remoteControl{this, &CPresenterWindow::UpdateRemoteControl};
+    // Who has control shows on the tag and the notice a few times a turn: a server may pass control around at every
+    // message. The turn of the state, and its mark on the frame, are taken at once, from the state it came from.
+    CUpdateTurns m_controllerTurns{[this] { ShowController(); }};
     ISharingDownloadObserver m_sharingDownload{this, &CPresenterWindow::UpdateSharingDownload};
     IAnnotationsObserver m_annotations{this, &CPresenterWindow::UpdateAnnotations};
     CFollowingObserver<CControlSettings> m_controlSettings{this, &CPresenterWindow::UpdateControlSettings};

@@ -142,10 +142,6 @@ void CPresenterWindow::UpdateMonitor(MonitorHint hint)
 
 void CPresenterWindow::UpdateRemoteControl(RemoteControlHint hint)
 {
-    const std::uint32_t controller = m_remoteControl->GetRemoteId();
-    std::wstring name;
-    if (const CParticipantListController* participants = Manager().GetParticipantListController(false))
-        name = participants->GetModel().FindParticipant(controller).shownName;
     if (IsMainWindow() && (!m_telePointer || !m_telePointer->IsWindow()))
         CreateTelePointer();
     EnsureBalloon(m_remoteControlNotice, BubbleType::RemoteControlNotice, CBubbleWindowBase::NONE,
@@ -173,12 +169,23 @@ void CPresenterWindow::UpdateRemoteControl(RemoteControlHint hint)
         return;
     case RemoteControlHint::RemoteId:
         if (m_remoteControl->IsRunning())
-            return UpdateControllingParticipant(name);
+            return m_controllerTurns.Note();
         break;
     default:
         break;
     }
     Invalidate(false);
+}
+
+// The controller as the model now names it; remote control that ended meanwhile has taken its tag and notice away.
+void CPresenterWindow::ShowController()
+{
+    if (!IsWindow() || !m_remoteControl.IsSubscribed() || !m_remoteControl->IsRunning())
+        return;
+    std::wstring name;
+    if (const CParticipantListController* participants = Manager().GetParticipantListController(false))
+        name = participants->GetModel().FindParticipant(m_remoteControl->GetRemoteId()).shownName;
+    UpdateControllingParticipant(name);
 }
 
 // The frame tells for a moment that remote control was just turned on, or off.

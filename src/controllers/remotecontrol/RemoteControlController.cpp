@@ -39,7 +39,8 @@ CPoint ToScreenPoint(int x, int y, const CRect& sharedRect)
 } // namespace
 
 CRemoteControlController::CRemoteControlController(CControllerManager& manager)
-    : m_manager(manager), m_enabledTrace(manager.GetClock(), kMostTracedSwitchesPerSecond)
+    : m_manager(manager), m_enabledTrace(manager.GetClock(), kMostTracedSwitchesPerSecond),
+      m_permissionTrace(manager.GetClock(), kMostTracedSwitchesPerSecond)
 {
 }
 
@@ -276,7 +277,10 @@ void CRemoteControlController::ProcessRemoteControlPermissionChangeMessage(
     if (message.controllerId == localUserId)
         m_firstEventAfterGrant = true;
     StopTimer(kPauseTimer);
-    ApplyPermissionChange(message.controllerId, localUserId);
+    if (!ApplyPermissionChange(message.controllerId, localUserId))
+        m_permissionTrace.Log(
+            LogLevel::Error, L"Presenter receives permission change message with RemoteID other than 0. Only Presenter "
+                             L"can send a message with a non-zero remote controller id");
 }
 
 void CRemoteControlController::ProcessRemoteControlKeyMessage(const CRemoteControlKeyMessage& message)

@@ -72,7 +72,8 @@ private:
     void OnCurrentToolUpdate(const SToolUpdateData& update);
 
     CControllerManager& m_manager;
-    CLogThrottle m_enabledTrace; // a server may toggle it at every message
+    CLogThrottle m_enabledTrace;    // a server may toggle it at every message
+    CLogThrottle m_permissionTrace; // a controller named to the presenter, as often as a server says so
     CPoint m_lastSentPoint{-1, -1};
     bool m_firstEventAfterGrant = false;
     IHostInfoObserver m_hostInfo{this, &CRemoteControlController::OnHostInfoUpdate};

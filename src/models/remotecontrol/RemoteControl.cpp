@@ -64,7 +64,7 @@ void CRemoteControl::GrantControl(std::uint32_t participantId)
                  L"a non-zero remote controller id");
 }
 
-void CRemoteControl::ApplyPermissionChange(std::uint32_t participantId, std::uint32_t localUserId)
+bool CRemoteControl::ApplyPermissionChange(std::uint32_t participantId, std::uint32_t localUserId)
 {
     ReleaseHeldButton();
     LogTrace(L"permission change triggered new permission ID = %d, notify user", participantId);
@@ -79,14 +79,14 @@ void CRemoteControl::ApplyPermissionChange(std::uint32_t participantId, std::uin
     }
     else if (IsPresenter())
     {
-        LogError(L"Presenter receives permission change message with RemoteID other than 0. Only Presenter can send a "
-                 L"message with a non-zero remote controller id");
+        return false;
     }
     else
     {
         m_role = participantId == localUserId ? RemoteControlRole::ControllingViewer : RemoteControlRole::Viewer;
         SetState(RemoteControlState::InControl);
     }
+    return true;
 }
 
 void CRemoteControl::ReturnControlToPresenter()

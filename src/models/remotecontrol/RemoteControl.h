@@ -84,8 +84,9 @@ public:
 
     // A change of control that this client makes; a viewer can only give control back, with 0.
     void GrantControl(std::uint32_t participantId);
-    // A change that the server announces.
-    void ApplyPermissionChange(std::uint32_t participantId, std::uint32_t localUserId);
+    // A change that the server announces. False when it names a controller to the presenter, who alone may: the id is
+    // kept and the state stays, and the caller says so in the log.
+    bool ApplyPermissionChange(std::uint32_t participantId, std::uint32_t localUserId);
 
     void RequestControl(bool withdraw) { NotifyObservers(withdraw ? Hint::RequestWithdrawn : Hint::Request); }
     void SetPendingRequest(std::uint32_t participantId) { SetAndNotify(m_pendingId, participantId, Hint::Request); }
