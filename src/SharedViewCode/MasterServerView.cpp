@@ -58,7 +58,7 @@ CMasterServerView::CMasterServerView(MasterServerViewServices services)
     : m_controllers(*g_pControllerManager), m_master(*m_controllers.GetMasterServerConnectionController()),
       m_services(std::move(services)), m_connectionManager(std::make_unique<CClientConnectionManager>(
                                            m_controllers, MakeAnalyzerFactory(m_controllers))),
-      m_sinceKeepAlive(m_controllers.GetClock())
+      m_sinceKeepAlive(m_controllers.GetClock()), m_listTrace(m_controllers.GetClock(), kMostTracedListsPerSecond)
 {
     m_log.Subscribe(m_controllers.GetLogToServerController());
     m_knock.Subscribe(m_controllers.GetKnockToJoinController());
@@ -70,11 +70,13 @@ CMasterServerView::CMasterServerView(MasterServerViewServices services)
 CMasterServerView::~CMasterServerView()
 {
     StopTimer(kTickTimer);
+    StopTimer(kPushesTimer);
 }
 
 void CMasterServerView::StopAndClose()
 {
     StopTimer(kTickTimer);
+    StopTimer(kPushesTimer);
     m_send.Unsubscribe();
     if (m_connection)
         m_connection->Close();
@@ -209,13 +211,15 @@ void CMasterServerView::ShowWarning(const std::wstring& text, UINT extraStyle)
     MessageBoxW(GetMessageBoxParent(), text.c_str(), kProductName, MB_ICONWARNING | extraStyle);
 }
 
-void CMasterServerView::OnTimer(int)
+void CMasterServerView::OnTimer(int timerId)
 {
     if (m_controllers.IsExiting())
         return;
 
     ++m_callDepth;
     const CScopeExit done([this] { --m_callDepth; });
+    if (timerId == kPushesTimer)
+        return ProcessReceivedMessages();
     SendKeepAlive();
     ProcessReceivedMessages();
     CheckConnection();
@@ -294,6 +298,7 @@ bool CMasterServerView::TryExchange(CConferenceMessage& message)
 void CMasterServerView::ExitWithSocketError(const std::wstring& error)
 {
     StopTimer(kTickTimer);
+    StopTimer(kPushesTimer);
     LogError(L"%s", error);
     ShowWarning(FormatLocalized(L"%s is shutting down because of a server connection problem. Try reconnecting to the "
                                 L"meeting.\n\nIf the issue persists, contact the %s Server administrator.",

@@ -8,6 +8,7 @@
 #include "SharedViewCode/MasterServerPrompts.h"
 #include "SharedViewCode/PriorityMessageQueue.h"
 #include "foundation/Clock.h"
+#include "foundation/LogThrottle.h"
 #include "foundation/Timerable.h"
 #include "models/meeting/KnockToJoinData.h"
 #include "models/server/LogToServer.h"
@@ -19,6 +20,7 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace CorvaneClient
 {
@@ -55,6 +57,11 @@ class CMasterServerView : public CTimerable
 {
 public:
     static constexpr int kTickTimer = 0;
+    // Runs while pushes wait beyond what one turn handles.
+    static constexpr int kPushesTimer = 1;
+    static constexpr std::size_t kMostPushesATurn = 1000;
+    static constexpr std::size_t kMostTracedListsPerSecond = 5;
+    static constexpr unsigned kPushesTurnMs = 50;
 
     // Carries out the command that is already pending, if there is one.
     explicit CMasterServerView(MasterServerViewServices services = {});
@@ -67,7 +74,15 @@ public:
 
     void OnTimer(int timerId) override;
 
+    // The types of what a master server pushes that the view hands on; others are dropped as they are read.
+    static std::vector<MessageType> GetTakenTypes();
+    // What the server pushed that waits for the next tick.
+    std::size_t GetQueuedCount() const;
+
 private:
+    struct Route;
+    static std::span<const Route> GetRoutes();
+
     // One run of the connect sequence.
     struct ConnectAttempt;
 
@@ -162,6 +177,7 @@ private:
     CClientConnection* m_connection = nullptr; // The manager's, until it is asked for another.
 
     CStopwatch m_sinceKeepAlive;
+    CLogThrottle m_listTrace; // a server may push its list of meetings thousands of times
     bool m_wasConnected = false;
     bool m_connecting = false;
     int m_callDepth = 0; // The commands and ticks that are under way.

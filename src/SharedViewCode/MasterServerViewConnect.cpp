@@ -65,6 +65,7 @@ bool CMasterServerView::ConnectToMasterServer(const CServerListEntry& server, bo
 void CMasterServerView::ForgetLastConnection()
 {
     StopTimer(kTickTimer);
+    StopTimer(kPushesTimer);
     if (std::exchange(m_wasConnected, false))
     {
         m_connection = nullptr;

@@ -15,13 +15,16 @@
 #include "protocol/KnockMessages.h"
 #include "protocol/ServerNetworkMessages.h"
 
+#include <algorithm>
+
 namespace CorvaneClient
 {
 
 namespace
 {
 template <class Message>
-void HandleMeetingList(const CControllerManager& controllers, std::span<const std::uint8_t> payload, LogFormat report)
+void HandleMeetingList(const CControllerManager& controllers, std::span<const std::uint8_t> payload,
+                       CLogThrottle& trace, LogFormat report)
 {
     Message message;
     CConferenceListController* meetings = controllers.GetConferenceListController();
@@ -31,7 +34,7 @@ void HandleMeetingList(const CControllerManager& controllers, std::span<const st
     std::wstring server = controllers.GetMasterServerConnectionController()->GetDataModel().GetConnectedServerName();
     if constexpr (std::is_base_of_v<CListOfGCNConferencesMessage, Message>)
         server = message.serverName;
-    LogTrace(report, server, static_cast<int>(message.conferences.size()));
+    trace.Log(LogLevel::Trace, report, server, static_cast<int>(message.conferences.size()));
     meetings->SetConferencesForServer(message.conferences, server);
 }
 
@@ -56,10 +59,81 @@ void CMasterServerView::ListenForPushes()
     });
 }
 
+// A burst is handled a part at each turn, so that the windows answer in between; the rest follows soon after.
 void CMasterServerView::ProcessReceivedMessages()
 {
-    while (const auto push = m_pushes.PopFront())
+    for (std::size_t handled = 0; handled < kMostPushesATurn; ++handled)
+    {
+        const auto push = m_pushes.PopFront();
+        if (!push)
+            break;
         HandleReceivedMessage(push->bytes);
+    }
+    if (m_pushes.IsEmpty())
+        StopTimer(kPushesTimer);
+    else if (!IsTimerRunning(kPushesTimer))
+        StartTimer(kPushesTimer, kPushesTurnMs, true);
+}
+
+// What a master server pushes, each type with its handler. Whatever the view takes is listed here, and only here.
+struct CMasterServerView::Route
+{
+    MessageType type;
+    void (*handle)(CMasterServerView& view, std::span<const std::uint8_t> payload);
+};
+
+std::span<const CMasterServerView::Route> CMasterServerView::GetRoutes()
+{
+    static constexpr Route kRoutes[] = {
+        {MessageType::ListOfConferences,
+         [](CMasterServerView& view, std::span<const std::uint8_t> payload) {
+             HandleMeetingList<CListOfConferencesMessage>(
+                 view.m_controllers, payload, view.m_listTrace,
+                 L"Received conference list from %s (local) server). Conference count=%d ");
+         }},
+        {MessageType::XMLListOfConferences,
+         [](CMasterServerView& view, std::span<const std::uint8_t> payload) {
+             HandleMeetingList<CXMLListOfConferencesMessage>(
+                 view.m_controllers, payload, view.m_listTrace,
+                 L"Received XML conference list from %s (local) server). Conference count=%d ");
+         }},
+        {MessageType::ListOfGCNConferences,
+         [](CMasterServerView& view, std::span<const std::uint8_t> payload) {
+             HandleMeetingList<CListOfGCNConferencesMessage>(
+                 view.m_controllers, payload, view.m_listTrace,
+                 L"Received GCN conference list from %s server. Conference count=%d ");
+         }},
+        {MessageType::XMLListOfGCNConferences,
+         [](CMasterServerView& view, std::span<const std::uint8_t> payload) {
+             HandleMeetingList<CXMLListOfGCNConferencesMessage>(
+                 view.m_controllers, payload, view.m_listTrace,
+                 L"Received XML GCN conference list from %s server. Conference count=%d ");
+         }},
+        {MessageType::ListOfGCNServers,
+         [](CMasterServerView& view, std::span<const std::uint8_t> payload) {
+             if (CListOfGCNServersMessage message; message.Decode(payload))
+                 view.HandleGCNServerListPush(message);
+         }},
+        {MessageType::KnockToJoinResponse,
+         [](CMasterServerView& view, std::span<const std::uint8_t> payload) {
+             if (CKnockToJoinResponseMessage message; message.Decode(payload))
+                 HandleKnockResponse(view.m_controllers, message);
+         }},
+    };
+    return kRoutes;
+}
+
+std::vector<MessageType> CMasterServerView::GetTakenTypes()
+{
+    std::vector<MessageType> types;
+    for (const Route& route : GetRoutes())
+        types.push_back(route.type);
+    return types;
+}
+
+std::size_t CMasterServerView::GetQueuedCount() const
+{
+    return m_pushes.GetCount();
 }
 
 void CMasterServerView::HandleReceivedMessage(std::span<const std::uint8_t> payload)
@@ -68,31 +142,9 @@ void CMasterServerView::HandleReceivedMessage(std::span<const std::uint8_t> payl
     if (!header.Decode(payload))
         return;
 
-    switch (header.typeId)
-    {
-    case MessageType::ListOfConferences:
-        return HandleMeetingList<CListOfConferencesMessage>(
-            m_controllers, payload, L"Received conference list from %s (local) server). Conference count=%d ");
-    case MessageType::XMLListOfConferences:
-        return HandleMeetingList<CXMLListOfConferencesMessage>(
-            m_controllers, payload, L"Received XML conference list from %s (local) server). Conference count=%d ");
-    case MessageType::ListOfGCNConferences:
-        return HandleMeetingList<CListOfGCNConferencesMessage>(
-            m_controllers, payload, L"Received GCN conference list from %s server. Conference count=%d ");
-    case MessageType::XMLListOfGCNConferences:
-        return HandleMeetingList<CXMLListOfGCNConferencesMessage>(
-            m_controllers, payload, L"Received XML GCN conference list from %s server. Conference count=%d ");
-    case MessageType::ListOfGCNServers:
-        if (CListOfGCNServersMessage message; message.Decode(payload))
-            HandleGCNServerListPush(message);
-        return;
-    case MessageType::KnockToJoinResponse:
-        if (CKnockToJoinResponseMessage message; message.Decode(payload))
-            HandleKnockResponse(m_controllers, message);
-        return;
-    default:
-        return;
-    }
+    const std::span<const Route> routes = GetRoutes();
+    if (const auto route = std::ranges::find(routes, header.typeId, &Route::type); route != routes.end())
+        route->handle(*this, payload);
 }
 
 // The network keeps only its first servers (CMasterServerUserData::kMostGCNServers), and only those are logged.

@@ -124,6 +124,33 @@ TEST(ConferenceList, MergesServersSortsByNameAndKeepsTheSearch)
     EXPECT_EQ(list.GetModel().GetFilterText(), L"S");
 }
 
+// Every push of a network's list may name a server never seen: the lists of the latest servers are kept, each whole,
+// and a server pushing again counts as the latest. Pushes are merged once, when the list is next read.
+TEST(ConferenceList, KeepsTheListsOfTheLatestServersWholeAndMergesWhenRead)
+{
+    CLogCapture log;
+    CConferenceListController list;
+    list.SetConferencesForServer({Meeting(L"home", L"Home")}, L"local");
+    for (int i = 0; i < 2'000; ++i)
+    {
+        const std::wstring n = std::to_wstring(i);
+        list.SetConferencesForServer({Meeting(n + L"-a", L"A"), Meeting(n + L"-b", L"B")}, L"gcn" + n);
+        if (i % 10 == 9)
+            list.SetConferencesForServer({Meeting(L"home", L"Home")}, L"local");
+    }
+    EXPECT_EQ(list.GetModel().GetMergeCount(), 0u);
+
+    const CConferenceList& model = list.GetModel();
+    EXPECT_EQ(model.GetServerListCount(), CConferenceList::kMostServerLists);
+    EXPECT_EQ(model.GetFilteredConferences().size(), 2 * (CConferenceList::kMostServerLists - 1) + 1);
+    EXPECT_TRUE(model.HasConference(L"home"));
+    EXPECT_TRUE(model.HasConference(L"1999-a") && model.HasConference(L"1999-b"));
+    EXPECT_TRUE(model.HasConference(L"1984-a") && model.HasConference(L"1984-b"));
+    EXPECT_FALSE(model.HasConference(L"1983-a") || model.HasConference(L"1983-b"));
+    EXPECT_EQ(model.GetMergeCount(), 1u);
+    EXPECT_EQ(log.Count(L"of the oldest lists are no longer kept"), 1);
+}
+
 TEST(ControlSettings, FollowTheOwnerAndTheServerButNotAGuest)
 {
     CTestClient client;

@@ -1,11 +1,13 @@
 // Ten thousand well-formed messages of every type that the meeting's server may send or relay, through the real
 // dispatch of the conference server's view, to real controllers and windows on this thread's message loop, in the
-// meeting with the chat open, viewing a shared desktop with the acetate up, and presenting. After each burst the client
+// meeting with the chat open, viewing a shared desktop with the acetate up, and presenting; and of every type that the
+// master server pushes, through the master server view, to the meeting list before joining. After each burst the client
 // must hold the bounds that it holds for whatever others send: it grew by less than 100 MB, no turn of its message loop
 // took a second, the next post from another shows and what its user types reaches the server within five seconds of the
 // burst's end, and no window of it stands past the screen. Each burst prints what it cost a message;
 // CORVANE_FLOOD_COUNT sets the messages of a burst and CORVANE_FLOOD_TYPES, a list of type ids, floods only those.
 #include "support/flood/FloodedClient.h"
+#include "support/flood/FloodedMeetingList.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,34 @@ TEST(Flood, AMixedBurstOfSeveralKindsAtOnce)
         const Figures figures = flooded.Flood(types, count);
         Print(place, types, count, figures);
         ExpectBounds(figures, count * types.size());
+    }
+}
+
+// In the meeting list the next post is the server's next list, which must show its meeting, and what the user does
+// next is to join it.
+TEST(Flood, EveryTypeInTheMeetingListBeforeJoining)
+{
+    const std::size_t count = BurstSize();
+    const std::vector<MessageType> types = CMasterServerView::GetTakenTypes();
+    ASSERT_FALSE(types.empty());
+    for (const MessageType type : types)
+    {
+        if (!IsChosen(type))
+            continue;
+        SCOPED_TRACE(Name({type}));
+        ASSERT_NE(MakeMessage(type), nullptr) << "a type that the meeting list takes has no class to make it with";
+        CFloodedMeetingList flooded;
+        const ListFigures figures = flooded.Flood({type}, count);
+        PrintList({type}, count, figures);
+        EXPECT_TRUE(figures.listShown) << "the list after the burst did not show within " << kGiveUpSeconds << " s";
+        EXPECT_LT(figures.grown, kMostGrowthBytes);
+        EXPECT_LT(figures.longestTurn, kMostTurnSeconds) << "a turn of the message loop";
+        EXPECT_TRUE(figures.pastTheScreen.empty()) << WideToUtf8(Join(figures.pastTheScreen, L"; "));
+        EXPECT_TRUE(figures.typedKept) << "what the user typed in the meeting list, or the keyboard's focus, was lost";
+        if (figures.listShown)
+        {
+            EXPECT_TRUE(figures.joinReached) << "the join that the user clicked after the burst went nowhere";
+        }
     }
 }
 

@@ -14,9 +14,11 @@
 #include "localisation/PseudoTranslation.h"
 #include "registrations/LayoutMetrics.h"
 #include "registrations/RegistryNames.h"
+#include "controls/UpdateTurns.h"
 #include "resources/join/JoinIds.h"
 #include "settings/Registry.h"
 #include "support/LayoutCheck.h"
+#include "support/Waiting.h"
 #include "support/WindowDriver.h"
 #include "support/controllers/TestClient.h"
 
@@ -61,9 +63,15 @@ protected:
         manager.GetMasterServerConnectionController()->HandleSetConnectionState(MasterServerState::LoggedIn);
     }
 
+    // The rows follow the list at the next turn of the message loop.
     void List(const std::vector<CConferenceListEntry>& meetings)
     {
+        const int follows = dialog ? dialog->GetListFollowCount() : 0;
         manager.GetConferenceListController()->SetConferencesForServer(meetings, L"localhost");
+        if (dialog && dialog->IsWindow())
+        {
+            EXPECT_TRUE(WaitUntil([&] { return dialog->GetListFollowCount() > follows; }));
+        }
     }
 
     std::wstring LastError() const { return manager.GetSimpleMessageController()->GetModel().GetMessage().text; }
@@ -130,6 +138,23 @@ TEST_F(MeetingList, KeepsTheChoiceOfAudioWhenTheListIsRefreshed)
     List({Meeting(L"m1", L"Design review", false), Meeting(L"m2", L"Daily", false)});
     EXPECT_TRUE(dialog->IsDlgButtonChecked(IDC_JOIN_AUDIO_NO));
     EXPECT_FALSE(dialog->IsDlgButtonChecked(IDC_JOIN_AUDIO_YES));
+}
+
+// A server that pushes its list again and again has the rows made a few times a turn, not once a push (the list is
+// merged and indexed only when the rows read it), and the list that came last is what shows.
+TEST_F(MeetingList, ABurstOfListsRebuildsTheRowsAFewTimes)
+{
+    Open();
+    CConferenceListController& list = *manager.GetConferenceListController();
+    const std::size_t mergesBefore = list.GetModel().GetMergeCount();
+    for (int i = 0; i < 200; ++i)
+        list.SetConferencesForServer({Meeting(Format(L"m%d", i), Format(L"Meeting %d", i), false)}, L"localhost");
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<std::wstring> rows = ListTexts(Item(IDC_JOIN_MEETINGS));
+        return std::ranges::find(rows, L"Meeting 199") != rows.end();
+    }));
+    EXPECT_THAT(ListTexts(Item(IDC_JOIN_MEETINGS)), ElementsAre(L"   Meeting name", L"Meeting 199"));
+    EXPECT_LE(list.GetModel().GetMergeCount() - mergesBefore, 2u * CUpdateTurns::kPromptUpdates);
 }
 
 // The user may type before the meetings arrive, or while the server sends the list anew; what was typed stays in the

@@ -18,7 +18,7 @@
 #include "controllers/server/ServiceInfoController.h"
 #include "framework/Format.h"
 #include "libSecureSockets/SocketCrypto.h"
-#include "master_view/ScriptedMaster.h"
+#include "support/server/ScriptedMaster.h"
 #include "protocol/ConferenceListMessages.h"
 #include "protocol/KnockMessages.h"
 #include "protocol/ServerNetworkMessages.h"
@@ -426,6 +426,51 @@ TEST_F(MasterServerView, ListsAPushedMeetingAndKnocksOnIt)
     m_server.Push(CKnockToJoinResponseMessage(L"m1", knock.clientId, {}, {}, KnockStatus::Denied));
     ASSERT_TRUE(WaitUntil([&] { return !m_messages.empty(); }));
     EXPECT_THAT(m_messages.front(), HasSubstr("denied access"));
+}
+
+// A burst of pushes is handled a part at each dispatch, so that the message loop turns in between: a message posted
+// at the first push after a turn comes back only once the loop turns, and counts the pushes handled meanwhile.
+static std::size_t g_sinceTurn = 0;
+
+static LRESULT CALLBACK CountTurns(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_APP)
+        g_sinceTurn = 0;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(MasterServerView, HandlesABurstOfPushesAPartAtEachTurn)
+{
+    ASSERT_TRUE(Connect());
+    const WNDCLASSW turnClass{.lpfnWndProc = CountTurns, .lpszClassName = L"CountTurns"};
+    RegisterClassW(&turnClass);
+    const HWND turns = CreateWindowW(L"CountTurns", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(turns);
+    g_sinceTurn = 0;
+    std::size_t mostInATurn = 0;
+    IConferenceListObserver pushes{[&] {
+        if (g_sinceTurn++ == 0)
+            PostMessageW(turns, WM_APP, 0, 0);
+        mostInATurn = std::max(mostInATurn, g_sinceTurn);
+    }};
+    pushes.Subscribe(m_manager.GetConferenceListController());
+
+    constexpr int kPushes = 5'000;
+    for (int i = 0; i < kPushes; ++i)
+    {
+        CXMLListOfConferencesMessage list;
+        CConferenceListEntry& meeting = list.conferences.emplace_back();
+        meeting.conferenceId = meeting.conferenceName = Format(L"m%d", i);
+        m_server.Push(list);
+    }
+    ASSERT_TRUE(WaitUntil([&] {
+        return m_manager.GetConferenceListController()->GetModel().HasConference(Format(L"m%d", kPushes - 1));
+    }));
+    DestroyWindow(turns);
+    EXPECT_GT(mostInATurn, 0u);
+    EXPECT_LE(mostInATurn, CMasterServerView::kMostPushesATurn);
+    // A few lines a second, not one a push.
+    EXPECT_LT(m_log.Count(L"Received XML conference list"), kPushes / 10);
 }
 
 TEST_F(MasterServerView, TakesRequestsOnlyUntilAMeetingBegins)

@@ -4,7 +4,7 @@
 #include "controllers/server/MasterServerConnectionController.h"
 #include "controllers/server/MasterServerUserDataController.h"
 #include "foundation/ServerAddress.h"
-#include "master_view/ScriptedMaster.h"
+#include "support/server/ScriptedMaster.h"
 #include "registrations/ProductConstants.h"
 #include "registrations/RegistryNames.h"
 #include "settings/Registry.h"

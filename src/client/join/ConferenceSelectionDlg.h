@@ -7,6 +7,7 @@
 #include "client/join/ConferenceComboBox.h"
 #include "controls/BubbleWindow.h"
 #include "controls/EnterTrapping.h"
+#include "controls/FollowingObserver.h"
 #include "controls/HyperLink.h"
 #include "controls/PngAwareStatic.h"
 #include "controls/TextIconButton.h"
@@ -67,6 +68,8 @@ public:
     bool PreTranslateMessage(MSG& message) override;
 
     Page GetPageShown() const { return m_pageShown; }
+    // How often the rows were rebuilt for a change of the list.
+    int GetListFollowCount() const { return m_conferenceList.GetFollowCount(); }
 
 private:
     enum Timer
@@ -228,7 +231,8 @@ private:
     IMasterServerConnectionStateObserver m_masterState{this,
                                                        &CConferenceSelectionDlg::OnMasterServerConnectionStateUpdate};
     IMasterServerConnectionDataObserver m_masterData{[] {}}; // nothing that it says is shown
-    IConferenceListObserver m_conferenceList{this, &CConferenceSelectionDlg::OnConferenceListUpdate};
+    // Rebuilding the rows is dear with a long list: a burst of lists is shown as it stands at the end of a turn.
+    CFollowingObserver<CConferenceList> m_conferenceList{this, &CConferenceSelectionDlg::OnConferenceListUpdate};
     ILanguageObserver m_language{this, &CConferenceSelectionDlg::OnLanguageUpdate};
     IWindowPositionObserver m_windowPosition{this, &CConferenceSelectionDlg::OnWindowPositionUpdate};
     IAudioInfoObserver m_audioInfo{this, &CConferenceSelectionDlg::OnAudioInfoUpdate};

@@ -194,6 +194,8 @@ void CConferenceSelectionDlg::OnMeetingsEditChange()
 {
     const std::wstring typed = m_meetings.GetText();
     ConferenceList().SetFilterText(typed);
+    // The rows answer what the user types at once; what a server pushes waits for the turn.
+    OnConferenceListUpdate();
     m_meetings.ShowDropDown(true);
     UpdateSelection();
     RestoreTypedText(typed);

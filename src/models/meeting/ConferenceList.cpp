@@ -35,6 +35,7 @@ void LogEntry(std::size_t position, const CConferenceListEntry& entry)
 
 std::vector<CConferenceListEntry> CConferenceList::GetAllConferences() const
 {
+    Refresh();
     std::vector<CConferenceListEntry> entries;
     for (const auto& [id, entry] : m_byId)
         entries.push_back(entry);
@@ -42,8 +43,21 @@ std::vector<CConferenceListEntry> CConferenceList::GetAllConferences() const
     return entries;
 }
 
+const std::vector<CConferenceListEntry>& CConferenceList::GetFilteredConferences() const
+{
+    Refresh();
+    return m_filtered;
+}
+
+bool CConferenceList::HasConference(const std::wstring& conferenceId) const
+{
+    Refresh();
+    return m_byId.contains(conferenceId);
+}
+
 std::optional<CConferenceListEntry> CConferenceList::FindConference(const std::wstring& conferenceId) const
 {
+    Refresh();
     const auto found = std::ranges::find(m_filtered, conferenceId, &CConferenceListEntry::conferenceId);
     if (conferenceId.empty() || found == m_filtered.end())
         return std::nullopt;
@@ -53,27 +67,57 @@ std::optional<CConferenceListEntry> CConferenceList::FindConference(const std::w
 void CConferenceList::SetConferencesForServer(const std::vector<CConferenceListEntry>& entries,
                                               const std::wstring& serverName)
 {
+    std::erase(m_serverOrder, serverName);
+    m_serverOrder.push_back(serverName);
     m_byServer[serverName] = entries;
-    MergeServerLists();
-    RebuildIndex();
-    ApplyFilter();
+    if (m_serverOrder.size() > kMostServerLists)
+    {
+        ++m_droppedLists;
+        m_byServer.erase(m_serverOrder.front());
+        m_serverOrder.erase(m_serverOrder.begin());
+    }
+    m_mergeStale = true;
+    m_filterStale = true;
+    NotifyObservers();
 }
 
 void CConferenceList::SetFilterText(const std::wstring& text)
 {
     m_filterText = text;
-    ApplyFilter();
+    m_filterStale = true;
+    NotifyObservers();
 }
 
 void CConferenceList::ClearConferences()
 {
     m_byServer.clear();
-    m_byId.clear();
-    RebuildIndex();
-    ApplyFilter();
+    m_serverOrder.clear();
+    m_mergeStale = true;
+    m_filterStale = true;
+    NotifyObservers();
 }
 
-void CConferenceList::MergeServerLists()
+void CConferenceList::Refresh() const
+{
+    if (m_mergeStale)
+    {
+        m_mergeStale = false;
+        ++m_mergeCount;
+        if (m_droppedLists > 0)
+            LogWarning(L"Lists of more than %d servers: %d of the oldest lists are no longer kept",
+                       static_cast<int>(kMostServerLists), static_cast<int>(m_droppedLists));
+        m_droppedLists = 0;
+        MergeServerLists();
+        RebuildIndex();
+    }
+    if (m_filterStale)
+    {
+        m_filterStale = false;
+        ApplyFilter();
+    }
+}
+
+void CConferenceList::MergeServerLists() const
 {
     m_byId.clear();
     std::size_t logged = 0;
@@ -94,18 +138,21 @@ void CConferenceList::MergeServerLists()
     LogTrace(L"Total conference count %d ", m_byId.size());
 }
 
-void CConferenceList::RebuildIndex()
+void CConferenceList::RebuildIndex() const
 {
     m_index.Clear();
     for (const auto& [id, entry] : m_byId)
         m_index.Add(entry.conferenceName, id);
 }
 
-void CConferenceList::ApplyFilter()
+void CConferenceList::ApplyFilter() const
 {
     if (m_filterText.empty())
     {
-        m_filtered = GetAllConferences();
+        m_filtered.clear();
+        for (const auto& [id, entry] : m_byId)
+            m_filtered.push_back(entry);
+        SortByName(m_filtered);
     }
     else
     {
@@ -116,7 +163,6 @@ void CConferenceList::ApplyFilter()
             m_filtered.push_back(m_byId.at(id));
         SortByName(m_filtered);
     }
-    NotifyObservers();
 }
 
 } // namespace CorvaneClient

@@ -114,6 +114,36 @@ struct Figures
     std::vector<std::wstring> pastTheScreen;
 };
 
+struct SWindowsPastTheScreen
+{
+    CRect screen;
+    std::vector<std::wstring> found;
+};
+
+inline BOOL CALLBACK CheckWindow(HWND window, LPARAM search)
+{
+    auto& past = *reinterpret_cast<SWindowsPastTheScreen*>(search);
+    CRect rect;
+    if (IsWindowVisible(window) && GetWindowRect(window, &rect) && !rect.IsRectEmpty() && !past.screen.Contains(rect))
+    {
+        wchar_t name[256] = {};
+        GetClassNameW(window, name, 255);
+        past.found.push_back(Format(L"%s at %d,%d-%d,%d", name, rect.left, rect.top, rect.right, rect.bottom));
+    }
+    return TRUE;
+}
+
+// The top-level windows of this thread, with the tool tips, balloons and menus among them, against the screen that
+// the client is told of: its monitors.
+inline std::vector<std::wstring> ListWindowsPastTheScreen(const CFakeMonitors& monitors)
+{
+    SWindowsPastTheScreen past;
+    for (const MonitorInfo& monitor : monitors.list)
+        past.screen = past.screen.IsRectEmpty() ? monitor.monitorRect : past.screen | monitor.monitorRect;
+    EnumThreadWindows(GetCurrentThreadId(), CheckWindow, reinterpret_cast<LPARAM>(&past));
+    return past.found;
+}
+
 // A meeting of Owen, who owns it, Gina and the local user Mia, each with a record of the server, and the conference
 // window open with the chat; or, presenting, the presenter's window over the first display, which is shared. Where a
 // desktop is shown or shared, the chat that the user sees is the participant pop-up's, which is open there.
@@ -333,37 +363,6 @@ private:
             if (figures.typedReached < 0 && reached())
                 figures.typedReached = SecondsSince(end);
         }
-    }
-
-    struct SWindowsPastTheScreen
-    {
-        CRect screen;
-        std::vector<std::wstring> found;
-    };
-
-    static BOOL CALLBACK CheckWindow(HWND window, LPARAM search)
-    {
-        auto& past = *reinterpret_cast<SWindowsPastTheScreen*>(search);
-        CRect rect;
-        if (IsWindowVisible(window) && GetWindowRect(window, &rect) && !rect.IsRectEmpty() &&
-            !past.screen.Contains(rect))
-        {
-            wchar_t name[256] = {};
-            GetClassNameW(window, name, 255);
-            past.found.push_back(Format(L"%s at %d,%d-%d,%d", name, rect.left, rect.top, rect.right, rect.bottom));
-        }
-        return TRUE;
-    }
-
-    // The top-level windows of this thread, with the tool tips, balloons and menus among them, against the screen that
-    // the client is told of: its monitors.
-    static std::vector<std::wstring> ListWindowsPastTheScreen(const CFakeMonitors& monitors)
-    {
-        SWindowsPastTheScreen past;
-        for (const MonitorInfo& monitor : monitors.list)
-            past.screen = past.screen.IsRectEmpty() ? monitor.monitorRect : past.screen | monitor.monitorRect;
-        EnumThreadWindows(GetCurrentThreadId(), CheckWindow, reinterpret_cast<LPARAM>(&past));
-        return past.found;
     }
 
     std::unique_ptr<CConferenceWindow> m_window;

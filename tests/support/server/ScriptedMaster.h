@@ -56,7 +56,8 @@ public:
     }
 
     // To the client that spoke last.
-    void Push(const CConferenceMessage& message) { transport.Push(m_client, message.Encode()); }
+    void Push(const CConferenceMessage& message) { Push(message.Encode()); }
+    void Push(const Bytes& message) { transport.Push(m_client, message); }
     void DropClient() { transport.Disconnect(m_client); }
 
     // The posts and requests of that type so far.
