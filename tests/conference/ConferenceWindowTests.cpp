@@ -629,8 +629,11 @@ TEST_F(ConferenceWindow, ResumedControlMovesThePresentersPointerAndPressesNothin
 
     CHintRecorder<CRemoteControl> hints{remote.GetModel()};
     remote.ProcessRemoteControlPauseMessage(CRemoteControlPauseMessage(false));
+    // The window follows remote control when the loop turns; a paint is not let in meanwhile.
+    DispatchPostedMessagesButTimers();
     EXPECT_THAT(hints.Take(), Contains(RemoteControlHint::Mouse));
     EXPECT_EQ(remote.GetModel().GetLastMouseMessage().eventType, static_cast<std::uint32_t>(MOUSEEVENTF_MOVE));
+    ASSERT_NE(window->GetRemoteControlBubble(), nullptr);
     EXPECT_EQ(window->GetRemoteControlBubble()->GetText(), L" Remote Control Resumed.");
 }
 
@@ -649,6 +652,9 @@ TEST_F(ConferenceWindow, ControlChangingHandsRepaintsTheDesktop)
 
     window->Invalidate(false);
     remote.ProcessRemoteControlPermissionChangeMessage(CRemoteControlPermissionChangeMessage(kMe));
+    // The window follows remote control when the loop turns; a paint is not let in meanwhile.
+    DispatchPostedMessagesButTimers();
+    ASSERT_NE(window->GetRemoteControlBubble(), nullptr);
     EXPECT_EQ(window->GetRemoteControlBubble()->GetText(), L"You have remote control of the presenter's desktop.");
     EXPECT_FALSE(isPending(*window));
 
@@ -657,6 +663,7 @@ TEST_F(ConferenceWindow, ControlChangingHandsRepaintsTheDesktop)
         PumpMessages();
         ::ValidateRect(desktop, nullptr);
         act();
+        DispatchPostedMessagesButTimers();
         EXPECT_EQ(window->GetRemoteControlBubble()->GetText(),
                   L"The presenter regained control of his or her desktop.");
         EXPECT_TRUE(isPending(desktop));
@@ -1536,6 +1543,8 @@ TEST_F(ConferenceWindowNoticesAtTheTab, ANoticeBeforeThePresentersFirstPictureSt
     remote.ProcessRemoteControlEnabledOnServerMessage({false, true});
     remote.ProcessRemoteControlStartMessage();
     remote.ProcessRemoteControlPermissionChangeMessage(CRemoteControlPermissionChangeMessage(kMe));
+    // The window follows remote control when the loop turns; a paint is not let in meanwhile.
+    DispatchPostedMessagesButTimers();
     const CBubbleWindow* notice = window->GetRemoteControlBubble();
     ASSERT_TRUE(notice && notice->IsVisible());
     EXPECT_FALSE(::GetUpdateRect(*notice, nullptr, FALSE)) << "shown unpainted";
@@ -1650,6 +1659,8 @@ TEST_F(ConferenceWindow, TheRemoteControlNoticeGoesWhenThePresenterLeaves)
     remote.ProcessRemoteControlEnabledOnServerMessage({false, true});
     remote.ProcessRemoteControlStartMessage();
     remote.ProcessRemoteControlPermissionChangeMessage(CRemoteControlPermissionChangeMessage(kMe));
+    // The window follows remote control when the loop turns; a paint is not let in meanwhile.
+    DispatchPostedMessagesButTimers();
     ASSERT_NE(window->GetRemoteControlBubble(), nullptr);
     ASSERT_TRUE(window->GetRemoteControlBubble()->IsVisible());
     EXPECT_EQ(window->GetRemoteControlBubble()->GetText(), L"You have remote control of the presenter's desktop.");

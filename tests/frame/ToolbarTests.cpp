@@ -152,12 +152,13 @@ TEST(CorvaneToolbar, GivesWayToTheTabOnceThePresentersPictureArrives)
         host.HandleHostInfo(kPresenter, {{0, 0, 1024, 768}, 32, 0});
         EXPECT_TRUE(window.model().IsToolbarShown()) << "no picture yet";
         host.SetDisplayHasData(0);
-        EXPECT_FALSE(window.model().IsToolbarShown());
+        // The toolbar follows the host's state when the loop turns.
+        EXPECT_TRUE(WaitUntil([&] { return !window.model().IsToolbarShown(); }));
         EXPECT_TRUE(WaitUntil([&] { return !window.toolbar->IsVisible(); }));
         EXPECT_EQ(tabs.IsTabShown(), test.tabShown) << static_cast<int>(test.mode);
 
         host.HandleHostInfo(0);
-        EXPECT_TRUE(window.model().IsToolbarShown());
+        EXPECT_TRUE(WaitUntil([&] { return window.model().IsToolbarShown(); }));
         EXPECT_TRUE(WaitUntil([&] { return window.toolbar->IsVisible(); }));
         EXPECT_FALSE(tabs.IsTabShown());
     }
