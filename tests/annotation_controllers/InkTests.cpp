@@ -230,6 +230,29 @@ TEST_F(Ink, ThePresentersAcetateWaitsForASwitchUnderWay)
     EXPECT_EQ(presenter.Page().GetCount(), 1);
 }
 
+// Others' ink puts the acetate up without taking the foreground; the presenter's own pen, then or later, takes it.
+TEST_F(Ink, OnlyThePresentersOwnPenLetsTheAcetateTakeTheForeground)
+{
+    CAnnotationsController& ink = presenter.Ink();
+    viewer.Draw();
+    viewer.SendInkTo(presenter);
+    ASSERT_EQ(presenter.Acetate(), AcetateType::Corvane);
+    EXPECT_TRUE(ink.IsAcetateForReceivedInk(0));
+    presenter.Tools().SelectEraser(0);
+    EXPECT_FALSE(ink.IsAcetateForReceivedInk(0));
+
+    ink.HandleHideAcetate(0);
+    viewer.Draw();
+    viewer.SendInkTo(presenter);
+    ASSERT_EQ(presenter.Acetate(), AcetateType::Corvane);
+    EXPECT_TRUE(ink.IsAcetateForReceivedInk(0));
+    ink.HandleHideAcetate(0);
+    ASSERT_EQ(presenter.Acetate(), AcetateType::None);
+    presenter.Draw();
+    EXPECT_EQ(presenter.Acetate(), AcetateType::Corvane);
+    EXPECT_FALSE(ink.IsAcetateForReceivedInk(0));
+}
+
 TEST_F(Ink, GoesWithAPauseTheAcetateOrTheClient)
 {
     presenter.Draw();

@@ -68,11 +68,12 @@ void TapKey(WORD key)
     ::SendInput(1, &release, sizeof(release));
 }
 
+// Raised, not activated: the keyboard stays where the user left it.
 BOOL CALLBACK RaiseOwnedWindow(HWND window, LPARAM owner)
 {
     if (::GetWindow(window, GW_OWNER) == reinterpret_cast<HWND>(owner) && ::GetWindowTextLengthW(window) > 0 &&
         GetWindowClassName(window) != L"IME")
-        ::SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        ::SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return TRUE;
 }
 
@@ -211,7 +212,8 @@ void CPresenterWindow::ShowAcetate()
         annotations.ResumeBlockedAcetateAction(AcetateSwitch::Show, GetDisplayId());
         if (!m_acetate || !m_acetate->IsWindow())
             CreateAcetate();
-        BringToForeground();
+        if (!annotations.IsAcetateForReceivedInk(GetDisplayId()))
+            BringToForeground();
         annotations.ResumeBlockedAcetateAction(AcetateSwitch::None, GetDisplayId());
     }
     m_lastForeground = nullptr;

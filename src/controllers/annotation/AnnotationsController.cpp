@@ -139,6 +139,7 @@ bool CAnnotationsController::MayAnnotate(std::uint32_t senderId) const
 void CAnnotationsController::ShowAcetateForReceivedInk(int windowKey)
 {
     LogTrace(L"processannotationmessage: got annotation in AT_NONE state, switching to AT_CORVANE state");
+    m_acetatesForReceivedInk.insert(windowKey);
     if (IsSwitching(windowKey))
     {
         LogTrace(L"BLOCKED - HandleSetAcetateState on display %d since another acetate switching ongoing", windowKey);
@@ -374,7 +375,13 @@ void CAnnotationsController::UpdateHostInfo(HostInfoHint hint, const HostInfoNot
 void CAnnotationsController::UpdateAnnotations(AnnotationsHint hint, const AnnotationsNote& note)
 {
     if (hint == AnnotationsHint::AcetateType && GetAcetateType(note.windowKey) != AcetateType::Corvane)
+    {
         ClearAcetate(note.windowKey);
+        if (note.windowKey == kAllWindows)
+            m_acetatesForReceivedInk.clear();
+        else
+            m_acetatesForReceivedInk.erase(note.windowKey);
+    }
     if (hint != AnnotationsHint::NewAnnotation)
         return;
 
@@ -396,8 +403,10 @@ void CAnnotationsController::UpdateCurrentTool(CurrentToolHint hint, const STool
         return;
     LogTrace(L"Got tool update (%d) in presenter state; showing acetate", toolClass);
     IHostInfoModel* hostInfo = m_manager.GetHostInfo();
-    if (hostInfo && hostInfo->IsDisplayShared(update.windowIndex))
-        DoShowAcetate(update.windowIndex);
+    if (!hostInfo || !hostInfo->IsDisplayShared(update.windowIndex))
+        return;
+    m_acetatesForReceivedInk.erase(update.windowIndex);
+    DoShowAcetate(update.windowIndex);
 }
 
 void CAnnotationsController::UpdateExit()

@@ -3,6 +3,8 @@
 // here: the conference-server view sends what the model's hints announce.
 #pragma once
 
+#include <set>
+
 #include "controllers/Controller.h"
 #include "controllers/annotation/AnnotationReplay.h"
 #include "foundation/Clock.h"
@@ -45,6 +47,10 @@ public:
     void DoHideAceatete(int windowKey);
     void HandleHideAcetate(int windowKey);
     void ClearAcetate(int windowKey);
+
+    // An acetate that came up for others' ink shows without taking the foreground: the presenter may be typing
+    // elsewhere. The presenter's own pen on the display takes it as before.
+    bool IsAcetateForReceivedInk(int windowKey) const { return m_acetatesForReceivedInk.contains(windowKey); }
 
     // The presenter window reports that it starts to show or hide its acetate, and None when it has finished.
     void ResumeBlockedAcetateAction(AcetateSwitch switching, int windowKey);
@@ -111,6 +117,7 @@ private:
     CAnnotationReplay m_replay;
     bool m_meetingRoomPresenter = false;
     std::map<int, bool> m_streamWindowFlags;
+    std::set<int> m_acetatesForReceivedInk;
     std::vector<PendingRemoval> m_pendingRemovals;
 
     IHostInfoObserver m_hostInfo{this, &CAnnotationsController::UpdateHostInfo};
