@@ -238,6 +238,8 @@ std::size_t CountOwnThreads()
 }
 
 // Each stream that a sender started left its worker thread behind when it stopped: twenty senders, twenty threads.
+// And each start made a thread, and each stop waited for it, on the user-interface thread, also for a stream that
+// never sent a frame: a burst of starts and stops held up every message behind it.
 TEST(VideoSharing, AStoppedStreamLeavesNoWorkerBehind)
 {
     CWebcamClient bob(kBob);
@@ -247,6 +249,9 @@ TEST(VideoSharing, AStoppedStreamLeavesNoWorkerBehind)
         ann.Share();
         start = ann.server.Take<CVideoStartMessage>().at(0);
     }
+    CVideoDecompressorFrameQueueController& frames = *bob.manager.GetVideoDecompressorFrameQueueController();
+    const CLogCapture log;
+    const auto workersMade = [&] { return log.Count(L"CVideoDecompressorFrameQueueThread created"); };
     const std::size_t threadsBefore = CountOwnThreads();
     constexpr std::uint32_t kSenders = 20;
     for (std::uint32_t sender = 100; sender < 100 + kSenders; ++sender)
@@ -254,14 +259,18 @@ TEST(VideoSharing, AStoppedStreamLeavesNoWorkerBehind)
         start.senderId = sender;
         bob.receiver.HandleVideoStartMessage(start);
     }
-    IVideoDecompressorFrameQueueModel& queue = bob.manager.GetVideoDecompressorFrameQueueController()->GetModel();
-    EXPECT_EQ(queue.GetStreams().size(), kSenders);
+    EXPECT_EQ(frames.GetModel().GetStreams().size(), kSenders);
+    EXPECT_EQ(workersMade(), 0) << "before any frame";
+
+    for (std::uint32_t sender = 100; sender < 100 + kSenders; ++sender)
+        frames.QueueFrame(sender, Frame{1}, false);
+    EXPECT_TRUE(WaitUntil([&] { return workersMade() == static_cast<int>(kSenders); })) << workersMade();
     EXPECT_GE(CountOwnThreads(), threadsBefore + kSenders);
 
     for (std::uint32_t sender = 100; sender < 100 + kSenders; ++sender)
         bob.receiver.RemoveStream(sender);
-    EXPECT_TRUE(queue.GetStreams().empty());
-    EXPECT_LT(CountOwnThreads(), threadsBefore + kSenders / 2);
+    EXPECT_TRUE(frames.GetModel().GetStreams().empty());
+    EXPECT_TRUE(WaitUntil([&] { return CountOwnThreads() < threadsBefore + kSenders / 2; }));
 }
 
 TEST(VideoSharing, ADamagedStreamFreezesAloneWhileTheOthersGoOn)

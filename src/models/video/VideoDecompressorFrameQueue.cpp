@@ -20,13 +20,22 @@ public:
 
     ~CStreamFrameQueue() override
     {
-        m_stop = true;
-        Wake();
+        Stop();
         WaitForExit(INFINITE);
         LogTrace(L"~CVideoDecompressorFrameQueueThread()");
     }
 
+    std::uint32_t GetStreamId() const { return m_streamId; }
+    bool IsStarted() const { return GetHandle() != nullptr; }
+    bool HasEnded() const { return WaitForExit(0); }
+
     void Wake() { SetEvent(m_wake); }
+    // Asks the worker to end after the frame that it may be decoding; does not wait for it.
+    void Stop()
+    {
+        m_stop = true;
+        Wake();
+    }
 
     std::deque<CQueuedVideoFrame> frames;
 
@@ -37,7 +46,7 @@ private:
         while (WaitForFrames())
         {
             // No more than this were waiting, and every later one wakes the thread again.
-            for (std::size_t i = 0; i < kCapacity && m_owner.HasFrames(m_streamId); ++i)
+            for (std::size_t i = 0; i < kCapacity && !m_stop && m_owner.HasFrames(m_streamId); ++i)
                 m_owner.NotifyObservers({}, m_streamId);
         }
         LogTrace(L"CVideoDecompressorFrameQueueThread shutdown.");
@@ -94,15 +103,32 @@ std::optional<CQueuedVideoFrame> CVideoDecompressorFrameQueue::PopFrame(std::uin
 
 void CVideoDecompressorFrameQueue::AddStream(std::uint32_t streamId)
 {
-    const std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    auto ended = TakeEndedWorkers();
     if (const auto stream = m_streams.find(streamId); stream != m_streams.end())
         return stream->second->frames.clear();
 
-    auto stream = std::make_unique<CStreamFrameQueue>(*this, streamId);
-    if (stream->Start())
-        m_streams.emplace(streamId, std::move(stream));
-    else
-        LogError(L"Could not start the thread of video stream %u.", streamId);
+    // The worker starts with the stream's first frame: a stream that is started and stopped without one costs no
+    // thread.
+    m_streams.emplace(streamId, std::make_unique<CStreamFrameQueue>(*this, streamId));
+    lock.unlock();
+}
+
+std::vector<std::unique_ptr<CVideoDecompressorFrameQueue::CStreamFrameQueue>> CVideoDecompressorFrameQueue::
+    TakeEndedWorkers(std::optional<std::uint32_t> streamId)
+{
+    std::vector<std::unique_ptr<CStreamFrameQueue>> taken;
+    for (auto worker = m_endingWorkers.begin(); worker != m_endingWorkers.end();)
+    {
+        if ((*worker)->HasEnded() || (*worker)->GetStreamId() == streamId)
+        {
+            taken.push_back(std::move(*worker));
+            worker = m_endingWorkers.erase(worker);
+        }
+        else
+            ++worker;
+    }
+    return taken;
 }
 
 void CVideoDecompressorFrameQueue::RemoveStream(std::uint32_t streamId)
@@ -116,10 +142,18 @@ void CVideoDecompressorFrameQueue::RemoveStream(std::uint32_t streamId)
             ++stream;
             continue;
         }
-        stopping.push_back(std::move(stream->second));
+        // A running worker is told to end and reaped later, so that a stream that stops waits for nobody.
+        if (stream->second->IsStarted())
+        {
+            stream->second->Stop();
+            m_endingWorkers.push_back(std::move(stream->second));
+        }
+        else
+            stopping.push_back(std::move(stream->second));
         stream = m_streams.erase(stream);
     }
-    // Destroying a stream waits for its worker, which may need the lock to finish.
+    auto ended = TakeEndedWorkers();
+    // Destroying an ended worker does not wait; the lock is released first all the same.
     lock.unlock();
 }
 
@@ -135,10 +169,27 @@ void CVideoDecompressorFrameQueue::ClearStream(std::uint32_t streamId)
 
 void CVideoDecompressorFrameQueue::PushFrame(std::uint32_t streamId, CQueuedVideoFrame frame, bool clearFirst)
 {
-    const std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     const auto stream = m_streams.find(streamId);
     if (stream == m_streams.end())
         return;
+
+    if (!stream->second->IsStarted())
+    {
+        // Two workers of one stream would decode it at once: the one of its earlier run, which was told to end, goes
+        // first. It waits for nobody but may need the lock to end.
+        if (auto earlier = TakeEndedWorkers(streamId); !earlier.empty())
+        {
+            lock.unlock();
+            earlier.clear();
+            return PushFrame(streamId, std::move(frame), clearFirst);
+        }
+        if (!stream->second->Start())
+        {
+            LogError(L"Could not start the thread of video stream %u.", streamId);
+            return;
+        }
+    }
 
     auto& frames = stream->second->frames;
     if (clearFirst)
@@ -153,6 +204,7 @@ void CVideoDecompressorFrameQueue::StopWorkers()
 {
     std::unique_lock lock(m_mutex);
     const auto stopping = std::exchange(m_streams, {});
+    const auto ending = std::exchange(m_endingWorkers, {});
     // Destroying a stream waits for its worker, which may need the lock to finish.
     lock.unlock();
 }

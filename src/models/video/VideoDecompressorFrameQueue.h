@@ -10,8 +10,10 @@
 #include "models/video/VideoFrame.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace CorvaneClient
 {
@@ -31,9 +33,10 @@ public:
     // The oldest frame, if the stream has one.
     std::optional<CQueuedVideoFrame> PopFrame(std::uint32_t streamId);
 
-    // Gives the stream an empty queue and a worker, which stay until RemoveStream.
+    // Gives the stream an empty queue, and a worker from its first frame on; both stay until RemoveStream.
     void AddStream(std::uint32_t streamId);
-    // Drops the stream's frames and ends its worker; returns when that has stopped. Takes kAllVideoStreams.
+    // Drops the stream's frames and tells its worker to end, without waiting for it: an ended worker is reaped by the
+    // next AddStream or RemoveStream, and StopWorkers waits for them all. Takes kAllVideoStreams.
     void RemoveStream(std::uint32_t streamId);
     // Takes kAllVideoStreams.
     void ClearStream(std::uint32_t streamId);
@@ -48,9 +51,13 @@ private:
     class CStreamFrameQueue;
 
     bool HasFrames(std::uint32_t streamId) const;
+    // Under the lock: takes out the workers of removed streams that have ended, and any of `streamId`'s.
+    std::vector<std::unique_ptr<CStreamFrameQueue>> TakeEndedWorkers(std::optional<std::uint32_t> streamId = {});
 
     mutable std::mutex m_mutex; // guards the map and the frames; never held while an observer runs or is waited for
     std::map<std::uint32_t, std::unique_ptr<CStreamFrameQueue>> m_streams;
+    // Workers of removed streams, told to end and not yet reaped.
+    std::vector<std::unique_ptr<CStreamFrameQueue>> m_endingWorkers;
 };
 
 using IVideoDecompressorFrameQueueModel = const CVideoDecompressorFrameQueue;
