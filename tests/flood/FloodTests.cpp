@@ -143,11 +143,6 @@ TEST(Flood, EveryTypeInTheMeetingListBeforeJoining)
     {
         if (!IsChosen(type))
             continue;
-        if (const LeftOut* left = FindLeftOut(type, place))
-        {
-            std::printf("%s %s: left out, %s\n", Describe(place), Name({type}).c_str(), left->why);
-            continue;
-        }
         SCOPED_TRACE(Name({type}));
         ASSERT_NE(MakeMessage(type), nullptr) << "a type that the meeting list takes has no class to make it with";
         CFloodedMeetingList flooded;
