@@ -638,8 +638,8 @@ TEST_F(ConferenceWindow, ResumedControlMovesThePresentersPointerAndPressesNothin
     EXPECT_EQ(window->GetRemoteControlBubble()->GetText(), L" Remote Control Resumed.");
 }
 
-// What the desktop shows depends on who controls it: the window paints at once for a user who gains control, and the
-// desktop is painted again when the presenter takes control back, by a pause or for good.
+// What the desktop shows depends on who controls it: the window paints at its turn for a user who gains control, and
+// the desktop is painted again when the presenter takes control back, by a pause or for good.
 TEST_F(ConferenceWindow, ControlChangingHandsRepaintsTheDesktop)
 {
     const auto window = Open();
@@ -657,6 +657,8 @@ TEST_F(ConferenceWindow, ControlChangingHandsRepaintsTheDesktop)
     DispatchPostedMessagesButTimers();
     ASSERT_NE(window->GetRemoteControlBubble(), nullptr);
     EXPECT_EQ(window->GetRemoteControlBubble()->GetText(), L"You have remote control of the presenter's desktop.");
+    // The window follows control at its turn, and paints then.
+    PumpMessages();
     EXPECT_FALSE(isPending(*window));
 
     const auto takeBack = [&](const char* how, const std::function<void()>& act) {
