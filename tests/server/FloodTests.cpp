@@ -163,7 +163,10 @@ TEST_F(Meetings, TenThousandOfEveryTypeThatAParticipantMaySendLeaveItWithinItsBo
         CMessageVariety variety(type, kFloodTextAtBound, kFloodMostMessageBytes);
         for (std::size_t sent = 0; sent < kBurst; ++sent)
             bob.Post(variety.Next());
-        ASSERT_TRUE(WaitUntil([&] { return m_server.CountReceived(type) >= received + kBurst; }))
+        // The dearest type takes the server some 23 s of a quiet machine, which a busy one stretches past the usual
+        // deadline: this one only gives up on a server that no longer takes what it is sent.
+        ASSERT_TRUE(
+            WaitUntil([&] { return m_server.CountReceived(type) >= received + kBurst; }, std::chrono::minutes(3)))
             << m_server.CountReceived(type) - received << " of " << kBurst << " arrived";
         const double handled = seconds();
 
