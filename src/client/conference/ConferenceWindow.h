@@ -244,7 +244,7 @@ private:
     void ShowPanelButtons(bool shown) const;
 
     // ConferenceWindowReactions.cpp
-    void UpdateHostInfo(HostInfoHint hint);
+    void UpdateHostInfo(HostInfoHint hint, const HostInfoNote& note);
     void UpdatePresenterLostAlert(HostInfoHint hint);
     void HideRemoteControlNotices();
     void UpdateConferenceWindowUI(ConferenceWindowHint hint, int windowKey);
@@ -328,7 +328,7 @@ private:
     CPendingRepaint m_participantRepaint; // the caption counts the participants
 
     // Declared last, so that they end first.
-    CFollowingObserver<CHostInfo> m_hostInfo{this, &CConferenceWindow::UpdateHostInfo};
+    IHostInfoObserver m_hostInfo{this, &CConferenceWindow::UpdateHostInfo};
     IConferenceWindowUIObserver m_conferenceWindows{this, &CConferenceWindow::UpdateConferenceWindowUI};
     IUserInfoObserver m_userInfo{this, &CConferenceWindow::UpdateUserInfo};
     IParticipantListObserver m_participants{this, &CConferenceWindow::UpdateParticipantList};

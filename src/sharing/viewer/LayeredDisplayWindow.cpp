@@ -822,9 +822,11 @@ void CLayeredDisplayWindow::UpdateBoard(QuelmBoardHint hint)
         UpdateCursorAtCurrentPosition();
 }
 
-void CLayeredDisplayWindow::UpdateAnnotations()
+void CLayeredDisplayWindow::UpdateAnnotations(AnnotationsHint hint, const AnnotationsNote& note)
 {
-    RefreshDisplay();
+    const bool thisDisplay = note.windowKey == GetDisplayId() || note.windowKey == kAllWindows;
+    if (thisDisplay && (hint == AnnotationsHint::Invalidate || hint == AnnotationsHint::AcetateType))
+        RefreshDisplay();
 }
 
 void CLayeredDisplayWindow::UpdateCurrentTool(CurrentToolHint, const SToolUpdateData& update)
