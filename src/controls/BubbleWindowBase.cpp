@@ -87,6 +87,7 @@ CBubbleWindowBase::CBubbleWindowBase() : m_titleFont(CreateTitleFont())
     On<WM_CREATE>(&CBubbleWindowBase::OnCreate);
     On<WM_DESTROY>(&CBubbleWindowBase::OnDestroy);
     On<WM_SHOWWINDOW>(&CBubbleWindowBase::OnShowWindow);
+    On<WM_WINDOWPOSCHANGING>(&CBubbleWindowBase::OnWindowPosChanging);
     On<WM_WINDOWPOSCHANGED>(&CBubbleWindowBase::OnWindowPosChanged);
     On<WM_PAINT>(&CBubbleWindowBase::OnPaint);
     On<WM_ERASEBKGND>(&CBubbleWindowBase::OnEraseBkgnd);
@@ -98,6 +99,7 @@ CBubbleWindowBase::CBubbleWindowBase() : m_titleFont(CreateTitleFont())
 
 CBubbleWindowBase::~CBubbleWindowBase()
 {
+    CDialogBase::RemoveModalObserver(*this);
     m_language.Unsubscribe();
 }
 
@@ -121,11 +123,14 @@ int CBubbleWindowBase::OnCreate()
         return -1;
     if (g_pControllerManager)
         m_language.Subscribe(g_pControllerManager->GetLanguageController(false), NotifyNow::Yes);
+    CDialogBase::AddModalObserver(*this);
     return 0;
 }
 
 void CBubbleWindowBase::OnDestroy()
 {
+    CDialogBase::RemoveModalObserver(*this);
+    m_heldBack = false;
     m_language.Unsubscribe();
     CAutoHatchingWnd::OnDestroy();
 }
@@ -604,6 +609,42 @@ void CBubbleWindowBase::OnShowWindow(bool shown, UINT)
         ::SetWindowPos(parent, Handle(), 0, 0, 0, 0, flags);
     else if (GetExStyle() & WS_EX_TOPMOST)
         ::SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, flags);
+}
+
+bool CBubbleWindowBase::MustStandAside() const
+{
+    const CWindow modal = CDialogBase::GetInnermostModal();
+    return modal && ::GetWindow(Handle(), GW_OWNER) != modal.Handle();
+}
+
+void CBubbleWindowBase::OnModalChanged()
+{
+    if (!IsWindow())
+        return;
+    if (MustStandAside())
+    {
+        if (IsVisible())
+        {
+            ShowWindow(SW_HIDE);
+            m_heldBack = true;
+        }
+    }
+    else if (std::exchange(m_heldBack, false))
+        ShowWindow(SW_SHOWNOACTIVATE);
+}
+
+// Every way of showing the balloon comes here, so a balloon shown while it stands aside is only marked to come back.
+// Hiding it forgets that.
+void CBubbleWindowBase::OnWindowPosChanging(WINDOWPOS& position)
+{
+    if (position.flags & SWP_HIDEWINDOW)
+        m_heldBack = false;
+    else if ((position.flags & SWP_SHOWWINDOW) && MustStandAside())
+    {
+        position.flags &= ~SWP_SHOWWINDOW;
+        m_heldBack = true;
+    }
+    Default();
 }
 
 // A balloon paints as it appears. Left to the next turn of the window's messages, which a busy moment can put off, it

@@ -7,6 +7,7 @@
 #include "controls/AutoHatching.h"
 #include "controls/BubbleCell.h"
 #include "framework/Controls.h"
+#include "framework/DialogBase.h"
 #include "framework/Gdi.h"
 #include "framework/ScopedWindowDisabler.h"
 #include "models/application/LanguageInfo.h"
@@ -19,7 +20,10 @@
 namespace CorvaneClient
 {
 
-class CBubbleWindowBase : public CAutoHatchingWnd
+// While a modal dialog of the program runs, balloons stand aside: those that the dialog does not own are hidden, and
+// come back as it ends. A pop-up of the balloon's kind is put on the screen by some systems above every ordinary
+// window, whatever the order of the windows says, and would cover the question that the user has to answer.
+class CBubbleWindowBase : public CAutoHatchingWnd, private CDialogBase::CModalObserver
 {
 public:
     // Where the tail sits: above the body at its left or right end, below it, or nowhere.
@@ -148,6 +152,7 @@ protected:
     int OnCreate();
     void OnDestroy();
     void OnShowWindow(bool shown, UINT reason);
+    void OnWindowPosChanging(WINDOWPOS& position);
     void OnWindowPosChanged(WINDOWPOS& position);
     void OnPaint();
     bool OnEraseBkgnd(CDC dc);
@@ -186,6 +191,10 @@ private:
         ShownNotice notice;
         int index; // of the model's notification that names it
     };
+
+    void OnModalChanged() override;
+    // Whether a modal dialog runs that does not own the balloon.
+    bool MustStandAside() const;
 
     CSize MeasureText() const;
     CSize MeasureCells() const;
@@ -230,6 +239,7 @@ private:
     int m_widthLimit = 0;
     int m_firstCell = 0;
     bool m_closeHidesNotifications = false;
+    bool m_heldBack = false; // hidden, or kept from showing, while a modal dialog runs
     IBubbleCellFactory* m_cellFactory = nullptr;
     const CDisplayInfo* m_cellOwner = nullptr;
     const CNotificationData* m_notifications = nullptr;

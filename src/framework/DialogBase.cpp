@@ -2,9 +2,20 @@
 
 #include "framework/WinApp.h"
 
+#include <algorithm>
+
 namespace
 {
-thread_local int t_modalDialogs = 0;
+thread_local std::vector<HWND> t_modalDialogs; // in the order they started
+thread_local std::vector<CDialogBase::CModalObserver*> t_modalObservers;
+
+void TellModalObservers()
+{
+    const std::vector<CDialogBase::CModalObserver*> observers = t_modalObservers;
+    for (CDialogBase::CModalObserver* const observer : observers)
+        if (std::ranges::find(t_modalObservers, observer) != t_modalObservers.end())
+            observer->OnModalChanged();
+}
 
 // A dialog can end inside GetMessage, through a sent message; the loop notices only when that call returns.
 void WakeMessageLoop()
@@ -35,10 +46,18 @@ int CDialogBase::DoModal()
 
     owner.Enable(false);
     const bool created = CreateDialogWindow(owner);
+    // The observers hear of the end once the window is gone, or they would show things over it for a moment.
+    const HWND window = m_hWnd;
+    const CScopeExit ended([created, window] {
+        if (!created)
+            return;
+        std::erase(t_modalDialogs, window);
+        TellModalObservers();
+    });
     if (created)
     {
-        ++t_modalDialogs;
-        const CScopeExit ended([] { --t_modalDialogs; });
+        t_modalDialogs.push_back(window);
+        TellModalObservers();
         RunModalLoop(activation);
     }
 
@@ -56,7 +75,23 @@ int CDialogBase::DoModal()
 
 bool CDialogBase::IsAnyModalRunning()
 {
-    return t_modalDialogs > 0;
+    return !t_modalDialogs.empty();
+}
+
+CWindow CDialogBase::GetInnermostModal()
+{
+    return t_modalDialogs.empty() ? CWindow() : CWindow(t_modalDialogs.back());
+}
+
+void CDialogBase::AddModalObserver(CModalObserver& observer)
+{
+    if (std::ranges::find(t_modalObservers, &observer) == t_modalObservers.end())
+        t_modalObservers.push_back(&observer);
+}
+
+void CDialogBase::RemoveModalObserver(CModalObserver& observer)
+{
+    std::erase(t_modalObservers, &observer);
 }
 
 void CDialogBase::RunModalLoop(const Activation& activation)

@@ -22,6 +22,21 @@ public:
 
     // Whether a modal dialog of this thread is running, for what should not appear over it.
     static bool IsAnyModalRunning();
+    // The modal dialog of this thread that runs last, the one that the user answers; none when none runs.
+    static CWindow GetInnermostModal();
+
+    // Told, on the thread that registers it, whenever a modal dialog starts (before it shows) or ends (once its
+    // window is gone). It may add or remove observers meanwhile.
+    class CModalObserver
+    {
+    public:
+        virtual void OnModalChanged() = 0;
+
+    protected:
+        ~CModalObserver() = default;
+    };
+    static void AddModalObserver(CModalObserver& observer);
+    static void RemoveModalObserver(CModalObserver& observer);
 
 protected:
     explicit CDialogBase(CWindow parent);

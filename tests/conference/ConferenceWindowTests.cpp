@@ -1921,3 +1921,35 @@ TEST_F(ConferenceWindow, TheTipOfABurstOfJoinsLeavesTheRaisedHandsNoticeUncovere
         << PrintToString(notices.GetWindowRect()) << " " << PrintToString(raised);
     SaveScreenshot(*window, L"conference-window-joins-beside-raised-hands");
 }
+
+// Some systems put a balloon above every ordinary window whatever the order of the windows, so the notices stand aside
+// while the user answers a dialog of the meeting: hidden while it is open, even when a new one comes, and back after.
+TEST_F(ConferenceWindow, TheNoticesStandAsideWhileTheOptionsAreOpen)
+{
+    const auto window = Open();
+    ShowPresentersDesktop(*window);
+    client.AnnounceParticipant(11, L"Ruth");
+    client.manager.GetRaiseHandController()->HandleRaiseHandMessage(RaiseHandType::Raised, 11);
+    client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    PumpMessages();
+    const CBubbleWindow* balloon = window->GetNotificationBubble();
+    ASSERT_TRUE(balloon && balloon->IsVisible());
+
+    bool hiddenAtOpen = false;
+    bool hiddenAfterAHand = false;
+    CModalScript script;
+    script.When(L"Options", [&](CWindow sheet) {
+        hiddenAtOpen = !balloon->IsVisible();
+        client.AnnounceParticipant(12, L"Sam");
+        client.manager.GetRaiseHandController()->HandleRaiseHandMessage(RaiseHandType::Raised, 12);
+        PumpMessages();
+        hiddenAfterAHand = !balloon->IsVisible();
+        SaveScreenshot(sheet, L"conference-window-options-over-raised-hands");
+        ClickControl(sheet, IDCANCEL);
+    });
+    window->Send(WM_COMMAND, ID_CONFERENCE_OPTIONS);
+    EXPECT_TRUE(hiddenAtOpen);
+    EXPECT_TRUE(hiddenAfterAHand);
+    EXPECT_TRUE(balloon->IsVisible());
+    SaveScreenshot(*window, L"conference-window-raised-hands-after-options");
+}

@@ -356,6 +356,36 @@ TEST(PresenterWindow, TheWordsOfThePreparationStandBelowTheNoticeOfTheTools)
     SaveScreenshot(::GetDesktopWindow(), L"presenter-preparing-to-share");
 }
 
+// The notice of the tools points at the tab, so a tall list of raised hands that comes after it stands below it and
+// leaves it where it was; the words of the preparation stand clear of both.
+TEST(PresenterWindow, TheNoticeOfTheToolsKeepsToTheTabAndTheListOfHandsMakesRoom)
+{
+    PresentingDisplay display;
+    const CBubbleWindowBase* tools = FindShownBalloon(L"Your tools are here");
+    ASSERT_NE(tools, nullptr);
+    const CRect atTheTab = tools->GetWindowRect();
+    display.client.manager.GetUserInfoController()->SetInitialConnectComplete();
+    for (std::uint32_t id = 10; id < 16; ++id)
+    {
+        display.client.AnnounceParticipant(id, L"Guest " + std::to_wstring(id));
+        display.client.manager.GetRaiseHandController()->HandleRaiseHandMessage(RaiseHandType::Raised, id);
+    }
+    PumpMessages();
+    const CBubbleWindow* list = display.window->GetNotificationList();
+    ASSERT_TRUE(list && list->IsVisible());
+    ASSERT_TRUE(tools->IsVisible());
+    EXPECT_EQ(tools->GetWindowRect(), atTheTab);
+    EXPECT_FALSE(list->GetWindowRect().Intersects(atTheTab))
+        << testing::PrintToString(list->GetWindowRect()) << " " << testing::PrintToString(atTheTab);
+    const auto* preparing =
+        dynamic_cast<CPreparingToShareWindow*>(CWnd::FromHandle(::FindWindowW(nullptr, L"Preparing To Share")));
+    ASSERT_NE(preparing, nullptr);
+    const CRect words = preparing->ClientToScreen(preparing->GetTextRect());
+    EXPECT_FALSE(words.Intersects(atTheTab) || words.Intersects(list->GetWindowRect()))
+        << testing::PrintToString(words);
+    SaveScreenshot(::GetDesktopWindow(), L"presenter-tools-above-raised-hands");
+}
+
 // A presenter who lets Ada take the desktop.
 struct RemoteControlledDisplay : PresentingDisplay
 {

@@ -500,14 +500,15 @@ CBubbleWindow& CPresenterWindow::EnsureBalloon(std::unique_ptr<CBubbleWindow>& b
     return *balloon;
 }
 
-// The list of raised hands and knocks stands at the tab for as long as they wait; the short notices stand below it and
-// below each other, the first shown on top, so that none hides another's text or close button. `showing` is about to
-// be shown, and the others keep clear of it already.
+// The notice that says where the tools are points at the tab, so it stands at the tab, however many raised hands and
+// knocks wait. The list of them stands there for as long as they wait, below that notice while it shows; the other
+// short notices stand below it and below each other, the first shown on top, so that none hides another's text or
+// close button. `showing` is about to be shown, and the others keep clear of it already.
 void CPresenterWindow::PlaceNoticesAtTab(const CBubbleWindow* showing) const
 {
     std::vector<CRect> shown;
     const bool tabShown = MayShowTab();
-    for (CBubbleWindow* balloon : {m_notificationList.get(), tabShown ? m_toolsNotice.get() : nullptr,
+    for (CBubbleWindow* balloon : {tabShown ? m_toolsNotice.get() : nullptr, m_notificationList.get(),
                                    m_chatNotice.get(), m_remoteControlNotice.get()})
     {
         if (!balloon || !balloon->IsWindow())
