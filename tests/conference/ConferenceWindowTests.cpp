@@ -38,6 +38,7 @@
 #include "protocol/ChatMessages.h"
 #include "protocol/KnockMessages.h"
 #include "protocol/LifecycleMessages.h"
+#include "protocol/SharingMessages.h"
 #include "registrations/LayoutMetrics.h"
 #include "registrations/ProductConstants.h"
 #include "resources/audio/AudioIds.h"
@@ -1011,6 +1012,67 @@ TEST_F(ConferenceWindowKeyboard, ABurstOfTheOwnersChatSwitchWritesOneLineForTheN
     PumpMessages();
     EXPECT_EQ(count(L"Chat is disabled."), 1u);
     EXPECT_EQ(count(L"Public chat is enabled."), 0u);
+}
+
+// The meeting panel goes while somebody presents or is about to, and comes back with the chat the user was typing in:
+// the same window, its text, and the keyboard focus in its entry.
+TEST_F(ConferenceWindowKeyboard, APresenterWhoComesAndGoesLeavesTheUsersTextAndFocusInTheEntry)
+{
+    struct Presence
+    {
+        const char* name;
+        std::function<void(CHostInfoClientController&)> enter;
+        std::function<void(CHostInfoClientController&)> leave;
+    };
+    const Presence presences[] = {
+        {"a presenter pending",
+         [](auto& host) { host.HandleSharingPendingHostMessage(CSharingPendingHostMessage(kPresenter)); },
+         [](auto& host) { host.HandleSharingPendingHostMessage(CSharingPendingHostMessage(0)); }},
+        {"a presenter shown",
+         [](auto& host) {
+             host.HandleHostInfo(kPresenter, {CRect(0, 0, 320, 240), 32, 0});
+         },
+         [](auto& host) { host.HandleHostInfo(0); }},
+        {"a presenter's connection recovering",
+         [](auto& host) {
+             host.HandleHostInfo(kPresenter, {CRect(0, 0, 320, 240), 32, 0});
+             host.SetHostRecovering(false);
+         },
+         [](auto& host) { host.SetHostRecovering(true); }},
+    };
+    const auto window = Open();
+    client.mainWindow = *window;
+    PumpMessages();
+    CChatWnd* const chat = window->GetChatWindow();
+    ASSERT_TRUE(chat);
+    const CWindow entry = chat->GetEditBox();
+    CHostInfoClientController& host = *client.manager.GetHostInfoClientController();
+    for (const Presence& presence : presences)
+    {
+        SCOPED_TRACE(presence.name);
+        ClickWithTheMouse(entry);
+        entry.SetText(L"");
+        TypeOnTheKeyboard(L"half a senten");
+        client.server.Take<CSendChatMessageMessage>();
+
+        presence.enter(host);
+        ASSERT_TRUE(WaitUntil([&] { return !entry.IsWindow() || !chat->IsVisible(); }));
+        EXPECT_NE(CWindow(::GetFocus()), entry);
+        presence.leave(host);
+        ASSERT_TRUE(WaitUntil([&] { return !entry.IsWindow() || chat->IsVisible(); }));
+        ASSERT_EQ(window->GetChatWindow(), chat);
+        ASSERT_TRUE(entry.IsWindow());
+        EXPECT_EQ(entry.GetText(), L"half a senten");
+        EXPECT_EQ(CWindow(::GetFocus()), entry);
+        TypeOnTheKeyboard(L"ce");
+        PressOnTheKeyboard(VK_RETURN);
+        const auto sent = client.server.Take<CSendChatMessageMessage>();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].text, L"half a sentence");
+        host.SetHostRecovering(false);
+        host.HandleHostInfo(0);
+        PumpMessages();
+    }
 }
 
 // A meeting-room product before its 2.0 level keeps its own window on top; the conference window starts above it.

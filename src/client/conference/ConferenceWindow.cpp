@@ -279,6 +279,7 @@ void CConferenceWindow::OnClose()
 void CConferenceWindow::CreateMeetingPanelWindows()
 {
     constexpr DWORD kPanelChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    m_meetingPanelShown = true;
     if (!m_participantList)
     {
         m_participantList = std::make_unique<CParticipantListWnd>(&m_viewerDisplayInfo);
@@ -301,7 +302,6 @@ void CConferenceWindow::CreateMeetingPanelWindows()
         m_hostConnectionLost->Create(this);
         m_hostConnectionLost->Show(false);
     }
-    m_meetingPanelWindowsExist = true;
 }
 
 // Only a telephone bridge has one. It shows while the bridge's details are there to be seen.
@@ -322,7 +322,7 @@ void CConferenceWindow::DestroyMeetingPanelWindows()
     m_chat.reset();
     m_phoneWindow.reset();
     m_hostConnectionLost.reset();
-    m_meetingPanelWindowsExist = false;
+    m_meetingPanelShown = false;
 }
 
 bool CConferenceWindow::PreTranslateMessage(MSG& message)
@@ -371,7 +371,7 @@ void CConferenceWindow::OnMove()
 {
     StoreWindowRect();
     PlaceBubblesAtTab();
-    if (m_participantList)
+    if (m_participantList && m_meetingPanelShown)
         m_participantList->PositionKnockBubble();
 }
 

@@ -178,6 +178,9 @@ private:
     void StoreWindowRect() const;
     void CreateMeetingPanelWindows();
     void DestroyMeetingPanelWindows();
+    void ShowMeetingPanel(bool show);
+    void KeepPanelFocus(const CWnd& window);
+    void RestorePanelFocus();
     void CreatePhoneWindowIfNeeded();
     void BringPopupsToFront() const;
     void FlashUnlessActive() const;
@@ -323,8 +326,8 @@ private:
     bool m_registeredAsInkTarget = false;
     bool m_presenterLostAlertShown = false;
     bool m_minimized = false;
-    bool m_meetingPanelWindowsExist = false;
-    HWND m_chatFocus = nullptr;           // in the panel's chat as the server switched chat off
+    bool m_meetingPanelShown = false;
+    HWND m_panelFocus = nullptr;          // in the meeting panel, or its chat, as it was hidden
     CPendingRepaint m_participantRepaint; // the caption counts the participants
 
     // Declared last, so that they end first.

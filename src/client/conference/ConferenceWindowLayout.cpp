@@ -237,7 +237,7 @@ void CConferenceWindow::PlacePanelButtons(bool portalUser)
     m_inviteButton.MoveWindow(invite);
     m_inviteButton.Show(panel && !portalUser && !oneTouchSupport);
     const CKnockController* const knocks = g_pControllerManager->GetKnockController(false);
-    const bool knocking = m_participantList && knocks && knocks->GetModel().IsKnockEnabled();
+    const bool knocking = m_participantList && m_meetingPanelShown && knocks && knocks->GetModel().IsKnockEnabled();
     const int knockRight = invite.left - kBottomRowGap;
     m_knockButton.MoveWindow({knockRight - knockWidth, invite.top, knockRight, invite.bottom});
     m_knockButton.Show(knocking && ShowsKnockButton());
@@ -250,7 +250,7 @@ bool CConferenceWindow::ShowsKnockButton() const
     const CKnockController* const knocks = g_pControllerManager->GetKnockController(false);
     const bool waiting = knocks && knocks->GetModel().GetRequestCount() > 0;
     const bool panel = !HasPresenter() || IsPresenterReconnecting();
-    return waiting && panel && !IsPortalUser();
+    return waiting && panel && m_meetingPanelShown && !IsPortalUser();
 }
 
 void CConferenceWindow::PlaceHelpLink()

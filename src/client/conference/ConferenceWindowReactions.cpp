@@ -73,15 +73,10 @@ void CConferenceWindow::UpdateHostInfo(HostInfoHint hint, const HostInfoNote&)
     if (!HasPresenter())
         MoveWindow(GetWindowRect());
 
-    if ((HasPresenter() || IsPresenterPending()) && !IsPresenterReconnecting())
-    {
-        DestroyMeetingPanelWindows();
-    }
-    else
-    {
-        CreateMeetingPanelWindows();
+    const bool panel = !(HasPresenter() || IsPresenterPending()) || IsPresenterReconnecting();
+    ShowMeetingPanel(panel);
+    if (panel)
         HideRemoteControlNotices();
-    }
 
     RecomputeLayout(!HasPresenter());
     Invalidate(false);
@@ -329,9 +324,9 @@ void CConferenceWindow::UpdateAudioInfo(AudioHint hint)
     if (hint != AudioHint::VoiceBridge && hint != AudioHint::ConferencePhoneDetails)
         return;
     LoadLogo();
-    if (m_meetingPanelWindowsExist)
+    if (m_meetingPanelShown)
         CreatePhoneWindowIfNeeded();
-    if (m_phoneWindow)
+    if (m_phoneWindow && m_meetingPanelShown)
         m_phoneWindow->Show(IsAudioAvailable());
     RecomputeLayout(false);
     Invalidate(false);
@@ -382,10 +377,11 @@ void CConferenceWindow::UpdateConversation(ConversationHint hint, const SConvers
 
 // The meeting panel's chat is hidden while the server switches chat off, and shown again as it was, with what the
 // user had typed in it and the keyboard focus where it was: a server that switches chat off and on must not take a
-// half-written post with it. While somebody presents, the panel is made anew when it returns.
+// half-written post with it. While somebody presents, the panel is hidden and shows the chat as the server has it when
+// the panel returns.
 void CConferenceWindow::FollowChatEnabled()
 {
-    if (!m_meetingPanelWindowsExist)
+    if (!m_meetingPanelShown)
         return;
     const bool enabled = IsChatEnabled();
     if (enabled && !m_chat)
@@ -400,19 +396,71 @@ void CConferenceWindow::ShowPanelChat(bool show)
 {
     if (!show)
     {
-        const HWND focus = ::GetFocus();
-        m_chatFocus = focus && ::IsChild(*m_chat, focus) ? focus : nullptr;
-        if (m_chatFocus)
-            SetFocus();
+        KeepPanelFocus(*m_chat);
         m_chat->Show(false);
         return;
     }
     m_chat->ShowWindow(SW_SHOWNA);
-    // The focus goes back to the chat only where the user has not put it elsewhere meanwhile.
+    RestorePanelFocus();
+}
+
+// The meeting panel is hidden while somebody presents or is about to, and shown again as it was: its windows stay, so
+// that what the user had typed in the chat and the keyboard focus survive a presenter who comes and goes.
+void CConferenceWindow::ShowMeetingPanel(bool show)
+{
+    if (!show)
+    {
+        if (!std::exchange(m_meetingPanelShown, false))
+            return;
+        for (CWnd* window : {static_cast<CWnd*>(m_participantList.get()), static_cast<CWnd*>(m_chat.get()),
+                             static_cast<CWnd*>(m_phoneWindow.get())})
+        {
+            if (window)
+            {
+                KeepPanelFocus(*window);
+                window->Show(false);
+            }
+        }
+        if (m_participantList)
+            m_participantList->ShowKnockBubble(false);
+        if (m_hostConnectionLost)
+            m_hostConnectionLost->Show(false);
+        return;
+    }
+    if (m_meetingPanelShown)
+    {
+        CreateMeetingPanelWindows();
+        return;
+    }
+    CreateMeetingPanelWindows();
+    if (m_participantList)
+        m_participantList->ShowWindow(SW_SHOWNA);
+    if (m_chat && IsChatEnabled())
+        m_chat->ShowWindow(SW_SHOWNA);
+    if (m_phoneWindow && IsAudioAvailable())
+        m_phoneWindow->ShowWindow(SW_SHOWNA);
+    RestorePanelFocus();
+}
+
+// Where the focus is in a panel window that is about to be hidden, it waits on this window.
+void CConferenceWindow::KeepPanelFocus(const CWnd& window)
+{
     const HWND focus = ::GetFocus();
-    if (m_chatFocus && ::IsWindow(m_chatFocus) && (!focus || focus == Handle()))
-        ::SetFocus(m_chatFocus);
-    m_chatFocus = nullptr;
+    if (!focus || (focus != window.Handle() && !::IsChild(window, focus)))
+        return;
+    m_panelFocus = focus;
+    SetFocus();
+}
+
+// The focus goes back into the panel only where the user has not put it elsewhere meanwhile, and only to a window
+// that shows.
+void CConferenceWindow::RestorePanelFocus()
+{
+    const HWND focus = ::GetFocus();
+    if (m_panelFocus && ::IsWindow(m_panelFocus) && ::IsWindowVisible(m_panelFocus) && (!focus || focus == Handle()))
+        ::SetFocus(m_panelFocus);
+    if (!m_panelFocus || !::IsWindow(m_panelFocus) || ::IsWindowVisible(m_panelFocus))
+        m_panelFocus = nullptr;
 }
 
 void CConferenceWindow::FollowNotificationsShown(bool shownSet)
