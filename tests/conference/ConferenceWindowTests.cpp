@@ -48,6 +48,7 @@
 #include "sharing/viewer/DrawDesktopBorderWnd.h"
 #include "support/GraphicsEnvironment.h"
 #include "support/LayoutCheck.h"
+#include "support/Waiting.h"
 #include "support/WindowDriver.h"
 #include "support/controllers/HintRecorder.h"
 #include "support/controllers/TestClient.h"
@@ -209,6 +210,7 @@ TEST_F(ConferenceWindow, WaitsForThePresentersPictureAndThenShowsTheTabHolder)
 {
     const auto window = Open();
     HostInfo().HandleHostInfo(kPresenter, {{0, 0, 800, 600}, 32, 0});
+    EXPECT_TRUE(WaitUntil([&] { return !FindControl(*window, IDC_CONFERENCE_HELP_LINK).IsVisible(); }));
     window->UpdateWindow();
     EXPECT_FALSE(window->GetTabHolder().IsVisible());
     EXPECT_FALSE(FindControl(*window, IDC_CONFERENCE_HELP_LINK).IsVisible());
@@ -405,12 +407,14 @@ TEST_F(ConferenceWindow, ALostPresenterRaisesOneAlertThatGoesWhenThePresenterIsB
 
     HostInfo().SetHostRecovering(true);
     HostInfo().SetHostRecovering(true);
+    EXPECT_TRUE(WaitUntil([&] { return !messages.GetModel().GetMessage().caption.empty(); }));
     EXPECT_EQ(messages.GetModel().GetMessage().caption, L"Presenter Connection Lost");
     EXPECT_THAT(hints.Take(), ElementsAre(SimpleMessageHint::Stored));
     window->UpdateWindow();
     SaveScreenshot(*window, L"conference-window-presenter-lost");
 
     HostInfo().SetHostRecovering(false);
+    EXPECT_TRUE(WaitUntil([&] { return messages.GetModel().GetMessage().caption.empty(); }));
     EXPECT_THAT(hints.Take(), ElementsAre(SimpleMessageHint::Cleared));
 }
 
@@ -720,8 +724,7 @@ TEST_F(ConferenceWindow, TheMeetingPanelsShareButtonAsksToPresent)
     EXPECT_TRUE(HostInfo().GetModel().IsSharingRequestPending());
 
     HostInfo().HandleHostInfo(kPresenter, {{0, 0, 800, 600}, 32, 0});
-    window->UpdateWindow();
-    EXPECT_FALSE(share.IsVisible());
+    EXPECT_TRUE(WaitUntil([&] { return !share.IsVisible(); }));
 }
 
 // Each control of the window that the mouse can work, by name, in the order in which Tab reaches them.
@@ -1727,7 +1730,7 @@ TEST_F(ConferenceWindow, TheRemoteControlNoticeGoesWhenThePresenterLeaves)
     EXPECT_EQ(window->GetRemoteControlBubble()->GetText(), L"You have remote control of the presenter's desktop.");
 
     HostInfo().HandleHostInfo(0);
-    EXPECT_FALSE(window->GetRemoteControlBubble()->IsVisible());
+    EXPECT_TRUE(WaitUntil([&] { return !window->GetRemoteControlBubble()->IsVisible(); }));
 }
 
 // A participant who joins while remote control is on hears of it before the presenter's picture has come and the tab
@@ -1867,6 +1870,20 @@ TEST_F(ConferenceWindowKeyboard, ABurstOfAnyKindCostsTheWindowsAFewUpdates)
         {"chat switched", 1000,
          [](CControllerManager& manager, int index) {
              manager.GetConversationDataController()->SetChatEnabledOnServer(index % 2 == 1);
+         }},
+        {"the presenter's connection recovering", 1000,
+         [](CControllerManager& manager, int index) {
+             manager.GetHostInfoClientController()->SetHostRecovering(index % 2 == 0);
+         }},
+        {"a secure desktop shown", 1000,
+         [](CControllerManager& manager, int index) {
+             manager.GetHostInfoClientController()->SetShowingSecureDesktop(index % 2 == 0);
+         }},
+        {"sharing started and stopped", 1000,
+         [](CControllerManager& manager, int index) {
+             const int side = 320 + index % 7;
+             manager.GetHostInfoClientController()->HandleHostInfo(index % 2 == 0 ? kPresenter : 0,
+                                                                   {CRect(0, 0, side, side), 32, 0});
          }},
         {"knocks switched", 1000,
          [](CControllerManager& manager, int index) { manager.GetKnockController()->SetKnockEnabled(index % 2 == 1); }},

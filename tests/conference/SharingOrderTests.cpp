@@ -13,6 +13,7 @@
 #include "protocol/SharingMessages.h"
 #include "sharing/viewer/DrawDesktopBorderWnd.h"
 #include "support/GraphicsEnvironment.h"
+#include "support/Waiting.h"
 #include "support/WindowDriver.h"
 
 #include <gmock/gmock.h>
@@ -123,7 +124,7 @@ TEST_F(SharingOrder, TheNextValidStopBringsBackTheMeetingPanel)
     {
         Receive(sequence.messages);
         Receive({Make<CSharingStopMessage>(kOwner)});
-        EXPECT_TRUE(ShowsThePanel()) << sequence.name;
+        EXPECT_TRUE(WaitUntil([&] { return static_cast<bool>(ShowsThePanel()); })) << sequence.name;
         StartRealShare();
         Receive({Make<CSharingStopMessage>(kOwner)});
     }
@@ -135,7 +136,7 @@ TEST_F(SharingOrder, TheNextRealShareShowsTheDesktop)
     {
         Receive(sequence.messages);
         StartRealShare();
-        EXPECT_TRUE(ShowsTheDesktop()) << sequence.name;
+        EXPECT_TRUE(WaitUntil([&] { return static_cast<bool>(ShowsTheDesktop()); })) << sequence.name;
         Receive({Make<CSharingStopMessage>(kOwner)});
         StartRealShare();
         Receive({Make<CSharingStopMessage>(kOwner)});

@@ -153,6 +153,49 @@ TEST_F(Meeting, ASettingIsSentOnceAndNotEchoedButAProbeIsAnswered)
     EXPECT_EQ(viewer.main->Take<CDelayMessage>().size(), 1u);
 }
 
+// A burst asks for no burst back: the probes that wait together are answered once, the latest of them, and the
+// meeting's start time is asked for once for the connect notices that wait together. Another viewer's answer is not
+// answered.
+TEST_F(Meeting, ProbesAndConnectNoticesThatWaitTogetherAreAnsweredOnce)
+{
+    viewer.MakeCurrent();
+    viewer.Receive(CMeetingStartedTimestampMessage(1000));
+    for (int sequence = 1; sequence <= 50; ++sequence)
+        viewer.main->Push(CDelayMessage(0, 500, sequence, kOwner));
+    viewer.main->Push(CDelayMessage(kGuest, 900, 50, kOwner)); // another viewer's answer
+    for (int i = 0; i < 50; ++i)
+        viewer.main->Push(CTypedMessage<MessageType::InitialConnectComplete>());
+    viewer.Tick();
+
+    const auto answers = viewer.main->Take<CDelayMessage>();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].sequence, 50);
+    EXPECT_EQ(answers[0].probeSenderId, kOwner);
+    EXPECT_EQ(viewer.main->Take<CMeetingStartedTimestampMessage>().size(), 1u);
+}
+
+// The presenter's answer to a request to share is taken by the viewer who asks, and while he asks: a refusal that came
+// again and again was shown again and again, and an acceptance made a viewer who never asked the presenter.
+TEST_F(Meeting, AnAnswerToARequestToShareIsTakenOnlyByTheOneWhoAsks)
+{
+    viewer.MakeCurrent();
+    const std::uint32_t me = viewer.manager.GetMyUserId();
+    const CHostInfo& hostInfo = viewer.manager.GetHostInfoClientController()->GetModel();
+    viewer.Receive(CSharingResponseMessage(me, false));
+    EXPECT_TRUE(viewer.shown.empty()) << "an answer to no request";
+
+    viewer.manager.GetHostInfoClientController()->RequestToShare();
+    viewer.Receive(CSharingResponseMessage(me + 1, false));
+    EXPECT_TRUE(viewer.shown.empty()) << "another's answer";
+    EXPECT_TRUE(hostInfo.IsSharingRequestPending());
+
+    for (int i = 0; i < 100; ++i)
+        viewer.main->Push(CSharingResponseMessage(me, false));
+    viewer.Tick();
+    EXPECT_FALSE(hostInfo.IsSharingRequestPending());
+    EXPECT_EQ(viewer.shown.size(), 1u);
+}
+
 // The owner's telephone details reach the others through the server. A participant who receives them posts nothing
 // back: a burst of them had each go back to the echo guard, which refused it with a log line.
 TEST_F(Meeting, TelephoneDetailsGoOutFromTheOwnerAndAreNotPostedBackByTheOthers)

@@ -237,7 +237,7 @@ TEST_F(ShareButtons, AViewerAsksToPresentAndMayAskAgainOnceTheRequestEnds)
     EXPECT_TRUE(Guest().GetModel().IsSharingRequestPending());
 
     Guest().ClearSharingRequest();
-    EXPECT_TRUE(button->IsEnabled());
+    EXPECT_TRUE(WaitUntil([&] { return button->IsEnabled(); }));
 }
 
 TEST_F(ShareButtons, AViewerWhoMayNotPresentIsToldAtOnce)

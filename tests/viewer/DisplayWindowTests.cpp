@@ -237,6 +237,24 @@ TEST(LayeredDisplayWindow, AChangedRectangleRescaledAloneLooksAsTheWholePictureR
     }
 }
 
+// The presenter's acetate shown and taken away again and again, as a burst of its messages does: each rescaled and
+// redrew the whole display at once, 34 ms a message. The window draws it when the loop turns, as it then stands.
+TEST(LayeredDisplayWindow, RedrawsABurstOfAcetateChangesWhenTheLoopTurns)
+{
+    ViewerDisplay viewer({160, 100});
+    const COLORREF before = viewer.BackBufferAt(5, 5);
+    viewer.client.manager.GetDesktopBitmapController()->GetModel().GetBitmap(0)->ClearRect(
+        CRect(CPoint(), kDisplaySize));
+    CAnnotationsController& annotations = *viewer.client.manager.GetAnnotationsController();
+    for (int i = 0; i < 1000; ++i)
+        annotations.SetAcetateState(i % 2 == 0 ? AcetateType::Corvane : AcetateType::None, 0);
+    EXPECT_EQ(viewer.BackBufferAt(5, 5), before) << "redrawn at a message";
+
+    PumpMessages();
+    EXPECT_EQ(viewer.BackBufferAt(5, 5), RGB(0, 0, 0));
+    EXPECT_EQ(annotations.GetModel().GetAcetateType(0), AcetateType::None);
+}
+
 // Each move composed the whole display and invalidated it: pointers of 20 participants cost 26 s a burst.
 TEST(LayeredDisplayWindow, DrawsTheOthersPointersWhereTheyAreWhenItPaintsAfterABurstOfMoves)
 {

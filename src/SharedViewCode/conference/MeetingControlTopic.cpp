@@ -50,7 +50,7 @@ void CMeetingControlTopic::RouteMeetingMessages()
     m_link.Route(When::Always, this, &CMeetingControlTopic::HandleAdminText);
     m_link.Route<CTypedMessage<MessageType::InitialConnectComplete>>(
         When::Always, [this](const auto&) { HandleInitialConnectComplete(); });
-    m_link.Forward(When::InMeeting, m_manager.GetDelayController, &CDelayController::HandleDelayMessage);
+    m_link.Route(When::InMeeting, this, &CMeetingControlTopic::HandleDelay);
     m_link.Forward(When::Always, m_manager.GetDelayController, &CDelayController::HandleMeetingStartedTimestamp);
     m_link.Route<CChangeOwnerMessage>(When::Always, [this](const auto& message) {
         m_manager.GetConferenceInfoController()->SetOwnerID(message.userId);
@@ -138,10 +138,31 @@ void CMeetingControlTopic::WarnOfProxy(const std::wstring& participantName)
         show(participantName);
 }
 
+// The meeting's start time is asked for once for what is waiting: the answer to an earlier request would be read only
+// to be replaced by the next one's.
 void CMeetingControlTopic::HandleInitialConnectComplete()
 {
     m_manager.GetUserInfoController()->SetInitialConnectComplete();
-    m_manager.GetDelayController()->SendMeetingStartedTimestampRequest();
+    const bool anotherQueued = m_link.GetIncomingQueue().AnyOf([](const CPriorityMessageQueue::Entry& entry) {
+        return PeekMessageType(entry.bytes) == MessageType::InitialConnectComplete;
+    });
+    if (!anotherQueued)
+        m_manager.GetDelayController()->SendMeetingStartedTimestampRequest();
+}
+
+// A probe measures how far behind the viewer is now: one that a later probe already follows in the queue is answered by
+// the answer to that one. A meeting has one presenter at a time, who alone sends probes. Another viewer's answer is the
+// presenter's, and a viewer answered it as if it were a probe.
+void CMeetingControlTopic::HandleDelay(const CDelayMessage& message)
+{
+    if (m_manager.GetApplicationState() == AppState::Viewer &&
+        (message.responderId != 0 || m_link.GetIncomingQueue().AnyOf([](const CPriorityMessageQueue::Entry& entry) {
+            CDelayMessage later;
+            return PeekMessageType(entry.bytes) == MessageType::Delay && later.Decode(entry.bytes) &&
+                   later.responderId == 0;
+        })))
+        return;
+    m_manager.GetDelayController()->HandleDelayMessage(message);
 }
 
 void CMeetingControlTopic::HandleAdminText(const CAdminTextMessage& message)

@@ -28,6 +28,7 @@ private:
     void HandleParticipant(const CParticipantMessage& message);
     void WarnOfProxy(const std::wstring& participantName);
     void HandleInitialConnectComplete();
+    void HandleDelay(const CDelayMessage& message);
     void HandleAdminText(const CAdminTextMessage& message);
     void HandleKnockEnabledOnServer(const CKnockEnabledOnServerMessage& message);
     void HandleKnockToJoinRequest(const CKnockToJoinRequestMessage& message);

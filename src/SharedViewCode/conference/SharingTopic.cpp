@@ -112,9 +112,17 @@ void CSharingTopic::HandleSharingRequest(const CSharingRequestMessage& message)
                                                                      g_openModalCount > 0);
 }
 
+// The presenter's answer is for the one who asked, and only while he still asks: another's answer, or one that comes
+// again, would make the user the presenter or show him a refusal of what he never asked for.
 void CSharingTopic::HandleSharingResponse(const CSharingResponseMessage& message)
 {
-    m_manager.GetHostInfoClientController()->ClearSharingRequest();
+    CHostInfoClientController& viewer = *m_manager.GetHostInfoClientController();
+    if (message.userId != m_manager.GetMyUserId() || !viewer.GetModel().IsSharingRequestPending())
+    {
+        m_requestTrace.Log(LogLevel::Trace, L"Ignoring an answer to participant %u, who is not asking", message.userId);
+        return;
+    }
+    viewer.ClearSharingRequest();
     HandleStartSharingResponse(message.accepted);
 }
 

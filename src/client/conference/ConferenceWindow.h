@@ -247,7 +247,7 @@ private:
     void ShowPanelButtons(bool shown) const;
 
     // ConferenceWindowReactions.cpp
-    void UpdateHostInfo(HostInfoHint hint, const HostInfoNote& note);
+    void UpdateHostInfo(HostInfoHint hint);
     void UpdatePresenterLostAlert(HostInfoHint hint);
     void HideRemoteControlNotices();
     void UpdateConferenceWindowUI(ConferenceWindowHint hint, int windowKey);
@@ -331,7 +331,7 @@ private:
     CPendingRepaint m_participantRepaint; // the caption counts the participants
 
     // Declared last, so that they end first.
-    IHostInfoObserver m_hostInfo{this, &CConferenceWindow::UpdateHostInfo};
+    CFollowingObserver<CHostInfo> m_hostInfo{this, &CConferenceWindow::UpdateHostInfo};
     IConferenceWindowUIObserver m_conferenceWindows{this, &CConferenceWindow::UpdateConferenceWindowUI};
     IUserInfoObserver m_userInfo{this, &CConferenceWindow::UpdateUserInfo};
     IParticipantListObserver m_participants{this, &CConferenceWindow::UpdateParticipantList};

@@ -63,7 +63,7 @@ bool CConferenceWindow::IsFullScreen() const
     return m_conferenceWindows.IsSubscribed() && m_conferenceWindows->IsFullScreen(kViewFlagsWindowKey);
 }
 
-void CConferenceWindow::UpdateHostInfo(HostInfoHint hint, const HostInfoNote&)
+void CConferenceWindow::UpdateHostInfo(HostInfoHint hint)
 {
     if (hint == HostInfoHint::StoppedSharingDisplay)
     {

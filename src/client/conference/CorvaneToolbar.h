@@ -96,7 +96,7 @@ private:
     CToolTipCtrl m_toolTips;
     bool m_videoWindowShown = false;
 
-    IHostInfoObserver m_hostInfo{this, &CCorvaneToolbar::OnHostInfoUpdate};
+    CFollowingObserver<CHostInfo> m_hostInfo{this, &CCorvaneToolbar::OnHostInfoUpdate};
     CFollowingObserver<CCorvaneToolbarData> m_toolbar{this, &CCorvaneToolbar::OnCorvaneToolbarUpdate};
     IAudioInfoObserver m_audioInfo{this, &CCorvaneToolbar::OnAudioInfoUpdate};
     ILanguageObserver m_language{this, &CCorvaneToolbar::OnLanguageUpdate};

@@ -228,7 +228,7 @@ private:
             return hint == ConferenceInfoHint::OwnerId || hint == ConferenceInfoHint::Administrators;
         }};
     CObserver<CRemoteControl> m_remoteControl{this, &CParticipantListWnd::OnRemoteControlUpdate};
-    IHostInfoObserver m_hostInfo{this, &CParticipantListWnd::OnHostInfoUpdate};
+    CFollowingObserver<CHostInfo> m_hostInfo{this, &CParticipantListWnd::OnHostInfoUpdate};
     // The knocking button and the list of knocks follow the knocks once a turn, not at each of a crowd's.
     static constexpr UINT kKnocksDueMessage = WM_APP + 1;
     CUpdateTurns m_knockTurns{[this] { Post(kKnocksDueMessage); }, [this] { BringKnocksUpToDate(); }};

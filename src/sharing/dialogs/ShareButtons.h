@@ -37,7 +37,7 @@ private:
     void Unsubscribe();
 
     const CDisplayInfo& m_owner;
-    IHostInfoObserver m_hostInfo{this, &CShareDesktopButton::OnHostInfoUpdate};
+    CFollowingObserver<CHostInfo> m_hostInfo{this, &CShareDesktopButton::OnHostInfoUpdate};
     CFollowingObserver<CControlSettings> m_controlSettings{this, &CShareDesktopButton::OnControlSettingsUpdate};
 };
 

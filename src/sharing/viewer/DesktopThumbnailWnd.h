@@ -5,6 +5,7 @@
 
 #include "controllers/windows/ViewerDisplayInfo.h"
 #include "controls/ColorBorderStyle.h"
+#include "controls/FollowingObserver.h"
 #include "framework/Wnd.h"
 #include "models/sharing/HostInfo.h"
 #include "sharing/viewer/LayeredDisplayWindow.h"
@@ -72,7 +73,7 @@ private:
     CColorBorderStyle m_borderStyle;
     std::unique_ptr<CThumbnailLayeredDisplayWindow> m_displayWindow;
 
-    IHostInfoObserver m_hostInfo{this, &CDesktopThumbnailWnd::UpdateHostInfo};
+    CFollowingObserver<CHostInfo> m_hostInfo{this, &CDesktopThumbnailWnd::UpdateHostInfo};
 };
 
 } // namespace CorvaneClient

@@ -822,11 +822,9 @@ void CLayeredDisplayWindow::UpdateBoard(QuelmBoardHint hint)
         UpdateCursorAtCurrentPosition();
 }
 
-void CLayeredDisplayWindow::UpdateAnnotations(AnnotationsHint hint, const AnnotationsNote& note)
+void CLayeredDisplayWindow::UpdateAnnotations()
 {
-    const bool thisDisplay = note.windowKey == GetDisplayId() || note.windowKey == kAllWindows;
-    if (thisDisplay && (hint == AnnotationsHint::Invalidate || hint == AnnotationsHint::AcetateType))
-        RefreshDisplay();
+    RefreshDisplay();
 }
 
 void CLayeredDisplayWindow::UpdateCurrentTool(CurrentToolHint, const SToolUpdateData& update)

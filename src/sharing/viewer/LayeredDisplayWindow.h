@@ -161,7 +161,7 @@ private:
     void UpdateDesktopBitmap(const DisplayNote& note);
     void UpdateHatching(HatchingHint hint);
     void UpdatePointers();
-    void UpdateAnnotations(AnnotationsHint hint, const AnnotationsNote& note);
+    void UpdateAnnotations();
     void UpdateLanguage(LanguageHint hint);
 
     // LayeredDisplayWindowInput.cpp
@@ -233,7 +233,12 @@ private:
         }};
     IPointerDataObserver m_pointers{this, &CLayeredDisplayWindow::UpdatePointers};
     IQuelmBoardObserver m_board{[this](QuelmBoardHint hint) { UpdateBoard(hint); }};
-    IAnnotationsObserver m_annotations{this, &CLayeredDisplayWindow::UpdateAnnotations};
+    // The page's changes and the acetate shown or taken away are drawn a few times a turn, not at each of them.
+    CFollowingObserver<CAnnotations> m_annotations{
+        this, &CLayeredDisplayWindow::UpdateAnnotations, [this](AnnotationsHint hint, const AnnotationsNote& note) {
+            return (note.windowKey == GetDisplayId() || note.windowKey == kAllWindows) &&
+                   (hint == AnnotationsHint::Invalidate || hint == AnnotationsHint::AcetateType);
+        }};
     ICurrentToolObserver m_currentTool{
         [this](CurrentToolHint hint, const SToolUpdateData& update) { UpdateCurrentTool(hint, update); }};
     ILanguageObserver m_language{this, &CLayeredDisplayWindow::UpdateLanguage};
