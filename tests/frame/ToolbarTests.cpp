@@ -164,6 +164,24 @@ TEST(CorvaneToolbar, GivesWayToTheTabOnceThePresentersPictureArrives)
     }
 }
 
+// An accepted request makes the viewer the presenter while the toolbar has yet to follow the host: the turn it follows
+// at may come while the presenter's window is being made, which shows its tab by then.
+TEST(CorvaneToolbar, LeavesTheTabToThePresentersWindowOnceTheClientPresents)
+{
+    ToolbarWindow window;
+    CHostInfoClientController& host = *window.client.manager.GetHostInfoClientController();
+    CCorvaneTabController& tabs = *window.client.manager.GetCorvaneTabController();
+    host.HandleHostInfo(kPresenter, {{0, 0, 1024, 768}, 32, 0});
+    host.SetDisplayHasData(0);
+    ASSERT_TRUE(WaitUntil([&] { return !window.model().IsToolbarShown(); }));
+
+    host.HandleHostInfo(0);
+    window.client.manager.GetApplicationStateModel().SetState(AppState::Presenter);
+    tabs.SetTabShown(true);
+    EXPECT_TRUE(WaitUntil([&] { return window.model().IsToolbarShown(); })) << "the toolbar follows the host still";
+    EXPECT_TRUE(tabs.GetModel().IsTabShown()) << "the presenter's tab hidden by the viewer's toolbar";
+}
+
 TEST(CorvaneToolbar, TakesAButtonInPlaceOfAnotherDuringItsOwnClick)
 {
     ToolbarWindow window;

@@ -398,11 +398,13 @@ bool CCorvaneToolbar::DoesSharedPictureShow() const
 }
 
 // The tab and the toolbar take turns, except with the meeting-room product, which shows neither while a picture is
-// shown.
+// shown. The toolbar has the tab's say only while the client views: it follows the host a turn late, and that turn
+// may come while the client already builds the presenter's windows (a download pumps messages), whose tabs are theirs.
 void CCorvaneToolbar::UpdateVisibility()
 {
     CCorvaneToolbarController* const toolbar = GetToolbarController();
-    CCorvaneTabController* const tabs = Manager().GetCorvaneTabController(false);
+    CCorvaneTabController* const tabs =
+        Manager().GetApplicationState() == AppState::Viewer ? Manager().GetCorvaneTabController(false) : nullptr;
     if (!toolbar)
         return;
     const auto watch = Watch();
