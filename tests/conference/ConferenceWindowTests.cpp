@@ -1017,8 +1017,9 @@ TEST_F(ConferenceWindowKeyboard, ABurstOfTheOwnersChatSwitchWritesOneLineForTheN
     EXPECT_EQ(count(L"Public chat is enabled."), 0u);
 }
 
-// The meeting panel goes while somebody presents or is about to, and comes back with the chat the user was typing in:
-// the same window, its text, and the keyboard focus in its entry.
+// The meeting panel goes while somebody presents, and comes back with the chat the user was typing in: the same
+// window, its text, and the keyboard focus in its entry. One who is about to present, while nobody does, leaves the
+// panel and what the user types as they are: he may take seconds to start, or never start.
 TEST_F(ConferenceWindowKeyboard, APresenterWhoComesAndGoesLeavesTheUsersTextAndFocusInTheEntry)
 {
     struct Presence
@@ -1026,11 +1027,12 @@ TEST_F(ConferenceWindowKeyboard, APresenterWhoComesAndGoesLeavesTheUsersTextAndF
         const char* name;
         std::function<void(CHostInfoClientController&)> enter;
         std::function<void(CHostInfoClientController&)> leave;
+        bool panelGoes = true;
     };
     const Presence presences[] = {
         {"a presenter pending",
          [](auto& host) { host.HandleSharingPendingHostMessage(CSharingPendingHostMessage(kPresenter)); },
-         [](auto& host) { host.HandleSharingPendingHostMessage(CSharingPendingHostMessage(0)); }},
+         [](auto& host) { host.HandleSharingPendingHostMessage(CSharingPendingHostMessage(0)); }, false},
         {"a presenter shown",
          [](auto& host) {
              host.HandleHostInfo(kPresenter, {CRect(0, 0, 320, 240), 32, 0});
@@ -1059,8 +1061,19 @@ TEST_F(ConferenceWindowKeyboard, APresenterWhoComesAndGoesLeavesTheUsersTextAndF
         client.server.Take<CSendChatMessageMessage>();
 
         presence.enter(host);
-        ASSERT_TRUE(WaitUntil([&] { return !entry.IsWindow() || !chat->IsVisible(); }));
-        EXPECT_NE(CWindow(::GetFocus()), entry);
+        if (presence.panelGoes)
+        {
+            ASSERT_TRUE(WaitUntil([&] { return !entry.IsWindow() || !chat->IsVisible(); }));
+            EXPECT_NE(CWindow(::GetFocus()), entry);
+        }
+        else
+        {
+            // The window follows the host and paints when the loop turns.
+            PumpMessages();
+            window->UpdateWindow();
+            ASSERT_TRUE(chat->IsVisible()) << "the chat hidden while he is about to present";
+            EXPECT_EQ(CWindow(::GetFocus()), entry);
+        }
         presence.leave(host);
         ASSERT_TRUE(WaitUntil([&] { return !entry.IsWindow() || chat->IsVisible(); }));
         ASSERT_EQ(window->GetChatWindow(), chat);

@@ -236,6 +236,7 @@ private:
     void Paint(CDC dc, Face face);
     void PaintMeetingPanel(CDC dc, bool presenterLost);
     void PaintMeetingName(CDC dc);
+    void PaintPendingPresenter(CDC dc);
     CRect GetMeetingNameLine() const;
     void PaintPresenterLostText(CDC dc);
     void PaintParticipants(CDC dc);

@@ -85,9 +85,11 @@ void CConferenceWindow::OnPaint()
     Paint(buffer, face);
 }
 
+// While nobody presents, one about to keeps the meeting panel up, the chat that the user may be typing in with it, and
+// the panel says whom it waits for: he may take seconds to start, or never start.
 CConferenceWindow::Face CConferenceWindow::ChooseFace() const
 {
-    if (!HasPresenter() && !IsPresenterPending())
+    if (!HasPresenter())
         return Face::MeetingPanel;
     const IHostInfoModel& hostInfo = g_pControllerManager->GetHostInfoClientController()->GetModel();
     if (hostInfo.GetPresenterId() != 0 && hostInfo.GetPresenterId() == g_pControllerManager->GetMyUserId())
@@ -220,6 +222,8 @@ void CConferenceWindow::PaintMeetingPanel(CDC dc, bool presenterLost)
 
     if (presenterLost)
         PaintPresenterLostText(dc);
+    else if (IsPresenterPending())
+        PaintPendingPresenter(dc);
     else
         PaintMeetingName(dc);
     PlaceHelpLink();
@@ -269,6 +273,16 @@ void CConferenceWindow::PaintMeetingName(CDC dc)
     const std::wstring hint =
         LoadLocalizedString(L"To see someone else's desktop, simply wait for them to start sharing.");
     dc.DrawText(hint, {text.left, top + kHintBelowShareButton, text.right, text.bottom}, kWrapped);
+}
+
+// The waiting text in place of the meeting's name, and no Share button, as somebody else is about to share.
+void CConferenceWindow::PaintPendingPresenter(CDC dc)
+{
+    PlaceShareButton(-1);
+    const CRect& text = m_layout.meetingText;
+    const CAutoSelectObject font(dc, m_largeBoldFont);
+    dc.DrawText(GetWaitingText(), {text.left, text.top, text.right, text.top + GetLineHeight(dc)},
+                kOneLine | DT_END_ELLIPSIS);
 }
 
 // The first line of the meeting text, "Meeting: " and the name, across the panel, in client coordinates.

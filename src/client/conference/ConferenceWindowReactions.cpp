@@ -73,7 +73,7 @@ void CConferenceWindow::UpdateHostInfo(HostInfoHint hint)
     if (!HasPresenter())
         MoveWindow(GetWindowRect());
 
-    const bool panel = !(HasPresenter() || IsPresenterPending()) || IsPresenterReconnecting();
+    const bool panel = !HasPresenter() || IsPresenterReconnecting();
     ShowMeetingPanel(panel);
     if (panel)
         HideRemoteControlNotices();
