@@ -52,20 +52,6 @@ constexpr LeftOut kLeftOut[] = {
      "still some 8 ms a message: the windows follow each change of the host"},
     {MessageType::SharingPause, Place::Viewing,
      "still some 8 ms a message: the windows follow each change of the host"},
-    {MessageType::SharingResponse, Place::Meeting, "still some 17 ms a message, and an answer for anyone is taken"},
-    {MessageType::SharingResponse, Place::Viewing, "still some 4 ms a message, and an answer for anyone is taken"},
-    {MessageType::SharingPendingHost, Place::Meeting, "still some 28 ms a message: the meeting panel is made anew"},
-    {MessageType::SharingPendingHost, Place::Viewing, "still some 2 ms a message: the meeting panel is made anew"},
-    {MessageType::HostRecovering, Place::Meeting,
-     "still some 6 ms a message: the windows follow each change of the host"},
-    {MessageType::HostRecovering, Place::Viewing,
-     "still some 1 ms a message: the windows follow each change of the host"},
-    {MessageType::PresenterShowingSecureDesktop, Place::Meeting,
-     "still some 11 ms a message: the windows follow each change of the host"},
-    {MessageType::PresenterShowingSecureDesktop, Place::Viewing,
-     "still some 3 ms a message: the windows follow each change of the host"},
-    {MessageType::AcetateType, Place::Viewing,
-     "still some 34 ms a message: the display is rescaled and redrawn at each"},
 };
 
 const LeftOut* FindLeftOut(MessageType type, Place place)
