@@ -17,9 +17,10 @@ namespace
 
 constexpr std::uint32_t kFirstSender = 100;
 constexpr std::uint32_t kSenders = 500; // each started and stopped: a thousand notifications
-constexpr int kFewUpdates = 40;
+// Some 30 at most here, those of the window manager's answers among them; once for each stream, over a thousand.
+constexpr int kFewUpdates = 100;
 
-// The windows made, and those moved, sized, shown or hidden, on this thread while it lives.
+// The windows made, and the moves, sizings, shows and hides asked of windows, on this thread while it lives.
 class CWindowWork
 {
 public:
@@ -34,7 +35,7 @@ private:
     static LRESULT CALLBACK Note(int code, WPARAM wParam, LPARAM lParam)
     {
         const UINT message = reinterpret_cast<const CWPSTRUCT*>(lParam)->message;
-        if (code == HC_ACTION && (message == WM_NCCREATE || message == WM_WINDOWPOSCHANGED))
+        if (code == HC_ACTION && (message == WM_NCCREATE || message == WM_WINDOWPOSCHANGING))
             ++s_count;
         return CallNextHookEx(nullptr, code, wParam, lParam);
     }
