@@ -1,5 +1,6 @@
 #include "controls/UpdateTurns.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -79,6 +80,12 @@ void CUpdateTurns::PostToThread()
     const HWND window = GetPostWindow();
     if (!window || !::PostMessageW(window, kTurnPostedMessage, 0, static_cast<LPARAM>(m_postId)))
         OnPosted();
+}
+
+bool CUpdateTurns::IsAnyUpdateDue()
+{
+    const ThreadPosts& posts = GetThreadPosts();
+    return std::ranges::any_of(posts.byId, [](const auto& entry) { return entry.second->m_pending; });
 }
 
 void CUpdateTurns::Note()

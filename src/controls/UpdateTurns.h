@@ -36,6 +36,10 @@ public:
     void Note();
     void OnPosted();
 
+    // Whether an update waits, of those on this thread that post for themselves: what a test that looks at a window
+    // right after a change lets the loop turn for.
+    static bool IsAnyUpdateDue();
+
 private:
     static constexpr int kTurnTimer = 0;
 

@@ -19,6 +19,7 @@
 #include "media/MediaClient.h"
 #include "settings/Version.h"
 #include "support/LogCapture.h"
+#include "support/ManualClock.h"
 #include "support/OpenHandleCount.h"
 #include "support/ScratchFolder.h"
 #include "support/Waiting.h"
@@ -469,6 +470,20 @@ TEST(VideoStreams, ImpossibleFormatsAreRefused)
          {PictureFormat(0, 8), PictureFormat(8, -8), PictureFormat(30000, 8), PictureFormat(8, 8, 8)})
         EXPECT_FALSE(viewer.AddStream(kAnn, format, VideoCodecType::QuarterSize, {}));
     EXPECT_TRUE(viewer.GetStreamIds().empty());
+}
+
+// A server that announces such streams by the thousand has a few lines a second written, and the rest counted.
+TEST(VideoStreams, ABurstOfImpossibleStreamsWritesAFewLinesAndCountsTheRest)
+{
+    CManualClock clock;
+    CVideoDecompressor viewer(clock);
+    CLogCapture log;
+    for (std::uint32_t id = 1; id <= 1000; ++id)
+        EXPECT_FALSE(viewer.AddStream(id, PictureFormat(8, 8, 8), VideoCodecType::QuarterSize, {}));
+    EXPECT_LE(log.Count(L"Ignoring video stream"), static_cast<int>(CVideoDecompressor::kMostIgnoredLinesPerSecond));
+    clock.Advance(CLogThrottle::kPeriodMs);
+    EXPECT_FALSE(viewer.AddStream(kAnn, PictureFormat(8, 8, 8), VideoCodecType::QuarterSize, {}));
+    EXPECT_EQ(log.Count(L"lines like the next were left out of the log"), 1);
 }
 
 TEST(VideoStreams, ABitmapOutlivesItsStream)

@@ -145,6 +145,4 @@ class Flood(Scenario):
         self.burst("voice", types=(AUDIO_DATA,))
 
     def test_a_mixed_burst_of_the_kinds_that_cross_threads(self):
-        # Webcams announced and stopped among the rest are left out: each stream that comes or goes still has the video
-        # window, its tile and the webcam button follow it at once, some 20 ms a stream, which docs/messages.md gives.
-        self.burst("mixed", types=(VIDEO_DATA, SHARING_DATA, AUDIO_DATA, SEND_CHAT_MESSAGE))
+        self.burst("mixed", types=(VIDEO_START, VIDEO_DATA, VIDEO_STOP, SHARING_DATA, AUDIO_DATA, SEND_CHAT_MESSAGE))

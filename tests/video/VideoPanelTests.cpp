@@ -103,7 +103,7 @@ TEST_F(VideoPanel, StandsInAColumnBesideTheStripAndInARowBelowTheGrid)
     const int width = 2 * LayoutMetrics::kVideoPanelInsideMinWidth,
               height = 3 * LayoutMetrics::kVideoPanelInsideMinHeight / 2;
     positions().HandleSetWindowPos(WindowKind::VideoPopup, {100, 100, 100 + width, 100 + height}, false);
-    PumpMessages();
+    Follow();
     ASSERT_TRUE(model().GetControlsBeside());
     ASSERT_FALSE(model().IsControlsPanelOutside());
     SaveScreenshot(*window, L"video-panel-beside");
@@ -119,7 +119,7 @@ TEST_F(VideoPanel, StandsInAColumnBesideTheStripAndInARowBelowTheGrid)
     EXPECT_EQ(inWindow & window->GetClientRect(), inWindow);
 
     layout().HandleToggleExpanded();
-    PumpMessages();
+    Follow();
     EXPECT_FALSE(panel().GetButton(IDC_VIDEO_ORIENTATION).IsVisible());
     for (const UINT id : {IDC_VIDEO_VIEW, IDC_VIDEO_SHARE, IDC_VIDEO_SELECT})
         EXPECT_EQ(panel().GetButton(id).GetRectInParent().top, panel().GetButton(IDC_VIDEO_HIDE).GetRectInParent().top)
@@ -186,6 +186,7 @@ TEST_F(VideoPanel, AClickOnTheButtonThatClosesItsMenuDoesNotOpenItAgain)
 TEST_F(VideoPanel, HidingTheWindowEndsTheAutomaticPopUp)
 {
     panel().Send(WM_COMMAND, MAKEWPARAM(IDC_VIDEO_HIDE, BN_CLICKED), panel().GetButton(IDC_VIDEO_HIDE).Handle());
+    Follow();
     EXPECT_FALSE(window->IsVisible());
     EXPECT_FALSE(model().IsVideoPopupOpen());
 }

@@ -4,6 +4,7 @@
 #include "client/video/VideoControlsPanel.h"
 #include "client/video/VideoTileHighRes.h"
 #include "client/video/VideoWindowHighRes.h"
+#include "controls/UpdateTurns.h"
 #include "controllers/participants/ParticipantListController.h"
 #include "controllers/video/VideoCompressorController.h"
 #include "controllers/video/VideoDecompressorController.h"
@@ -50,7 +51,14 @@ struct VideoWindowFixture : testing::Test
     void Show()
     {
         positions().HandleSetWindowVisible(WindowKind::VideoPopup, true);
+        Follow();
         ASSERT_TRUE(WaitForTheWindowManager(*window, window->GetWindowRect()));
+    }
+
+    // The windows follow the models when the loop turns: lets it turn until none has an update due.
+    static void Follow()
+    {
+        ASSERT_TRUE(WaitUntil([] { return !CUpdateTurns::IsAnyUpdateDue(); }));
     }
 
     // The local webcam, with a picture whose upper half is red and lower half blue.
@@ -67,19 +75,19 @@ struct VideoWindowFixture : testing::Test
                 pixel[1] = 0;
             }
         ASSERT_TRUE(compressor().StartEncoder(picture, VideoCodecType::QuarterSize, {}));
-        PumpMessages();
+        Follow();
     }
 
     void StartRemoteWebcam(std::uint32_t id)
     {
         client.manager.GetVideoDecompressorController()->SetupStream(id, CreateBitmapInfoHeader(160, 120, 24).bmiHeader,
                                                                      VideoCodecType::QuarterSize, {});
-        PumpMessages();
+        Follow();
     }
     void StopRemoteWebcam(std::uint32_t id)
     {
         client.manager.GetVideoDecompressorController()->RemoveStream(id);
-        PumpMessages();
+        Follow();
     }
 
     // Of the screen, in the window's client coordinates.

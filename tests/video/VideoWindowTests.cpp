@@ -110,6 +110,7 @@ TEST_F(VideoWindow, ADoubleClickMaximisesAndTheNextRestores)
     StartRemoteWebcam(kBob);
     const CRect before = window->GetWindowRect();
     window->Send(WM_LBUTTONDBLCLK, 0, MAKELPARAM(60, 60));
+    Follow();
     EXPECT_TRUE(model().IsMaximized());
     EXPECT_EQ(model().GetRestoreRect(), before);
     const CRect maximized = window->GetWindowRect();
@@ -118,6 +119,7 @@ TEST_F(VideoWindow, ADoubleClickMaximisesAndTheNextRestores)
     SaveScreenshot(*window, L"video-maximised");
 
     window->Send(WM_LBUTTONDBLCLK, 0, MAKELPARAM(60, 60));
+    Follow();
     EXPECT_FALSE(model().IsMaximized());
     EXPECT_EQ(window->GetWindowRect(), before);
 }
@@ -132,12 +134,12 @@ TEST_F(VideoWindow, TheStylesOfTheViewsFollowTheModel)
     SaveScreenshot(*window, L"video-horizontal");
 
     layout().HandleToggleWindowOrientation();
-    PumpMessages();
+    Follow();
     EXPECT_GT(window->GetWindowRect().Height(), window->GetWindowRect().Width());
     SaveScreenshot(*window, L"video-vertical");
 
     layout().HandleToggleExpanded();
-    PumpMessages();
+    Follow();
     EXPECT_EQ(window->GetStyle() & WS_CAPTION, static_cast<DWORD>(WS_CAPTION));
     for (const CVideoLayoutMetrics& stream : model().GetStreams())
         EXPECT_EQ(window->FindTile(stream.streamId)->GetRectInParent(), stream.rect);
@@ -172,6 +174,7 @@ TEST_F(VideoWindow, DraggingATileReordersTheStreams)
     EXPECT_FALSE(window->GetDropIndicator().IsRectEmpty());
     SaveScreenshot(*window, L"video-drag");
     bob.Send(WM_LBUTTONUP, 0, inTile(target));
+    Follow();
     EXPECT_FALSE(bob.IsDragging());
     EXPECT_TRUE(window->GetDropIndicator().IsRectEmpty());
     EXPECT_EQ(model().GetStreams().front().streamId, kCy);
@@ -211,7 +214,7 @@ TEST_F(VideoWindow, TheCornerIconMovesAStreamToTheThumbnailsAndBack)
     for (const std::uint32_t id : {kBob, kCy})
         StartRemoteWebcam(id);
     layout().HandleToggleExpanded();
-    PumpMessages();
+    Follow();
     CVideoTileHighRes& bob = *window->FindTile(kBob);
     EXPECT_EQ(bob.GetCornerIconId(), static_cast<UINT>(IDB_VIDEO_TO_THUMBNAIL));
     const auto clickCorner = [&] {
@@ -219,6 +222,7 @@ TEST_F(VideoWindow, TheCornerIconMovesAStreamToTheThumbnailsAndBack)
         const LPARAM corner = MAKELPARAM(client.right - 10, client.bottom - 10);
         bob.Send(WM_LBUTTONDOWN, MK_LBUTTON, corner);
         bob.Send(WM_LBUTTONUP, 0, corner);
+        Follow();
     };
     clickCorner();
     EXPECT_TRUE(model().IsThumbnail(kBob));
@@ -236,6 +240,7 @@ TEST_F(VideoWindow, ClosingHidesItThroughTheWindowPositions)
 {
     Show();
     window->Send(WM_CLOSE);
+    Follow();
     EXPECT_FALSE(positions().GetModel().IsStoredWindowVisible(WindowKind::VideoPopup));
     EXPECT_FALSE(window->IsVisible());
     EXPECT_TRUE(window->IsWindow());
@@ -288,9 +293,11 @@ TEST_F(PresentingVideoWindow, ReportsItsTilesWhileShownAndTakesThemBackWhenHidde
     EXPECT_EQ(entries[1].rect, window->ClientToScreen(model().GetStreamRect(kCy)));
 
     positions().HandleSetWindowVisible(WindowKind::VideoPopup, false);
+    Follow();
     EXPECT_TRUE(SharedWindows().empty());
 
     positions().HandleSetWindowVisible(WindowKind::VideoPopup, true);
+    Follow();
     EXPECT_FALSE(SharedWindows().empty());
     const HWND handle = window->Handle();
     window.reset();

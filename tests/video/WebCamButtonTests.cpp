@@ -35,6 +35,7 @@ struct WebCamButton : VideoWindowFixture
     {
         Press();
         Release();
+        Follow();
     }
     bool IsVideoWindowShown() { return positions().GetModel().IsStoredWindowVisible(WindowKind::VideoPopup); }
 

@@ -294,6 +294,15 @@ TEST_F(AudioWrapper, DropsPacketsOfUnknownSourcesAndGarbage)
     EXPECT_EQ(log.Count(L"Failed to locate receive channel for the source ID 3 to mix audio packet"), 1);
     ASSERT_TRUE(wrapper.AddSource(3));
     EXPECT_FALSE(wrapper.MixAudioPacket(3, garbage));
+
+    // A burst of them writes a few lines, and the next second says how many were left out.
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_FALSE(wrapper.MixAudioPacket(i % 2 ? 3 : 4, garbage));
+    // Both lines end so.
+    EXPECT_LE(log.Count(L"to mix audio packet"), static_cast<int>(CAudioAPIWrapper::kMostMixLinesPerSecond));
+    client.clock.Advance(CLogThrottle::kPeriodMs);
+    EXPECT_FALSE(wrapper.MixAudioPacket(3, garbage));
+    EXPECT_EQ(log.Count(L"lines like the next were left out of the log"), 1);
 }
 
 // Two clients: what one says, the other plays; a test file in between silences the meeting.

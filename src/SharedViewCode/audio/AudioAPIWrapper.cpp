@@ -1,6 +1,7 @@
 #include "SharedViewCode/audio/AudioAPIWrapper.h"
 
 #include "SharedViewCode/audio/GIPSTransport.h"
+#include "controllers/ControllerManager.h"
 #include "foundation/Log.h"
 #include "foundation/StringUtils.h"
 #include "registrations/ProductConstants.h"
@@ -51,7 +52,7 @@ bool RekeyStep(Error error, const wchar_t* failure, int channel)
 } // namespace
 
 CAudioAPIWrapper::CAudioAPIWrapper(CControllerManager& manager, Voice::SoundSystem sound)
-    : m_manager(manager), m_sound(sound)
+    : m_manager(manager), m_sound(sound), m_mixTrace(manager.GetClock(), kMostMixLinesPerSecond)
 {
 }
 
@@ -330,13 +331,14 @@ bool CAudioAPIWrapper::MixAudioPacket(std::uint32_t sourceId, Voice::Bytes packe
     const auto source = m_sourceChannels.find(sourceId);
     if (source == m_sourceChannels.end())
     {
-        LogError(L"Failed to locate receive channel for the source ID %u to mix audio packet", sourceId);
+        m_mixTrace.Log(LogLevel::Error, L"Failed to locate receive channel for the source ID %u to mix audio packet",
+                       sourceId);
         return false;
     }
     const Error error = m_pVoiceEngine->ReceivedRTPPacket(source->second, packet);
     if (error != Error::None)
     {
-        LogError(L"Failed to mix audio packet. %s", GetErrorText(error));
+        m_mixTrace.Log(LogLevel::Error, L"Failed to mix audio packet. %s", GetErrorText(error));
         return false;
     }
     return true;

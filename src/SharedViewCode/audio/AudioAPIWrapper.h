@@ -5,6 +5,7 @@
 // nothing. The four source operations may be called from any thread, all others from the user-interface thread.
 #pragma once
 
+#include "foundation/LogThrottle.h"
 #include "models/audio/AudioInfo.h"
 #include "protocol/ProtocolCodes.h"
 #include "voice/SoundSystem.h"
@@ -29,6 +30,7 @@ class CAudioAPIWrapper
 {
 public:
     static constexpr int kNoChannel = -1;
+    static constexpr std::size_t kMostMixLinesPerSecond = 5;
 
     CAudioAPIWrapper(CControllerManager& manager, Voice::SoundSystem sound);
     virtual ~CAudioAPIWrapper();
@@ -158,6 +160,8 @@ private:
 
     // Guards the binding of sources to channels, and their playout. The engine's threads never take it.
     mutable std::mutex m_lock;
+    // A packet that cannot be mixed is most often one of many: a few lines a second say so, under the lock.
+    CLogThrottle m_mixTrace;
     std::unordered_map<std::uint32_t, int> m_sourceChannels;
     std::vector<bool> m_freeChannels; // by the engine's channel number
     bool m_bPlayingFile = false;

@@ -345,7 +345,7 @@ void CCorvaneCommunicationWnd::CreateStatusToolTip()
         m_statusToolTipDisplay = std::make_unique<CDisplayInfo>();
     m_statusToolTip = std::make_unique<CToolTipWindow>(m_statusToolTipDisplay.get());
     const int size = LayoutMetrics::kStatusToolTipSize.Pixels();
-    m_statusToolTip->CreateEx(WS_EX_TOPMOST, nullptr, L"", WS_POPUP | WS_VISIBLE, {0, 0, size, size}, *this);
+    m_statusToolTip->CreateEx(WS_EX_TOPMOST, nullptr, {}, WS_POPUP | WS_VISIBLE, {0, 0, size, size}, *this);
     m_statusToolTip->SetClientCoordinates(false);
 }
 

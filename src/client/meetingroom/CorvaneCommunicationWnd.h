@@ -232,7 +232,11 @@ private:
     CFollowingObserver<CControlSettings> m_controlSettings{this, &CCorvaneCommunicationWnd::UpdateControlSettings};
     IVardelIntegrationObserver m_integration{this, &CCorvaneCommunicationWnd::UpdateVardelIntegration};
     IAudioInfoObserver m_audioInfo{this, &CCorvaneCommunicationWnd::UpdateAudioInfo};
-    IVideoDecompressorObserver m_videoDecompressor{this, &CCorvaneCommunicationWnd::UpdateVideoDecompressor};
+    CFollowingObserver<CVideoDecompressor> m_videoDecompressor{
+        this, &CCorvaneCommunicationWnd::UpdateVideoDecompressor, [](VideoDecompressorHint hint, std::uint32_t) {
+            return hint == VideoDecompressorHint::StreamAdded || hint == VideoDecompressorHint::StreamRemoved ||
+                   hint == VideoDecompressorHint::EnabledOnServer;
+        }};
     ISharingDownloadObserver m_sharingDownload{this, &CCorvaneCommunicationWnd::UpdateSharingDownload};
 };
 

@@ -358,8 +358,7 @@ void CCorvaneCommunicationWnd::UpdateVideoDecompressor(VideoDecompressorHint hin
     {
         const CVideoCompressorController* compressor = manager.GetVideoCompressorController(false);
         const bool sendsOwn = compressor && compressor->GetModel().IsSharing();
-        // The stream that goes is still listed during the notice.
-        if (video.GetStreamIds().size() <= 1 && !sendsOwn)
+        if (video.GetStreamIds().empty() && !sendsOwn)
             ShowCorvaneWindow(WindowKind::VideoPopup, false, false);
     }
 }

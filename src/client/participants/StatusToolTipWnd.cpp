@@ -473,19 +473,31 @@ void CStatusToolTipWnd::OnAudioInfoUpdate(AudioHint hint)
     }
 }
 
+// A server may start and stop webcams by the thousand: each change is noted, and the notices of the latest follow a
+// few times a turn.
 void CStatusToolTipWnd::OnVideoDecompressorUpdate(VideoDecompressorHint hint, std::uint32_t participantId)
 {
     if (m_quietPeriod)
         return;
     if (hint != VideoDecompressorHint::StreamAdded && hint != VideoDecompressorHint::StreamRemoved)
         return;
-    const std::wstring name = FindParticipantName(participantId);
+    std::wstring name = FindParticipantName(participantId);
     if (name.empty())
         return;
-    const std::wstring format = hint == VideoDecompressorHint::StreamAdded
-                                    ? LoadLocalizedFormat(L"%s started sharing his or her webcam")
-                                    : LoadLocalizedFormat(L"%s stopped sharing his or her webcam");
-    PostNotice(FormatWithName(format, name));
+    m_webcamChanges.emplace_back(std::move(name), hint == VideoDecompressorHint::StreamAdded);
+    if (m_webcamChanges.size() > kMaxLines)
+        m_webcamChanges.erase(m_webcamChanges.begin(), m_webcamChanges.end() - kMaxLines);
+    m_webcamTurns.Note();
+}
+
+void CStatusToolTipWnd::ShowWebcamNotices()
+{
+    for (const auto& [name, started] : std::exchange(m_webcamChanges, {}))
+    {
+        const std::wstring format = started ? LoadLocalizedFormat(L"%s started sharing his or her webcam")
+                                            : LoadLocalizedFormat(L"%s stopped sharing his or her webcam");
+        PostNotice(FormatWithName(format, name));
+    }
 }
 
 } // namespace CorvaneClient

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "controls/ToolTipWindow.h"
+#include "controls/UpdateTurns.h"
 #include "framework/OleDateTime.h"
 #include "models/audio/AudioInfo.h"
 #include "models/meeting/ControlSettings.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace CorvaneClient
@@ -79,6 +81,7 @@ private:
     void OnRemoteControlUpdate(RemoteControlHint hint);
     void OnAudioInfoUpdate(AudioHint hint);
     void OnVideoDecompressorUpdate(VideoDecompressorHint hint, std::uint32_t participantId);
+    void ShowWebcamNotices();
 
     struct PendingNotice
     {
@@ -109,6 +112,9 @@ private:
     std::vector<PendingNotice> m_pendingNotices;
     bool m_quietPeriod = true; // webcams that run already when the window comes announce nothing
     COleDateTime m_lastBeepTime;
+    // Webcams started and stopped since the notices last followed, who and whether started: no more than the tip shows.
+    std::vector<std::pair<std::wstring, bool>> m_webcamChanges;
+    CUpdateTurns m_webcamTurns{[this] { ShowWebcamNotices(); }};
 
     // Declared last, so that they end first.
     IParticipantListObserver m_participantList{this, &CStatusToolTipWnd::OnParticipantListUpdate};

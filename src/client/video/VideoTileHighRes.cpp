@@ -376,14 +376,14 @@ void CVideoTileHighRes::OnCompressorUpdate()
         Post(uiVideoDataReady_G);
 }
 
-void CVideoTileHighRes::OnLayoutUpdate(VideoLayoutHint hint, const VideoLayoutChange& change)
+void CVideoTileHighRes::OnLayoutUpdate(VideoLayoutHint hint)
 {
     if (hint == VideoLayoutHint::StreamsLaidOut)
     {
         m_toolTip.SetToolRect(*this, kToolId, GetClientRect());
         m_toolTip.Activate(true);
     }
-    else if (hint == VideoLayoutHint::Thumbnail && change.streamId == m_streamId)
+    else if (hint == VideoLayoutHint::Thumbnail)
     {
         LoadCornerIcon();
         Invalidate(false);

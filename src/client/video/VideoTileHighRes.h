@@ -6,6 +6,7 @@
 // a burst of frames costs one repaint.
 #pragma once
 
+#include "controls/FollowingObserver.h"
 #include "foundation/Timerable.h"
 #include "framework/Gdi.h"
 #include "framework/ToolTipCtrl.h"
@@ -65,7 +66,7 @@ private:
 
     void OnDecompressorUpdate(VideoDecompressorHint hint, std::uint32_t streamId);
     void OnCompressorUpdate();
-    void OnLayoutUpdate(VideoLayoutHint hint, const VideoLayoutChange& change);
+    void OnLayoutUpdate(VideoLayoutHint hint);
     void LoadCornerIcon();
 
     bool IsExpanded() const;
@@ -85,7 +86,12 @@ private:
 
     IVideoDecompressorObserver m_decompressor{this, &CVideoTileHighRes::OnDecompressorUpdate};
     IVideoCompressorObserver m_compressor{this, &CVideoTileHighRes::OnCompressorUpdate};
-    IVideoWindowLayoutHighResObserver m_layout{this, &CVideoTileHighRes::OnLayoutUpdate};
+    // Each stream that comes or goes lays every tile out again: a tile follows a few times a turn.
+    CFollowingObserver<CVideoWindowLayoutHighRes> m_layout{
+        this, &CVideoTileHighRes::OnLayoutUpdate, [this](VideoLayoutHint hint, const VideoLayoutChange& change) {
+            return hint == VideoLayoutHint::StreamsLaidOut ||
+                   (hint == VideoLayoutHint::Thumbnail && change.streamId == m_streamId);
+        }};
 };
 
 } // namespace CorvaneClient

@@ -191,12 +191,20 @@ void CVideoWindowHighRes::AddTile(std::uint32_t streamId)
     ClearSharedWindowEntries();
 }
 
-void CVideoWindowHighRes::RemoveTile(std::uint32_t streamId)
+bool CVideoWindowHighRes::FollowStreams()
 {
-    const auto found = std::ranges::find(m_tiles, streamId, [](const auto& tile) { return tile->GetStreamId(); });
-    if (found != m_tiles.end())
-        m_tiles.erase(found);
-    ClearSharedWindowEntries();
+    const IVideoWindowLayoutHighResModel* const layout = GetLayoutModel();
+    if (!layout)
+        return false;
+    const std::size_t before = m_tiles.size();
+    const std::size_t removed =
+        std::erase_if(m_tiles, [layout](const auto& tile) { return !layout->HasStream(tile->GetStreamId()); });
+    for (const CVideoLayoutMetrics& stream : layout->GetStreams())
+        AddTile(stream.streamId);
+    const bool changed = removed > 0 || m_tiles.size() != before - removed;
+    if (changed)
+        ClearSharedWindowEntries();
+    return changed;
 }
 
 bool CVideoWindowHighRes::IsReportingToPresenter() const
@@ -369,16 +377,15 @@ void CVideoWindowHighRes::OnControlSettingsUpdate(ControlSettingsHint hint)
         UpdateShareEnable();
 }
 
-void CVideoWindowHighRes::OnLayoutUpdate(VideoLayoutHint hint, const VideoLayoutChange& change)
+void CVideoWindowHighRes::OnLayoutUpdate(VideoLayoutHint hint)
 {
     switch (hint)
     {
     case VideoLayoutHint::StreamAdded:
-        AddTile(change.streamId);
-        UpdateShareEnable();
-        break;
     case VideoLayoutHint::StreamRemoved:
-        RemoveTile(change.streamId);
+        // The streams may have been laid out before they came, within the same turn.
+        if (FollowStreams())
+            RefreshLayout();
         UpdateShareEnable();
         break;
     case VideoLayoutHint::StreamsLaidOut:
@@ -388,8 +395,8 @@ void CVideoWindowHighRes::OnLayoutUpdate(VideoLayoutHint hint, const VideoLayout
         ApplyLayoutStyle();
         break;
     case VideoLayoutHint::WindowRect:
-        if (!change.windowRect.IsRectEmpty())
-            MoveWindow(change.windowRect, true);
+        if (!m_announcedRect.IsRectEmpty())
+            MoveWindow(m_announcedRect, true);
         Invalidate(false);
         break;
     case VideoLayoutHint::Maximized:
@@ -421,12 +428,6 @@ void CVideoWindowHighRes::OnCompressorUpdate(VideoCompressorHint hint)
     default:
         break;
     }
-}
-
-void CVideoWindowHighRes::OnWindowPositionUpdate(WindowKind kind)
-{
-    if (kind == kVideoWindow)
-        ApplyVisibility();
 }
 
 void CVideoWindowHighRes::OnLanguageUpdate(LanguageHint hint)

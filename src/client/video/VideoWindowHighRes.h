@@ -79,7 +79,8 @@ private:
     void UnsubscribeAll();
 
     void AddTile(std::uint32_t streamId);
-    void RemoveTile(std::uint32_t streamId);
+    // A tile for each stream of the layout, and none for a stream that went. True when that changed the tiles.
+    bool FollowStreams();
     void RefreshLayout();
     void PlaceTiles(bool reportToPresenter);
     void ClearSharedWindowEntries();
@@ -92,9 +93,8 @@ private:
     void ApplyVisibility();
 
     void OnControlSettingsUpdate(ControlSettingsHint hint);
-    void OnLayoutUpdate(VideoLayoutHint hint, const VideoLayoutChange& change);
+    void OnLayoutUpdate(VideoLayoutHint hint);
     void OnCompressorUpdate(VideoCompressorHint hint);
-    void OnWindowPositionUpdate(WindowKind kind);
     void OnLanguageUpdate(LanguageHint hint);
 
     // VideoWindowHighResSizing.cpp
@@ -136,15 +136,25 @@ private:
     std::vector<std::unique_ptr<CVideoTileHighRes>> m_tiles;
     std::shared_ptr<QDBitmap> m_sizeGrip;
     CRect m_dropIndicator;
+    CRect m_announcedRect; // by the layout, on the screen
     bool m_dragPending = false;
     CShownWithoutActivation m_quietShow;
     // Left, top-left, top, top-right, right, bottom-right, bottom, bottom-left.
     std::array<CRect, 8> m_sizingZones{};
 
     CFollowingObserver<CControlSettings> m_controlSettings{this, &CVideoWindowHighRes::OnControlSettingsUpdate};
-    IVideoWindowLayoutHighResObserver m_layout{this, &CVideoWindowHighRes::OnLayoutUpdate};
+    // Webcams that come and go by the thousand are followed a few times a turn: the tiles then are those of the streams
+    // that stand, and the window stands where the layout last put it.
+    CFollowingObserver<CVideoWindowLayoutHighRes> m_layout{
+        this, &CVideoWindowHighRes::OnLayoutUpdate, [this](VideoLayoutHint hint, const VideoLayoutChange& change) {
+            if (hint == VideoLayoutHint::WindowRect)
+                m_announcedRect = change.windowRect;
+            return true;
+        }};
     IVideoCompressorObserver m_compressor{this, &CVideoWindowHighRes::OnCompressorUpdate};
-    IWindowPositionObserver m_positions{this, &CVideoWindowHighRes::OnWindowPositionUpdate};
+    CFollowingObserver<CWindowPosition> m_positions{
+        this, &CVideoWindowHighRes::ApplyVisibility,
+        [](WindowKind kind, const std::optional<CRect>&) { return kind == WindowKind::VideoPopup; }};
     ILanguageObserver m_language{this, &CVideoWindowHighRes::OnLanguageUpdate};
 };
 

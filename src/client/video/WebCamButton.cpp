@@ -204,18 +204,19 @@ void CWebCamButton::OnVideoStreamsChanged(VideoDecompressorHint hint)
     const auto* layout = Manager().GetVideoWindowLayoutHighResController(false);
     if (!layout || !layout->GetModel().IsVideoPopupOpen())
         return;
+    // The streams as they are now: one that came and went since the last look opens nothing.
+    const auto* decompressor = Manager().GetVideoDecompressorController(false);
+    const bool anyStream = decompressor && !decompressor->GetModel().GetStreamIds().empty();
     if (hint == VideoDecompressorHint::StreamAdded)
     {
-        if (!IsVideoWindowVisible())
+        if (anyStream && !IsVideoWindowVisible())
             ToggleVideoWindow();
         return;
     }
     if (hint != VideoDecompressorHint::StreamRemoved || !IsVideoWindowVisible())
         return;
-    const auto* decompressor = Manager().GetVideoDecompressorController(false);
     const auto* compressor = Manager().GetVideoCompressorController(false);
-    const bool lastStream = decompressor && decompressor->GetModel().GetStreamIds().size() == 1;
-    if (lastStream && !(compressor && compressor->GetModel().IsSharing()))
+    if (!anyStream && !(compressor && compressor->GetModel().IsSharing()))
         ToggleVideoWindow();
 }
 

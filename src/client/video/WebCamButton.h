@@ -56,7 +56,11 @@ private:
 
     IWindowPositionObserver m_positions{this, &CWebCamButton::OnWindowPositionUpdate};
     IVideoCompressorObserver m_compressor{this, &CWebCamButton::OnCompressorUpdate};
-    IVideoDecompressorObserver m_decompressor{this, &CWebCamButton::OnDecompressorUpdate};
+    // Streams that come and go, a webcam each, which a server may announce by the thousand.
+    CFollowingObserver<CVideoDecompressor> m_decompressor{
+        this, &CWebCamButton::OnDecompressorUpdate, [](VideoDecompressorHint hint, std::uint32_t) {
+            return hint == VideoDecompressorHint::StreamAdded || hint == VideoDecompressorHint::StreamRemoved;
+        }};
     ICorvaneTabObserver m_tab{this, &CWebCamButton::OnTabUpdate};
     // Whether the tab shows the button, which a server that switches video off and on changes at each switch.
     CFollowingObserver<CCorvaneTabData> m_tabShown{

@@ -13,7 +13,8 @@ namespace CorvaneClient
 {
 
 CVideoDecompressorController::CVideoDecompressorController(CControllerManager& manager)
-    : m_manager(manager), m_frameQueue(*manager.GetVideoDecompressorFrameQueueController())
+    : CController(manager.GetClock()), m_manager(manager),
+      m_frameQueue(*manager.GetVideoDecompressorFrameQueueController())
 {
     m_queuedFrames.Subscribe(&m_frameQueue);
     m_participants.Subscribe(manager.GetParticipantListController());

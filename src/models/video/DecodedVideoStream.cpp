@@ -1,6 +1,5 @@
 #include "models/video/DecodedVideoStream.h"
 
-#include "foundation/Log.h"
 #include "foundation/OSBitmap.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Startup.h"
@@ -46,11 +45,7 @@ std::shared_ptr<CDecodedVideoStream> CDecodedVideoStream::Create(std::uint32_t i
     const bool depthFits = format.biBitCount == kVideoBitsPerPixel || codecType == VideoCodecType::Jpeg;
     auto bitmap = depthFits && id != kAllVideoStreams ? CreatePicture({format.biWidth, format.biHeight}) : nullptr;
     if (!bitmap)
-    {
-        LogError(L"Ignoring video stream %u of %d x %d x %d.", id, format.biWidth, format.biHeight, format.biBitCount);
         return nullptr;
-    }
-
     return std::make_shared<CDecodedVideoStream>(id, std::move(bitmap), codecType, libraryPath);
 }
 

@@ -28,7 +28,8 @@ public:
         bool bitmapReplaced = false;
     };
 
-    // Null, and logged, for a format that cannot be shown. Until the codec library is there, it stays black.
+    // Null for a format that cannot be shown, which the decompressor logs. Until the codec library is there, it stays
+    // black.
     static std::shared_ptr<CDecodedVideoStream> Create(std::uint32_t id, const BITMAPINFOHEADER& format,
                                                        VideoCodecType codecType, const std::wstring& libraryPath);
 

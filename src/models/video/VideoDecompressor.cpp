@@ -66,6 +66,8 @@ bool CVideoDecompressor::AddStream(std::uint32_t streamId, const BITMAPINFOHEADE
     StreamPtr stream = CDecodedVideoStream::Create(streamId, format, codecType, libraryPath);
     if (!stream)
     {
+        m_ignoredTrace.Log(LogLevel::Error, L"Ignoring video stream %u of %d x %d x %d.", streamId, format.biWidth,
+                           format.biHeight, format.biBitCount);
         if (FindStream(streamId))
             RemoveStream(streamId);
         return false;

@@ -4,6 +4,7 @@
 // notification, belongs to the user-interface thread: it hears of decoded frames through its message loop.
 #pragma once
 
+#include "foundation/LogThrottle.h"
 #include "foundation/ThreadSignal.h"
 #include "framework/Handles.h"
 #include "models/Observer.h"
@@ -33,6 +34,13 @@ enum class VideoDecompressorHint
 class CVideoDecompressor : public CObservable<VideoDecompressorHint, std::uint32_t>
 {
 public:
+    static constexpr std::size_t kMostIgnoredLinesPerSecond = 5;
+
+    // The clock tells the seconds of the log's lines, and must outlive the decompressor.
+    explicit CVideoDecompressor(const ISystemFunctions& clock = SystemClock())
+        : m_ignoredTrace(clock, kMostIgnoredLinesPerSecond)
+    {
+    }
     ~CVideoDecompressor();
 
     bool IsVideoEnabledOnServer() const { return m_enabledOnServer; }
@@ -73,6 +81,8 @@ private:
     // recovery of the link, it would leave both open each time.
     std::wstring m_libraryPath;
     CModuleHandle m_codecLibrary;
+    // A server may announce streams that cannot be shown by the thousand: a few lines a second say so.
+    CLogThrottle m_ignoredTrace;
     mutable std::mutex m_mutex; // guards the list, not the streams
     std::vector<StreamPtr> m_streams;
     CThreadSignal m_framesDecoded{[this] { AnnounceFrames(); }};
