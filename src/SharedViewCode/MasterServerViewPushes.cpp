@@ -147,30 +147,34 @@ void CMasterServerView::HandleReceivedMessage(std::span<const std::uint8_t> payl
         route->handle(*this, payload);
 }
 
-// The network keeps only its first servers (CMasterServerUserData::kMostGCNServers), and only those are logged.
+// The network keeps only its first servers (CMasterServerUserData::kMostGCNServers), and only those are logged. A
+// server may push its list again and again: a few lists a second are logged, each with its lines, and the others
+// counted.
 void CMasterServerView::HandleGCNServerListPush(const CListOfGCNServersMessage& message)
 {
-    LogTrace(L"Received GCN server list. List Count=%d ", static_cast<int>(message.servers.size()));
+    const bool traced = m_serverListTrace.Log(LogLevel::Trace, L"Received GCN server list. List Count=%d ",
+                                              static_cast<int>(message.servers.size()));
     IMasterServerConnectionDataModel& data = m_master.GetDataModel();
     std::vector<CServerListEntry> network{{data.GetConnectedServerName(), data.GetConnectedServerPort()}};
-    LogTrace(L"Adding connected server %s:%d to GCN server list", network.front().host, network.front().port);
+    if (traced)
+        LogTrace(L"Adding connected server %s:%d to GCN server list", network.front().host, network.front().port);
 
     std::size_t incompatible = 0;
     for (const GCNServerStatusRecord& server : message.servers)
     {
         if (server.status == GCNServerStatus::IncompatibleVersion)
         {
-            if (incompatible++ == 0)
+            if (incompatible++ == 0 && traced)
                 LogWarning(L"RECEIVED GCN LIST. THE SERVER %s IS RUNNING INCOMPATIBLE VERSION. THE USER WON'T SEE "
                            L"CONFERENCEING RUNNING ON THIS SERVER. PLEASE CONTACT YOUR ADMINISTRATOR.",
                            server.address);
             continue;
         }
-        if (network.size() < CMasterServerUserData::kMostGCNServers)
+        if (traced && network.size() < CMasterServerUserData::kMostGCNServers)
             LogTrace(L"Adding received GCN server %s:%d to GCN server list", server.address, server.port);
         network.push_back({server.address, static_cast<int>(server.port)});
     }
-    if (incompatible > 1)
+    if (traced && incompatible > 1)
         LogWarning(L"%d more servers of the list run an incompatible version", static_cast<int>(incompatible - 1));
     m_controllers.GetMasterServerUserDataController()->SetGCNServerList(network);
 }

@@ -473,6 +473,30 @@ TEST_F(MasterServerView, HandlesABurstOfPushesAPartAtEachTurn)
     EXPECT_LT(m_log.Count(L"Received XML conference list"), kPushes / 10);
 }
 
+// A server that pushes its network's servers again and again: the network follows the last list, and the log holds a
+// few of the lists with their servers, not every server of every list.
+TEST_F(MasterServerView, FollowsABurstOfPushedServerListsWithAFewOfThemLogged)
+{
+    ASSERT_TRUE(Connect());
+    constexpr int kPushes = 1'000;
+    constexpr int kServers = 8;
+    for (int i = 0; i < kPushes; ++i)
+    {
+        CListOfGCNServersMessage list;
+        for (int server = 0; server < kServers; ++server)
+            list.servers.push_back(NetworkServer(Format(L"s%d-%d", i, server), 80));
+        m_server.Push(list);
+    }
+    const std::wstring last = Format(L"s%d-%d", kPushes - 1, kServers - 1);
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<CServerListEntry> network = m_userData.GetModel().GetGCNServerListOfServer(kHost, m_port);
+        return std::ranges::find(network, last, &CServerListEntry::host) != network.end();
+    }));
+    EXPECT_EQ(m_userData.GetModel().GetGCNServerCount(kHost, m_port), kServers + 1);
+    EXPECT_LT(m_log.Count(L"Adding received GCN server"), kPushes / 10);
+    EXPECT_LT(m_log.Count(L"Received GCN server list"), kPushes / 10);
+}
+
 TEST_F(MasterServerView, TakesRequestsOnlyUntilAMeetingBegins)
 {
     ASSERT_TRUE(Connect());
