@@ -6,7 +6,7 @@
 #include "sharing/viewer/TelePointer.h"
 #include "sharing_controllers/SharingMeeting.h"
 #include "support/LogCapture.h"
-#include "support/SentMessageCount.h"
+#include "support/MessageCount.h"
 #include "support/Waiting.h"
 
 #include <map>
@@ -286,7 +286,7 @@ TEST_F(RemoteControlView, TheTelePointerFollowsControlPassedAroundAFewTimesATurn
     CTelePointer tag;
     ASSERT_TRUE(tag.CreateEx(0, nullptr, {}, WS_POPUP, {0, 0, 10, 10}, nullptr));
     tag.SetPosition({5, 5});
-    const CSentMessageCount shown(tag, WM_SHOWWINDOW);
+    const CMessageCount shown(tag, WM_SHOWWINDOW);
     ASSERT_TRUE(shown.IsCounting());
     for (int i = 0; i < 500; ++i)
     {

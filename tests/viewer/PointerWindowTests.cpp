@@ -3,7 +3,7 @@
 #include "protocol/AnnotationMessages.h"
 #include "registrations/LayoutMetrics.h"
 #include "sharing/viewer/PointerWnd.h"
-#include "support/SentMessageCount.h"
+#include "support/MessageCount.h"
 #include "support/Waiting.h"
 #include "support/controllers/TestClient.h"
 
@@ -148,7 +148,7 @@ TEST(PointerWindow, ShowsOnlyWhereItsPointerIsWhateverTheOrderOfItsNotices)
 TEST(PointerWindow, FollowsABurstOfMovesAFewTimesATurn)
 {
     PresenterPointer pointer(kOther, {200, 120});
-    const CSentMessageCount placements(pointer.window, WM_WINDOWPOSCHANGING);
+    const CMessageCount placements(pointer.window, WM_WINDOWPOSCHANGING);
     ASSERT_TRUE(placements.IsCounting());
     constexpr int kMoves = 1'000;
     for (int i = 0; i < kMoves; ++i)
