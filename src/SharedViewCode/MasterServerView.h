@@ -82,6 +82,9 @@ public:
 private:
     struct Route;
     static std::span<const Route> GetRoutes();
+    template <class Message>
+    static void HandleMeetingList(CMasterServerView& view, std::span<const std::uint8_t> payload,
+                                  const wchar_t* report);
 
     // One run of the connect sequence.
     struct ConnectAttempt;

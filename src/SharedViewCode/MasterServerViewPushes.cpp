@@ -22,22 +22,6 @@ namespace CorvaneClient
 
 namespace
 {
-template <class Message>
-void HandleMeetingList(const CControllerManager& controllers, std::span<const std::uint8_t> payload,
-                       CLogThrottle& trace, LogFormat report)
-{
-    Message message;
-    CConferenceListController* meetings = controllers.GetConferenceListController();
-    if (!meetings || !message.Decode(payload))
-        return;
-
-    std::wstring server = controllers.GetMasterServerConnectionController()->GetDataModel().GetConnectedServerName();
-    if constexpr (std::is_base_of_v<CListOfGCNConferencesMessage, Message>)
-        server = message.serverName;
-    trace.Log(LogLevel::Trace, report, server, static_cast<int>(message.conferences.size()));
-    meetings->SetConferencesForServer(message.conferences, server);
-}
-
 void HandleKnockResponse(const CControllerManager& controllers, const CKnockToJoinResponseMessage& message)
 {
     LogTrace(L"Received knock to join response[%d] for conference[%s]", message.responseType, message.conferenceId);
@@ -79,43 +63,44 @@ void CMasterServerView::ProcessReceivedMessages()
 struct CMasterServerView::Route
 {
     MessageType type;
-    void (*handle)(CMasterServerView& view, std::span<const std::uint8_t> payload);
+    void (*handle)(CMasterServerView& view, std::span<const std::uint8_t> payload, const wchar_t* report);
+    const wchar_t* report = nullptr; // the trace line of a list of meetings: its server and its count
 };
+
+template <class Message>
+void CMasterServerView::HandleMeetingList(CMasterServerView& view, std::span<const std::uint8_t> payload,
+                                          const wchar_t* report)
+{
+    Message message;
+    CConferenceListController* meetings = view.m_controllers.GetConferenceListController();
+    if (!meetings || !message.Decode(payload))
+        return;
+
+    std::wstring server = view.m_master.GetDataModel().GetConnectedServerName();
+    if constexpr (std::is_base_of_v<CListOfGCNConferencesMessage, Message>)
+        server = message.serverName;
+    view.m_listTrace.Log(LogLevel::Trace, report, server, static_cast<int>(message.conferences.size()));
+    meetings->SetConferencesForServer(message.conferences, server);
+}
 
 std::span<const CMasterServerView::Route> CMasterServerView::GetRoutes()
 {
     static constexpr Route kRoutes[] = {
-        {MessageType::ListOfConferences,
-         [](CMasterServerView& view, std::span<const std::uint8_t> payload) {
-             HandleMeetingList<CListOfConferencesMessage>(
-                 view.m_controllers, payload, view.m_listTrace,
-                 L"Received conference list from %s (local) server). Conference count=%d ");
-         }},
-        {MessageType::XMLListOfConferences,
-         [](CMasterServerView& view, std::span<const std::uint8_t> payload) {
-             HandleMeetingList<CXMLListOfConferencesMessage>(
-                 view.m_controllers, payload, view.m_listTrace,
-                 L"Received XML conference list from %s (local) server). Conference count=%d ");
-         }},
-        {MessageType::ListOfGCNConferences,
-         [](CMasterServerView& view, std::span<const std::uint8_t> payload) {
-             HandleMeetingList<CListOfGCNConferencesMessage>(
-                 view.m_controllers, payload, view.m_listTrace,
-                 L"Received GCN conference list from %s server. Conference count=%d ");
-         }},
-        {MessageType::XMLListOfGCNConferences,
-         [](CMasterServerView& view, std::span<const std::uint8_t> payload) {
-             HandleMeetingList<CXMLListOfGCNConferencesMessage>(
-                 view.m_controllers, payload, view.m_listTrace,
-                 L"Received XML GCN conference list from %s server. Conference count=%d ");
-         }},
+        {MessageType::ListOfConferences, &HandleMeetingList<CListOfConferencesMessage>,
+         L"Received conference list from %s (local) server). Conference count=%d "},
+        {MessageType::XMLListOfConferences, &HandleMeetingList<CXMLListOfConferencesMessage>,
+         L"Received XML conference list from %s (local) server). Conference count=%d "},
+        {MessageType::ListOfGCNConferences, &HandleMeetingList<CListOfGCNConferencesMessage>,
+         L"Received GCN conference list from %s server. Conference count=%d "},
+        {MessageType::XMLListOfGCNConferences, &HandleMeetingList<CXMLListOfGCNConferencesMessage>,
+         L"Received XML GCN conference list from %s server. Conference count=%d "},
         {MessageType::ListOfGCNServers,
-         [](CMasterServerView& view, std::span<const std::uint8_t> payload) {
+         [](CMasterServerView& view, std::span<const std::uint8_t> payload, const wchar_t*) {
              if (CListOfGCNServersMessage message; message.Decode(payload))
                  view.HandleGCNServerListPush(message);
          }},
         {MessageType::KnockToJoinResponse,
-         [](CMasterServerView& view, std::span<const std::uint8_t> payload) {
+         [](CMasterServerView& view, std::span<const std::uint8_t> payload, const wchar_t*) {
              if (CKnockToJoinResponseMessage message; message.Decode(payload))
                  HandleKnockResponse(view.m_controllers, message);
          }},
@@ -144,7 +129,7 @@ void CMasterServerView::HandleReceivedMessage(std::span<const std::uint8_t> payl
 
     const std::span<const Route> routes = GetRoutes();
     if (const auto route = std::ranges::find(routes, header.typeId, &Route::type); route != routes.end())
-        route->handle(*this, payload);
+        route->handle(*this, payload, route->report);
 }
 
 // The network keeps only its first servers (CMasterServerUserData::kMostGCNServers), and only those are logged. A
