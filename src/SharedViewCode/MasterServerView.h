@@ -60,7 +60,7 @@ public:
     // Runs while pushes wait beyond what one turn handles.
     static constexpr int kPushesTimer = 1;
     static constexpr std::size_t kMostPushesATurn = 1000;
-    static constexpr std::size_t kMostTracedListsPerSecond = 5;
+    static constexpr std::size_t kMostTracedPushesPerSecond = 5;
     static constexpr unsigned kPushesTurnMs = 50;
 
     // Carries out the command that is already pending, if there is one.
@@ -182,6 +182,7 @@ private:
     CStopwatch m_sinceKeepAlive;
     CLogThrottle m_listTrace;       // a server may push its list of meetings thousands of times
     CLogThrottle m_serverListTrace; // and its list of the network's servers
+    CLogThrottle m_knockTrace;      // and answers to knocks, asked for or not
     bool m_wasConnected = false;
     bool m_connecting = false;
     int m_callDepth = 0; // The commands and ticks that are under way.

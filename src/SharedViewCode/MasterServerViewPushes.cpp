@@ -22,9 +22,11 @@ namespace CorvaneClient
 
 namespace
 {
-void HandleKnockResponse(const CControllerManager& controllers, const CKnockToJoinResponseMessage& message)
+void HandleKnockResponse(const CControllerManager& controllers, const CKnockToJoinResponseMessage& message,
+                         CLogThrottle& trace)
 {
-    LogTrace(L"Received knock to join response[%d] for conference[%s]", message.responseType, message.conferenceId);
+    trace.Log(LogLevel::Trace, L"Received knock to join response[%d] for conference[%s]", message.responseType,
+              message.conferenceId);
     if (CKnockToJoinController* knock = controllers.GetKnockToJoinController())
         knock->HandleKnockResponse(message.conferenceId, message.responseType);
 }
@@ -102,7 +104,7 @@ std::span<const CMasterServerView::Route> CMasterServerView::GetRoutes()
         {MessageType::KnockToJoinResponse,
          [](CMasterServerView& view, std::span<const std::uint8_t> payload, const wchar_t*) {
              if (CKnockToJoinResponseMessage message; message.Decode(payload))
-                 HandleKnockResponse(view.m_controllers, message);
+                 HandleKnockResponse(view.m_controllers, message, view.m_knockTrace);
          }},
     };
     return kRoutes;

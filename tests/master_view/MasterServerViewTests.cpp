@@ -497,6 +497,18 @@ TEST_F(MasterServerView, FollowsABurstOfPushedServerListsWithAFewOfThemLogged)
     EXPECT_LT(m_log.Count(L"Received GCN server list"), kPushes / 10);
 }
 
+// Answers to knocks that the user never made, pushed again and again: a few of them are logged.
+TEST_F(MasterServerView, LogsAFewOfABurstOfKnockAnswers)
+{
+    ASSERT_TRUE(Connect());
+    constexpr int kPushes = 1'000;
+    for (int i = 0; i < kPushes; ++i)
+        m_server.Push(CKnockToJoinResponseMessage(Format(L"m%d", i), 1, L"", kHost, KnockStatus::Blocked));
+    const std::wstring last = Format(L"m%d", kPushes - 1);
+    ASSERT_TRUE(WaitUntil([&] { return m_manager.GetKnockToJoinController()->GetModel().IsBlocked(last); }));
+    EXPECT_LT(m_log.Count(L"Received knock to join response"), kPushes / 10);
+}
+
 TEST_F(MasterServerView, TakesRequestsOnlyUntilAMeetingBegins)
 {
     ASSERT_TRUE(Connect());
