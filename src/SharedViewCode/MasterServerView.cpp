@@ -58,7 +58,9 @@ CMasterServerView::CMasterServerView(MasterServerViewServices services)
     : m_controllers(*g_pControllerManager), m_master(*m_controllers.GetMasterServerConnectionController()),
       m_services(std::move(services)), m_connectionManager(std::make_unique<CClientConnectionManager>(
                                            m_controllers, MakeAnalyzerFactory(m_controllers))),
-      m_sinceKeepAlive(m_controllers.GetClock()), m_listTrace(m_controllers.GetClock(), kMostTracedListsPerSecond)
+      m_sinceKeepAlive(m_controllers.GetClock()), m_listTrace(m_controllers.GetClock(), kMostTracedPushesPerSecond),
+      m_serverListTrace(m_controllers.GetClock(), kMostTracedPushesPerSecond),
+      m_knockTrace(m_controllers.GetClock(), kMostTracedPushesPerSecond)
 {
     m_log.Subscribe(m_controllers.GetLogToServerController());
     m_knock.Subscribe(m_controllers.GetKnockToJoinController());

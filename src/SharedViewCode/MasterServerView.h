@@ -60,7 +60,7 @@ public:
     // Runs while pushes wait beyond what one turn handles.
     static constexpr int kPushesTimer = 1;
     static constexpr std::size_t kMostPushesATurn = 1000;
-    static constexpr std::size_t kMostTracedListsPerSecond = 5;
+    static constexpr std::size_t kMostTracedPushesPerSecond = 5;
     static constexpr unsigned kPushesTurnMs = 50;
 
     // Carries out the command that is already pending, if there is one.
@@ -82,6 +82,9 @@ public:
 private:
     struct Route;
     static std::span<const Route> GetRoutes();
+    template <class Message>
+    static void HandleMeetingList(CMasterServerView& view, std::span<const std::uint8_t> payload,
+                                  const wchar_t* report);
 
     // One run of the connect sequence.
     struct ConnectAttempt;
@@ -177,7 +180,9 @@ private:
     CClientConnection* m_connection = nullptr; // The manager's, until it is asked for another.
 
     CStopwatch m_sinceKeepAlive;
-    CLogThrottle m_listTrace; // a server may push its list of meetings thousands of times
+    CLogThrottle m_listTrace;       // a server may push its list of meetings thousands of times
+    CLogThrottle m_serverListTrace; // and its list of the network's servers
+    CLogThrottle m_knockTrace;      // and answers to knocks, asked for or not
     bool m_wasConnected = false;
     bool m_connecting = false;
     int m_callDepth = 0; // The commands and ticks that are under way.

@@ -22,25 +22,11 @@ namespace CorvaneClient
 
 namespace
 {
-template <class Message>
-void HandleMeetingList(const CControllerManager& controllers, std::span<const std::uint8_t> payload,
-                       CLogThrottle& trace, LogFormat report)
+void HandleKnockResponse(const CControllerManager& controllers, const CKnockToJoinResponseMessage& message,
+                         CLogThrottle& trace)
 {
-    Message message;
-    CConferenceListController* meetings = controllers.GetConferenceListController();
-    if (!meetings || !message.Decode(payload))
-        return;
-
-    std::wstring server = controllers.GetMasterServerConnectionController()->GetDataModel().GetConnectedServerName();
-    if constexpr (std::is_base_of_v<CListOfGCNConferencesMessage, Message>)
-        server = message.serverName;
-    trace.Log(LogLevel::Trace, report, server, static_cast<int>(message.conferences.size()));
-    meetings->SetConferencesForServer(message.conferences, server);
-}
-
-void HandleKnockResponse(const CControllerManager& controllers, const CKnockToJoinResponseMessage& message)
-{
-    LogTrace(L"Received knock to join response[%d] for conference[%s]", message.responseType, message.conferenceId);
+    trace.Log(LogLevel::Trace, L"Received knock to join response[%d] for conference[%s]", message.responseType,
+              message.conferenceId);
     if (CKnockToJoinController* knock = controllers.GetKnockToJoinController())
         knock->HandleKnockResponse(message.conferenceId, message.responseType);
 }
@@ -79,45 +65,46 @@ void CMasterServerView::ProcessReceivedMessages()
 struct CMasterServerView::Route
 {
     MessageType type;
-    void (*handle)(CMasterServerView& view, std::span<const std::uint8_t> payload);
+    void (*handle)(CMasterServerView& view, std::span<const std::uint8_t> payload, const wchar_t* report);
+    const wchar_t* report = nullptr; // the trace line of a list of meetings: its server and its count
 };
+
+template <class Message>
+void CMasterServerView::HandleMeetingList(CMasterServerView& view, std::span<const std::uint8_t> payload,
+                                          const wchar_t* report)
+{
+    Message message;
+    CConferenceListController* meetings = view.m_controllers.GetConferenceListController();
+    if (!meetings || !message.Decode(payload))
+        return;
+
+    std::wstring server = view.m_master.GetDataModel().GetConnectedServerName();
+    if constexpr (std::is_base_of_v<CListOfGCNConferencesMessage, Message>)
+        server = message.serverName;
+    view.m_listTrace.Log(LogLevel::Trace, report, server, static_cast<int>(message.conferences.size()));
+    meetings->SetConferencesForServer(message.conferences, server);
+}
 
 std::span<const CMasterServerView::Route> CMasterServerView::GetRoutes()
 {
     static constexpr Route kRoutes[] = {
-        {MessageType::ListOfConferences,
-         [](CMasterServerView& view, std::span<const std::uint8_t> payload) {
-             HandleMeetingList<CListOfConferencesMessage>(
-                 view.m_controllers, payload, view.m_listTrace,
-                 L"Received conference list from %s (local) server). Conference count=%d ");
-         }},
-        {MessageType::XMLListOfConferences,
-         [](CMasterServerView& view, std::span<const std::uint8_t> payload) {
-             HandleMeetingList<CXMLListOfConferencesMessage>(
-                 view.m_controllers, payload, view.m_listTrace,
-                 L"Received XML conference list from %s (local) server). Conference count=%d ");
-         }},
-        {MessageType::ListOfGCNConferences,
-         [](CMasterServerView& view, std::span<const std::uint8_t> payload) {
-             HandleMeetingList<CListOfGCNConferencesMessage>(
-                 view.m_controllers, payload, view.m_listTrace,
-                 L"Received GCN conference list from %s server. Conference count=%d ");
-         }},
-        {MessageType::XMLListOfGCNConferences,
-         [](CMasterServerView& view, std::span<const std::uint8_t> payload) {
-             HandleMeetingList<CXMLListOfGCNConferencesMessage>(
-                 view.m_controllers, payload, view.m_listTrace,
-                 L"Received XML GCN conference list from %s server. Conference count=%d ");
-         }},
+        {MessageType::ListOfConferences, &HandleMeetingList<CListOfConferencesMessage>,
+         L"Received conference list from %s (local) server). Conference count=%d "},
+        {MessageType::XMLListOfConferences, &HandleMeetingList<CXMLListOfConferencesMessage>,
+         L"Received XML conference list from %s (local) server). Conference count=%d "},
+        {MessageType::ListOfGCNConferences, &HandleMeetingList<CListOfGCNConferencesMessage>,
+         L"Received GCN conference list from %s server. Conference count=%d "},
+        {MessageType::XMLListOfGCNConferences, &HandleMeetingList<CXMLListOfGCNConferencesMessage>,
+         L"Received XML GCN conference list from %s server. Conference count=%d "},
         {MessageType::ListOfGCNServers,
-         [](CMasterServerView& view, std::span<const std::uint8_t> payload) {
+         [](CMasterServerView& view, std::span<const std::uint8_t> payload, const wchar_t*) {
              if (CListOfGCNServersMessage message; message.Decode(payload))
                  view.HandleGCNServerListPush(message);
          }},
         {MessageType::KnockToJoinResponse,
-         [](CMasterServerView& view, std::span<const std::uint8_t> payload) {
+         [](CMasterServerView& view, std::span<const std::uint8_t> payload, const wchar_t*) {
              if (CKnockToJoinResponseMessage message; message.Decode(payload))
-                 HandleKnockResponse(view.m_controllers, message);
+                 HandleKnockResponse(view.m_controllers, message, view.m_knockTrace);
          }},
     };
     return kRoutes;
@@ -144,33 +131,37 @@ void CMasterServerView::HandleReceivedMessage(std::span<const std::uint8_t> payl
 
     const std::span<const Route> routes = GetRoutes();
     if (const auto route = std::ranges::find(routes, header.typeId, &Route::type); route != routes.end())
-        route->handle(*this, payload);
+        route->handle(*this, payload, route->report);
 }
 
-// The network keeps only its first servers (CMasterServerUserData::kMostGCNServers), and only those are logged.
+// The network keeps only its first servers (CMasterServerUserData::kMostGCNServers), and only those are logged. A
+// server may push its list again and again: a few lists a second are logged, each with its lines, and the others
+// counted.
 void CMasterServerView::HandleGCNServerListPush(const CListOfGCNServersMessage& message)
 {
-    LogTrace(L"Received GCN server list. List Count=%d ", static_cast<int>(message.servers.size()));
+    const bool traced = m_serverListTrace.Log(LogLevel::Trace, L"Received GCN server list. List Count=%d ",
+                                              static_cast<int>(message.servers.size()));
     IMasterServerConnectionDataModel& data = m_master.GetDataModel();
     std::vector<CServerListEntry> network{{data.GetConnectedServerName(), data.GetConnectedServerPort()}};
-    LogTrace(L"Adding connected server %s:%d to GCN server list", network.front().host, network.front().port);
+    if (traced)
+        LogTrace(L"Adding connected server %s:%d to GCN server list", network.front().host, network.front().port);
 
     std::size_t incompatible = 0;
     for (const GCNServerStatusRecord& server : message.servers)
     {
         if (server.status == GCNServerStatus::IncompatibleVersion)
         {
-            if (incompatible++ == 0)
+            if (incompatible++ == 0 && traced)
                 LogWarning(L"RECEIVED GCN LIST. THE SERVER %s IS RUNNING INCOMPATIBLE VERSION. THE USER WON'T SEE "
                            L"CONFERENCEING RUNNING ON THIS SERVER. PLEASE CONTACT YOUR ADMINISTRATOR.",
                            server.address);
             continue;
         }
-        if (network.size() < CMasterServerUserData::kMostGCNServers)
+        if (traced && network.size() < CMasterServerUserData::kMostGCNServers)
             LogTrace(L"Adding received GCN server %s:%d to GCN server list", server.address, server.port);
         network.push_back({server.address, static_cast<int>(server.port)});
     }
-    if (incompatible > 1)
+    if (traced && incompatible > 1)
         LogWarning(L"%d more servers of the list run an incompatible version", static_cast<int>(incompatible - 1));
     m_controllers.GetMasterServerUserDataController()->SetGCNServerList(network);
 }

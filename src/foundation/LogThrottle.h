@@ -17,12 +17,14 @@ public:
     // The clock must outlive the throttle.
     CLogThrottle(const ISystemFunctions& clock, std::size_t mostPerSecond) : m_clock(clock), m_most(mostPerSecond) {}
 
+    // Whether the line was written, so that the lines that belong with it can follow it or be left out with it.
     template <class... Args>
-    void Log(LogLevel level, LogFormat format, const Args&... args)
+    bool Log(LogLevel level, LogFormat format, const Args&... args)
     {
         if (!Admit(level, format))
-            return;
+            return false;
         LogAt(level, format, args...);
+        return true;
     }
 
     std::size_t GetLeftOutCount() const { return m_leftOut; }

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace CorvaneClient
 {
@@ -29,59 +30,68 @@ constexpr const wchar_t* kPortal = L"spoken between a server and the service's w
 constexpr const wchar_t* kRetired = L"no longer spoken: neither this client nor the servers it meets send it";
 
 // The types that no class carries, and why.
-const std::map<MessageType, const wchar_t*> kReasons = {
-    {MessageType::BaseTypeInvalid, L"the id of no message: a header that bears it is refused"},
-    {MessageType::ConferenceServerConnect, kAmongServers},
-    {MessageType::ConferenceServerPerformance, kAmongServers},
-    {MessageType::RemoveDeadConferenceServer, kAmongServers},
-    {MessageType::SetConferenceControl,
-     L"replaced by the SetConferenceControl types of each feature, which have classes"},
-    {MessageType::EndAcetate, L"replaced by the acetate type, whose None ends an acetate"},
-    {MessageType::GetAndActivateNextConfUrl, kPortal},
-    {MessageType::ActivateConferenceUrl, kPortal},
-    {MessageType::ServerKey, kRetired},
-    {MessageType::DetectClientDelay, L"replaced by the delay message, which has a class"},
-    {MessageType::ClientDelayInfo, L"replaced by the delay message, which has a class"},
-    {MessageType::PurgePackets, kRetired},
-    {MessageType::ValidateUser, kPortal},
-    {MessageType::LogReport, kAmongServers},
-    {MessageType::LogRetainDays, kAmongServers},
-    {MessageType::ApiValidateApiPassword, kPortal},
-    {MessageType::ApiReserveConference, kPortal},
-    {MessageType::ApiReleaseConference, kPortal},
-    {MessageType::ApiGetActiveConferences, kPortal},
-    {MessageType::ApiGetConferenceInfo, kPortal},
-    {MessageType::ApiGetParticipants, kPortal},
-    {MessageType::ApiVideoUpdate, kPortal},
-    {MessageType::ConferenceServerOnHold, kAmongServers},
-    {MessageType::ConferenceServerConnect2, kAmongServers},
-    {MessageType::Clone, kAmongServers},
-    {MessageType::MoveRectangle, kRetired},
-    {MessageType::DoesConferenceExist, kPortal},
-    {MessageType::ScheduleConference, kPortal},
-    {MessageType::StartScheduledConference, kPortal},
-    {MessageType::ListOfScheduledConferences, kPortal},
-    {MessageType::HttpRelay, L"the tunnel's own framing, below the conference messages"},
-    {MessageType::GetUDPPorts, kAmongServers},
-    {MessageType::LogRequest, kAmongServers},
-    {MessageType::OptionSettings, kRetired},
-    {MessageType::GCNServer, kAmongServers},
-    {MessageType::GCNServerSubscription, kAmongServers},
-    {MessageType::GCNManualConnect, kAmongServers},
-    {MessageType::ValidateGCNServer, kAmongServers},
-    {MessageType::RegisterClientToGCNOptimizedConnection, kAmongServers},
-    {MessageType::CreationViewPasswordChange, kPortal},
-    {MessageType::GCNPasswordDescriptionChange, kAmongServers},
-    {MessageType::ZBSServerConnect, kAmongServers},
-    {MessageType::PSTNParticipant, L"spoken between a server and its telephone bridge"},
-    {MessageType::PSTNSetChannelId, L"spoken between a server and its telephone bridge"},
-    {MessageType::ZBSValidateUser, kAmongServers},
-    {MessageType::ZBSServerPerformance, kAmongServers},
-    {MessageType::NetworkEmulation, L"a switch of the servers' test rigs"},
-    {MessageType::ConferenceServerConnect3, kAmongServers},
-    {MessageType::WhoAmI, kRetired},
-    {MessageType::RegisterGCNClientResponse, kAmongServers},
+struct NoClass
+{
+    const wchar_t* reason;
+    std::vector<MessageType> types;
 };
+
+const NoClass kNoClass[] = {
+    {L"the id of no message: a header that bears it is refused", {MessageType::BaseTypeInvalid}},
+    {kAmongServers,
+     {MessageType::ConferenceServerConnect,
+      MessageType::ConferenceServerPerformance,
+      MessageType::RemoveDeadConferenceServer,
+      MessageType::LogReport,
+      MessageType::LogRetainDays,
+      MessageType::ConferenceServerOnHold,
+      MessageType::ConferenceServerConnect2,
+      MessageType::Clone,
+      MessageType::GetUDPPorts,
+      MessageType::LogRequest,
+      MessageType::GCNServer,
+      MessageType::GCNServerSubscription,
+      MessageType::GCNManualConnect,
+      MessageType::ValidateGCNServer,
+      MessageType::RegisterClientToGCNOptimizedConnection,
+      MessageType::GCNPasswordDescriptionChange,
+      MessageType::ZBSServerConnect,
+      MessageType::ZBSValidateUser,
+      MessageType::ZBSServerPerformance,
+      MessageType::ConferenceServerConnect3,
+      MessageType::RegisterGCNClientResponse}},
+    {L"replaced by the SetConferenceControl types of each feature, which have classes",
+     {MessageType::SetConferenceControl}},
+    {L"replaced by the acetate type, whose None ends an acetate", {MessageType::EndAcetate}},
+    {kPortal,
+     {MessageType::GetAndActivateNextConfUrl, MessageType::ActivateConferenceUrl, MessageType::ValidateUser,
+      MessageType::ApiValidateApiPassword, MessageType::ApiReserveConference, MessageType::ApiReleaseConference,
+      MessageType::ApiGetActiveConferences, MessageType::ApiGetConferenceInfo, MessageType::ApiGetParticipants,
+      MessageType::ApiVideoUpdate, MessageType::DoesConferenceExist, MessageType::ScheduleConference,
+      MessageType::StartScheduledConference, MessageType::ListOfScheduledConferences,
+      MessageType::CreationViewPasswordChange}},
+    {kRetired,
+     {MessageType::ServerKey, MessageType::PurgePackets, MessageType::MoveRectangle, MessageType::OptionSettings,
+      MessageType::WhoAmI}},
+    {L"replaced by the delay message, which has a class",
+     {MessageType::DetectClientDelay, MessageType::ClientDelayInfo}},
+    {L"the tunnel's own framing, below the conference messages", {MessageType::HttpRelay}},
+    {L"spoken between a server and its telephone bridge",
+     {MessageType::PSTNParticipant, MessageType::PSTNSetChannelId}},
+    {L"a switch of the servers' test rigs", {MessageType::NetworkEmulation}},
+};
+
+const std::map<MessageType, const wchar_t*>& Reasons()
+{
+    static const auto reasons = [] {
+        std::map<MessageType, const wchar_t*> byType;
+        for (const NoClass& group : kNoClass)
+            for (const MessageType type : group.types)
+                byType.emplace(type, group.reason);
+        return byType;
+    }();
+    return reasons;
+}
 
 using Maker = std::unique_ptr<CConferenceMessage> (*)();
 
@@ -140,9 +150,9 @@ std::vector<MessageClass> MakeCatalogue()
     for (const MessageType type : GetNamedMessageTypes())
     {
         const auto made = Classes().find(type);
-        const auto reason = kReasons.find(type);
+        const auto reason = Reasons().find(type);
         catalogue.push_back({type, made == Classes().end() ? nullptr : made->second,
-                             reason == kReasons.end() ? nullptr : reason->second});
+                             reason == Reasons().end() ? nullptr : reason->second});
     }
     std::ranges::sort(catalogue, {}, [](const MessageClass& entry) { return entry.type; });
     return catalogue;

@@ -17,6 +17,7 @@
 #include "protocol/AudioMessages.h"
 #include "registrations/LayoutMetrics.h"
 #include "resources/common/CommonIds.h"
+#include "support/MessageCount.h"
 #include "support/Waiting.h"
 #include "support/WindowDriver.h"
 #include "support/controllers/TestClient.h"
@@ -243,24 +244,6 @@ TEST(CorvaneTab, OthersHandsLeaveItsRaiseHandButtonAlone)
     EXPECT_TRUE(::GetUpdateRect(button, nullptr, FALSE));
 }
 
-namespace
-{
-// Counts the paints of one window.
-struct Paints
-{
-    static inline HWND window = nullptr;
-    static inline int count = 0;
-
-    static LRESULT CALLBACK OnMessage(int code, WPARAM wParam, LPARAM lParam)
-    {
-        const auto& message = *reinterpret_cast<const MSG*>(lParam);
-        if (code == HC_ACTION && wParam == PM_REMOVE && message.hwnd == window && message.message == WM_PAINT)
-            ++count;
-        return ::CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-};
-} // namespace
-
 // A meeting tells everyone's talk spurts, each in a turn of its own: the tab draws its audio and participant buttons
 // again a few times a turn, not at each.
 TEST(CorvaneTab, ABurstOfTalkSpurtsPaintsItAFewTimesATurn)
@@ -273,23 +256,19 @@ TEST(CorvaneTab, ABurstOfTalkSpurtsPaintsItAFewTimesATurn)
     ASSERT_FALSE(window.tabs().GetModel().GetTabDataRect(0, TabElement::ParticipantsButton).IsRectEmpty());
     CParticipantListController& participants = *window.client.manager.GetParticipantListController();
 
-    Paints::window = *window.tab;
-    Paints::count = 0;
-    const HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, &Paints::OnMessage, nullptr, ::GetCurrentThreadId());
-    ASSERT_TRUE(hook);
+    const CMessageCount paints(*window.tab, WM_PAINT, CMessageCount::Road::Queued);
+    ASSERT_TRUE(paints.IsCounting());
     constexpr int kSpurts = 1000;
     for (int index = 0; index < kSpurts; ++index)
     {
         participants.HandleTalkStateMessage(CChangeTalkStateMessage(kBea, 0, index % 2));
         PumpMessages();
     }
-    const bool settled = WaitUntil([&] { return !::GetUpdateRect(*window.tab, nullptr, FALSE); });
-    ::UnhookWindowsHookEx(hook);
-    ASSERT_TRUE(settled);
-    std::printf("%d talk spurts, %d paints of the tab\n", kSpurts, Paints::count);
+    ASSERT_TRUE(WaitUntil([&] { return !::GetUpdateRect(*window.tab, nullptr, FALSE); }));
+    std::printf("%d talk spurts, %d paints of the tab\n", kSpurts, paints.Get());
     // A few a turn of a quarter of a second: past this bound only if the burst took longer than 20 s.
-    EXPECT_LE(Paints::count, kSpurts / 4);
-    EXPECT_GE(Paints::count, 1);
+    EXPECT_LE(paints.Get(), kSpurts / 4);
+    EXPECT_GE(paints.Get(), 1);
 }
 
 TEST(CorvaneTab, ClosingItAsksToLeaveTheMeeting)

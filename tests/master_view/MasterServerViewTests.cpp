@@ -473,6 +473,42 @@ TEST_F(MasterServerView, HandlesABurstOfPushesAPartAtEachTurn)
     EXPECT_LT(m_log.Count(L"Received XML conference list"), kPushes / 10);
 }
 
+// A server that pushes its network's servers again and again: the network follows the last list, and the log holds a
+// few of the lists with their servers, not every server of every list.
+TEST_F(MasterServerView, FollowsABurstOfPushedServerListsWithAFewOfThemLogged)
+{
+    ASSERT_TRUE(Connect());
+    constexpr int kPushes = 1'000;
+    constexpr int kServers = 8;
+    for (int i = 0; i < kPushes; ++i)
+    {
+        CListOfGCNServersMessage list;
+        for (int server = 0; server < kServers; ++server)
+            list.servers.push_back(NetworkServer(Format(L"s%d-%d", i, server), 80));
+        m_server.Push(list);
+    }
+    const std::wstring last = Format(L"s%d-%d", kPushes - 1, kServers - 1);
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<CServerListEntry> network = m_userData.GetModel().GetGCNServerListOfServer(kHost, m_port);
+        return std::ranges::find(network, last, &CServerListEntry::host) != network.end();
+    }));
+    EXPECT_EQ(m_userData.GetModel().GetGCNServerCount(kHost, m_port), kServers + 1);
+    EXPECT_LT(m_log.Count(L"Adding received GCN server"), kPushes / 10);
+    EXPECT_LT(m_log.Count(L"Received GCN server list"), kPushes / 10);
+}
+
+// Answers to knocks that the user never made, pushed again and again: a few of them are logged.
+TEST_F(MasterServerView, LogsAFewOfABurstOfKnockAnswers)
+{
+    ASSERT_TRUE(Connect());
+    constexpr int kPushes = 1'000;
+    for (int i = 0; i < kPushes; ++i)
+        m_server.Push(CKnockToJoinResponseMessage(Format(L"m%d", i), 1, L"", kHost, KnockStatus::Blocked));
+    const std::wstring last = Format(L"m%d", kPushes - 1);
+    ASSERT_TRUE(WaitUntil([&] { return m_manager.GetKnockToJoinController()->GetModel().IsBlocked(last); }));
+    EXPECT_LT(m_log.Count(L"Received knock to join response"), kPushes / 10);
+}
+
 TEST_F(MasterServerView, TakesRequestsOnlyUntilAMeetingBegins)
 {
     ASSERT_TRUE(Connect());

@@ -19,7 +19,7 @@
 #include "resources/audio/AudioIds.h"
 #include "resources/audio/AudioSetupIds.h"
 #include "support/GraphicsEnvironment.h"
-#include "support/SentMessageCount.h"
+#include "support/MessageCount.h"
 #include "support/Waiting.h"
 #include "support/WindowDriver.h"
 #include "support/controllers/TestClient.h"
@@ -233,7 +233,7 @@ TEST_F(AudioWindows, ACrowdThatLeavesBringsTheControlsUpToDateAFewTimes)
         Join(id, Format(L"Guest %u", id));
     SetTalkState(kLocal, 0, 1);
     PumpMessages();
-    const CSentMessageCount captions(window->GetMicButton(), WM_SETTEXT);
+    const CMessageCount captions(window->GetMicButton(), WM_SETTEXT);
     ASSERT_TRUE(captions.IsCounting());
     for (std::uint32_t id = 100; id < 100 + kCrowd; ++id)
         client.AnnounceParticipant(id, Format(L"Guest %u", id), false);
@@ -433,24 +433,6 @@ TEST_F(AudioWindows, TheTabButtonShowsTheMicrophoneAndTogglesThePanelOfItsOwnDis
     button.DestroyWindow();
 }
 
-namespace
-{
-// Counts the paints of one window: a change that it follows at once is a paint for each turn that holds one.
-struct Paints
-{
-    static inline HWND window = nullptr;
-    static inline int count = 0;
-
-    static LRESULT CALLBACK OnMessage(int code, WPARAM wParam, LPARAM lParam)
-    {
-        const auto& message = *reinterpret_cast<const MSG*>(lParam);
-        if (code == HC_ACTION && wParam == PM_REMOVE && message.hwnd == window && message.message == WM_PAINT)
-            ++count;
-        return ::CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-};
-} // namespace
-
 // A meeting tells each talk spurt of the local user, and a burst of them, each handled in a turn of its own, paints the
 // tab's button a few times a turn, not at each; it ends with the picture of the last.
 TEST_F(AudioWindows, TheTabButtonPaintsABurstOfTalkSpurtsAFewTimesATurn)
@@ -458,21 +440,17 @@ TEST_F(AudioWindows, TheTabButtonPaintsABurstOfTalkSpurtsAFewTimesATurn)
     CAudioButton button(displayInfo);
     ASSERT_TRUE(button.Create({}, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, {0, 0, 20, 20}, host, 2202));
     PumpMessages();
-    Paints::window = button;
-    Paints::count = 0;
-    const HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, &Paints::OnMessage, nullptr, ::GetCurrentThreadId());
-    ASSERT_TRUE(hook);
+    const CMessageCount paints(button, WM_PAINT, CMessageCount::Road::Queued);
+    ASSERT_TRUE(paints.IsCounting());
     constexpr int kSpurts = 1000;
     for (int index = 0; index < kSpurts; ++index)
         SetTalkState(kLocal, 0, index % 2);
-    const bool painted = WaitUntil([&] { return button.GetImageResource() == IDB_AUDIO_MIC_TALKING; });
+    ASSERT_TRUE(WaitUntil([&] { return button.GetImageResource() == IDB_AUDIO_MIC_TALKING; }));
     PumpMessages();
-    ::UnhookWindowsHookEx(hook);
-    ASSERT_TRUE(painted);
     // A few a turn of a quarter of a second: past this bound only if the burst took longer than 20 s.
-    std::printf("%d talk spurts, %d paints of the button\n", kSpurts, Paints::count);
-    EXPECT_LE(Paints::count, kSpurts / 4);
-    EXPECT_GE(Paints::count, 1);
+    std::printf("%d talk spurts, %d paints of the button\n", kSpurts, paints.Get());
+    EXPECT_LE(paints.Get(), kSpurts / 4);
+    EXPECT_GE(paints.Get(), 1);
     button.DestroyWindow();
 }
 

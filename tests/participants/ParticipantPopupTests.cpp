@@ -12,7 +12,7 @@
 #include "registrations/PartnerWindows.h"
 #include "registrations/LayoutMetrics.h"
 #include "support/GraphicsEnvironment.h"
-#include "support/SentMessageCount.h"
+#include "support/MessageCount.h"
 #include "support/Waiting.h"
 #include "support/WindowDriver.h"
 #include "support/controllers/HintRecorder.h"
@@ -73,7 +73,7 @@ TEST_F(ParticipantPopupTest, TitleCountsThePeoplePresentLessTheMeetingRoomsSeat)
 TEST_F(ParticipantPopupTest, ACrowdThatComesAndGoesRetitlesTheWindowAFewTimes)
 {
     CParticipantPopup& window = Open();
-    const CSentMessageCount titles(window, WM_SETTEXT);
+    const CMessageCount titles(window, WM_SETTEXT);
     ASSERT_TRUE(titles.IsCounting());
     constexpr std::uint32_t kCrowd = 1000;
     for (std::uint32_t id = 100; id < 100 + kCrowd; ++id)

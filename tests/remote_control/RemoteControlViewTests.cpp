@@ -6,6 +6,7 @@
 #include "sharing/viewer/TelePointer.h"
 #include "sharing_controllers/SharingMeeting.h"
 #include "support/LogCapture.h"
+#include "support/MessageCount.h"
 #include "support/Waiting.h"
 
 #include <map>
@@ -277,6 +278,25 @@ TEST_F(RemoteControlView, TheTelePointerStepsAsideForAPressButNotForAWheelTurn)
     host.ProcessRemoteControlMouseMessage({kViewer, MOUSEEVENTF_LEFTDOWN, 30, 40, 0, 0});
     EXPECT_TRUE(placedAside());
     EXPECT_TRUE(view.IsLeftButtonHeld());
+}
+
+// Control given and taken back at every message of a burst: the tag shows or hides a few times, as the last left it.
+TEST_F(RemoteControlView, TheTelePointerFollowsControlPassedAroundAFewTimesATurn)
+{
+    CTelePointer tag;
+    ASSERT_TRUE(tag.CreateEx(0, nullptr, {}, WS_POPUP, {0, 0, 10, 10}, nullptr));
+    tag.SetPosition({5, 5});
+    const CMessageCount shown(tag, WM_SHOWWINDOW);
+    ASSERT_TRUE(shown.IsCounting());
+    for (int i = 0; i < 500; ++i)
+    {
+        GiveControl();
+        host.ProcessRemoteControlPermissionChangeMessage(CRemoteControlPermissionChangeMessage(0));
+    }
+    GiveControl();
+    EXPECT_TRUE(WaitUntil([&] { return tag.IsVisible(); }));
+    EXPECT_LE(shown.Get(), 10);
+    tag.DestroyWindow();
 }
 
 TEST_F(RemoteControlView, TypesOnlyIntoOtherProgramsAndOnlyPlainKeyFlags)

@@ -3,6 +3,7 @@
 #include "protocol/AnnotationMessages.h"
 #include "registrations/LayoutMetrics.h"
 #include "sharing/viewer/PointerWnd.h"
+#include "support/MessageCount.h"
 #include "support/Waiting.h"
 #include "support/controllers/TestClient.h"
 
@@ -72,8 +73,9 @@ TEST(PointerWindow, SitsOverTheSharedAreaInTheShapeOfItsArrowAndLabel)
     EXPECT_TRUE(shown.ContainsPoint(side / 2, side / 2));
     EXPECT_FALSE(shown.ContainsPoint(shape.cx, 0)); // beside the arrow, above the label
 
-    // Moved and turned by its owner: the window follows and takes the other shape.
+    // Moved and turned by its owner: the window follows at the turn and takes the other shape.
     pointer.Place(kOther, {10, 400}, PointerDirection::Down);
+    DispatchPostedMessagesButTimers();
     EXPECT_EQ(pointer.window.GetWindowRect().TopLeft(), CPoint(110, 450));
     EXPECT_FALSE(pointer.window.GetShapeRegion(PointerDirection::Down)
                      .IsEqual(pointer.window.GetShapeRegion(PointerDirection::Right)));
@@ -128,15 +130,33 @@ TEST(PointerWindow, ShowsOnlyWhereItsPointerIsWhateverTheOrderOfItsNotices)
         ASSERT_TRUE(window.Create());
         EXPECT_FALSE(window.IsVisible());
         presenter.Place(first);
+        DispatchPostedMessagesButTimers();
         EXPECT_TRUE(window.IsVisible());
         EXPECT_EQ(window.GetWindowRect().TopLeft(), kSharedArea.TopLeft() + first);
         presenter.Remove();
+        DispatchPostedMessagesButTimers();
         EXPECT_FALSE(window.IsVisible());
         presenter.Place(second);
+        DispatchPostedMessagesButTimers();
         EXPECT_TRUE(window.IsVisible());
         EXPECT_EQ(window.GetWindowRect().TopLeft(), kSharedArea.TopLeft() + second);
         window.DestroyWindow();
     }
+}
+
+// A pointer moved at every message of a burst: the window is placed a few times, where the last message put it.
+TEST(PointerWindow, FollowsABurstOfMovesAFewTimesATurn)
+{
+    PresenterPointer pointer(kOther, {200, 120});
+    const CMessageCount placements(pointer.window, WM_WINDOWPOSCHANGING);
+    ASSERT_TRUE(placements.IsCounting());
+    constexpr int kMoves = 1'000;
+    for (int i = 0; i < kMoves; ++i)
+        pointer.Place(kOther, {i % 400, i % 300}, i % 2 ? PointerDirection::Down : PointerDirection::Right);
+    EXPECT_TRUE(WaitUntil([&] {
+        return pointer.window.GetWindowRect().TopLeft() == kSharedArea.TopLeft() + CPoint(999 % 400, 999 % 300);
+    }));
+    EXPECT_LE(placements.Get(), 10);
 }
 
 TEST(PointerWindow, ItsOwnerDragsItOnlyAsFarAsTheDisplaysEdge)
@@ -159,6 +179,7 @@ TEST(PointerWindow, ItsOwnerDragsItOnlyAsFarAsTheDisplaysEdge)
         pointer.Mouse(WM_LBUTTONDOWN, {grip, grip});
         EXPECT_TRUE(pointer.window.HasCapture());
         pointer.Mouse(WM_MOUSEMOVE, each.dragTo);
+        DispatchPostedMessagesButTimers();
         // Client points are relative to where the window is now.
         const CSize moved = pointer.window.GetWindowRect().TopLeft() - kSharedArea.TopLeft();
         pointer.Mouse(WM_LBUTTONUP, each.dragTo + (start - CPoint() - moved));

@@ -69,9 +69,11 @@ void CSimpleMessageView::Update(SimpleMessageHint hint)
         (m_currentAlert && IsSameAlert(m_current, message)))
         return;
     if (m_pending.size() >= kMostWaitingAlerts)
-        return m_dropTrace.Log(LogLevel::Error,
-                               L"Dropped the alert \"%s\" of %d characters: %d alerts are waiting already",
-                               message.text.substr(0, kLoggedTextLength), message.text.size(), m_pending.size());
+    {
+        m_dropTrace.Log(LogLevel::Error, L"Dropped the alert \"%s\" of %d characters: %d alerts are waiting already",
+                        message.text.substr(0, kLoggedTextLength), message.text.size(), m_pending.size());
+        return;
+    }
     m_pending.push_back(message);
     if (!m_currentAlert)
         StartTimer(kAlertTimer, kAlertDelayMs, false);

@@ -302,11 +302,10 @@ void CPointerWnd::OnLButtonDblClk()
         pointers->RemovePointer(m_key.ownerId, m_key.displayId);
 }
 
-void CPointerWnd::UpdatePointerData(const PointerKey& key)
+// A pointer that comes back under the same key shows again; one that goes hides before its window is destroyed.
+bool CPointerWnd::Concerns(const PointerKey& key) const
 {
-    // A pointer that comes back under the same key shows again; one that goes hides before its window is destroyed.
-    if (key.ownerId == m_key.ownerId && SelectsDisplay(key.displayId, m_key.displayId))
-        UpdatePosition();
+    return key.ownerId == m_key.ownerId && SelectsDisplay(key.displayId, m_key.displayId);
 }
 
 } // namespace CorvaneClient

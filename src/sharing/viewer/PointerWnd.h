@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/Region.h"
+#include "controls/FollowingObserver.h"
 #include "framework/Wnd.h"
 #include "models/annotation/PointerData.h"
 
@@ -49,7 +50,7 @@ private:
     void OnLButtonUp(CPoint point);
     void OnCaptureChanged(HWND gainer);
     void OnLButtonDblClk();
-    void UpdatePointerData(const PointerKey& key);
+    bool Concerns(const PointerKey& key) const;
 
     void BuildRegions();
     void ApplyRegion(PointerDirection direction);
@@ -65,7 +66,9 @@ private:
     CSize m_shapeSize;
     bool m_regionApplied = false;
 
-    IPointerDataObserver m_pointerData{this, &CPointerWnd::UpdatePointerData};
+    // An owner may move a pointer at every message of a burst: the window is placed and shaped a few times a turn.
+    CFollowingObserver<CPointerData> m_pointerData{
+        this, &CPointerWnd::UpdatePosition, [this](PointerHint, const PointerKey& key) { return Concerns(key); }};
 };
 
 } // namespace CorvaneClient

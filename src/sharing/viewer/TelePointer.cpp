@@ -25,7 +25,10 @@ CTelePointer::CTelePointer()
     On<WM_PAINT>(&CTelePointer::OnPaint);
     On<WM_ERASEBKGND>([] { return true; });
     if (g_pControllerManager)
+    {
         m_remoteControl.Subscribe(g_pControllerManager->GetRemoteControlController(false), NotifyNow::Yes);
+        m_shown.Subscribe(g_pControllerManager->GetRemoteControlController(false));
+    }
 }
 
 void CTelePointer::SetText(const std::wstring& text)
@@ -83,17 +86,20 @@ void CTelePointer::UpdateRemoteControl(RemoteControlHint hint)
     }
     else if (mouse.eventType == MOUSEEVENTF_LEFTUP)
         m_flipped = false;
-
-    if (!IsWindow())
-        return;
-    const bool controlled = model.IsControlActive() && m_positioned;
-    if (hint == RemoteControlHint::Paused)
-        ShowWindow(controlled && !model.IsPaused() ? SW_SHOWNOACTIVATE : SW_HIDE);
-    else if (hint == RemoteControlHint::RemoteId)
-    {
+    if (hint == RemoteControlHint::RemoteId)
         m_flipped = false;
+}
+
+void CTelePointer::ShowIfControlled(RemoteControlHint hint)
+{
+    const IRemoteControlModel* const model = m_shown.GetModel();
+    if (!IsWindow() || !model)
+        return;
+    const bool controlled = model->IsControlActive() && m_positioned;
+    if (hint == RemoteControlHint::Paused)
+        ShowWindow(controlled && !model->IsPaused() ? SW_SHOWNOACTIVATE : SW_HIDE);
+    else if (hint == RemoteControlHint::RemoteId)
         ShowWindow(controlled ? SW_SHOWNOACTIVATE : SW_HIDE);
-    }
 }
 
 } // namespace CorvaneClient

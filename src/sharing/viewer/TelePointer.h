@@ -3,6 +3,7 @@
 // tag goes above and to the left of the anchor, out of the way of what is being dragged. Its owner creates its window.
 #pragma once
 
+#include "controls/FollowingObserver.h"
 #include "framework/Gdi.h"
 #include "framework/Wnd.h"
 #include "models/remotecontrol/RemoteControl.h"
@@ -45,6 +46,7 @@ public:
 private:
     void OnPaint();
     void UpdateRemoteControl(RemoteControlHint hint);
+    void ShowIfControlled(RemoteControlHint hint);
 
     std::wstring m_text;
     CPoint m_lastPlacedAnchor;
@@ -56,7 +58,13 @@ private:
     CPoint m_flipPoint;
     std::function<CPoint(CPoint)> m_recordMapping;
 
+    // Each press and release of the controller's mouse moves the tag aside or back, so those are read as they come;
+    // control may be passed around at every message of a burst, and the tag shows or hides a few times a turn.
     IRemoteControlObserver m_remoteControl{this, &CTelePointer::UpdateRemoteControl};
+    CFollowingObserver<CRemoteControl> m_shown{
+        this, &CTelePointer::ShowIfControlled, [](RemoteControlHint hint, auto&) {
+            return hint == RemoteControlHint::Paused || hint == RemoteControlHint::RemoteId;
+        }};
 };
 
 } // namespace CorvaneClient

@@ -74,14 +74,20 @@ public:
         search.SetFocus();
         ReplaceText(search, typed);
 
-        const auto before = static_cast<std::ptrdiff_t>(GetPrivateBytes());
-        const Clock::time_point start = Clock::now();
+        // The burst is made before the clock starts: making lists of meetings at their bounds costs the test more
+        // than the client takes to handle them, and would hide what the client costs.
         std::vector<CMessageVariety> varieties;
         for (const MessageType type : types)
             varieties.emplace_back(type, kTextAtBound, kMostMessageBytes);
+        std::vector<std::vector<std::uint8_t>> burst;
         for (std::size_t i = 0; i < count; ++i)
             for (CMessageVariety& variety : varieties)
-                server.Push(variety.Next());
+                burst.push_back(variety.Next());
+
+        const auto before = static_cast<std::ptrdiff_t>(GetPrivateBytes());
+        const Clock::time_point start = Clock::now();
+        for (const std::vector<std::uint8_t>& message : burst)
+            server.Push(message);
         CXMLListOfConferencesMessage after;
         CConferenceListEntry& entry = after.conferences.emplace_back();
         entry.conferenceId = Format(L"after-%zu", m_bursts);
