@@ -156,13 +156,14 @@ private:
                                           const std::vector<bool>& needed)
     {
         std::vector<std::optional<std::wstring>> faces(text.size());
+        const size_t neededCount = static_cast<size_t>(std::ranges::count(needed, true));
+        ChooseForWords(description, own, text, needed, faces);
         std::vector<size_t> lacking;
         for (size_t i = 0; i < text.size(); ++i)
         {
-            if (needed[i])
+            if (needed[i] && !faces[i])
                 lacking.push_back(i);
         }
-        const size_t neededCount = lacking.size();
         // Each face is asked once for all the characters still without one.
         for (const std::wstring& name : Candidates(description, own))
         {
@@ -185,7 +186,7 @@ private:
             }
             lacking = std::move(left);
         }
-        if (lacking.size() == neededCount)
+        if (neededCount == 0 || std::ranges::none_of(faces, [](const auto& face) { return face.has_value(); }))
             return {};
         // The two halves of a character beyond the first plane go together.
         for (size_t i = 1; i < text.size(); ++i)
@@ -201,6 +202,36 @@ private:
             ++runs.back().count;
         }
         return runs;
+    }
+
+    // A word of characters that are needed takes the first candidate that has it whole, the face in which it would
+    // be drawn alone; the characters of a word that no face has whole are left to be chosen one by one.
+    void ChooseForWords(const LOGFONTW& description, const std::wstring& own, std::wstring_view text,
+                        const std::vector<bool>& needed, std::vector<std::optional<std::wstring>>& faces)
+    {
+        for (size_t first = 0; first < text.size();)
+        {
+            if (!needed[first])
+            {
+                ++first;
+                continue;
+            }
+            size_t end = first;
+            while (end < text.size() && needed[end])
+                ++end;
+            const std::wstring_view word = text.substr(first, end - first);
+            for (const std::wstring& name : Candidates(description, own))
+            {
+                const HFONT font = Font(InFace(description, name));
+                if (font && std::ranges::none_of(MissingIn(font, word), std::identity()))
+                {
+                    std::fill(faces.begin() + static_cast<std::ptrdiff_t>(first),
+                              faces.begin() + static_cast<std::ptrdiff_t>(end), name);
+                    break;
+                }
+            }
+            first = end;
+        }
     }
 
     std::vector<bool> MissingIn(HFONT font, std::wstring_view text)

@@ -23,6 +23,7 @@
 #include "protocol/LifecycleMessages.h"
 #include "registrations/LayoutMetrics.h"
 #include "support/GraphicsEnvironment.h"
+#include "support/Pictures.h"
 #include "support/Waiting.h"
 #include "support/WindowDriver.h"
 
@@ -30,7 +31,6 @@
 #include <usp10.h>
 
 #include <climits>
-#include <map>
 #include <set>
 
 namespace CorvaneClient
@@ -193,7 +193,8 @@ TEST_F(Meeting, ListShowsNamesInScriptsThatItsFontLacks)
         std::wstring name, other;
     } cases[] = {
         {"Hebrew", L"\u05e9\u05dc\u05de\u05d4 \u05db\u05d4\u05df", L"\u05d9\u05e2\u05e7\u05d1 \u05dc\u05d5\u05d9"},
-        {"Thai", L"\u0e2a\u0e21\u0e0a\u0e32\u0e22", L"\u0e01\u0e21\u0e25\u0e0a\u0e19"}};
+        {"Thai", L"\u0e2a\u0e21\u0e0a\u0e32\u0e22", L"\u0e01\u0e21\u0e25\u0e0a\u0e19"},
+        {"Chinese and Arabic", L"\u674e\u5c0f\u9f8d \u0639\u0628\u062f", L"\u5c71\u7530 \u0643\u0631\u064a\u0645"}};
     std::uint32_t id = 7;
     for (const auto& [script, name, other] : cases)
     {
@@ -1164,92 +1165,6 @@ TEST_F(Meeting, APrivateTabHoldsItsIconItsNameAndItsCloseMark)
     SaveScreenshot(host, L"chat-private-tabs-and-right-to-left");
 }
 
-namespace
-{
-
-struct SPicture
-{
-    CSize size;
-    std::vector<DWORD> pixels; // row by row, 0x00RRGGBB
-
-    DWORD At(int x, int y) const { return pixels[static_cast<size_t>(y * size.cx + x)] & 0xffffff; }
-};
-
-SPicture Capture(CWindow window, const CRect& area)
-{
-    const CAutoDC screen(window);
-    const CAutoCompatibleDC copy(screen);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), area.Width(), -area.Height(), 1, 32, BI_RGB};
-    void* bits = nullptr;
-    const CBitmap bitmap(::CreateDIBSection(copy, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    const CAutoSelectObject picture(copy, bitmap.Get());
-    ::BitBlt(copy, 0, 0, area.Width(), area.Height(), screen, area.left, area.top, SRCCOPY);
-    ::GdiFlush();
-    const auto* pixels = static_cast<const DWORD*>(bits);
-    return {area.Size(), {pixels, pixels + area.Width() * area.Height()}};
-}
-
-// `text` as CDC draws it on one line in `font` and the buttons' text colour on `background`, cut to its letters.
-SPicture DrawnAlone(const std::wstring& text, HFONT font, COLORREF background)
-{
-    constexpr int kWidth = 600, kHeight = 80;
-    const CAutoScreenDC screen;
-    const CAutoCompatibleDC dc(screen);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    const CBitmap bitmap(::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    const CAutoSelectObject picture(dc, bitmap.Get());
-    const CAutoSelectObject selection(dc, font);
-    dc.FillSolidRect({0, 0, kWidth, kHeight}, background);
-    ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
-    dc.DrawText(text, {10, 10, kWidth - 10, kHeight - 10}, DT_SINGLELINE | DT_NOPREFIX);
-    ::GdiFlush();
-    const SPicture whole{{kWidth, kHeight},
-                         {static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + kWidth * kHeight}};
-    const DWORD paper = whole.pixels[0] & 0xffffff;
-    CRect ink(kWidth, kHeight, 0, 0);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            if (whole.At(x, y) != paper)
-                ink = {std::min<int>(ink.left, x), std::min<int>(ink.top, y), std::max<int>(ink.right, x + 1),
-                       std::max<int>(ink.bottom, y + 1)};
-    SPicture letters{ink.Size(), {}};
-    for (int y = ink.top; y < ink.bottom; ++y)
-        for (int x = ink.left; x < ink.right; ++x)
-            letters.pixels.push_back(whole.At(x, y));
-    return letters;
-}
-
-bool StandsIn(const SPicture& whole, const SPicture& part)
-{
-    for (int top = 0; top + part.size.cy <= whole.size.cy; ++top)
-        for (int left = 0; left + part.size.cx <= whole.size.cx; ++left)
-        {
-            bool same = true;
-            for (int y = 0; y < part.size.cy && same; ++y)
-                for (int x = 0; x < part.size.cx && same; ++x)
-                    same = whole.At(left + x, top + y) == part.At(x, y);
-            if (same)
-                return true;
-        }
-    return false;
-}
-
-// The colour that most of a picture has.
-COLORREF Background(const SPicture& picture)
-{
-    std::map<DWORD, int> counts;
-    for (const DWORD pixel : picture.pixels)
-        ++counts[pixel & 0xffffff];
-    const DWORD most = std::ranges::max_element(counts, {}, [](const auto& count) { return count.second; })->first;
-    return RGB(GetBValue(most), GetGValue(most), GetRValue(most));
-}
-
-} // namespace
-
 // No face has Hangul or Chinese together with Hebrew or Arabic: each private tab's label has its names in faces that
 // have their letters, as they look drawn alone, beside tabs whose names need other faces.
 TEST_F(Meeting, APrivateTabsLabelWhoseNamesNeedTwoFacesShowsEveryLetter)
@@ -1279,7 +1194,7 @@ TEST_F(Meeting, APrivateTabsLabelWhoseNamesNeedTwoFacesShowsEveryLetter)
         SCOPED_TRACE(index);
         const SPicture tab = Capture(tabs, tabs.GetItemRect(index));
         const std::wstring name = label.substr(0, label.find_last_not_of(L' ') + 1);
-        EXPECT_TRUE(StandsIn(tab, DrawnAlone(name, font, Background(tab))));
+        EXPECT_TRUE(StandsIn(tab, DrawnAlone(name, font, ::GetSysColor(COLOR_BTNTEXT), Background(tab))));
     }
     SaveScreenshot(host, L"chat-private-tabs-in-two-faces");
 }

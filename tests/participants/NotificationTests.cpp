@@ -23,6 +23,7 @@
 #include "resources/conference/ConferenceWindowIds.h"
 #include "resources/participants/ParticipantsIds.h"
 #include "support/GraphicsEnvironment.h"
+#include "support/Pictures.h"
 #include "support/Waiting.h"
 #include "support/WindowDriver.h"
 #include "support/controllers/HintRecorder.h"
@@ -121,6 +122,26 @@ TEST_F(Notifications, KnockCellsOfferBlockOnlyWhenAllowedAndAllTakeTheWidestWidt
     EXPECT_LE(deny.right, cells[1]->GetClientRect().right);
     EXPECT_GE(deny.top, 0);
     SaveScreenshot(Balloon(), L"knock-cells");
+}
+
+// The cell's bold font lacks Hebrew and Thai, and no face has both: the cell draws each word of a name and a message
+// that mix them with Chinese in a face that has its letters, as the word looks drawn alone.
+TEST_F(Notifications, AKnockWhoseNameAndMessageNeedSeveralFacesShowsEveryWord)
+{
+    const std::wstring words[] = {L"\u0e2a\u0e21\u0e0a\u0e32\u0e22", L"\u05e9\u05dc\u05d5\u05dd"};
+    Knock(kKnocker, L"\u674e\u5c0f\u9f8d " + words[0], false, words[1] + L" \u4f60\u597d");
+    const auto cells = FindCells<CKnockNotificationCell>(Balloon());
+    ASSERT_EQ(cells.size(), 1u);
+    const CKnockNotificationCell& cell = *cells[0];
+    cell.UpdateWindow();
+    const SPicture shown = Capture(cell, cell.GetClientRect());
+    const auto font = reinterpret_cast<HFONT>(cell.Send(WM_GETFONT));
+    for (const std::wstring& word : words)
+    {
+        SCOPED_TRACE(WideToUtf8(word));
+        EXPECT_TRUE(StandsIn(shown, DrawnAlone(word, font, ::GetSysColor(COLOR_INFOTEXT), Background(shown))));
+    }
+    SaveScreenshot(Balloon(), L"knock-cell-in-several-faces");
 }
 
 // A name from the network may hold a carriage return, which breaks the line where the cell draws it: the knock's whole
