@@ -42,6 +42,7 @@ struct SPiece
     HFONT font = nullptr;
     BYTE level = 0;
     int width = 0;
+    SCRIPT_ANALYSIS analysis{};
 };
 
 class CLayout
@@ -119,7 +120,7 @@ public:
                 if (joins)
                     ++pieces.back().count;
                 else
-                    pieces.push_back({index, 1, line.fonts[index], level});
+                    pieces.push_back({index, 1, line.fonts[index], level, 0, items[item].a});
             }
         }
         std::vector<BYTE> levels;
@@ -136,7 +137,8 @@ public:
         for (const int logical : visualToLogical)
         {
             SPiece piece = pieces[static_cast<size_t>(logical)];
-            piece.width = Extent(piece.font, std::wstring_view(line.text).substr(piece.first, piece.count));
+            const std::wstring_view text = std::wstring_view(line.text).substr(piece.first, piece.count);
+            piece.width = (piece.level & 1) ? ShapedExtent(piece.font, text, piece.analysis) : Extent(piece.font, text);
             visual.push_back(piece);
         }
         return visual;
@@ -269,6 +271,32 @@ private:
         SIZE extent{};
         ::GetTextExtentPoint32W(m_dc, text.data(), static_cast<int>(text.size()), &extent);
         return extent.cx;
+    }
+
+    // The scripts written right to left join and shape their letters as they are drawn, which the plain extent of
+    // their characters does not: the width of the shaped glyphs.
+    int ShapedExtent(HFONT font, std::wstring_view text, SCRIPT_ANALYSIS analysis) const
+    {
+        const CAutoSelectObject selection(m_dc, font);
+        const int count = static_cast<int>(text.size());
+        std::vector<WORD> glyphs(text.size() * 3 / 2 + 16);
+        std::vector<WORD> clusters(text.size());
+        std::vector<SCRIPT_VISATTR> attributes(glyphs.size());
+        SCRIPT_CACHE cache = nullptr;
+        int made = 0;
+        int width = -1;
+        if (::ScriptShape(m_dc, &cache, text.data(), count, static_cast<int>(glyphs.size()), &analysis, glyphs.data(),
+                          clusters.data(), attributes.data(), &made) == S_OK)
+        {
+            std::vector<int> advances(static_cast<size_t>(made));
+            std::vector<GOFFSET> offsets(static_cast<size_t>(made));
+            ABC abc{};
+            if (::ScriptPlace(m_dc, &cache, glyphs.data(), made, attributes.data(), &analysis, advances.data(),
+                              offsets.data(), &abc) == S_OK)
+                width = abc.abcA + static_cast<int>(abc.abcB) + abc.abcC;
+        }
+        ::ScriptFreeCache(&cache);
+        return width >= 0 ? width : Extent(font, text);
     }
 
     const TEXTMETRICW& Metrics(HFONT font) const
