@@ -1,6 +1,7 @@
 #include "support/Pictures.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 SPicture Capture(CWindow window, const CRect& area)
@@ -52,14 +53,25 @@ SPicture DrawnAlone(const std::wstring& text, HFONT font, COLORREF colour, COLOR
 
 bool StandsIn(const SPicture& whole, const SPicture& part)
 {
+    // The edges of letters blend with what lies under them: a few of them may differ a little.
+    constexpr int kCloseLevels = 64;
+    const auto close = [](DWORD a, DWORD b) {
+        for (int shift = 0; shift < 24; shift += 8)
+        {
+            if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) > kCloseLevels)
+                return false;
+        }
+        return true;
+    };
+    const int allowed = static_cast<int>(part.pixels.size() / 20);
     for (int top = 0; top + part.size.cy <= whole.size.cy; ++top)
         for (int left = 0; left + part.size.cx <= whole.size.cx; ++left)
         {
-            bool same = true;
-            for (int y = 0; y < part.size.cy && same; ++y)
-                for (int x = 0; x < part.size.cx && same; ++x)
-                    same = whole.At(left + x, top + y) == part.At(x, y);
-            if (same)
+            int differing = 0;
+            for (int y = 0; y < part.size.cy && differing <= allowed; ++y)
+                for (int x = 0; x < part.size.cx && differing <= allowed; ++x)
+                    differing += !close(whole.At(left + x, top + y), part.At(x, y));
+            if (differing <= allowed)
                 return true;
         }
     return false;

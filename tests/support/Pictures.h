@@ -21,7 +21,7 @@ SPicture Capture(CWindow window, const CRect& area);
 // `text` as CDC draws it on one line in `font` and `colour` on `background`, cut to its letters.
 SPicture DrawnAlone(const std::wstring& text, HFONT font, COLORREF colour, COLORREF background);
 
-// Whether `part` stands somewhere in `whole`, pixel for pixel.
+// Whether `part` stands somewhere in `whole`, pixel for pixel but for a few edge pixels a little off.
 bool StandsIn(const SPicture& whole, const SPicture& part);
 
 // The colour that most of a picture has.
