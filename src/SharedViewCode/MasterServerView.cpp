@@ -10,6 +10,7 @@
 #include "controllers/meeting/KnockToJoinController.h"
 #include "controllers/server/LogToServerController.h"
 #include "controllers/server/MasterServerConnectionController.h"
+#include "controllers/server/MasterServerUserDataController.h"
 #include "controllers/server/PostMessageToServerController.h"
 #include "controls/ClientMessageBoxes.h"
 #include "foundation/Log.h"
@@ -58,7 +59,9 @@ CMasterServerView::CMasterServerView(MasterServerViewServices services)
     : m_controllers(*g_pControllerManager), m_master(*m_controllers.GetMasterServerConnectionController()),
       m_services(std::move(services)), m_connectionManager(std::make_unique<CClientConnectionManager>(
                                            m_controllers, MakeAnalyzerFactory(m_controllers))),
-      m_sinceKeepAlive(m_controllers.GetClock()), m_listTrace(m_controllers.GetClock(), kMostTracedListsPerSecond)
+      m_sinceKeepAlive(m_controllers.GetClock()), m_listTrace(m_controllers.GetClock(), kMostTracedListsPerSecond),
+      m_pushTrace(m_controllers.GetClock(), kMostTracedLinesPerSecond),
+      m_serverTrace(m_controllers.GetClock(), CMasterServerUserData::kMostGCNServers)
 {
     m_log.Subscribe(m_controllers.GetLogToServerController());
     m_knock.Subscribe(m_controllers.GetKnockToJoinController());

@@ -177,7 +177,9 @@ private:
     CClientConnection* m_connection = nullptr; // The manager's, until it is asked for another.
 
     CStopwatch m_sinceKeepAlive;
-    CLogThrottle m_listTrace; // a server may push its list of meetings thousands of times
+    CLogThrottle m_listTrace;   // a server may push its list of meetings thousands of times
+    CLogThrottles m_pushTrace;  // and anything else that it pushes
+    CLogThrottle m_serverTrace; // a line for each server of a network, of a few networks a second
     bool m_wasConnected = false;
     bool m_connecting = false;
     int m_callDepth = 0; // The commands and ticks that are under way.

@@ -38,9 +38,11 @@ void HandleMeetingList(const CControllerManager& controllers, std::span<const st
     meetings->SetConferencesForServer(message.conferences, server);
 }
 
-void HandleKnockResponse(const CControllerManager& controllers, const CKnockToJoinResponseMessage& message)
+void HandleKnockResponse(const CControllerManager& controllers, const CKnockToJoinResponseMessage& message,
+                         CLogThrottles& trace)
 {
-    LogTrace(L"Received knock to join response[%d] for conference[%s]", message.responseType, message.conferenceId);
+    trace.Log(LogLevel::Trace, L"Received knock to join response[%d] for conference[%s]", message.responseType,
+              message.conferenceId);
     if (CKnockToJoinController* knock = controllers.GetKnockToJoinController())
         knock->HandleKnockResponse(message.conferenceId, message.responseType);
 }
@@ -117,7 +119,7 @@ std::span<const CMasterServerView::Route> CMasterServerView::GetRoutes()
         {MessageType::KnockToJoinResponse,
          [](CMasterServerView& view, std::span<const std::uint8_t> payload) {
              if (CKnockToJoinResponseMessage message; message.Decode(payload))
-                 HandleKnockResponse(view.m_controllers, message);
+                 HandleKnockResponse(view.m_controllers, message, view.m_pushTrace);
          }},
     };
     return kRoutes;
@@ -150,10 +152,12 @@ void CMasterServerView::HandleReceivedMessage(std::span<const std::uint8_t> payl
 // The network keeps only its first servers (CMasterServerUserData::kMostGCNServers), and only those are logged.
 void CMasterServerView::HandleGCNServerListPush(const CListOfGCNServersMessage& message)
 {
-    LogTrace(L"Received GCN server list. List Count=%d ", static_cast<int>(message.servers.size()));
+    m_pushTrace.Log(LogLevel::Trace, L"Received GCN server list. List Count=%d ",
+                    static_cast<int>(message.servers.size()));
     IMasterServerConnectionDataModel& data = m_master.GetDataModel();
     std::vector<CServerListEntry> network{{data.GetConnectedServerName(), data.GetConnectedServerPort()}};
-    LogTrace(L"Adding connected server %s:%d to GCN server list", network.front().host, network.front().port);
+    m_pushTrace.Log(LogLevel::Trace, L"Adding connected server %s:%d to GCN server list", network.front().host,
+                    network.front().port);
 
     std::size_t incompatible = 0;
     for (const GCNServerStatusRecord& server : message.servers)
@@ -161,17 +165,20 @@ void CMasterServerView::HandleGCNServerListPush(const CListOfGCNServersMessage& 
         if (server.status == GCNServerStatus::IncompatibleVersion)
         {
             if (incompatible++ == 0)
-                LogWarning(L"RECEIVED GCN LIST. THE SERVER %s IS RUNNING INCOMPATIBLE VERSION. THE USER WON'T SEE "
-                           L"CONFERENCEING RUNNING ON THIS SERVER. PLEASE CONTACT YOUR ADMINISTRATOR.",
-                           server.address);
+                m_pushTrace.Log(LogLevel::Warning,
+                                L"RECEIVED GCN LIST. THE SERVER %s IS RUNNING INCOMPATIBLE VERSION. THE USER WON'T SEE "
+                                L"CONFERENCEING RUNNING ON THIS SERVER. PLEASE CONTACT YOUR ADMINISTRATOR.",
+                                server.address);
             continue;
         }
         if (network.size() < CMasterServerUserData::kMostGCNServers)
-            LogTrace(L"Adding received GCN server %s:%d to GCN server list", server.address, server.port);
+            m_serverTrace.Log(LogLevel::Trace, L"Adding received GCN server %s:%d to GCN server list", server.address,
+                              server.port);
         network.push_back({server.address, static_cast<int>(server.port)});
     }
     if (incompatible > 1)
-        LogWarning(L"%d more servers of the list run an incompatible version", static_cast<int>(incompatible - 1));
+        m_pushTrace.Log(LogLevel::Warning, L"%d more servers of the list run an incompatible version",
+                        static_cast<int>(incompatible - 1));
     m_controllers.GetMasterServerUserDataController()->SetGCNServerList(network);
 }
 
