@@ -10,6 +10,7 @@
 #include "controllers/meeting/KnockToJoinController.h"
 #include "controllers/server/LogToServerController.h"
 #include "controllers/server/MasterServerConnectionController.h"
+#include "controllers/server/MasterServerUserDataController.h"
 #include "controllers/server/PostMessageToServerController.h"
 #include "controls/ClientMessageBoxes.h"
 #include "foundation/Log.h"

@@ -22,3 +22,10 @@ bool CLogThrottle::Admit(LogLevel level, const LogFormat& format)
               static_cast<unsigned>(std::exchange(m_leftOut, 0)));
     return true;
 }
+
+CLogThrottle& CLogThrottles::At(const LogFormat& format)
+{
+    return m_places.try_emplace(Place(format.file, format.line), m_clock, m_most).first->second;
+}
+
+CLogThrottles::CLogThrottles(std::size_t mostPerSecond) : m_clock(SystemClock()), m_most(mostPerSecond) {}

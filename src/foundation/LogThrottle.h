@@ -8,6 +8,12 @@
 #include "foundation/Log.h"
 
 #include <cstddef>
+#include <map>
+#include <string_view>
+#include <utility>
+
+// How many lines of one kind a second are written of those that others can make the program write at every message.
+inline constexpr std::size_t kMostTracedLinesPerSecond = 5;
 
 class CLogThrottle
 {
@@ -39,4 +45,31 @@ private:
     bool m_started = false;
     std::size_t m_written = 0; // in this period
     std::size_t m_leftOut = 0; // since the last line written
+};
+
+// A throttle for each place in the code that logs through it, made at its first line: for a class of which others can
+// make several lines at every message, such as the handlers of a topic, each of which says what came. Each place's
+// lines are written and counted as one CLogThrottle does it, apart from the others'.
+class CLogThrottles
+{
+public:
+    // The clock must outlive the throttles.
+    CLogThrottles(const ISystemFunctions& clock, std::size_t mostPerSecond) : m_clock(clock), m_most(mostPerSecond) {}
+    // On the system's clock, for a model, which has none of its own.
+    explicit CLogThrottles(std::size_t mostPerSecond);
+
+    template <class... Args>
+    void Log(LogLevel level, LogFormat format, const Args&... args)
+    {
+        At(format).Log(level, format, args...);
+    }
+
+private:
+    using Place = std::pair<std::string_view, int>;
+
+    CLogThrottle& At(const LogFormat& format);
+
+    const ISystemFunctions& m_clock;
+    const std::size_t m_most;
+    std::map<Place, CLogThrottle> m_places; // as many as the class has log calls
 };

@@ -1,6 +1,8 @@
 #include "protocol/ConferenceListXml.h"
 
+#include "foundation/Locks.h"
 #include "foundation/Log.h"
+#include "foundation/LogThrottle.h"
 #include "foundation/StringUtils.h"
 #include "foundation/XmlHelpers.h"
 #include "foundation/XmlWriter.h"
@@ -105,12 +107,24 @@ std::wstring WriteConferenceListXml(const std::vector<CConferenceListEntry>& con
     return Utf8ToWide(xml->GetText());
 }
 
+namespace
+{
+// Any thread may read a list, and a server may push thousands that are not XML: a few lines a second say so.
+void LogNotXml()
+{
+    static CCriticalSection lock;
+    static CLogThrottle trace(SystemClock(), kMostTracedLinesPerSecond);
+    const CCriticalSectionLock held(lock);
+    trace.Log(LogLevel::Error, L"No root element in the XML, returning");
+}
+} // namespace
+
 std::vector<CConferenceListEntry> ReadConferenceListXml(const std::wstring& xmlText)
 {
     TiXmlDocument document;
     if (FAILED(XmlParseString(document, WideToUtf8(xmlText))) || !XmlRootElement(&document))
     {
-        LogError(L"No root element in the XML, returning");
+        LogNotXml();
         return {};
     }
 

@@ -325,7 +325,6 @@ TEST_F(Meeting, ABurstOfAKindThatWasLoggedPerMessageWritesAFewLinesAndCountsTheR
         SCOPED_TRACE(testing::Message() << WideToUtf8(kind.line));
         kind.client.MakeCurrent();
         const int before = log.Count(kind.line);
-        const int countsBefore = log.Count(L"lines like the next were left out of the log");
         const auto receive = [&](int i) {
             kind.client.main->Push(kind.make(i));
             kind.client.Tick();
@@ -335,8 +334,16 @@ TEST_F(Meeting, ABurstOfAKindThatWasLoggedPerMessageWritesAFewLinesAndCountsTheR
         EXPECT_LE(log.Count(kind.line) - before, 5);
 
         kind.client.clock.Advance(CLogThrottle::kPeriodMs);
+        const std::size_t start = log.Entries().size();
         receive(0);
-        EXPECT_EQ(log.Count(L"lines like the next were left out of the log"), countsBefore + 1);
+        // Other lines that the kind makes are counted at their own places.
+        const auto entries = log.Entries();
+        int counts = 0;
+        for (std::size_t i = start; i + 1 < entries.size(); ++i)
+            counts += entries[i].text.ends_with(L"lines like the next were left out of the log") &&
+                      entries[i + 1].text.find(kind.line) != std::wstring::npos &&
+                      entries[i].line == entries[i + 1].line && entries[i].file == entries[i + 1].file;
+        EXPECT_EQ(counts, 1) << "the kind's own line says how many of it were left out";
     }
 }
 

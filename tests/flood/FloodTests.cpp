@@ -4,8 +4,9 @@
 // master server pushes, through the master server view, to the meeting list before joining. After each burst the client
 // must hold the bounds that it holds for whatever others send: it grew by less than 100 MB, no turn of its message loop
 // took a second, the next post from another shows and what its user types reaches the server within five seconds of the
-// burst's end, and no window of it stands past the screen. Each burst prints what it cost a message;
-// CORVANE_FLOOD_COUNT sets the messages of a burst and CORVANE_FLOOD_TYPES, a list of type ids, floods only those.
+// burst's end, no window of it stands past the screen, and its log gained a few lines a second of each kind, not a
+// line a message. Each burst prints what it cost a message; CORVANE_FLOOD_COUNT sets the messages of a burst and
+// CORVANE_FLOOD_TYPES, a list of type ids, floods only those.
 #include "support/flood/FloodedClient.h"
 #include "support/flood/FloodedMeetingList.h"
 
@@ -19,14 +20,38 @@ using namespace CorvaneClient::Floods;
 namespace
 {
 
-// The four bounds of a burst, and no window past the screen. A burst that ended the meeting for the client has no
-// post after it.
-void ExpectBounds(const Figures& figures, std::size_t total)
+// The kinds whose lines are still written at every message, by work that is mended apart from the rest of the log:
+// they are left out of the bound of the log only, and the run names each.
+struct LogLeftOut
+{
+    MessageType type;
+    const char* why;
+};
+constexpr LogLeftOut kLogLeftOut[] = {
+    {MessageType::VideoStart,
+     "\"Ignoring video stream...\" at each stream announced, which the webcam's own work mends"},
+};
+
+const LogLeftOut* FindLogLeftOut(const std::vector<MessageType>& types)
+{
+    for (const LogLeftOut& left : kLogLeftOut)
+        if (types.size() == 1 && types.front() == left.type)
+            return &left;
+    return nullptr;
+}
+
+// The four bounds of a burst, the bound of the log, and no window past the screen. A burst that ended the meeting for
+// the client has no post after it.
+void ExpectBounds(const std::vector<MessageType>& types, const Figures& figures, std::size_t total)
 {
     EXPECT_EQ(figures.handled, total) << "still handling the burst after " << kGiveUpSeconds << " s";
     EXPECT_LT(figures.grown, kMostGrowthBytes);
     EXPECT_LT(figures.longestTurn, kMostTurnSeconds) << "a turn of the message loop";
     EXPECT_TRUE(figures.pastTheScreen.empty()) << WideToUtf8(Join(figures.pastTheScreen, L"; "));
+    if (const LogLeftOut* left = FindLogLeftOut(types))
+        std::printf("%s: left out of the bound of the log, %s\n", Name(types).c_str(), left->why);
+    else
+        ExpectLogBound(figures.log, total);
     if (figures.meetingOver || figures.handled < total)
         return;
     EXPECT_GE(figures.postShown, 0) << "the post after the burst never showed";
@@ -86,7 +111,7 @@ void FloodEveryType(Place place)
         CFloodedClient flooded(place);
         const Figures figures = flooded.Flood({type}, count);
         Print(place, {type}, count, figures);
-        ExpectBounds(figures, count);
+        ExpectBounds({type}, figures, count);
     }
 }
 
@@ -126,7 +151,7 @@ TEST(Flood, AMixedBurstOfSeveralKindsAtOnce)
         CFloodedClient flooded(place);
         const Figures figures = flooded.Flood(types, count);
         Print(place, types, count, figures);
-        ExpectBounds(figures, count * types.size());
+        ExpectBounds(types, figures, count * types.size());
     }
 }
 
@@ -151,6 +176,7 @@ TEST(Flood, EveryTypeInTheMeetingListBeforeJoining)
         EXPECT_LT(figures.longestTurn, kMostTurnSeconds) << "a turn of the message loop";
         EXPECT_TRUE(figures.pastTheScreen.empty()) << WideToUtf8(Join(figures.pastTheScreen, L"; "));
         EXPECT_TRUE(figures.typedKept) << "what the user typed in the meeting list, or the keyboard's focus, was lost";
+        ExpectLogBound(figures.log, count);
         if (figures.listShown)
         {
             EXPECT_TRUE(figures.joinReached) << "the join that the user clicked after the burst went nowhere";

@@ -235,3 +235,27 @@ TEST(LogThrottle, WritesAFewLinesASecondAndCountsTheRestInTheNextLineWritten)
     EXPECT_EQ(log.Entries()[3].level, LogLevel::Trace);
     EXPECT_THAT(log.Entries()[3].file, EndsWith("LogTests.cpp")) << "where the lines come from";
 }
+
+// The lines of two handlers, each at every message of a burst: each keeps its own few a second and its own count.
+TEST(LogThrottles, ThrottleEachPlaceInTheCodeApartFromTheOthers)
+{
+    const CLogCapture log;
+    CManualClock clock;
+    CLogThrottles throttles(clock, 2);
+    const auto handle = [&](int message, bool start) {
+        if (start)
+            throttles.Log(LogLevel::Trace, L"start %d", message);
+        throttles.Log(LogLevel::Notice, L"stop %d", message);
+    };
+    for (int message = 0; message < 10; ++message)
+        handle(message, true);
+    clock.Advance(CLogThrottle::kPeriodMs);
+    handle(10, false);
+
+    std::vector<std::wstring> texts;
+    for (const auto& entry : log.Entries())
+        texts.push_back(entry.text);
+    ASSERT_THAT(texts, ElementsAre(L"start 0", L"stop 0", L"start 1", L"stop 1",
+                                   L"8 lines like the next were left out of the log", L"stop 10"));
+    EXPECT_EQ(log.Entries()[4].level, LogLevel::Notice);
+}

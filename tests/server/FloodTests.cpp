@@ -7,12 +7,14 @@
 #include "protocol/KnockMessages.h"
 #include "protocol/RaiseHandMessages.h"
 #include "support/ProcessMemory.h"
+#include "support/flood/LogBound.h"
 #include "support/Waiting.h"
 
 #include <gmock/gmock.h>
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <set>
 
 namespace CorvaneServer
@@ -156,6 +158,7 @@ TEST_F(Meetings, TenThousandOfEveryTypeThatAParticipantMaySendLeaveItWithinItsBo
         alice.Settle();
         const std::ptrdiff_t before = static_cast<std::ptrdiff_t>(GetPrivateBytes());
         const std::size_t received = m_server.CountReceived(type);
+        std::optional<CLogCapture> log(std::in_place);
         using Clock = std::chrono::steady_clock;
         const auto seconds = [start = Clock::now()] {
             return std::chrono::duration<double>(Clock::now() - start).count();
@@ -177,13 +180,17 @@ TEST_F(Meetings, TenThousandOfEveryTypeThatAParticipantMaySendLeaveItWithinItsBo
         EXPECT_TRUE(alice.WaitFor<CSendChatMessageMessage>([&](const auto& post) { return post.text == text; }))
             << "the newcomer meets the others";
         const double met = seconds() - handled;
+        const LogFigures logged = CountLog(*log);
+        log.reset();
         for (CPerson* person : {&alice, &bob, &carol})
             person->Forget();
         const std::ptrdiff_t grown = static_cast<std::ptrdiff_t>(GetPrivateBytes()) - before;
         std::printf("%ls: %zu from a participant handled in %.2f s, %.1f us each; the server grew by %.1f MB; a "
-                    "newcomer met the others %.2f s later\n",
-                    name.c_str(), kBurst, handled, handled * 1e6 / kBurst, grown / 1048576.0, met);
+                    "newcomer met the others %.2f s later; logged %zu lines, %.1f KB\n",
+                    name.c_str(), kBurst, handled, handled * 1e6 / kBurst, grown / 1048576.0, met, logged.lines,
+                    logged.bytes / 1024.0);
         EXPECT_LT(grown, kMostGrowthBytes);
+        ExpectLogBound(logged, kBurst);
         for (CPerson* person : {&alice, &bob, &carol})
         {
             Leave(*person);

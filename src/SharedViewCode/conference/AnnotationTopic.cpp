@@ -61,7 +61,8 @@ void CAnnotationTopic::HandleDrawableRectangle(const CDrawableRectangleMessage& 
 {
     if (IsPresenting())
     {
-        LogTrace(L"Purge drawablerectanglemessage (presenter): %d rects", m_receivedRectangles.size());
+        m_trace.Log(LogLevel::Trace, L"Purge drawablerectanglemessage (presenter): %d rects",
+                    m_receivedRectangles.size());
         m_receivedRectangles.clear();
         return;
     }

@@ -26,6 +26,7 @@ namespace
 
 constexpr DWORD kKeepAliveIntervalMs = 10'000;
 constexpr DWORD kDelayCheckIntervalMs = 10'000;
+constexpr std::size_t kMostTracedEchoesPerSecond = 5;
 constexpr int kPurgeDelayMs = 30'000;
 
 // A proxy hands voice packets over in bursts, which these spread out again.
@@ -101,8 +102,8 @@ void ForEachBlock(std::span<const std::uint8_t> bytes,
 
 CConferenceLink::CConferenceLink(CControllerManager& manager, const ConferenceViewServices& services)
     : m_manager(manager), m_services(services), m_main(services.createConnection()),
-      m_audio(services.createConnection()), m_sinceKeepAlive(manager.GetClock()), m_sinceDelayCheck(manager.GetClock()),
-      m_sinceVoice(manager.GetClock())
+      m_audio(services.createConnection()), m_echoTrace(manager.GetClock(), kMostTracedEchoesPerSecond),
+      m_sinceKeepAlive(manager.GetClock()), m_sinceDelayCheck(manager.GetClock()), m_sinceVoice(manager.GetClock())
 {
     m_posts.Subscribe(manager.GetPostMessageToServerController());
     m_logLines.Subscribe(manager.GetLogToServerController());
@@ -154,9 +155,10 @@ void CConferenceLink::PostToServer(const CConferenceMessage& message, bool urgen
 {
     if (message.typeId == m_currentIncomingType && !force && CWnd::GetHandlingDepth() <= m_handlingDepth)
     {
-        LogDetail(L"Didn't post message to server because of matching types for incoming and outgoing messages "
-                  L"matched. Message Type: %d",
-                  message.typeId);
+        m_echoTrace.Log(LogLevel::Detail,
+                        L"Didn't post message to server because of matching types for incoming and outgoing messages "
+                        L"matched. Message Type: %d",
+                        message.typeId);
         return;
     }
     m_main->Post(message, urgent);

@@ -4,6 +4,8 @@
 // User-interface thread, except that the connections' threads fill the queue and deliver voice.
 #pragma once
 
+#include "foundation/LogThrottle.h"
+
 #include "SharedViewCode/PriorityMessageQueue.h"
 #include "SharedViewCode/conference/ConferenceViewServices.h"
 #include "controllers/ControllerManager.h"
@@ -141,7 +143,8 @@ private:
     CPriorityMessageQueue m_incoming;
     std::map<MessageType, Handler> m_handlers;
     MessageType m_currentIncomingType = MessageType::BaseTypeInvalid;
-    int m_handlingDepth = 0; // of the windows' messages, when the handling began
+    int m_handlingDepth = 0;  // of the windows' messages, when the handling began
+    CLogThrottle m_echoTrace; // a server may send a type that the client would send back at every message
     CStopwatch m_sinceKeepAlive;
     CStopwatch m_sinceDelayCheck;
 

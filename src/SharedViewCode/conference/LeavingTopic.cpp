@@ -124,12 +124,12 @@ void CLeavingTopic::HandleMoveToConference(const CMoveToConferenceMessage& messa
 
 void CLeavingTopic::UpdateExit()
 {
-    LogTrace(L"CConferenceServerView::UpdateExit (state=%d) enter.", m_exit->GetExitCode());
+    m_trace.Log(LogLevel::Trace, L"CConferenceServerView::UpdateExit (state=%d) enter.", m_exit->GetExitCode());
     // Outside a meeting both ids are 0, which would make the user its owner.
     if (m_exit->GetExitCode() == ExitCode::EndedByOwner && IsMeetingState(m_manager.GetApplicationState()) &&
         m_manager.IsLocalUserConferenceOwner())
         EndMeetingForEveryone();
-    LogTrace(L"CConferenceServerView::UpdateExit exit.");
+    m_trace.Log(LogLevel::Trace, L"CConferenceServerView::UpdateExit exit.");
 }
 
 void CLeavingTopic::UpdateVardelIntegration(VardelIntegrationHint hint, bool endForEveryone)

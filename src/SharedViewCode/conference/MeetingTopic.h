@@ -4,6 +4,7 @@
 
 #include "SharedViewCode/conference/ConferenceLink.h"
 #include "foundation/Log.h"
+#include "foundation/LogThrottle.h"
 
 namespace CorvaneClient
 {
@@ -20,7 +21,10 @@ public:
     virtual void LeaveRole() {}
 
 protected:
-    explicit CMeetingTopic(CConferenceLink& link) : m_link(link), m_manager(link.GetManager()) {}
+    explicit CMeetingTopic(CConferenceLink& link)
+        : m_link(link), m_manager(link.GetManager()), m_trace(m_manager.GetClock(), kMostTracedLinesPerSecond)
+    {
+    }
 
     bool IsViewing() const { return m_manager.GetApplicationState() == AppState::Viewer; }
     bool IsPresenting() const { return m_manager.GetApplicationState() == AppState::Presenter; }
@@ -31,6 +35,9 @@ protected:
 
     CConferenceLink& m_link;
     CControllerManager& m_manager;
+    // A server may send any of a topic's types thousands of times at once: the lines that say what came are written
+    // through it, a few a second for each line of the code.
+    CLogThrottles m_trace;
 };
 
 } // namespace CorvaneClient

@@ -27,32 +27,32 @@ void CRemoteControlTopic::EnterRole(AppState)
 
 void CRemoteControlTopic::HandleRemoteControlStart(const CRemoteControlStartMessage&)
 {
-    LogTrace(L"Got RemoteControl start  message");
+    m_trace.Log(LogLevel::Trace, L"Got RemoteControl start  message");
     m_manager.GetRemoteControlController()->ProcessRemoteControlStartMessage();
 }
 
 void CRemoteControlTopic::HandleRemoteControlStop(const CRemoteControlStopMessage&)
 {
-    LogTrace(L"Got RemoteControlStop message");
+    m_trace.Log(LogLevel::Trace, L"Got RemoteControlStop message");
     m_manager.GetRemoteControlController()->ProcessRemoteControlStopMessage();
 }
 
 void CRemoteControlTopic::HandleRemoteControlPause(const CRemoteControlPauseMessage& message)
 {
-    LogTrace(L"Got RemoteControlPause message %s", message.paused ? L"TRUE" : L"FALSE");
+    m_trace.Log(LogLevel::Trace, L"Got RemoteControlPause message %s", message.paused ? L"TRUE" : L"FALSE");
     m_manager.GetRemoteControlController()->ProcessRemoteControlPauseMessage(message);
 }
 
 void CRemoteControlTopic::HandleRemoteControlPermissionChange(const CRemoteControlPermissionChangeMessage& message)
 {
     m_manager.GetRemoteControlController()->ProcessRemoteControlPermissionChangeMessage(message);
-    LogTrace(L"Finished processing RC permission change message.");
+    m_trace.Log(LogLevel::Trace, L"Finished processing RC permission change message.");
 }
 
 void CRemoteControlTopic::HandleRemoteControlPending(const CRemoteControlPendingMessage& message)
 {
     m_manager.GetRemoteControlController()->ProcessRemoteControlPendingMessage(message);
-    LogTrace(L"Got RemoteControl pending  message");
+    m_trace.Log(LogLevel::Trace, L"Got RemoteControl pending  message");
 }
 
 void CRemoteControlTopic::UpdateRemoteControl(RemoteControlHint hint)
@@ -64,8 +64,8 @@ void CRemoteControlTopic::UpdateRemoteControl(RemoteControlHint hint)
             m_link.PostToServer(CRemoteControlPauseMessage(m_remoteControl->IsPaused()));
         break;
     case RemoteControlHint::State:
-        LogTrace(L"Got RemoteControl update: app state %d rc state %d", m_manager.GetApplicationState(),
-                 m_remoteControl->GetState());
+        m_trace.Log(LogLevel::Trace, L"Got RemoteControl update: app state %d rc state %d",
+                    m_manager.GetApplicationState(), m_remoteControl->GetState());
         // Peers hear of a state that moved; control given back while it already stood with the presenter moves
         // nothing, and a server may announce that at every message.
         if (IsPresenting() && m_remoteControl->GetState() != m_remoteControl->GetPreviousState())

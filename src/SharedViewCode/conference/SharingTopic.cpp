@@ -131,8 +131,8 @@ void CSharingTopic::HandleSharingStart(const CSharingStartMessage& message)
     CHostInfoClientController* const viewer = IsViewing() ? m_manager.GetHostInfoClientController() : nullptr;
     if (viewer && viewer->GetModel().IsSharingRequestPending())
         viewer->CancelSharingRequest();
-    LogTrace(L"Got SharingStart message id %d width %d height %d displayid %d", message.userId, message.width,
-             message.height, message.displayId);
+    m_trace.Log(LogLevel::Trace, L"Got SharingStart message id %d width %d height %d displayid %d", message.userId,
+                message.width, message.height, message.displayId);
     if (viewer)
         viewer->HandleHostInfo(message.userId, ToDisplayShare(message));
     else if (IsPresenting())
@@ -233,8 +233,8 @@ bool CSharingTopic::IsEndOfHostRecoveryQueued()
 
 void CSharingTopic::UpdateHostInfo(HostInfoHint hint, const HostInfoNote& note)
 {
-    LogTrace(L"CConferenceServerView::UpdateHostInfo: iValue %d pendinghostID %d hostID %d us %d", hint,
-             m_hostInfo->GetPendingHostId(), m_hostInfo->GetPresenterId(), m_manager.GetMyUserId());
+    m_trace.Log(LogLevel::Trace, L"CConferenceServerView::UpdateHostInfo: iValue %d pendinghostID %d hostID %d us %d",
+                hint, m_hostInfo->GetPendingHostId(), m_hostInfo->GetPresenterId(), m_manager.GetMyUserId());
     switch (hint)
     {
     case HostInfoHint::SharingRequest:

@@ -63,11 +63,12 @@ CVideoTopic::CVideoTopic(CConferenceLink& link) : CMeetingTopic(link)
 
     // The frame rate stays that of the configuration.
     link.Route<CVideoChangeFramerateMessage>(When::Always, [](const auto&) {});
-    link.Route<CVideoWindowLayoutMessage>(When::Always, [](const auto&) {
-        LogError(L"The VideoWindowLayoutMessage should be handled only by the server.");
+    link.Route<CVideoWindowLayoutMessage>(When::Always, [this](const auto&) {
+        m_trace.Log(LogLevel::Error, L"The VideoWindowLayoutMessage should be handled only by the server.");
     });
-    link.Route<CVideoStartSharingRequestMessage>(When::Always, [](const auto&) {
-        LogError(L"Received MSG_VIDEOSTARTSHARINGREQUEST. This message is supposed to be received by Server ONLY.");
+    link.Route<CVideoStartSharingRequestMessage>(When::Always, [this](const auto&) {
+        m_trace.Log(LogLevel::Error,
+                    L"Received MSG_VIDEOSTARTSHARINGREQUEST. This message is supposed to be received by Server ONLY.");
     });
 }
 
@@ -93,14 +94,14 @@ void CVideoTopic::HandleVideoData(const CVideoDataMessage& message)
 
 void CVideoTopic::HandleVideoStartSharingResponse(const CVideoStartSharingResponseMessage& message)
 {
-    LogTrace(L"Received video start sharing response. %d", message.result);
+    m_trace.Log(LogLevel::Trace, L"Received video start sharing response. %d", message.result);
     m_manager.GetVideoCompressorController()->HandleVideoSharingResponse(message.result);
 }
 
 void CVideoTopic::HandleVideoConfiguration(const CVideoConfigurationMessage& message)
 {
-    LogTrace(L"Received video configuration parameters. FrameRate=%d Width=%d Height=%d", message.frameRate,
-             message.frameWidth, message.frameHeight);
+    m_trace.Log(LogLevel::Trace, L"Received video configuration parameters. FrameRate=%d Width=%d Height=%d",
+                message.frameRate, message.frameWidth, message.frameHeight);
     m_manager.GetVideoCompressorController()->HandleVideoConfigurationMessage(message);
 }
 

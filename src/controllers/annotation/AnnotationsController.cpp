@@ -41,6 +41,11 @@ std::string FormatEraseElement(std::span<const PointF> points, bool circleAndTap
 
 } // namespace
 
+CAnnotationsController::CAnnotationsController(CControllerManager& manager)
+    : m_manager(manager), m_throttledTrace(manager.GetClock(), kMostTracedLinesPerSecond), m_replay(manager)
+{
+}
+
 bool CAnnotationsController::IsPresenting() const
 {
     return m_manager.GetApplicationState() == AppState::Presenter;
@@ -288,7 +293,7 @@ bool CAnnotationsController::MayRequestAutoCapture() const
 
 void CAnnotationsController::HandleDoAutoCapture(int windowKey)
 {
-    LogTrace(L"CAnnotationsController: Received do auto capture");
+    m_throttledTrace.Log(LogLevel::Trace, L"CAnnotationsController: Received do auto capture");
     NotifyDoAutoCapture(windowKey);
 }
 

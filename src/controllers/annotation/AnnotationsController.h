@@ -15,6 +15,7 @@
 #include "models/board/QuelmBoard.h"
 #include "models/meeting/UserInfo.h"
 #include "models/sharing/HostInfo.h"
+#include "foundation/LogThrottle.h"
 
 class CLayeredDisplay;
 
@@ -27,7 +28,7 @@ public:
     static constexpr int kRemovalTimer = 0;
     static constexpr int kUnblockTimer = 1;
 
-    explicit CAnnotationsController(CControllerManager& manager) : m_manager(manager), m_replay(manager) {}
+    explicit CAnnotationsController(CControllerManager& manager);
 
     // The application calls these as it enters and leaves a role. Entering drops every acetate and layered display, so
     // it comes before the role's windows are created. A meeting room's acetates are Aware where others' are None.
@@ -114,6 +115,7 @@ private:
     void UpdateUserInfo();
 
     CControllerManager& m_manager;
+    CLogThrottles m_throttledTrace; // a server may ask for a capture at every message
     CAnnotationReplay m_replay;
     bool m_meetingRoomPresenter = false;
     std::map<int, bool> m_streamWindowFlags;

@@ -23,7 +23,8 @@ void RecordHand(const char* event)
 } // namespace
 
 CRaiseHandController::CRaiseHandController(CControllerManager& manager)
-    : m_manager(manager), m_participants(*manager.GetParticipantListController())
+    : m_manager(manager), m_participants(*manager.GetParticipantListController()),
+      m_throttledTrace(manager.GetClock(), kMostTracedLinesPerSecond)
 {
 }
 
@@ -41,14 +42,14 @@ void CRaiseHandController::HandleRaiseHandMessage(RaiseHandType type, std::uint3
 {
     if (type < RaiseHandType::Raised || type > RaiseHandType::LoweredByTimeout)
     {
-        LogError(L"Unhandled RAISEHAND_MSGTYPE %d in switch statement", type);
+        m_throttledTrace.Log(LogLevel::Error, L"Unhandled RAISEHAND_MSGTYPE %d in switch statement", type);
         return;
     }
     const CParticipantEntry participant = m_participants.GetModel().FindParticipant(participantId);
     if (participant.id == 0)
     {
         // The list keeps the hands, so a stranger's could never be lowered again.
-        LogError(L"Ignoring the hand of %u, who is not in the meeting", participantId);
+        m_throttledTrace.Log(LogLevel::Error, L"Ignoring the hand of %u, who is not in the meeting", participantId);
         return;
     }
     const bool raised = type == RaiseHandType::Raised;

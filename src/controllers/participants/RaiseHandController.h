@@ -5,6 +5,7 @@
 #include "controllers/Controller.h"
 #include "models/participants/RaiseHand.h"
 #include "protocol/ProtocolCodes.h"
+#include "foundation/LogThrottle.h"
 
 namespace CorvaneClient
 {
@@ -46,6 +47,7 @@ private:
 
     CControllerManager& m_manager;
     CParticipantListController& m_participants;
+    CLogThrottles m_throttledTrace; // a server may name a hand that is not there at every message
 };
 
 } // namespace CorvaneClient

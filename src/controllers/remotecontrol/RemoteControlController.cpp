@@ -39,7 +39,8 @@ CPoint ToScreenPoint(int x, int y, const CRect& sharedRect)
 } // namespace
 
 CRemoteControlController::CRemoteControlController(CControllerManager& manager)
-    : m_manager(manager), m_enabledTrace(manager.GetClock(), kMostTracedSwitchesPerSecond),
+    : m_manager(manager), m_throttledTrace(manager.GetClock(), kMostTracedLinesPerSecond),
+      m_enabledTrace(manager.GetClock(), kMostTracedSwitchesPerSecond),
       m_permissionTrace(manager.GetClock(), kMostTracedSwitchesPerSecond)
 {
 }
@@ -231,7 +232,7 @@ void CRemoteControlController::ProcessRemoteControlEnabledOnServerMessage(
 void CRemoteControlController::ProcessRemoteControlStartMessage()
 {
     if (IsPresenting())
-        LogError(L"Try to ProcessRemoteControlStartMessage while in Presenter mode.");
+        m_throttledTrace.Log(LogLevel::Error, L"Try to ProcessRemoteControlStartMessage while in Presenter mode.");
     else
         StartRemoteControl();
 }
@@ -246,7 +247,7 @@ void CRemoteControlController::ProcessRemoteControlPauseMessage(const CRemoteCon
 {
     if (!IsViewing())
     {
-        LogError(L"Try to ProcessRemoteControlPauseMessage while not in Viewer mode.");
+        m_throttledTrace.Log(LogLevel::Error, L"Try to ProcessRemoteControlPauseMessage while not in Viewer mode.");
         return;
     }
     if (!message.paused)
@@ -288,8 +289,10 @@ void CRemoteControlController::ProcessRemoteControlKeyMessage(const CRemoteContr
     if (IsPresenting())
         ApplyKeyMessage(message);
     else
-        LogError(L"Received ProcessRemoteControlKeyMessage from user while current user [%d] is not Presenter.",
-                 m_manager.GetMyUserId());
+        m_throttledTrace.Log(
+            LogLevel::Error,
+            L"Received ProcessRemoteControlKeyMessage from user while current user [%d] is not Presenter.",
+            m_manager.GetMyUserId());
 }
 
 void CRemoteControlController::ProcessRemoteControlMouseMessage(CRemoteControlMouseMessage message)
@@ -298,8 +301,10 @@ void CRemoteControlController::ProcessRemoteControlMouseMessage(CRemoteControlMo
         return;
     if (!IsPresenting())
     {
-        LogError(L"Received ProcessRemoteControlMouseMessage from user[%d] while current user [%d] is not Presenter.",
-                 message.senderId, m_manager.GetMyUserId());
+        m_throttledTrace.Log(
+            LogLevel::Error,
+            L"Received ProcessRemoteControlMouseMessage from user[%d] while current user [%d] is not Presenter.",
+            message.senderId, m_manager.GetMyUserId());
         return;
     }
     IHostInfoModel* hostInfo = m_manager.GetHostInfo();

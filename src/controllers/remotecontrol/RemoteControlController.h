@@ -72,6 +72,7 @@ private:
     void OnCurrentToolUpdate(const SToolUpdateData& update);
 
     CControllerManager& m_manager;
+    CLogThrottles m_throttledTrace; // a server may send what only a presenter takes, at every message
     CLogThrottle m_enabledTrace;    // a server may toggle it at every message
     CLogThrottle m_permissionTrace; // a controller named to the presenter, as often as a server says so
     CPoint m_lastSentPoint{-1, -1};

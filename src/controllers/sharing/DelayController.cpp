@@ -37,14 +37,15 @@ constexpr int kMaxShownMinutes = 5;
 } // namespace
 
 CDelayController::CDelayController(CControllerManager& manager)
-    : m_manager(manager), m_sinceForcedKeyFrame(manager.GetClock())
+    : m_manager(manager), m_throttledTrace(manager.GetClock(), kMostTracedLinesPerSecond),
+      m_sinceForcedKeyFrame(manager.GetClock())
 {
     StartTimer(kProbeTimer, kProbeIntervalMs, true);
 }
 
 void CDelayController::SendMeetingStartedTimestampRequest()
 {
-    LogTrace(L"Got initial connect complete message, sending timestamp request to server");
+    m_throttledTrace.Log(LogLevel::Trace, L"Got initial connect complete message, sending timestamp request to server");
     m_manager.GetPostMessageToServerController()->PostMessageToServer(CMeetingStartedTimestampMessage());
 }
 

@@ -5,6 +5,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Timerable.h"
+#include "foundation/LogThrottle.h"
 
 #include <optional>
 #include <string>
@@ -49,6 +50,7 @@ private:
     void RecordLag(const char* statistic, int lagMs, std::optional<CStopwatch>& sinceLast);
 
     CControllerManager& m_manager;
+    CLogThrottles m_throttledTrace;          // a server may say that the client is connected at every message
     std::optional<DWORD> m_meetingStartTick; // unknown until the server has said it
     int m_probeCounter = 0;                  // the number of the next probe
     int m_lastCountedProbe = 0;

@@ -19,7 +19,8 @@ constexpr int kReducedBitsPerPixel = 8;
 
 } // namespace
 
-CHostInfoPresenterController::CHostInfoPresenterController(CControllerManager& manager) : m_manager(manager)
+CHostInfoPresenterController::CHostInfoPresenterController(CControllerManager& manager)
+    : m_manager(manager), m_throttledTrace(manager.GetClock(), kMostTracedLinesPerSecond)
 {
     m_exit.Subscribe(manager.GetExitController(), NotifyNow::Yes);
     m_settings.Subscribe(manager.GetSharingSettingsController());
@@ -202,13 +203,14 @@ void CHostInfoPresenterController::HandleHostInfo(std::uint32_t presenterId, con
 
 void CHostInfoPresenterController::UpdateExit()
 {
-    LogNotice(L"CHostInfoPresenterController::UpdateExit (state=%d) enter", m_exit->GetExitCode());
+    m_throttledTrace.Log(LogLevel::Notice, L"CHostInfoPresenterController::UpdateExit (state=%d) enter",
+                         m_exit->GetExitCode());
     if (m_exit->IsExitDecided())
     {
         SetDisplayCaptureCommand(CaptureCommand::EndCapture, kAllDisplays);
         SetHostInfo(0, {{}, 0, kNoDisplay}, true);
     }
-    LogNotice(L"CHostInfoPresenterController::UpdateExit exit");
+    m_throttledTrace.Log(LogLevel::Notice, L"CHostInfoPresenterController::UpdateExit exit");
 }
 
 void CHostInfoPresenterController::OnSharingSettingsUpdate(SharingSettingsHint hint)

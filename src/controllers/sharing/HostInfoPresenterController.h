@@ -6,6 +6,7 @@
 #include "models/application/ExitState.h"
 #include "models/sharing/HostInfo.h"
 #include "models/sharing/SharingSettings.h"
+#include "foundation/LogThrottle.h"
 
 namespace CorvaneClient
 {
@@ -79,6 +80,7 @@ private:
     void OnSharingSettingsUpdate(SharingSettingsHint hint);
 
     CControllerManager& m_manager;
+    CLogThrottles m_throttledTrace; // a server may end the meeting at every message
     IExitObserver m_exit{this, &CHostInfoPresenterController::UpdateExit};
     ISharingSettingsObserver m_settings{this, &CHostInfoPresenterController::OnSharingSettingsUpdate};
 };

@@ -36,7 +36,8 @@ void Record(const char* event)
 
 } // namespace
 
-CVideoCompressorController::CVideoCompressorController(CControllerManager& manager) : m_manager(manager)
+CVideoCompressorController::CVideoCompressorController(CControllerManager& manager)
+    : m_manager(manager), m_throttledTrace(manager.GetClock(), kMostTracedLinesPerSecond)
 {
     m_exit.Subscribe(manager.GetExitController());
     m_participants.Subscribe(manager.GetParticipantListController());
@@ -78,7 +79,8 @@ void CVideoCompressorController::HandleShareVideo()
 void CVideoCompressorController::HandleVideoSharingResponse(VideoSharingResult result)
 {
     if (!IsSharingRequestPending())
-        return LogError(L"Video Sharing request was reset before the response comes back.");
+        return m_throttledTrace.Log(LogLevel::Error,
+                                    L"Video Sharing request was reset before the response comes back.");
 
     StopTimer(kRequestTimer);
     // Taken as it is, None would leave the request pending for good.
@@ -170,10 +172,11 @@ void CVideoCompressorController::GetVideoTestInfo() const
 
 void CVideoCompressorController::UpdateExit()
 {
-    LogNotice(L"CVideoCompressorController::UpdateExit (state=%d) enter.", m_exit->GetExitCode());
+    m_throttledTrace.Log(LogLevel::Notice, L"CVideoCompressorController::UpdateExit (state=%d) enter.",
+                         m_exit->GetExitCode());
     if (m_exit->IsExitDecided() && IsSharing())
         StopVideoSharing();
-    LogNotice(L"CVideoCompressorController::UpdateExit exit.");
+    m_throttledTrace.Log(LogLevel::Notice, L"CVideoCompressorController::UpdateExit exit.");
 }
 
 void CVideoCompressorController::UpdateParticipantList(ParticipantListHint hint, const ParticipantChange& change)

@@ -10,6 +10,7 @@
 #include "models/server/ConferenceServerConnection.h"
 #include "models/video/VideoCompressor.h"
 #include "models/video/VideoInfo.h"
+#include "foundation/LogThrottle.h"
 
 namespace CorvaneClient
 {
@@ -58,6 +59,7 @@ private:
     void UpdateVideoInfo(VideoInfoHint hint, const VideoSelectionChange& change);
 
     CControllerManager& m_manager;
+    CLogThrottles m_throttledTrace; // a server may end the meeting or answer the webcam at every message
     IExitObserver m_exit{this, &CVideoCompressorController::UpdateExit};
     IParticipantListObserver m_participants{this, &CVideoCompressorController::UpdateParticipantList};
     IConferenceServerConnectionStateObserver m_connection{

@@ -14,6 +14,7 @@ namespace CorvaneClient
 
 CVideoDecompressorController::CVideoDecompressorController(CControllerManager& manager)
     : CController(manager.GetClock()), m_manager(manager),
+      m_throttledTrace(manager.GetClock(), kMostTracedLinesPerSecond),
       m_frameQueue(*manager.GetVideoDecompressorFrameQueueController())
 {
     m_queuedFrames.Subscribe(&m_frameQueue);
@@ -62,10 +63,11 @@ void CVideoDecompressorController::UpdateParticipantList(ParticipantListHint hin
 
 void CVideoDecompressorController::UpdateExit()
 {
-    LogNotice(L"CVideoDecompressorController::UpdateExit (state=%d) enter.", m_exit->GetExitCode());
+    m_throttledTrace.Log(LogLevel::Notice, L"CVideoDecompressorController::UpdateExit (state=%d) enter.",
+                         m_exit->GetExitCode());
     if (m_exit->IsExitDecided())
         RemoveStream(kAllVideoStreams);
-    LogNotice(L"CVideoDecompressorController::UpdateExit exit.");
+    m_throttledTrace.Log(LogLevel::Notice, L"CVideoDecompressorController::UpdateExit exit.");
 }
 
 } // namespace CorvaneClient

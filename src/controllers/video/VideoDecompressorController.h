@@ -7,6 +7,7 @@
 #include "models/participants/ParticipantList.h"
 #include "models/video/VideoDecompressor.h"
 #include "models/video/VideoDecompressorFrameQueue.h"
+#include "foundation/LogThrottle.h"
 
 namespace CorvaneClient
 {
@@ -38,6 +39,7 @@ private:
     void UpdateExit();
 
     CControllerManager& m_manager;
+    CLogThrottles m_throttledTrace; // a server may end the meeting at every message
     CVideoDecompressorFrameQueueController& m_frameQueue;
     IVideoDecompressorFrameQueueObserver m_queuedFrames{this, &CVideoDecompressorController::DecodeNextFrame};
     IParticipantListObserver m_participants{this, &CVideoDecompressorController::UpdateParticipantList};

@@ -70,7 +70,7 @@ void CAnnotations::SetAcetateType(AcetateType type, int windowKey)
         acetate->hasAnnotations = false;
     if (std::exchange(acetate->type, type) != type)
     {
-        LogTrace(L"Setting display %d to acetate type %d", windowKey, type);
+        m_trace.Log(LogLevel::Trace, L"Setting display %d to acetate type %d", windowKey, type);
         NotifyObservers(Hint::AcetateType, {windowKey});
     }
     NotifyObservers(Hint::Invalidate, {windowKey});

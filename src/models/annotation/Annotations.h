@@ -6,6 +6,7 @@
 #include "models/Observer.h"
 #include "models/display/DisplayInfo.h"
 #include "protocol/ProtocolCodes.h"
+#include "foundation/LogThrottle.h"
 
 #include <map>
 #include <optional>
@@ -128,6 +129,7 @@ private:
 
     std::map<int, Acetate> m_acetates;
     bool m_blockingSharingUpdates = false;
+    CLogThrottles m_trace{kMostTracedLinesPerSecond}; // a server may change an acetate at every message
 };
 
 using IAnnotationsModel = const CAnnotations;

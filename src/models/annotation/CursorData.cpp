@@ -35,9 +35,9 @@ void CCursorData::SetCursorShape(const CCursorDataMessage& shape)
     m_shape = {};
 
     if (shape.width == 0 || shape.height == 0)
-        LogSevere(L"Cursor had zero size.");
+        m_trace.Log(LogLevel::Severe, L"Cursor had zero size.");
     else if (shape.width < shape.hotspotX || shape.height < shape.hotspotY)
-        LogSevere(L"Cursor message has invalid hotspot: %d,%d", shape.hotspotX, shape.hotspotY);
+        m_trace.Log(LogLevel::Severe, L"Cursor message has invalid hotspot: %d,%d", shape.hotspotX, shape.hotspotY);
     else
         ReplaceShape(shape);
 }

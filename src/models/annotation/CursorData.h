@@ -5,6 +5,7 @@
 #include "models/Observer.h"
 #include "models/display/DisplayInfo.h"
 #include "protocol/SharingMessages.h"
+#include "foundation/LogThrottle.h"
 
 namespace CorvaneClient
 {
@@ -59,6 +60,7 @@ private:
     int m_previousDisplayId = kNoDisplay;
     CCursorDataMessage m_shape;
     std::vector<std::uint8_t> m_lastShapeEncoding;
+    CLogThrottles m_trace{kMostTracedLinesPerSecond}; // a presenter may send a cursor at every message
 };
 
 using ICursorModel = const CCursorData;

@@ -7,7 +7,7 @@ namespace CorvaneClient
 
 void CExitState::SetExitState(ExitCode code, const std::wstring& reason)
 {
-    LogTrace(L"SetExitState %d `%s'", code, reason);
+    m_trace.Log(LogLevel::Trace, L"SetExitState %d `%s'", code, reason);
     if (code == m_code && reason == m_reason)
         return;
     m_code = code;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "models/Observer.h"
+#include "foundation/LogThrottle.h"
 
 #include <string>
 
@@ -41,6 +42,7 @@ public:
 private:
     ExitCode m_code = ExitCode::None;
     std::wstring m_reason;
+    CLogThrottles m_trace{kMostTracedLinesPerSecond}; // a server may end the meeting at every message
 };
 
 using IExitModel = const CExitState;

@@ -52,7 +52,7 @@ void CKnockData::HandleResponse(std::uint32_t requestId, KnockStatus response)
     auto request = FindRequest(requestId);
     if (!request)
     {
-        LogError(L"Did not find a matching Knock Request for Knock Response %d", response);
+        m_trace.Log(LogLevel::Error, L"Did not find a matching Knock Request for Knock Response %d", response);
         return;
     }
     std::erase_if(m_requests, [&](const CKnockRequest& listed) { return listed.requestId == requestId; });

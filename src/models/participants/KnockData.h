@@ -3,6 +3,7 @@
 
 #include "models/Observer.h"
 #include "protocol/ProtocolCodes.h"
+#include "foundation/LogThrottle.h"
 
 #include <cstdint>
 #include <optional>
@@ -67,8 +68,9 @@ private:
 
     std::vector<CKnockRequest> m_requests;
     bool m_enabled = false;
-    std::uint64_t m_leftOut = 0;       // requests beyond the limit, in this meeting
-    std::uint64_t m_nextLoggedOut = 1; // the count of them at which the next one is logged
+    std::uint64_t m_leftOut = 0;                      // requests beyond the limit, in this meeting
+    std::uint64_t m_nextLoggedOut = 1;                // the count of them at which the next one is logged
+    CLogThrottles m_trace{kMostTracedLinesPerSecond}; // a server may answer a knock at every message
 };
 
 using IKnockDataModel = const CKnockData;

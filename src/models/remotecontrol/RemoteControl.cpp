@@ -14,14 +14,14 @@ void CRemoteControl::SetRemoteControlEnabledOnServer(bool enabled)
 
 void CRemoteControl::StartRemoteControl()
 {
-    LogTrace(L"StartRemoteControl");
+    m_trace.Log(LogLevel::Trace, L"StartRemoteControl");
     m_remoteId = 0;
     SetState(RemoteControlState::On);
 }
 
 void CRemoteControl::StopRemoteControl()
 {
-    LogTrace(L"StopRemoteControl");
+    m_trace.Log(LogLevel::Trace, L"StopRemoteControl");
     ReleaseHeldButton();
     m_remoteId = 0;
     m_pendingId = 0;
@@ -31,13 +31,13 @@ void CRemoteControl::StopRemoteControl()
 
 void CRemoteControl::SetState(RemoteControlState state)
 {
-    LogTrace(L"Remote control state change from %d to %d", m_state, state);
+    m_trace.Log(LogLevel::Trace, L"Remote control state change from %d to %d", m_state, state);
     m_previousState = std::exchange(m_state, state);
     NotifyObservers(Hint::State);
 
     if (IsPresenter() ? !m_paused : state != RemoteControlState::Off)
         return;
-    LogTrace(L"Remote control state change, host pause unset");
+    m_trace.Log(LogLevel::Trace, L"Remote control state change, host pause unset");
     if (IsPresenter())
         EndHostPause();
     else
@@ -48,7 +48,7 @@ void CRemoteControl::GrantControl(std::uint32_t participantId)
 {
     const bool presenter = IsPresenter();
     ReleaseHeldButton();
-    LogTrace(L" remote ID change initiated new remote ID = %d", participantId);
+    m_trace.Log(LogLevel::Trace, L" remote ID change initiated new remote ID = %d", participantId);
     m_remoteId = participantId;
     m_lastPermission.controllerId = participantId;
     m_pendingId = 0;
@@ -67,7 +67,7 @@ void CRemoteControl::GrantControl(std::uint32_t participantId)
 bool CRemoteControl::ApplyPermissionChange(std::uint32_t participantId, std::uint32_t localUserId)
 {
     ReleaseHeldButton();
-    LogTrace(L"permission change triggered new permission ID = %d, notify user", participantId);
+    m_trace.Log(LogLevel::Trace, L"permission change triggered new permission ID = %d, notify user", participantId);
     m_remoteId = participantId;
     m_pendingId = 0;
     m_pending = false;
@@ -104,7 +104,7 @@ void CRemoteControl::ApplyResponse(bool accepted)
 
 void CRemoteControl::SetPending(bool pending, std::uint32_t participantId)
 {
-    LogTrace(L"Pending state change id pending = %d", participantId);
+    m_trace.Log(LogLevel::Trace, L"Pending state change id pending = %d", participantId);
     m_pendingId = participantId;
     SetAndNotify(m_pending, pending, Hint::Pending);
 }
@@ -203,7 +203,7 @@ void CRemoteControl::SetViewerPause(bool paused)
     }
     else if (paused != m_paused)
     {
-        LogTrace(L"Viewer pause change = %d. Succeeded.", paused);
+        m_trace.Log(LogLevel::Trace, L"Viewer pause change = %d. Succeeded.", paused);
         SetAndNotify(m_paused, paused, Hint::Paused);
     }
 }

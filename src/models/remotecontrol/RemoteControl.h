@@ -4,6 +4,7 @@
 
 #include "models/Observer.h"
 #include "protocol/RemoteControlMessages.h"
+#include "foundation/LogThrottle.h"
 
 namespace CorvaneClient
 {
@@ -129,6 +130,7 @@ private:
     CRemoteControlKeyMessage m_lastKey;
     CRemoteControlMouseMessage m_lastMouse;
     CRemoteControlPermissionChangeMessage m_lastPermission;
+    CLogThrottles m_trace{kMostTracedLinesPerSecond}; // a server may announce a change of control at every message
 };
 
 using IRemoteControlModel = const CRemoteControl;

@@ -49,26 +49,28 @@ bool ShareAHost(const GCNServerList& a, const GCNServerList& b)
     return std::ranges::any_of(a.entries, [&](const CServerListEntry& entry) { return HasHost(b, entry.host); });
 }
 
-std::optional<std::size_t> FindGCNList(const std::vector<GCNServerList>& lists, const std::wstring& host, int port)
+std::optional<std::size_t> FindGCNList(const std::vector<GCNServerList>& lists, const std::wstring& host, int port,
+                                       CLogThrottles& trace)
 {
     for (std::size_t i = 0; i < lists.size(); ++i)
     {
         const std::vector<CServerListEntry>& entries = lists[i].entries;
         if (const auto entry = FindServer(entries, host, port); entry != entries.end())
         {
-            LogTrace(L"Found previous GCN server list in registry ParentIndex=%d ChildIndex=%d ", i,
-                     entry - entries.begin());
+            trace.Log(LogLevel::Trace, L"Found previous GCN server list in registry ParentIndex=%d ChildIndex=%d ", i,
+                      entry - entries.begin());
             return i;
         }
     }
     return std::nullopt;
 }
 
-std::optional<std::size_t> FindOverlappingList(const std::vector<GCNServerList>& lists, const GCNServerList& list)
+std::optional<std::size_t> FindOverlappingList(const std::vector<GCNServerList>& lists, const GCNServerList& list,
+                                               CLogThrottles& trace)
 {
     for (const CServerListEntry& entry : list.entries)
     {
-        if (const auto position = FindGCNList(lists, entry.host, kAnyPort))
+        if (const auto position = FindGCNList(lists, entry.host, kAnyPort, trace))
             return position;
     }
     return std::nullopt;
@@ -141,7 +143,7 @@ MasterServerAddress CMasterServerUserData::FindServerAddress(const std::wstring&
 
 std::vector<CServerListEntry> CMasterServerUserData::GetGCNServerListOfServer(const std::wstring& host, int port) const
 {
-    const auto position = FindGCNList(m_gcnLists, host, port);
+    const auto position = FindGCNList(m_gcnLists, host, port, m_trace);
     return position ? m_gcnLists[*position].entries : std::vector<CServerListEntry>();
 }
 
@@ -184,7 +186,7 @@ void CMasterServerUserData::SetGCNServerList(const std::vector<CServerListEntry>
 {
     const GCNServerList list{{}, BoundNetwork(servers)};
 
-    if (const auto position = FindOverlappingList(m_gcnLists, list))
+    if (const auto position = FindOverlappingList(m_gcnLists, list, m_trace))
     {
         m_gcnLists = ReplaceList(m_gcnLists, *position, list);
     }

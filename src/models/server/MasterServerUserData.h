@@ -3,6 +3,7 @@
 
 #include "models/Observer.h"
 #include "models/server/ServerRecords.h"
+#include "foundation/LogThrottle.h"
 
 namespace CorvaneClient
 {
@@ -63,6 +64,7 @@ private:
     std::vector<MasterServerAddress> m_addresses;
     std::vector<GCNServerList> m_gcnLists;
     bool m_pickFastestServer = false;
+    mutable CLogThrottles m_trace{kMostTracedLinesPerSecond}; // a server may push its servers at every message
 };
 
 using IMasterServerUserDataModel = const CMasterServerUserData;

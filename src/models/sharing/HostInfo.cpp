@@ -50,7 +50,7 @@ void CHostInfo::SetHostInfo(std::uint32_t presenterId, const DisplayShare& share
     const int displayId = share.displayId;
     if (std::exchange(m_presenterId, presenterId) != presenterId)
     {
-        LogTrace(L"CHostInfo::SetHostInfo - Removing all displays from list");
+        m_trace.Log(LogLevel::Trace, L"CHostInfo::SetHostInfo - Removing all displays from list");
         m_displays.clear();
         m_commands.m_sharedWindows.clear();
     }
@@ -58,11 +58,12 @@ void CHostInfo::SetHostInfo(std::uint32_t presenterId, const DisplayShare& share
     const bool added = !IsDisplayShared(displayId);
     if (!added)
     {
-        LogTrace(L"CHostInfo::SetHostInfo - Found display %d in list, setting its shared rect", displayId);
+        m_trace.Log(LogLevel::Trace, L"CHostInfo::SetHostInfo - Found display %d in list, setting its shared rect",
+                    displayId);
     }
     else if (presenterId != 0)
     {
-        LogTrace(L"CHostInfo::SetHostInfo - Display %d not found, adding to list", displayId);
+        m_trace.Log(LogLevel::Trace, L"CHostInfo::SetHostInfo - Display %d not found, adding to list", displayId);
         m_displays.emplace_back().displayId = displayId;
     }
     Store(&SharedDisplay::sharedRect, share.rect, displayId);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "models/sharing/ScreenCaptureCommands.h"
+#include "foundation/LogThrottle.h"
 
 namespace CorvaneClient
 {
@@ -179,6 +180,7 @@ private:
     CRect m_zbSharedRect;
     std::vector<SharedDisplay> m_displays;
     CScreenCaptureCommands m_commands{*this};
+    CLogThrottles m_trace{kMostTracedLinesPerSecond}; // a server may name a presenter at every message
 };
 
 using IHostInfoModel = const CHostInfo;

@@ -161,7 +161,8 @@ void CVideoCompressor::SetSharingRequestType(VideoSharingRequestType type)
 void CVideoCompressor::SetConfiguration(std::uint32_t frameRate, std::uint32_t width, std::uint32_t height)
 {
     if (frameRate == 0 || frameRate > kMaxFrameRate || !IsValidVideoSize(width, height))
-        return LogError(L"Ignoring a webcam configuration of %u x %u at %u frames a second.", width, height, frameRate);
+        return m_trace.Log(LogLevel::Error, L"Ignoring a webcam configuration of %u x %u at %u frames a second.", width,
+                           height, frameRate);
     m_frameRate = static_cast<int>(frameRate);
     m_width = static_cast<int>(width);
     m_height = static_cast<int>(height);

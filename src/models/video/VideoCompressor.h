@@ -5,6 +5,7 @@
 #include "models/Observer.h"
 #include "models/video/VideoFrame.h"
 #include "protocol/ProtocolCodes.h"
+#include "foundation/LogThrottle.h"
 
 #include <span>
 #include <string>
@@ -114,6 +115,7 @@ private:
     std::uint32_t m_maximumStreams = 9;
     std::uint32_t m_streamCount = 0;
     VideoSharingRequestState m_requestState = VideoSharingRequestState::Refused;
+    CLogThrottles m_trace{kMostTracedLinesPerSecond}; // a server may configure the webcam at every message
 };
 
 using IVideoCompressorModel = const CVideoCompressor;

@@ -27,6 +27,7 @@
 #include "protocol/AnnotationMessages.h"
 #include "protocol/ChatMessages.h"
 #include "protocol/MessageCatalogue.h"
+#include "support/flood/LogBound.h"
 #include "support/ProcessMemory.h"
 #include "support/Waiting.h"
 
@@ -111,6 +112,7 @@ struct Figures
     std::ptrdiff_t grown = 0; // bytes
     std::size_t posted = 0;   // messages that the burst had the client send
     bool meetingOver = false; // the burst ended the meeting for the client
+    LogFigures log;           // from the burst's start until the posts after it
     std::vector<std::wstring> pastTheScreen;
 };
 
@@ -185,6 +187,7 @@ public:
         Figures figures;
         const auto before = static_cast<std::ptrdiff_t>(GetPrivateBytes());
         const Clock::time_point start = Clock::now();
+        const CLogCapture log;
         FocusTheChatEntry();
         std::vector<CMessageVariety> varieties;
         for (const MessageType type : types)
@@ -201,6 +204,7 @@ public:
                               !MeetingWindow().IsWindow();
         if (!figures.meetingOver && figures.handled == total)
             FollowTheBurst(figures);
+        figures.log = CountLog(log);
         client.main->sent.clear();
         figures.grown = static_cast<std::ptrdiff_t>(GetPrivateBytes()) - before;
         figures.pastTheScreen = ListWindowsPastTheScreen(client.monitors);
@@ -388,12 +392,13 @@ inline void Print(Place place, const std::vector<MessageType>& types, std::size_
         return std::string(text);
     };
     std::printf("%s %s: %zu of %zu handled in %.2f s, %.1f us each; longest turn %.3f s; grew by %.1f MB; %zu sent "
-                "back; %s; post shown after %s, typed post at the server after %s\n",
+                "back; %s; post shown after %s, typed post at the server after %s; logged %zu lines, %.1f KB\n",
                 Describe(place), Name(types).c_str(), figures.handled, count * types.size(), figures.seconds,
                 figures.handled ? figures.seconds * 1e6 / static_cast<double>(figures.handled) : 0.0,
                 figures.longestTurn, static_cast<double>(figures.grown) / (1 << 20), figures.posted,
                 figures.meetingOver ? "the meeting ended for the client" : "the meeting went on",
-                seconds(figures.postShown).c_str(), seconds(figures.typedReached).c_str());
+                seconds(figures.postShown).c_str(), seconds(figures.typedReached).c_str(), figures.log.lines,
+                static_cast<double>(figures.log.bytes) / 1024);
     std::fflush(stdout);
 }
 

@@ -31,6 +31,7 @@ struct ListFigures
     bool typedKept = false; // what the user had typed in the search is there still, and the keyboard's focus with it
     bool joinReached = false;
     std::ptrdiff_t grown = 0; // bytes
+    LogFigures log;           // from the burst's start until the list after it showed
     std::vector<std::wstring> pastTheScreen;
 };
 
@@ -86,6 +87,7 @@ public:
 
         const auto before = static_cast<std::ptrdiff_t>(GetPrivateBytes());
         const Clock::time_point start = Clock::now();
+        const CLogCapture log;
         for (const std::vector<std::uint8_t>& message : burst)
             server.Push(message);
         CXMLListOfConferencesMessage after;
@@ -98,6 +100,7 @@ public:
             figures.longestTurn = std::max(figures.longestTurn, Turn());
         figures.seconds = SecondsSince(start);
         figures.listShown = IsListed(meeting) && figures.seconds < kBackWithinSeconds;
+        figures.log = CountLog(log);
         figures.typedKept = search.GetText().starts_with(typed) && ::GetFocus() == search &&
                             m_dialog->GetDlgItem(IDC_SELECT_NAME).GetText() == L"Mia";
 
@@ -178,11 +181,12 @@ inline void PrintList(const std::vector<MessageType>& types, std::size_t count, 
 {
     const double each = figures.seconds * 1e6 / static_cast<double>(count * types.size());
     std::printf("in the meeting list before joining %s: %zu %s in %.2f s, %.1f us each; longest turn %.3f s; grew by "
-                "%.1f MB; the typed search %s; the join %s\n",
+                "%.1f MB; the typed search %s; the join %s; logged %zu lines, %.1f KB\n",
                 Name(types).c_str(), count * types.size(),
                 figures.listShown ? "handled and the next list shown" : "not handled, or the next list not shown,",
                 figures.seconds, each, figures.longestTurn, static_cast<double>(figures.grown) / (1 << 20),
-                figures.typedKept ? "kept" : "lost", figures.joinReached ? "reached the server" : "went nowhere");
+                figures.typedKept ? "kept" : "lost", figures.joinReached ? "reached the server" : "went nowhere",
+                figures.log.lines, static_cast<double>(figures.log.bytes) / 1024);
     std::fflush(stdout);
 }
 
