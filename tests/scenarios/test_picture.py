@@ -18,7 +18,7 @@ PROBE, PROBE_CLASS = BUILD / "tests/picture_probe.exe", "PictureProbe"
 BM_CLICK, PSM_SETCURSEL = 0x00F5, 0x0400 + 101
 VIEWING_OPTIONS_PAGE, FULL_SCREEN, FIT_TO_WINDOW = 2, 2053, 2054
 SHARING_PAUSE, SHARING_DATA, REMOTE_CONTROL_START = 18, 19, 48
-NOTICE = "CorvaneBubbleWindow"
+NOTICE, STATUS_TIP = "CorvaneBubbleWindow", "CorvaneStatusNotices"
 PROXY_NOTICE = "There appears to be a proxy server between your computer and the Quelm Corvane server."
 
 PRESENTER_SCREEN, VIEWER_SCREEN = "1024x768", "1600x1200"
@@ -154,9 +154,12 @@ class Picture(MeetingScenario):
         wait_until(lambda: self.alice.pixels(TEXT_AREA) != before, "the new text on Alice's screen")
 
     def settle(self):
-        """Once the presenter's notices are gone, the viewers have the last picture when they see a change that
-        follows."""
+        """Once the presenter's notices and status tip are gone, the viewers have the last picture when they see a
+        change that follows. The tip that tells of a newcomer is shown as the presenter makes the key frame that the
+        newcomer waits for, and stands for seconds beside the tab, inside the shared area: on a busy machine the viewers
+        can see the change before it goes, and its going is a change of the screen too."""
         self.alice.wait_for_no(cls=NOTICE)
+        self.alice.wait_for_no(cls=STATUS_TIP)
         self.change_text(OTHER_TEXTS[0])
         self.assert_viewers_see_the_screen(self.viewers)
 
