@@ -81,6 +81,12 @@ void CUpdateTurns::PostToThread()
         OnPosted();
 }
 
+std::function<void()> FollowTurns(std::function<void()> work)
+{
+    auto turns = std::make_shared<CUpdateTurns>(std::move(work));
+    return [turns] { turns->Note(); };
+}
+
 void CUpdateTurns::Note()
 {
     if (std::exchange(m_pending, true))
