@@ -41,6 +41,10 @@ public:
 
     HWND GetMainWindowHandle() const { return m_services.mainWindow.GetMainWindowHandle(); }
     const ISystemFunctions& GetClock() const { return m_services.clock; }
+    std::function<void()> FollowTurns(std::function<void()> work) const
+    {
+        return m_services.followTurns(std::move(work));
+    }
 
     // The local user's participant id.
     std::uint32_t GetMyUserId() const;

@@ -5,6 +5,8 @@
 #include "framework/Win32.h"
 #include "models/files/Download.h"
 
+#include <functional>
+
 class ISystemFunctions;
 
 namespace CorvaneClient
@@ -41,6 +43,12 @@ public:
     virtual void Stop() = 0;
 };
 
+// Has a controller's work follow its models a few times a turn of the message loop, as windows follow theirs (the
+// product's is FollowTurns, over CUpdateTurns): for a controller whose changes move windows, which a burst of messages
+// would otherwise move at each. It returns what notes the work as due; the work runs once the thread has handled the
+// messages already waiting, and never after the returned function is gone.
+using TurnFollower = std::function<std::function<void()>(std::function<void()> work)>;
+
 struct ControllerServices
 {
     IApplicationStateChanger& stateChanger;
@@ -49,6 +57,7 @@ struct ControllerServices
     IOverlayCapture& overlay;
     const ISystemFunctions& clock;
     DownloadOpener openDownload; // the product's is OpenServerDownload
+    TurnFollower followTurns;
 };
 
 } // namespace CorvaneClient

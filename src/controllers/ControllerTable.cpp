@@ -220,7 +220,7 @@ void CControllerManager::CreateViewerControllers()
     m_viewer.Add(GetHostInfoClientController, *this);
 
     // Conference windows
-    m_viewer.Add(GetConferenceWindowUIController, GetMonitorController()->GetModel());
+    m_viewer.Add(GetConferenceWindowUIController, GetMonitorController()->GetModel(), *this);
 }
 
 void CControllerManager::CreatePresenterControllers()

@@ -88,6 +88,12 @@ bool CUpdateTurns::IsAnyUpdateDue()
     return std::ranges::any_of(posts.byId, [](const auto& entry) { return entry.second->m_pending; });
 }
 
+std::function<void()> FollowTurns(std::function<void()> work)
+{
+    auto turns = std::make_shared<CUpdateTurns>(std::move(work));
+    return [turns] { turns->Note(); };
+}
+
 void CUpdateTurns::Note()
 {
     if (std::exchange(m_pending, true))

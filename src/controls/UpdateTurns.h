@@ -57,4 +57,7 @@ private:
     int m_updatesInTurn = 0;
 };
 
+// A note for a controller's work, for ControllerServices: the object posts for itself, and goes with the last copy.
+std::function<void()> FollowTurns(std::function<void()> work);
+
 } // namespace CorvaneClient

@@ -11,6 +11,7 @@
 #include "protocol/RaiseHandMessages.h"
 #include "support/controllers/HintRecorder.h"
 #include "support/controllers/TestClient.h"
+#include "support/Waiting.h"
 
 namespace CorvaneClient
 {
@@ -55,8 +56,22 @@ struct ViewerWindows : testing::Test
         Tabs().SetParentRect(kParent, false, key);
     }
 
-    void Share(int displayId) { hostInfo.SetHostInfo(kPresenterId, {{0, 0, 1600, 1200}, 32, displayId}, true); }
-    void StopSharing() { hostInfo.SetHostInfo(0, {}, true); }
+    void Share(int displayId, std::uint32_t presenterId = kPresenterId)
+    {
+        hostInfo.SetHostInfo(presenterId, {{0, 0, 1600, 1200}, 32, displayId}, true);
+        FollowTheHost();
+    }
+    void StopSharing()
+    {
+        hostInfo.SetHostInfo(0, {}, true);
+        FollowTheHost();
+    }
+
+    // The windows follow the host information when the loop turns.
+    void FollowTheHost()
+    {
+        EXPECT_TRUE(WaitUntil([&] { return !Windows().IsHostInfoDue() && !Positions().IsHostInfoDue(); }));
+    }
 
     std::vector<int> ShownDisplays()
     {
@@ -120,6 +135,7 @@ TEST_F(ViewerWindows, ShowTheDisplaysAsTheyComeAndGo)
     Open(kOnSecondMonitor);
     EXPECT_EQ(ShownDisplays(), (std::vector{0, 1}));
     hostInfo.RemoveDisplay(0);
+    FollowTheHost();
     EXPECT_EQ(ShownDisplays(), (std::vector{1, 1}));
     StopSharing();
     EXPECT_EQ(ShownDisplays(), (std::vector{kNoDisplay, kNoDisplay}));
@@ -192,9 +208,41 @@ TEST_F(ViewerWindows, TheParticipantPopupIsAwayWhileNothingIsShared)
     Share(0);
     EXPECT_TRUE(visible());
     hostInfo.SetHostRecovering(true);
+    FollowTheHost();
     EXPECT_FALSE(visible());
     hostInfo.SetHostRecovering(false);
+    FollowTheHost();
     EXPECT_TRUE(visible());
+}
+
+// Presenters who come and go by the thousand within a turn move the windows and the pop-up a few times, to the last
+// state: each change moved them at once, and the windows that follow those models with it (some 7 and 13 ms a change
+// under Wine). One who stopped meanwhile still ends full screen.
+TEST_F(ViewerWindows, ABurstOfPresentersMovesTheWindowsAFewTimesToTheLastState)
+{
+    Open(kOnSecondMonitor);
+    Share(0);
+    Positions().HandleSetWindowVisible(WindowKind::ParticipantPopup, true);
+    Windows().ToggleFullScreen(kAllWindows);
+    ASSERT_TRUE(Windows().GetModel().IsFullScreen(0));
+
+    CHintRecorder windows(Windows().GetModel());
+    CHintRecorder positions(Positions().GetModel());
+    constexpr std::uint32_t kOther = kViewerId + 1;
+    for (int i = 0; i < 1000; ++i)
+    {
+        const std::uint32_t presenters[] = {kPresenterId, kOther, 0};
+        hostInfo.SetHostInfo(presenters[i % 3], {{0, 0, 800 + i, 600}, 32, i % 2}, true);
+    }
+    hostInfo.SetHostInfo(kOther, {{0, 0, 1600, 1200}, 32, 0}, true);
+    EXPECT_TRUE(windows.Take().empty());
+    EXPECT_TRUE(positions.Take().empty());
+
+    FollowTheHost();
+    EXPECT_LE(windows.Take().size(), 8u);
+    EXPECT_LE(positions.Take().size(), 2u);
+    EXPECT_EQ(ShownDisplays(), (std::vector{0, 0}));
+    EXPECT_FALSE(Windows().GetModel().IsFullScreen(0));
 }
 
 // The viewer's conference window and each presenter's window make the same of the tabs when they are created: while

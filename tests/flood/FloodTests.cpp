@@ -70,13 +70,11 @@ struct LeftOut
 };
 constexpr LeftOut kLeftOut[] = {
     {MessageType::SharingStart, Place::Meeting,
-     "still some 40 ms a message: the windows follow each change of the host"},
+     "handled in time (some 0.2 ms a message), but a burst that ends with somebody presenting hides the meeting "
+     "panel and its chat behind the presenter's desktop, so the post behind the burst cannot show"},
     {MessageType::SharingStart, Place::Viewing,
-     "still some 40 ms a message: the windows follow each change of the host"},
-    {MessageType::SharingPause, Place::Meeting,
-     "still some 8 ms a message: the windows follow each change of the host"},
-    {MessageType::SharingPause, Place::Viewing,
-     "still some 8 ms a message: the windows follow each change of the host"},
+     "handled in time (some 0.2 ms a message), but a start that names nobody puts the participant pop-up away, "
+     "and the keyboard's focus in its chat with it, so the typed post (at times the post too) is not seen"},
 };
 
 const LeftOut* FindLeftOut(MessageType type, Place place)

@@ -21,14 +21,13 @@
 #include "support/LogCapture.h"
 #include "support/ManualClock.h"
 #include "support/OpenHandleCount.h"
+#include "support/OwnThreadCount.h"
 #include "support/ScratchFolder.h"
 #include "support/Waiting.h"
 
 #include <atomic>
 #include <chrono>
 #include <map>
-
-#include <tlhelp32.h>
 
 namespace CorvaneClient
 {
@@ -225,17 +224,6 @@ TEST(VideoSharing, AStreamStartedAgainAndAgainLeavesNoHandleOpen)
     EXPECT_NE(handles.front(), 0u);
     // A handle may come and go with the threads' work; each start used to leave two behind.
     EXPECT_LE(handles.back(), handles[1] + 3) << "after the second start, and after the last";
-}
-
-// The threads of this process, from the system's list of them.
-std::size_t CountOwnThreads()
-{
-    const CHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
-    THREADENTRY32 entry{.dwSize = sizeof(entry)};
-    std::size_t count = 0;
-    for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry))
-        count += entry.th32OwnerProcessID == ::GetCurrentProcessId();
-    return count;
 }
 
 // Each stream that a sender started left its worker thread behind when it stopped: twenty senders, twenty threads.

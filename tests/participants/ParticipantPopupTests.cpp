@@ -111,8 +111,19 @@ TEST_F(ParticipantPopupTest, KeepsAndStoresAMoveThatOthersMakeOnceShown)
 TEST_F(ParticipantPopupTest, BackAfterThePresentersRecoveryItNeitherTakesTheFocusNorCoversTheVideoWindow)
 {
     CHostInfo hostInfo;
+    // The pop-up follows the presenter when the loop turns: a message at a time, until it has, so that what comes
+    // after its return (a window manager's focus on a mapped window) is not handled before the checks.
+    const auto follow = [&] {
+        MSG message;
+        while (Positions().IsHostInfoDue() && ::GetMessageW(&message, nullptr, 0, 0) > 0)
+        {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+    };
     Positions().SubscribeToHostInfo(hostInfo);
     hostInfo.SetHostInfo(kOwner, {{0, 0, 1600, 1200}, 32, 0}, true);
+    follow();
     CParticipantPopup& window = Open();
     CWnd video; // stands in for the video window, over the list
     ASSERT_TRUE(video.CreateEx(WS_EX_TOOLWINDOW, RegisterWindowClass(kVideoWindowClass), L"Video",
@@ -120,8 +131,10 @@ TEST_F(ParticipantPopupTest, BackAfterThePresentersRecoveryItNeitherTakesTheFocu
     ASSERT_TRUE(WaitUntil([&] { return ::SetForegroundWindow(host), ::GetForegroundWindow() == host.Handle(); }));
 
     hostInfo.SetHostRecovering(true);
+    follow();
     EXPECT_FALSE(window.IsVisible());
     hostInfo.SetHostRecovering(false);
+    follow();
     EXPECT_TRUE(window.IsVisible());
     EXPECT_EQ(::GetActiveWindow(), host.Handle());
     EXPECT_EQ(::GetWindow(video, GW_HWNDNEXT), window.Handle());

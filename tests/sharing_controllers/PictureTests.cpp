@@ -3,6 +3,7 @@
 #include "controllers/sharing/SharingSettingsController.h"
 #include "sharing_controllers/SharingMeeting.h"
 #include "support/LogCapture.h"
+#include "support/OwnThreadCount.h"
 
 namespace CorvaneClient
 {
@@ -140,6 +141,41 @@ TEST_F(SharedPicture, ResumingAtAnotherSizeScalesTheOldPictureButImpossibleDispl
 
     Guest().HandleSharingPause(false, {{0, 0, 256, 192}, 32, 0});
     EXPECT_EQ(ColorAt(viewer, 250, 190), kRed);
+}
+
+// A display's decoder, with its threads, waits for the display's first data: a burst of starts, resumes and stops at
+// sizes that change each time, and that no picture follows, made one for each, and the stops waited for its threads.
+// The picture that does come is decoded into the bitmap of the last size, whole.
+TEST_F(SharedPicture, StartsAndResumesThatNoPictureFollowsMakeNoDecoder)
+{
+    const CImageDecompressorController& decoders = *viewer.manager.GetImageDecompressorController();
+    const std::size_t threads = CountOwnThreads();
+    for (int i = 0; i < 300; ++i)
+    {
+        const DisplayShare share{{0, 0, 64 + i % 7, 48 + i % 5}, 32, 0};
+        switch (i % 3)
+        {
+        case 0:
+            Guest().HandleHostInfo(kPresenter, share);
+            break;
+        case 1:
+            Guest().HandleSharingPause(false, share);
+            break;
+        default:
+            Guest().HandleHostInfo(0);
+        }
+    }
+    EXPECT_EQ(CountOwnThreads(), threads);
+
+    Guest().HandleHostInfo(kPresenter, {{0, 0, 16, 16}, 32, 0});
+    Guest().HandleSharingPause(false, kPicture);
+    EXPECT_FALSE(decoders.GetModel().HasDecoded(0));
+    Deliver(Paint(kPicture.rect, kRed), viewer);
+    ASSERT_TRUE(decoders.GetModel().HasDecoded(0));
+    EXPECT_EQ(decoders.GetModel().GetBitmap(0), BitmapOf(viewer));
+    EXPECT_EQ(BitmapOf(viewer)->GetWidth(), 128);
+    EXPECT_EQ(ColorAt(viewer, 0, 0), kRed);
+    EXPECT_EQ(ColorAt(viewer, 127, 95), kRed);
 }
 
 TEST_F(SharedPicture, ReconnectionAndColourChangeBringAKeyFrame)

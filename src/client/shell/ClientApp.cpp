@@ -8,6 +8,7 @@
 #include "client/shell/OnlineHelp.h"
 #include "controllers/application/VardelIntegrationController.h"
 #include "controllers/windows/CorvaneTabController.h"
+#include "controls/UpdateTurns.h"
 #include "foundation/Clock.h"
 #include "graphics/Pen.h"
 #include "graphics/Startup.h"
@@ -35,7 +36,7 @@ bool IsKeyDown(int key)
 CClientApp::CClientApp(std::vector<std::wstring> arguments, const IMonitorList& monitors)
     : m_monitorList(monitors), m_overlay(std::make_unique<COverlayCapture>()),
       m_manager(std::make_unique<CControllerManager>(
-          ControllerServices{*this, *this, monitors, *m_overlay, SystemClock(), OpenServerDownload})),
+          ControllerServices{*this, *this, monitors, *m_overlay, SystemClock(), OpenServerDownload, FollowTurns})),
       m_views(std::make_unique<ClientAppViews>())
 {
     m_commandLine.arguments = std::move(arguments);

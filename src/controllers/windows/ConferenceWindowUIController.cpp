@@ -1,5 +1,6 @@
 #include "controllers/windows/ConferenceWindowUIController.h"
 
+#include "controllers/ControllerManager.h"
 #include "foundation/Log.h"
 #include "foundation/StatCollector.h"
 #include "framework/Format.h"
@@ -38,6 +39,7 @@ bool CheckRect(const CRect& rect, const char* operation)
 
 void CConferenceWindowUIController::ToggleFullScreen(int key)
 {
+    FollowHostInfo();
     if (!m_hostInfo.IsSubscribed() || m_hostInfo->GetPresenterId() == 0)
         return;
     const bool wasSet = IsFullScreen(GetLeadingKey(key));
@@ -66,6 +68,7 @@ void CConferenceWindowUIController::SetConferenceWindowRect(int key, const CRect
 
 void CConferenceWindowUIController::HandleShowConferenceWindowAtRect(const CRect& rect, int displayId)
 {
+    FollowHostInfo();
     if (!CheckRect(rect, __func__))
         return;
     const int monitor = m_monitors.MonitorFromRect(rect);
@@ -84,6 +87,7 @@ void CConferenceWindowUIController::HandleShowConferenceWindowAtRect(const CRect
 
 void CConferenceWindowUIController::HandleCreateConferenceWindowAtRect(const CRect& rect)
 {
+    FollowHostInfo();
     if (!CheckRect(rect, __func__))
         return;
     const int monitor = m_monitors.MonitorFromRect(rect);
@@ -100,6 +104,7 @@ void CConferenceWindowUIController::HandleCreateConferenceWindowAtRect(const CRe
 
 void CConferenceWindowUIController::HandleHideConferenceWindowAtRect(const CRect& rect)
 {
+    FollowHostInfo();
     if (CheckRect(rect, __func__))
         HideWindowAtRect(rect, m_monitors.MonitorFromRect(rect));
 }
@@ -117,31 +122,71 @@ int CConferenceWindowUIController::ChooseDisplayForWindow() const
     return displays.empty() ? kNoDisplay : displays.front().displayId;
 }
 
-void CConferenceWindowUIController::UpdateHostInfo(HostInfoHint hint, const HostInfoNote& note)
+CConferenceWindowUIController::CConferenceWindowUIController(const CMonitorData& monitors,
+                                                             const CControllerManager& manager)
+    : m_monitors(monitors), m_followHostInfo(manager.FollowTurns([this] { FollowHostInfo(); }))
 {
-    if (hint == HostInfoHint::Changed || hint == HostInfoHint::HostId)
-        FollowPresenter();
-
-    const bool announced = hint == HostInfoHint::HostId && m_lastPresenterId != 0;
-    const bool stopped = hint == HostInfoHint::StoppedSharingDisplay;
-    for (int key = 0; key < GetWindowCount(); ++key)
-    {
-        const bool idle = !IsWindowVisible(key) || GetWindowDisplayId(key) == kNoDisplay;
-        if ((announced && idle) || (stopped && GetWindowDisplayId(key) == note.displayId))
-            SetWindowDisplayId(key, ChooseDisplayForWindow());
-    }
 }
 
-void CConferenceWindowUIController::FollowPresenter()
+void CConferenceWindowUIController::UnsubscribeFromHostInfo()
+{
+    m_hostInfo.Unsubscribe();
+    m_due = {};
+    m_hostInfoDue = false;
+}
+
+// Each change is noted as it comes, so that one presenter who stops and another who starts within a turn still take
+// the viewer out of full screen; the windows follow once a turn.
+void CConferenceWindowUIController::NoteHostInfo(HostInfoHint hint, const HostInfoNote& note)
+{
+    bool due = false;
+    if (hint == HostInfoHint::Changed || hint == HostInfoHint::HostId)
+        due = NotePresenter();
+    if (hint == HostInfoHint::HostId && m_lastPresenterId != 0)
+        due = m_due.announced = true;
+    if (hint == HostInfoHint::StoppedSharingDisplay)
+    {
+        if (std::ranges::find(m_due.stoppedDisplays, note.displayId) == m_due.stoppedDisplays.end())
+            m_due.stoppedDisplays.push_back(note.displayId);
+        due = true;
+    }
+    if (due && !std::exchange(m_hostInfoDue, true))
+        m_followHostInfo();
+}
+
+bool CConferenceWindowUIController::NotePresenter()
 {
     const std::uint32_t presenterId = m_hostInfo->GetPresenterId();
     const std::uint32_t lastPresenterId = std::exchange(m_lastPresenterId, presenterId);
     if (lastPresenterId == presenterId || lastPresenterId == 0)
+        return false;
+    m_due.presenterLeft = true;
+    m_due.sharingEnded |= presenterId == 0;
+    return true;
+}
+
+// A command for the windows first settles what is due, so that it comes after the changes that came before it.
+void CConferenceWindowUIController::FollowHostInfo()
+{
+    if (!std::exchange(m_hostInfoDue, false) || !m_hostInfo.IsSubscribed())
         return;
-    for (int key = 0; key < GetWindowCount(); ++key)
-        SetWindowDisplayId(key, kNoDisplay);
-    if (presenterId == 0)
+    const DueWork due = std::exchange(m_due, {});
+    if (due.presenterLeft)
+    {
+        for (int key = 0; key < GetWindowCount(); ++key)
+            SetWindowDisplayId(key, kNoDisplay);
+    }
+    if (due.sharingEnded)
         SetFullScreen(false, kAllWindows);
+
+    const bool announced = due.announced && m_hostInfo->GetPresenterId() != 0;
+    for (int key = 0; key < GetWindowCount(); ++key)
+    {
+        const int displayId = GetWindowDisplayId(key);
+        const bool idle = !IsWindowVisible(key) || displayId == kNoDisplay;
+        if ((announced && idle) || std::ranges::find(due.stoppedDisplays, displayId) != due.stoppedDisplays.end())
+            SetWindowDisplayId(key, ChooseDisplayForWindow());
+    }
 }
 
 } // namespace CorvaneClient

@@ -6,19 +6,26 @@
 #include "models/sharing/HostInfo.h"
 #include "models/windows/ConferenceWindowUI.h"
 
+#include <functional>
+#include <vector>
+
 namespace CorvaneClient
 {
 
+class CControllerManager;
 class CMonitorData;
 
 class CConferenceWindowUIController : public CController<CConferenceWindowUI>
 {
 public:
-    explicit CConferenceWindowUIController(const CMonitorData& monitors) : m_monitors(monitors) {}
+    CConferenceWindowUIController(const CMonitorData& monitors, const CControllerManager& manager);
 
-    // The application calls these when it creates and destroys the viewer's views.
+    // The application calls these when it creates and destroys the viewer's views. The windows follow the presenter's
+    // displays a few times a turn of the message loop.
     void SubscribeToHostInfo(IHostInfoModel& hostInfo) { m_hostInfo.Subscribe(hostInfo); }
-    void UnsubscribeFromHostInfo() { m_hostInfo.Unsubscribe(); }
+    void UnsubscribeFromHostInfo();
+    // Whether a change of the host information waits for the windows to follow it.
+    bool IsHostInfoDue() const { return m_hostInfoDue; }
 
     // With kAllWindows, every window gets the opposite of what the first has. Full screen needs a presenter.
     void ToggleFullScreen(int key);
@@ -29,10 +36,18 @@ public:
     void ToggleDisplayFlag(int key) { SetDisplayFlag(!GetDisplayFlag(key), key); }
 
     // Shows or hides the window.
-    void SetDisplayViewFlag(int key, bool visible) { SetWindowVisible(key, visible); }
+    void SetDisplayViewFlag(int key, bool visible)
+    {
+        FollowHostInfo();
+        SetWindowVisible(key, visible);
+    }
 
     // Chooses the display that the window shows.
-    void SetDisplayViewValue(int key, int displayId) { SetWindowDisplayId(key, displayId); }
+    void SetDisplayViewValue(int key, int displayId)
+    {
+        FollowHostInfo();
+        SetWindowDisplayId(key, displayId);
+    }
 
     void SetConferenceWindowRect(int key, const CRect& rect, bool notify);
 
@@ -48,12 +63,25 @@ public:
     int ChooseDisplayForWindow() const;
 
 private:
-    void UpdateHostInfo(HostInfoHint hint, const HostInfoNote& note);
-    void FollowPresenter();
+    // What the host information's changes since the last turn ask of the windows.
+    struct DueWork
+    {
+        bool presenterLeft = false; // the windows give up the displays of one who presented
+        bool sharingEnded = false;  // and full screen, when nobody took over
+        bool announced = false;     // a window that shows nothing takes a display
+        std::vector<int> stoppedDisplays;
+    };
+
+    void NoteHostInfo(HostInfoHint hint, const HostInfoNote& note);
+    bool NotePresenter();
+    void FollowHostInfo();
 
     const CMonitorData& m_monitors;
     std::uint32_t m_lastPresenterId = 0;
-    IHostInfoObserver m_hostInfo{this, &CConferenceWindowUIController::UpdateHostInfo};
+    DueWork m_due;
+    bool m_hostInfoDue = false;
+    std::function<void()> m_followHostInfo;
+    IHostInfoObserver m_hostInfo{this, &CConferenceWindowUIController::NoteHostInfo};
 };
 
 } // namespace CorvaneClient

@@ -22,7 +22,7 @@ constexpr DWORD kResizeStatisticIntervalMs = 1000;
 
 CWindowPositionController::CWindowPositionController(CControllerManager& manager)
     : m_manager(manager), m_monitors(manager.GetMonitorController()->GetModel()),
-      m_sinceResizeStatistic(manager.GetClock())
+      m_sinceResizeStatistic(manager.GetClock()), m_followHostInfo(manager.FollowTurns([this] { FollowHostInfo(); }))
 {
 }
 
@@ -38,6 +38,8 @@ void CWindowPositionController::HandleSetWindowPos(WindowKind kind, const CRect&
 
 void CWindowPositionController::HandleSetWindowVisible(WindowKind kind, bool visible)
 {
+    if (kind == kPopup)
+        FollowHostInfo();
     StoreWindowVisible(kind, visible);
     auto* videoLayout = m_manager.GetVideoWindowLayoutHighResController(false);
     if (videoLayout && kind == WindowKind::VideoPopup)
@@ -46,6 +48,8 @@ void CWindowPositionController::HandleSetWindowVisible(WindowKind kind, bool vis
 
 void CWindowPositionController::ToggleWindowVisible(WindowKind kind)
 {
+    if (kind == kPopup)
+        FollowHostInfo();
     HandleSetWindowVisible(kind, !IsStoredWindowVisible(kind));
     if (kind == kPopup)
         GetStatCollector()->Record(StatCategory::Participants, "si", "WindowVisible", IsStoredWindowVisible(kind));
@@ -53,6 +57,8 @@ void CWindowPositionController::ToggleWindowVisible(WindowKind kind)
 
 void CWindowPositionController::BringWindowToFront(WindowKind kind)
 {
+    if (kind == kPopup)
+        FollowHostInfo();
     if (IsStoredWindowVisible(kind) || IsIntegrated())
         RequestBringToFront(kind);
 }
@@ -104,9 +110,18 @@ void CWindowPositionController::RecordPopupResize(const CRect& newRect)
     }
 }
 
-void CWindowPositionController::UpdateHostInfo(HostInfoHint hint)
+void CWindowPositionController::NoteHostInfo(HostInfoHint hint)
 {
-    if (hint != HostInfoHint::Changed && hint != HostInfoHint::HostId)
+    if ((hint == HostInfoHint::Changed || hint == HostInfoHint::HostId) && !std::exchange(m_hostInfoDue, true))
+        m_followHostInfo();
+}
+
+// From the presenter of the last turn to the one now: one who stopped and another who started meanwhile leave the
+// pop-up as it was, as putting it away and bringing it back would. A command for the pop-up first settles what is due,
+// so that it comes after the changes that came before it.
+void CWindowPositionController::FollowHostInfo()
+{
+    if (!std::exchange(m_hostInfoDue, false) || !m_hostInfo.IsSubscribed())
         return;
     const std::uint32_t presenterId = m_hostInfo->GetPresenterId();
     const std::uint32_t lastPresenterId = std::exchange(m_lastPresenterId, presenterId);

@@ -7,6 +7,8 @@
 #include "models/sharing/HostInfo.h"
 #include "models/windows/WindowPosition.h"
 
+#include <functional>
+
 namespace CorvaneClient
 {
 
@@ -46,14 +48,18 @@ public:
     void MoveWindowToMonitorOfRect(WindowKind kind, const CRect& rect, bool maximized);
     void RestoreWindowOnDisplay(WindowKind kind, WindowKind onMonitorOf, bool maximized);
 
-    // The application calls these when it enters and leaves the viewer's or the presenter's state.
+    // The application calls these when it enters and leaves the viewer's or the presenter's state. The pop-up follows
+    // the presenter a few times a turn of the message loop.
     void SubscribeToHostInfo(IHostInfoModel& hostInfo) { m_hostInfo.Subscribe(hostInfo); }
     void UnsubscribeFromHostInfo() { m_hostInfo.Unsubscribe(); }
+    // Whether a change of the host information waits for the pop-up to follow it.
+    bool IsHostInfoDue() const { return m_hostInfoDue; }
 
 private:
     bool IsIntegrated() const;
     void RecordPopupResize(const CRect& newRect);
-    void UpdateHostInfo(HostInfoHint hint);
+    void NoteHostInfo(HostInfoHint hint);
+    void FollowHostInfo();
     void RestorePopup();
     void PutPopupAway();
 
@@ -62,7 +68,9 @@ private:
     CStopwatch m_sinceResizeStatistic;
     std::uint32_t m_lastPresenterId = 0;
     bool m_popupWasVisible = false;
-    IHostInfoObserver m_hostInfo{this, &CWindowPositionController::UpdateHostInfo};
+    bool m_hostInfoDue = false;
+    std::function<void()> m_followHostInfo;
+    IHostInfoObserver m_hostInfo{this, &CWindowPositionController::NoteHostInfo};
 };
 
 } // namespace CorvaneClient

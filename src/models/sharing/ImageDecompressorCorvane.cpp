@@ -8,32 +8,50 @@
 namespace CorvaneClient
 {
 
+std::shared_ptr<COSBitmap> CImageDecompressorCorvane::TargetOf(const Entry& entry)
+{
+    return entry.decompressor ? entry.decompressor->GetBitmap() : entry.target;
+}
+
+IImageCompressDecompress& CImageDecompressorCorvane::DecompressorOf(Entry& entry)
+{
+    if (!entry.decompressor)
+    {
+        entry.decompressor = std::make_unique<CImageDecompressor>();
+        entry.decompressor->Start(std::move(entry.target));
+    }
+    return *entry.decompressor;
+}
+
 std::shared_ptr<COSBitmap> CImageDecompressorCorvane::GetBitmap(int displayId) const
 {
     const Entry* entry = FindDisplayRecord(m_entries, displayId);
-    return entry ? entry->decompressor->GetBitmap() : std::make_shared<COSBitmap>();
+    return entry ? TargetOf(*entry) : std::make_shared<COSBitmap>();
 }
 
 bool CImageDecompressorCorvane::HasDecoded(int displayId) const
 {
     return std::ranges::any_of(m_entries, [displayId](const Entry& entry) {
-        return SelectsDisplay(displayId, entry.displayId) && entry.decompressor->HasDecoded();
+        return SelectsDisplay(displayId, entry.displayId) && entry.decompressor && entry.decompressor->HasDecoded();
     });
 }
 
 CRegion CImageDecompressorCorvane::GetUpdatedRegion(int displayId) const
 {
     const Entry* entry = FindDisplayRecord(m_entries, displayId);
-    return entry ? entry->decompressor->GetUpdatedRegion() : CRegion();
+    return entry && entry->decompressor ? entry->decompressor->GetUpdatedRegion() : CRegion();
 }
 
 void CImageDecompressorCorvane::SetTargetBitmap(std::shared_ptr<COSBitmap> bitmap, int displayId)
 {
     Entry* entry = FindDisplayRecord(m_entries, displayId);
     if (!entry)
-        entry = &m_entries.emplace_back(Entry{displayId, std::make_unique<CImageDecompressor>()});
+        entry = &m_entries.emplace_back(Entry{displayId});
     entry->frame.reset();
-    entry->decompressor->Start(std::move(bitmap));
+    if (entry->decompressor)
+        entry->decompressor->Start(std::move(bitmap));
+    else
+        entry->target = std::move(bitmap);
 }
 
 void CImageDecompressorCorvane::ResetDecoders(int displayId)
@@ -52,7 +70,7 @@ void CImageDecompressorCorvane::AddSharingData(const CSharingDataMessage& block)
     {
         // The total is only the peer's claim: more than the raw picture is not set aside before it arrives.
         frame = PartialFrame{{}, block.imageSize};
-        frame->bytes.reserve(std::min<std::size_t>(block.imageSize, entry->decompressor->GetBitmap()->GetImageSize()));
+        frame->bytes.reserve(std::min<std::size_t>(block.imageSize, TargetOf(*entry)->GetImageSize()));
     }
     if (!frame)
         return;
@@ -89,9 +107,9 @@ bool CImageDecompressorCorvane::PartialFrame::Append(const CSharingDataMessage& 
 
 void CImageDecompressorCorvane::Decompress(std::span<const std::uint8_t> frame, int displayId)
 {
-    if (const Entry* entry = FindDisplayRecord(m_entries, displayId))
+    if (Entry* entry = FindDisplayRecord(m_entries, displayId))
     {
-        entry->decompressor->Decompress(frame);
+        DecompressorOf(*entry).Decompress(frame);
         NotifyObservers({}, {displayId});
     }
 }

@@ -1,5 +1,6 @@
 // A viewer's decompressors, one for each shared display. It puts the blocks of a frame together and decodes the frame
-// into the display's bitmap.
+// into the display's bitmap. A display's decompressor, with its decoding threads, is made when its first data comes: a
+// presenter may start, resume and resize a display many times before a picture follows.
 #pragma once
 
 #include "models/Observer.h"
@@ -49,9 +50,13 @@ private:
     struct Entry
     {
         int displayId;
-        std::unique_ptr<IImageCompressDecompress> decompressor;
+        std::shared_ptr<COSBitmap> target; // until the decompressor is made, which then holds it
+        std::unique_ptr<IImageCompressDecompress> decompressor{};
         std::optional<PartialFrame> frame{};
     };
+
+    static std::shared_ptr<COSBitmap> TargetOf(const Entry& entry);
+    static IImageCompressDecompress& DecompressorOf(Entry& entry);
 
     std::vector<Entry> m_entries;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "controllers/ControllerManager.h"
+#include "controls/UpdateTurns.h"
 #include "models/display/MonitorList.h"
 #include "support/ManualClock.h"
 #include "support/controllers/FakeDownloads.h"
@@ -58,7 +59,7 @@ public:
     CFakeOverlay overlay;
     CFakeServer server;
     CFakeDownloads downloads;
-    CControllerManager manager{{*this, *this, monitors, overlay, clock, downloads.GetOpener()}};
+    CControllerManager manager{{*this, *this, monitors, overlay, clock, downloads.GetOpener(), FollowTurns}};
 
 private:
     void TriggerPossibleMajorStateChangeNow() override;

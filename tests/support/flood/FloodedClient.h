@@ -19,6 +19,7 @@
 #include "controllers/sharing/DesktopBitmapController.h"
 #include "controllers/sharing/HostInfoClientController.h"
 #include "controllers/windows/ConferenceWindowUIController.h"
+#include "controllers/windows/CorvaneTabController.h"
 #include "controllers/windows/WindowPositionController.h"
 #include "foundation/StringUtils.h"
 #include "framework/Format.h"
@@ -157,6 +158,14 @@ public:
         client.MakeCurrent();
         client.clock.FollowRealTime();
         client.Join(place == Place::Presenting ? AppState::Presenter : AppState::Viewer);
+        // As the application has a viewer's window placement follow the presenter.
+        if (place != Place::Presenting)
+        {
+            IHostInfoModel& hostInfo = client.manager.GetHostInfoClientController()->GetModel();
+            client.manager.GetWindowPositionController()->SubscribeToHostInfo(hostInfo);
+            client.manager.GetConferenceWindowUIController()->SubscribeToHostInfo(hostInfo);
+            client.manager.GetCorvaneTabController()->BeginViewerTabs(hostInfo);
+        }
         for (const auto& [id, name] : {std::pair{kOwner, L"Owen"}, std::pair{kGuest, L"Gina"}, std::pair{kMe, L"Mia"}})
             client.Receive(Record(id, name));
         client.manager.GetUserInfoController()->SetInitialConnectComplete();
