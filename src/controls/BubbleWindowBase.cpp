@@ -413,7 +413,7 @@ CRgn CBubbleWindowBase::BuildRegion(int inset, CSize window, CSize body) const
 }
 
 // The new shape is built before anything paints: a paint without a body region would fill the whole balloon with the
-// border's black until the region came.
+// border's black until the region came. The paint that follows places the close button in the new corner.
 void CBubbleWindowBase::UpdateRegion()
 {
     const CRect client = GetWindowRect();
@@ -421,6 +421,7 @@ void CBubbleWindowBase::UpdateRegion()
     const CSize body = ComputeSize();
     CRgn windowRegion = BuildRegion(0, window, body);
     m_bodyRegion = BuildRegion(GetBorderWidth(), window, body);
+    m_shapeWidth = m_tail == NONE ? window.cx : std::min<int>(body.cx, window.cx);
     ::SetWindowRgn(Handle(), windowRegion.Release(), TRUE); // the window owns the region from here on
     RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
@@ -584,7 +585,10 @@ void CBubbleWindowBase::PlaceCloseButton()
     const CSize icon = GetCloseButtonSize();
     const int inset = GetCloseButtonMargin();
     const int top = inset + (IsTailOnTop() ? GetTailHeight() : 0);
-    const int width = ComputeSize().cx;
+    // The corner of the shape as it stands. Cells that have changed may want another width, which the balloon takes
+    // only with its next size and shape; placed by that width, a paint in between would put the button past the
+    // shape's edge, cut, or in the middle of the body.
+    const int width = m_shapeWidth ? *m_shapeWidth : GetClientRect().Width();
     const CRect rect(width - icon.cx - inset, top, width - inset, top + icon.cy + inset - 1);
     if (m_closeButton.IsWindow())
     {

@@ -228,6 +228,7 @@ private:
     std::wstring m_text;
     CFont m_titleFont;
     CRgn m_bodyRegion;
+    std::optional<int> m_shapeWidth; // the width of the body that the window's region was built with
     Cells m_cells;
     Shape m_shape = Shape::Rounded;
     CButton m_closeButton;

@@ -18,6 +18,13 @@ class CFixedCell : public CBubbleCell
 public:
     CFixedCell(CWindow parent, CSize size) : m_size(size) { CreateChild(parent, WS_VISIBLE, {0, 0, size.cx, size.cy}); }
     CSize GetDesiredSize() const override { return m_size; }
+    // As a notice's cell does when its text is written again: it takes its new size at once, and its balloon follows
+    // later.
+    void Refit(CSize size)
+    {
+        m_size = size;
+        SetSize(size);
+    }
 
 private:
     CSize m_size;
@@ -140,6 +147,67 @@ TEST(BubbleWindow, ShrinkingPaintsNoBlackOverItsBody)
     ASSERT_FALSE(PaintWatch::samples.empty());
     for (const COLORREF sample : PaintWatch::samples)
         EXPECT_EQ(sample, ::GetSysColor(COLOR_INFOBK)) << std::hex << sample;
+}
+
+// The close mark stands in the top right corner of the balloon's shape as it stands, wholly inside it: also when the
+// cells have changed and the balloon paints before it takes their size, inside a placement or when a cell has
+// grown or shrunk on its own, and again in the new corner once the balloon has its new size.
+TEST(BubbleWindow, TheCloseMarkStandsInTheCornerOfTheShapeAsItStands)
+{
+    enum class Change
+    {
+        CellsWrittenInAPlacement,
+        CellGrew,
+        CellShrank
+    };
+    for (const Change change : {Change::CellsWrittenInAPlacement, Change::CellGrew, Change::CellShrank})
+    {
+        SCOPED_TRACE(static_cast<int>(change));
+        CBubbleWindow balloon;
+        ASSERT_TRUE(balloon.Create());
+        balloon.SetAnchor(CBubbleWindowBase::TOP_RIGHT);
+        balloon.MoveTo(100, 100);
+        balloon.Show();
+        auto owned = std::make_unique<CFixedCell>(balloon, CSize(200, 40));
+        CFixedCell& cell = *owned;
+        balloon.AddChild(std::move(owned));
+        balloon.UpdateWindow();
+
+        const auto expectMarkInTheCorner = [&](const char* when) {
+            SCOPED_TRACE(when);
+            const CWindow mark = balloon.GetDlgItem(CBubbleWindowBase::kCloseButtonId);
+            ASSERT_TRUE(mark.IsVisible());
+            const CRect place = mark.GetRectInParent();
+            const CRgn shape(::CreateRectRgn(0, 0, 0, 0));
+            ASSERT_NE(::GetWindowRgn(balloon, shape), ERROR);
+            for (const CPoint corner :
+                 {place.TopLeft(), CPoint(place.right - 1, place.top), CPoint(place.left, place.bottom - 1),
+                  CPoint(place.right - 1, place.bottom - 1)})
+                EXPECT_TRUE(::PtInRegion(shape, corner.x, corner.y)) << corner.x << "," << corner.y;
+            const int width = balloon.GetWindowRect().Width();
+            EXPECT_EQ(place.right, width - balloon.GetCloseButtonMargin()) << "the balloon is " << width << " wide";
+        };
+        expectMarkInTheCorner("before");
+
+        const int before = balloon.GetWindowRect().Width();
+        if (change == Change::CellsWrittenInAPlacement)
+        {
+            const CBubbleWindowBase::CPlacement placing(balloon);
+            balloon.ReplaceChildAt(0, std::make_unique<CFixedCell>(balloon, CSize(320, 40)));
+            balloon.RedrawWindow(RDW_INVALIDATE | RDW_UPDATENOW);
+            expectMarkInTheCorner("painted in the placement");
+        }
+        else
+        {
+            cell.Refit(CSize(change == Change::CellGrew ? 320 : 120, 40));
+            balloon.ForgetChildWidths();
+            balloon.RedrawWindow(RDW_INVALIDATE | RDW_UPDATENOW);
+            expectMarkInTheCorner("painted before the balloon's refit");
+            balloon.SetText(L"Refitted");
+        }
+        EXPECT_NE(balloon.GetWindowRect().Width(), before) << "the balloon took the cells' new size";
+        expectMarkInTheCorner("after");
+    }
 }
 
 // Makes cells for raised hands only, and counts them.
