@@ -2,10 +2,12 @@
 #include "controllers/application/VardelIntegrationController.h"
 #include "controllers/audio/AudioInfoController.h"
 #include "controllers/server/ProtocolDefinitionController.h"
+#include "controllers/sharing/HostInfoPresenterController.h"
 #include "libSecureSockets/SocketCrypto.h"
 #include "protocol/ControlMessages.h"
 #include "protocol/ServerNetworkMessages.h"
 #include "protocol/SessionMessages.h"
+#include "protocol/SharingMessages.h"
 #include "support/LogCapture.h"
 
 #include <cstring>
@@ -248,6 +250,21 @@ TEST(Leaving, TheEndOfTheMeetingSetsTheExitStateByReasonRoleAndMode)
         EXPECT_EQ(client.Exit().GetExitReason(), one.text);
         EXPECT_EQ(client.launches.size(), one.launches);
     }
+}
+
+// A presenter tells the server once that his sharing stopped, at the end of the meeting; the same end sent again and
+// again is answered by nothing new.
+TEST(Leaving, APresenterStopsSharingOnceForAnEndThatComesAgainAndAgain)
+{
+    CViewClient presenter(kGuest);
+    presenter.Join(AppState::Presenter);
+    presenter.manager.GetHostInfoPresenterController()->StartSharingDisplay({{0, 0, 800, 600}, 32, 0});
+    presenter.main->sent.clear();
+    for (const EndReason reason :
+         {EndReason::Administrator, EndReason::Administrator, EndReason::Owner, EndReason::FastestServerUnreachable})
+        presenter.Receive(CEndConferenceMessage(L"m", false, kOwner, L"why", reason));
+    EXPECT_EQ(presenter.main->Take<CSharingStopMessage>().size(), 1u);
+    EXPECT_EQ(presenter.manager.GetHostInfoPresenterController()->GetModel().GetPresenterId(), 0u);
 }
 
 TEST(Leaving, TheEndOfTheMeetingStandsWhenItsReasonIsDamaged)

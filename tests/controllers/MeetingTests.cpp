@@ -9,6 +9,8 @@
 #include "support/controllers/HintRecorder.h"
 #include "support/controllers/TestClient.h"
 
+#include <set>
+
 namespace CorvaneClient
 {
 
@@ -240,6 +242,16 @@ TEST_F(KnockToJoin, StaysBlockedThroughASearchUntilTheMeetingEnds)
 
     list.SetConferencesForServer({}, L"server");
     EXPECT_FALSE(model.IsBlocked(L"1"));
+}
+
+// A block is kept for a meeting of the list, whoever knocked; the server's blocks of meetings that the list does not
+// hold, in any number, are not kept.
+TEST_F(KnockToJoin, KeepsABlockOnlyForAMeetingOfTheList)
+{
+    for (int id = 100; id < 10'100; ++id)
+        knock.HandleKnockResponse(std::to_wstring(id), KnockStatus::Blocked);
+    knock.HandleKnockResponse(L"2", KnockStatus::Blocked);
+    EXPECT_EQ(model.GetBlockedMeetings(), std::set<std::wstring>{L"2"});
 }
 
 TEST_F(KnockToJoin, AnObserverMayJoinTheMeetingWhenTheKnockIsAllowed)

@@ -60,6 +60,47 @@ TEST(PresenterWindow, StartsSharingTheWholeDisplayInsideItsFrameAndEndsThePrepar
     EXPECT_EQ(display.Host().GetModel().GetDisplayWindowState(0), DisplayWindowState::Ready);
 }
 
+// The preparation ends by its timer while the presenter types in another window of the client, the chat's entry say:
+// the click that hands the foreground on from the preparing window is not sent, so the keys stay where he types. A
+// key pressed after the end comes behind anything that the end injected, and is the condition waited for.
+TEST(PresenterWindow, ThePreparationEndsWithoutTakingTheKeysFromWhereTheUserTypes)
+{
+    PresentingDisplay display;
+    const CRect monitor = display.client.monitors.list.front().monitorRect;
+    const HWND entry =
+        ::CreateWindowExW(WS_EX_TOPMOST, L"EDIT", L"", WS_POPUP | WS_VISIBLE | WS_BORDER, monitor.left + 40,
+                          monitor.top + 40, 200, 24, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(entry, nullptr);
+    const CScopeExit destroy([&] { ::DestroyWindow(entry); });
+    PumpMessages();
+    ::SetForegroundWindow(entry);
+    ::SetFocus(entry);
+    ASSERT_TRUE(WaitUntil([&] { return ::GetFocus() == entry; }, std::chrono::seconds(3)))
+        << ::GetFocus() << " " << ::GetForegroundWindow() << " " << entry;
+    for (const wchar_t character : std::wstring(L"Mia"))
+        CWindow(entry).Send(WM_CHAR, character, 1);
+
+    ASSERT_TRUE(
+        WaitUntil([&] { return display.Host().GetModel().GetDisplayWindowState(0) == DisplayWindowState::Ready; }));
+    INPUT key[2]{};
+    for (INPUT& input : key)
+    {
+        input.type = INPUT_KEYBOARD;
+        input.ki.wScan = L'x';
+        input.ki.dwFlags = KEYEVENTF_UNICODE;
+    }
+    key[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+    ASSERT_EQ(::SendInput(2, key, sizeof(INPUT)), 2u);
+    const auto text = [&] {
+        wchar_t buffer[32] = {};
+        ::GetWindowTextW(entry, buffer, 32);
+        return std::wstring(buffer);
+    };
+    EXPECT_TRUE(WaitUntil([&] { return text() == L"Miax" || ::GetFocus() != entry; }));
+    EXPECT_EQ(::GetFocus(), entry);
+    EXPECT_EQ(text(), L"Miax");
+}
+
 // A display that changes its size takes the window along, unless a meeting-room product drives the client.
 TEST(PresenterWindow, FollowsItsDisplaysNewSizeOutsideTheMeetingRoomsIntegration)
 {

@@ -497,15 +497,22 @@ TEST_F(MasterServerView, FollowsABurstOfPushedServerListsWithAFewOfThemLogged)
     EXPECT_LT(m_log.Count(L"Received GCN server list"), kPushes / 10);
 }
 
-// Answers to knocks that the user never made, pushed again and again: a few of them are logged.
+// Answers to knocks that the user never made, pushed again and again: a few of them are logged, and only the last,
+// for the one meeting of the list, is kept as a block.
 TEST_F(MasterServerView, LogsAFewOfABurstOfKnockAnswers)
 {
     ASSERT_TRUE(Connect());
     constexpr int kPushes = 1'000;
+    const std::wstring last = Format(L"m%d", kPushes - 1);
+    CXMLListOfConferencesMessage list;
+    CConferenceListEntry& meeting = list.conferences.emplace_back();
+    meeting.conferenceId = meeting.conferenceName = last;
+    m_server.Push(list);
+    ASSERT_TRUE(WaitUntil([&] { return m_manager.GetConferenceListController()->GetModel().HasConference(last); }));
     for (int i = 0; i < kPushes; ++i)
         m_server.Push(CKnockToJoinResponseMessage(Format(L"m%d", i), 1, L"", kHost, KnockStatus::Blocked));
-    const std::wstring last = Format(L"m%d", kPushes - 1);
     ASSERT_TRUE(WaitUntil([&] { return m_manager.GetKnockToJoinController()->GetModel().IsBlocked(last); }));
+    EXPECT_EQ(m_manager.GetKnockToJoinController()->GetModel().GetBlockedMeetings().size(), 1u);
     EXPECT_LT(m_log.Count(L"Received knock to join response"), kPushes / 10);
 }
 

@@ -151,6 +151,7 @@ private:
     void ShowPreparingToShare();
     void EndPreparation();
     void EndPreparingToShare();
+    bool PreparingWindowHoldsTheForeground() const;
     void SendActivationClick() const;
     void OnSharingStarted();
     void UpdateAnnotations(AnnotationsHint hint, const AnnotationsNote& note);

@@ -125,7 +125,7 @@ void CPresenterWindow::ShowPreparingToShare()
 void CPresenterWindow::EndPreparation()
 {
     StopTimer(PreparingTimer);
-    if (IsWindowsVistaOrLater())
+    if (IsWindowsVistaOrLater() && PreparingWindowHoldsTheForeground())
         SendActivationClick();
     EndPreparingToShare();
 
@@ -144,6 +144,18 @@ void CPresenterWindow::EndPreparingToShare()
     OnSharingStarted();
     if (CEnableUIController* enableUI = Manager().GetEnableUIController(false))
         enableUI->EnableUI(true);
+}
+
+// The click hands the foreground on from the preparing window, which took it as it showed. Where the user has gone on
+// meanwhile (typing in the chat, say, or in another program), a click into the frame would take his keys from there.
+bool CPresenterWindow::PreparingWindowHoldsTheForeground() const
+{
+    if (!m_preparingWindow || !m_preparingWindow->IsWindow())
+        return true;
+    if (::GetForegroundWindow() == *m_preparingWindow)
+        return true;
+    LogTrace(L"The preparation of display %d ends without a click: the user is in another window", GetDisplayId());
+    return false;
 }
 
 // Windows gives the foreground to the program that the user last clicked: a click inside the frame's corner gives it

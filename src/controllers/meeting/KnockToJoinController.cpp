@@ -87,7 +87,9 @@ void CKnockToJoinController::CancelKnock()
 
 void CKnockToJoinController::HandleKnockResponse(std::wstring conferenceId, KnockStatus response)
 {
-    if (response == KnockStatus::Blocked)
+    // Only a meeting of the list can be knocked on, and the next list forgets one that it leaves out: a block for any
+    // other would be kept for nothing, as many as a server names.
+    if (response == KnockStatus::Blocked && m_conferenceList->HasConference(conferenceId))
     {
         SetBlocked(conferenceId, true);
         RecordKnock("Blocked");

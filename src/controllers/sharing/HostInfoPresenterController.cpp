@@ -208,7 +208,10 @@ void CHostInfoPresenterController::UpdateExit()
     if (m_exit->IsExitDecided())
     {
         SetDisplayCaptureCommand(CaptureCommand::EndCapture, kAllDisplays);
-        SetHostInfo(0, {{}, 0, kNoDisplay}, true);
+        // The host's change to nobody tells the server that this presenter's sharing stopped: once, not again for an
+        // end that is decided again and again, as a server that repeats the end of the meeting makes it.
+        if (GetPresenterId() != 0)
+            SetHostInfo(0, {{}, 0, kNoDisplay}, true);
     }
     m_throttledTrace.Log(LogLevel::Notice, L"CHostInfoPresenterController::UpdateExit exit");
 }

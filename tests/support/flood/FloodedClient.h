@@ -16,6 +16,7 @@
 #include "controllers/sharing/HostInfoPresenterController.h"
 #include "controllers/chat/ConversationDataController.h"
 #include "controllers/meeting/UserInfoController.h"
+#include "controllers/remotecontrol/RemoteControlController.h"
 #include "controllers/sharing/DesktopBitmapController.h"
 #include "controllers/sharing/HostInfoClientController.h"
 #include "controllers/windows/ConferenceWindowUIController.h"
@@ -187,6 +188,8 @@ public:
         m_popup.reset();
         if (m_window && m_window->IsWindow())
             m_window->DestroyWindow();
+        if (m_presenter)
+            client.manager.GetRemoteControlController()->UnsubscribeFromHostInfoPresenter();
         m_presenter.reset();
     }
 
@@ -255,9 +258,11 @@ private:
         client.mainWindow = *m_window;
     }
 
+    // The presenter's role, as the application gives it to remote control on entering the presenter's state.
     void OpenPresenterWindow()
     {
         client.manager.GetMonitorController()->SetSharedMonitor(0);
+        client.manager.GetRemoteControlController()->SubscribeToHostInfoPresenter();
         m_presenter = std::make_unique<CPresenterWindow>(0, CPresenterWindow::Services{});
         EXPECT_TRUE(m_presenter->Create());
         client.mainWindow = *m_presenter;
