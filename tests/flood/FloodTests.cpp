@@ -54,35 +54,11 @@ void ExpectBounds(const std::vector<MessageType>& types, const Figures& figures,
         ExpectLogBound(figures.log, total);
     if (figures.meetingOver || figures.handled < total)
         return;
+    EXPECT_FALSE(figures.keyboardNowhere) << "the burst left the keyboard's focus nowhere";
     EXPECT_GE(figures.postShown, 0) << "the post after the burst never showed";
     EXPECT_LT(figures.postShown, kBackWithinSeconds);
     EXPECT_GE(figures.typedReached, 0) << "what the user typed never reached the server";
     EXPECT_LT(figures.typedReached, kBackWithinSeconds);
-}
-
-// The kinds that a burst still sinks in a place, each with the reason, which docs/messages.md gives too. The run
-// names each that it leaves out, so that none is forgotten.
-struct LeftOut
-{
-    MessageType type;
-    Place place;
-    const char* why;
-};
-constexpr LeftOut kLeftOut[] = {
-    {MessageType::SharingStart, Place::Meeting,
-     "handled in time (some 0.2 ms a message), but a burst that ends with somebody presenting hides the meeting "
-     "panel and its chat behind the presenter's desktop, so the post behind the burst cannot show"},
-    {MessageType::SharingStart, Place::Viewing,
-     "handled in time (some 0.2 ms a message), but a start that names nobody puts the participant pop-up away, "
-     "and the keyboard's focus in its chat with it, so the typed post (at times the post too) is not seen"},
-};
-
-const LeftOut* FindLeftOut(MessageType type, Place place)
-{
-    for (const LeftOut& left : kLeftOut)
-        if (left.type == type && left.place == place)
-            return &left;
-    return nullptr;
 }
 
 // Every type that the view routes, each in a client of its own, so that one type's burst leaves nothing to the next.
@@ -99,11 +75,6 @@ void FloodEveryType(Place place)
     {
         if (!IsChosen(type))
             continue;
-        if (const LeftOut* left = FindLeftOut(type, place))
-        {
-            std::printf("%s %s: left out, %s\n", Describe(place), Name({type}).c_str(), left->why);
-            continue;
-        }
         SCOPED_TRACE(Name({type}));
         ASSERT_NE(MakeMessage(type), nullptr) << "a type that the client takes has no class to make it with";
         CFloodedClient flooded(place);

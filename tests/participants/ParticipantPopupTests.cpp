@@ -145,6 +145,31 @@ TEST_F(ParticipantPopupTest, BackAfterThePresentersRecoveryItNeitherTakesTheFocu
     EXPECT_EQ(::GetActiveWindow(), window.Handle());
 }
 
+// A start that names nobody puts the pop-up away and the next brings it back: what the user was typing in its chat
+// and the keyboard's focus come back with it, and meanwhile the focus waits on the owner, not nowhere.
+TEST_F(ParticipantPopupTest, PutAwayAndBroughtBackItKeepsItsChatsFocusAndText)
+{
+    CHostInfo hostInfo;
+    Positions().SubscribeToHostInfo(hostInfo);
+    hostInfo.SetHostInfo(kOwner, {{0, 0, 1600, 1200}, 32, 0}, true);
+    PumpMessages();
+    CParticipantPopup& window = Open();
+    ClickSplitter();
+    CChatEditBox& entry = window.GetChat().GetEditBox();
+    ASSERT_TRUE(entry.IsVisible());
+    entry.SetFocus();
+    for (const wchar_t character : std::wstring(L"half a post"))
+        entry.Send(WM_CHAR, character, 1);
+
+    hostInfo.SetHostInfo(0, {{0, 0, 1600, 1200}, 32, 0}, true);
+    ASSERT_TRUE(WaitUntil([&] { return !window.IsVisible(); }));
+    EXPECT_EQ(::GetFocus(), host.Handle());
+    hostInfo.SetHostInfo(kOwner, {{0, 0, 1600, 1200}, 32, 0}, true);
+    ASSERT_TRUE(WaitUntil([&] { return window.IsVisible(); }));
+    EXPECT_EQ(::GetFocus(), entry.Handle());
+    EXPECT_EQ(entry.GetText(), L"half a post");
+}
+
 TEST_F(ParticipantPopupTest, ArrowUnfoldsAndFoldsTheChatPanelAndTheWindowFollows)
 {
     const int splitter = ScaleToScreenDpiY(25);

@@ -148,8 +148,8 @@ void CSharingTopic::HandleSharingStop(const CSharingStopMessage&)
 
 void CSharingTopic::HandleSharingPause(const CSharingPauseMessage& message)
 {
-    LogTrace(L"Got sharingpause message: %d, %d x %d %d bpp", message.paused, message.width, message.height,
-             message.bitsPerPixel);
+    m_trace.Log(LogLevel::Trace, L"Got sharingpause message: %d, %d x %d %d bpp", message.paused, message.width,
+                message.height, message.bitsPerPixel);
     m_manager.GetHostInfoClientController()->HandleSharingPause(message.paused, ToDisplayShare(message));
 }
 
@@ -217,8 +217,12 @@ void CSharingTopic::HandleStopSharingDisplay(const CStopSharingDisplayMessage& m
 void CSharingTopic::HandleHostRecovering(const CHostRecoveringMessage& message)
 {
     if (message.recovering && IsEndOfHostRecoveryQueued())
-        return LogTrace(L"The presenter's connection has recovered already; the picture stays");
-    LogTrace(message.recovering ? L"The presenter's connection is recovering" : L"The presenter's connection is back");
+    {
+        m_trace.Log(LogLevel::Trace, L"The presenter's connection has recovered already; the picture stays");
+        return;
+    }
+    m_trace.Log(LogLevel::Trace, message.recovering ? L"The presenter's connection is recovering"
+                                                    : L"The presenter's connection is back");
     m_manager.GetHostInfoClientController()->SetHostRecovering(message.recovering);
 }
 

@@ -21,6 +21,7 @@
 #include "resources/participants/ParticipantsIds.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace CorvaneClient
 {
@@ -489,6 +490,31 @@ void CParticipantPopup::ShowBehindVideoWindow()
         SetWindowPos(video, {}, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+// Where the focus is in the pop-up as it is put away, it waits on the owner, which stays, so that the keyboard is
+// never left nowhere; the pop-up takes it back when it returns.
+void CParticipantPopup::KeepFocus()
+{
+    const HWND focus = ::GetFocus();
+    if (!focus || (focus != Handle() && !::IsChild(*this, focus)))
+        return;
+    m_keptFocus = focus;
+    const HWND owner = ::GetWindow(*this, GW_OWNER);
+    if (owner && ::IsWindowVisible(owner))
+        ::SetFocus(owner);
+}
+
+// The focus goes back only where the user has not put it elsewhere meanwhile: it is nowhere, on the owner where the
+// pop-up left it, or on the pop-up itself as showing it activated it.
+void CParticipantPopup::RestoreFocus()
+{
+    const HWND kept = std::exchange(m_keptFocus, nullptr);
+    if (!kept || !::IsWindow(kept) || !::IsWindowVisible(kept))
+        return;
+    const HWND focus = ::GetFocus();
+    if (!focus || focus == Handle() || focus == ::GetWindow(*this, GW_OWNER))
+        ::SetFocus(kept);
+}
+
 void CParticipantPopup::OnWindowPositionUpdate(WindowKind kind)
 {
     if (kind != kKind)
@@ -508,6 +534,7 @@ void CParticipantPopup::OnWindowPositionUpdate(WindowKind kind)
             ShowBehindVideoWindow();
         else
             ShowWindow(SW_SHOW);
+        RestoreFocus();
         // A moment in the top-most band brings it above every normal window, where it then stays.
         if (positions.IsBringToFrontRequested(kKind) && !meetingRoom)
         {
@@ -519,6 +546,7 @@ void CParticipantPopup::OnWindowPositionUpdate(WindowKind kind)
     else
     {
         const CRect was = GetWindowRect();
+        KeepFocus();
         ShowWindow(SW_HIDE);
         RedrawWindowsAtRectCorners(was.left, was.top, was.right, was.bottom);
     }

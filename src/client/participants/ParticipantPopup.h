@@ -98,6 +98,8 @@ private:
     void BringTitleUpToDate();
     void OnWindowPositionUpdate(WindowKind kind);
     void ShowBehindVideoWindow();
+    void KeepFocus();
+    void RestoreFocus();
     void OnLanguageUpdate(LanguageHint hint);
     void OnAudioInfoUpdate(AudioHint hint);
 
@@ -115,6 +117,7 @@ private:
     int m_listWidth;
     int m_chatWidth;
     int m_listTop = 0;
+    HWND m_keptFocus = nullptr; // in the pop-up, or its chat, as it was put away
 
     // The title follows a crowd that comes or goes a few times a turn, not at each of its records.
     static constexpr UINT kTitleDueMessage = WM_APP + 1;

@@ -25,7 +25,8 @@ bool IsPossible(const TabPlacement& placement)
 
 } // namespace
 
-CCorvaneTabController::CCorvaneTabController(CControllerManager& manager) : m_manager(manager)
+CCorvaneTabController::CCorvaneTabController(CControllerManager& manager)
+    : m_manager(manager), m_throttledTrace(manager.GetClock(), kMostTracedLinesPerSecond)
 {
     m_video.Subscribe(manager.GetVideoDecompressorController());
     UpdateVideo(VideoDecompressorHint::EnabledOnServer);
@@ -115,8 +116,8 @@ void CCorvaneTabController::HandleTabMoveMessage(const CTabMoveMessage& message)
     const TabPlacement placement{TabEdge{message.edge}, TabEdge{message.closestEdge}, message.distance};
     if (!IsPossible(placement))
     {
-        LogWarning(L"Ignored a tab move to edge %d, %d from edge %d", message.edge, message.distance,
-                   message.closestEdge);
+        m_throttledTrace.Log(LogLevel::Warning, L"Ignored a tab move to edge %d, %d from edge %d", message.edge,
+                             message.distance, message.closestEdge);
         return;
     }
     SetDisplayPlacement(placement, m_hostInfo->GetSharedRect(message.displayId), message.displayId);

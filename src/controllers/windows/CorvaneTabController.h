@@ -3,6 +3,7 @@
 #pragma once
 
 #include "controllers/Controller.h"
+#include "foundation/LogThrottle.h"
 #include "models/participants/RaiseHand.h"
 #include "models/sharing/HostInfo.h"
 #include "models/video/VideoDecompressor.h"
@@ -80,6 +81,7 @@ private:
     void UpdateVideo(VideoDecompressorHint hint);
 
     CControllerManager& m_manager;
+    CLogThrottles m_throttledTrace; // a presenter may move a tab where it cannot stand at every message
     IConferenceWindowUIObserver m_conferenceWindows{this, &CCorvaneTabController::UpdateConferenceWindows};
     IHostInfoObserver m_hostInfo{this, &CCorvaneTabController::UpdateHostInfo};
     IRaiseHandObserver m_raiseHand{this, &CCorvaneTabController::UpdateRaiseHand};

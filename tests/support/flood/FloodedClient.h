@@ -2,7 +2,10 @@
 // connection, and the conference window with the chat, on this thread's message loop. A flood of one or several
 // types is pushed whole, as a server sends a burst, and handled turn by turn as the message loop does it; what it
 // cost is measured, and what the bounds of a burst ask for is checked at its end: the next post from another shows,
-// what the user types where the keyboard's focus is reaches the server, and no window stands past the screen.
+// what the user types where the keyboard's focus is reaches the server, and no window stands past the screen. Where
+// the burst moved the chat that the user sees (a share that starts hides the meeting panel's, one that ends puts the
+// participant pop-up away), the user follows it as a user does: opens the pop-up if no chat shows, and clicks into the
+// chat's entry; where it stayed, the keyboard's focus must still be in it.
 #pragma once
 
 #include "conference_view/ViewClient.h"
@@ -107,14 +110,16 @@ inline const char* Describe(Place place)
 struct Figures
 {
     std::size_t handled = 0;
-    double seconds = 0;       // from the burst's start until its last message was handled
-    double longestTurn = 0;   // of the message loop
-    double postShown = -1;    // since the burst's end; negative where it never showed
-    double typedReached = -1; // the same, for the user's own post
-    std::ptrdiff_t grown = 0; // bytes
-    std::size_t posted = 0;   // messages that the burst had the client send
-    bool meetingOver = false; // the burst ended the meeting for the client
-    LogFigures log;           // from the burst's start until the posts after it
+    double seconds = 0;           // from the burst's start until its last message was handled
+    double longestTurn = 0;       // of the message loop
+    double postShown = -1;        // since the burst's end; negative where it never showed
+    double typedReached = -1;     // the same, for the user's own post
+    std::ptrdiff_t grown = 0;     // bytes
+    std::size_t posted = 0;       // messages that the burst had the client send
+    bool meetingOver = false;     // the burst ended the meeting for the client
+    bool keyboardNowhere = false; // at the burst's end, no window of the client had the keyboard's focus
+    bool chatMoved = false;       // the chat that the user sees was another at the burst's end
+    LogFigures log;               // from the burst's start until the posts after it
     std::vector<std::wstring> pastTheScreen;
 };
 
@@ -149,8 +154,9 @@ inline std::vector<std::wstring> ListWindowsPastTheScreen(const CFakeMonitors& m
 }
 
 // A meeting of Owen, who owns it, Gina and the local user Mia, each with a record of the server, and the conference
-// window open with the chat; or, presenting, the presenter's window over the first display, which is shared. Where a
-// desktop is shown or shared, the chat that the user sees is the participant pop-up's, which is open there.
+// window open with the chat; or, presenting, the presenter's window over the first display, which is shared. The
+// participant pop-up is made as the application makes it, under the meeting window; where a desktop is shown or
+// shared, the chat that the user sees is the pop-up's, which is open there.
 class CFloodedClient
 {
 public:
@@ -177,8 +183,7 @@ public:
             OpenConferenceWindow();
         if (place == Place::Viewing)
             ShowPresentersDesktop();
-        if (place != Place::Meeting)
-            OpenParticipantPopup();
+        OpenParticipantPopup(place != Place::Meeting);
         Turn();
         client.main->sent.clear();
     }
@@ -273,20 +278,41 @@ private:
         return m_presenter ? static_cast<const CConferenceWindowBase&>(*m_presenter) : *m_window;
     }
 
-    // As the application makes it, under the meeting window.
-    void OpenParticipantPopup()
+    // As the application makes it, under the meeting window, hidden until it is shown.
+    void OpenParticipantPopup(bool shown)
     {
         m_popup = std::make_unique<CParticipantPopup>(&MeetingWindow().GetDisplayInfo());
         EXPECT_TRUE(m_popup->Create(MeetingWindow(), ClientMode::Normal));
-        client.manager.GetWindowPositionController()->HandleSetWindowVisible(WindowKind::ParticipantPopup, true);
+        if (shown)
+            client.manager.GetWindowPositionController()->HandleSetWindowVisible(WindowKind::ParticipantPopup, true);
     }
 
-    // The chat that the user sees: the pop-up's while it shows, else the meeting window's.
+    bool IsPopupShown() const { return m_popup && m_popup->IsWindow() && m_popup->IsVisible(); }
+
+    // The chat that the user sees: the pop-up's while it shows, else the meeting window's while it shows.
     CChatWnd* VisibleChat() const
     {
-        if (m_popup && m_popup->IsWindow() && m_popup->IsVisible())
+        if (IsPopupShown())
             return &m_popup->GetChat();
-        return m_window && m_window->IsWindow() ? m_window->GetChatWindow() : nullptr;
+        CChatWnd* const chat = m_window && m_window->IsWindow() ? m_window->GetChatWindow() : nullptr;
+        return chat && chat->IsWindow() && ::IsWindowVisible(*chat) ? chat : nullptr;
+    }
+
+    // Where no chat shows, the user opens the pop-up with the participant button; where the chat is another than the
+    // one the user typed in, he clicks into its entry.
+    void FollowTheChat(Figures& figures)
+    {
+        if (!VisibleChat() && m_popup && m_popup->IsWindow())
+        {
+            client.manager.GetWindowPositionController()->ToggleWindowVisible(WindowKind::ParticipantPopup);
+            const Clock::time_point start = Clock::now();
+            while (!VisibleChat() && SecondsSince(start) < kGiveUpSeconds)
+                Turn();
+        }
+        CChatWnd* const chat = VisibleChat();
+        figures.chatMoved = chat != m_chatBefore;
+        if (chat && figures.chatMoved)
+            chat->GetEditBox().SetFocus();
     }
 
     // The view's timer, then what the windows were sent meanwhile, a message at a time, as the message loop takes
@@ -345,10 +371,11 @@ private:
         return longest;
     }
 
-    void FocusTheChatEntry() const
+    void FocusTheChatEntry()
     {
-        if (CChatWnd* const chat = VisibleChat())
-            chat->GetEditBox().SetFocus();
+        m_chatBefore = VisibleChat();
+        if (m_chatBefore)
+            m_chatBefore->GetEditBox().SetFocus();
     }
 
     // Gina posts, and Mia types a post where the keyboard's focus is and presses Enter, both at the burst's end.
@@ -358,6 +385,9 @@ private:
         const std::wstring post = Format(L"Gina after burst %zu", ++m_bursts);
         const std::wstring typed = Format(L"Mia after burst %zu", m_bursts);
         client.main->Push(CSendChatMessageMessage(kMeetingConversationId, kGuest, post));
+        const HWND focus = ::GetFocus();
+        figures.keyboardNowhere = !focus || !::IsWindowVisible(focus);
+        FollowTheChat(figures);
         for (const wchar_t character : typed)
             CWindow(::GetFocus()).Send(WM_CHAR, character, 1);
         CWindow(::GetFocus()).Send(WM_KEYDOWN, VK_RETURN, 1);
@@ -386,6 +416,7 @@ private:
     std::unique_ptr<CConferenceWindow> m_window;
     std::unique_ptr<CPresenterWindow> m_presenter;
     std::unique_ptr<CParticipantPopup> m_popup;
+    CChatWnd* m_chatBefore = nullptr; // where the user typed before the burst
     std::size_t m_bursts = 0;
 };
 
@@ -406,11 +437,12 @@ inline void Print(Place place, const std::vector<MessageType>& types, std::size_
         return std::string(text);
     };
     std::printf("%s %s: %zu of %zu handled in %.2f s, %.1f us each; longest turn %.3f s; grew by %.1f MB; %zu sent "
-                "back; %s; post shown after %s, typed post at the server after %s; logged %zu lines, %.1f KB\n",
+                "back; %s; %s; post shown after %s, typed post at the server after %s; logged %zu lines, %.1f KB\n",
                 Describe(place), Name(types).c_str(), figures.handled, count * types.size(), figures.seconds,
                 figures.handled ? figures.seconds * 1e6 / static_cast<double>(figures.handled) : 0.0,
                 figures.longestTurn, static_cast<double>(figures.grown) / (1 << 20), figures.posted,
                 figures.meetingOver ? "the meeting ended for the client" : "the meeting went on",
+                figures.chatMoved ? "the user followed the chat to where it moved" : "the chat stayed",
                 seconds(figures.postShown).c_str(), seconds(figures.typedReached).c_str(), figures.log.lines,
                 static_cast<double>(figures.log.bytes) / 1024);
     std::fflush(stdout);
