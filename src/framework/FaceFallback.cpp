@@ -16,6 +16,10 @@ constexpr wchar_t kSystemLinks[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVer
 constexpr WORD kMissingGlyph = 0xFFFF;
 // The choices made for texts are forgotten all at once when there are this many.
 constexpr size_t kRememberedTexts = 512;
+// A text whose faces change more often than a person's name or sentence does (one made to cost, letter by letter in
+// another script) is drawn in the one face that has the most of it: each run is laid out, shaped and measured on its
+// own, and a few hundred of them made a cell cost some milliseconds at every measure.
+constexpr size_t kMostFaceRuns = 16;
 
 void AddFace(std::vector<std::wstring>& faces, std::wstring face)
 {
@@ -396,6 +400,8 @@ SFontsForText FindFontsForText(HDC dc, std::wstring_view text, int mostLineHeigh
     SFontsForText fonts;
     if (choice.face)
         fonts.font = FontInFace(dc, *choice.face, mostLineHeight);
+    if (choice.runs.size() > kMostFaceRuns)
+        return fonts;
     size_t first = 0;
     for (const SChoice::SRun& run : choice.runs)
     {

@@ -227,40 +227,63 @@ private:
         }
     }
 
-    // The end of the longest start of `first` to `last` that `width` holds; at least one character.
+    // The end of the longest start of `first` to `last` that `width` holds; at least one character. The width grows
+    // with the characters taken, so halving finds it in a few measures, not one per character.
     size_t LongestFit(size_t first, size_t last, int width) const
     {
-        const auto next = [&](size_t at) {
-            return at + (at + 1 < last && IS_HIGH_SURROGATE(m_text[at]) && IS_LOW_SURROGATE(m_text[at + 1]) ? 2 : 1);
-        };
-        size_t fit = std::min(next(first), last);
-        while (fit < last)
+        // Every end that keeps the two halves of a character beyond the first plane together.
+        std::vector<size_t> ends;
+        for (size_t at = first; at < last;)
         {
-            const size_t end = next(fit);
-            if (end > last || Width(first, end) > width)
-                break;
-            fit = end;
+            at += at + 1 < last && IS_HIGH_SURROGATE(m_text[at]) && IS_LOW_SURROGATE(m_text[at + 1]) ? 2 : 1;
+            ends.push_back(std::min(at, last));
         }
-        return fit;
+        if (ends.empty())
+            return last;
+        size_t low = 0;
+        size_t high = ends.size() - 1;
+        while (low < high)
+        {
+            const size_t middle = low + (high - low + 1) / 2;
+            if (Width(first, ends[middle]) <= width)
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        return ends[low];
     }
 
-    // As DT_END_ELLIPSIS: a line too wide loses characters at its end for "...", which the font draws.
+    // As DT_END_ELLIPSIS: a line too wide loses characters at its end for "...", which the font draws. The width grows
+    // with what is kept, so halving finds the longest start that holds in a few layouts, not one per character.
     void Shorten(SLine& line, int width) const
     {
         if (WidthOf(LayOut(line)) <= width)
             return;
         const SLine whole = line;
-        for (size_t kept = whole.text.size(); kept > 0; --kept)
+        const auto shortened = [&whole](size_t kept) {
+            SLine start;
+            start.text = whole.text.substr(0, kept);
+            start.text += kEllipsis;
+            start.fonts.assign(whole.fonts.begin(), whole.fonts.begin() + static_cast<std::ptrdiff_t>(kept));
+            start.fonts.resize(start.text.size(), nullptr);
+            return start;
+        };
+        // The two halves of a character beyond the first plane stay together.
+        const auto wholeCharacters = [&whole](size_t kept) {
+            return kept > 0 && IS_LOW_SURROGATE(whole.text[kept]) && IS_HIGH_SURROGATE(whole.text[kept - 1]) ? kept - 1
+                                                                                                             : kept;
+        };
+        size_t low = 0;
+        size_t high = whole.text.size() - 1;
+        while (low < high)
         {
-            if (IS_LOW_SURROGATE(whole.text[kept - 1]) && kept > 1 && IS_HIGH_SURROGATE(whole.text[kept - 2]))
-                continue;
-            line.text = whole.text.substr(0, kept - 1);
-            line.text += kEllipsis;
-            line.fonts.assign(whole.fonts.begin(), whole.fonts.begin() + static_cast<std::ptrdiff_t>(kept - 1));
-            line.fonts.resize(line.text.size(), nullptr);
-            if (WidthOf(LayOut(line)) <= width)
-                return;
+            const size_t middle = low + (high - low + 1) / 2;
+            if (WidthOf(LayOut(shortened(wholeCharacters(middle)))) <= width)
+                low = middle;
+            else
+                high = middle - 1;
         }
+        line = shortened(wholeCharacters(low));
     }
 
     int Extent(HFONT font, std::wstring_view text) const

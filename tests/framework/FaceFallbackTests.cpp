@@ -238,6 +238,20 @@ TEST(FaceFallback, ATextThatNoFaceHasWholeIsCutIntoRunsEachInAFaceThatHasItsLett
     }
 }
 
+// A text that changes its face letter by letter, as no person's name or sentence does, is drawn in the one face that
+// has the most of it: laid out run by run, a few hundred runs made each measure of a cell cost milliseconds.
+TEST(FaceFallback, ATextThatChangesFaceAtEveryLetterIsDrawnInOneFace)
+{
+    const CAutoCompatibleDC dc;
+    const CAutoSelectObject selection(dc, GetDefaultGuiFont());
+    std::wstring text;
+    while (text.size() < 256)
+        text += L"a\u4f60\u0645\u05e9\u0416";
+    const FaceFallback::SFontsForText fonts = FaceFallback::FindFontsForText(dc, text);
+    EXPECT_TRUE(fonts.runs.empty()) << fonts.runs.size() << " runs";
+    EXPECT_NE(fonts.font, nullptr);
+}
+
 // Drawn on one line or wrapped word by word, such a text has the letters of its words drawn alone, each in the face
 // that has its script, and keeps to the size that it is measured at.
 TEST(CDC, DrawsATextThatNeedsTwoFacesWithTheLettersOfItsWordsInsideItsMeasure)
