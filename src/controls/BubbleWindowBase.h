@@ -213,6 +213,9 @@ private:
     void DrawText(CDC dc) const;
     void PlaceCells(CSize text);
     void PlaceCloseButton();
+    // The size of the body as the window's region shapes it, which a change of the cells reaches only with the
+    // balloon's next size and shape.
+    CSize GetShapeSize() const;
     void CellsChanged();
     void DeleteCell(std::unique_ptr<CBubbleCell> cell);
     void CheckIndex(int index, bool end) const;
@@ -228,7 +231,7 @@ private:
     std::wstring m_text;
     CFont m_titleFont;
     CRgn m_bodyRegion;
-    std::optional<int> m_shapeWidth; // the width of the body that the window's region was built with
+    std::optional<CSize> m_shapeSize; // the size of the body that the window's region was built with
     Cells m_cells;
     Shape m_shape = Shape::Rounded;
     CButton m_closeButton;
