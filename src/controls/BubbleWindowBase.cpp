@@ -686,8 +686,23 @@ void CBubbleWindowBase::OnCloseButton()
         notifications->SetNotificationsShown(false);
 }
 
+void CBubbleWindowBase::CellResized()
+{
+    ForgetChildWidths();
+    m_cellsResized = true;
+    m_resizedCellTurns.Note();
+}
+
+void CBubbleWindowBase::RefitToResizedCells()
+{
+    if (!std::exchange(m_cellsResized, false) || !IsWindow() || !HasChildren())
+        return;
+    CellsChanged();
+}
+
 void CBubbleWindowBase::CellsChanged()
 {
+    m_cellsResized = false;
     ForgetChildWidths();
     // A cell paints again when its size or its place changes; the others keep what they show.
     for (const auto& cell : m_cells)
