@@ -421,7 +421,9 @@ void CBubbleWindowBase::UpdateRegion()
     const CSize body = ComputeSize();
     CRgn windowRegion = BuildRegion(0, window, body);
     m_bodyRegion = BuildRegion(GetBorderWidth(), window, body);
-    m_shapeWidth = m_tail == NONE ? window.cx : std::min<int>(body.cx, window.cx);
+    m_shapeSize = m_tail == NONE
+                      ? window
+                      : CSize(std::min<int>(body.cx, window.cx), std::min<int>(body.cy, window.cy - GetTailHeight()));
     ::SetWindowRgn(Handle(), windowRegion.Release(), TRUE); // the window owns the region from here on
     RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
@@ -533,7 +535,9 @@ void CBubbleWindowBase::PlaceScrollBar(CSize text, int shown)
             m_scrollBar.Show(false);
         return;
     }
-    const CSize body = ComputeSize();
+    // At the right edge of the shape as it stands, as the close button is: placed by the size that changed cells
+    // want, a paint before the balloon takes it would put the bar past the shape's edge, cut, or inside the body.
+    const CSize body = GetShapeSize();
     const int width = ::GetSystemMetrics(SM_CXVSCROLL);
     const int cellsTop = GetCellsTop(text);
     // Below the close button, which stands in the top right corner.
@@ -588,7 +592,7 @@ void CBubbleWindowBase::PlaceCloseButton()
     // The corner of the shape as it stands. Cells that have changed may want another width, which the balloon takes
     // only with its next size and shape; placed by that width, a paint in between would put the button past the
     // shape's edge, cut, or in the middle of the body.
-    const int width = m_shapeWidth ? *m_shapeWidth : GetClientRect().Width();
+    const int width = GetShapeSize().cx;
     const CRect rect(width - icon.cx - inset, top, width - inset, top + icon.cy + inset - 1);
     if (m_closeButton.IsWindow())
     {
@@ -599,6 +603,14 @@ void CBubbleWindowBase::PlaceCloseButton()
     m_closeButton.Send(BM_SETIMAGE, IMAGE_ICON,
                        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_BALLOON_CLOSE), IMAGE_ICON,
                                     kCloseIconSize, kCloseIconSize, LR_SHARED));
+}
+
+CSize CBubbleWindowBase::GetShapeSize() const
+{
+    if (m_shapeSize)
+        return *m_shapeSize;
+    const CRect client = GetClientRect();
+    return {client.Width(), client.Height() - GetTailHeight()};
 }
 
 void CBubbleWindowBase::OnShowWindow(bool shown, UINT)
@@ -674,8 +686,23 @@ void CBubbleWindowBase::OnCloseButton()
         notifications->SetNotificationsShown(false);
 }
 
+void CBubbleWindowBase::CellResized()
+{
+    ForgetChildWidths();
+    m_cellsResized = true;
+    m_resizedCellTurns.Note();
+}
+
+void CBubbleWindowBase::RefitToResizedCells()
+{
+    if (!std::exchange(m_cellsResized, false) || !IsWindow() || !HasChildren())
+        return;
+    CellsChanged();
+}
+
 void CBubbleWindowBase::CellsChanged()
 {
+    m_cellsResized = false;
     ForgetChildWidths();
     // A cell paints again when its size or its place changes; the others keep what they show.
     for (const auto& cell : m_cells)

@@ -6,6 +6,7 @@
 
 #include "controls/AutoHatching.h"
 #include "controls/BubbleCell.h"
+#include "controls/UpdateTurns.h"
 #include "framework/Controls.h"
 #include "framework/DialogBase.h"
 #include "framework/Gdi.h"
@@ -117,6 +118,10 @@ public:
     // own size changed outside of such a change says so through ForgetChildWidths().
     int GetMaxChildWidth() const;
     void ForgetChildWidths() { m_maxChildWidth.reset(); }
+    // A cell whose own size changed outside of a change of the cells, say with its text written again: the widths
+    // are measured again at once, and the balloon takes the cells' new size at the next turn of the thread's messages,
+    // once for any number of such changes (see CUpdateTurns).
+    void CellResized();
     COLORREF GetFillColor() const;
     CSize GetCloseButtonSize() const;
     int GetCloseButtonMargin() const;
@@ -213,7 +218,12 @@ private:
     void DrawText(CDC dc) const;
     void PlaceCells(CSize text);
     void PlaceCloseButton();
+    // The size of the body as the window's region shapes it, which a change of the cells reaches only with the
+    // balloon's next size and shape.
+    CSize GetShapeSize() const;
     void CellsChanged();
+    // At the turn after CellResized(), unless a change of the cells has refitted the balloon since.
+    void RefitToResizedCells();
     void DeleteCell(std::unique_ptr<CBubbleCell> cell);
     void CheckIndex(int index, bool end) const;
     void OnLanguageUpdate(LanguageHint hint);
@@ -228,7 +238,7 @@ private:
     std::wstring m_text;
     CFont m_titleFont;
     CRgn m_bodyRegion;
-    std::optional<int> m_shapeWidth; // the width of the body that the window's region was built with
+    std::optional<CSize> m_shapeSize; // the size of the body that the window's region was built with
     Cells m_cells;
     Shape m_shape = Shape::Rounded;
     CButton m_closeButton;
@@ -248,6 +258,8 @@ private:
     bool m_countsBehind = false;             // the count timer runs
     CScopedWindowDisabler::Owner m_changing;
     mutable std::optional<int> m_maxChildWidth;
+    bool m_cellsResized = false; // since the cells last changed
+    CUpdateTurns m_resizedCellTurns{[this] { RefitToResizedCells(); }};
     ILanguageObserver m_language{this, &CBubbleWindowBase::OnLanguageUpdate};
 };
 

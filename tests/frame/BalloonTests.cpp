@@ -210,6 +210,62 @@ TEST(BubbleWindow, TheCloseMarkStandsInTheCornerOfTheShapeAsItStands)
     }
 }
 
+// A balloon whose cells scroll keeps its scroll bar at the right edge of its shape as it stands, wholly inside it:
+// also when a cell has grown or shrunk on its own and the balloon paints before it takes the cells' new size.
+TEST(BubbleWindow, TheScrollBarStandsAtTheEdgeOfTheShapeAsItStands)
+{
+    struct SChange
+    {
+        const char* name;
+        CSize size; // of the widest cell, which is 260 by 40 before
+    };
+    for (const SChange& change :
+         {SChange{"wider", {340, 40}}, SChange{"narrower", {120, 40}}, SChange{"taller", {260, 90}}})
+    {
+        SCOPED_TRACE(change.name);
+        CBubbleWindow balloon;
+        ASSERT_TRUE(balloon.Create());
+        balloon.SetAnchor(CBubbleWindowBase::TOP_RIGHT);
+        balloon.MoveTo(100, 100);
+        // Lower than the tallest cell and its margins: the balloon is as high as that, and scrolls.
+        balloon.SetHeightLimit(ScaleToScreenDpi(20) + 30);
+        balloon.Show();
+        std::vector<std::unique_ptr<CBubbleCell>> cells;
+        for (int i = 0; i < 6; ++i)
+            cells.push_back(std::make_unique<CFixedCell>(balloon, CSize(i == 0 ? 260 : 200, 40)));
+        auto& widest = static_cast<CFixedCell&>(*cells.front());
+        balloon.AddChildren(std::move(cells));
+        balloon.UpdateWindow();
+        ASSERT_TRUE(balloon.AreCellsScrolled());
+
+        const auto expectBarAtTheEdge = [&](const char* when) {
+            SCOPED_TRACE(when);
+            const CWindow bar = balloon.GetDlgItem(CBubbleWindowBase::kScrollBarId);
+            ASSERT_TRUE(bar.IsVisible());
+            const CRect place = bar.GetRectInParent();
+            const CRgn shape(::CreateRectRgn(0, 0, 0, 0));
+            ASSERT_NE(::GetWindowRgn(balloon, shape), ERROR);
+            for (const CPoint corner :
+                 {place.TopLeft(), CPoint(place.right - 1, place.top), CPoint(place.left, place.bottom - 1),
+                  CPoint(place.right - 1, place.bottom - 1)})
+                EXPECT_TRUE(::PtInRegion(shape, corner.x, corner.y)) << corner.x << "," << corner.y;
+            const CSize size = balloon.GetWindowRect().Size();
+            EXPECT_EQ(place.right, size.cx - ScaleToScreenDpi(8)) << "the balloon is " << size.cx << " wide";
+            EXPECT_EQ(place.bottom, size.cy - ScaleToScreenDpi(5)) << "the balloon is " << size.cy << " high";
+        };
+        expectBarAtTheEdge("before");
+
+        const CSize before = balloon.GetWindowRect().Size();
+        widest.Refit(change.size);
+        balloon.ForgetChildWidths();
+        balloon.RedrawWindow(RDW_INVALIDATE | RDW_UPDATENOW);
+        expectBarAtTheEdge("painted before the balloon's refit");
+        balloon.SetText(L"Refitted");
+        EXPECT_NE(balloon.GetWindowRect().Size(), before) << "the balloon took the cells' new size";
+        expectBarAtTheEdge("after");
+    }
+}
+
 // Makes cells for raised hands only, and counts them.
 struct CHandCells : IBubbleCellFactory
 {

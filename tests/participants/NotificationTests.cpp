@@ -31,6 +31,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -396,6 +397,48 @@ TEST_F(Notifications, TheCloseMarkStandsWholeInTheBalloonWhenItsCellsAreWrittenA
         EXPECT_TRUE(markIsWhole()) << id;
     }
     SaveScreenshot(Balloon(), L"raised-hands-written-again");
+}
+
+// A cell that grows on its own, its text written again, lies inside the balloon's body once the thread's messages have
+// turned: the balloon takes the cells' new size, and its other cells the new width.
+TEST_F(Notifications, ACellThatGrowsOnItsOwnLiesInsideTheBalloonAfterTheTurn)
+{
+    Join(4, L"Ann");
+    CRaiseHandController& hands = *client.manager.GetRaiseHandController();
+    hands.HandleRaiseHandMessage(RaiseHandType::Raised, kBea);
+    hands.HandleRaiseHandMessage(RaiseHandType::Raised, 4);
+    PumpMessages();
+    const auto cells = FindCells<CRaiseHandNotificationCell>(Balloon());
+    ASSERT_EQ(cells.size(), 2u);
+    const CSize before = Balloon().GetWindowRect().Size();
+    // Each corner of each cell in the balloon's shape, clear of its sides, and the cells as wide as each other.
+    const auto inside = [&] {
+        const CRgn shape(::CreateRectRgn(0, 0, 0, 0));
+        if (::GetWindowRgn(Balloon(), shape) == ERROR)
+            return false;
+        const int margin = ScaleToScreenDpi(8);
+        const int width = Balloon().GetWindowRect().Width();
+        return std::ranges::all_of(cells, [&](const CRaiseHandNotificationCell* cell) {
+            const CRect rect = cell->GetRectInParent();
+            return rect.left >= margin && rect.right <= width - margin &&
+                   rect.Width() == cells[0]->GetRectInParent().Width() &&
+                   std::ranges::all_of(std::initializer_list<CPoint>{rect.TopLeft(),
+                                                                     {rect.right - 1, rect.top},
+                                                                     {rect.left, rect.bottom - 1},
+                                                                     {rect.right - 1, rect.bottom - 1}},
+                                       [&](CPoint corner) { return ::PtInRegion(shape, corner.x, corner.y); });
+        });
+    };
+    ASSERT_TRUE(inside());
+
+    // Wrapped to the balloon's width, the text takes another line.
+    cells[0]->SetText(cells[0]->GetText() +
+                      L" She has a question about the third chart, and another about the fourth.");
+    ASSERT_FALSE(inside()) << "the cell stands past the balloon's body until the balloon refits";
+    EXPECT_TRUE(WaitUntil(inside));
+    EXPECT_NE(Balloon().GetWindowRect().Size(), before);
+    Balloon().UpdateWindow();
+    SaveScreenshot(Balloon(), L"raised-hand-cell-grown");
 }
 
 TEST_F(Notifications, AChatBalloonIsSizedToItsTextAndItsCloseBoxOnlyHidesIt)

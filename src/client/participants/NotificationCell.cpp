@@ -172,7 +172,7 @@ void CNotificationCell::ResizeToFit()
 {
     m_desiredSize.reset();
     if (CBubbleWindowBase* const balloon = GetParentBubble())
-        balloon->ForgetChildWidths();
+        balloon->CellResized();
     FitToBalloon();
     if (IsWindow())
         Invalidate(); // what it shows has changed, whether or not its size has

@@ -35,7 +35,8 @@ public:
     int GetCloseButtonRoom() const;
     CSize GetDesiredSize() const override;
     CRect GetDesiredRect() const;
-    // After a change of the cell's own text or buttons: the balloon measures its cells again.
+    // After a change of the cell's own text or buttons: the balloon measures its cells again, and takes their size at
+    // the next turn of the thread's messages.
     void ResizeToFit();
     CSize MeasureButtonText(const std::wstring& text) const;
 
