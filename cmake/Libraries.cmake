@@ -30,7 +30,7 @@ corvane_external(zlib z)
 # Only what a binary calls ends up among its imports.
 corvane_external(windows
     comctl32 comdlg32 crypt32 gdiplus imagehlp iphlpapi msimg32 ole32 oleaut32 psapi rpcrt4 secur32 shell32 shlwapi strmiids uuid
-    uxtheme version wininet winmm wintrust ws2_32 setupapi dxguid)
+    usp10 uxtheme version wininet winmm wintrust ws2_32 setupapi dxguid)
 
 # corvane_delay_load(TARGET NAME [ONLY REGEX]): TARGET loads the system library NAME.dll at its first call into it, not
 # when it starts, so that it can run where the library is missing and load it from elsewhere first; with ONLY, just the

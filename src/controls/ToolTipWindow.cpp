@@ -124,11 +124,12 @@ void CToolTipWindow::ShowTip(CPoint anchor, ToolTipAdd add, ToolTipIcon icon, co
     m_anchor = anchor;
 
     const CAutoSelectObject font(dc, DEFAULT_GUI_FONT);
-    CRect measured(0, 0, kMeasureWidth, 0);
-    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+    // Measured as it is drawn, which may be in other faces than the font's.
+    const CSize measured = dc.MeasureText(text.empty() ? std::wstring_view(L" ") : std::wstring_view(text),
+                                          kMeasureWidth, DT_NOPREFIX | DT_SINGLELINE);
     const bool withIcon = icon != ToolTipIcon::None;
-    const Line line{text, GetTickCount() + kLineLifetimeMs, measured.Width() + (withIcon ? kIconWidth : 0), subject};
-    m_lineHeight = measured.Height() + (withIcon ? kIconExtraHeight : 0);
+    const Line line{text, GetTickCount() + kLineLifetimeMs, measured.cx + (withIcon ? kIconWidth : 0), subject};
+    m_lineHeight = measured.cy + (withIcon ? kIconExtraHeight : 0);
 
     if (add == ToolTipAdd::Always || m_lines.empty())
     {

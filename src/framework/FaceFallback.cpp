@@ -16,6 +16,10 @@ constexpr wchar_t kSystemLinks[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVer
 constexpr WORD kMissingGlyph = 0xFFFF;
 // The choices made for texts are forgotten all at once when there are this many.
 constexpr size_t kRememberedTexts = 512;
+// A text whose faces change more often than a person's name or sentence does (one made to cost, letter by letter in
+// another script) is drawn in the one face that has the most of it: each run is laid out, shaped and measured on its
+// own, and a few hundred of them made a cell cost some milliseconds at every measure.
+constexpr size_t kMostFaceRuns = 16;
 
 void AddFace(std::vector<std::wstring>& faces, std::wstring face)
 {
@@ -62,20 +66,32 @@ struct SLessLogFont
     bool operator()(const LOGFONTW& a, const LOGFONTW& b) const { return std::memcmp(&a, &b, sizeof a) < 0; }
 };
 
+// The face for a whole text, and, where it lacks some of the text, the face of each run.
+struct SChoice
+{
+    struct SRun
+    {
+        size_t count = 0;
+        std::optional<std::wstring> face; // nothing: the font's own
+    };
+    std::optional<std::wstring> face;
+    std::vector<SRun> runs;
+};
+
 // What is learnt of faces and fonts, for the whole process: drawing happens on several windows' threads.
 class CFaceChooser
 {
 public:
-    std::optional<std::wstring> Choose(HDC dc, std::wstring_view text)
+    SChoice Choose(HDC dc, std::wstring_view text)
     {
         const HFONT selected = static_cast<HFONT>(::GetCurrentObject(dc, OBJ_FONT));
         const LOGFONTW description = GetLogFont(selected);
         if (description.lfCharSet == SYMBOL_CHARSET)
-            return std::nullopt;
+            return {};
         // What the selected font lacks is asked of the caller's device context, which holds it already.
         const std::vector<bool> ownLacks = FindMissing(dc, text);
         if (std::ranges::none_of(ownLacks, std::identity()))
-            return std::nullopt;
+            return {};
 
         const std::lock_guard lock(m_mutex);
         const std::wstring own = GetFaceOf(m_dc, selected);
@@ -95,8 +111,8 @@ public:
     }
 
 private:
-    std::optional<std::wstring> ChooseAnew(const LOGFONTW& description, const std::wstring& own, std::wstring_view text,
-                                           const std::vector<bool>& ownLacks)
+    SChoice ChooseAnew(const LOGFONTW& description, const std::wstring& own, std::wstring_view text,
+                       const std::vector<bool>& ownLacks)
     {
         // The system draws what the faces linked to the font have, whatever the control: those need no other face.
         std::vector<bool> needed = ownLacks;
@@ -108,7 +124,7 @@ private:
         }
         const auto neededCount = std::ranges::count(needed, true);
         if (neededCount == 0)
-            return std::nullopt;
+            return {};
         // What the other face is to draw itself: the font's own characters too, but not those that the links bring.
         std::wstring drawn;
         std::wstring lacking;
@@ -127,7 +143,7 @@ private:
             if (!font)
                 continue;
             if (std::ranges::none_of(MissingIn(font, drawn), std::identity()))
-                return name;
+                return {name, {}};
             const auto count = neededCount - std::ranges::count(MissingIn(font, lacking), true);
             if (count > bestCount)
             {
@@ -135,7 +151,91 @@ private:
                 bestCount = count;
             }
         }
-        return best;
+        return {best, ChooseRuns(description, own, text, needed)};
+    }
+
+    // Each character that the font and its links lack takes the first candidate that has it; the others stay in the
+    // font, which the system draws with its links. Nothing when no candidate has any of them.
+    std::vector<SChoice::SRun> ChooseRuns(const LOGFONTW& description, const std::wstring& own, std::wstring_view text,
+                                          const std::vector<bool>& needed)
+    {
+        std::vector<std::optional<std::wstring>> faces(text.size());
+        const size_t neededCount = static_cast<size_t>(std::ranges::count(needed, true));
+        ChooseForWords(description, own, text, needed, faces);
+        std::vector<size_t> lacking;
+        for (size_t i = 0; i < text.size(); ++i)
+        {
+            if (needed[i] && !faces[i])
+                lacking.push_back(i);
+        }
+        // Each face is asked once for all the characters still without one.
+        for (const std::wstring& name : Candidates(description, own))
+        {
+            if (lacking.empty())
+                break;
+            const HFONT font = Font(InFace(description, name));
+            if (!font)
+                continue;
+            std::wstring asked;
+            for (const size_t at : lacking)
+                asked += text[at];
+            const std::vector<bool> still = MissingIn(font, asked);
+            std::vector<size_t> left;
+            for (size_t k = 0; k < lacking.size(); ++k)
+            {
+                if (still[k])
+                    left.push_back(lacking[k]);
+                else
+                    faces[lacking[k]] = name;
+            }
+            lacking = std::move(left);
+        }
+        if (neededCount == 0 || std::ranges::none_of(faces, [](const auto& face) { return face.has_value(); }))
+            return {};
+        // The two halves of a character beyond the first plane go together.
+        for (size_t i = 1; i < text.size(); ++i)
+        {
+            if (IS_HIGH_SURROGATE(text[i - 1]) && IS_LOW_SURROGATE(text[i]))
+                faces[i] = faces[i - 1];
+        }
+        std::vector<SChoice::SRun> runs;
+        for (size_t i = 0; i < text.size(); ++i)
+        {
+            if (runs.empty() || runs.back().face != faces[i])
+                runs.push_back({0, faces[i]});
+            ++runs.back().count;
+        }
+        return runs;
+    }
+
+    // A word of characters that are needed takes the first candidate that has it whole, the face in which it would
+    // be drawn alone; the characters of a word that no face has whole are left to be chosen one by one.
+    void ChooseForWords(const LOGFONTW& description, const std::wstring& own, std::wstring_view text,
+                        const std::vector<bool>& needed, std::vector<std::optional<std::wstring>>& faces)
+    {
+        for (size_t first = 0; first < text.size();)
+        {
+            if (!needed[first])
+            {
+                ++first;
+                continue;
+            }
+            size_t end = first;
+            while (end < text.size() && needed[end])
+                ++end;
+            const std::wstring_view word = text.substr(first, end - first);
+            for (const std::wstring& name : Candidates(description, own))
+            {
+                const HFONT font = Font(InFace(description, name));
+                if (font && std::ranges::none_of(MissingIn(font, word), std::identity()))
+                {
+                    std::fill(faces.begin() + static_cast<std::ptrdiff_t>(first),
+                              faces.begin() + static_cast<std::ptrdiff_t>(end), name);
+                    break;
+                }
+            }
+            first = end;
+        }
     }
 
     std::vector<bool> MissingIn(HFONT font, std::wstring_view text)
@@ -175,7 +275,7 @@ private:
     std::map<LOGFONTW, CFont, SLessLogFont> m_fonts;
     std::map<std::wstring, std::vector<std::wstring>> m_linked;     // by the face that the system chose
     std::map<std::wstring, std::vector<std::wstring>> m_candidates; // the same
-    std::map<std::wstring, std::optional<std::wstring>> m_choices;  // by that face and the text
+    std::map<std::wstring, SChoice> m_choices;                      // by that face and the text
 };
 
 CFaceChooser& Chooser()
@@ -252,14 +352,15 @@ std::optional<std::wstring> FindFaceForText(HDC dc, std::wstring_view text)
     // Every face that draws letters has these.
     if (IsAscii(text))
         return std::nullopt;
-    return Chooser().Choose(dc, text);
+    return Chooser().Choose(dc, text).face;
 }
 
-HFONT FindFontForText(HDC dc, std::wstring_view text, int mostLineHeight)
+namespace
 {
-    const std::optional<std::wstring> face = FindFaceForText(dc, text);
-    if (!face)
-        return nullptr;
+
+// The font selected into `dc`, described again in `face`, sized as FindFontForText says.
+HFONT FontInFace(HDC dc, const std::wstring& face, int mostLineHeight)
+{
     LOGFONTW description = GetLogFont(static_cast<HFONT>(::GetCurrentObject(dc, OBJ_FONT)));
     TEXTMETRICW own{};
     const bool measured = ::GetTextMetricsW(dc, &own);
@@ -268,7 +369,7 @@ HFONT FindFontForText(HDC dc, std::wstring_view text, int mostLineHeight)
     // letters' height of the font.
     if (description.lfHeight > 0 && measured)
         description.lfHeight = -(own.tmHeight - own.tmInternalLeading);
-    const HFONT font = Chooser().FontOf(description, *face);
+    const HFONT font = Chooser().FontOf(description, face);
     if (mostLineHeight <= 0 || !measured || own.tmHeight > mostLineHeight)
         return font;
     // Where the font's own line fits and the other face's line does not, that face's line is made as tall as the
@@ -280,7 +381,34 @@ HFONT FindFontForText(HDC dc, std::wstring_view text, int mostLineHeight)
             return font;
     }
     description.lfHeight = mostLineHeight;
-    return Chooser().FontOf(description, *face);
+    return Chooser().FontOf(description, face);
+}
+
+} // namespace
+
+HFONT FindFontForText(HDC dc, std::wstring_view text, int mostLineHeight)
+{
+    const std::optional<std::wstring> face = FindFaceForText(dc, text);
+    return face ? FontInFace(dc, *face, mostLineHeight) : nullptr;
+}
+
+SFontsForText FindFontsForText(HDC dc, std::wstring_view text, int mostLineHeight)
+{
+    if (IsAscii(text))
+        return {};
+    const SChoice choice = Chooser().Choose(dc, text);
+    SFontsForText fonts;
+    if (choice.face)
+        fonts.font = FontInFace(dc, *choice.face, mostLineHeight);
+    if (choice.runs.size() > kMostFaceRuns)
+        return fonts;
+    size_t first = 0;
+    for (const SChoice::SRun& run : choice.runs)
+    {
+        fonts.runs.push_back({first, run.count, run.face ? FontInFace(dc, *run.face, mostLineHeight) : nullptr});
+        first += run.count;
+    }
+    return fonts;
 }
 
 } // namespace FaceFallback

@@ -39,4 +39,23 @@ std::optional<std::wstring> FindFaceForText(HDC dc, std::wstring_view text);
 // is not, is made smaller to fit: for a single line drawn into a fixed room, such as a list's row.
 HFONT FindFontForText(HDC dc, std::wstring_view text, int mostLineHeight = 0);
 
+// A piece of a text that one font draws.
+struct SFaceRun
+{
+    size_t first = 0;
+    size_t count = 0;
+    HFONT font = nullptr; // null: the font selected into the device context
+};
+
+// How to draw `text` in the font selected into `dc`. `font` is FindFontForText's. Where no one face has every
+// character that the font and the faces linked to it lack, `runs` cut the whole text into pieces, each drawn in the
+// font, or in the first candidate face that has its characters; otherwise there are none. The fonts are kept, and
+// sized, as FindFontForText's are.
+struct SFontsForText
+{
+    HFONT font = nullptr;
+    std::vector<SFaceRun> runs;
+};
+SFontsForText FindFontsForText(HDC dc, std::wstring_view text, int mostLineHeight = 0);
+
 } // namespace FaceFallback

@@ -1,6 +1,7 @@
 #include "framework/Gdi.h"
 
 #include "framework/FaceFallback.h"
+#include "framework/TextRuns.h"
 
 HFONT GetDefaultGuiFont()
 {
@@ -51,14 +52,24 @@ int CDC::DrawText(std::wstring_view text, CRect rect, UINT format) const
 {
     // A single line keeps to its room; lines that wrap take what room they need, and are measured first.
     const bool oneLineInItsRoom = (format & DT_SINGLELINE) && !(format & DT_CALCRECT);
-    const CAutoSelectObject face(m_dc, FaceFallback::FindFontForText(m_dc, text, oneLineInItsRoom ? rect.Height() : 0));
+    const FaceFallback::SFontsForText fonts =
+        FaceFallback::FindFontsForText(m_dc, text, oneLineInItsRoom ? rect.Height() : 0);
+    if (!fonts.runs.empty() && TextRuns::TakesFormat(format))
+    {
+        return (format & DT_CALCRECT) ? TextRuns::Measure(m_dc, text, fonts.runs, rect.Width(), format).cy
+                                      : TextRuns::Draw(m_dc, text, fonts.runs, rect, format);
+    }
+    const CAutoSelectObject face(m_dc, fonts.font);
     return ::DrawTextW(m_dc, text.data(), static_cast<int>(text.size()), &rect, format & ~DT_MODIFYSTRING);
 }
 
 CSize CDC::GetTextExtent(std::wstring_view text) const
 {
+    const FaceFallback::SFontsForText fonts = FaceFallback::FindFontsForText(m_dc, text);
+    if (!fonts.runs.empty())
+        return TextRuns::Measure(m_dc, text, fonts.runs, 0, DT_SINGLELINE | DT_NOPREFIX);
     CSize extent;
-    const CAutoSelectObject face(m_dc, FaceFallback::FindFontForText(m_dc, text));
+    const CAutoSelectObject face(m_dc, fonts.font);
     ::GetTextExtentPoint32W(m_dc, text.data(), static_cast<int>(text.size()), &extent);
     return extent;
 }
@@ -67,8 +78,11 @@ CSize CDC::MeasureText(std::wstring_view text, int width, UINT format) const
 {
     if (text.empty())
         return {};
+    const FaceFallback::SFontsForText fonts = FaceFallback::FindFontsForText(m_dc, text);
+    if (!fonts.runs.empty() && TextRuns::TakesFormat(format))
+        return TextRuns::Measure(m_dc, text, fonts.runs, width, format);
     CRect rect(0, 0, width, 0);
-    const CAutoSelectObject face(m_dc, FaceFallback::FindFontForText(m_dc, text));
+    const CAutoSelectObject face(m_dc, fonts.font);
     ::DrawTextW(m_dc, text.data(), static_cast<int>(text.size()), &rect, (format | DT_CALCRECT) & ~DT_MODIFYSTRING);
     return rect.Size();
 }

@@ -41,7 +41,8 @@ public:
     void DrawLine(CPoint from, CPoint to) const;
 
     // With the selected font, or, for a text of which the font and the faces that the system links to it lack some
-    // characters, with that font in a face that has them (FaceFallback.h). `format` holds DT_ flags.
+    // characters, with that font in a face that has them (FaceFallback.h); where no one face has them all, run by
+    // run, each run in a face that has its characters (TextRuns.h). `format` holds DT_ flags.
     int DrawText(std::wstring_view text, CRect rect, UINT format) const;
     CSize GetTextExtent(std::wstring_view text) const;
     CSize MeasureText(std::wstring_view text, int width, UINT format) const;

@@ -819,7 +819,7 @@ TEST_F(ConferenceWindowKeyboard, TabGoesRoundTheWindowsControlsAndLeavesTheChatE
         PressOnTheKeyboard(VK_TAB);
         round.push_back(nameOf(::GetFocus()));
         if (round.back() == "Open My Mic" || round.back() == "speaker" || round.back() == "speaker volume" ||
-            round.back() == "E-mail Invitation" || round.back() == "chat page")
+            round.back() == "E-mail Invitation" || round.back() == "chat tabs" || round.back() == "chat page")
             SaveScreenshot(*window, L"conference-window-focus-" + std::to_wstring(i));
     }
     EXPECT_THAT(round, ElementsAreArray(expected));

@@ -23,6 +23,7 @@
 #include "protocol/LifecycleMessages.h"
 #include "registrations/LayoutMetrics.h"
 #include "support/GraphicsEnvironment.h"
+#include "support/Pictures.h"
 #include "support/Waiting.h"
 #include "support/WindowDriver.h"
 
@@ -192,7 +193,8 @@ TEST_F(Meeting, ListShowsNamesInScriptsThatItsFontLacks)
         std::wstring name, other;
     } cases[] = {
         {"Hebrew", L"\u05e9\u05dc\u05de\u05d4 \u05db\u05d4\u05df", L"\u05d9\u05e2\u05e7\u05d1 \u05dc\u05d5\u05d9"},
-        {"Thai", L"\u0e2a\u0e21\u0e0a\u0e32\u0e22", L"\u0e01\u0e21\u0e25\u0e0a\u0e19"}};
+        {"Thai", L"\u0e2a\u0e21\u0e0a\u0e32\u0e22", L"\u0e01\u0e21\u0e25\u0e0a\u0e19"},
+        {"Chinese and Arabic", L"\u674e\u5c0f\u9f8d \u0639\u0628\u062f", L"\u5c71\u7530 \u0643\u0631\u064a\u0645"}};
     std::uint32_t id = 7;
     for (const auto& [script, name, other] : cases)
     {
@@ -1161,6 +1163,40 @@ TEST_F(Meeting, APrivateTabHoldsItsIconItsNameAndItsCloseMark)
         L"\u0639\u0628\u062f\u0627\u0644\u0631\u062d\u0645\u0646\u0628\u0646\u0645\u062d\u0645\u062f";
     EXPECT_TRUE(FaceHasAll(tabFace, arabic + L"MaximilanAUsers")) << std::string(tabFace.begin(), tabFace.end());
     SaveScreenshot(host, L"chat-private-tabs-and-right-to-left");
+}
+
+// No face has Hangul or Chinese together with Hebrew or Arabic: each private tab's label has its names in faces that
+// have their letters, as they look drawn alone, beside tabs whose names need other faces.
+TEST_F(Meeting, APrivateTabsLabelWhoseNamesNeedTwoFacesShowsEveryLetter)
+{
+    const CRect place(0, 0, ScaleToScreenDpi(420), ScaleToScreenDpiY(300));
+    host.MoveWindow({0, 0, place.right + ScaleToScreenDpi(20), place.bottom + ScaleToScreenDpiY(40)});
+    CChatWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD | WS_VISIBLE, place, host));
+    CChatTabCtrl& tabs = chat.GetTabs();
+    const std::wstring names[] = {L"\uae40\ubbfc\uc900 Kim", L"\u05e9\u05dc\u05de\u05d4 Cohen",
+                                  L"\u674e\u5c0f\u9f8d \u0639\u0628\u062f"};
+    std::uint32_t id = 40;
+    for (const std::wstring& name : names)
+    {
+        Join(id, name);
+        Chat().AddConversation(id);
+        Chat().AddUser(id, id, true);
+        Chat().AddUser(id, kLocal, true);
+        ++id;
+    }
+    PumpMessages();
+    tabs.UpdateWindow();
+    const auto font = reinterpret_cast<HFONT>(tabs.Send(WM_GETFONT));
+    for (int index = 1; index <= static_cast<int>(std::size(names)); ++index)
+    {
+        const std::wstring label = tabs.GetItemText(index);
+        SCOPED_TRACE(index);
+        const SPicture tab = Capture(tabs, tabs.GetItemRect(index));
+        const std::wstring name = label.substr(0, label.find_last_not_of(L' ') + 1);
+        EXPECT_TRUE(StandsIn(tab, DrawnAlone(name, font, ::GetSysColor(COLOR_BTNTEXT), Background(tab))));
+    }
+    SaveScreenshot(host, L"chat-private-tabs-in-two-faces");
 }
 
 TEST_F(Meeting, OwnLineAppearsOnlyWhenTheServerEchoesIt)

@@ -16,6 +16,7 @@
 #include "controllers/windows/WindowPositionController.h"
 #include "foundation/ShownText.h"
 #include "foundation/StringUtils.h"
+#include "framework/FaceFallback.h"
 #include "framework/Format.h"
 #include "protocol/AudioMessages.h"
 #include "protocol/KnockMessages.h"
@@ -122,6 +123,34 @@ TEST_F(Notifications, KnockCellsOfferBlockOnlyWhenAllowedAndAllTakeTheWidestWidt
     EXPECT_LE(deny.right, cells[1]->GetClientRect().right);
     EXPECT_GE(deny.top, 0);
     SaveScreenshot(Balloon(), L"knock-cells");
+}
+
+// The cell's bold font lacks Hebrew and Thai, which no face has together: the cell's text, a name and a message that
+// mix them with Chinese, is drawn in runs, each in a face that has every letter of its run.
+TEST_F(Notifications, AKnockWhoseNameAndMessageNeedSeveralFacesShowsEveryWord)
+{
+    Knock(kKnocker, L"\u674e\u5c0f\u9f8d \u0e2a\u0e21\u0e0a\u0e32\u0e22", false,
+          L"\u05e9\u05dc\u05d5\u05dd \u4f60\u597d");
+    const auto cells = FindCells<CKnockNotificationCell>(Balloon());
+    ASSERT_EQ(cells.size(), 1u);
+    const CKnockNotificationCell& cell = *cells[0];
+    const std::wstring text = cell.GetText();
+    const CAutoDC dc(cell);
+    const CAutoSelectObject font(dc, reinterpret_cast<HFONT>(cell.Send(WM_GETFONT)));
+    const FaceFallback::SFontsForText fonts = FaceFallback::FindFontsForText(dc, text);
+    ASSERT_GT(fonts.runs.size(), 1u);
+    int lacking = 0;
+    for (const FaceFallback::SFaceRun& run : fonts.runs)
+    {
+        // A run in the cell's own font is drawn with the faces that the system links to it.
+        if (!run.font)
+            continue;
+        const CAutoSelectObject face(dc, run.font);
+        lacking += static_cast<int>(std::ranges::count(
+            FaceFallback::FindMissing(dc, std::wstring_view(text).substr(run.first, run.count)), true));
+    }
+    EXPECT_EQ(lacking, 0);
+    SaveScreenshot(Balloon(), L"knock-cell-in-several-faces");
 }
 
 // A name from the network may hold a carriage return, which breaks the line where the cell draws it: the knock's whole

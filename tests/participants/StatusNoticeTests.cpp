@@ -17,6 +17,7 @@
 #include "protocol/SharingMessages.h"
 #include "protocol/VideoMessages.h"
 #include "registrations/LayoutMetrics.h"
+#include "support/Pictures.h"
 #include "support/Waiting.h"
 #include "support/WindowDriver.h"
 
@@ -353,5 +354,28 @@ TEST(TopBarAnchor, MovesThePointBelowTheBarOnlyForAMeetingRoomProductFrom2)
     }
     DestroyWindow(bar);
 }
+// No face has Chinese with Arabic: the tip draws each word of such a name in a face that has its letters, as the word
+// looks drawn alone, and is as wide as what it draws.
+TEST_F(StatusNotices, ANameThatNeedsTwoFacesShowsEveryWordInATipThatHoldsIt)
+{
+    Enter();
+    const std::wstring words[] = {L"\u674e\u5c0f\u9f8d", L"\u0639\u0628\u062f",
+                                  L"\u0627\u0644\u0631\u062d\u0645\u0646"};
+    Join(100, words[0] + L" " + words[1] + L" " + words[2]);
+    ASSERT_EQ(Shown().size(), 1u);
+    notices.UpdateWindow();
+    const SPicture shown = Capture(notices, notices.GetClientRect());
+    for (const std::wstring& word : words)
+    {
+        SCOPED_TRACE(WideToUtf8(word));
+        EXPECT_TRUE(
+            StandsIn(shown, DrawnAlone(word, GetDefaultGuiFont(), ::GetSysColor(COLOR_BTNTEXT), Background(shown))));
+    }
+    const CAutoDC dc(notices);
+    const CAutoSelectObject font(dc, GetDefaultGuiFont());
+    EXPECT_LE(dc.GetTextExtent(Shown()[0]).cx, notices.GetClientRect().Width());
+    SaveScreenshot(notices, L"status-tip-in-two-faces");
+}
+
 } // namespace
 } // namespace CorvaneClient

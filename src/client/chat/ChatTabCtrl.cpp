@@ -25,6 +25,7 @@ namespace
 constexpr VerticalMetric kPageMargin{10};
 constexpr ScaledMetric kTabFontHeight{16};
 constexpr ScaledMetric kLabelAllowance{32};
+constexpr ScaledMetric kTabIconGap{3}; // between a tab's icon and its label
 constexpr ScaledMetric kTabRowHeight{23};
 constexpr ScaledMetric kCloseButtonSize{18};
 constexpr ScaledMetric kCloseButtonInset{20};
@@ -551,6 +552,38 @@ bool CChatTabCtrl::ChooseLabelFont()
         m_otherLabelFont = std::move(font);
     }
     return true;
+}
+
+// The control draws the tabs and measures their labels in its font, and a label here: a label whose names need two
+// faces has each name drawn in a face that has its letters. As the control lays a tab out, its icon and label stand
+// together in the middle.
+void CChatTabCtrl::DrawItem(const DRAWITEMSTRUCT& item)
+{
+    const int index = static_cast<int>(item.itemID);
+    if (index < 0 || index >= GetItemCount())
+        return;
+    const CDC dc(item.hDC);
+    const CRect room = item.rcItem;
+    TCITEMW tab{};
+    tab.mask = TCIF_IMAGE;
+    Send(TCM_GETITEMW, index, &tab);
+    const bool withIcon = tab.iImage >= 0;
+    const std::wstring label = GetItemText(index);
+    const CAutoSelectObject font(dc, reinterpret_cast<HFONT>(Send(WM_GETFONT)));
+    const int mode = ::SetBkMode(dc, TRANSPARENT);
+    const COLORREF colour = ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+    const int icon = withIcon ? static_cast<int>(kTabFontHeight) : 0;
+    const int gap = withIcon ? static_cast<int>(kTabIconGap) : 0;
+    int x = room.left + std::max<int>(0, (room.Width() - icon - gap - dc.GetTextExtent(label).cx) / 2);
+    if (withIcon)
+    {
+        ::ImageList_Draw(m_images.Get(), tab.iImage, dc, x, room.top + (room.Height() - icon) / 2, ILD_TRANSPARENT);
+        x += icon + gap;
+    }
+    dc.DrawText(label, {x, room.top, room.right, room.bottom},
+                DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    ::SetTextColor(dc, colour);
+    ::SetBkMode(dc, mode);
 }
 
 // On the right end of the selected private tab, kept inside the control. The meeting's own chat cannot be left, so

@@ -119,6 +119,7 @@ private:
     void OnSize(UINT type, CSize client);
     void OnHScroll(UINT code, int position, HWND bar);
     void OnPaint();
+    void DrawItem(const DRAWITEMSTRUCT& item) override;
     void PlaceCloseButton(std::uint32_t conversationId);
     void PaintTabRowBackground();
     void OnTimer(int timerId) override;

@@ -260,7 +260,7 @@ int CChatWnd::OnCreate()
     m_send.Create(LoadLocalizedString(L"Send"), WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | BS_PUSHLIKE | BS_OWNERDRAW,
                   {}, *this, 0);
     m_send.SetShowTextAndIcon(false, true);
-    m_tabs.Create(WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP | TCS_MULTILINE, {}, *this, 0);
+    m_tabs.Create(WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP | TCS_MULTILINE | TCS_OWNERDRAWFIXED, {}, *this, 0);
     m_tabs.Initialize(m_embedded);
     m_edit.Create(WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, {}, *this, 0,
                   WS_EX_CLIENTEDGE);
