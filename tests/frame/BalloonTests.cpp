@@ -30,6 +30,20 @@ private:
     CSize m_size;
 };
 
+// The place of the balloon's child `id`, which shows, each of its corners within the balloon's shape.
+CRect ExpectWithinTheShape(CBubbleWindow& balloon, int id)
+{
+    const CWindow child = balloon.GetDlgItem(id);
+    EXPECT_TRUE(child.IsVisible());
+    const CRect place = child.GetRectInParent();
+    const CRgn shape(::CreateRectRgn(0, 0, 0, 0));
+    EXPECT_NE(::GetWindowRgn(balloon, shape), ERROR);
+    for (const CPoint corner : {place.TopLeft(), CPoint(place.right - 1, place.top),
+                                CPoint(place.left, place.bottom - 1), CPoint(place.right - 1, place.bottom - 1)})
+        EXPECT_TRUE(::PtInRegion(shape, corner.x, corner.y)) << corner.x << "," << corner.y;
+    return place;
+}
+
 // A tail's width, two margins and the tail's offset wide; a title's height and two margins high, and the tail's height
 // more with a tail: 56 by 26, or 46, at 96 dpi.
 CSize EmptyBalloonSize(bool withTail)
@@ -175,15 +189,7 @@ TEST(BubbleWindow, TheCloseMarkStandsInTheCornerOfTheShapeAsItStands)
 
         const auto expectMarkInTheCorner = [&](const char* when) {
             SCOPED_TRACE(when);
-            const CWindow mark = balloon.GetDlgItem(CBubbleWindowBase::kCloseButtonId);
-            ASSERT_TRUE(mark.IsVisible());
-            const CRect place = mark.GetRectInParent();
-            const CRgn shape(::CreateRectRgn(0, 0, 0, 0));
-            ASSERT_NE(::GetWindowRgn(balloon, shape), ERROR);
-            for (const CPoint corner :
-                 {place.TopLeft(), CPoint(place.right - 1, place.top), CPoint(place.left, place.bottom - 1),
-                  CPoint(place.right - 1, place.bottom - 1)})
-                EXPECT_TRUE(::PtInRegion(shape, corner.x, corner.y)) << corner.x << "," << corner.y;
+            const CRect place = ExpectWithinTheShape(balloon, CBubbleWindowBase::kCloseButtonId);
             const int width = balloon.GetWindowRect().Width();
             EXPECT_EQ(place.right, width - balloon.GetCloseButtonMargin()) << "the balloon is " << width << " wide";
         };
@@ -240,15 +246,7 @@ TEST(BubbleWindow, TheScrollBarStandsAtTheEdgeOfTheShapeAsItStands)
 
         const auto expectBarAtTheEdge = [&](const char* when) {
             SCOPED_TRACE(when);
-            const CWindow bar = balloon.GetDlgItem(CBubbleWindowBase::kScrollBarId);
-            ASSERT_TRUE(bar.IsVisible());
-            const CRect place = bar.GetRectInParent();
-            const CRgn shape(::CreateRectRgn(0, 0, 0, 0));
-            ASSERT_NE(::GetWindowRgn(balloon, shape), ERROR);
-            for (const CPoint corner :
-                 {place.TopLeft(), CPoint(place.right - 1, place.top), CPoint(place.left, place.bottom - 1),
-                  CPoint(place.right - 1, place.bottom - 1)})
-                EXPECT_TRUE(::PtInRegion(shape, corner.x, corner.y)) << corner.x << "," << corner.y;
+            const CRect place = ExpectWithinTheShape(balloon, CBubbleWindowBase::kScrollBarId);
             const CSize size = balloon.GetWindowRect().Size();
             EXPECT_EQ(place.right, size.cx - ScaleToScreenDpi(8)) << "the balloon is " << size.cx << " wide";
             EXPECT_EQ(place.bottom, size.cy - ScaleToScreenDpi(5)) << "the balloon is " << size.cy << " high";

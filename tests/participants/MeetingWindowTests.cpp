@@ -168,17 +168,7 @@ std::vector<DWORD> RowPicture(CParticipantListWnd& list, std::uint32_t id)
     EXPECT_LT(at, static_cast<std::ptrdiff_t>(order.size()));
     const int top = at < static_cast<std::ptrdiff_t>(order.size()) ? list.GetRowTops()[at] : 0;
     const CRect row(0, top, list.GetClientRect().Width(), top + ScaleToScreenDpiY(22));
-    const CAutoDC screen(list);
-    const CAutoCompatibleDC copy(screen);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), row.Width(), -row.Height(), 1, 32, BI_RGB};
-    void* bits = nullptr;
-    const CBitmap bitmap(::CreateDIBSection(copy, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    const CAutoSelectObject picture(copy, bitmap.Get());
-    ::BitBlt(copy, 0, 0, row.Width(), row.Height(), screen, row.left, row.top, SRCCOPY);
-    ::GdiFlush();
-    const auto* pixels = static_cast<const DWORD*>(bits);
-    return {pixels, pixels + row.Width() * row.Height()};
+    return Capture(list, row).pixels;
 }
 
 // Where the list's font lacks a script, its names are drawn in a face that has it: two names of as many letters
