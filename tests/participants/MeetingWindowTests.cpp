@@ -17,6 +17,7 @@
 #include "foundation/ShownText.h"
 #include "foundation/StringUtils.h"
 #include "framework/Format.h"
+#include "framework/WinApp.h"
 #include "localisation/LocalizedString.h"
 #include "models/chat/ChatPost.h"
 #include "protocol/ChatMessages.h"
@@ -508,8 +509,7 @@ TEST_F(Meeting, AHundredConversationsKeepTheirTabsInOneScrollingRowAboveAPageOfR
         Chat().AddUser(id, kOwner, true);
         Chat().AddUser(id, kLocal, true);
     }
-    PumpMessages();
-    ASSERT_EQ(tabs.GetItemCount(), kConversations + 1);
+    ASSERT_TRUE(WaitUntil([&] { return tabs.GetItemCount() == kConversations + 1; }));
     EXPECT_TRUE(tabs.AreTabsScrolled());
     const CRect client = tabs.GetClientRect();
     const CRect page = tabs.FindPage(kMeetingConversationId)->edit.GetRectInParent();
@@ -970,8 +970,19 @@ TEST_F(Meeting, AHiddenPageHoldsNoTextAndShowsItsLinesWhenItsTabIsChosen)
     EXPECT_EQ(secret.edit.GetEndPosition(), 0);
 }
 
+HWND g_watchedTabs;
+int g_tabsInserted;
+
+LRESULT CALLBACK CountInsertedTabs(int code, WPARAM sent, LPARAM call)
+{
+    const auto& message = *reinterpret_cast<const CWPSTRUCT*>(call);
+    if (code == HC_ACTION && message.hwnd == g_watchedTabs && message.message == TCM_INSERTITEMW)
+        ++g_tabsInserted;
+    return CallNextHookEx(nullptr, code, sent, call);
+}
+
 // A hundred strangers, each of whom opens a conversation and posts, cost the chat the tabs that it shows: a page that
-// has not shown has no control to make and lay out.
+// has not shown has no control to make and lay out, and the tabs come a few at a time, the window answering between.
 TEST_F(Meeting, PagesOfConversationsThatOthersOpenHaveNoControlUntilTheyShow)
 {
     CChatWnd chat;
@@ -990,7 +1001,25 @@ TEST_F(Meeting, PagesOfConversationsThatOthersOpenHaveNoControlUntilTheyShow)
         Chat().AddUser(kFirst + i, kLocal, true);
         Chat().ReceiveMessage(kFirst + i, kFirstStranger + i, Format(L"Hello from %u", i));
     }
-    PumpMessages();
+    g_watchedTabs = tabs;
+    g_tabsInserted = 0;
+    const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountInsertedTabs, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    int mostInOneMessage = 0;
+    const CDeadline deadline(30'000);
+    while (tabs.GetItemCount() < kConversations + 1 && !deadline.HasExpired())
+    {
+        MSG message;
+        if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+            continue;
+        }
+        DispatchQueuedMessage(message);
+        mostInOneMessage = std::max(mostInOneMessage, std::exchange(g_tabsInserted, 0));
+    }
+    UnhookWindowsHookEx(hook);
+    EXPECT_LE(mostInOneMessage, static_cast<int>(CChatTabCtrl::kMostTabsPerUpdate));
     ASSERT_EQ(tabs.GetItemCount(), kConversations + 1);
     int controls = 0;
     for (std::uint32_t i = 0; i < kConversations; ++i)

@@ -152,10 +152,13 @@ void CChatTabCtrl::CreatePage(std::uint32_t conversationId, int tabIndex)
     m_pages.push_back(std::move(page));
 }
 
-void CChatTabCtrl::AddComingTabs()
+void CChatTabCtrl::AddComingTabs(size_t most)
 {
-    std::vector<SComingConversation> coming = std::move(m_coming);
-    m_coming.clear();
+    const auto end = m_coming.begin() + static_cast<std::ptrdiff_t>(std::min(m_coming.size(), most));
+    std::vector<SComingConversation> coming(std::make_move_iterator(m_coming.begin()), std::make_move_iterator(end));
+    m_coming.erase(m_coming.begin(), end);
+    if (!m_coming.empty())
+        m_layoutTurns.Note();
     for (SComingConversation& each : coming)
     {
         const int index = GetItemCount();
@@ -915,7 +918,7 @@ void CChatTabCtrl::OnConversationCreated(const SConversationUpdate& update)
         return;
     }
     // The user's own opens at once, chosen, after those that others opened before it.
-    AddComingTabs();
+    AddComingTabs(m_coming.size());
     const int index = GetItemCount();
     InsertItem(index, std::wstring(), kReadImage);
     CreatePage(update.conversationId, index);

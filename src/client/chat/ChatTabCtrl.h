@@ -45,6 +45,10 @@ struct CChatTabPage
 class CChatTabCtrl : public CTabCtrl, private CTimerable
 {
 public:
+    // A tab whose label needs several faces is measured in some 10 ms under Wine, and a burst of strangers opens a
+    // hundred conversations: the tabs come in tens, an update each, between which the window answers.
+    static constexpr size_t kMostTabsPerUpdate = 10;
+
     CChatTabCtrl();
     ~CChatTabCtrl() override;
 
@@ -89,7 +93,7 @@ private:
 
     void CreatePage(std::uint32_t conversationId, int tabIndex);
     // The conversations that others opened since the tabs last followed the model get their tabs and pages.
-    void AddComingTabs();
+    void AddComingTabs(size_t most = kMostTabsPerUpdate);
     void MakeControl(CChatTabPage& page);
     CRect PagePlace() const;
     bool IsShown(const CChatTabPage& page) const { return page.tabIndex == GetCurSel(); }
