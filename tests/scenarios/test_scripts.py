@@ -29,6 +29,15 @@ STAND_INS = {
     "df": r"""echo "Filesystem 1048576-blocks Used Available Capacity Mounted on"
         echo "/dev/fake 262144 0 ${FAKE_FREE_MB:-262144} 0% /" """,
     "sudo": 'exec "$@"',
+    # mawk tells its version in several writes, the first line first, and the rest to its error output; here the rest
+    # is long enough that a reader who stops at the first line always has the writer fail.
+    "awk": r"""
+        if [ "$*" = "-W version" ]; then
+            /usr/bin/awk -W version 2>/dev/null | sed -n 1p
+            for n in $(seq 20000); do echo "compiled limit $n" >&2; done
+            exit 0
+        fi
+        exec /usr/bin/awk "$@" """,
     "ninja": r"""
         echo "ninja: Entering directory '$2'"
         printf "%s\\n" "${@:3}" >>"$FAKE/ninja-targets"
