@@ -99,6 +99,21 @@ protected:
         return WaitUntil([&] { return seen = seen || Covers(TakeRecords(), expected); });
     }
 
+    // On a busy machine the window manager can confirm an earlier place of the other program's window after a later
+    // one was asked for, which puts the window back there: the window is placed again until it stands where asked.
+    static bool PlaceUntilItStands(HWND window, const CRect& place)
+    {
+        return WaitUntil([&] {
+            CRect now;
+            GetWindowRect(window, &now);
+            if (now == place)
+                return true;
+            SetWindowPos(window, nullptr, place.left, place.top, place.Width(), place.Height(),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            return false;
+        });
+    }
+
     // Takes the records until the window has painted all that it had to: it paints what is invalid at once.
     bool WaitUntilPainted(HWND window)
     {
@@ -160,17 +175,18 @@ TEST_F(RedrawHooksLibrary, ReportsThePlaceThatAWindowLeavesWhenItMovesOrHides)
     ASSERT_NE(notepad, nullptr);
     const CRect first(200, 150, 600, 450);
     SetWindowPos(notepad, HWND_TOPMOST, first.left, first.top, first.Width(), first.Height(), SWP_SHOWWINDOW);
+    ASSERT_TRUE(PlaceUntilItStands(notepad, first));
     ASSERT_TRUE(WaitUntilPainted(notepad));
 
-    SetWindowPos(notepad, nullptr, 500, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const CRect second(500, 300, 900, 600);
+    ASSERT_TRUE(PlaceUntilItStands(notepad, second));
     EXPECT_TRUE(WaitForRecordCovering(first));
 
     ASSERT_TRUE(WaitUntilPainted(notepad));
-    CRect second;
-    GetWindowRect(notepad, &second);
-    ASSERT_EQ(second, CRect(500, 300, 900, 600));
+    CRect last;
+    GetWindowRect(notepad, &last);
     ShowWindow(notepad, SW_HIDE);
-    EXPECT_TRUE(WaitForRecordCovering(second));
+    EXPECT_TRUE(WaitForRecordCovering(last));
 }
 
 TEST_F(RedrawHooksLibrary, HandsOverNothingWithoutChangesOrArguments)
