@@ -534,7 +534,7 @@ TEST_F(Meeting, AHundredConversationsKeepTheirTabsInOneScrollingRowAboveAPageOfR
         Chat().RemoveConversation(id);
     PumpMessages();
     EXPECT_EQ(tabs.GetItemCount(), 4);
-    EXPECT_FALSE(tabs.AreTabsScrolled());
+    EXPECT_TRUE(WaitUntil([&] { return !tabs.AreTabsScrolled(); }));
 }
 
 namespace
@@ -970,15 +970,41 @@ TEST_F(Meeting, AHiddenPageHoldsNoTextAndShowsItsLinesWhenItsTabIsChosen)
     EXPECT_EQ(secret.edit.GetEndPosition(), 0);
 }
 
-HWND g_watchedTabs;
-int g_tabsInserted;
+HWND g_watchedWindow;
+UINT g_watchedKind;
+int g_sentOfKind;
 
-LRESULT CALLBACK CountInsertedTabs(int code, WPARAM sent, LPARAM call)
+LRESULT CALLBACK CountSentOfKind(int code, WPARAM sent, LPARAM call)
 {
     const auto& message = *reinterpret_cast<const CWPSTRUCT*>(call);
-    if (code == HC_ACTION && message.hwnd == g_watchedTabs && message.message == TCM_INSERTITEMW)
-        ++g_tabsInserted;
+    if (code == HC_ACTION && message.hwnd == g_watchedWindow && message.message == g_watchedKind)
+        ++g_sentOfKind;
     return CallNextHookEx(nullptr, code, sent, call);
+}
+
+// Dispatches this thread's messages one at a time until the condition holds, and gives the most messages of a kind
+// that the handling of one of them sent to a window; -1 when the condition did not come to hold.
+int MostSentInOneMessage(HWND window, UINT kind, const std::function<bool()>& condition)
+{
+    g_watchedWindow = window;
+    g_watchedKind = kind;
+    g_sentOfKind = 0;
+    const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountSentOfKind, nullptr, GetCurrentThreadId());
+    int most = 0;
+    const CDeadline deadline(30'000);
+    while (!condition() && !deadline.HasExpired())
+    {
+        MSG message;
+        if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+            continue;
+        }
+        DispatchQueuedMessage(message);
+        most = std::max(most, std::exchange(g_sentOfKind, 0));
+    }
+    UnhookWindowsHookEx(hook);
+    return condition() ? most : -1;
 }
 
 // A hundred strangers, each of whom opens a conversation and posts, cost the chat the tabs that it shows: a page that
@@ -1001,25 +1027,8 @@ TEST_F(Meeting, PagesOfConversationsThatOthersOpenHaveNoControlUntilTheyShow)
         Chat().AddUser(kFirst + i, kLocal, true);
         Chat().ReceiveMessage(kFirst + i, kFirstStranger + i, Format(L"Hello from %u", i));
     }
-    g_watchedTabs = tabs;
-    g_tabsInserted = 0;
-    const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountInsertedTabs, nullptr, GetCurrentThreadId());
-    ASSERT_TRUE(hook);
-    int mostInOneMessage = 0;
-    const CDeadline deadline(30'000);
-    while (tabs.GetItemCount() < kConversations + 1 && !deadline.HasExpired())
-    {
-        MSG message;
-        if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-        {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-            continue;
-        }
-        DispatchQueuedMessage(message);
-        mostInOneMessage = std::max(mostInOneMessage, std::exchange(g_tabsInserted, 0));
-    }
-    UnhookWindowsHookEx(hook);
-    EXPECT_LE(mostInOneMessage, static_cast<int>(CChatTabCtrl::kMostTabsPerUpdate));
+    EXPECT_THAT(MostSentInOneMessage(tabs, TCM_INSERTITEMW, [&] { return tabs.GetItemCount() == kConversations + 1; }),
+                testing::AllOf(testing::Ge(1), testing::Le(static_cast<int>(CChatTabCtrl::kMostTabsPerUpdate))));
     ASSERT_EQ(tabs.GetItemCount(), kConversations + 1);
     int controls = 0;
     for (std::uint32_t i = 0; i < kConversations; ++i)
@@ -1035,6 +1044,53 @@ TEST_F(Meeting, PagesOfConversationsThatOthersOpenHaveNoControlUntilTheyShow)
     EXPECT_EQ(first.edit.GetRectInParent(), meeting.edit.GetRectInParent());
     EXPECT_TRUE(first.edit.GetText().ends_with(L"Hello from 0"));
     EXPECT_TRUE(tabs.GetItemText(1).starts_with(L"Stranger 0"));
+}
+
+// Labels in several faces are slow to measure: a chat that shows with a hundred conversations that strangers opened
+// meanwhile, or whose width changes, measures them a few at a time, the window answering between.
+TEST_F(Meeting, AHundredLabelsAreMeasuredAFewAtATimeWhenTheChatShowsOrChangesWidth)
+{
+    CChatWnd chat;
+    ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD, ChatPlace(), host));
+    CChatTabCtrl& tabs = chat.GetTabs();
+    PumpMessages();
+    constexpr std::uint32_t kFirst = 40;
+    constexpr std::uint32_t kFirstStranger = 1000;
+    constexpr int kConversations = CConversationDataController::kMaxConversations - 1;
+    for (std::uint32_t i = 0; i < kConversations; ++i)
+    {
+        Join(kFirstStranger + i, Format(L"Stranger %u \u4f60\u0645\u05e9\u0416", i));
+        Chat().AddConversation(kFirst + i);
+        Chat().AddUser(kFirst + i, kFirstStranger + i, true);
+        Chat().AddUser(kFirst + i, kLocal, true);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return tabs.GetItemCount() == kConversations + 1; }));
+    const auto labelled = [&] {
+        for (std::uint32_t i = 0; i < kConversations; ++i)
+        {
+            if (!tabs.GetItemText(static_cast<int>(i) + 1).starts_with(Format(L"Stranger %u ", i)))
+                return false;
+        }
+        return true;
+    };
+    const auto measured = [&] {
+        for (std::uint32_t i = 0; i < kConversations; ++i)
+        {
+            if (tabs.FindPage(kFirst + i)->labelBehind)
+                return false;
+        }
+        return labelled();
+    };
+    // A label is its text and its icon, and the chosen tab's comes at once.
+    const int most = 2 * (static_cast<int>(CChatTabCtrl::kMostTabsPerUpdate) + 1);
+    chat.Show(true);
+    EXPECT_THAT(MostSentInOneMessage(tabs, TCM_SETITEMW, measured), testing::AllOf(testing::Ge(1), testing::Le(most)));
+
+    CRect narrower = ChatPlace();
+    narrower.right -= 40;
+    chat.MoveWindow(narrower);
+    EXPECT_TRUE(tabs.FindPage(kFirst + kConversations - 1)->labelBehind);
+    EXPECT_THAT(MostSentInOneMessage(tabs, TCM_SETITEMW, measured), testing::AllOf(testing::Ge(1), testing::Le(most)));
 }
 
 // The participant window's chat is hidden while the conference window's shows, and both follow one model: the hidden

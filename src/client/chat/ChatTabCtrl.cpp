@@ -152,7 +152,7 @@ void CChatTabCtrl::CreatePage(std::uint32_t conversationId, int tabIndex)
     m_pages.push_back(std::move(page));
 }
 
-void CChatTabCtrl::AddComingTabs(size_t most)
+size_t CChatTabCtrl::AddComingTabs(size_t most)
 {
     const auto end = m_coming.begin() + static_cast<std::ptrdiff_t>(std::min(m_coming.size(), most));
     std::vector<SComingConversation> coming(std::make_move_iterator(m_coming.begin()), std::make_move_iterator(end));
@@ -173,6 +173,31 @@ void CChatTabCtrl::AddComingTabs(size_t most)
             StartTimer(kFlashTimer, kFlashPeriodMs, true);
         }
         UpdateTabText(each.conversationId);
+    }
+    return coming.size();
+}
+
+// Each label is measured again at the next updates, a few at a time: the width that they share, the tabs' font or
+// which tab is chosen may have changed.
+void CChatTabCtrl::MeasureLabelsSoon()
+{
+    for (const auto& page : m_pages)
+        page->labelBehind = true;
+    m_layoutTurns.Note();
+}
+
+void CChatTabCtrl::MeasureLabelsBehind(size_t most)
+{
+    if (IsBehindWhileHidden())
+        return;
+    for (const auto& page : m_pages)
+    {
+        if (!page->labelBehind)
+            continue;
+        if (most == 0)
+            return m_layoutTurns.Note();
+        --most;
+        UpdateTabText(page->conversationId);
     }
 }
 
@@ -462,6 +487,8 @@ void CChatTabCtrl::UpdateTabText(std::uint32_t conversationId)
     if (IsBehindWhileHidden())
         return;
     CChatTabPage* page = FindPage(conversationId);
+    if (page)
+        page->labelBehind = false;
     if (conversationId == kMeetingConversationId)
     {
         if (page)
@@ -477,10 +504,10 @@ void CChatTabCtrl::UpdateTabText(std::uint32_t conversationId)
         label = LoadLocalizedString(L"No Users");
     if (ChooseLabelFont())
     {
-        // Every label is measured again in the new font.
+        // Every other label is measured again in the new font, a few an update.
         for (const auto& each : m_pages)
-            UpdateTabText(each->conversationId);
-        return;
+            each->labelBehind = each.get() != page;
+        m_layoutTurns.Note();
     }
     label = FitLabel(label);
     if (!page)
@@ -671,8 +698,8 @@ void CChatTabCtrl::CatchUpTabs()
     if (!m_tabsBehind || !IsVisible())
         return;
     m_tabsBehind = false;
-    for (const auto& page : m_pages)
-        UpdateTabText(page->conversationId);
+    MeasureLabelsSoon();
+    MeasureLabelsBehind(kMostTabsPerUpdate);
     LayoutPages();
     Invalidate();
 }
@@ -766,8 +793,8 @@ void CChatTabCtrl::OnSelectionChange()
     const std::uint32_t id = page.conversationId;
     if (auto* chat = Chat())
         chat->SetCurrentConversation(id);
-    for (const auto& each : m_pages)
-        UpdateTabText(each->conversationId);
+    MeasureLabelsSoon();
+    UpdateTabText(id);
     LayoutPages();
     ShowOnly(&page);
     page.edit.RedrawWindow();
@@ -779,8 +806,9 @@ void CChatTabCtrl::OnSize(UINT, CSize client)
     Default();
     if (client.cx <= 10 || client.cy <= 10)
         return;
-    for (const auto& page : m_pages)
-        UpdateTabText(page->conversationId);
+    MeasureLabelsSoon();
+    if (const auto* chat = Chat())
+        UpdateTabText(chat->GetModel().GetCurrentConversationId());
     LayoutPages();
     m_sized = true;
     const int current = GetCurSel();
@@ -959,9 +987,7 @@ void CChatTabCtrl::OnConversationRemoved(std::uint32_t conversationId)
     }
     m_closeButton.Show(false);
     RenumberPages();
-    for (size_t i = 1; i < m_pages.size(); ++i)
-        UpdateTabText(m_pages[i]->conversationId);
-    m_layoutTurns.Note();
+    MeasureLabelsSoon();
     Invalidate();
 }
 

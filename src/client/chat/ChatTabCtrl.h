@@ -39,6 +39,7 @@ struct CChatTabPage
     size_t unfinished = 0;        // of the newest line on the control, what it holds of the text, while not all of it
     int noticeLength = 0;         // of the line at the top that says that earlier lines left; 0 without
     bool showPending = false;     // lines wait to go on together
+    bool labelBehind = false;     // the tab's label waits to be measured again
     CRichEditCtrl edit;           // made when the page first shows
 };
 
@@ -46,7 +47,8 @@ class CChatTabCtrl : public CTabCtrl, private CTimerable
 {
 public:
     // A tab whose label needs several faces is measured in some 10 ms under Wine, and a burst of strangers opens a
-    // hundred conversations: the tabs come in tens, an update each, between which the window answers.
+    // hundred conversations: the tabs come, and their labels are measured again, ten an update, between which the
+    // window answers.
     static constexpr size_t kMostTabsPerUpdate = 10;
 
     CChatTabCtrl();
@@ -92,8 +94,12 @@ private:
     static constexpr int kUnreadImage = 1;
 
     void CreatePage(std::uint32_t conversationId, int tabIndex);
-    // The conversations that others opened since the tabs last followed the model get their tabs and pages.
-    void AddComingTabs(size_t most = kMostTabsPerUpdate);
+    // The conversations that others opened since the tabs last followed the model get their tabs and pages, `most` of
+    // them, and the count of those added.
+    size_t AddComingTabs(size_t most);
+    void MeasureLabelsSoon();
+    // Labels whose names or font changed meanwhile are measured again, `most` of them.
+    void MeasureLabelsBehind(size_t most);
     void MakeControl(CChatTabPage& page);
     CRect PagePlace() const;
     bool IsShown(const CChatTabPage& page) const { return page.tabIndex == GetCurSel(); }
@@ -172,7 +178,7 @@ private:
     // Conversations that others start, join, leave and end, which a server may send by the thousand, have their tabs
     // and lay the pages out a few times a turn.
     CUpdateTurns m_layoutTurns{[this] {
-        AddComingTabs();
+        MeasureLabelsBehind(kMostTabsPerUpdate - AddComingTabs(kMostTabsPerUpdate));
         LayoutPages();
     }};
     IConversationDataObserver m_conversations{this, &CChatTabCtrl::UpdateConversationData};
