@@ -14,6 +14,7 @@
 #include "foundation/ModulePaths.h"
 #include "foundation/OSBitmap.h"
 #include "foundation/UserFolders.h"
+#include "models/video/DecodedVideoStream.h"
 #include "graphics/GraphicsTest.h"
 #include "graphics/ImageFiles.h"
 #include "media/MediaClient.h"
@@ -521,6 +522,50 @@ TEST(VideoStreams, AJpegFrameBringsItsOwnSize)
     EXPECT_EQ(hints.Take(), (std::vector{VideoDecompressorHint::StreamReplaced, VideoDecompressorHint::FrameDecoded}));
     EXPECT_EQ(viewer.GetStreamBitmap(kAnn)->GetWidth(), 30);
     EXPECT_TRUE(Shows(*viewer.GetStreamBitmap(kAnn), 100));
+}
+
+// A server may announce webcams by the thousand, each of its own sender and at the largest size: a few are kept, within
+// the bytes that their pictures may take, and a JPEG stream's frames grow its picture only within them too.
+TEST(VideoStreams, StreamsAnnouncedByTheThousandOrAtTheLargestSizeKeepWithinTheirBound)
+{
+    using Viewer = CVideoDecompressor;
+    CManualClock clock;
+    Viewer viewer(clock);
+    const CLogCapture log;
+    for (std::uint32_t id = 1; id <= 1000; ++id)
+        viewer.AddStream(id, PictureFormat(), VideoCodecType::QuarterSize, {});
+    EXPECT_EQ(viewer.GetStreamIds().size(), Viewer::kMostStreams);
+    EXPECT_LE(log.Count(L"Ignoring video stream"), static_cast<int>(Viewer::kMostIgnoredLinesPerSecond));
+    // A sender whose stream is kept may replace it, and once one ends another comes.
+    EXPECT_TRUE(viewer.AddStream(1, PictureFormat(8, 8), VideoCodecType::QuarterSize, {}));
+    viewer.RemoveStream(2);
+    EXPECT_TRUE(viewer.AddStream(5000, PictureFormat(), VideoCodecType::QuarterSize, {}));
+    EXPECT_FALSE(viewer.AddStream(5001, PictureFormat(), VideoCodecType::QuarterSize, {}));
+
+    viewer.RemoveStream(kAllVideoStreams);
+    const std::size_t largest =
+        CDecodedVideoStream::GetBudgetBytes({kMaxVideoSide, kMaxVideoSide}, VideoCodecType::Library);
+    for (std::uint32_t id = 1; id <= Viewer::kMostStreams; ++id)
+        viewer.AddStream(id, PictureFormat(kMaxVideoSide, kMaxVideoSide), VideoCodecType::Library, {});
+    EXPECT_EQ(viewer.GetStreamIds().size(), Viewer::kMostPictureBytes / largest);
+    // What ended gives its room back.
+    viewer.RemoveStream(kAllVideoStreams);
+    constexpr std::uint32_t kFirstLarge = 10;
+    for (std::uint32_t id = kFirstLarge; id < kFirstLarge + 4; ++id)
+        EXPECT_TRUE(viewer.AddStream(id, PictureFormat(1280, 720), VideoCodecType::Library, {}));
+
+    const auto image = std::make_shared<QDBitmap>(kMaxVideoSide, kMaxVideoSide, PixelFormat24bppRGB);
+    const CScratchFolder folder;
+    ASSERT_EQ(SaveImageToFile(image, folder / L"frame.jpg"), S_OK);
+    const std::string file = "...." + ReadWholeFile(folder / L"frame.jpg");
+    ASSERT_TRUE(viewer.AddStream(kAnn, PictureFormat(), VideoCodecType::Jpeg, {}));
+    viewer.DecodeFrame(kAnn, Frame(file.begin(), file.end()));
+    EXPECT_EQ(viewer.GetStreamBitmap(kAnn)->GetWidth(), kWidth);
+    EXPECT_EQ(log.Count(L"Dropping the frames of video stream"), 1);
+    viewer.RemoveStream(kFirstLarge);
+    viewer.DecodeFrame(kAnn, Frame(file.begin(), file.end()));
+    EXPECT_EQ(viewer.GetStreamBitmap(kAnn)->GetWidth(), kMaxVideoSide);
+    EXPECT_EQ(log.Count(L"Dropping the frames of video stream"), 1);
 }
 
 TEST(VideoFrameQueue, KeepsTheNewestTenFramesOrTheKeyFrame)

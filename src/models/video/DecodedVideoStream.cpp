@@ -1,5 +1,6 @@
 #include "models/video/DecodedVideoStream.h"
 
+#include "foundation/Log.h"
 #include "foundation/OSBitmap.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Startup.h"
@@ -35,27 +36,65 @@ std::size_t GetFrameSize(const COSBitmap& bitmap)
     return GetRowSize(bitmap) * bitmap.GetHeight();
 }
 
+// The decoder's output is twice a picture, and the codec keeps a picture or two of its own.
+constexpr std::size_t kDecoderPictures = 4;
+
 } // namespace
+
+bool CPictureBudget::Take(std::size_t bytes, std::size_t returning)
+{
+    std::size_t used = m_used;
+    do
+    {
+        if (used + bytes > m_most + std::min(returning, used))
+            return false;
+    } while (!m_used.compare_exchange_weak(used, used + bytes));
+    return true;
+}
+
+std::size_t CDecodedVideoStream::GetBudgetBytes(CSize size, VideoCodecType codecType)
+{
+    const std::size_t picture = static_cast<std::size_t>(size.cx) * kVideoBytesPerPixel * size.cy;
+    return UsesCodecLibrary(codecType) ? picture * (1 + kDecoderPictures) : picture;
+}
 
 std::shared_ptr<CDecodedVideoStream> CDecodedVideoStream::Create(std::uint32_t id, const BITMAPINFOHEADER& format,
                                                                  VideoCodecType codecType,
-                                                                 const std::wstring& libraryPath)
+                                                                 const std::wstring& libraryPath,
+                                                                 std::shared_ptr<CPictureBudget> budget,
+                                                                 std::size_t returning, bool& overBudget)
 {
+    overBudget = false;
     // A JPEG file says for itself what its pixels are.
     const bool depthFits = format.biBitCount == kVideoBitsPerPixel || codecType == VideoCodecType::Jpeg;
-    auto bitmap = depthFits && id != kAllVideoStreams ? CreatePicture({format.biWidth, format.biHeight}) : nullptr;
-    if (!bitmap)
+    if (!depthFits || id == kAllVideoStreams || !IsValidVideoSize(format.biWidth, format.biHeight))
         return nullptr;
-    return std::make_shared<CDecodedVideoStream>(id, std::move(bitmap), codecType, libraryPath);
+    const std::size_t bytes = GetBudgetBytes({format.biWidth, format.biHeight}, codecType);
+    if (!budget->Take(bytes, returning))
+    {
+        overBudget = true;
+        return nullptr;
+    }
+    auto bitmap = CreatePicture({format.biWidth, format.biHeight});
+    if (!bitmap)
+    {
+        budget->Give(bytes);
+        return nullptr;
+    }
+    return std::make_shared<CDecodedVideoStream>(id, std::move(bitmap), codecType, libraryPath, std::move(budget));
 }
 
 CDecodedVideoStream::CDecodedVideoStream(std::uint32_t id, std::shared_ptr<COSBitmap> bitmap, VideoCodecType codecType,
-                                         std::wstring libraryPath)
-    : m_id(id), m_codecType(codecType), m_libraryPath(std::move(libraryPath)), m_bitmap(std::move(bitmap))
+                                         std::wstring libraryPath, std::shared_ptr<CPictureBudget> budget)
+    : m_id(id), m_codecType(codecType), m_libraryPath(std::move(libraryPath)), m_budget(std::move(budget)),
+      m_budgetBytes(GetBudgetBytes(GetSize(*bitmap), codecType)), m_bitmap(std::move(bitmap))
 {
 }
 
-CDecodedVideoStream::~CDecodedVideoStream() = default;
+CDecodedVideoStream::~CDecodedVideoStream()
+{
+    m_budget->Give(m_budgetBytes);
+}
 
 // Tried at each key frame until it succeeds: the library may still be on its way when the stream starts.
 bool CDecodedVideoStream::OpenDecoder()
@@ -171,9 +210,21 @@ bool CDecodedVideoStream::FitBitmap(CSize size)
 {
     if (size == GetSize(*m_bitmap))
         return true;
+    const std::size_t bytes = GetBudgetBytes(size, m_codecType);
+    if (!m_budget->Take(bytes, m_budgetBytes))
+    {
+        if (!std::exchange(m_toldTooLarge, true))
+            LogWarning(L"Dropping the frames of video stream %u of %d x %d: the webcams' pictures hold %u bytes", m_id,
+                       size.cx, size.cy, static_cast<unsigned>(m_budget->GetUsed()));
+        return false;
+    }
     std::shared_ptr<COSBitmap> bitmap = CreatePicture(size);
     if (!bitmap)
+    {
+        m_budget->Give(bytes);
         return false;
+    }
+    m_budget->Give(m_budgetBytes.exchange(bytes));
     const std::lock_guard lock(m_mutex);
     m_bitmap = std::move(bitmap);
     m_news.bitmapReplaced = true;

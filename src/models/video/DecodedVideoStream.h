@@ -18,6 +18,23 @@ namespace CorvaneClient
 
 class CVideoCodecFFmpeg;
 
+// The bytes that the pictures of all streams and their decoders take together. Any thread may take and give.
+class CPictureBudget
+{
+public:
+    explicit CPictureBudget(std::size_t mostBytes) : m_most(mostBytes) {}
+
+    // False, and nothing taken, where the bytes would pass the bound once `returning` bytes, which the caller is
+    // about to give back, are given.
+    bool Take(std::size_t bytes, std::size_t returning = 0);
+    void Give(std::size_t bytes) { m_used -= bytes; }
+    std::size_t GetUsed() const { return m_used; }
+
+private:
+    const std::size_t m_most;
+    std::atomic<std::size_t> m_used = 0;
+};
+
 class CDecodedVideoStream
 {
 public:
@@ -28,14 +45,24 @@ public:
         bool bitmapReplaced = false;
     };
 
-    // Null for a format that cannot be shown, which the decompressor logs. Until the codec library is there, it stays
-    // black.
-    static std::shared_ptr<CDecodedVideoStream> Create(std::uint32_t id, const BITMAPINFOHEADER& format,
-                                                       VideoCodecType codecType, const std::wstring& libraryPath);
+    // What a stream of that format takes of the budget: its picture, and for a stream that the codec library decodes,
+    // the decoder's output and its own frames.
+    static std::size_t GetBudgetBytes(CSize size, VideoCodecType codecType);
 
+    // Null for a format that cannot be shown, or whose bytes the budget does not hold once `returning` bytes are given
+    // back, which the decompressor logs. Until the codec library is there, it stays black.
+    static std::shared_ptr<CDecodedVideoStream> Create(std::uint32_t id, const BITMAPINFOHEADER& format,
+                                                       VideoCodecType codecType, const std::wstring& libraryPath,
+                                                       std::shared_ptr<CPictureBudget> budget, std::size_t returning,
+                                                       bool& overBudget);
+
+    // The bitmap's bytes are taken of the budget already.
     CDecodedVideoStream(std::uint32_t id, std::shared_ptr<COSBitmap> bitmap, VideoCodecType codecType,
-                        std::wstring libraryPath);
+                        std::wstring libraryPath, std::shared_ptr<CPictureBudget> budget);
     ~CDecodedVideoStream();
+
+    // What it holds of the budget, which it gives back when it goes.
+    std::size_t GetBudgetBytes() const { return m_budgetBytes; }
 
     std::uint32_t GetId() const { return m_id; }
     std::shared_ptr<COSBitmap> GetBitmap() const;
@@ -65,6 +92,10 @@ private:
     std::unique_ptr<CVideoCodecFFmpeg> m_decoder;
     std::vector<std::uint8_t> m_decoded;
     std::uint32_t m_lastSequenceNumber = 0;
+
+    const std::shared_ptr<CPictureBudget> m_budget;
+    std::atomic<std::size_t> m_budgetBytes = 0;
+    bool m_toldTooLarge = false; // the decoding thread's: that a frame larger than the budget holds was dropped
 
     // Never held while decoding. Only the decoding thread replaces the bitmap, so it reads the pointer freely.
     mutable std::mutex m_mutex;

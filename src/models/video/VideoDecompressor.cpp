@@ -7,6 +7,11 @@
 namespace CorvaneClient
 {
 
+CVideoDecompressor::CVideoDecompressor(const ISystemFunctions& clock)
+    : m_ignoredTrace(clock, kMostIgnoredLinesPerSecond), m_budget(std::make_shared<CPictureBudget>(kMostPictureBytes))
+{
+}
+
 CVideoDecompressor::~CVideoDecompressor()
 {
     RemoveStream(kAllVideoStreams);
@@ -63,12 +68,26 @@ bool CVideoDecompressor::AddStream(std::uint32_t streamId, const BITMAPINFOHEADE
 {
     if (UsesCodecLibrary(codecType))
         m_libraryPath = libraryPath;
-    StreamPtr stream = CDecodedVideoStream::Create(streamId, format, codecType, libraryPath);
+    const StreamPtr old = FindStream(streamId);
+    if (!old && SelectStreams(kAllVideoStreams).size() >= kMostStreams)
+    {
+        m_ignoredTrace.Log(LogLevel::Error, L"Ignoring video stream %u: %u streams are kept already.", streamId,
+                           static_cast<unsigned>(kMostStreams));
+        return false;
+    }
+    bool overBudget = false;
+    StreamPtr stream = CDecodedVideoStream::Create(streamId, format, codecType, libraryPath, m_budget,
+                                                   old ? old->GetBudgetBytes() : 0, overBudget);
     if (!stream)
     {
-        m_ignoredTrace.Log(LogLevel::Error, L"Ignoring video stream %u of %d x %d x %d.", streamId, format.biWidth,
-                           format.biHeight, format.biBitCount);
-        if (FindStream(streamId))
+        if (overBudget)
+            m_ignoredTrace.Log(LogLevel::Error,
+                               L"Ignoring video stream %u of %d x %d: the streams' pictures hold %u bytes.", streamId,
+                               format.biWidth, format.biHeight, static_cast<unsigned>(m_budget->GetUsed()));
+        else
+            m_ignoredTrace.Log(LogLevel::Error, L"Ignoring video stream %u of %d x %d x %d.", streamId, format.biWidth,
+                               format.biHeight, format.biBitCount);
+        if (old)
             RemoveStream(streamId);
         return false;
     }

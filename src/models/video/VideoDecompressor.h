@@ -20,6 +20,7 @@ namespace CorvaneClient
 {
 
 class CDecodedVideoStream;
+class CPictureBudget;
 
 // The data is the stream's id, but for the last.
 enum class VideoDecompressorHint
@@ -35,12 +36,15 @@ class CVideoDecompressor : public CObservable<VideoDecompressorHint, std::uint32
 {
 public:
     static constexpr std::size_t kMostIgnoredLinesPerSecond = 5;
+    // A meeting shares nine webcams unless its server says otherwise, and the window's layouts place 25: a server that
+    // announces more, by the thousand or each at the largest size, has the rest ignored until some end. Each stream
+    // has a thread, and its picture and decoder are counted as five pictures: 1.5 MB at 352 x 288, 4.6 MB at
+    // 640 x 480, 14 MB at 1280 x 720, so that 25 of the first size fit, thirteen of the second and four of the last.
+    static constexpr std::size_t kMostStreams = 25;
+    static constexpr std::size_t kMostPictureBytes = 64 * 1024 * 1024;
 
     // The clock tells the seconds of the log's lines, and must outlive the decompressor.
-    explicit CVideoDecompressor(const ISystemFunctions& clock = SystemClock())
-        : m_ignoredTrace(clock, kMostIgnoredLinesPerSecond)
-    {
-    }
+    explicit CVideoDecompressor(const ISystemFunctions& clock = SystemClock());
     ~CVideoDecompressor();
 
     bool IsVideoEnabledOnServer() const { return m_enabledOnServer; }
@@ -83,6 +87,7 @@ private:
     CModuleHandle m_codecLibrary;
     // A server may announce streams that cannot be shown by the thousand: a few lines a second say so.
     CLogThrottle m_ignoredTrace;
+    const std::shared_ptr<CPictureBudget> m_budget;
     mutable std::mutex m_mutex; // guards the list, not the streams
     std::vector<StreamPtr> m_streams;
     CThreadSignal m_framesDecoded{[this] { AnnounceFrames(); }};
