@@ -970,6 +970,26 @@ TEST_F(Meeting, AHiddenPageHoldsNoTextAndShowsItsLinesWhenItsTabIsChosen)
     EXPECT_EQ(secret.edit.GetEndPosition(), 0);
 }
 
+// A hundred conversations less the meeting's, each that a stranger whose name needs several faces opened with the user,
+// and posted to when asked.
+constexpr std::uint32_t kFirst = 40;
+constexpr std::uint32_t kFirstStranger = 1000;
+constexpr int kConversations = CConversationDataController::kMaxConversations - 1;
+
+void OpenStrangersConversations(CTestClient& client, bool post)
+{
+    CConversationDataController& chat = *client.manager.GetConversationDataController();
+    for (std::uint32_t i = 0; i < kConversations; ++i)
+    {
+        client.AnnounceParticipant(kFirstStranger + i, Format(L"Stranger %u \u4f60\u0645\u05e9\u0416", i));
+        chat.AddConversation(kFirst + i);
+        chat.AddUser(kFirst + i, kFirstStranger + i, true);
+        chat.AddUser(kFirst + i, kLocal, true);
+        if (post)
+            chat.ReceiveMessage(kFirst + i, kFirstStranger + i, Format(L"Hello from %u", i));
+    }
+}
+
 HWND g_watchedWindow;
 UINT g_watchedKind;
 int g_sentOfKind;
@@ -1016,17 +1036,7 @@ TEST_F(Meeting, PagesOfConversationsThatOthersOpenHaveNoControlUntilTheyShow)
     CChatTabCtrl& tabs = chat.GetTabs();
     PumpMessages();
     const CChatTabPage& meeting = *tabs.FindPage(kMeetingConversationId);
-    constexpr std::uint32_t kFirst = 40;
-    constexpr std::uint32_t kFirstStranger = 1000;
-    constexpr int kConversations = CConversationDataController::kMaxConversations - 1;
-    for (std::uint32_t i = 0; i < kConversations; ++i)
-    {
-        Join(kFirstStranger + i, Format(L"Stranger %u \u4f60\u0645\u05e9\u0416", i));
-        Chat().AddConversation(kFirst + i);
-        Chat().AddUser(kFirst + i, kFirstStranger + i, true);
-        Chat().AddUser(kFirst + i, kLocal, true);
-        Chat().ReceiveMessage(kFirst + i, kFirstStranger + i, Format(L"Hello from %u", i));
-    }
+    OpenStrangersConversations(client, true);
     EXPECT_THAT(MostSentInOneMessage(tabs, TCM_INSERTITEMW, [&] { return tabs.GetItemCount() == kConversations + 1; }),
                 testing::AllOf(testing::Ge(1), testing::Le(static_cast<int>(CChatTabCtrl::kMostTabsPerUpdate))));
     ASSERT_EQ(tabs.GetItemCount(), kConversations + 1);
@@ -1054,16 +1064,7 @@ TEST_F(Meeting, AHundredLabelsAreMeasuredAFewAtATimeWhenTheChatShowsOrChangesWid
     ASSERT_TRUE(chat.CreateEx(0, nullptr, {}, WS_CHILD, ChatPlace(), host));
     CChatTabCtrl& tabs = chat.GetTabs();
     PumpMessages();
-    constexpr std::uint32_t kFirst = 40;
-    constexpr std::uint32_t kFirstStranger = 1000;
-    constexpr int kConversations = CConversationDataController::kMaxConversations - 1;
-    for (std::uint32_t i = 0; i < kConversations; ++i)
-    {
-        Join(kFirstStranger + i, Format(L"Stranger %u \u4f60\u0645\u05e9\u0416", i));
-        Chat().AddConversation(kFirst + i);
-        Chat().AddUser(kFirst + i, kFirstStranger + i, true);
-        Chat().AddUser(kFirst + i, kLocal, true);
-    }
+    OpenStrangersConversations(client, false);
     ASSERT_TRUE(WaitUntil([&] { return tabs.GetItemCount() == kConversations + 1; }));
     const auto labelled = [&] {
         for (std::uint32_t i = 0; i < kConversations; ++i)
