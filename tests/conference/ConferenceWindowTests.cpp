@@ -980,6 +980,28 @@ TEST_F(ConferenceWindowKeyboard, TheOwnerTurningChatOffLeavesTheUsersTextAndFocu
     EXPECT_EQ(sent[0].text, L"half a sentence");
 }
 
+// Left for another program's window and activated again, as Alt+Tab does, the window gives the keyboard back to the
+// chat's entry, where the user was typing.
+TEST_F(ConferenceWindowKeyboard, ActivatedAgainItGivesTheKeyboardBackToTheChatEntry)
+{
+    const auto window = Open();
+    client.mainWindow = *window;
+    PumpMessages();
+    const CWindow entry = window->GetChatWindow()->GetEditBox();
+    ClickWithTheMouse(entry);
+    TypeOnTheKeyboard(L"half a senten");
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, nullptr, L"Another", WS_POPUP | WS_VISIBLE, {0, 0, 100, 100}, nullptr));
+    ::SetActiveWindow(other);
+    ASSERT_EQ(::GetActiveWindow(), other.Handle());
+    ::SetActiveWindow(*window);
+    ASSERT_EQ(::GetActiveWindow(), window->Handle());
+    EXPECT_EQ(CWindow(::GetFocus()), entry);
+    TypeOnTheKeyboard(L"ce");
+    EXPECT_EQ(entry.GetText(), L"half a sentence");
+    other.DestroyWindow();
+}
+
 // A burst of the owner's chat switch tells the meeting's page of the net change once, not of every switch.
 TEST_F(ConferenceWindowKeyboard, ABurstOfTheOwnersChatSwitchWritesOneLineForTheNetChange)
 {

@@ -170,6 +170,23 @@ TEST_F(ParticipantPopupTest, PutAwayAndBroughtBackItKeepsItsChatsFocusAndText)
     EXPECT_EQ(entry.GetText(), L"half a post");
 }
 
+// Left for another window and activated again, as Alt+Tab does, or as a window manager that tells of an activation
+// late does, the pop-up gives the keyboard back to its chat's entry, not to itself.
+TEST_F(ParticipantPopupTest, ActivatedAgainItGivesTheKeyboardBackToItsChat)
+{
+    CParticipantPopup& window = Open();
+    ClickSplitter();
+    CChatEditBox& entry = window.GetChat().GetEditBox();
+    ASSERT_TRUE(entry.IsVisible());
+    entry.SetFocus();
+    ASSERT_EQ(::GetFocus(), entry.Handle());
+    ::SetActiveWindow(host);
+    ASSERT_EQ(::GetActiveWindow(), host.Handle());
+    ::SetActiveWindow(window);
+    ASSERT_EQ(::GetActiveWindow(), window.Handle());
+    EXPECT_EQ(::GetFocus(), entry.Handle());
+}
+
 TEST_F(ParticipantPopupTest, ArrowUnfoldsAndFoldsTheChatPanelAndTheWindowFollows)
 {
     const int splitter = ScaleToScreenDpiY(25);

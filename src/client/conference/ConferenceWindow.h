@@ -23,6 +23,7 @@
 #include "controls/PendingRepaint.h"
 #include "controls/TabbedColorBorderStyle.h"
 #include "foundation/Timerable.h"
+#include "framework/ActivationFocus.h"
 #include "framework/Gdi.h"
 #include "framework/ToolTipCtrl.h"
 #include "models/application/EnableUIData.h"
@@ -311,6 +312,7 @@ private:
     CSendInviteButton m_inviteButton;
     CButton m_knockButton;
     std::unique_ptr<CBubbleWindow> m_chatBubble;
+    CActivationFocus m_activationFocus;
     std::unique_ptr<CBubbleWindow> m_remoteControlBubble;
     std::unique_ptr<CBubbleWindow> m_notificationBubble;
     std::unique_ptr<CHostConnectionLostDlg> m_hostConnectionLost;

@@ -259,9 +259,10 @@ void CConferenceWindow::PlaceBubblesAtTab(const CBubbleWindow* showing)
     }
 }
 
-void CConferenceWindow::OnActivate(UINT state, HWND, bool)
+void CConferenceWindow::OnActivate(UINT state, HWND, bool minimized)
 {
-    Default();
+    if (!m_activationFocus.OnActivate(Handle(), state, minimized))
+        Default();
     if (state == WA_INACTIVE || !m_chatBubble || !m_chatBubble->IsVisible() || IsTimerRunning(ChatNoticeTimer))
         return;
     if (CConversationDataController* conversations = g_pControllerManager->GetConversationDataController(false))

@@ -96,6 +96,10 @@ CParticipantPopup::CParticipantPopup(const CDisplayInfo* displayInfo)
     On<WM_NCHITTEST>(&CParticipantPopup::OnNcHitTest);
     On<WM_LBUTTONUP>(&CParticipantPopup::OnLButtonUp);
     On<WM_SHOWWINDOW>(&CParticipantPopup::OnShowWindow);
+    On<WM_ACTIVATE>([this](UINT state, HWND, bool minimized) {
+        if (!m_activationFocus.OnActivate(Handle(), state, minimized))
+            Default();
+    });
     OnCommand(IDC_POPUP_KNOCK, BN_CLICKED, &CParticipantPopup::OnKnockButton);
     OnMessage(kTitleDueMessage, [this] { m_titleTurns.OnPosted(); });
 }

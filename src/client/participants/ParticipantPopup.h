@@ -10,6 +10,7 @@
 #include "client/participants/ParticipantListWnd.h"
 #include "client/participants/SendInviteButton.h"
 #include "controls/AutoHatching.h"
+#include "framework/ActivationFocus.h"
 #include "controls/ButtonImages.h"
 #include "controls/UpdateTurns.h"
 #include "framework/Controls.h"
@@ -118,6 +119,7 @@ private:
     int m_chatWidth;
     int m_listTop = 0;
     HWND m_keptFocus = nullptr; // in the pop-up, or its chat, as it was put away
+    CActivationFocus m_activationFocus;
 
     // The title follows a crowd that comes or goes a few times a turn, not at each of its records.
     static constexpr UINT kTitleDueMessage = WM_APP + 1;
