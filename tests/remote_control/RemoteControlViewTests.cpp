@@ -384,7 +384,7 @@ TEST_F(RemoteControlView, HooksRunWhileRemoteControlIsOnAndReportOnlyThePresente
     {
         const CLogCapture log;
         EXPECT_FALSE(view.StartKeyHooksThread());
-        EXPECT_EQ(log.Count(L" [FIXME!!!] KeyHooksThread must be destroyed first. "), 1);
+        EXPECT_EQ(log.Count(L"The key hooks thread runs already: a second one is refused."), 1);
     }
 
     CSystemInput system;

@@ -150,9 +150,9 @@ TEST(LayeredDisplayWindow, LogsThatNoBoardVersionIsRequiredOnlyForAWindowOnTheBo
     CDisplayInfo displayInfo;
     const CLogCapture log;
     const CLayeredDisplayWindow plain(displayInfo, false);
-    EXPECT_EQ(log.Count(L"todo: we need criteria of minimum board and/or board service supported"), 0);
+    EXPECT_EQ(log.Count(L"Attached to a board: its version and its service's are taken as they are, unchecked."), 0);
     const CLayeredDisplayWindow onBoard(displayInfo, true);
-    EXPECT_EQ(log.Count(L"todo: we need criteria of minimum board and/or board service supported"), 1);
+    EXPECT_EQ(log.Count(L"Attached to a board: its version and its service's are taken as they are, unchecked."), 1);
 }
 
 TEST(LayeredDisplayWindow, RescalesOnlyTheChangedPartAndIgnoresOtherDisplays)

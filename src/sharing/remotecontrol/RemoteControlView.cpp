@@ -125,7 +125,7 @@ bool CRemoteControlView::StartKeyHooksThread()
 {
     if (m_keyHooks)
     {
-        LogError(L" [FIXME!!!] KeyHooksThread must be destroyed first. ");
+        LogError(L"The key hooks thread runs already: a second one is refused.");
         return false;
     }
     LogTrace(L"StartKeyHooksThread");

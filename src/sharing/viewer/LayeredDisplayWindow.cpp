@@ -93,7 +93,7 @@ CLayeredDisplayWindow::CLayeredDisplayWindow(const CDisplayInfo& displayInfo, bo
     AddInputHandlers();
     m_remotePointer.Start();
     if (m_attachToBoard)
-        LogTrace(L"todo: we need criteria of minimum board and/or board service supported");
+        LogTrace(L"Attached to a board: its version and its service's are taken as they are, unchecked.");
 }
 
 CLayeredDisplayWindow::~CLayeredDisplayWindow()
